@@ -1,0 +1,144 @@
+#include "platform/record_io.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/cp1252.h"
+
+namespace hy {
+namespace {
+
+template <typename U>
+U GetLE(const char* p) {
+  U v = 0;
+  for (std::size_t i = 0; i < sizeof(U); ++i) {
+    v |= static_cast<U>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
+  return v;
+}
+
+}  // namespace
+
+bool RecordReader::Take(std::size_t n, const char** out) {
+  if (!ok_ || pos_ > data_.size() || data_.size() - pos_ < n) {
+    ok_ = false;
+    pos_ = data_.size();
+    return false;
+  }
+  *out = data_.data() + pos_;
+  pos_ += n;
+  return true;
+}
+
+std::int8_t RecordReader::I8() { return static_cast<std::int8_t>(U8()); }
+std::uint8_t RecordReader::U8() {
+  const char* p = nullptr;
+  return Take(1, &p) ? static_cast<std::uint8_t>(*p) : 0;
+}
+std::int16_t RecordReader::I16() { return static_cast<std::int16_t>(U16()); }
+std::uint16_t RecordReader::U16() {
+  const char* p = nullptr;
+  return Take(2, &p) ? GetLE<std::uint16_t>(p) : 0;
+}
+std::int32_t RecordReader::I32() { return static_cast<std::int32_t>(U32()); }
+std::uint32_t RecordReader::U32() {
+  const char* p = nullptr;
+  return Take(4, &p) ? GetLE<std::uint32_t>(p) : 0;
+}
+std::int64_t RecordReader::I64() {
+  const char* p = nullptr;
+  return Take(8, &p) ? static_cast<std::int64_t>(GetLE<std::uint64_t>(p)) : 0;
+}
+float RecordReader::Single() { return std::bit_cast<float>(U32()); }
+double RecordReader::Double() {
+  const char* p = nullptr;
+  return Take(8, &p) ? std::bit_cast<double>(GetLE<std::uint64_t>(p)) : 0.0;
+}
+bool RecordReader::Bool16() { return I16() != 0; }
+
+std::string RecordReader::FixedText(std::size_t length, bool keep_padding) {
+  const char* p = nullptr;
+  if (!Take(length, &p)) return {};
+  std::string_view raw(p, length);
+  if (!keep_padding) {
+    // Text ends at the first NUL; trailing blanks are padding.
+    const auto nul = raw.find('\0');
+    if (nul != std::string_view::npos) raw = raw.substr(0, nul);
+    while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  }
+  return Cp1252ToUtf8(raw);
+}
+
+std::string RecordReader::LenText() {
+  const std::uint16_t n = U16();
+  const char* p = nullptr;
+  if (!Take(n, &p)) return {};
+  return Cp1252ToUtf8(std::string_view(p, n));
+}
+
+std::string RecordReader::Bytes(std::size_t length) {
+  const char* p = nullptr;
+  return Take(length, &p) ? std::string(p, length) : std::string();
+}
+
+void RecordReader::Skip(std::size_t length) {
+  const char* p = nullptr;
+  Take(length, &p);
+}
+
+void RecordReader::Seek(std::size_t position) {
+  if (position > data_.size()) {
+    ok_ = false;
+    pos_ = data_.size();
+  } else {
+    pos_ = position;
+  }
+}
+
+template <typename U>
+void RecordWriter::PutLE(U v) {
+  for (std::size_t i = 0; i < sizeof(U); ++i) buf_.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void RecordWriter::I8(std::int8_t v) { U8(static_cast<std::uint8_t>(v)); }
+void RecordWriter::U8(std::uint8_t v) { buf_.push_back(static_cast<char>(v)); }
+void RecordWriter::I16(std::int16_t v) { PutLE(static_cast<std::uint16_t>(v)); }
+void RecordWriter::U16(std::uint16_t v) { PutLE(v); }
+void RecordWriter::I32(std::int32_t v) { PutLE(static_cast<std::uint32_t>(v)); }
+void RecordWriter::U32(std::uint32_t v) { PutLE(v); }
+void RecordWriter::I64(std::int64_t v) { PutLE(static_cast<std::uint64_t>(v)); }
+void RecordWriter::Single(float v) { PutLE(std::bit_cast<std::uint32_t>(v)); }
+void RecordWriter::Double(double v) { PutLE(std::bit_cast<std::uint64_t>(v)); }
+void RecordWriter::Bool16(bool v) { I16(v ? -1 : 0); }
+
+void RecordWriter::FixedText(std::string_view utf8, std::size_t length, char pad) {
+  std::string bytes = Utf8ToCp1252(utf8);
+  if (bytes.size() > length) bytes.resize(length);
+  bytes.resize(length, pad);
+  buf_ += bytes;
+}
+
+void RecordWriter::LenText(std::string_view utf8) {
+  std::string bytes = Utf8ToCp1252(utf8);
+  if (bytes.size() > 0xFFFF) bytes.resize(0xFFFF);
+  U16(static_cast<std::uint16_t>(bytes.size()));
+  buf_ += bytes;
+}
+
+void RecordWriter::Bytes(std::string_view raw) { buf_.append(raw.data(), raw.size()); }
+void RecordWriter::Zeros(std::size_t count) { buf_.append(count, '\0'); }
+
+void RecordWriter::PatchI16(std::size_t position, std::int16_t v) {
+  if (position + 2 > buf_.size()) return;
+  const auto u = static_cast<std::uint16_t>(v);
+  buf_[position] = static_cast<char>(u & 0xFF);
+  buf_[position + 1] = static_cast<char>(u >> 8);
+}
+
+void RecordWriter::PatchI32(std::size_t position, std::int32_t v) {
+  if (position + 4 > buf_.size()) return;
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) buf_[position + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+}  // namespace hy

@@ -1,0 +1,79 @@
+#include "platform/ui/qt_message_backend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace hy {
+namespace {
+
+struct ButtonSpec {
+  QMessageBox::StandardButton button;
+  int code;
+};
+
+std::vector<ButtonSpec> ButtonsOfGroup(int group) {
+  switch (group) {
+    case 1: return {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+    case 2: return {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+    case 3: return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+    case 4: return {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+    case 5: return {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+    default: return {{QMessageBox::Ok, 1}};
+  }
+}
+
+QMessageBox::Icon IconOfStyle(int style) {
+  switch (style & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(QString::fromStdString(request.title));
+  box.setText(QString::fromStdString(request.prompt));
+  box.setIcon(IconOfStyle(request.style < 0 ? 0 : request.style));
+  const int group = request.style < 0 ? 0 : (request.style & 0x0F);
+  const auto buttons = ButtonsOfGroup(group);
+  std::vector<std::pair<QAbstractButton*, int>> made;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* b = box.addButton(buttons[i].button);
+    if (i < 3 && !request.captions[i].empty()) b->setText(QString::fromStdString(request.captions[i]));
+    made.emplace_back(b, buttons[i].code);
+  }
+  const std::size_t def = request.style < 0 ? 0 : static_cast<std::size_t>((request.style & 0x300) >> 8);
+  if (def < made.size()) box.setDefaultButton(static_cast<QPushButton*>(made[def].first));
+  QCheckBox* check = nullptr;
+  if (!request.check_text.empty()) {
+    check = new QCheckBox(QString::fromStdString(request.check_text));
+    box.setCheckBox(check);
+  }
+  box.exec();
+  MessageAnswer answer;
+  answer.button = made.front().second;
+  for (const auto& [b, code] : made) {
+    if (box.clickedButton() == b) answer.button = code;
+  }
+  // Closing with Escape/the title bar answers Cancel where there is one.
+  if (box.clickedButton() == nullptr) {
+    for (const auto& [b, code] : made) if (code == 2) answer.button = 2;
+  }
+  answer.ticked = check != nullptr && check->isChecked();
+  return answer;
+}
+
+void QtMessageBackend::Beep() { QApplication::beep(); }
+
+void QtMessageBackend::RestoreArrowCursor() {
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace hy

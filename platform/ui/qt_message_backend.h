@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/message_backend.h"
+
+namespace hy {
+
+// Shows boxes with QMessageBox: custom captions replace the standard ones, and an optional
+// check box sits under the prompt.
+class QtMessageBackend : public MessageBackend {
+ public:
+  MessageAnswer Show(const MessageRequest& request) override;
+  void Beep() override;
+  void RestoreArrowCursor() override;
+};
+
+}  // namespace hy

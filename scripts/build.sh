@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds Halcyra into build/ (or $HALCYRA_BUILD_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${HALCYRA_BUILD_DIR:-$root/build}"
+bash "$root/scripts/setup.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+fi
+cmake --build "$build"

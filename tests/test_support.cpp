@@ -1,0 +1,45 @@
+#include "tests/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "platform/file_io.h"
+#include "platform/message_backend.h"
+
+namespace hy::test {
+
+void TempHomeTest::SetUp() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  ASSERT_TRUE(dir_->isValid());
+  home_ = dir_->path().toStdString() + "/";
+  setenv("HALCYRA_HOME", home_.c_str(), 1);
+  auto backend = std::make_unique<RecordingMessageBackend>();
+  messages_ = backend.get();
+  SetMessageBackend(std::move(backend));
+}
+
+void TempHomeTest::TearDown() {
+  SetMessageBackend(nullptr);
+  messages_ = nullptr;
+  unsetenv("HALCYRA_HOME");
+  dir_.reset();
+}
+
+std::string TempHomeTest::WriteFile(const std::string& relative, const std::string& bytes) {
+  const std::string path = home_ + relative;
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+std::string TempHomeTest::ReadFile(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
+
+std::string SourceDataDir() { return std::string(HY_SOURCE_DATA_DIR) + "/"; }
+
+}  // namespace hy::test
