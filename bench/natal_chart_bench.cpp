@@ -1,0 +1,103 @@
+// A full natal chart (default points, angles, Placidus cusps) calculated in a work slot, against
+// the bare library calls the same chart needs. Prints both rates and their ratio.
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/work_slot_calc.h"
+#include "platform/message_backend.h"
+
+namespace {
+
+// The moments step through a month so that the library's one-position cache never answers.
+void MomentOf(long i, int& day, int& hour, int& minute) {
+  day = 1 + static_cast<int>(i % 28);
+  hour = static_cast<int>(i % 24);
+  minute = static_cast<int>((i * 7) % 60);
+}
+
+void BM_NatalChart(benchmark::State& state) {
+  hy::ChartRecord record;
+  record.ChartType = 1;
+  record.Method = 1;
+  record.HouseSystem = 5;
+  record.Zodiac = 1;
+  record.Coordinates = 1;
+  record.Details.Latitude = 51.5f;
+  record.Details.Longitude = 0.1167f;
+  record.Details.Moment = hy::DateTimeRecord{2000, 1, 1, 12, 0, 0};
+  auto slot = std::make_unique<hy::ChartSlot>();
+  hy::CalcChartForListing(record, *slot);  // path set and missing files met before timing
+  long i = 0;
+  for (auto _ : state) {
+    int day, hour, minute;
+    MomentOf(i++, day, hour, minute);
+    record.Details.Moment.Day = static_cast<std::uint8_t>(day);
+    record.Details.Moment.Hour = static_cast<std::uint8_t>(hour);
+    record.Details.Moment.Minute = static_cast<std::uint8_t>(minute);
+    hy::CalcChartForListing(record, *slot);
+    benchmark::DoNotOptimize(slot->Cusps[1]);
+  }
+}
+BENCHMARK(BM_NatalChart);
+
+// The library calls of one chart: Delta T, obliquity, the 28 bodies whose files are installed,
+// and the Placidus houses.
+void BM_BareLibraryCalls(benchmark::State& state) {
+  static const int kBodies[] = {SE_MOON, SE_SUN, 55, 2, 3, 4, 5, 6, 7, 8, 9, SE_CHIRON, SE_VESTA, SE_PALLAS,
+                                SE_JUNO, SE_CERES, SE_MEAN_NODE, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+                                SE_MEAN_APOG, 56};
+  swe_set_ephe_path(hy::CalcOptions().SwissEphemPath.c_str());
+  char serr[AS_MAXCH];
+  double xx[6], cusps[37], ascmc[10];
+  long i = 0;
+  for (auto _ : state) {
+    int day, hour, minute;
+    MomentOf(i++, day, hour, minute);
+    double jd_ut = 2451544.5 + (day - 1) + hour / 24.0 + minute / 1440.0;
+    double jd = jd_ut + swe_deltat(jd_ut);
+    swe_calc(jd, SE_ECL_NUT, 0, xx, serr);
+    double eps = xx[1];
+    for (int body : kBodies) swe_calc(jd, body, SEFLG_SPEED, xx, serr);
+    swe_houses_armc(std::fmod(100.0 + i * 13.1, 360.0), 51.5, eps, 'P', cusps, ascmc);
+    benchmark::DoNotOptimize(cusps[1]);
+  }
+}
+BENCHMARK(BM_BareLibraryCalls);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds_per_iteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+  }
+  std::map<std::string, double> seconds_per_iteration;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A missing-file note must not wait for a click.
+  hy::SetMessageBackend(std::make_unique<hy::RecordingMessageBackend>());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto chart = reporter.seconds_per_iteration.find("BM_NatalChart");
+  auto bare = reporter.seconds_per_iteration.find("BM_BareLibraryCalls");
+  if (chart != reporter.seconds_per_iteration.end() && bare != reporter.seconds_per_iteration.end()) {
+    std::printf("natal chart: %.0f charts/s\n", 1.0 / chart->second);
+    std::printf("bare calls:  %.0f call sets/s\n", 1.0 / bare->second);
+    std::printf("chart / bare calls: %.3fx (goal: at most 1.25x)\n", chart->second / bare->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,422 @@
+#include "halcyra/calc/swiss_eph.h"
+
+#include <swephexp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/foundation/message_box.h"
+
+namespace hy {
+
+using calc_math::FMod;
+
+namespace {
+
+constexpr char kFilesMissingText[] = "Swiss Ephemeris file/s missing or incorrectly installed.";
+
+// What one pass met and has not reported yet; shown as one message at the end of the pass.
+struct PendingReport {
+  std::vector<std::string> files;
+  std::string folder;
+  std::string analytic_text;
+  std::vector<std::string> other;
+};
+
+PendingReport& Pending() {
+  static PendingReport pending;
+  return pending;
+}
+int& PassDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+std::string TrimNull(const char* text) {
+  std::string s(text, strnlen(text, 256));
+  auto not_space = [](unsigned char c) { return !std::isspace(c); };
+  s.erase(s.begin(), std::find_if(s.begin(), s.end(), not_space));
+  s.erase(std::find_if(s.rbegin(), s.rend(), not_space).base(), s.end());
+  return s;
+}
+
+// "SwissEph file 'X' not found in PATH 'Y'" -> X and Y.
+bool ParseMissingFile(const std::string& message, std::string& file, std::string& folder) {
+  static const std::string kHead = "SwissEph file '";
+  static const std::string kMid = "' not found in PATH '";
+  auto a = message.find(kHead);
+  if (a == std::string::npos) return false;
+  auto b = message.find(kMid, a + kHead.size());
+  if (b == std::string::npos) return false;
+  auto c = message.find('\'', b + kMid.size());
+  if (c == std::string::npos) return false;
+  file = message.substr(a + kHead.size(), b - a - kHead.size());
+  folder = message.substr(b + kMid.size(), c - b - kMid.size());
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return true;
+}
+
+void FlushReports() {
+  PendingReport& p = Pending();
+  if (p.files.empty() && p.analytic_text.empty() && p.other.empty()) return;
+  std::string text = kFilesMissingText;
+  text += "\n\n";
+  if (!p.files.empty()) {
+    std::string names;
+    for (const std::string& f : p.files) names += (names.empty() ? "" : ", ") + f;
+    if (p.files.size() == 1)
+      text += "The file " + names + " was not found. Put it in the folder " + p.folder +
+              " to calculate the point that needs it; that point is left out until then.";
+    else
+      text += "The files " + names + " were not found. Put them in the folder " + p.folder +
+              " to calculate the points that need them; those points are left out until then.";
+  }
+  if (!p.analytic_text.empty()) {
+    if (!p.files.empty()) text += "\n\n";
+    text += "Positions were calculated with the library's less precise built-in theory: " + p.analytic_text;
+  }
+  for (const std::string& o : p.other) {
+    if (text.back() != '\n') text += "\n\n";
+    text += o;
+  }
+  p = PendingReport{};
+  ++SwissEphState().MessagesShown;
+  ShowMessage(text, kMbIconExclamation, "Halcyra");
+}
+
+// Notes a library message for the end of the pass (or shows it now outside a pass).
+void NoteMessage(int body, int code, const std::string& message, bool silent) {
+  SwissEphRunState& state = SwissEphState();
+  std::string file, folder;
+  bool missing = ParseMissingFile(message, file, folder);
+  bool analytic = code >= 0 && (code & SEFLG_MOSEPH) != 0;
+  if (analytic) {
+    state.AnalyticUsed = true;
+    if (!state.AnalyticReported && !silent) {
+      state.AnalyticReported = true;
+      state.ReportedFiles.insert(file);
+      Pending().analytic_text = message;
+    }
+  } else if (missing) {
+    if (body >= SE_AST_OFFSET) state.MissingBodies.insert(body);
+    if (!silent && state.ReportedFiles.insert(file).second) {
+      Pending().files.push_back(file);
+      Pending().folder = folder;
+    }
+  } else if (!message.empty() && !silent) {
+    if (state.ReportedMessages.insert(message).second) Pending().other.push_back(message);
+  }
+  if (PassDepth() == 0) FlushReports();
+}
+
+// Groups the messages of one pass into one box.
+struct PassScope {
+  PassScope() { ++PassDepth(); }
+  ~PassScope() {
+    if (--PassDepth() == 0) FlushReports();
+  }
+};
+
+void StoreResult(ChartSlot& slot, int point, int code, const double xx[6], double zodiac_offset) {
+  bool ok = code >= 0 && std::isfinite(xx[0]);
+  slot.Longitude[point] = ok ? FMod(xx[0] + zodiac_offset, 360.0) : -1.0;
+  slot.Latitude[point] = ok ? xx[1] : 0.0;
+  slot.Distance[point] = ok ? xx[2] : 0.0;
+  slot.LongitudeSpeed[point] = ok ? xx[3] : 0.0;
+  slot.LatitudeSpeed[point] = ok ? xx[4] : 0.0;
+  slot.DistanceSpeed[point] = ok ? xx[5] : 0.0;
+  slot.RetroFlag[point] = ok && xx[3] < 0.0;
+}
+
+void MarkNotComputed(ChartSlot& slot, int point) {
+  double none[6] = {0, 0, 0, 0, 0, 0};
+  StoreResult(slot, point, -1, none, 0.0);
+}
+
+double JdOfCenturies(double T) { return T * 36525.0 + 2415020.0; }
+
+}  // namespace
+
+SwissEphRunState& SwissEphState() {
+  static SwissEphRunState state;
+  return state;
+}
+
+void ResetSwissEphState() {
+  SwissEphState() = SwissEphRunState{};
+  Pending() = PendingReport{};
+}
+
+static void ApplyPath(const std::string& folder) {
+  std::string path = folder;
+  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  SwissEphRunState& state = SwissEphState();
+  state.Path = path;
+  state.PathSet = true;
+  state.MissingBodies.clear();
+  swe_set_ephe_path(path.c_str());
+}
+
+void SetSwissEphPath(const std::string& folder) {
+  ApplyPath(folder);
+  // A test pass, so that missing or damaged files are reported now rather than mid-work.
+  auto probe = std::make_unique<ChartSlot>();
+  CalcBodiesSwiss(*probe, 0, 0, 0.0, 0.0);
+}
+
+void EnsureSwissEphPath() {
+  if (!SwissEphState().PathSet) ApplyPath(CalcOptions().SwissEphemPath);
+}
+
+void CloseSwissEph() {
+  swe_close();
+  // The library forgets its path on close.
+  SwissEphState().PathSet = false;
+}
+
+int SwissBodyOfPoint(int point, bool true_node, bool true_black_moon) {
+  if (point == 1) return SE_MOON;
+  if (point == 3) return SE_SUN;
+  if (point == 4) return 55;
+  if (point >= 5 && point <= 12) return point - 3;
+  switch (point) {
+    case 13: return SE_CHIRON;
+    case 14: return SE_VESTA;
+    case 15: return SE_PALLAS;
+    case 16: return SE_JUNO;
+    case 17: return SE_CERES;
+    case 18: return SE_AST_OFFSET + 10;
+    case 19: return SE_AST_OFFSET + 5;
+    case 20: return true_node ? SE_TRUE_NODE : SE_MEAN_NODE;
+    case 35: return 48;
+    case 36: return true_black_moon ? SE_OSCU_APOG : SE_MEAN_APOG;
+    case 48: return 56;
+    case 49: return SE_AST_OFFSET + 90377;
+    case 50: return SE_AST_OFFSET + 136199;
+    default: break;
+  }
+  if (point >= 27 && point <= 34) return point + 13;
+  return kNoSwissBody;
+}
+
+std::int16_t AsteroidPointNumber(std::int32_t n) {
+  switch (n) {
+    case 1: return 17;
+    case 2: return 15;
+    case 3: return 16;
+    case 4: return 14;
+    case 5: return 19;
+    case 10: return 18;
+    case 2060: return 13;
+    default: return 0;
+  }
+}
+
+int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
+  EnsureSwissEphPath();
+  std::fill(xx, xx + 6, 0.0);
+  if (SwissEphState().MissingBodies.count(body)) return -1;  // its file is known to be missing
+  char serr[AS_MAXCH] = {0};
+  int code = swe_calc(jd_et, body, flags, xx, serr);
+  std::string message = TrimNull(serr);
+  if (code < 0 || !message.empty() || (code & SEFLG_MOSEPH)) NoteMessage(body, code, message, silent);
+  return code;
+}
+
+void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset) {
+  PassScope pass;
+  if (first == 0) first = 1;
+  if (last == 0) last = 50;
+  const int flags = slot.Record.Coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed;
+  const double jd = JdOfCenturies(T);
+  const CalcSettings& options = CalcOptions();
+  double xx[6];
+
+  if (first == 1) {
+    StoreResult(slot, 1, SwissCalc(jd, SE_MOON, kSweFlagSpeed, xx, false), xx, zodiac_offset);
+    if (last == 1) return;
+  }
+  StoreResult(slot, 3, SwissCalc(jd, SE_SUN, kSweFlagSpeed, xx, false), xx, zodiac_offset);
+  if (slot.Longitude[3] >= 0) {
+    slot.Longitude[2] = FMod(slot.Longitude[3] + 180.0, 360.0);
+    slot.Latitude[2] = -slot.Latitude[3];
+    slot.Distance[2] = slot.Distance[3];
+    slot.LongitudeSpeed[2] = slot.LongitudeSpeed[3];
+    slot.LatitudeSpeed[2] = -slot.LatitudeSpeed[3];
+    slot.DistanceSpeed[2] = slot.DistanceSpeed[3];
+    slot.RetroFlag[2] = slot.RetroFlag[3];
+  } else {
+    MarkNotComputed(slot, 2);
+  }
+  if (last == 3) return;
+
+  const bool vulcan_from_mercury = options.VulcanCalc == 2;
+  const int start = std::max(first == 21 ? 20 : first, 4);
+  const int stop = std::min(last, 50);
+  for (int p = start; p <= stop; ++p) {
+    if (p == 21) {
+      if (slot.Longitude[20] >= 0) {
+        slot.Longitude[21] = FMod(slot.Longitude[20] + 180.0, 360.0);
+        slot.Latitude[21] = -slot.Latitude[20];
+        slot.Distance[21] = slot.Distance[20];
+        slot.LongitudeSpeed[21] = slot.LongitudeSpeed[20];
+        slot.LatitudeSpeed[21] = -slot.LatitudeSpeed[20];
+        slot.DistanceSpeed[21] = slot.DistanceSpeed[20];
+        slot.RetroFlag[21] = slot.RetroFlag[20];
+      } else {
+        MarkNotComputed(slot, 21);
+      }
+      continue;
+    }
+    if (p == 4 && vulcan_from_mercury) continue;  // placed from Mercury below
+    int body = SwissBodyOfPoint(p, slot.TrueNode, options.TrueBlackMoon);
+    if (body == kNoSwissBody) continue;
+    StoreResult(slot, p, SwissCalc(jd, body, flags, xx, false), xx, zodiac_offset);
+  }
+
+  if (first <= 4 && last >= 5 && vulcan_from_mercury) {
+    slot.RetroFlag[4] = slot.RetroFlag[5];
+    slot.LongitudeSpeed[4] = slot.LongitudeSpeed[5];
+    slot.LatitudeSpeed[4] = slot.LatitudeSpeed[5];
+    if (slot.Longitude[5] < 0 || slot.Longitude[3] < 0) {
+      MarkNotComputed(slot, 4);
+    } else if (slot.Record.Coordinates == 2) {
+      slot.Longitude[4] = slot.Longitude[5];
+      slot.Latitude[4] = slot.Latitude[5];
+    } else {
+      double e = FMod(slot.Longitude[5] - slot.Longitude[3] + 180.0, 360.0) - 180.0;
+      if (std::fabs(e) < 3.0) {
+        slot.Longitude[4] = slot.Longitude[3];
+        slot.Latitude[4] = slot.Latitude[3];
+      } else {
+        slot.Longitude[4] = FMod(slot.Longitude[5] - 3.0 * (e > 0 ? 1.0 : -1.0), 360.0);
+        slot.Latitude[4] = slot.Latitude[5];
+      }
+    }
+  }
+}
+
+BodyPosition CalcBodySwiss(double jd_et, double zodiac_offset, int coordinates, const std::string& number_text) {
+  BodyPosition out;
+  long n = 0;
+  try {
+    n = std::stol(number_text);
+  } catch (...) {
+    n = 0;
+  }
+  if (n <= 0) return out;
+  int body = 0;
+  std::int16_t point = AsteroidPointNumber(static_cast<std::int32_t>(n));
+  if (point != 0 && n != 5 && n != 10)
+    body = SwissBodyOfPoint(point, false, false);
+  else
+    body = static_cast<int>(n) + SE_AST_OFFSET;
+  double xx[6];
+  int code = SwissCalc(jd_et, body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed, xx, true);
+  if (code < 0 || !std::isfinite(xx[0])) return out;
+  out.Longitude = FMod(xx[0] + zodiac_offset, 360.0);
+  out.Latitude = xx[1];
+  out.Distance = xx[2];
+  out.LongitudeSpeed = xx[3];
+  out.LatitudeSpeed = xx[4];
+  out.DistanceSpeed = xx[5];
+  return out;
+}
+
+void CalcBodySwiss(double jd_et, double zodiac_offset, int coordinates, const std::vector<std::string>& texts,
+                   int index, std::vector<BodyPosition>& records) {
+  if (index < 1) return;
+  if (records.size() < static_cast<std::size_t>(index) + 1) records.resize(index + 1);
+  records[index] = BodyPosition{};
+  if (static_cast<std::size_t>(index) >= texts.size()) return;
+  records[index] = CalcBodySwiss(jd_et, zodiac_offset, coordinates, texts[index]);
+}
+
+void CalcNodesApsides(int point, int coordinates, double T, double zodiac_offset, double& asc_longitude,
+                      double& desc_longitude, double& asc_speed, double& desc_speed, bool& done) {
+  done = false;
+  int body = kNoSwissBody;
+  if ((point >= 5 && point <= 19) || (point >= 27 && point <= 35) || point == 49 || point == 50)
+    body = SwissBodyOfPoint(point, false, false);
+  if (body == kNoSwissBody) return;
+  EnsureSwissEphPath();
+  if (SwissEphState().MissingBodies.count(body)) return;
+  double nasc[6] = {0}, ndsc[6] = {0}, peri[6] = {0}, aphe[6] = {0};
+  char serr[AS_MAXCH] = {0};
+  int code = swe_nod_aps(JdOfCenturies(T), body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed,
+                         SE_NODBIT_MEAN | SE_NODBIT_FOPOINT, nasc, ndsc, peri, aphe, serr);
+  if (SwissEphError(code, TrimNull(serr), true)) return;
+  asc_longitude = FMod(nasc[0] + zodiac_offset, 360.0);
+  desc_longitude = FMod(ndsc[0] + zodiac_offset, 360.0);
+  asc_speed = nasc[3];
+  desc_speed = ndsc[3];
+  done = true;
+}
+
+void CalcTopocentric(ChartSlot& slot, double T, double zodiac_offset, double latitude, double longitude) {
+  EnsureSwissEphPath();
+  swe_set_topo(-longitude, latitude, 0.0);
+  double xx[6];
+  int code = SwissCalc(JdOfCenturies(T), SE_MOON, kSweFlagTopo, xx, false);
+  bool keep_retro = slot.RetroFlag[1];
+  StoreResult(slot, 1, code, xx, zodiac_offset);
+  slot.RetroFlag[1] = keep_retro;
+}
+
+void CalcSunLongDist(double T, double zodiac_offset, double& longitude, double& distance) {
+  double xx[6];
+  int code = SwissCalc(JdOfCenturies(T), SE_SUN, kSweFlagSpeed, xx, false);
+  longitude = code >= 0 ? FMod(xx[0] + zodiac_offset, 360.0) : -1.0;
+  distance = code >= 0 ? xx[2] : 0.0;
+}
+
+void CalcMoonLongLat(double T, double zodiac_offset, double& longitude, double& latitude) {
+  double xx[6];
+  int code = SwissCalc(JdOfCenturies(T), SE_MOON, kSweFlagSpeed, xx, false);
+  longitude = code >= 0 ? FMod(xx[0] + zodiac_offset, 360.0) : -1.0;
+  latitude = code >= 0 ? xx[1] : 0.0;
+}
+
+double GetDeltaT(double jd_ut) {
+  EnsureSwissEphPath();
+  return swe_deltat(jd_ut);
+}
+
+double ObliquityOfCenturies(double T, bool true_obliquity) {
+  double xx[6];
+  SwissCalc(JdOfCenturies(T), SE_ECL_NUT, 0, xx, false);
+  return true_obliquity ? xx[0] : xx[1];
+}
+
+double GetObliquityAt(double jd_et) {
+  double xx[6];
+  SwissCalc(jd_et, SE_ECL_NUT, 0, xx, false);
+  return CalcOptions().UseTrueObliquity ? xx[0] : xx[1];
+}
+
+std::string GetSwissBodyName(std::int32_t asteroid_number) {
+  EnsureSwissEphPath();
+  char name[AS_MAXCH] = {0};
+  swe_get_planet_name(asteroid_number + SE_AST_OFFSET, name);
+  std::string s(name, strnlen(name, 20));
+  if (s.rfind("? ", 0) == 0) s.erase(0, 2);
+  return TrimNull(s.c_str());
+}
+
+bool SwissEphError(int code, const std::string& message, bool silent) {
+  std::string text = TrimNull(message.c_str());
+  if (code != -1 && text.empty()) return false;
+  if (!silent && SwissEphState().ReportedMessages.insert(text).second) {
+    ++SwissEphState().MessagesShown;
+    ShowMessage(std::string(kFilesMissingText) + "\n\n" + text, kMbIconExclamation, "Halcyra");
+  }
+  return true;
+}
+
+}  // namespace hy

@@ -1,0 +1,168 @@
+#include "halcyra/calc/work_slot_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/time_scales.h"
+
+namespace hy {
+namespace {
+
+using test::CalcTest;
+
+double AngleDiff(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+class WorkSlotCalcTest : public CalcTest {
+ protected:
+  // London, 51°30'N 0°07'W, at 1 January 2000 11:58:56 UT (close to 12:00 TT).
+  static ChartRecord London() {
+    ChartRecord r;
+    r.ChartType = 1;
+    r.Method = 1;
+    r.HouseSystem = 5;  // Placidus
+    r.Zodiac = 1;
+    r.Coordinates = 1;
+    r.Details.Name = "J2000 London";
+    r.Details.Latitude = 51.5f;
+    r.Details.Longitude = static_cast<float>(7.0 / 60.0);
+    r.Details.Moment = DateTimeRecord{2000, 1, 1, 11, 58, 56};
+    r.Details.Zone.ZoneHours = 0.0f;
+    return r;
+  }
+};
+
+TEST_F(WorkSlotCalcTest, J2000LondonBodiesAreTheLibrarys) {
+  auto slot = NewSlot();
+  CalcChartForListing(London(), *slot);
+  EXPECT_NEAR(slot->JulianDayET, 2451545.0, 1.0 / 86400.0);
+  EXPECT_NEAR(slot->DeltaTHours * 3600.0, swe_deltat(slot->JulianDayET - slot->DeltaTHours / 24) * 86400, 1e-6);
+  for (auto [point, body] : {std::pair{3, SE_SUN}, {1, SE_MOON}, {5, SE_MERCURY}}) {
+    double xx[6];
+    Library(slot->JulianDayET, body, SEFLG_SPEED, xx);
+    EXPECT_NEAR(slot->Longitude[point], xx[0], 1e-6) << point;
+    EXPECT_NEAR(slot->Latitude[point], xx[1], 1e-6) << point;
+  }
+  // The whole point set: only the four bodies without shipped files are left out.
+  for (int p = 1; p <= 50; ++p) {
+    if (p == 18 || p == 19 || p == 49 || p == 50)
+      EXPECT_EQ(slot->Longitude[p], -1.0) << p;
+    else
+      EXPECT_GE(slot->Longitude[p], 0.0) << p;
+  }
+}
+
+TEST_F(WorkSlotCalcTest, LondonCuspsAndAnglesAreTheLibrarys) {
+  CalcOptions().UseTrueObliquity = true;  // the library's houses use the true obliquity
+  auto slot = NewSlot();
+  CalcChartForListing(London(), *slot);
+
+  double xx[6];
+  Library(slot->JulianDayET, SE_ECL_NUT, 0, xx);
+  EXPECT_DOUBLE_EQ(slot->Obliquity, xx[0]);
+
+  // At the chart's own RAMC and obliquity the library gives the same cusps and angles.
+  double cusps[37], ascmc[10];
+  swe_houses_armc(slot->RAMC, 51.5, slot->Obliquity, 'P', cusps, ascmc);
+  for (int i = 1; i <= 12; ++i) EXPECT_LT(AngleDiff(slot->Cusps[i], cusps[i]), 1e-9) << i;
+  EXPECT_LT(AngleDiff(slot->Longitude[22], ascmc[SE_ASC]), 1e-9);
+  EXPECT_LT(AngleDiff(slot->Longitude[23], ascmc[SE_MC]), 1e-9);
+  EXPECT_LT(AngleDiff(slot->Longitude[24], ascmc[SE_VERTEX]), 1e-9);
+
+  // From the moment alone the library gives the same houses: the chart reckons with apparent
+  // sidereal time, as the library does.
+  const double jd_ut = slot->JulianDayET - slot->DeltaTHours / 24.0;
+  swe_houses_ex(jd_ut, 0, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
+  EXPECT_LT(AngleDiff(slot->RAMC, ascmc[SE_ARMC]), 1e-5);
+  for (int i = 1; i <= 12; ++i) EXPECT_LT(AngleDiff(slot->Cusps[i], cusps[i]), 1e-5) << i;
+  EXPECT_LT(AngleDiff(slot->Longitude[22], ascmc[SE_ASC]), 1e-5);
+  EXPECT_LT(AngleDiff(slot->Longitude[23], ascmc[SE_MC]), 1e-5);
+  EXPECT_LT(AngleDiff(slot->Longitude[24], ascmc[SE_VERTEX]), 1e-5);
+
+  // Houses of the points by the chart's own cusps.
+  EXPECT_EQ(slot->House[3], HouseOfLongitude(slot->Longitude[3], slot->Cusps));
+  EXPECT_EQ(slot->House[22], 1);
+  EXPECT_EQ(slot->House[23], 10);
+  EXPECT_TRUE(messages().shown.size() <= 1u);  // at most the one note of missing asteroid files
+}
+
+TEST_F(WorkSlotCalcTest, NothingOfThePreviousChartSurvivesButItsIdentity) {
+  auto slot = NewSlot();
+  slot->ChartId = 7;
+  slot->FileName = "charts.hyc";
+  slot->RecordNumber = 3;
+  slot->SelectionName = "old";
+  slot->StationData[5].Flags = 7;
+  slot->StationData[5].HasStations = true;
+  slot->SortedPoints[1] = 12;
+  slot->DisplayedCount = 9;
+  slot->Longitude[60] = 5.0;
+  slot->Longitude[18] = 77.0;
+  CalcChartForListing(London(), *slot);
+  EXPECT_EQ(slot->ChartId, 7);
+  EXPECT_EQ(slot->FileName, "charts.hyc");
+  EXPECT_EQ(slot->RecordNumber, 3);
+  EXPECT_TRUE(slot->SelectionName.empty());
+  EXPECT_EQ(slot->StationData[5], StationRecord{});
+  EXPECT_EQ(slot->SortedPoints[1], 0);
+  EXPECT_EQ(slot->DisplayedCount, 0);
+  EXPECT_EQ(slot->Longitude[60], -1.0);  // user-defined points are not calculated here
+  EXPECT_EQ(slot->Longitude[18], -1.0);
+}
+
+TEST_F(WorkSlotCalcTest, ByTableSlotNumberAndGeocentricLatitude) {
+  ResetChartTable();
+  ChartTable(105).ChartId = 4;
+  CalcOptions().GeocentricLatitude = true;
+  CalcChartForListing(London(), 105);
+  const ChartSlot& s = ChartTable(105);
+  EXPECT_EQ(s.ChartId, 4);
+  EXPECT_EQ(s.HouseSourceSlot, 105);
+  EXPECT_TRUE(s.GeocentricLat);
+  EXPECT_NEAR(s.LatitudeUsed, 51.5 + GeocentricLatitudeCorrection(51.5), 1e-12);
+  ResetChartTable();
+}
+
+TEST_F(WorkSlotCalcTest, SortedAndDisplayedPoints) {
+  ResetPointSelections();
+  auto slot = NewSlot();
+  slot->Record.Coordinates = 1;
+  PointSelection& sel = PointSelections().DisplayedPoints;
+  for (int p : {1, 3, 5, 6, 18, 22, 39}) sel.Set(p, 1, true);
+  slot->Longitude[1] = 200.0;
+  slot->Longitude[3] = 50.0;
+  slot->Longitude[5] = 50.0;  // same longitude as the Sun: point order kept
+  slot->Longitude[6] = 10.0;
+  slot->Longitude[18] = -1.0;
+  slot->Longitude[22] = 100.0;
+  slot->Longitude[39] = 280.0;
+  slot->CuspOneIsAscendant = true;
+  int count = SortPointsByLongitude(*slot, false);
+  ASSERT_EQ(count, 7);
+  const std::int16_t expected[] = {18, 6, 3, 5, 22, 1, 39};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(slot->SortedPoints[i + 1], expected[i]) << i;
+
+  BuildDisplayedPoints(*slot, false);
+  ASSERT_EQ(slot->DisplayedCount, 4);  // no Hygeia (not computed), no Ascendant or Descendant
+  const std::int16_t shown[] = {6, 3, 5, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(slot->DisplayList[i + 1], shown[i]);
+  CalcOptions().AlwaysShowAsc = true;
+  BuildDisplayedPoints(*slot, false);
+  EXPECT_EQ(slot->DisplayedCount, 6);
+  ResetPointSelections();
+
+  auto records = BuildPointDescriptions(UserPointType::kAsteroid, "a", "ast.dat", 100,
+                                        std::vector<std::string>(101, "Ceres"), std::vector<std::string>(101, "1"));
+  EXPECT_EQ(records[99].Symbol, "a99");
+  EXPECT_EQ(records[100].Symbol, "a10");
+  EXPECT_EQ(records[1].Name, "Ceres 1");
+  records = BuildPointDescriptions(UserPointType::kAsteroid, "a", "ast.dat", 1, {"", "Ceres"}, {"", "U1"});
+  EXPECT_EQ(records[1].Name, "Ceres");
+}
+
+}  // namespace
+}  // namespace hy

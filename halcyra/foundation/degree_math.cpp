@@ -1,0 +1,172 @@
+#include "halcyra/foundation/degree_math.h"
+
+#include <cmath>
+#include <utility>
+
+namespace hy {
+
+double NaNValue() { return std::numeric_limits<double>::quiet_NaN(); }
+
+double FMod(double a, double b) {
+  const double r = a - std::floor(a / b) * b;
+  // A tiny negative a rounds to exactly b; the result must stay below b.
+  return (b > 0.0 && r >= b) ? r - b : r;
+}
+
+double SignedMod(double x, double m) { return FMod(x + m / 2.0, m) - m / 2.0; }
+
+double Norm360(double x) {
+  const double r = x - std::floor(x / 360.0) * 360.0;
+  return r >= 360.0 ? r - 360.0 : r;  // -1e-15 would otherwise give 360
+}
+
+double Norm180(double x) {
+  const double r = x - std::floor((x + 180.0) / 360.0) * 360.0;
+  return r >= 180.0 ? r - 360.0 : r;
+}
+
+double MidpointLong(double a, double b) {
+  const double a1 = Norm360(a);
+  const double b1 = Norm360(b);
+  if (std::fabs(b1 - a1) < 180.0) return (a1 + b1) / 2.0;
+  return Norm360((a1 + b1 + 360.0) / 2.0);
+}
+
+double NearMidpoint(double a, double b) {
+  const double m = FMod((a + b) / 2.0, 360.0);
+  if (FMod(std::fabs(a - m), 360.0) <= 90.0) return m;
+  return FMod(m + 180.0, 360.0);
+}
+
+double SinD(double degrees) { return std::sin(degrees * DegToRadFactor); }
+double CosD(double degrees) { return std::cos(degrees * DegToRadFactor); }
+double TanD(double degrees) { return std::tan(degrees * DegToRadFactor); }
+double DegToRad(double degrees) { return degrees * DegToRadFactor; }
+double RadToDeg(double radians) { return radians / DegToRadFactor; }
+
+double ArcSin(double x) {
+  if (!(std::fabs(x) <= 1.0)) return NotANumber;
+  if (x == 1.0) return HalfPi;
+  if (x == -1.0) return -HalfPi;
+  return std::atan(x / std::sqrt(1.0 - x * x));
+}
+
+double ACos(double x) { return HalfPi - ArcSin(x); }
+
+double ATan2(double x, double y) {
+  if (x == 0.0) {
+    if (y > 0.0) return HalfPi;
+    if (y < 0.0) return -HalfPi;
+    return 0.0;
+  }
+  const double t = std::atan(y / x);
+  if (x < 0.0) return y >= 0.0 ? t + Pi : t - Pi;
+  return t;
+}
+
+double SphericalDistance(double lon1, double lat1, double lon2, double lat2) {
+  const double c = CosD(lat1) * CosD(lat2) * CosD(lon1 - lon2) + SinD(lat1) * SinD(lat2);
+  double d = RadToDeg(ACos(c));
+  // The cosine formula loses precision (or leaves -1..1 by rounding) for close points.
+  if (std::isnan(d) || d < 0.1666) {
+    const double dlon = Norm180(lon2 - lon1);
+    const double dlat = lat2 - lat1;
+    const double m = (lat1 + lat2) / 2.0;
+    const double ex = std::cos(DegToRad(m)) * DegToRad(dlon);
+    const double ey = DegToRad(dlat);
+    d = RadToDeg(std::sqrt(ex * ex + ey * ey));
+  }
+  return d;
+}
+
+void GreatCirclePoint(double lon1, double lat1, double lon2, double lat2, double f, double& lon, double& lat) {
+  if (lat1 == -lat2 && FMod(lon1 - lon2, 180.0) == 0.0) return;
+  const double d = SphericalDistance(lon1, lat1, lon2, lat2);
+  if (d == 0.0) {  // one and the same point: the ratio of sines has no value
+    lon = lon1;
+    lat = lat1;
+    return;
+  }
+  const double s = SinD(d);
+  const double a = SinD((1.0 - f) * d) / s;
+  const double b = SinD(f * d) / s;
+  const double x = a * CosD(lat1) * CosD(lon1) + b * CosD(lat2) * CosD(lon2);
+  const double y = a * CosD(lat1) * SinD(lon1) + b * CosD(lat2) * SinD(lon2);
+  const double z = a * SinD(lat1) + b * SinD(lat2);
+  lat = RadToDeg(ATan2(std::sqrt(x * x + y * y), z));
+  lon = RadToDeg(ATan2(x, y));
+}
+
+void SphericalMidpoint(double lon1, double lat1, double lon2, double lat2, double& lon, double& lat) {
+  GreatCirclePoint(lon1, lat1, lon2, lat2, 0.5, lon, lat);
+}
+
+void FillIndexArray(std::span<std::int16_t> index, int first, int count) {
+  for (int i = first; i < first + count; ++i) {
+    if (i >= 0 && static_cast<std::size_t>(i) < index.size()) index[i] = static_cast<std::int16_t>(i);
+  }
+}
+
+void FillIndexArrayLong(std::span<std::int32_t> index, std::int32_t first, std::int32_t count) {
+  for (std::int64_t i = first; i < static_cast<std::int64_t>(first) + count; ++i) {
+    if (i >= 0 && static_cast<std::size_t>(i) < index.size()) index[i] = static_cast<std::int32_t>(i);
+  }
+}
+
+bool IsBitSet(int n, std::int32_t mask) {
+  if (n < 1 || n > 31) return false;
+  return (static_cast<std::uint32_t>(mask) >> (n - 1)) & 1u;
+}
+
+void SetBit(int n, std::int16_t& flags) {
+  if (n < 1 || n > 16) return;
+  flags = static_cast<std::int16_t>(static_cast<std::uint16_t>(flags) | (1u << (n - 1)));
+}
+
+bool HasAllBits(std::int32_t value, std::int32_t mask) { return (value & mask) == mask; }
+
+double ClampValue(double x, double lo, double hi) {
+  if (x < lo) return lo;
+  if (x <= hi) return x;
+  return hi;
+}
+
+int LimitToRange(int n, int lo, int hi) { return (n >= lo && n <= hi) ? n : lo; }
+
+float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+int MaxInt(int a, int b) { return a > b ? a : b; }
+float MaxSng(float a, float b) { return a <= b ? b : a; }
+float MinSng(float a, float b) { return a >= b ? b : a; }
+void SwapInt(std::int16_t& a, std::int16_t& b) { std::swap(a, b); }
+void SwapLong(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
+
+bool IsDivisor(std::int32_t d, std::int32_t n) {
+  if (d < 2 && n != 1) return false;
+  if (d == 0) return false;
+  return n % d == 0;
+}
+
+bool IsNonDivisorOf180(float x) {
+  if (x == 0.0f) return true;
+  const double q = 180.0 / static_cast<double>(x);
+  return q != std::floor(q);
+}
+
+void ReduceFraction(std::int32_t num, std::int32_t den, std::int32_t& out_num, std::int32_t& out_den) {
+  out_num = num;
+  out_den = den;
+  bool reduced = true;
+  while (reduced) {
+    reduced = false;
+    for (std::int32_t k = 2; k <= out_num; ++k) {
+      if (IsDivisor(k, out_num) && IsDivisor(k, out_den)) {
+        out_num /= k;
+        out_den /= k;
+        reduced = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,257 @@
+#include "halcyra/foundation/settings_files.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "halcyra/foundation/folder_table.h"
+#include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+
+namespace hy {
+namespace {
+
+constexpr std::size_t kMaxValueChars = 254;
+constexpr double kEmptyNumber = -999;
+
+std::string TrimBlanks(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+bool EndsWithIniNoCase(const std::string& s) {
+  if (s.size() < 4) return false;
+  std::string tail = s.substr(s.size() - 4);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::toupper(c); });
+  return tail == ".INI";
+}
+
+std::string ReadFrom(const std::string& path, const std::string& section, const std::string& key,
+                     const std::string& default_value) {
+  std::string value = path.empty() ? default_value : ProfileReadString(path, section, key, default_value);
+  return Utf8Left(TrimBlanks(value), kMaxValueChars);
+}
+
+double ParseOr(const std::string& text, double fallback) { return ParseProfileNumber(text).value_or(fallback); }
+
+}  // namespace
+
+std::string& MainSettingsPath() {
+  static std::string path;
+  return path;
+}
+
+void SetMainSettingsPathFromCommandLine(const std::string& command_line) {
+  const std::string arg = TrimBlanks(command_line);
+  if (EndsWithIniNoCase(arg)) {
+    // A bare name lies in the Settings folder; a name with a folder is taken as given.
+    MainSettingsPath() = arg.find('/') == std::string::npos ? FolderPath(kFolderSettings) + arg : arg;
+  } else {
+    MainSettingsPath() = FolderPath(kFolderSettings) + "Halcyra9.ini";
+  }
+}
+
+std::string ResolveSettingsFile(const std::string& file) {
+  if (file.empty()) return MainSettingsPath();
+  if (file.find('/') == std::string::npos) return SystemSettingsDir() + file;
+  return file;
+}
+
+std::string ReadIniString(const std::string& section, const std::string& key, const std::string& default_value,
+                          const std::string& file) {
+  return ReadFrom(ResolveSettingsFile(file), section, key, default_value);
+}
+
+std::string ReadIniStringFile(const std::string& section, const std::string& key,
+                              const std::string& default_value, const std::string& file) {
+  return ReadFrom(file.empty() ? std::string() : ResolveSettingsFile(file), section, key, default_value);
+}
+
+double ReadIniNumber(const std::string& section, const std::string& key, double default_value,
+                     const std::string& file) {
+  const std::string path = ResolveSettingsFile(file);
+  if (path.empty()) return default_value;
+  const auto stored = ProfileRead(path, section, key);
+  if (!stored) return default_value;
+  // A damaged value (empty, letters) gives the default rather than a number nobody chose.
+  return ParseOr(*stored, default_value);
+}
+
+double ReadIniNumber(const std::string& section, const std::string& key, const std::string& default_text,
+                     const std::string& file) {
+  return ReadIniNumber(section, key, ParseOr(default_text, 0.0), file);
+}
+
+void WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+                    const std::string& file) {
+  const std::string path = ResolveSettingsFile(file);
+  if (path.empty()) return;
+  ProfileWriteString(path, section, key, value);
+}
+
+void WriteIniNumber(const std::string& section, const std::string& key, double value, const std::string& file) {
+  WriteIniString(section, key, FormatProfileNumber(value), file);
+}
+
+bool GetIniSections(const std::string& file, int& count, std::vector<std::string>& names) {
+  const std::string path = ResolveSettingsFile(file);
+  names = path.empty() ? std::vector<std::string>() : ProfileSections(path);
+  count = static_cast<int>(names.size());
+  return count > 0;
+}
+
+void ReadIniNumArray(const std::string& section, const std::string& prefix, std::vector<double>& values) {
+  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(MainSettingsPath()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
+    values[i] = stored ? ParseOr(*stored, kEmptyNumber) : kEmptyNumber;
+  }
+}
+
+void ReadIniStrArray(const std::string& section, const std::string& prefix, std::vector<std::string>& values) {
+  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(MainSettingsPath()));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
+    values[i] = stored ? Utf8Left(*stored, kMaxValueChars) : std::string();
+  }
+}
+
+void WriteIniNumArray(const std::string& section, const std::string& prefix, const std::vector<double>& values) {
+  if (MainSettingsPath().empty()) return;
+  const std::string path = MatchFileNameNoCase(MainSettingsPath());
+  ProfileDocument doc = ProfileDocument::Load(path);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i] == kEmptyNumber) continue;
+    doc.Set(section, prefix + std::to_string(i + 1), FormatProfileNumber(values[i]));
+  }
+  doc.Save(path);
+}
+
+void WriteIniStrArray(const std::string& section, const std::string& prefix,
+                      const std::vector<std::string>& values) {
+  if (MainSettingsPath().empty()) return;
+  const std::string path = MatchFileNameNoCase(MainSettingsPath());
+  ProfileDocument doc = ProfileDocument::Load(path);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (values[i].empty()) continue;
+    doc.Set(section, prefix + std::to_string(i + 1), values[i]);
+  }
+  doc.Save(path);
+}
+
+// --- Per-window settings -------------------------------------------------------------------------
+
+std::string FormSection(const std::string& window, const std::string& suffix) { return "Form " + window + suffix; }
+
+std::string FormSettingsPath() { return FolderPath(kFolderSettings) + "HYSettings.ini"; }
+
+std::string FormDesktopPath() { return FolderPath(kFolderAppDataLocal) + "HYDesktop.ini"; }
+
+void SaveFormString(const std::string& window, const std::string& key, const std::string& value,
+                    const std::string& suffix) {
+  WriteIniString(FormSection(window, suffix), key, value, FormSettingsPath());
+}
+
+void SaveFormNumber(const std::string& window, const std::string& key, double value, const std::string& suffix) {
+  WriteIniNumber(FormSection(window, suffix), key, value, FormSettingsPath());
+}
+
+std::string ReadFormString(const std::string& window, const std::string& key, const std::string& default_value,
+                           const std::string& suffix) {
+  return ReadIniString(FormSection(window, suffix), key, default_value, FormSettingsPath());
+}
+
+double ReadFormNumber(const std::string& window, const std::string& key, const std::string& suffix,
+                      double default_value) {
+  return ReadIniNumber(FormSection(window, suffix), key, default_value, FormSettingsPath());
+}
+
+// --- Window placements ---------------------------------------------------------------------------
+
+void SaveFormPosition(const std::string& window, const std::string& suffix, const FormPlacement& placement,
+                      bool sizable) {
+  if (placement.state == 1) return;
+  const std::string path = MatchFileNameNoCase(FormDesktopPath());
+  ProfileDocument doc = ProfileDocument::Load(path);
+  const std::string section = FormSection(window, suffix);
+  if (placement.state == 2) {
+    doc.Set(section, "State", "2");
+  } else {
+    doc.Set(section, "State", "0");
+    doc.Set(section, "Left", FormatProfileNumber(placement.left));
+    doc.Set(section, "Top", FormatProfileNumber(placement.top));
+    if (sizable) {
+      doc.Set(section, "Width", FormatProfileNumber(placement.width));
+      doc.Set(section, "Height", FormatProfileNumber(placement.height));
+    }
+  }
+  doc.Save(path);
+}
+
+FormPlacement RestoreFormPosition(const std::string& window, const std::string& suffix, int default_state,
+                                  bool sizable, const FormPlacement& present, const ScreenInfo& screen) {
+  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(FormDesktopPath()));
+  const std::string section = FormSection(window, suffix);
+  const auto number = [&](const char* key, double fallback) {
+    const auto stored = doc.Get(section, key);
+    return stored ? ParseOr(*stored, fallback) : fallback;
+  };
+
+  FormPlacement out = present;
+  int state = 0;
+  if (sizable) {
+    const double stored = number("State", default_state);
+    // A state the program never writes counts as damaged.
+    state = (stored == 0 || stored == 1 || stored == 2) ? static_cast<int>(stored) : default_state;
+  }
+  out.state = state;
+  if (state == 1) return out;
+
+  out.left = number("Left", -1);
+  out.top = number("Top", -1);
+  out.width = sizable ? number("Width", present.width) : present.width;
+  out.height = sizable ? number("Height", present.height) : present.height;
+
+  const auto centred = [](double screen_size, double size) {
+    return static_cast<double>(static_cast<long long>(std::llround(screen_size - size)) / 2);
+  };
+  if (out.left == -1 && out.top == -1) {
+    out.left = centred(screen.width, out.width);
+    out.top = centred(screen.height, out.height);
+  } else if ((out.left < 0 || out.left > screen.width) && screen.monitor_count == 1) {
+    out.left = centred(screen.width, out.width);
+  }
+  return out;
+}
+
+// --- Most-recently-used arrays -------------------------------------------------------------------
+
+namespace {
+
+template <typename T, typename Refill>
+bool MoveToFront(const T& value, std::vector<T>& values, const Refill& refill) {
+  if (values.empty()) return false;
+  std::size_t p = static_cast<std::size_t>(std::find(values.begin(), values.end(), value) - values.begin());
+  if (p == 0) return false;
+  if (p >= values.size()) p = values.size() - 1;  // a new value: the last one falls off
+  for (std::size_t i = p; i > 0; --i) values[i] = values[i - 1];
+  values[0] = value;
+  if (refill) refill(values);
+  return true;
+}
+
+}  // namespace
+
+bool AddRecentValue(double value, std::vector<double>& values,
+                    const std::function<void(const std::vector<double>&)>& refill) {
+  return MoveToFront(value, values, refill);
+}
+
+bool AddRecentText(const std::string& text, std::vector<std::string>& values,
+                   const std::function<void(const std::vector<std::string>&)>& refill) {
+  return MoveToFront(text, values, refill);
+}
+
+}  // namespace hy

@@ -1,0 +1,58 @@
+#include "halcyra/foundation/ui/file_dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+
+namespace hy {
+
+void SaveImageDialog(QWidget* parent, std::string& name, bool& cancelled) {
+  cancelled = false;
+  const ImageOutputOptions& options = ImageOutput();
+  const auto format = ImageSaveFormatFor(options.format, options.metafile_extension);
+
+  QFileDialog dialog(parent, QStringLiteral("Save Image to File As..."),
+                     QString::fromStdString(FolderPath(kFolderReports)),
+                     format ? QString::fromStdString(format->filter) : QStringLiteral("All Files (*)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (format) {
+    dialog.setDefaultSuffix(QString::fromStdString(format->extension));
+    dialog.selectFile(QString::fromStdString(FileNamePart(ProposedImageName(name, format->extension))));
+  } else if (!name.empty()) {
+    dialog.selectFile(QString::fromStdString(FileNamePart(name)));
+  }
+
+  for (;;) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      cancelled = true;
+      return;
+    }
+    const std::string chosen = dialog.selectedFiles().constFirst().trimmed().toStdString();
+    if (FileExists(chosen) && IsReadOnly(chosen)) {
+      ShowMessage(chosen + "\r\nThis file is set to read-only.\r\nTry again with a different file name.",
+                  kMbIconExclamation, "Save Image to File As...");
+      continue;
+    }
+    SetFolderPath(kFolderReports, JoinPath(FolderPart(chosen), "/"));
+    name = chosen;
+    return;
+  }
+}
+
+std::string BrowseForFolder(QWidget* owner, const std::string& title, std::int32_t flags, int root_folder,
+                            bool allow_new_folder) {
+  (void)flags;
+  std::string start = GetSpecialFolder(root_folder);
+  if (start.empty()) start = QDir::homePath().toStdString();
+  QFileDialog::Options dialog_options = QFileDialog::ShowDirsOnly;
+  if (!allow_new_folder) dialog_options |= QFileDialog::ReadOnly;
+  return QFileDialog::getExistingDirectory(owner, QString::fromStdString(title), QString::fromStdString(start),
+                                           dialog_options)
+      .toStdString();
+}
+
+}  // namespace hy

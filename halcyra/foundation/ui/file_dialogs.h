@@ -1,0 +1,21 @@
+#pragma once
+// The system file dialogs the file services show.
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+namespace hy {
+
+// "Save Image to File As...": starts in the Reports & Graphics folder with the name given the
+// extension of the current image-output format; asks before overwriting and refuses read-only
+// files. On a choice `name` becomes the chosen path and the folder is remembered for next time;
+// Cancel sets `cancelled` and leaves `name` as it was.
+void SaveImageDialog(QWidget* parent, std::string& name, bool& cancelled);
+
+// The folder picker: the chosen folder, or empty when cancelled. `root_folder` is a shell folder
+// number (GetSpecialFolder) to start in; `flags` are kept for callers and not used.
+std::string BrowseForFolder(QWidget* owner, const std::string& title, std::int32_t flags, int root_folder,
+                            bool allow_new_folder);
+
+}  // namespace hy

@@ -1,0 +1,208 @@
+#include "halcyra/foundation/ui/window_services.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+#include <QVariant>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "halcyra/foundation/system_services.h"
+
+namespace hy {
+namespace {
+
+// Marks a window that IsFormLoaded has unloaded but Qt has not deleted yet.
+const char* const kUnloadedProperty = "hyUnloaded";
+
+// Watches the application's wheel events for the hooked window. Deltas below one notch (touch pads
+// send small steps) are summed until they make one.
+class WheelFilter : public QObject {
+ public:
+  QPointer<QWidget> window;
+  int pending_delta = 0;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel || !window) return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || (target != window && !window->isAncestorOf(target))) return false;
+    auto* bar = window->findChild<QScrollBar*>(QStringLiteral("RepScroll"));
+    if (!bar) return false;
+    pending_delta += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int notches = WheelNotches(pending_delta);
+    if (notches != 0) {
+      pending_delta = 0;
+      bar->setValue(WheelScrollValue(bar->value(), bar->minimum(), bar->maximum(), notches));
+    }
+    return true;
+  }
+};
+
+WheelFilter*& Filter() {
+  static WheelFilter* filter = nullptr;
+  return filter;
+}
+
+QString HtmlText(const std::string& text) {
+  return QString::fromStdString(text).toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
+      .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+void HookMouseWheel(QWidget* window) {
+  UnhookMouseWheel();
+  if (!window || !qApp) return;
+  auto* filter = new WheelFilter;
+  filter->window = window;
+  qApp->installEventFilter(filter);
+  Filter() = filter;
+}
+
+void UnhookMouseWheel() {
+  if (!Filter()) return;
+  if (qApp) qApp->removeEventFilter(Filter());
+  delete Filter();
+  Filter() = nullptr;
+}
+
+QWidget* WheelHookedForm() { return Filter() ? Filter()->window.data() : nullptr; }
+
+void CreateToolTip(QWidget* parent, const std::string& title, int icon, const std::string& text, bool balloon) {
+  (void)icon;
+  (void)balloon;
+  if (!parent) return;
+  QString tip = QStringLiteral("<p style='max-width:240px'>");
+  if (!title.empty()) tip += QStringLiteral("<b>") + HtmlText(title) + QStringLiteral("</b><br>");
+  tip += HtmlText(text) + QStringLiteral("</p>");
+  parent->setToolTip(tip);
+  parent->setToolTipDuration(30000);
+}
+
+void DestroyToolTip(QWidget* parent) {
+  if (parent) parent->setToolTip(QString());
+}
+
+void SetTopMost(QWidget* window, bool on) {
+  if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  const bool visible = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (visible) window->show();  // changing the flags hides a window
+}
+
+void SetFormTransparency(QWidget* window, bool on) {
+  if (window) window->setWindowOpacity(on ? 192.0 / 255.0 : 1.0);
+}
+
+void ShowAndActivate(QWidget* window) {
+  if (!window) return;
+  if (window->isVisible()) {
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+    window->setFocus();
+  } else {
+    window->show();
+  }
+}
+
+void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_width, int max_height) {
+  if (!window) return;
+  QSize screen_size(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (const QScreen* screen = window->screen()) screen_size = screen->size();
+  const WindowSizeLimits limits =
+      FormMinMaxLimits(min_width, min_height, max_width, max_height, screen_size.width(), screen_size.height());
+  window->setMinimumSize(limits.min_width, limits.min_height);
+  window->setMaximumSize(limits.max_width, limits.max_height);
+}
+
+bool IsFormLoaded(const std::string& name, bool unload_it) {
+  const QString wanted = QString::fromStdString(name);
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() != wanted || window->property(kUnloadedProperty).toBool()) continue;
+    if (unload_it) {
+      window->setProperty(kUnloadedProperty, true);
+      window->close();
+      window->deleteLater();
+    }
+    return true;
+  }
+  return false;
+}
+
+void CloseFormsNamed(const std::string& name) { IsFormLoaded(name, true); }
+
+void EnableControl(QWidget* control, bool enabled) {
+  // The style draws the disabled look itself.
+  if (control) control->setEnabled(enabled);
+}
+
+void SelectAllText(QLineEdit* text_box) {
+  if (!text_box) return;
+  QString text = text_box->text();
+  int length = static_cast<int>(text.size());
+  while (length > 0 && text.at(length - 1) == QLatin1Char(' ')) --length;
+  text_box->setSelection(0, length);
+}
+
+void SetCheckValue(QCheckBox* check_box, bool on) {
+  if (check_box) check_box->setChecked(on);
+}
+
+void SetCheckBold(QCheckBox* check_box, bool on) {
+  if (!check_box) return;
+  check_box->setChecked(on);
+  QFont font = check_box->font();
+  font.setBold(on);
+  check_box->setFont(font);
+}
+
+void FillListFromArray(const std::vector<double>& values, QComboBox* combo_box, int format) {
+  if (!combo_box) return;
+  for (const std::string& text : ListTextsFromValues(values, format)) combo_box->addItem(QString::fromStdString(text));
+}
+
+void FillListFromStrings(const std::vector<std::string>& texts, QComboBox* combo_box) {
+  if (!combo_box) return;
+  for (const std::string& text : texts) {
+    if (!text.empty()) combo_box->addItem(QString::fromStdString(text));
+  }
+}
+
+void SelectComboIndex(QComboBox* combo_box, int item_data) {
+  if (!combo_box) return;
+  for (int i = 0; i < combo_box->count(); ++i) {
+    bool ok = false;
+    if (combo_box->itemData(i).toInt(&ok) == item_data && ok) {
+      combo_box->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+std::vector<int> GetListViewColumnWidths(const QTreeView* list_view) {
+  std::vector<int> widths;
+  if (!list_view || !list_view->header()) return widths;
+  for (int c = 0; c < list_view->header()->count(); ++c) widths.push_back(list_view->columnWidth(c));
+  return widths;
+}
+
+int SelectedItemCount(const QAbstractItemView* list_view) {
+  if (!list_view || !list_view->selectionModel()) return 0;
+  return static_cast<int>(list_view->selectionModel()->selectedRows().size());
+}
+
+float CountSelectedItems(const QAbstractItemView* list_view) {
+  return static_cast<float>(SelectedItemCount(list_view));
+}
+
+}  // namespace hy

@@ -1,0 +1,60 @@
+#pragma once
+// Widget helpers the windows share: the mouse wheel of the report windows, tool tips, placement,
+// finding windows by name, and small control and list helpers.
+#include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTreeView;
+class QWidget;
+
+namespace hy {
+
+// While a window is hooked, a wheel turn anywhere over it moves its scroll bar "RepScroll" three
+// units a notch (up toward the minimum) instead of reaching the control under the pointer. One
+// window at a time: hooking another unhooks the first. The hook ends by itself when the window is
+// destroyed.
+void HookMouseWheel(QWidget* window);
+void UnhookMouseWheel();
+QWidget* WheelHookedForm();
+
+// Shows `text` (with a bold title when one is given) as the widget's tool tip for 30 seconds; a new
+// tip replaces the old. Icon and balloon form are the style's own.
+void CreateToolTip(QWidget* parent, const std::string& title, int icon, const std::string& text, bool balloon);
+void DestroyToolTip(QWidget* parent);
+
+void SetTopMost(QWidget* window, bool on);
+// About three quarters opaque when on.
+void SetFormTransparency(QWidget* window, bool on);
+// A visible window is restored from minimised and activated; a hidden one is shown.
+void ShowAndActivate(QWidget* window);
+// Minimum and maximum size of a window in pixels; a maximum of 0 is the screen's size.
+void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_width, int max_height);
+
+// True when a top-level window of that object name exists; with `unload_it` the first such window
+// is closed and deleted.
+bool IsFormLoaded(const std::string& name, bool unload_it);
+void CloseFormsNamed(const std::string& name);
+
+void EnableControl(QWidget* control, bool enabled);
+// Selects the text without its trailing blanks.
+void SelectAllText(QLineEdit* text_box);
+void SetCheckValue(QCheckBox* check_box, bool on);
+// Ticked with a bold caption, or unticked with a normal one.
+void SetCheckBold(QCheckBox* check_box, bool on);
+
+// Adds the values' texts (see ListTextsFromValues) to the combo box.
+void FillListFromArray(const std::vector<double>& values, QComboBox* combo_box, int format);
+// Adds every non-empty text, in order.
+void FillListFromStrings(const std::vector<std::string>& texts, QComboBox* combo_box);
+// Selects the first entry whose item data equals the value; nothing changes when none does.
+void SelectComboIndex(QComboBox* combo_box, int item_data);
+// The current width of each column, in column order.
+std::vector<int> GetListViewColumnWidths(const QTreeView* list_view);
+int SelectedItemCount(const QAbstractItemView* list_view);
+float CountSelectedItems(const QAbstractItemView* list_view);
+
+}  // namespace hy

@@ -1,0 +1,117 @@
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <map>
+
+namespace hy {
+namespace {
+
+std::map<FolderRoot, std::string>& Overrides() {
+  static std::map<FolderRoot, std::string> overrides;
+  return overrides;
+}
+
+std::string HomeOverride() {
+  const char* home = std::getenv("HALCYRA_HOME");
+  if (home == nullptr || *home == '\0') return {};
+  return WithTrailingSlash(home);
+}
+
+std::string Standard(QStandardPaths::StandardLocation location, const char* fallback_below_home) {
+  QString path = QStandardPaths::writableLocation(location);
+  if (path.isEmpty()) path = QDir::homePath() + "/" + fallback_below_home;
+  return WithTrailingSlash(path.toStdString());
+}
+
+bool IsFolder(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isDir(); }
+
+std::string ProgramDataFolder() {
+  // An installed tree keeps data/ beside the program or in share/halcyra/ of its prefix; a build
+  // tree has neither and uses the source tree's data/.
+  const std::string bin = ProgramFileDir();
+  for (const std::string candidate : {bin + "data/", bin + "../share/halcyra/data/"}) {
+    if (IsFolder(candidate)) return WithTrailingSlash(QDir::cleanPath(QString::fromStdString(candidate)).toStdString());
+  }
+#ifdef HY_SOURCE_DATA_DIR
+  return WithTrailingSlash(HY_SOURCE_DATA_DIR);
+#else
+  return bin + "data/";
+#endif
+}
+
+}  // namespace
+
+std::string WithTrailingSlash(const std::string& path) {
+  if (path.empty() || path.back() == '/') return path;
+  return path + "/";
+}
+
+std::string ProgramFileDir() {
+  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+  const QString target = exe.symLinkTarget();
+  if (!target.isEmpty()) return WithTrailingSlash(QFileInfo(target).absolutePath().toStdString());
+  return WithTrailingSlash(QDir::currentPath().toStdString());
+}
+
+std::string FolderRootPath(FolderRoot root) {
+  if (auto it = Overrides().find(root); it != Overrides().end()) return it->second;
+  const std::string home = HomeOverride();
+  switch (root) {
+    case FolderRoot::kProgramData:
+      return ProgramDataFolder();
+    case FolderRoot::kDocuments:
+      return home.empty() ? Standard(QStandardPaths::DocumentsLocation, "Documents") : home + "Documents/";
+    case FolderRoot::kRoamingAppData:
+      return home.empty() ? Standard(QStandardPaths::GenericConfigLocation, ".config") : home + "config/";
+    case FolderRoot::kLocalAppData:
+      return home.empty() ? Standard(QStandardPaths::GenericDataLocation, ".local/share") : home + "local/";
+    case FolderRoot::kSystemSettings:
+      return (home.empty() ? Standard(QStandardPaths::GenericConfigLocation, ".config") : home + "config/") +
+             "halcyra/";
+    case FolderRoot::kTemporary:
+      return (home.empty() ? Standard(QStandardPaths::GenericCacheLocation, ".cache") : home + "cache/") +
+             "halcyra/tmp/";
+    case FolderRoot::kProgramFiles:
+      // Programs are found on the search path; their common install prefix stands for the folder.
+      return "/usr/bin/";
+    case FolderRoot::kCommonFiles:
+      return "/usr/share/";
+    case FolderRoot::kEphemeris:
+      return "/usr/share/libswe/ephe/";
+  }
+  return home.empty() ? WithTrailingSlash(QDir::homePath().toStdString()) : home;
+}
+
+void OverrideFolderRoot(FolderRoot root, const std::string& path) {
+  if (path.empty()) {
+    Overrides().erase(root);
+  } else {
+    Overrides()[root] = WithTrailingSlash(path);
+  }
+}
+
+void ClearFolderRootOverrides() { Overrides().clear(); }
+
+std::string MatchFileNameNoCase(const std::string& path) {
+  const QString qpath = QString::fromStdString(path);
+  const QFileInfo info(qpath);
+  if (info.exists() || path.empty()) return path;
+  const QDir dir = info.dir();
+  if (!dir.exists()) return path;
+  const QString wanted = info.fileName();
+  const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& entry : entries) {
+    if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+      const auto slash = path.rfind('/');
+      const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+      return folder + entry.toStdString();
+    }
+  }
+  return path;
+}
+
+}  // namespace hy

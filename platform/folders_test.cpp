@@ -1,0 +1,65 @@
+#include "platform/folders.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class FoldersTest : public test::TempHomeTest {
+ protected:
+  void TearDown() override {
+    ClearFolderRootOverrides();
+    TempHomeTest::TearDown();
+  }
+};
+
+TEST_F(FoldersTest, PerUserRootsLieBelowHalcyraHome) {
+  for (FolderRoot root : {FolderRoot::kDocuments, FolderRoot::kRoamingAppData, FolderRoot::kLocalAppData,
+                          FolderRoot::kSystemSettings, FolderRoot::kTemporary}) {
+    const std::string path = FolderRootPath(root);
+    EXPECT_EQ(path.rfind(home(), 0), 0u) << path;
+    EXPECT_EQ(path.back(), '/') << path;
+  }
+  EXPECT_NE(FolderRootPath(FolderRoot::kRoamingAppData), FolderRootPath(FolderRoot::kLocalAppData));
+}
+
+TEST_F(FoldersTest, ProgramDataIsTheSourceTreeDataFolderInABuild) {
+  EXPECT_EQ(ProgramDataDir(), test::SourceDataDir());
+  OverrideFolderRoot(FolderRoot::kProgramData, home() + "pd");
+  EXPECT_EQ(ProgramDataDir(), home() + "pd/");
+  OverrideFolderRoot(FolderRoot::kProgramData, "");
+  EXPECT_EQ(ProgramDataDir(), test::SourceDataDir());
+}
+
+TEST_F(FoldersTest, MatchFileNameNoCaseFindsTheFileAsSpelt) {
+  WriteFile("Sub/Halcyra9.ini", "x");
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/HALCYRA9.INI"), home() + "Sub/Halcyra9.ini");
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/new.ini"), home() + "Sub/new.ini");
+  EXPECT_EQ(MatchFileNameNoCase(home() + "nosub/a.ini"), home() + "nosub/a.ini");
+}
+
+class RegistryTest : public test::TempHomeTest {};
+
+TEST_F(RegistryTest, ValuesRoundTripThroughTheSettingsFolderFile) {
+  const Registry64& reg = RegistryReader();
+  EXPECT_EQ(reg.GetRegVal(kHiveLocalMachine, "SOFTWARE\\Maker\\Tool", "InstallPath"), "");
+  ASSERT_TRUE(reg.SetRegVal(kHiveLocalMachine, "SOFTWARE\\Maker\\Tool\\", "InstallPath", "  /opt/tool  "));
+  EXPECT_EQ(reg.GetRegVal(kHiveLocalMachine, "software\\maker\\tool", "installpath"), "/opt/tool");
+  EXPECT_EQ(reg.GetRegVal(kHiveCurrentUser, "SOFTWARE\\Maker\\Tool", "InstallPath"), "") << "hives are separate";
+  ASSERT_TRUE(reg.SetRegVal(kHiveCurrentUser, "Software/Maker", "", "default"));
+  EXPECT_EQ(reg.GetRegVal(kHiveCurrentUser, "Software\\Maker", ""), "default");
+  EXPECT_EQ(Registry64::FilePath(), SystemSettingsDir() + "registry.ini");
+  ASSERT_TRUE(reg.DeleteRegVal(kHiveLocalMachine, "SOFTWARE\\Maker\\Tool", "InstallPath"));
+  EXPECT_EQ(reg.GetRegVal(kHiveLocalMachine, "SOFTWARE\\Maker\\Tool", "InstallPath"), "");
+}
+
+TEST_F(RegistryTest, DamagedFileGivesEmptyValues) {
+  WriteFile("config/halcyra/registry.ini", std::string("\0\xFF[[[=\n=x\n", 10));
+  EXPECT_EQ(RegistryReader().GetRegVal(kHiveLocalMachine, "A", "B"), "");
+}
+
+}  // namespace
+}  // namespace hy

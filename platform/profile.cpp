@@ -1,0 +1,360 @@
+#include "platform/profile.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+
+namespace hy {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto is_blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+enum class LineKind { kOther, kSection, kKey };
+
+struct Parsed {
+  LineKind kind = LineKind::kOther;
+  std::string_view name;   // section or key name
+  std::string_view value;  // key value
+};
+
+Parsed ParseLine(std::string_view text) {
+  Parsed p;
+  const std::string_view t = Trim(text);
+  if (t.empty() || t.front() == ';') return p;
+  if (t.front() == '[') {
+    std::string_view inner = t.substr(1);
+    const auto close = inner.find(']');
+    if (close != std::string_view::npos) inner = inner.substr(0, close);
+    p.kind = LineKind::kSection;
+    p.name = Trim(inner);
+    return p;
+  }
+  const auto eq = t.find('=');
+  if (eq == std::string_view::npos) return p;
+  p.kind = LineKind::kKey;
+  p.name = Trim(t.substr(0, eq));
+  p.value = Trim(t.substr(eq + 1));
+  return p;
+}
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+      if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+  }
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+ProfileDocument ProfileDocument::FromUtf8(std::string_view text) {
+  ProfileDocument doc;
+  doc.exists_ = true;
+  // A file that uses bare LF keeps it; CR LF otherwise (and for new files), as the users' files have.
+  doc.crlf_ = text.find('\n') == std::string_view::npos || text.find("\r\n") != std::string_view::npos;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    doc.lines_.push_back({std::string(line)});
+    start = end + 1;
+  }
+  return doc;
+}
+
+ProfileDocument ProfileDocument::FromCp1252(std::string_view bytes) { return FromUtf8(Cp1252ToUtf8(bytes)); }
+
+ProfileDocument ProfileDocument::Load(const std::string& path) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes) return ProfileDocument();
+  return FromCp1252(*bytes);
+}
+
+std::string ProfileDocument::ToUtf8() const {
+  std::string out;
+  const char* eol = crlf_ ? "\r\n" : "\n";
+  for (const auto& line : lines_) {
+    out += line.text;
+    out += eol;
+  }
+  return out;
+}
+
+std::string ProfileDocument::ToCp1252() const { return Utf8ToCp1252(ToUtf8()); }
+
+bool ProfileDocument::Save(const std::string& path, std::string* error) const {
+  return WriteFileAtomically(path, ToCp1252(), error);
+}
+
+int ProfileDocument::FindSection(std::string_view section) const {
+  const std::string_view wanted = Trim(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Parsed p = ParseLine(lines_[i].text);
+    if (p.kind == LineKind::kSection && ProfileNamesEqual(p.name, wanted)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int ProfileDocument::SectionEnd(int header) const {
+  for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines_.size(); ++i) {
+    if (ParseLine(lines_[i].text).kind == LineKind::kSection) return static_cast<int>(i);
+  }
+  return static_cast<int>(lines_.size());
+}
+
+int ProfileDocument::FindKey(int header, std::string_view key) const {
+  const std::string_view wanted = Trim(key);
+  const int end = SectionEnd(header);
+  for (int i = header + 1; i < end; ++i) {
+    const Parsed p = ParseLine(lines_[static_cast<std::size_t>(i)].text);
+    if (p.kind == LineKind::kKey && ProfileNamesEqual(p.name, wanted)) return i;
+  }
+  return -1;
+}
+
+std::optional<std::string> ProfileDocument::Get(std::string_view section, std::string_view key) const {
+  const int h = FindSection(section);
+  if (h < 0) return std::nullopt;
+  const int k = FindKey(h, key);
+  if (k < 0) return std::nullopt;
+  return std::string(ParseLine(lines_[static_cast<std::size_t>(k)].text).value);
+}
+
+void ProfileDocument::Set(std::string_view section_in, std::string_view key_in, std::string_view value_in) {
+  // A line break inside a name or value would let it write lines of its own.
+  const auto one_line = [](std::string_view s) {
+    std::string out(s);
+    std::replace(out.begin(), out.end(), '\r', ' ');
+    std::replace(out.begin(), out.end(), '\n', ' ');
+    return out;
+  };
+  const std::string section_text = one_line(section_in);
+  const std::string key_text = one_line(key_in);
+  const std::string value_text = one_line(value_in);
+  const std::string_view section = section_text;
+  const std::string_view key = key_text;
+  if (Trim(key).empty()) {
+    RemoveSection(section);
+    return;
+  }
+  const std::string_view trimmed_value = Trim(value_text);
+  int h = FindSection(section);
+  if (h < 0) {
+    lines_.push_back({"[" + std::string(Trim(section)) + "]"});
+    lines_.push_back({std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+    return;
+  }
+  const int k = FindKey(h, key);
+  if (k >= 0) {
+    // Keep the key as it is spelt in the file.
+    const Parsed p = ParseLine(lines_[static_cast<std::size_t>(k)].text);
+    lines_[static_cast<std::size_t>(k)].text = std::string(p.name) + "=" + std::string(trimmed_value);
+    return;
+  }
+  // A new key goes after the section's last non-blank line, before the blank lines that separate it
+  // from the next section.
+  int insert_at = SectionEnd(h);
+  while (insert_at - 1 > h && Trim(lines_[static_cast<std::size_t>(insert_at - 1)].text).empty()) --insert_at;
+  lines_.insert(lines_.begin() + insert_at, Line{std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+}
+
+bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {
+  const int h = FindSection(section);
+  if (h < 0) return false;
+  const int k = FindKey(h, key);
+  if (k < 0) return false;
+  lines_.erase(lines_.begin() + k);
+  return true;
+}
+
+bool ProfileDocument::RemoveSection(std::string_view section) {
+  bool removed = false;
+  for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
+    lines_.erase(lines_.begin() + h, lines_.begin() + SectionEnd(h));
+    removed = true;
+  }
+  return removed;
+}
+
+std::vector<std::string> ProfileDocument::Sections() const {
+  std::vector<std::string> names;
+  for (const auto& line : lines_) {
+    const Parsed p = ParseLine(line.text);
+    if (p.kind != LineKind::kSection) continue;
+    const bool seen = std::any_of(names.begin(), names.end(),
+                                  [&](const std::string& n) { return ProfileNamesEqual(n, p.name); });
+    if (!seen) names.emplace_back(p.name);
+  }
+  return names;
+}
+
+std::vector<std::string> ProfileDocument::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  const int h = FindSection(section);
+  if (h < 0) return keys;
+  const int end = SectionEnd(h);
+  for (int i = h + 1; i < end; ++i) {
+    const Parsed p = ParseLine(lines_[static_cast<std::size_t>(i)].text);
+    if (p.kind != LineKind::kKey || p.name.empty()) continue;
+    const bool seen = std::any_of(keys.begin(), keys.end(),
+                                  [&](const std::string& n) { return ProfileNamesEqual(n, p.name); });
+    if (!seen) keys.emplace_back(p.name);
+  }
+  return keys;
+}
+
+bool ProfileDocument::HasSection(std::string_view section) const { return FindSection(section) >= 0; }
+
+// --- One-call access ---------------------------------------------------------------------------
+
+namespace {
+
+ProfileDocument LoadProfile(const std::string& file) { return ProfileDocument::Load(MatchFileNameNoCase(file)); }
+
+template <typename Change>
+bool ChangeProfile(const std::string& file, Change change) {
+  if (file.empty()) return false;
+  const std::string path = MatchFileNameNoCase(file);
+  ProfileDocument doc = ProfileDocument::Load(path);
+  if (!change(doc)) return true;  // nothing to change: the file stays as it is
+  return doc.Save(path);
+}
+
+}  // namespace
+
+std::optional<std::string> ProfileRead(const std::string& file, std::string_view section, std::string_view key) {
+  if (file.empty()) return std::nullopt;
+  return LoadProfile(file).Get(section, key);
+}
+
+std::string ProfileReadString(const std::string& file, std::string_view section, std::string_view key,
+                              std::string_view default_value) {
+  auto v = ProfileRead(file, section, key);
+  return v ? *v : std::string(default_value);
+}
+
+int ProfileReadInt(const std::string& file, std::string_view section, std::string_view key, int default_value) {
+  const auto v = ProfileRead(file, section, key);
+  if (!v) return default_value;
+  const auto d = ParseProfileNumber(*v);
+  if (!d || *d < std::numeric_limits<int>::min() || *d > std::numeric_limits<int>::max()) return default_value;
+  return static_cast<int>(std::lround(*d));
+}
+
+double ProfileReadDouble(const std::string& file, std::string_view section, std::string_view key,
+                         double default_value) {
+  const auto v = ProfileRead(file, section, key);
+  if (!v) return default_value;
+  return ParseProfileNumber(*v).value_or(default_value);
+}
+
+bool ProfileReadBool(const std::string& file, std::string_view section, std::string_view key, bool default_value) {
+  const auto v = ProfileRead(file, section, key);
+  if (!v) return default_value;
+  const QString s = QString::fromStdString(*v).trimmed().toLower();
+  if (s == "true" || s == "yes" || s == "on") return true;
+  if (s == "false" || s == "no" || s == "off") return false;
+  const auto d = ParseProfileNumber(*v);
+  if (!d) return default_value;
+  return *d != 0.0;
+}
+
+bool ProfileWriteString(const std::string& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  return ChangeProfile(file, [&](ProfileDocument& doc) {
+    if (Trim(key).empty()) return doc.RemoveSection(section);
+    doc.Set(section, key, value);
+    return true;
+  });
+}
+
+bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value) {
+  return ProfileWriteString(file, section, key, std::to_string(value));
+}
+
+bool ProfileWriteDouble(const std::string& file, std::string_view section, std::string_view key, double value) {
+  return ProfileWriteString(file, section, key, FormatProfileNumber(value));
+}
+
+bool ProfileWriteBool(const std::string& file, std::string_view section, std::string_view key, bool value) {
+  return ProfileWriteString(file, section, key, value ? "1" : "0");
+}
+
+bool ProfileDeleteKey(const std::string& file, std::string_view section, std::string_view key) {
+  return ChangeProfile(file, [&](ProfileDocument& doc) { return doc.RemoveKey(section, key); });
+}
+
+bool ProfileDeleteSection(const std::string& file, std::string_view section) {
+  return ChangeProfile(file, [&](ProfileDocument& doc) { return doc.RemoveSection(section); });
+}
+
+std::vector<std::string> ProfileSections(const std::string& file) {
+  if (file.empty()) return {};
+  return LoadProfile(file).Sections();
+}
+
+std::vector<std::string> ProfileKeys(const std::string& file, std::string_view section) {
+  if (file.empty()) return {};
+  return LoadProfile(file).Keys(section);
+}
+
+// --- Numbers -------------------------------------------------------------------------------------
+
+std::string FormatProfileNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  if (value == 0.0) return "0";
+  char buf[64];
+  const double mag = std::fabs(value);
+  const auto format = (mag >= 1e-5 && mag < 1e15) ? std::chars_format::fixed : std::chars_format::general;
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, format);
+  if (res.ec != std::errc()) return "0";
+  return std::string(buf, res.ptr);
+}
+
+std::optional<double> ParseProfileNumber(std::string_view text) {
+  std::string s(Trim(text));
+  if (s.empty()) return std::nullopt;
+  // A decimal comma (as a user's locale may have written it) reads like a point.
+  if (s.find('.') == std::string::npos && std::count(s.begin(), s.end(), ',') == 1) {
+    std::replace(s.begin(), s.end(), ',', '.');
+  }
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+  }
+  std::size_t start = 0;
+  if (s[0] == '+') {
+    start = 1;
+  }
+  double value = 0;
+  const char* first = s.data() + start;
+  const char* last = s.data() + s.size();
+  if (first == last || *first == '+') return std::nullopt;
+  const auto res = std::from_chars(first, last, value, std::chars_format::general);
+  if (res.ec != std::errc() || res.ptr != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+}  // namespace hy
