@@ -1,0 +1,91 @@
+#pragma once
+// The chart calculation driver: a chart record becomes a calculated chart, listed as a new chart
+// or recalculated in its slot; combined and derived charts are built from their partner or base
+// charts through the subsidiary-chart subsystem.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "halcyra/calc/chart_record.h"
+
+namespace hy {
+
+// The subsidiary chart being made (the fields this engine reads and writes).
+struct SubsidiaryRequestRecord {
+  std::uint8_t ChartType = 0;
+  std::uint8_t Method = 0;
+  ChartDetails Details;
+  std::int16_t TypeValue = 0;
+  std::uint8_t TypeParam1 = 0, TypeParam2 = 0, TypeParam3 = 0, Options = 0, Harmonic = 0;
+  double Rate = 0;
+};
+SubsidiaryRequestRecord& SubsidiaryRequest();
+void ClearSubsidiaryDetails();
+
+// Set by every caller just before a chart is stored: true when it exists in no chart file.
+bool& StoringNewChart();
+
+// The settings the driver reads.
+struct DriverSettings {
+  int HouseSystem = 5;     // "HouseSystem"
+  int HouseSystemSid = 5;  // "HouseSystemSid"
+  int SidAyanamsa = 3;     // "SidAyanamsa"
+  int Coords = 1;          // "Coords"
+  bool AutoSave = false;   // "AutoSave"
+  ChartPlace DefaultPlace{"Greenwich", "England", 0.0f, 51.4769f};
+};
+DriverSettings& DriverOptions();
+
+// What the driver needs of the windows and the other subsystems; unset hooks do nothing.
+struct DriverHooks {
+  // The chart-entry dialog's "Replace Chart in &File" box is shown and ticked.
+  std::function<bool()> ReplaceBoxTicked;
+  std::function<void()> HideChartEntry;
+  std::function<void(bool ask, bool replace)> SaveChartToFile;
+  std::function<void()> SetMenuState;
+  std::function<void(int base_slot, int target)> CalcSubsidiaryChart;
+  std::function<void(const int ids[2], int count, const std::string& name1, const std::string& name2, int target)>
+      CalcCompositeChart;
+};
+void SetDriverHooks(DriverHooks hooks);
+
+// Fills `slot` (1..114) from a moment and place; the slot's Record (zodiac, coordinates) is used.
+void CalcNatalPositions(int day, int month, int year, int hour, int minute, int second, float zone_hours,
+                        double latitude, double longitude, int house_system, int slot);
+// Returns the slot that holds the chart (0 for a slot outside the table).
+int CalcAndStoreChart(const ChartRecord& record, const std::string& comment, const EventList& events,
+                      const std::string& file_name, std::int32_t record_number, int slot, int list_argument);
+// False when the chart was refused (a combined chart needs two free rows of the list).
+bool CalcChartFromDetails(const ChartRecord& record, const std::string& comment, const EventList& events,
+                          const std::string& file_name, std::int32_t record_number, int target);
+
+void InitDefaultChartRecord(ChartRecord& record);
+void InitEventChartRecord(const SubsidiaryRequestRecord& request, ChartRecord& record);
+int DefaultHouseSystem(int zodiac);
+
+// The five text fields of an entry window.
+class ChartEntryFields {
+ public:
+  virtual ~ChartEntryFields() = default;
+  virtual std::string FieldText(const std::string& control) const = 0;  // "ChartDate", "ChartTime", ...
+  virtual void FocusField(const std::string& control) = 0;
+};
+void ReadChartEntryFields(ChartEntryFields& form, int& day, int& month, int& year, int& hour, int& minute,
+                          int& second, int& calendar, float& zone_hours, std::string& zone_abbrev, double& latitude,
+                          double& longitude, bool& bad);
+
+void UnpackChartDetails(const ChartDetails& details, int& day, int& month, int& year, int& hour, int& minute,
+                        int& second, int& calendar, float& zone_hours, std::string& zone_abbrev, double& latitude,
+                        double& longitude);
+// Julian day (universal time) of the moment; the stored date is already in the default calendar.
+double ChartDetailsJulianDay(const ChartDetails& details);
+
+// Rotation of chart B against chart A in a superimposed bi-wheel (type 0 none, 1 signs, 2 exact);
+// the point codes are those of the superimposition settings.
+double SuperimposeRotation(int slot_a, int slot_b, int type, int point_b, int point_a);
+
+void ToggleChartCoords(int slot, bool& done);
+void ToggleChartZodiac(int slot, bool& done);
+void ToggleChartNode(int slot, bool& done);
+
+}  // namespace hy

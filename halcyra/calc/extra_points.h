@@ -1,0 +1,66 @@
+#pragma once
+// The position of one user-defined point (point, midpoint, fixed degree, fixed star, Arabic part,
+// asteroid, extra body, prior lunation, prior eclipse, planetary node) in a calculated chart,
+// carried into derived charts by the rule that derived them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "halcyra/calc/swiss_eph.h"
+
+namespace hy {
+
+struct ChartSlot;
+struct UserPointRecord;
+
+// One star of a fixed-star table; the position comes from the library's star catalogue by
+// designation (",alTau") or by name.
+struct FixedStarEntry {
+  std::string Name;
+  std::string Designation;
+};
+
+// The services of other subsystems that some point types need; unset, those types have no
+// position (prior eclipses fall back to the library's eclipse search).
+struct ExtraPointHooks {
+  std::function<bool(const std::string& path, std::vector<FixedStarEntry>& stars)> LoadFixedStarFile;
+  std::function<bool(const std::string& path)> LoadArabicPartsFile;
+  std::function<int()> ArabicPartCount;
+  std::function<int(int part)> ArabicPartDayNight;  // 0 every chart, 1 day, 2 night
+  std::function<bool(int slot, int part, BodyPosition& position)> CalcArabicPart;
+  // The eclipse at or before jd (universal time): kind 1 solar, 2 lunar, 0 either; `non_partial`
+  // asks for a solar eclipse that is not partial. Returns its Julian day (UT) and kind.
+  std::function<bool(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind)> FindEclipseBefore;
+  // The horizon crossing of a point (RAMC, latitude, RA, declination); false when it never rises or sets.
+  std::function<bool(double ramc, double latitude, double ra, double decl, double& angle)> CalcHorizonCrossing;
+};
+void SetExtraPointHooks(ExtraPointHooks hooks);
+ExtraPointHooks& ExtraPointServices();
+
+// The library's eclipse search behind FindEclipseBefore.
+bool LibraryEclipseBefore(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind);
+// Tropical ecliptic longitude and latitude of a star at jd (ephemeris time); false when the
+// library's catalogue does not know it (longitude then -1).
+bool CalcStarPos(const FixedStarEntry& star, double jd_et, double& longitude, double& latitude);
+
+// What is kept between calls.
+struct ExtraPointCacheRecord {
+  std::int16_t BaseChartId = 0;
+  double SunCenturies = 0, SunCenturies2 = 0;
+  double ZodiacOffset = 0;
+  double SunLongitude = 0, SunDistance = 0, SunLongitude2 = 0, SunDistance2 = 0;
+  std::vector<FixedStarEntry> Stars;
+  std::string StarFile;
+  std::shared_ptr<ChartSlot> Base1, Base2;  // the base charts of BaseChartId
+};
+ExtraPointCacheRecord& ExtraPointCache();
+void ResetExtraPointCache();
+
+void CalcUserPointPosition(int slot, const UserPointRecord& record, BodyPosition& position);
+inline void CalcExtraPoints(int slot, const UserPointRecord& record, BodyPosition& position) {
+  CalcUserPointPosition(slot, record, position);
+}
+
+}  // namespace hy
