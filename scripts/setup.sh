@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libgif-dev
   fonts-noto-core xdg-utils tzdata
+  curl
 )
 
 missing=()

@@ -1,0 +1,578 @@
+#include "halcyra/chartfiles/open_chart_files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <algorithm>
+#include <set>
+
+#include "halcyra/chartfiles/chart_disk_io.h"
+#include "halcyra/chartfiles/chart_events.h"
+#include "halcyra/chartfiles/comment_chunks.h"
+#include "halcyra/chartfiles/legacy_chart_records.h"
+#include "halcyra/chartfiles/zarvex_records.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/foundation/message_box.h"
+#include "platform/cp1252.h"
+#include "platform/record_io.h"
+
+namespace hy {
+namespace {
+
+struct DiskChartFile {
+  std::string path;
+  int format = 0;
+  bool in_use = false;
+};
+
+std::vector<DiskChartFile>& DiskFiles() {
+  static std::vector<DiskChartFile> files;
+  return files;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
+
+std::size_t RecordSize(int format) {
+  switch (format) {
+    case ChartFileFormat::kV12: return kV12RecordSize;
+    case ChartFileFormat::kV34: return kV34RecordSize;
+    case ChartFileFormat::kV5: return kChartRecordStoredSize;
+    case ChartFileFormat::kZarvex: return kZarvexRecordSize;
+    default: return 0;
+  }
+}
+
+std::string DescriptionBytes(const std::string& description) {
+  RecordWriter w;
+  w.FixedText(description, kDescriptionWidth);
+  return w.Take();
+}
+
+std::string RecordFileHeader(int format, const std::string& description) {
+  RecordWriter w;
+  w.I16(static_cast<std::int16_t>(format));
+  w.FixedText(description, kDescriptionWidth);
+  return w.Take();
+}
+
+void LimitTypeAndMethod(ChartRecord& r) {
+  if (r.ChartType < ChartType::kFirst || r.ChartType > ChartType::kLast) r.ChartType = 1;
+  if (r.Method < ChartMethod::kFirst || r.Method > ChartMethod::kLast) r.Method = 1;
+}
+
+DiskChartFile* DiskFile(int handle) {
+  auto& files = DiskFiles();
+  if (handle < 1 || handle > static_cast<int>(files.size())) return nullptr;
+  auto& f = files[static_cast<std::size_t>(handle - 1)];
+  return f.in_use ? &f : nullptr;
+}
+
+int AddDiskFile(const std::string& path, int format) {
+  auto& files = DiskFiles();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].in_use) {
+      files[i] = {path, format, true};
+      return static_cast<int>(i + 1);
+    }
+  }
+  if (files.size() >= static_cast<std::size_t>(kMaxChartsInFile)) return 0;
+  files.push_back({path, format, true});
+  return static_cast<int>(files.size());
+}
+
+void Release(OpenChartFileEntry& e) {
+  e.FileName.clear();
+  e.Changed = false;
+  e.InUse = false;
+  e.OpenCount = 0;
+  e.Damaged = false;
+  e.Header.ChartCount = 0;
+  e.Charts.clear();
+}
+
+void TrimTable() {
+  auto& table = OpenChartFiles();
+  while (!table.empty() && !table.back().InUse) table.pop_back();
+}
+
+std::string RecordBytesFor(int format, const ChartRecord& record) {
+  switch (format) {
+    case ChartFileFormat::kV34: {
+      V34ChartRecord v;
+      ChartRecordToV34(record, v);
+      return EncodeV34Record(v);
+    }
+    case ChartFileFormat::kV5: return ChartRecordToBytes(record);
+    case ChartFileFormat::kZarvex: return ChartRecordToZarvex(record);
+    default: return {};
+  }
+}
+
+std::int64_t RecordOffset(int format, int n) {
+  if (format == ChartFileFormat::kZarvex) return ZarvexChartOffset(n);
+  const auto size = static_cast<std::int64_t>(RecordSize(format));
+  // Formats 1 and 2 keep their header in record 1.
+  return format == ChartFileFormat::kV12 ? (n - 1) * size : n * size;
+}
+
+// The comment links still used by a record-format chart file on disk.
+std::set<std::int32_t> CommentRecordsInUse(const std::string& chart_file, const std::string& comments) {
+  std::set<std::int32_t> keep;
+  auto bytes = ReadChartDiskFile(chart_file, true);
+  if (!bytes || bytes->size() < 2) return keep;
+  const int format = DetectChartFileFormat(chart_file, bytes->substr(0, 2), false);
+  if (format != ChartFileFormat::kV34 && format != ChartFileFormat::kV5) return keep;
+  const std::size_t size = RecordSize(format);
+  const std::int64_t count = ChartCountForSize(format, static_cast<std::int64_t>(bytes->size()));
+  for (std::int64_t n = 1; n <= count; ++n) {
+    const std::string_view rec = std::string_view(*bytes).substr(static_cast<std::size_t>(n) * size, size);
+    std::int32_t link = 0;
+    if (format == ChartFileFormat::kV34) {
+      V34ChartRecord v;
+      if (DecodeV34Record(rec, v)) link = v.CommentRecord;
+    } else {
+      ChartRecord r;
+      if (ChartRecordFromBytes(rec, r)) link = r.CommentRecord;
+    }
+    if (link >= 2) {
+      for (auto r : CommentChainRecords(comments, link)) keep.insert(r);
+    }
+  }
+  return keep;
+}
+
+void ProcessPendingEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+int& CurrentFileFormat() {
+  static int format = ChartFileFormat::kCurrent;
+  return format;
+}
+
+std::vector<OpenChartFileEntry>& OpenChartFiles() {
+  static std::vector<OpenChartFileEntry> table;
+  return table;
+}
+
+void ResetOpenChartFiles() {
+  OpenChartFiles().clear();
+  DiskFiles().clear();
+  CurrentFileFormat() = ChartFileFormat::kCurrent;
+}
+
+int DetectChartFileFormat(const std::string& file_name, const std::string& first_bytes, bool force_zarvex) {
+  if (force_zarvex || Lower(PathExtension(file_name)) == "zvx") return ChartFileFormat::kZarvex;
+  if (first_bytes.size() < 2) return ChartFileFormat::kV12;
+  RecordReader in(first_bytes);
+  const int code = in.I16();
+  return (code >= 1 && code <= 3) ? code : ChartFileFormat::kV12;
+}
+
+std::int64_t ChartCountForSize(int format, std::int64_t file_size) {
+  if (file_size <= 0) return 0;
+  std::int64_t n = 0;
+  switch (format) {
+    case ChartFileFormat::kZarvex: n = ZarvexChartCount(file_size); break;
+    case ChartFileFormat::kV12: n = file_size / static_cast<std::int64_t>(kV12RecordSize); break;
+    case ChartFileFormat::kV34:
+    case ChartFileFormat::kV5: n = file_size / static_cast<std::int64_t>(RecordSize(format)) - 1; break;
+    default: return 0;
+  }
+  return std::clamp<std::int64_t>(n, 0, kMaxChartsInFile);
+}
+
+bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
+  entry.Header.ChartCount = 0;
+  entry.Charts.clear();
+  auto fail = [&](const std::string& why) {
+    if (damage) *damage = why;
+    entry.Header.ChartCount = static_cast<std::int32_t>(entry.Charts.size());
+    return false;
+  };
+  if (bytes.size() < kChartFileHeaderSize) return fail("the file is shorter than its header.");
+  RecordReader in(bytes);
+  entry.Header.FormatCode = in.I16();
+  entry.Header.Description = in.FixedText(kDescriptionWidth);
+  const std::int32_t count = in.I32();
+  // Every chart takes at least its record, an event count and a comment length.
+  constexpr std::size_t kMinChart = kChartRecordStoredSize + 8;
+  if (count < 0) return fail("its chart count is negative.");
+  const bool count_too_large = static_cast<std::size_t>(count) > in.remaining() / kMinChart ||
+                               count > kMaxChartsInFile;
+  const std::int32_t to_read =
+      count_too_large ? static_cast<std::int32_t>(std::min<std::size_t>(in.remaining() / kMinChart, kMaxChartsInFile))
+                      : count;
+  entry.Charts.reserve(static_cast<std::size_t>(to_read));
+  for (std::int32_t i = 1; i <= to_read; ++i) {
+    ChartListEntry chart;
+    if (in.remaining() < kChartRecordStoredSize) break;
+    ReadChartRecord(in, chart.Record);
+    chart.Record.CommentRecord = i;
+    if (!ReadEventList(in, chart.Events)) {
+      return fail("the life events of chart " + std::to_string(i) + " run past the end of the file.");
+    }
+    const std::int32_t c = in.I32();
+    if (!in.ok() || c < 0 || static_cast<std::size_t>(c) > in.remaining()) {
+      return fail("the comment of chart " + std::to_string(i) + " runs past the end of the file.");
+    }
+    if (c > 0) chart.Comments = Cp1252ToUtf8(in.Bytes(static_cast<std::size_t>(c)));
+    entry.Charts.push_back(std::move(chart));
+  }
+  entry.Header.ChartCount = static_cast<std::int32_t>(entry.Charts.size());
+  if (count_too_large || entry.Header.ChartCount != count) {
+    return fail("it names " + std::to_string(count) + " charts but holds only " +
+                std::to_string(entry.Header.ChartCount) + ".");
+  }
+  return true;
+}
+
+std::string EncodeCurrentFormatFile(const OpenChartFileEntry& entry) {
+  RecordWriter w;
+  w.I16(ChartFileFormat::kCurrent);
+  w.FixedText(entry.Header.Description, kDescriptionWidth);
+  w.I32(static_cast<std::int32_t>(entry.Charts.size()));
+  std::int32_t n = 0;
+  for (const auto& chart : entry.Charts) {
+    ChartRecord r = chart.Record;
+    r.CommentRecord = ++n;
+    WriteChartRecord(w, r);
+    WriteEventList(w, chart.Events);
+    const std::string c = Utf8ToCp1252(chart.Comments);
+    w.I32(static_cast<std::int32_t>(c.size()));
+    w.Bytes(c);
+  }
+  return w.Take();
+}
+
+bool CreateChartFile(const std::string& file_name, int format, const std::string& description) {
+  std::string bytes;
+  switch (format) {
+    case ChartFileFormat::kZarvex: bytes = DescriptionBytes(description); break;
+    case ChartFileFormat::kV34:
+    case ChartFileFormat::kV5: bytes = RecordFileHeader(format, description); break;
+    case ChartFileFormat::kCurrent: {
+      OpenChartFileEntry e;
+      e.Header.Description = description;
+      bytes = EncodeCurrentFormatFile(e);
+      break;
+    }
+    default: break;
+  }
+  std::string error;
+  if (!ReplaceChartDiskFile(file_name, bytes, &error)) {
+    ReportChartFileError(file_name, error);
+    return false;
+  }
+  CurrentFileFormat() = format;
+  return true;
+}
+
+int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zarvex, bool no_events) {
+  chart_count = 0;
+  if (!no_events) ProcessPendingEvents();
+  if (const int found = FindOpenChartFile(file_name)) {
+    auto& e = OpenChartFiles()[static_cast<std::size_t>(found - 1)];
+    chart_count = e.Header.ChartCount;
+    e.InUse = true;
+    ++e.OpenCount;
+    CurrentFileFormat() = ChartFileFormat::kCurrent;
+    return found;
+  }
+  if (!ChartFileExists(file_name)) return 0;
+  const std::int64_t size = ChartFileSize(file_name);
+  int format = ChartFileFormat::kZarvex;
+  if (!(force_zarvex || Lower(PathExtension(file_name)) == "zvx")) {
+    auto head = ReadChartDiskBytes(file_name, 0, std::min<std::int64_t>(size, 2));
+    if (!head) {
+      ReportChartFileError(file_name, "The file cannot be read.");
+      return 0;
+    }
+    format = DetectChartFileFormat(file_name, *head, false);
+  }
+  CurrentFileFormat() = format;
+  if (format == ChartFileFormat::kCurrent) {
+    auto& table = OpenChartFiles();
+    if (table.size() >= static_cast<std::size_t>(kMaxChartsInFile)) return 0;
+    table.emplace_back();
+    const int index = static_cast<int>(table.size());
+    auto& e = table.back();
+    LoadChartFileToMemory(file_name, e, false);
+    e.FileName = file_name;  // a file that could not be loaded still gets its entry
+    e.InUse = true;
+    e.OpenCount = 1;
+    chart_count = e.Header.ChartCount;
+    return index;
+  }
+  const int handle = AddDiskFile(file_name, format);
+  if (handle == 0) return 0;
+  chart_count = static_cast<int>(ChartCountForSize(format, size));
+  return handle;
+}
+
+bool ReadChartRecord(int format, int handle, int n, ChartRecord& record) {
+  ChartRecord r;
+  if (format == ChartFileFormat::kCurrent) {
+    const auto* e = OpenChartEntry(handle);
+    if (!e || n < 1 || n > static_cast<int>(e->Charts.size())) return false;
+    r = e->Charts[static_cast<std::size_t>(n - 1)].Record;
+  } else {
+    const auto* f = DiskFile(handle);
+    if (!f || n < 1) return false;
+    const std::size_t size = RecordSize(format);
+    if (size == 0) return false;
+    auto bytes = ReadChartDiskBytes(f->path, RecordOffset(format, n), static_cast<std::int64_t>(size));
+    if (!bytes) return false;
+    switch (format) {
+      case ChartFileFormat::kZarvex: {
+        V34ChartRecord v;
+        ZarvexToV34Record(*bytes, v);
+        V34RecordToChartRecord(v, r);
+        break;
+      }
+      case ChartFileFormat::kV12: {
+        V12ChartRecord v;
+        if (!DecodeV12Record(*bytes, v)) return false;
+        V12RecordToChartRecord(v, r, static_cast<float>(CalcOptions().UserSVP));
+        break;
+      }
+      case ChartFileFormat::kV34: {
+        V34ChartRecord v;
+        if (!DecodeV34Record(*bytes, v)) return false;
+        V34RecordToChartRecord(v, r);
+        break;
+      }
+      case ChartFileFormat::kV5:
+        if (!ChartRecordFromBytes(*bytes, r)) return false;
+        break;
+      default: return false;
+    }
+  }
+  LimitTypeAndMethod(r);
+  record = std::move(r);
+  return true;
+}
+
+bool WriteChartRecord(int format, int handle, int n, const ChartRecord& record) {
+  if (n < 1 || n > kMaxChartsInFile) return false;
+  if (format == ChartFileFormat::kCurrent) {
+    auto* e = OpenChartEntry(handle);
+    if (!e) return false;
+    if (n > static_cast<int>(e->Charts.size())) {
+      e->Charts.resize(static_cast<std::size_t>(n));
+      e->Header.ChartCount = n;
+    }
+    auto& slot = e->Charts[static_cast<std::size_t>(n - 1)].Record;
+    slot = record;
+    slot.CommentRecord = n;
+    e->Changed = true;
+    return true;
+  }
+  if (format == ChartFileFormat::kV12) return false;
+  const auto* f = DiskFile(handle);
+  if (!f) return false;
+  const std::string bytes = RecordBytesFor(format, record);
+  if (bytes.empty()) return false;
+  std::string error;
+  if (!PatchChartDiskFile(f->path, RecordOffset(format, n), bytes, &error)) {
+    ReportChartFileError(f->path, error);
+    return false;
+  }
+  return true;
+}
+
+void CloseChartFile(int format, int& handle) {
+  if (handle == 0) return;
+  if (format != ChartFileFormat::kCurrent) {
+    if (auto* f = DiskFile(handle)) *f = DiskChartFile{};
+    auto& files = DiskFiles();
+    while (!files.empty() && !files.back().in_use) files.pop_back();
+    handle = 0;
+    return;
+  }
+  auto* e = OpenChartEntry(handle);
+  if (!e) {
+    handle = 0;
+    return;
+  }
+  // Every close writes the changes made so far; the entry itself stays until its last close.
+  if (e->Changed && !SaveChartFile(e->FileName, ChartFileFormat::kCurrent, *e)) {
+    e->OpenCount = std::max(0, e->OpenCount - 1);
+    handle = 0;
+    return;  // kept, changes and all, until a later close succeeds
+  }
+  if (--e->OpenCount <= 0) Release(*e);
+  TrimTable();
+  handle = 0;
+}
+
+bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry) {
+  auto fail = [&](const std::string& why) {
+    ShowMessage("Unable to save chart file: " + file_name + "\r\n\r\n" + why, kMbOk | kMbIconStop,
+                "File Open Error");
+    return false;
+  };
+  if (format == ChartFileFormat::kV12) {
+    return fail("Charts cannot be written in the HYv1/2 format; the file has not been changed.");
+  }
+  if (format < ChartFileFormat::kZarvex || format > ChartFileFormat::kCurrent) return fail("Unknown chart file format.");
+  std::vector<SafeRewriteFile> files;
+  if (format == ChartFileFormat::kCurrent) {
+    entry.Header.FormatCode = 3;
+    entry.Header.ChartCount = static_cast<std::int32_t>(entry.Charts.size());
+    files.push_back({file_name, EncodeCurrentFormatFile(entry)});
+  } else if (format == ChartFileFormat::kZarvex) {
+    std::string bytes = DescriptionBytes(entry.Header.Description);
+    bytes.resize(kZarvexBlockSize, '\0');
+    for (const auto& chart : entry.Charts) bytes += ChartRecordToZarvex(chart.Record);
+    files.push_back({file_name, std::move(bytes)});
+  } else {
+    // Formats 1 and 2: the comments file is written first and keeps every chain the chart file on
+    // disk still uses, so that a crash between the two files leaves both consistent.
+    const std::string comments_name = PathWithoutExtension(file_name) + ".chm";
+    std::string old_comments;
+    if (ChartFileExists(comments_name)) {
+      auto c = ReadChartDiskFile(comments_name);
+      if (!c) return fail("The comments file " + comments_name + " cannot be read.");
+      old_comments = std::move(*c);
+    }
+    std::vector<std::string> texts;
+    bool any_comment = false;
+    for (const auto& chart : entry.Charts) {
+      texts.push_back(chart.Comments);
+      any_comment = any_comment || !chart.Comments.empty();
+    }
+    std::vector<std::int32_t> links(texts.size(), 0);
+    if (any_comment || !old_comments.empty()) {
+      const auto keep = CommentRecordsInUse(file_name, old_comments);
+      files.push_back({comments_name, BuildCommentsForSave(old_comments, keep, texts, links)});
+    }
+    const std::size_t size = RecordSize(format);
+    std::string bytes = RecordFileHeader(format, entry.Header.Description);
+    bytes.resize(size, '\0');
+    for (std::size_t i = 0; i < entry.Charts.size(); ++i) {
+      ChartRecord r = entry.Charts[i].Record;
+      r.CommentRecord = links[i];
+      bytes += RecordBytesFor(format, r);
+    }
+    files.push_back({file_name, std::move(bytes)});
+    for (std::size_t i = 0; i < entry.Charts.size(); ++i) entry.Charts[i].Record.CommentRecord = links[i];
+  }
+  // A file that could be read only in part is kept once, whole, before anything replaces it.
+  if (entry.Damaged && SameName(entry.FileName, file_name) && ChartFileExists(file_name) &&
+      !ChartFileExists(file_name + ".damaged")) {
+    auto old = ReadChartDiskFile(file_name, true);
+    std::string error;
+    if (!old || !ReplaceChartDiskFile(file_name + ".damaged", *old, &error)) {
+      return fail("The damaged file could not be kept: " + error);
+    }
+  }
+  std::string error;
+  if (!SafeRewrite(files, &error)) return fail("Error 75: " + error);
+  entry.FileName = file_name;
+  entry.Format = static_cast<std::int16_t>(format);
+  entry.Changed = false;
+  return true;
+}
+
+bool LoadChartFileToMemory(const std::string& file_name, OpenChartFileEntry& entry, bool force_zarvex) {
+  entry.Header.ChartCount = 0;
+  entry.Charts.clear();
+  if (!ChartFileExists(file_name)) return false;
+  auto bytes = ReadChartDiskFile(file_name);
+  if (!bytes) return false;
+  CurrentFileFormat() = DetectChartFileFormat(file_name, bytes->substr(0, 2), force_zarvex);
+  entry.FileName = file_name;
+  entry.Format = static_cast<std::int16_t>(CurrentFileFormat());
+  entry.Changed = false;
+  entry.Damaged = false;
+  if (CurrentFileFormat() != ChartFileFormat::kCurrent) return false;
+  std::string damage;
+  if (!DecodeCurrentFormatFile(*bytes, entry, &damage)) {
+    entry.Damaged = true;
+    ReportDamagedChartFile(file_name, damage);
+    return false;
+  }
+  return true;
+}
+
+int FindOpenChartFile(const std::string& file_name) {
+  const auto& table = OpenChartFiles();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (SameName(table[i].FileName, file_name)) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+bool RenameChartFile(int format, const std::string& old_name, const std::string& new_name) {
+  // An existing file of the new name is never replaced: the rename fails instead.
+  const bool ok = QFile::rename(QString::fromStdString(old_name), QString::fromStdString(new_name));
+  if (ok && format == ChartFileFormat::kCurrent) {
+    if (const int i = FindOpenChartFile(old_name)) OpenChartFiles()[static_cast<std::size_t>(i - 1)].FileName = new_name;
+  }
+  return ok;
+}
+
+bool DeleteChartFile(int format, const std::string& file_name) {
+  if (!ChartFileExists(file_name)) return true;
+  QFile::remove(QString::fromStdString(file_name));
+  if (format == ChartFileFormat::kCurrent) {
+    if (const int i = FindOpenChartFile(file_name)) Release(OpenChartFiles()[static_cast<std::size_t>(i - 1)]);
+  }
+  return true;
+}
+
+std::string ReadChartFileDescription(int format, int handle) {
+  auto trim = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  if (format == ChartFileFormat::kV12) return "HYv1/2";
+  if (format == ChartFileFormat::kCurrent) {
+    const auto* e = OpenChartEntry(handle);
+    return e ? trim(e->Header.Description) : std::string();
+  }
+  const auto* f = DiskFile(handle);
+  if (!f) return {};
+  // The Zarvex header holds the description from byte 0; formats 1 and 2 behind the format code.
+  const std::int64_t at = format == ChartFileFormat::kZarvex ? 0 : 2;
+  auto bytes = ReadChartDiskBytes(f->path, at, kDescriptionWidth);
+  if (!bytes) return {};
+  RecordReader in(*bytes);
+  return in.FixedText(kDescriptionWidth);
+}
+
+void WriteChartFileDescription(int format, int handle, const std::string& description) {
+  if (format == ChartFileFormat::kV12) return;
+  if (format == ChartFileFormat::kCurrent) {
+    if (auto* e = OpenChartEntry(handle)) {
+      e->Header.Description = Utf8Left(description, kDescriptionWidth);
+      e->Changed = true;
+    }
+    return;
+  }
+  const auto* f = DiskFile(handle);
+  if (!f) return;
+  PatchChartDiskFile(f->path, format == ChartFileFormat::kZarvex ? 0 : 2, DescriptionBytes(description));
+}
+
+std::string OpenDiskChartFileName(int handle) {
+  const auto* f = DiskFile(handle);
+  return f ? f->path : std::string();
+}
+
+OpenChartFileEntry* OpenChartEntry(int handle) {
+  auto& table = OpenChartFiles();
+  if (handle < 1 || handle > static_cast<int>(table.size())) return nullptr;
+  auto& e = table[static_cast<std::size_t>(handle - 1)];
+  return e.InUse ? &e : nullptr;
+}
+
+}  // namespace hy

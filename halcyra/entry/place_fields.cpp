@@ -1,0 +1,103 @@
+#include "halcyra/entry/place_fields.h"
+
+#include <map>
+
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
+
+namespace hy {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::map<std::string, PlaceReceiver>& Receivers() {
+  static std::map<std::string, PlaceReceiver> receivers;
+  return receivers;
+}
+
+}  // namespace
+
+bool ReadPlaceMoment(const EntryPlaceFields& fields, DateTimeRecord& moment) {
+  moment = DateTimeRecord{};
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  bool date_failed = false;
+  ParseDate(fields.ChartDate, d, m, y, date_failed, cal, true, 1, 0);
+  if (!date_failed) SetDate(y, m, d, moment);
+  bool time_failed = false;
+  ParseTime(fields.ChartTime, h, mi, s, time_failed, true);
+  if (time_failed) h = mi = s = 0;
+  SetTime(h, mi, s, moment);
+  return !date_failed && !time_failed;
+}
+
+void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields) {
+  if (Trim(place.Place).empty()) return;
+  fields.Placename = Trim(place.Place);
+  fields.Country = Trim(place.Country);
+  fields.TimezoneEntry = ZoneText(place.Zone);
+  fields.Latitude = FormatLatitude(place.Latitude);
+  fields.Longitude = FormatLongitude(place.Longitude);
+}
+
+void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found) {
+  found = false;
+  DateTimeRecord moment;
+  ReadPlaceMoment(fields, moment);
+  PlaceRecord result;
+  FindPlace(Trim(fields.Placename), Trim(fields.Country), moment, result, found);
+  if (!found) return;
+  PlaceRecordToFields(result, fields);
+  RememberPlace(result, kRecentPlaces, 1);
+}
+
+bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& moment) {
+  PlaceRecord place;
+  if (!GetRememberedPlace(place, n)) return false;
+  fields.Country = Trim(place.Country);
+  fields.TimezoneEntry = ZoneText(place.Zone);
+  fields.Latitude = FormatLatitude(place.Latitude);
+  fields.Longitude = FormatLongitude(place.Longitude);
+  if (moment.Day == 0) return false;
+  ZoneRecord zone;
+  bool failed = false;
+  std::string message;
+  ResolvePlaceZone(place, moment, zone, failed, message);
+  if (failed) {
+    ShowMessage(message, kMbIconInformation, "Halcyra");
+    return false;
+  }
+  fields.TimezoneEntry = ZoneText(zone);
+  return true;
+}
+
+std::vector<std::string> RememberedPlaceNames() {
+  std::vector<std::string> names;
+  PlaceRecord p;
+  for (int n = 1; GetRememberedPlace(p, n); ++n) names.push_back(Trim(p.Place));
+  return names;
+}
+
+void RegisterPlaceReceiver(const std::string& window_name, PlaceReceiver receiver) {
+  Receivers()[window_name] = std::move(receiver);
+}
+
+void UnregisterPlaceReceiver(const std::string& window_name) { Receivers().erase(window_name); }
+
+bool ReturnPlaceToForm() {
+  const std::string caller = Trim(PlaceCallerName());
+  if (caller == "frmPrefs") {
+    RememberPlace(LookedUpPlace(), kFavouritePlaces, 2);
+    return true;
+  }
+  const auto it = Receivers().find(caller);
+  if (it != Receivers().end() && it->second) it->second(LookedUpPlace());
+  return true;
+}
+
+}  // namespace hy

@@ -1,0 +1,400 @@
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/personal_atlas.h"
+#include "halcyra/entry/place_file_paths.h"
+#include "halcyra/entry/radius_search.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/atlas_personal_dialog.h"
+#include "halcyra/entry/ui/atlas_radius_search.h"
+#include "halcyra/entry/ui/place_picker.h"
+#include "halcyra/entry/ui/zone_change_list.h"
+#include "halcyra/foundation/date_parse.h"
+#include "platform/atlas/atlas.h"
+#include "platform/atlas/atlas_fixture.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+const std::string& UiFixtureAtlas() {
+  static QTemporaryDir* dir = new QTemporaryDir;
+  static std::string path = [] {
+    const std::string p = dir->filePath("atlas.sqlite").toStdString();
+    std::string error;
+    EXPECT_TRUE(atlas::BuildFixtureAtlas(p, &error)) << error;
+    return p;
+  }();
+  return path;
+}
+
+// What a modal window showed, and how the test answered it.
+struct Shown {
+  std::string object_name;
+  std::string title;
+  int mode = -1;
+  std::vector<std::string> lines;
+  bool state_button_visible = false;
+};
+
+class AtlasLookupDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    SetPlacesFolder(home() + "Places/");
+    PersonalAtlasTable().clear();
+    ResetAtlasBindingForTests(UiFixtureAtlas());
+    bool embedded = true;
+    ASSERT_TRUE(InitAtlas(embedded));
+    KeptSearchRadius() = 0;
+    dialog_ = std::make_unique<AtlasLookupDialog>();
+    dialog_->DateBox()->setText(QString::fromStdString(FormatDate(1, 7, 1944, 0, true)));
+    dialog_->TimeBox()->setText(QString::fromStdString(FormatTime(12, 0, 0, false, false, false)));
+    // By default every modal window is recorded and cancelled.
+    SetAtlasModalRunner([this](QDialog& d) { return Record(d, -1); });
+  }
+  void TearDown() override {
+    SetAtlasModalRunner(nullptr);
+    dialog_.reset();
+    PersonalAtlasTable().clear();
+    SetPlacesFolder("");
+    ResetAtlasBindingForTests();
+    TempHomeTest::TearDown();
+  }
+
+  // Records the window; chooses the list line that starts with `pick` (or cancels).
+  int Record(QDialog& d, int pick_row, const std::string& pick_prefix = "") {
+    Shown s;
+    s.object_name = d.objectName().toStdString();
+    s.title = d.windowTitle().toStdString();
+    s.mode = AtlasPick().mode;
+    if (auto* list = d.findChild<QListWidget*>()) {
+      for (int i = 0; i < list->count(); ++i) {
+        s.lines.push_back(list->item(i)->text().toStdString());
+        if (!pick_prefix.empty() && pick_row < 0 && s.lines.back().rfind(pick_prefix, 0) == 0) pick_row = i;
+      }
+      if (auto* state = d.findChild<QPushButton*>(QStringLiteral("btnState"))) s.state_button_visible = !state->isHidden();
+      shown_.push_back(s);
+      if (pick_row >= 0 && d.objectName() == QLatin1String("AtlasPlace")) {
+        list->setCurrentRow(pick_row);
+        d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        return QDialog::Accepted;
+      }
+    } else {
+      shown_.push_back(s);
+    }
+    d.reject();
+    return QDialog::Rejected;
+  }
+
+  bool Lookup(const std::string& place) {
+    dialog_->PlaceBox()->setText(QString::fromStdString(place));
+    bool found = false, std_table = false, list_shown = false;
+    dialog_->MainLookup(found, std_table, list_shown, false);
+    return found;
+  }
+
+  std::unique_ptr<AtlasLookupDialog> dialog_;
+  std::vector<Shown> shown_;
+};
+
+TEST_F(AtlasLookupDialogTest, LookupShowsPlaceAndZoneInForce) {
+  ASSERT_TRUE(Lookup("London, England"));
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_EQ(dialog_->LabelText("City"), "London");
+  EXPECT_EQ(dialog_->LabelText("County"), "England");
+  EXPECT_EQ(dialog_->LabelText("State"), "Britain (UK)");
+  EXPECT_EQ(dialog_->LabelText("HoursToUT"), "BDST -2:00");
+  const PlaceRecord& p = LookedUpPlace();
+  EXPECT_EQ(p.PlaceZoneSource, kZoneSourceAtlas);
+  EXPECT_EQ(p.Place, "London");
+  EXPECT_FLOAT_EQ(p.Zone.ZoneHours, -2.0f);
+  EXPECT_EQ(p.Zone.ZoneAbbrev, "BDST ");
+  EXPECT_EQ(p.FirstAtlasCode, atlas::TheAtlas().ZoneCode("Europe/London"));
+  EXPECT_EQ(dialog_->objectName(), "AtlasData");
+  EXPECT_EQ(dialog_->windowTitle().toStdString(), "Halcyra's atlas");
+}
+
+TEST_F(AtlasLookupDialogTest, PlaceWithoutCountryListsTheCountriesHoldingIt) {
+  SetAtlasModalRunner([this](QDialog& d) { return Record(d, -1, "London, Canada"); });
+  ASSERT_TRUE(Lookup("London"));
+  ASSERT_GE(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].mode, kPickCountriesForPlace);
+  EXPECT_EQ(shown_[0].title, "Select Country or State for \"London\"");
+  EXPECT_FALSE(shown_[0].state_button_visible);
+  EXPECT_NE(std::find(shown_[0].lines.begin(), shown_[0].lines.end(), "London, Britain (UK) (England)"),
+            shown_[0].lines.end());
+  EXPECT_EQ(dialog_->LabelText("State"), "Canada");
+  EXPECT_EQ(dialog_->LabelText("County"), "Ontario");
+  EXPECT_EQ(dialog_->PlaceBox()->text().toStdString(), "London, Canada");
+}
+
+TEST_F(AtlasLookupDialogTest, SpringfieldInTheUsListsEveryStateHoldingOne) {
+  ASSERT_FALSE(Lookup("Springfield, USA"));  // cancelled
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_GE(shown_[0].lines.size(), 10u);
+  for (const std::string& line : shown_[0].lines) EXPECT_EQ(line.rfind("Springfield, ", 0), 0u) << line;
+  EXPECT_TRUE(std::is_sorted(shown_[0].lines.begin(), shown_[0].lines.end()));
+}
+
+TEST_F(AtlasLookupDialogTest, UnknownPlaceListsTheCountrysPlaces) {
+  const PlaceRecord before = LookedUpPlace();
+  EXPECT_FALSE(Lookup("Qqqqville, France"));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].mode, kPickPlaces);
+  EXPECT_EQ(shown_[0].title, "Select Place in France");
+  EXPECT_TRUE(shown_[0].state_button_visible);
+  EXPECT_FALSE(shown_[0].lines.empty());
+  EXPECT_EQ(LookedUpPlace(), before);  // nothing chosen, nothing taken
+
+  shown_.clear();
+  SetAtlasModalRunner([this](QDialog& d) { return Record(d, 0); });
+  EXPECT_TRUE(Lookup("Qqqqville, France"));
+  EXPECT_EQ(LookedUpPlace().Country, "France");
+  EXPECT_EQ(LookedUpPlace().Place, shown_[0].lines[0].substr(0, shown_[0].lines[0].find('\t')));
+}
+
+TEST_F(AtlasLookupDialogTest, MessagesForUnreadablePlacesAndAMissingAtlas) {
+  // Nothing typed: no country holds an empty name, so the plain list of countries is offered.
+  EXPECT_FALSE(Lookup("   "));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].mode, kPickCountries);
+  EXPECT_EQ(shown_[0].title, "Select Country or State");
+  EXPECT_TRUE(messages().shown.empty());
+
+  atlas::TheAtlas().Close();
+  EXPECT_FALSE(Lookup("London, England"));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Halcyra");
+  EXPECT_NE(messages().shown[0].prompt.find("Halcyra's atlas is not installed correctly"), std::string::npos);
+}
+
+TEST_F(AtlasLookupDialogTest, PersonalPlaceWithFixedZoneIsUsable) {
+  PersonalAtlasEntry e;
+  e.place.Place = "Base Camp";
+  e.place.Country = "Nepal";
+  e.place.Latitude = 28.0f;
+  e.place.Longitude = -86.9f;
+  e.fixed_zone = true;
+  e.place.Zone = {-5.75f, "NPT"};
+  ASSERT_TRUE(AddToPersonalAtlas(e));
+  ASSERT_TRUE(Lookup("base camp, nepal"));
+  EXPECT_EQ(dialog_->LabelText("HoursToUT"), "NPT -5:45");
+  EXPECT_FLOAT_EQ(LookedUpPlace().Zone.ZoneHours, -5.75f);
+  EXPECT_EQ(messages().beeps, 0);
+
+  // A kept place that follows an atlas zone gets that zone's history.
+  PersonalAtlasEntry follows;
+  follows.place.Place = "Garden Shed";
+  follows.place.Country = "England";
+  follows.place.Longitude = 1.0f;
+  follows.place.FirstAtlasCode = static_cast<std::int16_t>(atlas::TheAtlas().ZoneCode("Europe/London"));
+  follows.place.SecondAtlasCode = 1;
+  ASSERT_TRUE(AddToPersonalAtlas(follows));
+  ASSERT_TRUE(Lookup("Garden Shed, England"));
+  EXPECT_EQ(dialog_->LabelText("HoursToUT"), "BDST -2:00");
+}
+
+TEST_F(AtlasLookupDialogTest, ChangeStateContinuesInTheChosenState) {
+  int step = 0;
+  SetAtlasModalRunner([&](QDialog& d) -> int {
+    ++step;
+    if (step == 1) {  // the places of France: change the state instead
+      Record(d, -1);
+      shown_.pop_back();
+      Shown s;
+      s.title = d.windowTitle().toStdString();
+      shown_.push_back(s);
+      d.findChild<QPushButton*>(QStringLiteral("btnState"))->click();
+      return QDialog::Rejected;
+    }
+    if (step == 2) return Record(d, -1, "Illinois");  // the plain country list
+    return Record(d, -1, "Springfield");               // the places of Illinois
+  });
+  EXPECT_TRUE(Lookup("Qqqqville, France"));
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0].title, "Select Place in France");
+  EXPECT_EQ(shown_[1].title, "Select Country or State");
+  EXPECT_EQ(shown_[2].title, "Select Place in Illinois");
+  EXPECT_EQ(LookedUpPlace().Place, "Springfield");
+  EXPECT_EQ(LookedUpPlace().Country, "Illinois");
+  EXPECT_EQ(dialog_->PlaceBox()->text().toStdString(), "Springfield, Illinois");
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(AtlasLookupDialogTest, SelectHandsThePlaceToTheCallingWindow) {
+  QWidget caller;
+  caller.setObjectName(QStringLiteral("ChartEntry"));
+  auto* place = new QLineEdit(&caller);
+  place->setObjectName(QStringLiteral("Placename"));
+  ASSERT_TRUE(Lookup("Kolkata, India"));
+  dialog_->SetCallerName("ChartEntry");
+  dialog_->show();
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(place->text(), "Kolkata");
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
+TEST(AtlasZoneText, GetZoneStrByKind) {
+  struct Case {
+    float hours;
+    int type;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5.0f, 0, "+5:00    "}, {5.0f, 1, "+4:00 D  "},        {5.0f, 2, "+4:00 WAR"},
+      {0.0f, 3, "-2:00 Dx2"}, {1.0f, 4, "LMT    "},          {9.5f, 5, "+9:00 "},
+      {0.0f, 10, "-> US Std Table "}, {0.0f, 7, "Undefined7 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AtlasLookupDialog::GetZoneStr(c.hours, c.type), c.text) << c.type;
+}
+
+TEST_F(AtlasLookupDialogTest, CopiesTheResultIntoTheCallersFields) {
+  QWidget target;
+  for (const char* name : {"ChartDate", "ChartTime", "Placename", "Country", "TimezoneEntry", "Latitude"}) {
+    auto* e = new QLineEdit(&target);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setText(QStringLiteral("old"));
+  }
+  dialog_->CopyAtlasRec(&target);  // nothing looked up yet: nothing written
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Placename"))->text(), "old");
+  ASSERT_TRUE(Lookup("New York City, New York"));
+  dialog_->CopyAtlasRec(&target);  // Longitude is missing from this caller: the rest still go in
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Placename"))->text(), "New York City");
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Country"))->text(), "New York");
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("TimezoneEntry"))->text(), "EWT +4:00");
+}
+
+TEST_F(AtlasLookupDialogTest, ZoneChangeListStartsWithLocalMeanTime) {
+  ASSERT_TRUE(Lookup("London, England"));
+  GetZoneAtDate(2451545.0, LookedUpPlace().FirstAtlasCode, LookedUpPlace().SecondAtlasCode, -1, {}, 0);
+  ASSERT_EQ(AtlasBinding().KeyFirst, LookedUpPlace().FirstAtlasCode);
+  dialog_->findChild<QPushButton*>(QStringLiteral("btnZones"))->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].object_name, "AtlasZones");
+  EXPECT_EQ(shown_[0].title, "Time Zone Table");
+  ASSERT_GT(shown_[0].lines.size(), 50u);
+  EXPECT_NE(shown_[0].lines[0].find("\tLMT "), std::string::npos);
+  bool double_summer = false;
+  for (const auto& line : shown_[0].lines)
+    if (line.find("-2:00 Dx2") != std::string::npos && line.find("1944") != std::string::npos) double_summer = true;
+  EXPECT_TRUE(double_summer);
+  // The binding's cached table was not taken for the list's.
+  EXPECT_EQ(AtlasBinding().KeyFirst, kNoTableKey);
+}
+
+TEST_F(AtlasLookupDialogTest, PickerChoicesAndCancel) {
+  AtlasPick().mode = kPickPlaces;
+  AtlasPick().country = "Illinois";
+  AtlasPick().choice = 7;
+  {
+    AtlasPlacePicker picker;
+    EXPECT_EQ(picker.windowTitle().toStdString(), "Select Place in Illinois");
+    picker.Fill(AtlasList{});
+    picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();  // empty list: no choice
+    EXPECT_FALSE(AtlasPick().choice.has_value());
+  }
+  AtlasPick().mode = kPickCountries;
+  {
+    AtlasPlacePicker picker;
+    EXPECT_TRUE(picker.findChild<QPushButton*>(QStringLiteral("btnState"))->isHidden());
+    AtlasList list;
+    list.entries = {{"Alpha", 0}, {"Beta", 1}};
+    list.highlight = 1;
+    picker.Fill(list);
+    AtlasPick().choice = 3;
+    picker.show();
+    QTest::keyClick(&picker, Qt::Key_Escape);
+    EXPECT_FALSE(AtlasPick().choice.has_value());
+    picker.list()->setCurrentRow(0);  // the very first atlas entry is a choice like any other
+    picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    ASSERT_TRUE(AtlasPick().choice.has_value());
+    EXPECT_EQ(*AtlasPick().choice, 0);
+    EXPECT_EQ(AtlasPick().country, "Alpha");
+  }
+}
+
+TEST_F(AtlasLookupDialogTest, RadiusSearchClampsAndKeepsItsDistance) {
+  ASSERT_TRUE(Lookup("Springfield, Illinois"));
+  {
+    AtlasRadiusSearch search(dialog_.get(), QString::fromStdString(dialog_->LabelText("Latitude")),
+                             QString::fromStdString(dialog_->LabelText("Longitude")));
+    auto* distance = search.findChild<QLineEdit*>(QStringLiteral("Distance"));
+    EXPECT_EQ(distance->text(), "5");
+    for (auto [typed, shown] : {std::pair{"-3", "1"}, {"6000", "5400"}, {"0", "0"}, {"abc", "0"}, {"30", "30"}}) {
+      distance->setText(QString::fromLatin1(typed));
+      search.LeaveDistance();
+      EXPECT_EQ(distance->text().toStdString(), shown);
+    }
+    SetAtlasModalRunner([this](QDialog& d) { return Record(d, -1, "Springfield"); });
+    ASSERT_TRUE(search.StartSearch());
+  }
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].title, "Select Place in Illinois");
+  EXPECT_FLOAT_EQ(KeptSearchRadius(), 0.5f);
+  EXPECT_EQ(LookedUpPlace().Place, "Springfield");
+  AtlasRadiusSearch again(dialog_.get(), QStringLiteral("40N00"), QStringLiteral("89W00"));
+  EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("Distance"))->text(), "30");
+}
+
+TEST_F(AtlasLookupDialogTest, PersonalPlaceWithFixedZoneIsAddedAndKept) {
+  PlaceRecord start;
+  start.Place = "Base Camp";
+  start.Country = "Nepal";
+  start.Latitude = 28.0f;
+  start.Longitude = -86.9f;
+  PersonalPlaceAddDialog add(start);
+  add.findChild<QLineEdit*>(QStringLiteral("TimezoneEntry"))->setText(QStringLiteral("-5:45"));
+  add.SetZoneMode(2);
+  EXPECT_TRUE(add.findChild<QRadioButton*>(QStringLiteral("optTZ_2"))->font().bold());
+  add.Add();
+  ASSERT_EQ(PersonalAtlasTable().size(), 1u);
+  EXPECT_TRUE(PersonalAtlasTable()[0].fixed_zone);
+  EXPECT_FLOAT_EQ(PersonalAtlasTable()[0].place.Zone.ZoneHours, -5.75f);
+  EXPECT_EQ(PersonalAtlasTable()[0].place.FirstAtlasCode, kNoAtlasZoneCode);
+  PersonalAtlasTable().clear();
+  ASSERT_TRUE(ReadPersonalAtlas());
+  ASSERT_EQ(PersonalAtlasTable().size(), 1u);
+  EXPECT_TRUE(PersonalAtlasTable()[0].fixed_zone);
+
+  PersonalAtlasDialog list;
+  EXPECT_EQ(list.list()->count(), 1);
+  EXPECT_NE(list.Details().toStdString().find("-5:45"), std::string::npos);
+  list.DeleteHighlighted();
+  EXPECT_EQ(list.list()->count(), 0);
+  EXPECT_FALSE(list.findChild<QPushButton*>(QStringLiteral("btnDel"))->isEnabled());
+  EXPECT_EQ(ReadFile(PersonalAtlasPath()), "");
+
+  EXPECT_EQ(LocalMeanTimeZoneText(-(138 + 35 / 60.0)), "LMT -9:14:20");
+}
+
+TEST_F(AtlasLookupDialogTest, PersonalPlaceFollowsTheNearestAtlasPlace) {
+  PlaceRecord start;
+  start.Place = "Hilltop";
+  start.Country = "Britain (UK)";
+  start.Latitude = 51.52f;
+  start.Longitude = 0.13f;
+  PersonalPlaceAddDialog add(start);
+  EXPECT_EQ(add.findChild<QLineEdit*>(QStringLiteral("PlacenameTZ"))->text().toStdString(), "London, Britain (UK)");
+  EXPECT_EQ(add.Entry().place.FirstAtlasCode, atlas::TheAtlas().ZoneCode("Europe/London"));
+  EXPECT_EQ(add.Entry().place.PlaceZoneSource, kZoneSourceAtlas);
+  add.findChild<QLineEdit*>(QStringLiteral("PlacenameTZ"))->setText(QStringLiteral("Nowhere, France"));
+  add.SetZoneMode(1);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("was not found in Halcyra's atlas"), std::string::npos);
+  EXPECT_EQ(add.Entry().place.FirstAtlasCode, kNoAtlasZoneCode);
+}
+
+}  // namespace
+}  // namespace hy

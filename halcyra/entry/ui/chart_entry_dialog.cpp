@@ -1,0 +1,976 @@
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cctype>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/equation_of_time.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "ui_chart_entry_dialog.h"
+
+
+namespace hy {
+namespace {
+
+constexpr const char* kWindowName = "ChartEntry";
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  return Upper(text.substr(0, prefix.size())) == Upper(prefix);
+}
+
+std::string TrimNull(const std::string& s) {
+  const auto nul = s.find('\0');
+  return Trim(nul == std::string::npos ? s : s.substr(0, nul));
+}
+
+std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
+void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
+
+// A name that tracks its chart's date ("Transits 1 Jan 2000", "Event of ...") follows a new date.
+std::string EventChartTitle(const std::string& name, const std::string& date_text) {
+  if (StartsWithNoCase(name, "Transits")) return "Transits " + date_text;
+  if (StartsWithNoCase(name, "Event of")) return "Event of " + date_text;
+  return name;
+}
+
+const char* const kCoordinateNames[] = {"Geocentric", "Heliocentric"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Program-wide values.
+
+int& EditedChart() {
+  static int slot = 0;
+  return slot;
+}
+EventList& EntryEvents() {
+  static EventList events;
+  return events;
+}
+EventList& EventsExchange() {
+  static EventList events;
+  return events;
+}
+bool& DialogCancelled() {
+  static bool flag = false;
+  return flag;
+}
+bool& NewChartUnsaved() {
+  static bool flag = false;
+  return flag;
+}
+bool& NowButtonGiveSecs() {
+  static bool flag = false;
+  return flag;
+}
+std::int16_t& LastEntryMonth() {
+  static std::int16_t month = 1;
+  return month;
+}
+std::int16_t& LastEntryYear() {
+  static std::int16_t year = 0;
+  return year;
+}
+
+ChartEntryHooks& ChartEntryWindowHooks() {
+  static ChartEntryHooks hooks;
+  return hooks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and activation.
+
+ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<::Ui::ChartEntryDialog>()) {
+  ui_->setupUi(this);
+  setObjectName(QString::fromLatin1(kWindowName));
+  ui_->lblLookupSuccess->setVisible(false);
+  ui_->chkReplace->setVisible(false);
+  ui_->txtComment->setVisible(false);
+  timLookup_ = new QTimer(this);
+  timLookup_->setObjectName(QStringLiteral("timLookup"));
+  timLookup_->setInterval(1000);
+  connect(timLookup_, &QTimer::timeout, this, [this] {
+    ui_->lblLookupSuccess->setVisible(false);
+    timLookup_->stop();
+  });
+
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ChartName), static_cast<QWidget*>(ui_->ChartDate),
+                     static_cast<QWidget*>(ui_->ChartTime), static_cast<QWidget*>(ui_->Country),
+                     static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->Placename)}) {
+    w->installEventFilter(this);
+  }
+  if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->installEventFilter(this);
+
+  connect(ui_->ChartName, &QLineEdit::textChanged, this, [this] { name_changed_ = true; });
+  for (QLineEdit* e : {ui_->ChartDate, ui_->ChartTime, ui_->Country}) {
+    connect(e, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
+  }
+  connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
+  if (ui_->Placename->lineEdit()) {
+    connect(ui_->Placename->lineEdit(), &QLineEdit::textEdited, this, [this] { selected_place_ = -1; });
+  }
+  connect(ui_->Placename, &QComboBox::activated, this, [this](int index) {
+    selected_place_ = index;
+    PlaceListPick();
+  });
+  connect(ui_->TimezoneEntry, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
+  for (QLineEdit* e : {ui_->ChartName, ui_->ChartDate, ui_->ChartTime, ui_->Country, ui_->TimezoneEntry,
+                       ui_->Latitude, ui_->Longitude}) {
+    connect(e, &QLineEdit::textChanged, this, [this, e] {
+      if (failed_field_ == e) failed_field_ = nullptr;
+    });
+  }
+  connect(ui_->txtComment, &QPlainTextEdit::textChanged, this, [this] {
+    ui_->lblComment->setText(QString::number(ui_->txtComment->toPlainText().size()) + QStringLiteral(" Chars"));
+  });
+
+  QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};
+  for (int i = 0; i < 3; ++i) {
+    QSpinBox* arrow = arrows[i];
+    arrow->setValue(0);
+    connect(arrow, &QSpinBox::valueChanged, this, [this, arrow, i](int value) {
+      if (value == 0) return;
+      {
+        const QSignalBlocker block(arrow);
+        arrow->setValue(0);
+      }
+      StepDate(i, value > 0 ? 1 : -1);
+    });
+  }
+
+  connect(ui_->NowButton, &QPushButton::clicked, this, &ChartEntryDialog::Now);
+  connect(ui_->btnRestore, &QPushButton::clicked, this, &ChartEntryDialog::Restore);
+  connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartEntryDialog::SaveAsDefault);
+  connect(ui_->PlaceButton, &QPushButton::clicked, this, &ChartEntryDialog::OpenPlaceDialog);
+  connect(ui_->ZoneButton, &QPushButton::clicked, this, &ChartEntryDialog::OpenZoneDialog);
+  connect(ui_->btnEvents, &QPushButton::clicked, this, &ChartEntryDialog::EditLifeEvents);
+  connect(ui_->btnComments, &QPushButton::clicked, this, &ChartEntryDialog::EditComments);
+  connect(ui_->OK_Command, &QPushButton::clicked, this, [this] { AcceptChartEntry(true); });
+  connect(ui_->btnApply, &QPushButton::clicked, this, [this] {
+    AcceptChartEntry(false);
+    if (ui_->ChartName->isVisible()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
+  });
+  connect(ui_->CancelButton, &QPushButton::clicked, this, &ChartEntryDialog::Cancel);
+
+  Load();
+}
+
+ChartEntryDialog::~ChartEntryDialog() = default;
+
+void ChartEntryDialog::Load() {
+  lookup_warning_ =
+      "A lookup for the Place and Country has not yet been performed so the Timezone, Latitude and Longitude may "
+      "not be correct.\r\n\r\nYou need to enter a Place and a Country before clicking on the OK button.";
+  lookup_warning_title_ = "Place Lookup Warning";
+
+  for (const char* name : kCoordinateNames) ui_->cmbCoords->addItem(QString::fromLatin1(name));
+  for (int code = HouseSystemCode::kFirst; code <= HouseSystemCode::kLast; ++code) {
+    ui_->House->addItem(QString::fromStdString(std::string(HouseSystemName(code))));
+  }
+  for (int code = EventType::kFirst; code <= EventType::kLast; ++code) {
+    ui_->cmbEventType->addItem(QString::fromStdString(std::string(EventTypeName(code))));
+  }
+  ui_->cmbEventType->setCurrentIndex(0);
+  date_filled_ = false;
+  Restore();
+  ui_->House->setCurrentIndex(DefaultHouseSystem(CalcOptions().Ayanamsa) - 1);
+  ui_->cmbCoords->setCurrentIndex(std::clamp(DriverOptions().Coords, 1, 2) - 1);
+
+  for (int i = 1; i <= kRatingCount; ++i) {
+    const std::string entry(RatingEntry(i));
+    const auto bar = entry.find('|');
+    const std::string code = entry.substr(0, bar);
+    const std::string text = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
+    ui_->cmbRating->addItem(QString::fromStdString(code + " - " + text));
+  }
+  ui_->cmbRating->setCurrentIndex(-1);  // no rating until one is chosen
+
+  AddChartType(ui_->cmbChartType, ChartType::kNatal, ChartMethod::kChart);
+  AddChartType(ui_->cmbChartType, ChartType::kNatal, ChartMethod::kRelocated);
+  for (int method = 16; method <= 36; ++method) AddChartType(ui_->cmbChartType, ChartType::kPreNatal, method);
+  ui_->cmbChartType->setCurrentIndex(0);
+
+  reactivate_ = true;
+  ActivateEntry();
+}
+
+void ChartEntryDialog::ActivateEntry() {
+  if (!date_filled_) {
+    Now();
+    date_filled_ = true;
+  }
+  ui_->lblComment->setText(QString::number(ui_->txtComment->toPlainText().size()) + QStringLiteral(" Chars"));
+  ui_->lblEvents->setText(QString::number(EntryEvents().size()) + QStringLiteral(" Events"));
+  if (!reactivate_) return;
+  int zodiac_index = ui_->ZodiacList->currentIndex();
+  if (zodiac_index < 0) zodiac_index = CalcOptions().Ayanamsa - 1;
+  ui_->ZodiacList->clear();
+  for (int code = ZodiacCode::kFirst; code <= ZodiacCode::kLast; ++code) {
+    ui_->ZodiacList->addItem(QString::fromStdString(std::string(ZodiacName(code))), code);
+  }
+  ui_->ZodiacList->setCurrentIndex(std::clamp(zodiac_index, 0, ZodiacCode::kLast - 1));
+  if (isVisible()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
+  FillRecentPlacesCombo();
+  place_changed_ = true;
+  reactivate_ = false;
+}
+
+bool ChartEntryDialog::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) ActivateEntry();
+  return QDialog::event(e);
+}
+
+void ChartEntryDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  ActivateEntry();
+}
+
+void ChartEntryDialog::LaunchAndThenShowForm(int modal, QWidget* caller) {
+  caller_form_ = caller;
+  if (modal == 1) {
+    exec();
+  } else {
+    show();
+  }
+}
+
+void ChartEntryDialog::AddChartType(QComboBox* /*combo*/, int chart_type, int method) {
+  ui_->cmbChartType->addItem(QString::fromStdString(ChartTypeLabel(chart_type, method)), chart_type * 1000 + method);
+}
+
+void ChartEntryDialog::SetCaptionNew() { setWindowTitle(QStringLiteral("New Chart Data Entry")); }
+void ChartEntryDialog::SetCaptionEdit() { setWindowTitle(QStringLiteral("Edit Chart Data")); }
+
+void ChartEntryDialog::ShowLookupSuccess() {
+  ui_->lblLookupSuccess->setVisible(true);
+  timLookup_->start();
+}
+
+void ChartEntryDialog::FillRecentPlacesCombo() {
+  QComboBox* combo = ui_->Placename;
+  const QString kept = combo->currentText();
+  const QSignalBlocker block(combo);
+  combo->clear();
+  for (const std::string& name : RememberedPlaceNames()) combo->addItem(QString::fromStdString(name));
+  combo->setCurrentIndex(-1);
+  combo->setEditText(kept);
+  selected_place_ = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus handling.
+
+bool ChartEntryDialog::eventFilter(QObject* watched, QEvent* e) {
+  QObject* field = watched;
+  if (ui_->Placename->lineEdit() && watched == ui_->Placename->lineEdit()) field = ui_->Placename;
+  if (e->type() == QEvent::FocusIn) {
+    FieldEntered(field);
+  } else if (e->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    QWidget* to = QApplication::focusWidget();
+    // Only a move to another control of this window is a field being left; a message box or
+    // another window taking the focus is not.
+    if (!leaving_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to &&
+        to->window() == this && to != field && !(field == ui_->Placename && to->parent() == ui_->Placename)) {
+      leaving_ = true;
+      FieldLeft(field, to);
+      leaving_ = false;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void ChartEntryDialog::FieldEntered(QObject* field) {
+  if (field == ui_->Placename) {
+    PlaceEntered();
+    return;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(field);
+  if (!edit) return;
+  QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
+  SelectAllText(edit);
+  if (edit == ui_->ChartName) name_changed_ = false;
+  if (edit == ui_->ChartDate) {
+    std::int16_t d = 1, m = 1, y = 0, cal = 0;
+    bool failed = false;
+    ParseDate(Text(edit), d, m, y, failed, cal, false, 1, 0);
+    if (!failed) {
+      LastEntryMonth() = m;
+      LastEntryYear() = y;
+    }
+  }
+}
+
+void ChartEntryDialog::TakeFocusBack(QLineEdit* field) {
+  failed_field_ = field;
+  field->setFocus(Qt::OtherFocusReason);
+  SelectAllText(field);
+}
+
+void ChartEntryDialog::FieldLeft(QObject* field, QWidget* to) {
+  const QString to_name = to ? to->objectName() : QString();
+  auto to_is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (to_name == QLatin1String(n)) return true;
+    return false;
+  };
+  if (field == ui_->ChartName) {
+    if (!to_is({"CancelButton"})) LeaveName();
+  } else if (field == ui_->ChartDate) {
+    if (!to_is({"CancelButton", "NowButton"})) LeaveDate();
+  } else if (field == ui_->ChartTime) {
+    if (!to_is({"CancelButton", "NowButton"})) LeaveTime();
+  } else if (field == ui_->Latitude) {
+    if (!to_is({"CancelButton", "PlaceButton"})) LeaveLatitude();
+  } else if (field == ui_->Longitude) {
+    if (!to_is({"CancelButton", "PlaceButton"})) LeaveLongitude();
+  } else if (field == ui_->TimezoneEntry) {
+    if (!to_is({"CancelButton", "ZoneButton", "PlaceButton"}) && !EvaluateZone()) TakeFocusBack(ui_->TimezoneEntry);
+  } else if (field == ui_->Placename) {
+    PlaceLeft(to);
+  } else if (field == ui_->Country) {
+    CountryLeft(to);
+  }
+}
+
+bool ChartEntryDialog::LeaveName() {
+  const bool changed = name_changed_;  // taking the focus back clears it
+  bool ok = true;
+  if (TrimRight(Text(ui_->ChartName)).empty()) {
+    ShowMessage("Chart name must not be blank. Please enter a chart name.", kMbOk | kMbIconStop, "Error in Name");
+    TakeFocusBack(ui_->ChartName);
+    ok = false;
+  }
+  if (changed) ApplyEventTypeRule();
+  return ok;
+}
+
+void ChartEntryDialog::ApplyEventTypeRule() {
+  const std::string name = Text(ui_->ChartName);
+  int type = EventType::kUnspecified;
+  if (Upper(name).find("TRANSIT") != std::string::npos) type = EventType::kEvent;
+  const std::string trimmed = Trim(name);
+  if (!trimmed.empty() && trimmed.back() == '?') type = EventType::kHorary;
+  ui_->cmbEventType->setCurrentIndex(type);
+}
+
+bool ChartEntryDialog::LeaveDate() {
+  std::int16_t d = 1, m = 1, y = 0, cal = 0;
+  bool failed = false;
+  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, LastEntryMonth(), LastEntryYear());
+  if (failed) {
+    TakeFocusBack(ui_->ChartDate);
+    return false;
+  }
+  const std::string date_text = FormatDate(d, m, y, cal, false);
+  SetText(ui_->ChartDate, date_text);
+  SetText(ui_->ChartName, EventChartTitle(Trim(Text(ui_->ChartName)), TrimRight(date_text)));
+  ReevaluateIfZoneStarts("LAT");
+  return true;
+}
+
+bool ChartEntryDialog::LeaveTime() {
+  std::int16_t h = 0, mi = 0, s = 0;
+  bool failed = false;
+  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
+  if (failed) {
+    TakeFocusBack(ui_->ChartTime);
+    return false;
+  }
+  SetText(ui_->ChartTime, FormatTime(h, mi, s, false, false, false));
+  ReevaluateIfZoneStarts("LAT");
+  return true;
+}
+
+bool ChartEntryDialog::LeaveLatitude() {
+  double value = 0.0;
+  bool failed = false;
+  ParseLatitude(Text(ui_->Latitude), value, failed);
+  if (failed) {
+    TakeFocusBack(ui_->Latitude);
+    return false;
+  }
+  SetText(ui_->Latitude, FormatLatitude(value));
+  return true;
+}
+
+bool ChartEntryDialog::LeaveLongitude() {
+  double value = 0.0;
+  bool failed = false;
+  ParseLongitude(Text(ui_->Longitude), value, failed);
+  if (failed) {
+    TakeFocusBack(ui_->Longitude);
+    return false;
+  }
+  SetText(ui_->Longitude, FormatLongitude(value));
+  ReevaluateIfZoneStarts("LMT", "LAT");
+  return true;
+}
+
+void ChartEntryDialog::ReevaluateIfZoneStarts(const char* prefix1, const char* prefix2) {
+  const std::string zone = Trim(Text(ui_->TimezoneEntry));
+  if (StartsWithNoCase(zone, prefix1) || (prefix2 && StartsWithNoCase(zone, prefix2))) EvaluateZone();
+}
+
+bool ChartEntryDialog::EvaluateZone() {
+  const std::string zone = Trim(Text(ui_->TimezoneEntry));
+  const std::string head = Upper(zone.substr(0, 3));
+  if (head == "LMT") {
+    double longitude = 0.0;
+    bool failed = false;
+    ParseLongitude(Text(ui_->Longitude), longitude, failed);
+    if (failed) return true;  // the longitude's own message was shown; the zone is left as typed
+    SetText(ui_->TimezoneEntry, "LMT " + FormatZoneOffset(static_cast<float>(longitude / 15.0)));
+    return true;
+  }
+  if (head == "LAT") {
+    double longitude = 0.0;
+    bool lon_failed = false, date_failed = false, time_failed = false;
+    ParseLongitude(Text(ui_->Longitude), longitude, lon_failed);
+    std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+    ParseDate(Text(ui_->ChartDate), d, m, y, date_failed, cal, true, 1, 0);
+    ParseTime(Text(ui_->ChartTime), h, mi, s, time_failed, true);
+    // Without a valid moment and longitude there is no apparent time to give.
+    if (lon_failed || date_failed || time_failed) return true;
+    const double hours = h + mi / 60.0 + s / 3600.0 + longitude / 15.0;
+    double jd = JulianDayAtTime(d, m, y, hours);
+    jd += GetDeltaT(jd);
+    SetText(ui_->TimezoneEntry,
+            "LAT " + FormatZoneOffset(static_cast<float>(LocalApparentTimeOffset(jd, longitude))));
+    return true;
+  }
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(zone, hours, abbreviation, failed, true);
+  // A zone that could not be read keeps its text, so the offset shown is never one nobody typed.
+  if (failed) return false;
+  SetText(ui_->TimezoneEntry, ZoneTextOf(abbreviation, hours));
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Place and country fields.
+
+EntryPlaceFields ChartEntryDialog::PlaceFields() const {
+  EntryPlaceFields f;
+  f.Placename = ui_->Placename->currentText().toStdString();
+  f.Country = Text(ui_->Country);
+  f.TimezoneEntry = Text(ui_->TimezoneEntry);
+  f.Latitude = Text(ui_->Latitude);
+  f.Longitude = Text(ui_->Longitude);
+  f.ChartDate = Text(ui_->ChartDate);
+  f.ChartTime = Text(ui_->ChartTime);
+  return f;
+}
+
+// Written in the order place, country, zone, coordinates: the zone clears the changed-place flag
+// that the place and country set.
+void ChartEntryDialog::SetPlaceFields(const EntryPlaceFields& f) {
+  if (ui_->Placename->currentText().toStdString() != f.Placename) {
+    ui_->Placename->setEditText(QString::fromStdString(f.Placename));
+  }
+  SetText(ui_->Country, f.Country);
+  SetText(ui_->TimezoneEntry, f.TimezoneEntry);
+  SetText(ui_->Latitude, f.Latitude);
+  SetText(ui_->Longitude, f.Longitude);
+}
+
+void ChartEntryDialog::SelectPlaceMatchingText() {
+  if (selected_place_ >= 0) return;
+  const QString text = ui_->Placename->currentText();
+  if (text.isEmpty()) return;
+  const int index = ui_->Placename->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index < 0) return;
+  selected_place_ = index;
+  {
+    const QSignalBlocker block(ui_->Placename);
+    ui_->Placename->setCurrentIndex(index);
+  }
+  PlaceListPick();
+}
+
+void ChartEntryDialog::PlaceEntered() {
+  if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->selectAll();
+  SelectPlaceMatchingText();
+  country_at_place_exit_.clear();
+}
+
+void ChartEntryDialog::PlaceLeft(QWidget* to) {
+  if (to == ui_->OK_Command) {
+    if (selected_place_ < 0 && !lookup_found_) {
+      ShowMessage(lookup_warning_, kMbOk, lookup_warning_title_);
+      ui_->Placename->setFocus(Qt::OtherFocusReason);
+      if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->selectAll();
+      failed_field_ = ui_->Placename;
+    }
+    return;
+  }
+  SelectPlaceMatchingText();
+  if (ui_->CheckAuto->isChecked() && place_changed_ && to != ui_->Country) {
+    if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+      RunPlaceLookup();
+    }
+    place_changed_ = false;
+  }
+  country_at_place_exit_ = Text(ui_->Country);
+}
+
+void ChartEntryDialog::CountryLeft(QWidget* to) {
+  if (to == ui_->OK_Command) return;
+  const bool towards_place = to && (to == ui_->Placename || to->parent() == ui_->Placename ||
+                                    to->property("tag").toString() == QLatin1String("PlaceName"));
+  if (!ui_->CheckAuto->isChecked() || towards_place) return;
+  const bool country_changed = Text(ui_->Country) != country_at_place_exit_;
+  if (place_changed_) {
+    if (selected_place_ >= 0) {
+      if (country_changed) RunPlaceLookup();
+      else PlaceListPick();
+    } else if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+      RunPlaceLookup();
+    }
+    place_changed_ = false;
+  } else if (country_changed) {
+    RunPlaceLookup();
+  }
+}
+
+void ChartEntryDialog::RunPlaceLookup() {
+  EntryPlaceFields f = PlaceFields();
+  bool found = false;
+  LookupPlaceOnEntryFields(f, found);
+  lookup_found_ = found;
+  if (found) {
+    SetPlaceFields(f);
+    FillRecentPlacesCombo();
+    ShowLookupSuccess();
+  }
+}
+
+void ChartEntryDialog::PlaceListPick() {
+  if (selected_place_ < 0) return;
+  DateTimeRecord moment;
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  bool failed = false;
+  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
+  if (failed) moment.Day = 0;
+  else SetDate(y, m, d, moment);
+  failed = false;
+  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
+  if (!failed) SetTime(h, mi, s, moment);
+  EntryPlaceFields f = PlaceFields();
+  const bool resolved = PlaceLookupClick(f, selected_place_ + 1, moment);
+  SetPlaceFields(f);
+  if (resolved) ShowLookupSuccess();
+  place_changed_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons.
+
+void ChartEntryDialog::Now() {
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, false);
+  if (failed) hours = DefaultPlace().Zone.ZoneHours;
+  DateTimeRecord dt = NowAsChartTime(hours);
+  if (!NowButtonGiveSecs()) dt.Second = 0;
+  SetText(ui_->ChartTime, TimeText(dt));
+  const std::string date_text = DateText(dt, 0);
+  SetText(ui_->ChartDate, date_text);
+  SetText(ui_->ChartName, "Transits " + TrimRight(date_text));
+  ui_->cmbEventType->setCurrentIndex(EventType::kEvent);
+}
+
+void ChartEntryDialog::StepDate(int index, int step) {
+  DateBoxState box;
+  box.text = Text(ui_->ChartDate);
+  std::string name = Text(ui_->ChartName);
+  CheckDateTimeBox(box, name, index, step);
+  SetText(ui_->ChartDate, box.text);
+  if (name != Text(ui_->ChartName)) SetText(ui_->ChartName, name);
+  if (box.focus) {
+    ui_->ChartDate->setFocus(Qt::OtherFocusReason);
+    ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
+  }
+  ReevaluateIfZoneStarts("LAT");
+}
+
+void ChartEntryDialog::Restore() {
+  const PlaceRecord& p = DefaultPlace();
+  ui_->Placename->setEditText(QString::fromStdString(Trim(p.Place)));
+  selected_place_ = -1;
+  SetText(ui_->Country, Trim(p.Country));
+  SetText(ui_->TimezoneEntry, ZoneText(p.Zone));
+  SetText(ui_->Latitude, FormatLatitude(p.Latitude));
+  SetText(ui_->Longitude, FormatLongitude(p.Longitude));
+}
+
+void ChartEntryDialog::SaveAsDefault() {
+  if (ShowMessage("This will save the currently displayed values as defaults.", kMbOkCancel | kMbIconQuestion,
+                  "Save Defaults to Memory") != kIdOk) {
+    return;
+  }
+  PlaceRecord p = DefaultPlace();
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool zone_failed = false, lat_failed = false, lon_failed = false;
+  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, zone_failed, true);
+  double latitude = 0.0, longitude = 0.0;
+  ParseLatitude(Text(ui_->Latitude), latitude, lat_failed);
+  ParseLongitude(Text(ui_->Longitude), longitude, lon_failed);
+  // A default place made of the new name and the old zone or coordinates would be wrong wherever
+  // it is used: nothing is saved until every field reads.
+  if (zone_failed || lat_failed || lon_failed) return;
+  p.Place = Trim(ui_->Placename->currentText().toStdString()).substr(0, 20);
+  p.Country = Trim(Text(ui_->Country)).substr(0, 20);
+  p.Zone = {hours, Trim(abbreviation)};
+  p.Latitude = static_cast<float>(latitude);
+  p.Longitude = static_cast<float>(longitude);
+  DefaultPlace() = p;
+  SaveDefaultPlace();
+  PlaceRecord favourite = p;
+  favourite.PlaceZoneSource = kZoneSourceLookUpAgain;
+  RememberPlace(favourite, kFavouritePlaces, 1);
+  FillRecentPlacesCombo();
+  DriverOptions().Coords = ui_->cmbCoords->currentIndex() + 1;
+  WriteIniString("Halcyra", "Coords", " " + std::to_string(DriverOptions().Coords));
+  if (ChartEntryWindowHooks().refresh_default_place_panel) ChartEntryWindowHooks().refresh_default_place_panel();
+}
+
+void ChartEntryDialog::OpenPlaceDialog() {
+  PlaceCallerName() = kWindowName;
+  ChartEntryHooks& hooks = ChartEntryWindowHooks();
+  if (AtlasBinding().UseAtlas) {
+    if (hooks.open_atlas) {
+      hooks.open_atlas(*this);
+      return;
+    }
+    AtlasLookupDialog& atlas = AtlasLookupWindow();
+    atlas.SetCallerName(kWindowName);
+    atlas.PlaceBox()->setText(QString::fromStdString(Trim(ui_->Placename->currentText().toStdString()) + ", " +
+                                                     Trim(Text(ui_->Country))));
+    atlas.DateBox()->setText(QString::fromStdString(Trim(Text(ui_->ChartDate))));
+    atlas.TimeBox()->setText(QString::fromStdString(Trim(Text(ui_->ChartTime))));
+    const EntryPlaceFields before = PlaceFields();
+    RunAtlasModal(atlas);
+    const EntryPlaceFields after = PlaceFields();
+    // The atlas window writes the taken place into these fields by name.
+    if (after.Placename != before.Placename || after.Country != before.Country ||
+        after.TimezoneEntry != before.TimezoneEntry || after.Latitude != before.Latitude ||
+        after.Longitude != before.Longitude) {
+      selected_place_ = -1;
+      ShowLookupSuccess();
+    }
+    return;
+  }
+  if (hooks.open_place_database) hooks.open_place_database(*this);
+  else OpenPlaceDatabase(kWindowName);
+}
+
+void ChartEntryDialog::OpenZoneDialog() {
+  if (ChartEntryWindowHooks().open_zone_dialog) ChartEntryWindowHooks().open_zone_dialog(*this);
+  else OpenTimeZoneDialog(this, Trim(Text(ui_->TimezoneEntry)));
+}
+
+void ChartEntryDialog::EditLifeEvents() {
+  EventsExchange() = EntryEvents();
+  DialogCancelled() = true;
+  if (ChartEntryWindowHooks().edit_events) ChartEntryWindowHooks().edit_events(Text(ui_->ChartName));
+  if (DialogCancelled()) {
+    DialogCancelled() = false;
+  } else {
+    EntryEvents() = EventsExchange();
+  }
+  ui_->lblEvents->setText(QString::number(EntryEvents().size()) + QStringLiteral(" Events"));
+}
+
+void ChartEntryDialog::EditComments() {
+  if (ChartEntryWindowHooks().edit_comments) ChartEntryWindowHooks().edit_comments(*this);
+}
+
+void ChartEntryDialog::Cancel() {
+  hide();
+  caller_form_ = nullptr;
+  EditedChart() = 0;
+  ui_->btnApply->setEnabled(true);
+  ui_->chkReplace->setVisible(false);
+  reactivate_ = true;
+}
+
+void ChartEntryDialog::reject() { Cancel(); }
+
+void ChartEntryDialog::closeEvent(QCloseEvent* e) {
+  Cancel();
+  e->accept();
+}
+
+void ChartEntryDialog::ShowReplaceBox() {
+  ui_->chkReplace->setChecked(false);
+  ui_->chkReplace->setVisible(true);
+}
+
+bool ChartEntryDialog::ReplaceBoxTicked() const {
+  return !ui_->chkReplace->isHidden() && ui_->chkReplace->isChecked();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields to records and back.
+
+void ChartEntryDialog::FillEventEntryForm(const ChartDetails& details) {
+  SetText(ui_->ChartName, TrimNull(details.Name));
+  SetText(ui_->ChartDate, DateText(details.Moment, details.CalendarFlag));
+  SetText(ui_->ChartTime, TimeText(details.Moment));
+  ui_->Placename->setEditText(QString::fromStdString(Trim(details.Place)));
+  selected_place_ = -1;
+  SetText(ui_->Country, Trim(details.Country));
+  SetText(ui_->TimezoneEntry, ZoneText(details.Zone));
+  SetText(ui_->Longitude, FormatLongitude(details.Longitude));
+  SetText(ui_->Latitude, FormatLatitude(details.Latitude));
+}
+
+void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::string& comment,
+                                          const EventList& events) {
+  FillEventEntryForm(record.Details);
+  ui_->cmbChartType->setCurrentIndex(0);
+  const int data = record.ChartType * 1000 + record.Method;
+  for (int i = 0; i < ui_->cmbChartType->count(); ++i) {
+    if (ui_->cmbChartType->itemData(i).toInt() == data) {
+      ui_->cmbChartType->setCurrentIndex(i);
+      break;
+    }
+  }
+  ui_->cmbEventType->setCurrentIndex(std::clamp<int>(record.EventType, EventType::kFirst, EventType::kLast));
+  ui_->House->setCurrentIndex(std::clamp<int>(record.HouseSystem, HouseSystemCode::kFirst, HouseSystemCode::kLast) - 1);
+  ui_->ZodiacList->setCurrentIndex(std::clamp<int>(record.Zodiac, ZodiacCode::kFirst, ZodiacCode::kLast) - 1);
+  ui_->cmbCoords->setCurrentIndex(record.Coordinates > 1 ? 1 : 0);
+  const std::string rating = TrimNull(record.Rating);
+  ui_->cmbRating->setCurrentIndex(-1);
+  for (int i = 0; i < ui_->cmbRating->count() && !rating.empty(); ++i) {
+    if (ui_->cmbRating->itemText(i).toStdString().rfind(rating + " ", 0) == 0) {
+      ui_->cmbRating->setCurrentIndex(i);
+      break;
+    }
+  }
+  SetText(ui_->txtSource, TrimNull(record.Source));
+  ui_->txtComment->setPlainText(QString::fromStdString(comment));
+  EntryEvents() = events;
+  ui_->lblEvents->setText(QString::number(EntryEvents().size()) + QStringLiteral(" Events"));
+}
+
+bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  bool failed = false;
+  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
+  if (failed) {
+    TakeFocusBack(ui_->ChartDate);
+    return false;
+  }
+  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
+  if (failed) {
+    TakeFocusBack(ui_->ChartTime);
+    return false;
+  }
+  float hours = 0.0f;
+  std::string abbreviation;
+  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, true);
+  if (failed) {
+    TakeFocusBack(ui_->TimezoneEntry);
+    return false;
+  }
+  double latitude = 0.0, longitude = 0.0;
+  ParseLatitude(Text(ui_->Latitude), latitude, failed);
+  if (failed) {
+    TakeFocusBack(ui_->Latitude);
+    return false;
+  }
+  ParseLongitude(Text(ui_->Longitude), longitude, failed);
+  if (failed) {
+    TakeFocusBack(ui_->Longitude);
+    return false;
+  }
+  ChartDetails out;
+  out.Name = Trim(Text(ui_->ChartName)).substr(0, kChartNameWidth);
+  out.Place = Trim(ui_->Placename->currentText().toStdString()).substr(0, kPlaceWidth);
+  out.Country = Trim(Text(ui_->Country)).substr(0, kCountryWidth);
+  out.Longitude = static_cast<float>(longitude);
+  out.Latitude = static_cast<float>(latitude);
+  SetDate(y, m, d, out.Moment);
+  SetTime(h, mi, s, out.Moment);
+  out.Zone = {hours, Trim(abbreviation).substr(0, 5)};
+  out.CalendarFlag = static_cast<std::uint8_t>(cal);
+  details = std::move(out);
+  return true;
+}
+
+bool ChartEntryDialog::ReadChartEntryForm(ChartRecord& record, std::string& comment) {
+  ChartRecord r;
+  const int data = ui_->cmbChartType->currentData().toInt();
+  r.ChartType = static_cast<std::uint8_t>(data / 1000);
+  r.Method = static_cast<std::uint8_t>(data % 1000);
+  if (!ReadEntryFormDetails(r.Details)) {
+    record = r;
+    return false;
+  }
+  r.EventType = static_cast<std::uint8_t>(std::max(0, ui_->cmbEventType->currentIndex()));
+  r.Rating = ui_->cmbRating->currentText().toStdString().substr(0, kRatingWidth);
+  r.Source = Trim(Text(ui_->txtSource)).substr(0, kSourceWidth);
+  r.HouseSystem = static_cast<std::uint8_t>(std::max(0, ui_->House->currentIndex()) + 1);
+  r.Zodiac = static_cast<std::uint8_t>(std::max(0, ui_->ZodiacList->currentIndex()) + 1);
+  r.SVP = static_cast<float>(CalcOptions().UserSVP);
+  r.Coordinates = static_cast<std::uint8_t>(std::max(0, ui_->cmbCoords->currentIndex()) + 1);
+  record = std::move(r);
+  comment = Trim(ui_->txtComment->toPlainText().toStdString());
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accepting the entry.
+
+int ChartEntryDialog::CastChart(const ChartRecord& record, const std::string& comment) {
+  StoringNewChart() = true;
+  return CalcAndStoreChart(record, comment, EntryEvents(), "", 0, EditedChart(), 0);
+}
+
+void ChartEntryDialog::AcceptChartEntry(bool close) {
+  // A field whose check has just failed still holds the focus: its message was shown once.
+  if (failed_field_ && QApplication::focusWidget() == failed_field_) return;
+  if (ui_->CheckAuto->isChecked() && place_changed_) {
+    if (selected_place_ >= 0) {
+      // A remembered place is known: its zone is settled at the entered moment and the accept goes on.
+      PlaceListPick();
+    } else if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+      RunPlaceLookup();
+      if (!close && lookup_found_) ShowLookupSuccess();
+      place_changed_ = false;
+      if (!lookup_found_) return;  // the next OK accepts the fields as they stand
+    } else {
+      place_changed_ = false;
+    }
+  }
+  NewChartUnsaved() = true;
+  ChartRecord record;
+  std::string comment;
+  if (!ReadChartEntryForm(record, comment)) return;
+  const bool replace_off = !ui_->chkReplace->isHidden() && !ui_->chkReplace->isChecked();
+  const int edited = EditedChart();
+  const std::int16_t kept_id = edited > 0 ? ChartTable(edited).ChartId : 0;
+
+  CastChart(record, comment);
+
+  if (close) hide();
+  ui_->chkReplace->setVisible(false);
+  ChartEntryHooks& hooks = ChartEntryWindowHooks();
+  if (edited == 0) {
+    if (hooks.task_recording && hooks.task_recording() && hooks.record_cast_step) {
+      hooks.record_cast_step(record, LastChartId());
+    }
+    ui_->btnApply->setEnabled(true);
+    if (replace_off && hooks.hide_chart_database) hooks.hide_chart_database();
+    ui_->txtComment->clear();
+    reactivate_ = true;
+    if (close && caller_form_) {
+      ShowAndActivate(caller_form_);
+      caller_form_ = nullptr;
+    }
+    return;
+  }
+  ChartSlot& slot = ChartTable(edited);
+  slot.ChartId = kept_id;
+  slot.FileName.clear();
+  slot.RecordNumber = 0;
+  slot.Saved = false;
+  CurrentChart() = edited;
+  AddChartToList(edited, true);
+  EditedChart() = 0;
+  hide();
+  if (DriverOptions().AutoSave && !ChartTable(CurrentChart()).Saved) SaveChartToFile(false, false);
+  SaveChartSlot(CurrentChart(), 1, 1);
+  ui_->txtComment->clear();
+  reactivate_ = true;
+  if (close && caller_form_) {
+    ShowAndActivate(caller_form_);
+    caller_form_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+ChartEntryDialog*& WindowInstance() {
+  static ChartEntryDialog* window = nullptr;
+  return window;
+}
+}  // namespace
+
+ChartEntryDialog& ChartEntryWindow() {
+  if (!WindowInstance()) WindowInstance() = new ChartEntryDialog;
+  return *WindowInstance();
+}
+
+void ResetChartEntryWindow() {
+  delete WindowInstance();
+  WindowInstance() = nullptr;
+}
+
+void AddChartEntryDriverHooks(DriverHooks& hooks) {
+  hooks.ReplaceBoxTicked = [] { return WindowInstance() && WindowInstance()->ReplaceBoxTicked(); };
+  hooks.HideChartEntry = [] {
+    ChartSaving().ChartListChanged = false;
+    if (ChartEntryDialog* w = WindowInstance()) {
+      if (w->isVisible()) w->hide();
+      if (auto* apply = w->findChild<QPushButton*>(QStringLiteral("btnApply"))) apply->setEnabled(true);
+    }
+  };
+  hooks.SaveChartToFile = [](bool ask, bool replace) { SaveChartToFile(ask, replace); };
+}
+
+}  // namespace hy

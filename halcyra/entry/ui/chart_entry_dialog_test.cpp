@@ -1,0 +1,437 @@
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class ChartEntryDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderCharts));
+    MainSettingsPath() = home() + "Halcyra9.ini";
+    ResetAll();
+    DriverHooks hooks;
+    AddChartEntryDriverHooks(hooks);
+    SetDriverHooks(hooks);
+    dialog_ = &ChartEntryWindow();
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+  }
+  void TearDown() override {
+    ResetChartEntryWindow();
+    SetDriverHooks({});
+    ResetAll();
+    ResetFolderTable();
+    TempHomeTest::TearDown();
+  }
+  static void ResetAll() {
+    ResetChartEntryWindow();
+    ResetChartTable();
+    ResetChartList();
+    ResetOpenChartFiles();
+    ResetChartSaving();
+    ResetRememberedPlaces();
+    DefaultPlace() = PlaceRecord{};
+    LoadDefaultPlace();
+    ChartEntryWindowHooks() = {};
+    DriverOptions() = DriverSettings{};
+    ResetCalcSettings();
+    ResetDateSettings();
+    EditedChart() = 0;
+    EntryEvents().clear();
+    AtlasBinding().UseAtlas = false;
+  }
+
+  template <typename T = QLineEdit>
+  T* Control(const char* name) {
+    T* w = dialog_->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  // Types into a field as the user does: focus, select all, type.
+  void Type(const char* field, const QString& text) {
+    QLineEdit* e = Control(field);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  }
+  void MoveFocusTo(const char* name) { Control<QWidget>(name)->setFocus(Qt::TabFocusReason); }
+  QString Text(const char* field) { return Control(field)->text(); }
+  void Click(const char* button) { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+  // The test chart: London, noon GMT on 1 January 2000.
+  void TypeTestChart() {
+    Control<QCheckBox>("CheckAuto")->setChecked(false);
+    Type("ChartName", "Test");
+    Type("ChartDate", "1 Jan 2000");
+    Type("ChartTime", "12:00");
+    Type("TimezoneEntry", "GMT 0:00");
+    Type("Latitude", "51N30");
+    Type("Longitude", "0W07");
+    MoveFocusTo("txtSource");
+  }
+
+  // The boxes shown, without the one-per-run notice about ephemeris files Debian does not ship.
+  std::vector<MessageRequest> Shown() {
+    std::vector<MessageRequest> out;
+    for (const auto& m : messages().shown)
+      if (m.prompt.find("Swiss Ephemeris file") == std::string::npos) out.push_back(m);
+    return out;
+  }
+
+  ChartEntryDialog* dialog_ = nullptr;
+};
+
+TEST_F(ChartEntryDialogTest, FirstActivationPressesNow) {
+  EXPECT_TRUE(Text("ChartName").startsWith("Transits "));
+  EXPECT_EQ(Control<QComboBox>("cmbEventType")->currentIndex(), EventType::kEvent);
+  EXPECT_EQ(Control<QComboBox>("Placename")->currentText(), "Adelaide");
+  EXPECT_EQ(Text("TimezoneEntry"), "ACST -9:30");
+  EXPECT_TRUE(Control<QWidget>("chkReplace")->isHidden());
+  EXPECT_EQ(dialog_->windowTitle(), "New Chart Data Entry");
+}
+
+TEST_F(ChartEntryDialogTest, TypedChartIsCastSavedAndReadBack) {
+  DriverOptions().AutoSave = true;
+  TypeTestChart();
+  EXPECT_TRUE(messages().shown.empty());
+  // Every field is rewritten in the display form when left.
+  EXPECT_EQ(Text("ChartDate"), "1 Jan 2000");
+  EXPECT_EQ(Text("ChartTime"), "12:00 pm");
+  EXPECT_EQ(Text("TimezoneEntry"), "GMT +0:00");
+  EXPECT_EQ(Text("Latitude"), QString::fromUtf8("51\u00B0N30'"));
+  EXPECT_EQ(Text("Longitude"), QString::fromUtf8("000\u00B0W07'"));
+
+  Click("OK_Command");
+  ASSERT_TRUE(Shown().empty()) << Shown()[0].prompt;
+  EXPECT_FALSE(dialog_->isVisible());
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  const int slot = CurrentChart();
+  const ChartSlot& chart = ChartTable(slot);
+  EXPECT_EQ(chart.ChartId, ChartList().ListChartIds[0]);
+  EXPECT_EQ(chart.Record.Details.Name, "Test");
+  EXPECT_EQ(chart.Record.Details.Zone.ZoneAbbrev, "GMT");
+  EXPECT_FLOAT_EQ(chart.Record.Details.Zone.ZoneHours, 0.0f);
+  EXPECT_NEAR(chart.Record.Details.Latitude, 51.5, 1e-5);
+  EXPECT_NEAR(chart.Record.Details.Longitude, 7.0 / 60.0, 1e-5);
+
+  // The engine's own Sun and Ascendant for 2000-01-01 12:00 UT at 51N30, 0W07.
+  swe_set_ephe_path(const_cast<char*>(CalcOptions().SwissEphemPath.c_str()));
+  const double jd_ut = swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL);
+  double xx[6];
+  char error[256];
+  ASSERT_GE(swe_calc_ut(jd_ut, SE_SUN, SEFLG_SWIEPH, xx, error), 0) << error;
+  double cusps[13], ascmc[10];
+  swe_houses(jd_ut, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
+  EXPECT_NEAR(chart.Longitude[ChartPoint::kSun], xx[0], 1e-3);
+  EXPECT_NEAR(chart.Longitude[ChartPoint::kAscendant], ascmc[0], 1e-2);
+
+  // AutoSave put it into the current chart file; it reads back the same.
+  ASSERT_TRUE(chart.Saved);
+  EXPECT_EQ(chart.FileName, CurrentChartFilePath());
+  ChartRecord read;
+  std::string comments;
+  EventList events;
+  int status = -1;
+  ReadChartFromFile(CurrentChartFilePath(), chart.RecordNumber, read, comments, events, status);
+  ASSERT_EQ(status, 0);
+  ChartRecord expected = chart.Record;
+  expected.CommentRecord = read.CommentRecord;
+  EXPECT_EQ(read, expected);
+}
+
+TEST_F(ChartEntryDialogTest, BadFieldGivesItsMessageKeepsFocusAndCastsNothing) {
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"ChartName", "", "Error in Name"},
+      {"ChartDate", "31 Feb 2001", "Error in Date"},
+      {"ChartTime", "25:00", "Error in Time"},
+      {"TimezoneEntry", "14", "Error in Time Zone"},
+      {"Latitude", "95N", "Error in Latitude"},
+      {"Longitude", "181W", "Error in Longitude"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    TypeTestChart();
+    messages().shown.clear();
+    Type(c.field, c.text);
+    MoveFocusTo("txtSource");
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].title, c.title);
+    EXPECT_EQ(messages().shown[0].style, 16);
+    EXPECT_EQ(QApplication::focusWidget(), Control(c.field));
+    EXPECT_EQ(Text(c.field), c.text);  // the typed text is kept, never replaced by a made-up value
+    Click("OK_Command");
+    EXPECT_EQ(ChartList().NumListCharts(), 0);
+    EXPECT_TRUE(dialog_->isVisible());
+  }
+}
+
+TEST_F(ChartEntryDialogTest, NoCheckWhenLeavingForCancelOrNow) {
+  Type("ChartDate", "99 Foo");
+  MoveFocusTo("CancelButton");
+  Type("ChartTime", "77");
+  MoveFocusTo("NowButton");
+  Type("Latitude", "xx");
+  MoveFocusTo("PlaceButton");
+  Type("TimezoneEntry", "14");
+  MoveFocusTo("ZoneButton");
+  EXPECT_TRUE(messages().shown.empty());
+  // Now repairs the date and time.
+  Click("NowButton");
+  EXPECT_TRUE(Text("ChartName").startsWith("Transits "));
+}
+
+TEST_F(ChartEntryDialogTest, EventTypeFollowsAChangedName) {
+  auto* type = Control<QComboBox>("cmbEventType");
+  const std::pair<const char*, int> cases[] = {
+      {"Will the TRANSIT bring work?", EventType::kHorary},
+      {"transits of Mars", EventType::kEvent},
+      {"Jane Doe", EventType::kUnspecified},
+  };
+  for (const auto& [name, expected] : cases) {
+    Type("ChartName", name);
+    MoveFocusTo("txtSource");
+    EXPECT_EQ(type->currentIndex(), expected) << name;
+  }
+  // Entering and leaving without a change keeps the type.
+  type->setCurrentIndex(EventType::kFemale);
+  MoveFocusTo("ChartName");
+  MoveFocusTo("txtSource");
+  EXPECT_EQ(type->currentIndex(), EventType::kFemale);
+  // A blank name is refused and still gets the rule.
+  Type("ChartName", " ");
+  MoveFocusTo("txtSource");
+  EXPECT_EQ(messages().shown.back().prompt, "Chart name must not be blank. Please enter a chart name.");
+  EXPECT_EQ(type->currentIndex(), EventType::kUnspecified);
+}
+
+TEST_F(ChartEntryDialogTest, DayAloneTakesTheShownMonthAndYear) {
+  Type("ChartName", "Ann");
+  Type("ChartDate", "1 Mar 2024");
+  MoveFocusTo("txtSource");
+  Type("ChartDate", "15");
+  MoveFocusTo("txtSource");
+  EXPECT_EQ(Text("ChartDate"), "15 Mar 2024");
+  // A "Transits" name follows the date.
+  Type("ChartName", "transits");
+  MoveFocusTo("ChartDate");
+  MoveFocusTo("txtSource");
+  EXPECT_EQ(Text("ChartName"), "Transits 15 Mar 2024");
+  // The arrows step the date (index 2 the year) and keep the name in step.
+  dialog_->StepDate(2, +1);
+  EXPECT_EQ(Text("ChartDate"), "15 Mar 2025");
+  EXPECT_EQ(Text("ChartName"), "Transits 15 Mar 2025");
+  Control<QSpinBox>("udDate0")->stepBy(-1);  // day first: index 0 is the day
+  EXPECT_EQ(Text("ChartDate"), "14 Mar 2025");
+}
+
+TEST_F(ChartEntryDialogTest, LocalMeanAndApparentTimeZones) {
+  Type("Longitude", "138E35");
+  Type("TimezoneEntry", "lmt");
+  MoveFocusTo("txtSource");
+  EXPECT_EQ(Text("TimezoneEntry"), "LMT -9:14:20");
+
+  Type("ChartDate", "1 Nov 2000");
+  Type("ChartTime", "12:00");
+  Type("TimezoneEntry", "LAT");
+  MoveFocusTo("txtSource");
+  // 1 November: apparent time runs about 16 min 24 s ahead of mean time.
+  EXPECT_TRUE(Text("TimezoneEntry").startsWith("LAT -9:30:")) << Text("TimezoneEntry").toStdString();
+  const QString before = Text("TimezoneEntry");
+  Type("ChartDate", "1 Feb 2000");  // apparent time about 13.5 min behind: recomputed
+  MoveFocusTo("txtSource");
+  EXPECT_TRUE(Text("TimezoneEntry").startsWith("LAT -9:00:")) << Text("TimezoneEntry").toStdString();
+  EXPECT_NE(Text("TimezoneEntry"), before);
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(ChartEntryDialogTest, OkMoreAddsChartsAndStaysOpen) {
+  TypeTestChart();
+  Control<QPlainTextEdit>("txtComment")->setPlainText("first");
+  ChartEvent e;
+  e.Memo = "kept";
+  EntryEvents() = {e};
+  Click("btnApply");
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(Text("ChartName"), "Test");
+  EXPECT_TRUE(Control<QPlainTextEdit>("txtComment")->toPlainText().isEmpty());
+  EXPECT_EQ(SlotComments(CurrentChart()), "first");
+  EXPECT_EQ(EntryEvents().size(), 1u);
+  Click("btnApply");
+  ASSERT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_NE(ChartList().ListChartIds[0], ChartList().ListChartIds[1]);
+}
+
+TEST_F(ChartEntryDialogTest, EditedChartIsRecalculatedInItsOwnSlot) {
+  TypeTestChart();
+  Click("OK_Command");
+  const int slot = CurrentChart();
+  const int id = ChartTable(slot).ChartId;
+  const double sun_before = ChartTable(slot).Longitude[ChartPoint::kSun];
+
+  DriverOptions().AutoSave = true;
+  EditedChart() = slot;
+  dialog_->FillChartEntryForm(ChartTable(slot).Record, SlotComments(slot), SlotEvents(slot));
+  dialog_->SetCaptionEdit();
+  Control<QPushButton>("btnApply")->setEnabled(false);
+  dialog_->show();
+  QApplication::setActiveWindow(dialog_);
+  Control<QCheckBox>("CheckAuto")->setChecked(false);
+  Type("ChartDate", "2 Jan 2000");
+  Type("ChartName", "Test edited");
+  MoveFocusTo("txtSource");
+  Click("OK_Command");
+  ASSERT_TRUE(Shown().empty()) << Shown()[0].prompt;
+  EXPECT_EQ(CurrentChart(), slot);
+  EXPECT_EQ(ChartTable(slot).ChartId, id);
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_EQ(ChartTable(slot).Record.Details.Name, "Test edited");
+  EXPECT_NEAR(ChartTable(slot).Longitude[ChartPoint::kSun] - sun_before, 1.02, 0.02);
+  EXPECT_EQ(EditedChart(), 0);
+  // AutoSave appended the edited chart to the current chart file.
+  EXPECT_TRUE(ChartTable(slot).Saved);
+  EXPECT_EQ(ChartTable(slot).RecordNumber, 1);
+}
+
+TEST_F(ChartEntryDialogTest, ReplaceBoxWritesOverTheRecordAndListsNothing) {
+  const std::string file = FolderPath(kFolderCharts) + "Clients.HYcht";
+  ASSERT_TRUE(CreateChartFile(file, ChartFileFormat::kCurrent, ""));
+  int count = 0;
+  int h = OpenChartFile(file, count);
+  ChartRecord old;
+  old.ChartType = 1;
+  old.Method = 1;
+  old.Details.Name = "Old";
+  old.HouseSystem = 5;
+  old.Zodiac = 1;
+  old.Coordinates = 1;
+  ASSERT_TRUE(WriteChartRecord(ChartFileFormat::kCurrent, h, 1, old));
+  CloseChartFile(ChartFileFormat::kCurrent, h);
+
+  ChartSaving().EditRecord = 1;
+  ChartSaving().EditRecordFile = file;
+  dialog_->ShowReplaceBox();
+  TypeTestChart();
+  Control<QCheckBox>("chkReplace")->setChecked(true);
+  Click("OK_Command");
+  EXPECT_EQ(ChartList().NumListCharts(), 0);
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_FALSE(ChartSaving().ChartListChanged);
+  ChartRecord read;
+  std::string comments;
+  EventList events;
+  int status = -1;
+  ReadChartFromFile(file, 1, read, comments, events, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(read.Details.Name, "Test");
+  h = OpenChartFile(file, count);
+  EXPECT_EQ(count, 1);
+  CloseChartFile(ChartFileFormat::kCurrent, h);
+  EXPECT_TRUE(Control<QWidget>("chkReplace")->isHidden());
+}
+
+TEST_F(ChartEntryDialogTest, UnknownTypedPlaceStopsTheFirstOkOnly) {
+  TypeTestChart();
+  Control<QCheckBox>("CheckAuto")->setChecked(true);
+  Control<QComboBox>("Placename")->setEditText("Nowhere");
+  Type("ChartDate", "1 Jan 2000");  // the place counts as changed
+  MoveFocusTo("txtSource");
+  Click("OK_Command");
+  EXPECT_EQ(ChartList().NumListCharts(), 0);
+  Click("OK_Command");
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Place, "Nowhere");
+}
+
+TEST_F(ChartEntryDialogTest, RememberedPlacePickFillsThePlace) {
+  PlaceRecord paris;
+  paris.Place = "Paris";
+  paris.Country = "France";
+  paris.Longitude = -2.35f;
+  paris.Latitude = 48.8667f;
+  paris.Zone = {-1.0f, "CET"};
+  paris.PlaceZoneSource = kZoneSourcePlaceFile;  // no table: the stored zone stands
+  RememberPlace(paris, kFavouritePlaces, 1);
+  dialog_->FillRecentPlacesCombo();
+  auto* combo = Control<QComboBox>("Placename");
+  ASSERT_EQ(combo->count(), 1);
+  combo->setCurrentIndex(0);
+  Q_EMIT combo->activated(0);
+  EXPECT_EQ(Text("Country"), "France");
+  EXPECT_EQ(Text("TimezoneEntry"), "CET -1:00");
+  EXPECT_EQ(Text("Latitude"), QString::fromUtf8("48\u00B0N52'"));
+  EXPECT_FALSE(dialog_->place_changed());
+}
+
+TEST_F(ChartEntryDialogTest, SaveAsDefaultWritesTheDefaultPlace) {
+  Control<QComboBox>("Placename")->setEditText("London");
+  Type("Country", "England");
+  Type("TimezoneEntry", "GMT 0");
+  Type("Latitude", "51N30");
+  Type("Longitude", "0W07");
+  MoveFocusTo("txtSource");
+  messages().QueueAnswer(kIdCancel);
+  Click("SaveButton");
+  EXPECT_EQ(DefaultPlace().Place, "Adelaide");
+  Click("SaveButton");
+  EXPECT_EQ(messages().shown.back().title, "Save Defaults to Memory");
+  EXPECT_EQ(DefaultPlace().Place, "London");
+  EXPECT_EQ(ReadIniString("Halcyra", "TimeZone", ""), "GMT +0:00");
+  EXPECT_EQ(ReadIniString("Halcyra", "Coords", ""), "1");
+  EXPECT_EQ(RememberedPlaceNames().front(), "London");
+  // Restore puts the default place back into the fields.
+  Type("Country", "Elsewhere");
+  Click("btnRestore");
+  EXPECT_EQ(Text("Country"), "England");
+}
+
+TEST_F(ChartEntryDialogTest, CancelAndEscapeHideAndEndEditMode) {
+  EditedChart() = 5;
+  Control<QPushButton>("btnApply")->setEnabled(false);
+  dialog_->ShowReplaceBox();
+  QTest::keyClick(dialog_, Qt::Key_Escape);
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(EditedChart(), 0);
+  EXPECT_TRUE(Control<QPushButton>("btnApply")->isEnabled());
+  EXPECT_TRUE(Control<QWidget>("chkReplace")->isHidden());
+}
+
+}  // namespace
+}  // namespace hy

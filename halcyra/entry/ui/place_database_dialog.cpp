@@ -1,0 +1,704 @@
+#include "halcyra/entry/ui/place_database_dialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "halcyra/entry/country_ini.h"
+#include "halcyra/entry/place_file.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/place_database_copy.h"
+#include "halcyra/entry/ui/place_database_form.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/entry/ui/zone_table_dialog.h"
+#include "halcyra/entry/zone_table.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/cp1252.h"
+
+namespace hy {
+namespace {
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  return Upper(text.substr(0, prefix.size())) == Upper(prefix);
+}
+std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
+void SetText(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
+
+std::string Padded(const std::string& utf8, std::size_t width) {
+  std::string s = Utf8Left(utf8, width);
+  const std::size_t n = Utf8Length(s);
+  if (n < width) s.append(width - n, ' ');
+  return s;
+}
+
+std::string RecordLines(const PlaceFileRecord& r) {
+  return Padded(r.Placename, kPlaceNameWidth) + "\r\n" + Padded(r.Country, kPlaceCountryWidth) + "\r\n" +
+         Padded(r.TimezoneEntry, kPlaceZoneWidth) + "\r\n" + Padded(r.Longitude, kPlaceLongitudeWidth) + "\r\n" +
+         Padded(r.Latitude, kPlaceLatitudeWidth);
+}
+
+// Text shown for a place whose zone-history table no longer exists: it needs a zone.
+std::string MissingTableText(int table) { return "Table #" + std::to_string(table) + " missing"; }
+
+std::unique_ptr<PlaceDatabaseDialog>& Instance() {
+  static std::unique_ptr<PlaceDatabaseDialog> window;
+  return window;
+}
+
+QWidget* FindCallerWindow(const std::string& name) {
+  if (PlaceDatabaseHooks().find_caller) return PlaceDatabaseHooks().find_caller(name);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName().toStdString() == name) return w;
+  return nullptr;
+}
+
+// A guard that turns the list-click action off while the program itself changes the selection.
+class ClicksOff {
+ public:
+  explicit ClicksOff(bool& flag) : flag_(flag), saved_(flag) { flag_ = false; }
+  ~ClicksOff() { flag_ = saved_; }
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
+}  // namespace
+
+PlaceDbHooks& PlaceDatabaseHooks() {
+  static PlaceDbHooks hooks;
+  return hooks;
+}
+
+PlaceRecord& LastChosenPlace() {
+  static PlaceRecord place;
+  return place;
+}
+
+PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("PlaceDB");
+  setWindowTitle("Place Database");
+  auto make_edit = [this](const char* name) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(name);
+    return e;
+  };
+  auto make_button = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+  };
+  Places = new QListWidget(this);
+  Places->setObjectName("Places");
+  Places->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Placename = make_edit("Placename");
+  Country = make_edit("Country");
+  TimezoneEntry = make_edit("TimezoneEntry");
+  Latitude = make_edit("Latitude");
+  Longitude = make_edit("Longitude");
+  FileName = make_edit("FileName");
+  Records = make_edit("Records");
+  SelRecs = make_edit("SelRecs");
+  Records->setReadOnly(true);
+  SelRecs->setReadOnly(true);
+  NameOrder = new QGroupBox("Name Order", this);
+  NameOrder->setObjectName("NameOrder");
+  FirstLast = new QRadioButton("C&ountry First", NameOrder);
+  FirstLast->setObjectName("FirstLast");
+  LastLast = new QRadioButton("Ci&ty First", NameOrder);
+  LastLast->setObjectName("LastLast");
+  auto* order_layout = new QVBoxLayout(NameOrder);
+  order_layout->addWidget(FirstLast);
+  order_layout->addWidget(LastLast);
+  OKButton = make_button("OKButton", "&Select");
+  EnterButton = make_button("EnterButton", "&Enter");
+  AddButton = make_button("AddButton", "&New");
+  ZoneButton = make_button("ZoneButton", "&Zone..");
+  btnZTable = make_button("btnZTable", "&Table..");
+  PurgeButton = make_button("PurgeButton", "&Delete...");
+  CopyButton = make_button("CopyButton", "C&opy...");
+  FindButton = make_button("FindButton", "F&ind...");
+  ClearButton = make_button("ClearButton", "Clea&r");
+  AllButton = make_button("AllButton", "A&ll");
+  FileButton = make_button("FileButton", "&File...");
+  CancelButton = make_button("CancelButton", "&Cancel");
+
+  auto* fields = new QGridLayout;
+  const std::pair<const char*, QLineEdit*> labelled[] = {{"File Name", FileName}, {"Records", Records},
+                                                         {"Selected", SelRecs},   {"City/State", Placename},
+                                                         {"Country", Country},    {"Time Zone", TimezoneEntry},
+                                                         {"Longitude", Longitude}, {"Latitude", Latitude}};
+  int row = 0;
+  for (const auto& [label, edit] : labelled) {
+    fields->addWidget(new QLabel(label, this), row, 0);
+    fields->addWidget(edit, row, 1);
+    ++row;
+  }
+  auto* buttons = new QGridLayout;
+  QPushButton* order[] = {OKButton, EnterButton, AddButton, ZoneButton, btnZTable, PurgeButton,
+                          CopyButton, FindButton, ClearButton, AllButton, FileButton, CancelButton};
+  for (int i = 0; i < 12; ++i) buttons->addWidget(order[i], i / 2, i % 2);
+  auto* left = new QVBoxLayout;
+  left->addWidget(Places, 1);
+  left->addWidget(new QLabel("Use Ctrl + Mouse for multiple selections", this));
+  auto* right = new QVBoxLayout;
+  right->addLayout(fields);
+  right->addWidget(NameOrder);
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addLayout(right);
+  resize(720, 460);
+
+  for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->installEventFilter(this);
+
+  connect(Places, &QListWidget::itemSelectionChanged, this, [this] { ListClicked(); });
+  connect(Places, &QListWidget::itemDoubleClicked, this, [this] { SelectClicked(); });
+  connect(Places, &QListWidget::itemActivated, this, [this] { SelectClicked(); });
+  connect(OKButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::SelectClicked);
+  connect(EnterButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::EnterClicked);
+  connect(AddButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::NewClicked);
+  connect(ZoneButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::ZoneClicked);
+  connect(btnZTable, &QPushButton::clicked, this, &PlaceDatabaseDialog::TableClicked);
+  connect(PurgeButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::DeleteClicked);
+  connect(CopyButton, &QPushButton::clicked, this, [] {
+    if (PlaceDatabaseHooks().copy_places) PlaceDatabaseHooks().copy_places();
+    else ShowPlaceCopyDialog();
+  });
+  connect(FindButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::FindClicked);
+  connect(ClearButton, &QPushButton::clicked, this, [this] { SelectAll(false); });
+  connect(AllButton, &QPushButton::clicked, this, [this] { SelectAll(true); });
+  connect(FileButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::FileClicked);
+  connect(CancelButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::CancelClicked);
+  connect(FirstLast, &QRadioButton::clicked, this, [this] { SetNameOrder(true); });
+  connect(LastLast, &QRadioButton::clicked, this, [this] { SetNameOrder(false); });
+
+  // Load: the setting names the file; City First is the order set at first.
+  CurrentPlaceFile().file_name =
+      TrimRight(ReadIniString("Halcyra", "PlaceFileName", CurrentPlaceFile().file_name));
+  SetText(FileName, CurrentPlaceFile().file_name);
+  LastLast->setChecked(true);
+  CurrentPlaceFile().order = PlaceNameOrder::kCityFirst;
+  LoadPlaceFile();
+  SetPlaceListSelector([this](int position) { SelectOnly(position); });
+}
+
+int PlaceDatabaseDialog::CurrentPosition() const { return Places->currentRow(); }
+
+std::set<int> PlaceDatabaseDialog::SelectedPositions() const {
+  std::set<int> out;
+  for (int i = 0; i < Places->count(); ++i)
+    if (Places->item(i)->isSelected()) out.insert(i);
+  return out;
+}
+
+void PlaceDatabaseDialog::SelectOnly(int position) {
+  if (position < 0 || position >= Places->count()) return;
+  {
+    ClicksOff off(list_clicks_handled_);
+    Places->clearSelection();
+    Places->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+  }
+  ListClicked();
+}
+
+void PlaceDatabaseDialog::LoadPlaceFile() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ClicksOff off(list_clicks_handled_);
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  s.file_name = TrimRight(Text(FileName));
+  s.order = FirstLast->isChecked() ? PlaceNameOrder::kCountryFirst : PlaceNameOrder::kCityFirst;
+  if (!BuildPlaceList()) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  Places->clear();
+  if (s.record_count == 0) {
+    for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->clear();
+    for (QPushButton* b : {OKButton, CopyButton, FindButton, ClearButton, AllButton, PurgeButton}) b->setEnabled(false);
+    AddButton->setEnabled(true);
+    SetText(Records, "0");
+    SetText(SelRecs, "0");
+    s.current_record = 0;
+  } else {
+    for (const auto& text : s.PlaceListText) Places->addItem(QString::fromStdString(text));
+    Places->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    s.current_record = s.PlaceListIndex.front();
+    SetText(Records, std::to_string(s.record_count));
+    for (QPushButton* b : {OKButton, FindButton, AddButton, PurgeButton}) b->setEnabled(true);
+    SetText(SelRecs, "1");
+    PlaceDbShowRecord();
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void PlaceDatabaseDialog::ShowZoneLock() {
+  const int table = CurrentPlaceFile().buffer.PlaceZoneTable;
+  if (table < 1) {
+    ZoneButton->setEnabled(true);
+    TimezoneEntry->setEnabled(true);
+  } else if (!ZoneTableExists(table)) {
+    // The table was deleted: the place needs a zone again.
+    ZoneButton->setEnabled(true);
+    TimezoneEntry->setEnabled(true);
+    SetText(TimezoneEntry, MissingTableText(table));
+  } else {
+    ZoneButton->setEnabled(false);
+    TimezoneEntry->setEnabled(false);
+    SetText(TimezoneEntry, UsesTableText(table));
+  }
+}
+
+void PlaceDatabaseDialog::PlaceDbShowRecord() {
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  if (s.record_count == 0) return;
+  if (s.current_record >= 1) {
+    if (auto r = ReadPlaceRecord(s.Path(), s.current_record)) s.buffer = *r;
+    PlaceDbRecordToForm(this, s.buffer);
+  }
+  ShowZoneLock();
+  FindButton->setEnabled(true);
+  Places->setEnabled(true);
+  NameOrder->setEnabled(true);
+  const bool any = !SelectedPositions().empty();
+  PurgeButton->setEnabled(any);
+  CopyButton->setEnabled(any);
+  for (QPushButton* b : {AllButton, ClearButton, EnterButton, OKButton}) b->setEnabled(true);
+}
+
+bool PlaceDatabaseDialog::CheckFields(bool& uses_table, std::int32_t& table) {
+  const std::string zone = Trim(Text(TimezoneEntry));
+  const auto pos = Upper(zone).find("USES TABLE #");
+  uses_table = pos != std::string::npos;
+  if (uses_table) {
+    table = std::atoi(zone.substr(pos + 12).c_str());
+  } else {
+    float hours = 0;
+    std::string abbrev;
+    bool failed = false;
+    if (!StartsWithNoCase(zone, "LMT")) {
+      ParseZone(zone, hours, abbrev, failed, true);
+      if (failed) return false;
+    }
+    table = 0;
+  }
+  double value = 0;
+  bool failed = false;
+  ParseLatitude(Trim(Text(Latitude)), value, failed);
+  if (failed) return false;
+  ParseLongitude(Trim(Text(Longitude)), value, failed);
+  return !failed;
+}
+
+void PlaceDatabaseDialog::PlaceDbSaveRecord() {
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  auto fill_buffer = [&] {
+    s.buffer.Placename = TrimRight(Text(Placename));
+    s.buffer.Country = TrimRight(Text(Country));
+    s.buffer.TimezoneEntry = Trim(Text(TimezoneEntry));
+    s.buffer.Latitude = Trim(StripAngleGlyphs(Text(Latitude)));
+    s.buffer.Longitude = Trim(StripAngleGlyphs(Text(Longitude)));
+  };
+  if (new_record_) {
+    bool uses_table = false;
+    std::int32_t table = 0;
+    if (!CheckFields(uses_table, table)) return;
+    ZoneTableNumber() = table;
+    const int answer = ShowMessage("Do you wish to save the new record that\r\nyou have just entered?",
+                                   kMbOkCancel | kMbIconQuestion, "Save Changes?");
+    changed_ = new_record_ = false;
+    if (answer == kIdOk) {
+      fill_buffer();
+      s.buffer.PlaceZoneTable = static_cast<std::int16_t>(std::clamp(ZoneTableNumber(), 0, 32767));
+      const int rec = AppendPlaceRecord(s.Path(), s.buffer);
+      if (rec > 0) {
+        s.current_record = rec;
+        PlaceDataModified() = true;
+      }
+      LoadPlaceFile();
+      const auto it = std::find(s.PlaceListIndex.begin(), s.PlaceListIndex.end(), rec);
+      if (it != s.PlaceListIndex.end()) SelectOnly(static_cast<int>(it - s.PlaceListIndex.begin()));
+    } else {
+      const auto it = std::find(s.PlaceListIndex.begin(), s.PlaceListIndex.end(), s.current_record);
+      if (it != s.PlaceListIndex.end()) SelectOnly(static_cast<int>(it - s.PlaceListIndex.begin()));
+    }
+    AddButton->setEnabled(true);
+    return;
+  }
+  if (changed_) {
+    // A changed place is checked as a new one is, so that no bad zone or coordinate is stored.
+    bool uses_table = false;
+    std::int32_t table = 0;
+    if (!CheckFields(uses_table, table)) return;
+    const int answer = ShowMessage("Do you wish to save the changes that\r\nyou made to the record?",
+                                   kMbOkCancel | kMbIconQuestion, "Save Changes?");
+    if (answer == kIdOk) {
+      const std::int16_t old_table = s.buffer.PlaceZoneTable;
+      fill_buffer();
+      // A place whose table was deleted takes the zone now typed for it.
+      if (!uses_table && old_table >= 1 && !ZoneTableExists(old_table)) s.buffer.PlaceZoneTable = 0;
+      if (s.current_record >= 1) {
+        if (WritePlaceRecord(s.Path(), s.current_record, s.buffer)) PlaceDataModified() = true;
+      } else {
+        ShowMessage("You must use the NEW button before entering new place data.", kMbIconInformation,
+                    "Data Not Saved");
+      }
+    }
+  }
+  changed_ = new_record_ = false;
+}
+
+void PlaceDatabaseDialog::ListClicked() {
+  if (!list_clicks_handled_) return;
+  ClicksOff off(list_clicks_handled_);
+  PlaceDbSaveRecord();
+  SetText(SelRecs, std::to_string(SelectedPositions().size()));
+  const int p = CurrentPosition();
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  if (p >= 0 && p < static_cast<int>(s.PlaceListIndex.size())) s.current_record = s.PlaceListIndex[static_cast<std::size_t>(p)];
+  PlaceDbShowRecord();
+  changed_ = false;
+}
+
+void PlaceDatabaseDialog::FieldEntered(QLineEdit* field) {
+  entry_text_ = TrimRight(Text(field));
+  field->selectAll();
+}
+
+void PlaceDatabaseDialog::FieldLeft(QLineEdit* field) {
+  const std::string text = Text(field);
+  if (field == Placename || field == Country) {
+    if (TrimRight(text) != entry_text_) changed_ = true;
+    return;
+  }
+  if (field == Latitude || field == Longitude) {
+    if (TrimRight(text) != entry_text_) changed_ = true;
+    double value = 0;
+    bool failed = false;
+    if (field == Latitude) {
+      ParseLatitude(Trim(text), value, failed);
+      if (!failed) SetText(Latitude, FormatLatitude(value));
+    } else {
+      ParseLongitude(Trim(text), value, failed);
+      if (!failed) SetText(Longitude, FormatLongitude(value));
+      if (StartsWithNoCase(Trim(Text(TimezoneEntry)), "LMT")) FieldLeft(TimezoneEntry);
+    }
+    return;
+  }
+  if (field == TimezoneEntry) {
+    std::string zone = Trim(text);
+    if (StartsWithNoCase(zone, "LMT")) {
+      double lon = 0;
+      bool failed = false;
+      ParseLongitude(Trim(Text(Longitude)), lon, failed);
+      if (!failed) zone = LocalMeanTimeText(lon);
+    } else if (Upper(zone).find("USES TABLE #") == std::string::npos &&
+               !(zone == entry_text_ && zone.rfind("Table #", 0) == 0)) {
+      float hours = 0;
+      std::string abbrev;
+      bool failed = false;
+      ParseZone(zone, hours, abbrev, failed, true);
+      if (!failed) zone = Trim(TrimRight(abbrev) + " " + FormatZoneOffset(hours));
+    }
+    SetText(TimezoneEntry, zone);
+    if (TrimRight(zone) != entry_text_) changed_ = true;
+  }
+}
+
+bool PlaceDatabaseDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (field) {
+    if (event->type() == QEvent::FocusIn) {
+      FieldEntered(field);
+    } else if (event->type() == QEvent::FocusOut) {
+      // The check is skipped when the focus goes to Cancel (and, for the zone, to Zone) so that
+      // those buttons work while a field holds a bad value.
+      QWidget* to = QApplication::focusWidget();
+      if (to != CancelButton && !(field == TimezoneEntry && to == ZoneButton)) FieldLeft(field);
+    } else if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+          (field == Latitude || field == Longitude || field == TimezoneEntry)) {
+        FieldLeft(field);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void PlaceDatabaseDialog::NewClicked() {
+  PlaceDbSaveRecord();
+  new_record_ = true;
+  for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->clear();
+  EnterButton->setEnabled(true);
+  ZoneButton->setEnabled(true);
+  Places->setEnabled(false);
+  FirstLast->setEnabled(false);
+  LastLast->setEnabled(false);
+  for (QPushButton* b : {AllButton, ClearButton, FindButton, PurgeButton, CopyButton, AddButton, FileButton, OKButton})
+    b->setEnabled(false);
+  Placename->setFocus();
+}
+
+void PlaceDatabaseDialog::EnterClicked() {
+  Places->setEnabled(true);
+  FirstLast->setEnabled(true);
+  LastLast->setEnabled(true);
+  CancelButton->setEnabled(true);
+  AddButton->setEnabled(true);
+  FileButton->setEnabled(true);
+  PlaceDbSaveRecord();
+}
+
+void PlaceDatabaseDialog::CancelClicked() {
+  Places->setEnabled(true);
+  FirstLast->setEnabled(true);
+  LastLast->setEnabled(true);
+  CancelButton->setEnabled(true);
+  FileButton->setEnabled(true);
+  if (!AddButton->isEnabled()) {
+    // Abandons the new record; the dialog stays open on the record that was current.
+    AddButton->setEnabled(true);
+    changed_ = new_record_ = false;
+    PlaceDbShowRecord();
+    return;
+  }
+  changed_ = new_record_ = false;
+  if (PlaceDataModified()) RefreshAtlasFileList(true);
+  QDialog::reject();
+}
+
+void PlaceDatabaseDialog::reject() { CancelClicked(); }
+
+void PlaceDatabaseDialog::SelectAll(bool all) {
+  {
+    ClicksOff off(list_clicks_handled_);
+    for (int i = 0; i < Places->count(); ++i) Places->item(i)->setSelected(all);
+  }
+  ListClicked();
+}
+
+void PlaceDatabaseDialog::SetNameOrder(bool country_first) {
+  (country_first ? FirstLast : LastLast)->setChecked(true);
+  LoadPlaceFile();
+}
+
+void PlaceDatabaseDialog::FindClicked() {
+  if (CurrentPlaceFile().record_count == 0) return;
+  PlaceDbSaveRecord();
+  std::string text;
+  if (PlaceDatabaseHooks().find_text) {
+    text = PlaceDatabaseHooks().find_text();
+  } else {
+    text = QInputDialog::getText(this, "Find Place", "Enter one or more characters to match with a place name.")
+               .toStdString();
+  }
+  if (text.empty()) return;
+  const std::string key = Upper(text);
+  const auto& list = CurrentPlaceFile().PlaceListText;
+  int found = static_cast<int>(list.size()) - 1;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (Upper(list[k]) > key) {
+      found = static_cast<int>(k);
+      break;
+    }
+  }
+  SelectOnly(found);
+}
+
+void PlaceDatabaseDialog::TableClicked() {
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  const int p = CurrentPosition();
+  if (p < 0 || p >= static_cast<int>(s.PlaceListIndex.size()) || s.PlaceListIndex[static_cast<std::size_t>(p)] < 1)
+    return;
+  s.current_record = s.PlaceListIndex[static_cast<std::size_t>(p)];
+  auto r = ReadPlaceRecord(s.Path(), s.current_record);
+  if (!r) return;
+  s.buffer = *r;
+  ZoneTableNumber() = s.buffer.PlaceZoneTable;
+  const std::set<int> selected = SelectedPositions();
+  const std::string caption =
+      "TimeZone Table for " + (selected.size() == 1 ? Trim(s.buffer.Placename) : std::string("Selected Places"));
+  if (PlaceDatabaseHooks().zone_tables) PlaceDatabaseHooks().zone_tables(caption);
+  else ShowZoneTableDialog(caption);
+  const std::int32_t chosen = ZoneTableNumber();
+  if (chosen >= 0 && !new_record_) {
+    for (int k : selected) {
+      const int rec = s.PlaceListIndex[static_cast<std::size_t>(k)];
+      if (auto place = ReadPlaceRecord(s.Path(), rec)) {
+        place->PlaceZoneTable = static_cast<std::int16_t>(std::min(chosen, 32767));
+        WritePlaceRecord(s.Path(), rec, *place);
+      }
+    }
+  }
+  if (!new_record_) {
+    ListClicked();
+  } else if (chosen >= 0) {
+    SetText(TimezoneEntry, UsesTableText(chosen));
+  }
+}
+
+void PlaceDatabaseDialog::ZoneClicked() {
+  ZoneDialogCaller() = this;
+  FieldEntered(TimezoneEntry);
+  const std::string zone = Trim(Text(TimezoneEntry));
+  if (PlaceDatabaseHooks().time_zone) {
+    ZoneSearchText() = zone.substr(0, 4);
+    PlaceDatabaseHooks().time_zone(this, zone);
+  } else {
+    OpenTimeZoneDialog(this, zone);
+  }
+  FieldLeft(TimezoneEntry);
+}
+
+void PlaceDatabaseDialog::DeleteClicked() {
+  PlaceDbSaveRecord();
+  const int answer = ShowMessage(Trim(Text(SelRecs)) +
+                                     " records have been marked for deletion. Do you wish to confirm the deletion "
+                                     "of each record individually?",
+                                 kMbYesNoCancel | kMbIconQuestion, "Delete Places");
+  if (answer == kIdCancel) return;
+  const bool confirm_each = answer == kIdYes;
+  const bool rewritten = DeleteMarkedPlaces(SelectedPositions(), [&](int, const PlaceFileRecord& r) {
+    if (!confirm_each) return PlaceDecision::kTake;
+    const int each = ShowMessage("Delete the following place record?\r\n\r\n" + RecordLines(r),
+                                 kMbYesNoCancel | kMbIconQuestion, "Confirm Deletion");
+    if (each == kIdYes) return PlaceDecision::kTake;
+    if (each == kIdNo) return PlaceDecision::kSkip;
+    return PlaceDecision::kStop;
+  });
+  if (rewritten) PlaceDataModified() = true;
+  LoadPlaceFile();
+}
+
+void PlaceDatabaseDialog::FileClicked() {
+  std::string name;
+  if (PlaceDatabaseHooks().choose_place_file) name = PlaceDatabaseHooks().choose_place_file();
+  name = TrimRight(name);
+  if (name.empty()) return;
+  SetText(FileName, name);
+  CurrentPlaceFile().file_name = name;
+  WriteIniString("Halcyra", "PlaceFileName", name);
+  LoadPlaceFile();
+}
+
+void PlaceDatabaseDialog::SelectClicked() {
+  PlaceDbSaveRecord();
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  if (s.record_count == 0 || s.current_record < 1) return;
+  PlaceRecord place = PlaceRecordFromFile(s.buffer);
+  DateTimeRecord moment = GetNowDateTime();
+  moment.Second = 0;
+  const std::string caller = TrimRight(PlaceCallerName());
+  if (caller == "frmPrefs") {
+    if (PlaceDatabaseHooks().remember_favourite) PlaceDatabaseHooks().remember_favourite(place);
+    else RememberPlace(place, 0, 2);
+    CancelClicked();
+    return;
+  }
+  QWidget* receiver = FindCallerWindow(caller);
+  if (receiver) PlaceDbRecordToForm(receiver, s.buffer);
+  if (receiver && (caller == "ChartEntry" || caller == "SubsidEntry" || caller == "DynamicEntry")) {
+    std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, sec = 0;
+    bool failed = false;
+    ParseDate(ControlText(receiver, "ChartDate"), d, m, y, failed, cal, true, 1, 0);
+    if (!failed) SetDate(y, m, d, moment);
+    if (caller == "DynamicEntry") {
+      SetTime(0, 0, 0, moment);
+    } else {
+      failed = false;
+      ParseTime(ControlText(receiver, "ChartTime"), h, mi, sec, failed, true);
+      if (!failed) SetTime(h, mi, sec, moment);
+    }
+  }
+  WarnPlaceZoneUncertain(place, moment);
+  if (receiver) {
+    SetControlText(receiver, "TimezoneEntry", ZoneText(place.Zone));
+    if (receiver->metaObject()->indexOfMethod("ShowLookupSuccess()") >= 0 &&
+        (caller == "ChartEntry" || caller == "EventEntry" || caller == "SubsidEntry"))
+      QMetaObject::invokeMethod(receiver, "ShowLookupSuccess", Qt::DirectConnection);
+  }
+  LastChosenPlace() = place;
+  Q_EMIT PlaceChosen(place, QString::fromStdString(caller));
+  CancelClicked();
+}
+
+void PlaceDatabaseDialog::showEvent(QShowEvent* event) {
+  list_clicks_handled_ = true;
+  if (TrimRight(Text(FileName)) != TrimRight(CurrentPlaceFile().file_name)) {
+    SetText(FileName, CurrentPlaceFile().file_name);
+    LoadPlaceFile();
+  }
+  QDialog::showEvent(event);
+}
+
+void PlaceDatabaseDialog::mouseDoubleClickEvent(QMouseEvent* event) {
+  CurrentPlaceFileState& s = CurrentPlaceFile();
+  if (s.current_record >= 1) {
+    if (auto r = ReadPlaceRecord(s.Path(), s.current_record)) {
+      s.buffer = *r;
+      PlaceDbRecordToForm(this, s.buffer);
+      ShowZoneLock();
+    }
+  }
+  changed_ = false;
+  QDialog::mouseDoubleClickEvent(event);
+}
+
+PlaceDatabaseDialog& PlaceDatabaseWindow() {
+  if (!Instance()) {
+    Instance() = std::make_unique<PlaceDatabaseDialog>();
+    // The place search loads the list through the window when it needs it.
+    SetPlaceListLoader([] { PlaceDatabaseWindow().LoadPlaceFile(); });
+  }
+  return *Instance();
+}
+
+void ResetPlaceDatabaseWindow() {
+  SetPlaceListLoader(nullptr);
+  SetPlaceListSelector(nullptr);
+  Instance().reset();
+  PlaceDatabaseHooks() = PlaceDbHooks();
+}
+
+void OpenPlaceDatabase(const std::string& caller_name) {
+  PlaceCallerName() = caller_name;
+  PlaceDatabaseDialog& dialog = PlaceDatabaseWindow();
+  dialog.exec();
+}
+
+}  // namespace hy

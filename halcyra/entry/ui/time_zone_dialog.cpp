@@ -1,0 +1,209 @@
+#include "halcyra/entry/ui/time_zone_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "halcyra/entry/named_zone.h"
+#include "halcyra/foundation/date_time_record.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+namespace {
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+std::string Trim(std::string s) {
+  s = TrimRight(std::move(s));
+  const auto b = s.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+std::unique_ptr<TimeZoneDialog>& Instance() {
+  static std::unique_ptr<TimeZoneDialog> window;
+  return window;
+}
+
+bool CallerIsMainWindow() {
+  return ZoneDialogCaller() && ZoneDialogCaller()->objectName() == "MainMenu";
+}
+
+}  // namespace
+
+QPointer<QWidget>& ZoneDialogCaller() {
+  static QPointer<QWidget> caller;
+  return caller;
+}
+
+std::string& ZoneSearchText() {
+  static std::string text;
+  return text;
+}
+
+bool ReadAutoTimezone() { return ReadIniNumber("Halcyra", "AutoTimezone", 0.0) != 0.0; }
+
+TimeZoneDialog::TimeZoneDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("TimeZones");
+  setWindowTitle("Time Zone Selection");
+  TimeZoneList = new QListWidget(this);
+  TimeZoneList->setObjectName("TimeZoneList");
+  TimeZoneList->setSortingEnabled(true);
+  OKButton = new QPushButton("&Select", this);
+  OKButton->setObjectName("OKButton");
+  OKButton->setDefault(true);
+  CancelButton = new QPushButton("&Cancel", this);
+  CancelButton->setObjectName("CancelButton");
+  Frame3D1 = new QGroupBox("Sort Order", this);
+  Frame3D1->setObjectName("Frame3D1");
+  auto* frame_layout = new QVBoxLayout(Frame3D1);
+  const char* captions[3] = {"&Full Name", "&Zone Time", "&Mnemonic"};
+  for (int i = 0; i < 3; ++i) {
+    OptionFull[i] = new QRadioButton(captions[i], Frame3D1);
+    OptionFull[i]->setObjectName(QString("OptionFull_%1").arg(i));
+    frame_layout->addWidget(OptionFull[i]);
+    connect(OptionFull[i], &QRadioButton::clicked, this, [this, i] { FillList(i); });
+  }
+  chkTZLookup = new QCheckBox("Always use this time zone", this);
+  chkTZLookup->setObjectName("chkTZLookup");
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(OKButton);
+  side->addWidget(CancelButton);
+  side->addWidget(Frame3D1);
+  side->addWidget(chkTZLookup);
+  side->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(TimeZoneList, 1);
+  layout->addLayout(side);
+  resize(560, 360);
+
+  connect(OKButton, &QPushButton::clicked, this, &TimeZoneDialog::Select);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(TimeZoneList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int k = item->data(Qt::UserRole).toInt();
+    const auto& zones = NamedZoneDetails().zones;
+    if (k >= 1 && k <= static_cast<int>(zones.size())) ZoneSearchText() = Trim(zones[static_cast<std::size_t>(k) - 1].mnemonic);
+  });
+  connect(TimeZoneList, &QListWidget::itemDoubleClicked, this, [this] { Select(); });
+  connect(TimeZoneList, &QListWidget::itemActivated, this, [this] { Select(); });
+
+  OptionFull[0]->setChecked(true);
+  FillList(0);
+}
+
+void TimeZoneDialog::FillList(int order) {
+  order_ = order;
+  if (OptionFull[order] && !OptionFull[order]->isChecked()) OptionFull[order]->setChecked(true);
+  TimeZoneList->clear();
+  const auto& zones = NamedZoneDetails().zones;
+  for (std::size_t i = 0; i < zones.size(); ++i) {
+    const NamedZoneEntry& z = zones[i];
+    std::string line;
+    switch (order) {
+      case 1: line = z.zone_time + "\t" + z.mnemonic + "      \t" + z.full_name; break;
+      case 2: line = z.mnemonic + "\t" + z.zone_time + "\t" + z.full_name; break;
+      default: line = z.full_name + "\t" + z.mnemonic + "\t" + z.zone_time; break;
+    }
+    auto* item = new QListWidgetItem(QString::fromStdString(line));
+    item->setData(Qt::UserRole, static_cast<int>(i) + 1);
+    TimeZoneList->addItem(item);
+  }
+  SelectListedZone();
+}
+
+void TimeZoneDialog::SelectListedZone() {
+  std::string text = Trim(ZoneSearchText());
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (const auto blank = text.find(' '); blank != std::string::npos) text.resize(blank);
+  ZoneSearchText() = text;
+  if (const int k = MatchNamedZone(text); k > 0) matched_zone_ = k;
+  if (matched_zone_ < 1) return;
+  for (int row = 0; row < TimeZoneList->count(); ++row) {
+    QListWidgetItem* item = TimeZoneList->item(row);
+    if (item->data(Qt::UserRole).toInt() == matched_zone_) {
+      TimeZoneList->setCurrentRow(row);
+      // The selection sits ninth from the top when the list can scroll that far.
+      TimeZoneList->scrollToItem(TimeZoneList->item(std::max(0, row - 9)), QAbstractItemView::PositionAtTop);
+      return;
+    }
+  }
+}
+
+std::string TimeZoneDialog::ResultText() const {
+  const QListWidgetItem* item = TimeZoneList->currentItem();
+  if (!item || !item->isSelected()) return {};
+  const QStringList fields = item->text().split('\t');
+  if (fields.size() < 3) return {};
+  std::string mnemonic, zone_time;
+  switch (order_) {
+    case 1: zone_time = fields[0].toStdString(); mnemonic = fields[1].toStdString(); break;
+    case 2: mnemonic = fields[0].toStdString(); zone_time = fields[1].toStdString(); break;
+    default: mnemonic = fields[1].toStdString(); zone_time = fields[2].toStdString(); break;
+  }
+  return TrimRight(mnemonic) + " " + TrimRight(zone_time);
+}
+
+void TimeZoneDialog::Select() {
+  const std::string result = ResultText();
+  if (!result.empty()) {
+    if (CallerIsMainWindow()) {
+      const int k = TimeZoneList->currentItem()->data(Qt::UserRole).toInt();
+      const NamedZoneEntry& z = NamedZoneDetails().zones[static_cast<std::size_t>(k) - 1];
+      if (auto hours = ParseZoneTimeText(z.zone_time)) {
+        DefaultPlaceZone().ZoneHours = static_cast<float>(*hours);
+        DefaultPlaceZone().ZoneAbbrev = Trim(z.mnemonic);
+      }
+    } else if (ZoneDialogCaller()) {
+      if (auto* field = ZoneDialogCaller()->findChild<QLineEdit*>("TimezoneEntry"))
+        field->setText(QString::fromStdString(result));
+    }
+  }
+  // Ticked means "always use": the stored flag is its opposite.
+  WriteIniNumber("Halcyra", "AutoTimezone", chkTZLookup->isChecked() ? 0 : -1);
+  accept();
+}
+
+void TimeZoneDialog::showEvent(QShowEvent* event) {
+  SelectListedZone();
+  chkTZLookup->setVisible(CallerIsMainWindow());
+  chkTZLookup->setChecked(!ReadAutoTimezone());
+  QDialog::showEvent(event);
+}
+
+TimeZoneDialog& TimeZonesWindow() {
+  if (!Instance()) Instance() = std::make_unique<TimeZoneDialog>();
+  return *Instance();
+}
+
+void ResetTimeZonesWindow() {
+  Instance().reset();
+  ZoneDialogCaller() = nullptr;
+  ZoneSearchText().clear();
+}
+
+void OpenTimeZoneDialog(QWidget* caller, const std::string& zone_text, bool show_modal) {
+  ZoneDialogCaller() = caller;
+  ZoneSearchText() = Trim(Trim(zone_text).substr(0, 4));
+  TimeZoneDialog& dialog = TimeZonesWindow();
+  if (show_modal) {
+    dialog.exec();
+  } else {
+    dialog.SelectListedZone();
+    dialog.chkTZLookup->setVisible(CallerIsMainWindow());
+    dialog.chkTZLookup->setChecked(!ReadAutoTimezone());
+  }
+}
+
+}  // namespace hy

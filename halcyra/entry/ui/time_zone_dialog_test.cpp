@@ -1,0 +1,96 @@
+#include "halcyra/entry/ui/time_zone_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "halcyra/entry/named_zone.h"
+#include "halcyra/foundation/date_time_record.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class TimeZoneDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    MainSettingsPath() = home() + "Halcyra9.ini";
+    auto line = [](const char* m, const char* name, const char* time) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%-5s%-30s%-6s\r\n", m, name, time);
+      return std::string(buf);
+    };
+    LoadTimeZoneFileFrom(WriteFile("TIMEZONE.FIL", line("EST", "Eastern Standard Time", "+5:00") +
+                                                       line("ACST", "Australian Central Std Time", "-9:30") +
+                                                       line("AEST", "Australian Eastern Std Time", "-10:00") +
+                                                       line("ACST", "Central Australia (later)", "-9:30") +
+                                                       line("GMT", "Greenwich Mean Time", "+0:00")));
+    ResetTimeZonesWindow();
+    caller_.setObjectName("ChartEntry");
+    zone_ = new QLineEdit(&caller_);
+    zone_->setObjectName("TimezoneEntry");
+  }
+  void TearDown() override {
+    ResetTimeZonesWindow();
+    ResetNamedZoneDetails();
+    MainSettingsPath().clear();
+    TempHomeTest::TearDown();
+  }
+  QWidget caller_;
+  QLineEdit* zone_ = nullptr;
+};
+
+TEST_F(TimeZoneDialogTest, PreselectsTheLastZoneOfTheTypedMnemonic) {
+  zone_->setText("acst -9:30");
+  OpenTimeZoneDialog(&caller_, zone_->text().toStdString(), false);
+  TimeZoneDialog& d = TimeZonesWindow();
+  EXPECT_EQ(ZoneSearchText(), "ACST");
+  EXPECT_EQ(d.matched_zone(), 4);
+  EXPECT_EQ(d.TimeZoneList->currentItem()->data(Qt::UserRole).toInt(), 4);
+  // No match keeps the zone matched before.
+  OpenTimeZoneDialog(&caller_, "XYZ", false);
+  EXPECT_EQ(d.matched_zone(), 4);
+  EXPECT_FALSE(d.chkTZLookup->isVisibleTo(&d));
+}
+
+TEST_F(TimeZoneDialogTest, SelectGivesTheSameTextInEveryOrder) {
+  OpenTimeZoneDialog(&caller_, "AEST", false);
+  TimeZoneDialog& d = TimeZonesWindow();
+  for (int order : {0, 1, 2}) {
+    d.FillList(order);
+    EXPECT_EQ(d.ResultText(), "AEST -10:00") << order;
+  }
+  d.FillList(1);
+  // The zone-time order sorts by the column's text.
+  EXPECT_EQ(d.TimeZoneList->item(0)->text().left(5), "+0:00");
+  d.Select();
+  EXPECT_EQ(zone_->text(), "AEST -10:00");
+  EXPECT_FALSE(ReadAutoTimezone());  // the box showed the stored value and wrote it back
+  EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "AutoTimezone", 99.0), 0.0);
+}
+
+TEST_F(TimeZoneDialogTest, CancelChangesNothingAndMainWindowSetsDefaultZone) {
+  zone_->setText("EST +5:00");
+  OpenTimeZoneDialog(&caller_, "GMT", false);
+  TimeZonesWindow().reject();
+  EXPECT_EQ(zone_->text(), "EST +5:00");
+  EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "AutoTimezone", 99.0), 99.0);
+  QWidget main;
+  main.setObjectName("MainMenu");
+  OpenTimeZoneDialog(&main, "ACST", false);
+  TimeZoneDialog& d = TimeZonesWindow();
+  EXPECT_TRUE(d.chkTZLookup->isVisibleTo(&d));
+  d.chkTZLookup->setChecked(false);
+  d.Select();
+  EXPECT_EQ(DefaultPlaceZone().ZoneAbbrev, "ACST");
+  EXPECT_FLOAT_EQ(DefaultPlaceZone().ZoneHours, -9.5f);
+  EXPECT_TRUE(ReadAutoTimezone());
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,14 @@
+#pragma once
+// Builds a small atlas from the checked-in fixture gazetteer (platform/atlas/testdata), for tests.
+#include <string>
+
+namespace hy::atlas {
+
+// The fixture folder and the source tree's zone-code list.
+std::string FixtureDir();
+std::string ZoneCodesFile();
+
+// Builds the fixture atlas at `out_path`; false with the reason in `error`.
+bool BuildFixtureAtlas(const std::string& out_path, std::string* error = nullptr);
+
+}  // namespace hy::atlas
