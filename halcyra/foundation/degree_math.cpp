@@ -7,24 +7,6 @@ namespace hy {
 
 double NaNValue() { return std::numeric_limits<double>::quiet_NaN(); }
 
-double FMod(double a, double b) {
-  const double r = a - std::floor(a / b) * b;
-  // A tiny negative a rounds to exactly b; the result must stay below b.
-  return (b > 0.0 && r >= b) ? r - b : r;
-}
-
-double SignedMod(double x, double m) { return FMod(x + m / 2.0, m) - m / 2.0; }
-
-double Norm360(double x) {
-  const double r = x - std::floor(x / 360.0) * 360.0;
-  return r >= 360.0 ? r - 360.0 : r;  // -1e-15 would otherwise give 360
-}
-
-double Norm180(double x) {
-  const double r = x - std::floor((x + 180.0) / 360.0) * 360.0;
-  return r >= 180.0 ? r - 360.0 : r;
-}
-
 double MidpointLong(double a, double b) {
   const double a1 = Norm360(a);
   const double b1 = Norm360(b);
@@ -36,32 +18,6 @@ double NearMidpoint(double a, double b) {
   const double m = FMod((a + b) / 2.0, 360.0);
   if (FMod(std::fabs(a - m), 360.0) <= 90.0) return m;
   return FMod(m + 180.0, 360.0);
-}
-
-double SinD(double degrees) { return std::sin(degrees * DegToRadFactor); }
-double CosD(double degrees) { return std::cos(degrees * DegToRadFactor); }
-double TanD(double degrees) { return std::tan(degrees * DegToRadFactor); }
-double DegToRad(double degrees) { return degrees * DegToRadFactor; }
-double RadToDeg(double radians) { return radians / DegToRadFactor; }
-
-double ArcSin(double x) {
-  if (!(std::fabs(x) <= 1.0)) return NotANumber;
-  if (x == 1.0) return HalfPi;
-  if (x == -1.0) return -HalfPi;
-  return std::atan(x / std::sqrt(1.0 - x * x));
-}
-
-double ACos(double x) { return HalfPi - ArcSin(x); }
-
-double ATan2(double x, double y) {
-  if (x == 0.0) {
-    if (y > 0.0) return HalfPi;
-    if (y < 0.0) return -HalfPi;
-    return 0.0;
-  }
-  const double t = std::atan(y / x);
-  if (x < 0.0) return y >= 0.0 ? t + Pi : t - Pi;
-  return t;
 }
 
 double SphericalDistance(double lon1, double lat1, double lon2, double lat2) {

@@ -2,6 +2,7 @@
 // Numeric primitives shared by every calculation and display routine: floating modulo, angle
 // normalisation, midpoints on the circle, trigonometry in degrees, spherical distance, and small
 // integer, bit and comparison helpers. Angles are degrees unless a routine says radians.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -18,31 +19,49 @@ inline constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 double NaNValue();
 
 // a - floor(a / b) * b: in [0, b) for b > 0, negative a included.
-double FMod(double a, double b);
+inline double FMod(double a, double b) {
+  const double r = a - std::floor(a / b) * b;
+  // A tiny negative a rounds to exactly b; the result must stay below b.
+  return (b > 0.0 && r >= b) ? r - b : r;
+}
 // In [-m/2, m/2).
-double SignedMod(double x, double m);
+inline double SignedMod(double x, double m) { return FMod(x + m / 2.0, m) - m / 2.0; }
 // In [0, 360).
-double Norm360(double x);
+inline double Norm360(double x) {
+  const double r = x - std::floor(x / 360.0) * 360.0;
+  return r >= 360.0 ? r - 360.0 : r;  // -1e-15 would otherwise give 360
+}
 // In [-180, 180).
-double Norm180(double x);
+inline double Norm180(double x) {
+  const double r = x - std::floor((x + 180.0) / 360.0) * 360.0;
+  return r >= 180.0 ? r - 360.0 : r;
+}
 // Midpoint on the shorter arc; for points 180 apart the one past the larger longitude.
 double MidpointLong(double a, double b);
 // Midpoint on the shorter arc of two longitudes in [0, 360); for points 180 apart the one at
 // (a + b) / 2.
 double NearMidpoint(double a, double b);
 
-double SinD(double degrees);
-double CosD(double degrees);
-double TanD(double degrees);
-double DegToRad(double degrees);
-double RadToDeg(double radians);
+inline double SinD(double degrees) { return std::sin(degrees * DegToRadFactor); }
+inline double CosD(double degrees) { return std::cos(degrees * DegToRadFactor); }
+inline double TanD(double degrees) { return std::tan(degrees * DegToRadFactor); }
+inline double DegToRad(double degrees) { return degrees * DegToRadFactor; }
+inline double RadToDeg(double radians) { return radians / DegToRadFactor; }
 // Radians; NotANumber outside -1..1.
-double ArcSin(double x);
+inline double ArcSin(double x) {
+  if (!(std::fabs(x) <= 1.0)) return NotANumber;
+  return std::asin(x);
+}
 inline double ASin(double x) { return ArcSin(x); }
 // Radians; NotANumber outside -1..1.
-double ACos(double x);
+inline double ACos(double x) { return HalfPi - ArcSin(x); }
 // The angle of the point (x, y) in radians, in (-pi, pi]. Abscissa first.
-double ATan2(double x, double y);
+inline double ATan2(double x, double y) {
+  if (x == 0.0) return y > 0.0 ? HalfPi : (y < 0.0 ? -HalfPi : 0.0);
+  const double t = std::atan(y / x);
+  if (x < 0.0) return y >= 0.0 ? t + Pi : t - Pi;
+  return t;
+}
 
 // Great-circle angle between two positions, degrees 0..180.
 double SphericalDistance(double lon1, double lat1, double lon2, double lat2);
