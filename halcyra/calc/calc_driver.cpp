@@ -1,6 +1,7 @@
 #include "halcyra/calc/calc_driver.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_settings.h"
@@ -9,6 +10,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/point_names.h"
@@ -20,7 +22,9 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/cp1252.h"
 
 namespace hy {
 
@@ -298,15 +302,120 @@ double ChartDetailsJulianDay(const ChartDetails& d) {
   return JulianDayEx(d.Moment.Day + fraction, d.Moment.Month, d.Moment.Year, false);
 }
 
+SuperimposeBaseCacheRecord& SuperimposeBaseCache() {
+  static SuperimposeBaseCacheRecord cache;
+  return cache;
+}
+
+namespace {
+
+// The moment and place a derived chart was made from, chosen as CalcChartFromDetails chooses its
+// base: several derived kinds are made from their own Details, and their BaseDetails may be empty.
+ChartDetails RadixDetails(const ChartRecord& r) {
+  const int type = r.ChartType, method = r.Method;
+  if (type == 6 || type == 7 || type == 16) return (method == 48 || method == 49) ? r.BaseDetails : r.Details;
+  if (type == 4) return (method == 44 || method == 45) ? r.BaseDetails : r.Details;
+  if (type == 14) return r.Details;
+  ChartDetails base = r.BaseDetails;
+  if (TrimBlanks(base.Name).empty() && !TrimBlanks(r.Details.Name).empty()) base.Name = TrimBlanks(r.Details.Name);
+  return base;
+}
+
+// The longitude of a point of the slot, or of its base chart when "UseRadixPoint" is on and the
+// slot holds a derived chart.
+double SuperimposePointLongitude(int slot_number, int point, SuperimposeBaseEntry& cached) {
+  const ChartSlot& slot = ChartTable(slot_number);
+  if (!DriverOptions().UseRadixPoint || IsMomentChart(slot.Record.ChartType, slot.Record.Method))
+    return PointOrCuspLongitude(slot, point, NumPoints());
+  const ChartDetails base = RadixDetails(slot.Record);
+  if (cached.Valid && cached.PointCode == point && SameMomentAndPlace(cached.BaseDetails, base)) return cached.Longitude;
+  ChartRecord record = slot.Record;
+  record.Details = base;
+  record.ChartType = record.Method = 1;
+  const bool storing = StoringNewChart();
+  StoringNewChart() = false;
+  int temp = CalcAndStoreChart(record, "", {}, "", 0, AllocTempChartSlot(), 0);
+  StoringNewChart() = storing;
+  const double longitude = PointOrCuspLongitude(ChartTable(temp), point, NumPoints());
+  ChartNames(temp).clear();
+  FreeTempChartSlot(temp);
+  cached = {true, base, point, longitude};
+  ++SuperimposeBaseCache().Calculations;
+  return longitude;
+}
+
+}  // namespace
+
 double SuperimposeRotation(int slot_a, int slot_b, int type, int point_b, int point_a) {
   if (type != 1 && type != 2) return 0;
-  const double lon_b = PointOrCuspLongitude(ChartTable(slot_b), point_b, NumPoints());
-  const double lon_a = PointOrCuspLongitude(ChartTable(slot_a), slot_a == slot_b ? point_b : point_a, NumPoints());
+  SuperimposeBaseCacheRecord& cache = SuperimposeBaseCache();
+  const double lon_b = SuperimposePointLongitude(slot_b, point_b, cache.Entries[0]);
+  const double lon_a = SuperimposePointLongitude(slot_a, slot_a == slot_b ? point_b : point_a, cache.Entries[1]);
   if (type == 1) {
     const int sb = calc_math::SignOfLongitude(lon_b), sa = calc_math::SignOfLongitude(lon_a);
     return FMod(((sb - sa + 12) % 12) * 30.0, 360.0);
   }
   return FMod(lon_b - lon_a, 360.0);
+}
+
+std::string DefaultEclipseTypeText(int kind, const EclipseRecord& eclipse, std::string& second_part) {
+  second_part = kind == 1 ? " Solar" : " Lunar";
+  if (kind == 1) return eclipse.Type >= 0 && eclipse.Type <= 3 ? GetResString(1300, 2 + eclipse.Type) : "";
+  switch (eclipse.Type) {
+    case 0: return "Appulse";
+    case 1: return GetResString(1300, 2);
+    case 2: return GetResString(1300, 4);
+    default: return "";
+  }
+}
+
+std::string DefaultEclipseDescription(int kind, const EclipseRecord& solar, const EclipseRecord& lunar) {
+  const EclipseRecord& e = kind == 1 ? solar : lunar;
+  std::string second;
+  std::string text = DefaultEclipseTypeText(kind, e, second);
+  text += second + " " + GetResString(1300, 10);
+  char magnitude[32];
+  std::snprintf(magnitude, sizeof magnitude, ", magnitude %.3f", e.Magnitude);
+  text += magnitude;
+  if (e.Duration > 0) {
+    const long minutes = std::lround(e.Duration * 1440.0);
+    text += ", duration " + std::to_string(minutes / 60) + "h " + std::to_string(minutes % 60) + "m";
+  }
+  text += ", " + std::string(kind == 1 ? "Sun " : "Moon ") + FormatZodiacPos(e.Longitude);
+  return text;
+}
+
+int CalcEclipseChart(int& kind, const EclipseRecord& solar, const EclipseRecord& lunar, int chart_id) {
+  if (kind != 1 && kind != 2) return 0;
+  const EclipseRecord& eclipse = kind == 1 ? solar : lunar;
+  DriverHooks& h = Hooks();
+  std::string second;
+  const std::string first = h.EclipseTypeText ? h.EclipseTypeText(kind, eclipse, second)
+                                              : DefaultEclipseTypeText(kind, eclipse, second);
+  ChartRecord record;
+  InitDefaultChartRecord(record);
+  // An id that names no chart would make GetChartSlot clear a list slot for nothing.
+  if (chart_id > 0 && chart_id <= LastChartId()) {
+    const int slot = GetChartSlot(chart_id);
+    if (ChartTable(slot).ChartId == chart_id) record.Details = ChartTable(slot).Record.Details;
+  }
+  ChartDetails& d = record.Details;
+  double day = 0;
+  int month = 1, year = 2000;
+  // Whole seconds first: a moment that rounds up to midnight must also move the date on.
+  const double local = std::round((eclipse.JulianDayUT - d.Zone.ZoneHours / 24.0) * 86400.0) / 86400.0;
+  JulianDayToDate(local, day, month, year, false);
+  std::int16_t hour = 0, minute = 0, second_of_minute = 0;
+  const double whole_day = std::floor(day);
+  SplitDayFraction(day - whole_day, hour, minute, second_of_minute);
+  SetDate(year, month, static_cast<int>(whole_day), d.Moment);
+  SetTime(hour, minute, second_of_minute, d.Moment);
+  d.CalendarFlag = 0;
+  d.Name = TrimBlanks(Utf8Left(first + second + " " + GetResString(1300, 10), kChartNameWidth));
+  const std::string description = h.EclipseDescription ? h.EclipseDescription(kind, solar, lunar)
+                                                       : DefaultEclipseDescription(kind, solar, lunar);
+  StoringNewChart() = true;
+  return CalcAndStoreChart(record, description, EventList{}, "", 0, 0, 0);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 namespace hy {
 
+struct EclipseRecord;
+
 // The subsidiary chart being made (the fields this engine reads and writes).
 struct SubsidiaryRequestRecord {
   std::uint8_t ChartType = 0;
@@ -32,6 +34,7 @@ struct DriverSettings {
   int SidAyanamsa = 3;     // "SidAyanamsa"
   int Coords = 1;          // "Coords"
   bool AutoSave = false;   // "AutoSave"
+  bool UseRadixPoint = false;  // "UseRadixPoint" of "SuperImposition"
   ChartPlace DefaultPlace{"Greenwich", "England", 0.0f, 51.4769f};
 };
 DriverSettings& DriverOptions();
@@ -46,6 +49,9 @@ struct DriverHooks {
   std::function<void(int base_slot, int target)> CalcSubsidiaryChart;
   std::function<void(const int ids[2], int count, const std::string& name1, const std::string& name2, int target)>
       CalcCompositeChart;
+  // The eclipse files' texts of an eclipse (kind 1 solar, 2 lunar); unset, the engine words them.
+  std::function<std::string(int kind, const EclipseRecord& eclipse, std::string& second_part)> EclipseTypeText;
+  std::function<std::string(int kind, const EclipseRecord& solar, const EclipseRecord& lunar)> EclipseDescription;
 };
 void SetDriverHooks(DriverHooks hooks);
 
@@ -81,8 +87,31 @@ void UnpackChartDetails(const ChartDetails& details, int& day, int& month, int& 
 double ChartDetailsJulianDay(const ChartDetails& details);
 
 // Rotation of chart B against chart A in a superimposed bi-wheel (type 0 none, 1 signs, 2 exact);
-// the point codes are those of the superimposition settings.
+// the point codes are those of the superimposition settings. With "UseRadixPoint" a derived chart
+// contributes the point of its base chart.
 double SuperimposeRotation(int slot_a, int slot_b, int type, int point_b, int point_a);
+inline double BaseChartPointLongitude(int slot_a, int slot_b, int type, int point_b, int point_a) {
+  return SuperimposeRotation(slot_a, slot_b, type, point_b, point_a);
+}
+// The base charts SuperimposeRotation calculated last, so an unchanged base is not calculated again.
+struct SuperimposeBaseEntry {
+  bool Valid = false;
+  ChartDetails BaseDetails;
+  int PointCode = 0;
+  double Longitude = 0;
+};
+struct SuperimposeBaseCacheRecord {
+  SuperimposeBaseEntry Entries[2];  // 0 the outer chart B, 1 the inner chart A
+  int Calculations = 0;             // base charts calculated so far
+};
+SuperimposeBaseCacheRecord& SuperimposeBaseCache();
+
+// A new listed chart of an eclipse (kind 1 solar, 2 lunar) at the place of chart `chart_id` (0:
+// the default place). Returns its list slot, 0 when no chart was made.
+int CalcEclipseChart(int& kind, const EclipseRecord& solar, const EclipseRecord& lunar, int chart_id);
+// The engine's own wording of an eclipse, used when the eclipse subsystem registers none.
+std::string DefaultEclipseTypeText(int kind, const EclipseRecord& eclipse, std::string& second_part);
+std::string DefaultEclipseDescription(int kind, const EclipseRecord& solar, const EclipseRecord& lunar);
 
 void ToggleChartCoords(int slot, bool& done);
 void ToggleChartZodiac(int slot, bool& done);

@@ -3,6 +3,7 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/asteroids.h"
@@ -19,6 +20,8 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/folders.h"
+#include "platform/record_io.h"
 
 namespace hy {
 
@@ -289,8 +292,15 @@ void PlanetNode(const ChartSlot& chart, const UserPointRecord& r, BodyPosition& 
   ExtraPointCacheRecord& c = ExtraPointCache();
   double asc = 0, desc = 0, asc_speed = 0, desc_speed = 0;
   bool done = false;
-  CalcNodesApsides(r.Param1, chart.Record.Coordinates, c.SunCenturies, c.ZodiacOffset, asc, desc, asc_speed, desc_speed,
-                   done);
+  auto& node = ExtraPointServices().CalcPlanetaryNodePosition;
+  if (node) {
+    done = node(r.Param1, chart.Record.Coordinates, c.SunCenturies, c.SunCenturies2, c.ZodiacOffset, c.SunLongitude,
+                c.SunDistance, c.SunLongitude2, c.SunDistance2, ReadPlanetParameters(r.Param1), asc, desc, asc_speed,
+                desc_speed);
+  } else {
+    CalcNodesApsides(r.Param1, chart.Record.Coordinates, c.SunCenturies, c.ZodiacOffset, asc, desc, asc_speed,
+                     desc_speed, done);
+  }
   if (!done) return;
   pos.Longitude = r.Param2 == 0 ? asc : desc;
   pos.LongitudeSpeed = r.Param2 == 0 ? asc_speed : desc_speed;
@@ -342,25 +352,91 @@ ExtraPointCacheRecord& ExtraPointCache() {
 }
 void ResetExtraPointCache() { ExtraPointCache() = ExtraPointCacheRecord{}; }
 
-bool LibraryEclipseBefore(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind) {
+namespace {
+
+void FillSolarEclipse(int flags, const double tret[10], EclipseRecord& r) {
+  r.JulianDayUT = tret[0];
+  r.Type = (flags & SE_ECL_ANNULAR_TOTAL) ? 3 : (flags & SE_ECL_TOTAL) ? 2 : (flags & SE_ECL_ANNULAR) ? 1 : 0;
+  r.Duration = tret[3] > tret[2] ? tret[3] - tret[2] : 0;
+  char serr[AS_MAXCH];
+  double geopos[10] = {}, attr[20] = {}, xx[6] = {};
+  if (swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, serr) >= 0) r.Magnitude = attr[8];
+  if (swe_calc_ut(tret[0], SE_SUN, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
+}
+
+void FillLunarEclipse(int flags, const double tret[10], EclipseRecord& r) {
+  r.JulianDayUT = tret[0];
+  r.Type = (flags & SE_ECL_TOTAL) ? 2 : (flags & SE_ECL_PARTIAL) ? 1 : 0;
+  r.Duration = tret[7] > tret[6] ? tret[7] - tret[6] : 0;
+  char serr[AS_MAXCH];
+  double attr[20] = {}, xx[6] = {};
+  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, serr) >= 0) r.Magnitude = r.Type == 0 ? attr[1] : attr[0];
+  if (swe_calc_ut(tret[0], SE_MOON, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
+}
+
+}  // namespace
+
+bool LibraryEclipseSearch(double jd, int kind, bool non_partial, bool latest, EclipseRecord& record, int& found_kind) {
   EnsureSwissEphPath();
   char serr[AS_MAXCH];
   double solar[10] = {}, lunar[10] = {};
-  bool have_solar = false, have_lunar = false;
+  int solar_flags = 0, lunar_flags = 0;
+  const int backward = latest ? 1 : 0;
+  auto in_range = [&](double t) { return latest ? t <= jd : t >= jd; };
   if (kind != 2) {
-    const int types = non_partial ? (SE_ECL_TOTAL | SE_ECL_ANNULAR | SE_ECL_ANNULAR_TOTAL) : 0;
-    have_solar = swe_sol_eclipse_when_glob(jd, SEFLG_SWIEPH, types, solar, 1, serr) > 0 && solar[0] <= jd;
+    // The library's type filter does not take total, annular and hybrid together: step past
+    // partial eclipses one by one instead (a run of them is short).
+    double from = jd;
+    for (int tries = 0; tries < 12; ++tries) {
+      solar_flags = swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, solar, backward, serr);
+      if (solar_flags <= 0 || !in_range(solar[0])) {
+        solar_flags = 0;
+        break;
+      }
+      if (!non_partial || !(solar_flags & SE_ECL_PARTIAL)) break;
+      from = solar[0] + (latest ? -1.0 : 1.0);
+      solar_flags = 0;
+    }
   }
-  if (kind != 1) have_lunar = swe_lun_eclipse_when(jd, SEFLG_SWIEPH, 0, lunar, 1, serr) > 0 && lunar[0] <= jd;
-  if (!have_solar && !have_lunar) return false;
-  if (have_solar && (!have_lunar || solar[0] >= lunar[0])) {
-    eclipse_jd = solar[0];
+  if (kind != 1) {
+    lunar_flags = swe_lun_eclipse_when(jd, SEFLG_SWIEPH, 0, lunar, backward, serr);
+    if (lunar_flags <= 0 || !in_range(lunar[0])) lunar_flags = 0;
+  }
+  if (solar_flags == 0 && lunar_flags == 0) return false;
+  const bool solar_wins =
+      solar_flags != 0 && (lunar_flags == 0 || (latest ? solar[0] >= lunar[0] : solar[0] <= lunar[0]));
+  record = EclipseRecord{};
+  if (solar_wins) {
+    FillSolarEclipse(solar_flags, solar, record);
     found_kind = 1;
   } else {
-    eclipse_jd = lunar[0];
+    FillLunarEclipse(lunar_flags, lunar, record);
     found_kind = 2;
   }
   return true;
+}
+
+bool LibraryEclipseBefore(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind) {
+  EclipseRecord record;
+  if (!LibraryEclipseSearch(jd, kind, non_partial, true, record, found_kind)) return false;
+  eclipse_jd = record.JulianDayUT;
+  return true;
+}
+
+std::array<double, 13> ReadPlanetParameters(int planet) {
+  std::array<double, 13> values{};
+  constexpr std::size_t kRecordSize = 13 * sizeof(double);
+  if (planet < 1) return values;
+  const std::string path = MatchFileNameNoCase(FolderPath(kFolderProgram) + "planparm.fil");
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.seekg(static_cast<std::streamoff>(planet - 1) * kRecordSize)) return values;
+  char bytes[kRecordSize];
+  if (!in.read(bytes, kRecordSize)) return values;
+  RecordReader reader(std::string_view(bytes, kRecordSize));
+  std::array<double, 13> read{};
+  for (double& v : read) v = reader.Double();
+  if (reader.ok()) values = read;
+  return values;
 }
 
 bool CalcStarPos(const FixedStarEntry& star, double jd_et, double& longitude, double& latitude) {

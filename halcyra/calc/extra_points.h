@@ -2,6 +2,7 @@
 // The position of one user-defined point (point, midpoint, fixed degree, fixed star, Arabic part,
 // asteroid, extra body, prior lunation, prior eclipse, planetary node) in a calculated chart,
 // carried into derived charts by the rule that derived them.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,11 +36,34 @@ struct ExtraPointHooks {
   std::function<bool(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind)> FindEclipseBefore;
   // The horizon crossing of a point (RAMC, latitude, RA, declination); false when it never rises or sets.
   std::function<bool(double ramc, double latitude, double ra, double decl, double& angle)> CalcHorizonCrossing;
+  // The node of a planet (the report subsystem's routine): the library first, then the planet's
+  // "planparm.fil" record (all zero when the file or record is missing) with the two Sun positions.
+  // Unset: the library's nodes alone.
+  std::function<bool(int planet, int coordinates, double T, double T2, double zodiac_offset, double sun_longitude,
+                     double sun_distance, double sun_longitude2, double sun_distance2,
+                     const std::array<double, 13>& parameters, double& asc_longitude, double& desc_longitude,
+                     double& asc_speed, double& desc_speed)>
+      CalcPlanetaryNodePosition;
 };
 void SetExtraPointHooks(ExtraPointHooks hooks);
 ExtraPointHooks& ExtraPointServices();
 
-// The library's eclipse search behind FindEclipseBefore.
+// Record `planet` (from 1) of "planparm.fil" in the program data folder: 13 little-endian Doubles;
+// all zero when the file or the record is missing.
+std::array<double, 13> ReadPlanetParameters(int planet);
+
+// One eclipse as the eclipse files and the library's search describe it.
+struct EclipseRecord {
+  double JulianDayUT = 0;  // maximum
+  int Type = 0;  // solar: 0 partial, 1 annular, 2 total, 3 hybrid; lunar: 0 appulse, 1 partial, 2 total
+  double Magnitude = 0;    // solar: fraction of the diameter covered; lunar: umbral (penumbral for an appulse)
+  double Duration = 0;     // days from first to last contact
+  double Longitude = 0;    // tropical longitude of the eclipsed luminary at maximum
+};
+// The library's eclipse search: the eclipse of `kind` (1 solar, 2 lunar, 0 either) latest at or
+// before jd (UT) with `latest`, else first after it; `non_partial` skips partial solar eclipses.
+bool LibraryEclipseSearch(double jd, int kind, bool non_partial, bool latest, EclipseRecord& record, int& found_kind);
+// The same behind FindEclipseBefore.
 bool LibraryEclipseBefore(double jd, int kind, bool non_partial, double& eclipse_jd, int& found_kind);
 // Tropical ecliptic longitude and latitude of a star at jd (ephemeris time); false when the
 // library's catalogue does not know it (longitude then -1).
