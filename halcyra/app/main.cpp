@@ -1,11 +1,14 @@
-// Halcyra's entry point. Until the main window exists this shows a window that says so.
+// Halcyra's entry point: hands the command line to a running instance, or starts the program.
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QMessageBox>
+#include <QStringList>
 
 #include <memory>
+#include <string>
 
+#include "halcyra/app/instance_handover.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -13,15 +16,20 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Halcyra");
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
 
-  QWidget window;
-  window.setObjectName("placeholderWindow");
-  window.setWindowTitle("Halcyra");
-  auto* layout = new QVBoxLayout(&window);
-  auto* label = new QLabel(
-      "Halcyra\n\nThe main window is not built yet: this build holds the foundation services.");
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
-  window.resize(480, 200);
-  window.show();
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  const std::string command_line = arguments.join(' ').toStdString();
+
+  // One instance works at a time: a later one passes its command line on and ends.
+  if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
+  hy::InstanceHandover handover;
+  handover.Listen();
+
+  std::string stop_message;
+  std::unique_ptr<hy::MainWindow> window = hy::StartMainProgram(command_line, &handover, &stop_message);
+  if (!window) {
+    QMessageBox::warning(nullptr, "Halcyra", QString::fromStdString(stop_message));
+    return 1;
+  }
   return QApplication::exec();
 }

@@ -1,0 +1,168 @@
+#include "halcyra/app/chart_commands.h"
+
+#include <QFileInfo>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_comments.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "platform/folders.h"
+
+namespace hy {
+namespace {
+
+bool& MenuStateFlag() {
+  static bool state = false;
+  return state;
+}
+
+ChartStoreFunction& StoreFunction() {
+  static ChartStoreFunction store;
+  return store;
+}
+
+}  // namespace
+
+MainWindowHooks& CurrentMainWindowHooks() {
+  static MainWindowHooks hooks;
+  return hooks;
+}
+void SetMainWindowHooks(MainWindowHooks hooks) { CurrentMainWindowHooks() = std::move(hooks); }
+
+void SetMenuState(bool enabled, bool force) {
+  if (!force && enabled == MenuStateFlag()) return;
+  if (CurrentMainWindowHooks().ApplyMenuState) CurrentMainWindowHooks().ApplyMenuState(enabled);
+  MenuStateFlag() = enabled;
+}
+bool LastMenuState() { return MenuStateFlag(); }
+void ResetMenuState() { MenuStateFlag() = false; }
+
+void SetChartStoreFunction(ChartStoreFunction store) { StoreFunction() = std::move(store); }
+
+int CastChart(const ChartRecord& record, const std::string& comment) {
+  int slot = 0;
+  if (StoreFunction()) {
+    slot = StoreFunction()(record, comment);
+  } else {
+    StoringNewChart() = true;
+    // The driver lists the chart; the list view selects the new row and makes it current.
+    slot = CalcAndStoreChart(record, comment, EventList{}, "", 0, 0, 0);
+  }
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return 0;
+  SetMenuState(true, false);
+  return slot;
+}
+
+int SlotOfRow(int row) {
+  const auto& ids = ChartList().ListChartIds;
+  if (row < 1 || row > static_cast<int>(ids.size())) return 0;
+  return GetChartSlot(ids[static_cast<std::size_t>(row - 1)]);
+}
+
+bool IsChartUnsaved(int slot) {
+  const ChartSlot& s = ChartTable(slot);
+  return CanSaveChart(slot, s.Saved) && !s.Retained;
+}
+
+std::vector<int> UnsavedChartIds() {
+  std::vector<int> ids;
+  for (std::int16_t id : ChartList().ListChartIds) {
+    // The list slot when the chart is in one; otherwise a work slot for the look, freed at once.
+    int slot = 0;
+    for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
+      if (ChartTable(s).ChartId == id) slot = s;
+    }
+    bool unsaved = false;
+    if (slot != 0) {
+      unsaved = IsChartUnsaved(slot);
+    } else {
+      int temp = AllocTempChartSlot();
+      CallLoadChartSlot(id, temp);
+      unsaved = ChartTable(temp).ChartId == id && IsChartUnsaved(temp);
+      FreeTempChartSlot(temp);
+    }
+    if (unsaved) ids.push_back(id);
+  }
+  return ids;
+}
+
+bool SaveChartToChartFile(int slot, const std::string& path) {
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return false;
+  if (!QFileInfo::exists(QString::fromStdString(path)) &&
+      !CreateChartFile(path, ChartFileFormat::kCurrent, StripExtension(FileNamePart(path)))) {
+    ShowMessage("The chart file " + path + " could not be created.", kMbIconExclamation, "Save Chart To Disk");
+    return false;
+  }
+  int count = 0;
+  int handle = OpenChartFile(path, count);
+  if (handle < 1) return false;
+  const int format = CurrentFileFormat();
+  if (format == ChartFileFormat::kV12) {
+    ShowMessage("The selected file is not a valid chart file for saving.", kMbIconStop, "Invalid Chart File");
+    CloseChartFile(format, handle);
+    return false;
+  }
+  ChartSlot& s = ChartTable(slot);
+  if ((format == ChartFileFormat::kZarvex || format == ChartFileFormat::kV34) &&
+      !IsMomentChart(s.Record.ChartType, s.Record.Method)) {
+    ShowMessage("The selected file is not a valid chart file for saving subsidiary charts.", kMbIconStop,
+                "Invalid Chart File");
+    CloseChartFile(format, handle);
+    return false;
+  }
+  const int record_number = count + 1;
+  ChartRecord record = s.Record;
+  record.CommentRecord = format == ChartFileFormat::kCurrent ? record_number : 0;
+  bool ok = WriteChartRecord(format, handle, record_number, record);
+  if (ok && format == ChartFileFormat::kCurrent) {
+    ok = WriteChartEvents(format, handle, record_number, SlotEvents(slot));
+    std::int32_t link = record_number;
+    if (ok && !SlotComments(slot).empty()) ok = WriteChartComments(format, path, link, SlotComments(slot));
+  }
+  CloseChartFile(format, handle);
+  if (!ok) {
+    ShowMessage("The chart could not be written to " + path + ".", kMbIconExclamation, "Save Chart To Disk");
+    return false;
+  }
+  s.Saved = true;
+  s.FileName = path;
+  s.RecordNumber = record_number;
+  CallSaveChartSlot(slot, 1, 1);
+  if (s.Retained) SaveRetainedCharts();
+  return true;
+}
+
+void WriteShutdownFiles() {
+  MainSettingsRecord& s = MainSettings();
+  if (s.SaveOnExit) WriteSettings();
+  WriteIniNumber(kSecProduct, "VersionMark", kCurrentVersionMark);
+  DeleteChartSlotFiles();
+  WriteIniString(kSecProduct, "RepGlyphsOn", s.RepGlyphsOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "RepColorsOn", s.RepColorsOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "RepBoldOn", s.RepBoldOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "RepHeaderOn", s.RepHeaderOn ? "-1" : "0");
+  WriteIniNumber(kSecProduct, "RepModulus", s.RepModulus);
+  WriteIniNumber(kSecProduct, "RepOrb", s.RepOrb);
+  for (std::size_t i = 0; i < s.RecentChartFiles.size(); ++i) {
+    WriteIniString(kSecChartsMru, "File" + std::to_string(i + 1), s.RecentChartFiles[i]);
+  }
+  WriteIniString(kSecProduct, "ShowAnglesInGrid", s.ShowAnglesInGrid ? "-1" : "0");
+  WriteIniString(kSecProduct, "AngleInDMS", s.AngleInDMS ? "-1" : "0");
+  WriteIniString(kSecProduct, "AngleBaseTo180", s.AngleBaseTo180 ? "-1" : "0");
+  for (std::size_t i = 0; i < s.RecentFolders.size(); ++i) {
+    WriteIniString(kSecFoldersMru, "Folder" + std::to_string(i + 1), s.RecentFolders[i]);
+  }
+  SaveRememberedPlaces();
+}
+
+}  // namespace hy

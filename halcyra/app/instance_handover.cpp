@@ -1,0 +1,167 @@
+#include "halcyra/app/instance_handover.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "platform/folders.h"
+
+namespace hy {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 1024;
+
+ChartCommandProcessor& Processor() {
+  static ChartCommandProcessor processor;
+  return processor;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Loads charts of a chart file into the list: chart n only, or the first 100.
+void LoadChartsFromFile(const std::string& file, int number) {
+  const QFileInfo info(QString::fromStdString(file));
+  if (!info.isFile() || !info.isReadable()) return;  // a file that does not exist does nothing
+  int count = 0;
+  int handle = OpenChartFile(file, count);
+  if (handle < 1) return;
+  const int format = CurrentFileFormat();
+  const int first = number >= 1 ? number : 1;
+  const int last = number >= 1 ? number : std::min(count, 100);
+  for (int n = first; n <= last && n <= count; ++n) {
+    ChartRecord record;
+    if (ReadChartRecord(format, handle, n, record)) CastChart(record);
+  }
+  CloseChartFile(format, handle);
+}
+
+void DefaultChartCommands(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == ',') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  if (words.empty()) return;
+  std::string file;
+  int number = 0;
+  bool list = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string w = Upper(words[i]);
+    if ((w == "LOAD" || w == "LIST") && i + 1 < words.size()) {
+      list = w == "LIST";
+      file = words[i + 1];
+      if (i + 2 < words.size()) number = std::atoi(words[i + 2].c_str());
+      break;
+    }
+  }
+  if (file.empty() && Upper(words[0]).find("/V") == std::string::npos) file = words[0];
+  if (file.empty() || list) return;  // the chart database window handles LIST
+  LoadChartsFromFile(file, number);
+}
+
+}  // namespace
+
+std::string HandoverSocketPath() {
+  std::string folder;
+  if (const char* home = std::getenv("HALCYRA_HOME"); home && *home) {
+    folder = WithTrailingSlash(home) + "run/";
+  } else {
+    folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+    if (folder.empty()) folder = FolderRootPath(FolderRoot::kTemporary);
+    folder = WithTrailingSlash(folder);
+  }
+  QDir().mkpath(QString::fromStdString(folder));
+  return folder + "halcyra.sock";
+}
+
+bool IsAcceptableHandoverLine(const std::string& line) {
+  if (line.size() > kMaxLineLength) return false;
+  for (unsigned char c : line) {
+    if (c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+InstanceHandover::InstanceHandover(QObject* parent) : QObject(parent) {}
+InstanceHandover::~InstanceHandover() = default;
+
+bool InstanceHandover::HandToRunningInstance(const std::string& command_line, int timeout_ms) {
+  QLocalSocket socket;
+  socket.connectToServer(QString::fromStdString(HandoverSocketPath()));
+  if (!socket.waitForConnected(timeout_ms)) return false;
+  // The line goes whole, then one line end; an empty line only asks the instance to come forward.
+  QByteArray bytes = QByteArray::fromStdString(command_line);
+  bytes.append('\n');
+  socket.write(bytes);
+  socket.waitForBytesWritten(timeout_ms);
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeout_ms);
+  return true;
+}
+
+bool InstanceHandover::Listen() {
+  const QString path = QString::fromStdString(HandoverSocketPath());
+  server_ = new QLocalServer(this);
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(path)) {
+    // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
+    QLocalServer::removeServer(path);
+    if (!server_->listen(path)) return false;
+  }
+  connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
+  return true;
+}
+
+void InstanceHandover::OnNewConnection() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer] {
+      buffer->append(socket->readAll());
+      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) socket->abort();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+      buffer->append(socket->readAll());
+      // Only the first line counts.
+      const qsizetype end = buffer->indexOf('\n');
+      std::string line = (end < 0 ? *buffer : buffer->left(end)).toStdString();
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && IsAcceptableHandoverLine(line)) pending_.push_back(line);
+      socket->deleteLater();
+      Q_EMIT ActivationRequested();
+    });
+  }
+}
+
+std::vector<std::string> InstanceHandover::TakePendingLines() {
+  std::vector<std::string> out;
+  out.swap(pending_);
+  return out;
+}
+
+void SetChartCommandProcessor(ChartCommandProcessor processor) { Processor() = std::move(processor); }
+
+void ProcessCommandLine(const std::string& line) {
+  if (!IsAcceptableHandoverLine(line)) return;
+  if (Processor()) {
+    Processor()(line);
+  } else {
+    DefaultChartCommands(line);
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,54 @@
+#pragma once
+// One instance of the program works at a time. A later instance hands its command line to the
+// running one over a per-user local socket in the user's runtime folder and ends; the running
+// instance keeps the line until its main window's timer runs the chart commands in it.
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+
+namespace hy {
+
+// The socket's path: HALCYRA_HOME/run/ when that is set, else the user's runtime folder.
+std::string HandoverSocketPath();
+
+// A handed-over line is checked like a typed one: at most 1024 characters, no control characters.
+bool IsAcceptableHandoverLine(const std::string& line);
+
+class InstanceHandover : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit InstanceHandover(QObject* parent = nullptr);
+  ~InstanceHandover() override;
+
+  // Second-instance side: true when a running instance took the command line (an empty line is
+  // not sent, but the running instance is still asked to come forward).
+  static bool HandToRunningInstance(const std::string& command_line, int timeout_ms = 1000);
+
+  // First-instance side: listens on the socket (a stale socket of a crashed run is removed).
+  bool Listen();
+  // The lines received so far, oldest first; emptied by the call.
+  std::vector<std::string> TakePendingLines();
+
+ Q_SIGNALS:
+  // A later instance was started: the main window comes forward.
+  void ActivationRequested();
+
+ private:
+  void OnNewConnection();
+  QLocalServer* server_ = nullptr;
+  std::vector<std::string> pending_;
+};
+
+// The chart commands of a command line (LOAD / LIST with a chart file and an optional number,
+// "/V"). Registered by the chart database when it exists; the stand-in loads the charts of a
+// LOAD (or of a bare file name) into the calculated-charts list.
+using ChartCommandProcessor = std::function<void(const std::string& line)>;
+void SetChartCommandProcessor(ChartCommandProcessor processor);
+void ProcessCommandLine(const std::string& line);
+
+}  // namespace hy

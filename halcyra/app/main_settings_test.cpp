@@ -1,0 +1,151 @@
+#include "halcyra/app/main_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "halcyra/app/program_tables.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
+#include "platform/profile.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class MainSettingsTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    InitFolders(0);
+    InitTables();
+    MainSettingsPath() = home() + "Halcyra9.ini";
+    ResetMainSettings();
+  }
+  void TearDown() override {
+    ResetMainSettings();
+    TempHomeTest::TearDown();
+  }
+  void ReadFrom(const std::string& ini) {
+    WriteFile("Halcyra9.ini", ini);
+    ReadSettings();
+  }
+};
+
+TEST_F(MainSettingsTest, MissingFileReadsAsDefaults) {
+  ReadSettings();
+  const MainSettingsRecord& s = MainSettings();
+  EXPECT_EQ(s.ChartFileName, "My Family");
+  EXPECT_EQ(s.HouseSystem, 5);  // stored 4, held as code 4 + 1
+  EXPECT_TRUE(s.SaveOnExit);
+  EXPECT_EQ(s.PatternPointsFileName, "plan&ch");
+  EXPECT_EQ(s.WheelFile[4], "quin1.wh5");
+  EXPECT_EQ(s.Compliments[0], "Compliments of:-");
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+// Each row: the product-section line, and a check of the value read.
+TEST_F(MainSettingsTest, OutOfRangeValuesAreRepairedOnReading) {
+  struct Case {
+    const char* line;
+    std::function<bool(const MainSettingsRecord&)> ok;
+  };
+  const Case cases[] = {
+      {"JPEGQuality=0", [](auto& s) { return s.JPEGQuality == 1; }},
+      {"JPEGQuality=150", [](auto& s) { return s.JPEGQuality == 1; }},
+      {"JPEGQuality=100", [](auto& s) { return s.JPEGQuality == 100; }},
+      {"HouseSystem=31", [](auto& s) { return s.HouseSystem == 32; }},
+      {"HouseSystem=32", [](auto& s) { return s.HouseSystem == 1; }},
+      {"BaseMPHouse=2", [](auto& s) { return s.BaseMPHouse == 10; }},
+      {"BaseMPHouse=11", [](auto& s) { return s.BaseMPHouse == 0; }},
+      {"StationTimeOrbDays=45", [](auto& s) { return s.StationTimeOrbDays == 30; }},
+      {"StationTimeOrbDays=30", [](auto& s) { return s.StationTimeOrbDays == 30; }},
+      {"StationRatioOfAvgSpeed=1.5", [](auto& s) { return s.StationRatioOfAvgSpeed == 1; }},
+      {"LMargin=0.5", [](auto& s) { return s.LMargin == 0.4; }},
+      {"LMargin=-0.1", [](auto& s) { return s.LMargin == 0; }},
+      {"SidAyanamsa=1", [](auto& s) { return s.SidAyanamsa == 3; }},
+      {"DynSort=9", [](auto& s) { return s.DynSort == 0; }},
+      {"ForceWebEmail=2", [](auto& s) { return s.ForceWebEmail; }},
+      {"ParanFlag=015", [](auto& s) { return s.ParanFlag == 15; }},
+      {"SaveOnExit=5", [](auto& s) { return s.SaveOnExit; }},
+      {"SaveOnExit=text", [](auto& s) { return !s.SaveOnExit; }},
+      {"JPEGQuality=99999999999", [](auto& s) { return s.JPEGQuality == 1; }},
+      {"WheelFile5=/home/x/mine.wh4", [](auto& s) { return s.WheelFile[4] == "quin1.wh5"; }},
+      {"WheelFile2=/home/x/bi3.wh2", [](auto& s) { return s.WheelFile[1] == "bi3.wh2"; }},
+      {"WordProcessor=\nUseDefaultWP=0", [](auto& s) { return s.UseDefaultWP; }},
+      {"Compliments3=Mine", [](auto& s) { return s.Compliments[0].empty() && s.Compliments[2] == "Mine"; }},
+  };
+  for (const Case& c : cases) {
+    ResetMainSettings();
+    ReadFrom(std::string("[Halcyra]\n") + c.line + "\n");
+    EXPECT_TRUE(c.ok(MainSettings())) << c.line;
+  }
+  ResetMainSettings();
+  ReadFrom("[Email]\nFileVer2=7\n[SuperImposition]\nType=3\nPoint=5\n");
+  EXPECT_EQ(MainSettings().FileVer2, -1);
+  EXPECT_EQ(MainSettings().SuperType, 0);
+  EXPECT_EQ(MainSettings().SuperPoint2, 5);  // defaults to the Point just read
+}
+
+TEST_F(MainSettingsTest, HighlightStepsAreReadOnlyWhenCounted) {
+  MainSettings().HighlightMaxOrb = {9.0};
+  ReadFrom("[AspectHighlight]\nNumAbsOrbs=0\nMaxOrb1=3\n");
+  EXPECT_EQ(MainSettings().HighlightMaxOrb, std::vector<double>{9.0});
+  ReadFrom("[AspectHighlight]\nNumAbsOrbs=2\nMaxOrb1=3\nMultiplier2=4\n");
+  EXPECT_EQ(MainSettings().HighlightMaxOrb, (std::vector<double>{3.0, 1.0}));
+  EXPECT_EQ(MainSettings().HighlightStepMultiplier, (std::vector<int>{1, 4}));
+}
+
+TEST_F(MainSettingsTest, SignFormPutsABlankBeforeNonNegativeNumbers) {
+  EXPECT_EQ(SignFormNumber(0), " 0");
+  EXPECT_EQ(SignFormNumber(-1), "-1");
+  EXPECT_EQ(SignFormNumber(0.5), " .5");
+  EXPECT_EQ(SignFormNumber(-0.25), "-.25");
+  EXPECT_EQ(SignFormNumber(100), " 100");
+}
+
+TEST_F(MainSettingsTest, WriteThenReadGivesTheSameValues) {
+  ReadSettings();
+  MainSettingsRecord& s = MainSettings();
+  s.HouseSystem = 5;
+  s.SaveOnExit = false;
+  s.MFCaptions = false;
+  s.UserSVP = 0.5;
+  s.ChartFileName = "Clients";
+  s.FileVer2 = 2;
+  s.WheelFile[2] = "tri9.wh3";
+  WriteSettings();
+  const std::string path = MainSettingsPath();
+  // The profile layer stores values without their surrounding blanks.
+  EXPECT_EQ(ProfileReadString(path, "Halcyra", "HouseSystem", ""), "4");  // code 5 is stored as 4
+  EXPECT_EQ(ProfileReadString(path, "Halcyra", "MFCaptions", ""), "0");
+  EXPECT_EQ(ProfileReadString(path, "Halcyra", "UserSVP", ""), ".5");
+  EXPECT_EQ(ProfileReadString(path, "Halcyra", "SaveOnExit", ""), "0");
+  EXPECT_EQ(ProfileReadString(path, "Halcyra", "VersionMark", ""), "9008");
+  // Keys that other windows own are not written.
+  EXPECT_FALSE(ProfileRead(path, "Halcyra", "WordProcessor").has_value());
+
+  const MainSettingsRecord written = s;
+  ResetMainSettings();
+  ReadSettings();
+  EXPECT_EQ(MainSettings().HouseSystem, 5);
+  EXPECT_FALSE(MainSettings().SaveOnExit);
+  EXPECT_EQ(MainSettings().UserSVP, 0.5);
+  EXPECT_EQ(MainSettings().ChartFileName, "Clients");
+  EXPECT_EQ(MainSettings().FileVer2, 2);
+  EXPECT_EQ(MainSettings().WheelFile, written.WheelFile);
+}
+
+TEST_F(MainSettingsTest, EveryKeyOfTheTableIsUniqueInItsSection) {
+  std::set<std::string> seen;
+  for (const SettingDef& d : MainSettingDefs()) {
+    std::string name = std::string(d.section) + "|" + d.key;
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(seen.insert(name).second) << name;
+  }
+}
+
+}  // namespace
+}  // namespace hy

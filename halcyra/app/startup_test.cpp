@@ -1,0 +1,147 @@
+#include "halcyra/app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "platform/folders.h"
+#include "platform/message_backend.h"
+#include "platform/profile.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class StartupTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    MigrateFinalPauseMs() = 0;
+  }
+  void TearDown() override {
+    ResetChartTable();
+    ResetChartList();
+    ResetMenuState();
+    ResetMainSettings();
+    ResetStartup();
+    RetainedCount() = 0;
+    TempHomeTest::TearDown();
+  }
+};
+
+TEST_F(StartupTest, SettingsFileNameComesOnlyFromAnIniCommandLine) {
+  EXPECT_EQ(SettingsFileNameForCommandLine(""), "Halcyra9.ini");
+  EXPECT_EQ(SettingsFileNameForCommandLine("Course.ini"), "Course.ini");
+  EXPECT_EQ(SettingsFileNameForCommandLine("Course.INI"), "Course.INI");
+  EXPECT_EQ(SettingsFileNameForCommandLine("../../etc/Course.ini"), "Course.ini");
+  EXPECT_EQ(SettingsFileNameForCommandLine("LOAD family.HYcht"), "Halcyra9.ini");
+}
+
+TEST_F(StartupTest, OlderSettingsAreFoundWhateverTheirCaseAndNeverCopiedOverTheCurrentFile) {
+  const std::string folder = home() + "s/";
+  WriteFile("s/HALCYRA8.INI", "[Halcyra]\nFrom=8\n");
+  WriteFile("s/halcyra7.ini", "[Halcyra]\nFrom=7\n");
+  ASSERT_TRUE(CopyOlderSettingsFile(folder));
+  EXPECT_EQ(ProfileReadString(folder + "Halcyra9.ini", "Halcyra", "From", ""), "8");
+
+  // A current file in another letter case is the current file: nothing is copied over it.
+  const std::string other = home() + "t/";
+  WriteFile("t/HALCYRA9.INI", "[Halcyra]\nFrom=9\n");
+  WriteFile("t/halcyra8.ini", "[Halcyra]\nFrom=8\n");
+  EXPECT_FALSE(CopyOlderSettingsFile(other));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(other + "Halcyra9.ini")));
+  EXPECT_EQ(ProfileReadString(other + "HALCYRA9.INI", "Halcyra", "From", ""), "9");
+}
+
+TEST_F(StartupTest, FirstRunMergeKeepsTheUsersValues) {
+  const std::string user = WriteFile("u/Halcyra9.ini", "[Halcyra]\nChartFileName=Mine\n");
+  const std::string install =
+      WriteFile("i/halcyra9.INI", "[Halcyra]\nChartFileName=Theirs\nPlace=Perth\nSystemDataPath=/opt/x\n");
+  MergeInstallationSettings(user, home() + "i/Halcyra9.ini");
+  EXPECT_EQ(ProfileReadString(user, "Halcyra", "ChartFileName", ""), "Mine");
+  EXPECT_EQ(ProfileReadString(user, "Halcyra", "Place", ""), "Perth");
+  EXPECT_FALSE(ProfileRead(user, "Halcyra", "SystemDataPath").has_value());
+
+  // After the first run nothing more is merged.
+  WriteFile("u/Halcyra9.ini", "[Halcyra]\nFirstRun=0\n");
+  MergeInstallationSettings(user, install);
+  EXPECT_FALSE(ProfileRead(user, "Halcyra", "Place").has_value());
+}
+
+TEST_F(StartupTest, OnlyAScriptTheUserPutInTheSettingsFolderIsStarted) {
+  const std::string folder = home() + "Settings/";
+  WriteFile("Settings/Halcyra9.ini", "[Halcyra]\nscript_init=/bin/false\n");
+  EXPECT_FALSE(StartUserStartupScript(folder));
+  const std::string marker = home() + "ran";
+  WriteFile("Settings/Script_Init.sh", "touch '" + marker + "'\n");
+  EXPECT_TRUE(StartUserStartupScript(folder));
+  for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(marker)); ++i) QThread::msleep(20);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(marker)));
+}
+
+TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
+  const StartupResult result = RunStartupSteps("");
+  ASSERT_EQ(result.outcome, StartupOutcome::kRun) << result.message;
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(MainSettingsPath())).isFile());
+  EXPECT_TRUE(FolderExists(FolderPath(kFolderCharts)));
+  RetrievePreviousCharts();
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_EQ(ChartList().NumListCharts(), 0);
+  EXPECT_FALSE(LastMenuState());
+}
+
+ChartRecord TestRecord(const std::string& name) {
+  ChartRecord r;
+  r.ChartType = 1;
+  r.Method = 1;
+  r.Details.Name = name;
+  r.Details.Place = "Greenwich";
+  r.Details.Country = "England";
+  r.Details.Latitude = 51.48f;
+  r.Details.Moment = {1990, 5, 15, 12, 0, 0};
+  r.Details.Zone = {0.0f, "UT"};
+  r.HouseSystem = 5;
+  r.Zodiac = 1;
+  r.Coordinates = 1;
+  return r;
+}
+
+TEST_F(StartupTest, ChartsRecoveredAfterACrashStayUnsavedUnlessTheyWereRetained) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  ASSERT_NE(CastChart(TestRecord("First")), 0);
+  const int second = CastChart(TestRecord("Second"));
+  ASSERT_NE(second, 0);
+  RetainCharts(false, {ChartTable(second).ChartId});
+  // The run ends without its shut-down: the slot files stay.
+  ResetChartTable();
+  ResetChartList();
+  RetainedCount() = 0;
+
+  messages().shown.clear();
+  messages().QueueAnswer(kIdYes);
+  RetrievePreviousCharts();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt.rfind("Calculated charts exist from the previous session.", 0), 0u);
+  ASSERT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_EQ(LastChartId(), 2);
+  EXPECT_FALSE(ChartTable(SlotOfRow(1)).Retained);
+  EXPECT_TRUE(ChartTable(SlotOfRow(2)).Retained);
+  // So the shut-down asks about the one that is neither saved nor retained.
+  EXPECT_EQ(UnsavedChartIds(), std::vector<int>{1});
+  EXPECT_TRUE(LastMenuState());
+}
+
+}  // namespace
+}  // namespace hy

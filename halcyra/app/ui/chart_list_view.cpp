@@ -1,0 +1,109 @@
+#include "halcyra/app/ui/chart_list_view.h"
+
+#include <QHeaderView>
+
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/foundation/system_services.h"
+
+namespace hy {
+
+ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName("lvCharts");
+  setRootIsDecorated(false);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSortingEnabled(false);  // the rows keep the order the charts were added in
+  columns_ = {0, 15, 1, 2, 3, 5, 6};
+  QStringList headers;
+  for (int code : columns_) headers << QString::fromStdString(ChartColumnHeader(code));
+  setHeaderLabels(headers);
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
+    setColumnWidth(i, ChartColumnDefaultWidth(columns_[static_cast<std::size_t>(i)]) * 4 / 3);
+  }
+  header()->setSectionsClickable(false);
+}
+
+ChartListView::~ChartListView() { Detach(); }
+
+void ChartListView::FillRow(QTreeWidgetItem* item, int row) {
+  const auto& ids = ChartList().ListChartIds;
+  if (row < 1 || row > static_cast<int>(ids.size())) return;
+  const int slot = GetChartSlot(ids[static_cast<std::size_t>(row - 1)]);
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    item->setText(c, QString::fromStdString(ChartColumnText(columns_[static_cast<std::size_t>(c)], slot)));
+  }
+}
+
+void ChartListView::Attach() {
+  attached_ = true;
+  clear();
+  for (int row = 1; row <= ChartList().NumListCharts(); ++row) FillRow(new QTreeWidgetItem(this), row);
+  ChartListViews views;
+  views.AppendRow = [this](int row, const std::string&, const std::string&) {
+    auto* item = new QTreeWidgetItem();
+    insertTopLevelItem(std::min(row - 1, topLevelItemCount()), item);
+    FillRow(item, row);
+  };
+  views.ReplaceRow = [this](int row, const std::string&, const std::string&) {
+    if (QTreeWidgetItem* item = topLevelItem(row - 1)) FillRow(item, row);
+  };
+  views.RemoveRow = [this](int row) {
+    delete takeTopLevelItem(row - 1);
+    if (row > 1) {
+      if (QTreeWidgetItem* above = topLevelItem(row - 2)) setCurrentItem(above);
+    }
+  };
+  SetChartListViews(std::move(views));
+}
+
+void ChartListView::Detach() {
+  if (!attached_) return;
+  attached_ = false;
+  SetChartListViews({});
+}
+
+int ChartListView::GetChartCount() const { return topLevelItemCount(); }
+
+int ChartListView::GetChartSelCount() const { return static_cast<int>(selectedItems().size()); }
+
+bool ChartListView::ChartItemIsSelected(int row) const {
+  const QTreeWidgetItem* item = topLevelItem(row - 1);
+  return item && item->isSelected();
+}
+
+int ChartListView::GetChartListIndex() const {
+  QTreeWidgetItem* item = currentItem();
+  return item ? indexOfTopLevelItem(item) : -1;
+}
+
+bool ChartListView::GetChartIndex(int& chart_id) const {
+  const int index = GetChartListIndex();
+  const auto& ids = ChartList().ListChartIds;
+  if (index < 0 || index >= static_cast<int>(ids.size())) return false;
+  chart_id = ids[static_cast<std::size_t>(index)];
+  return true;
+}
+
+void ChartListView::ClearChartSelection() {
+  for (int i = 0; i < topLevelItemCount(); ++i) topLevelItem(i)->setSelected(false);
+}
+
+void ChartListView::SelectRow(int row) {
+  QTreeWidgetItem* item = topLevelItem(row - 1);
+  if (!item) return;
+  ClearChartSelection();
+  setCurrentItem(item);
+  item->setSelected(true);
+  scrollToItem(item);
+}
+
+std::vector<int> ChartListView::SelectedRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    if (topLevelItem(i)->isSelected()) rows.push_back(i + 1);
+  }
+  return rows;
+}
+
+}  // namespace hy

@@ -1,0 +1,40 @@
+#pragma once
+// The calculated-charts list view of the main window: one row per entry of the chart list (row n
+// names the chart id of entry n), several rows selectable. It follows the list model through the
+// list hooks, so every add, update and removal of a chart shows here.
+#include <QTreeWidget>
+
+#include <vector>
+
+namespace hy {
+
+class ChartListView : public QTreeWidget {
+  Q_OBJECT
+
+ public:
+  explicit ChartListView(QWidget* parent = nullptr);
+  ~ChartListView() override;
+
+  // Registers this view with the chart list (one view at a time) and shows the rows it holds.
+  void Attach();
+  void Detach();
+
+  int GetChartCount() const;
+  int GetChartSelCount() const;
+  bool ChartItemIsSelected(int row) const;         // row from 1
+  int GetChartListIndex() const;                   // current row from 0; -1 when none
+  bool GetChartIndex(int& chart_id) const;         // the current row's chart id
+  void ClearChartSelection();
+  void SelectRow(int row);                         // selects the row alone and makes it current
+  std::vector<int> SelectedRows() const;           // rows from 1, in list order
+
+  // Column codes shown, in order.
+  const std::vector<int>& Columns() const { return columns_; }
+
+ private:
+  void FillRow(QTreeWidgetItem* item, int row);
+  std::vector<int> columns_;
+  bool attached_ = false;
+};
+
+}  // namespace hy

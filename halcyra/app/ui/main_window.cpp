@@ -1,0 +1,582 @@
+#include "halcyra/app/ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/chart_list_view.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+MainWindow*& Instance() {
+  static MainWindow* window = nullptr;
+  return window;
+}
+
+NewChartCommand& NewChart() {
+  static NewChartCommand command;
+  return command;
+}
+
+UnsavedChartsPrompt& UnsavedPrompt() {
+  static UnsavedChartsPrompt prompt;
+  return prompt;
+}
+
+// The commands that need a calculated chart, in the order the menu state sets them.
+const char* const kChartItems[] = {
+    "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal",
+    "ChartLocality",   "ChartVedic",    "ChartSave",        "ChartEdit",       "ChartCopy",
+    "ChartEditComment", "ChartEditEvents", "ChartDelete",   "ChartRetain",     "mnuEmail",
+    "ReportExport",    "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
+    "ViewChGr",        "ViewGrid",      "ChartDualWheel",   "ChartBiWheel",    "ChartTriWheel",
+    "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
+    "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
+    "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
+    "AnimatePage",     "SelectPointsCur"};
+
+}  // namespace
+
+void SetNewChartCommand(NewChartCommand command) { NewChart() = std::move(command); }
+void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
+MainWindow* MainMenu() { return Instance(); }
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MainMenu");
+  setWindowTitle(Q("Halcyra " + Startup().VersionText));
+  Instance() = this;
+
+  auto* central = new QWidget(this);
+  auto* layout = new QHBoxLayout(central);
+
+  auto* preview_panel = new QGroupBox("Current Chart Preview", central);
+  preview_panel->setObjectName("PanelCurChart");
+  auto* preview_layout = new QVBoxLayout(preview_panel);
+  preview_ = new QTreeWidget(preview_panel);
+  preview_->setObjectName("Window1");
+  preview_->setRootIsDecorated(false);
+  preview_->setHeaderLabels({"Point", "Position", "House"});
+  preview_->header()->setStretchLastSection(false);
+  preview_layout->addWidget(preview_, 1);
+  lbl_saved_ = new QLabel(preview_panel);
+  lbl_saved_->setObjectName("lblSaved");
+  lbl_events_ = new QLabel(preview_panel);
+  lbl_events_->setObjectName("lblEvents");
+  lbl_comments_ = new QLabel(preview_panel);
+  lbl_comments_->setObjectName("lblComments");
+  auto* labels = new QHBoxLayout();
+  labels->addWidget(lbl_saved_);
+  labels->addWidget(lbl_events_);
+  labels->addWidget(lbl_comments_);
+  preview_layout->addLayout(labels);
+  layout->addWidget(preview_panel, 2);
+
+  auto* list_panel = new QGroupBox("Calculated Charts", central);
+  list_panel->setObjectName("PanelCharts");
+  auto* list_layout = new QVBoxLayout(list_panel);
+  list_ = new ChartListView(list_panel);
+  list_layout->addWidget(list_);
+  layout->addWidget(list_panel, 3);
+  setCentralWidget(central);
+
+  status_ = new QLabel(this);
+  status_->setObjectName("PanelStatus");
+  statusBar()->addWidget(status_, 1);
+
+  BuildMenus();
+  list_->Attach();
+  connect(list_, &QTreeWidget::itemClicked, this, [this] {
+    int id = 0;
+    if (GetChartIndex(id)) OnChartClick(id);
+  });
+  connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    int id = 0;
+    if (current && GetChartIndex(id)) OnChartClick(id);
+  });
+  connect(list_->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int) {
+    // Chart rows are appended one at a time: the new one becomes the only selection.
+    SelectSingleChart(first + 1);
+  });
+
+  MainWindowHooks hooks;
+  hooks.OnChartClick = [this](int id) { OnChartClick(id); };
+  hooks.ApplyMenuState = [this](bool enabled) { ApplyMenuState(enabled); };
+  hooks.SelectRow = [this](int row) { list_->SelectRow(row); };
+  SetMainWindowHooks(std::move(hooks));
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(2000);
+  connect(timer_, &QTimer::timeout, this, &MainWindow::TimerTick);
+  timer_->start();
+
+  AddSettingsListener([] {
+    if (MainMenu()) MainMenu()->ApplyLoadedSettings();
+  });
+  ApplyLoadedSettings();
+  ApplyMenuState(LastMenuState());
+  resize(980, 620);
+  main_window_ready_ = true;
+}
+
+MainWindow::~MainWindow() {
+  timer_->stop();
+  SetMainWindowHooks({});
+  list_->Detach();
+  if (Instance() == this) Instance() = nullptr;
+}
+
+QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
+                             const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(Q(name));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  // A command whose feature is not built yet is shown, disabled.
+  action->setEnabled(built);
+  built_[action] = built;
+  actions_[name] = action;
+  return action;
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* chart = menuBar()->addMenu("&Chart");
+  chart->setObjectName("Chartx");
+  connect(AddItem(chart, "ChartCreate", "&New...", true, Qt::Key_F2), &QAction::triggered, this,
+          &MainWindow::ChartCreate);
+  AddItem(chart, "ChartOpen", "&Open...", false, Qt::Key_F3);
+  AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", false, Qt::Key_F4);
+  AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
+  AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", false, Qt::Key_F6);
+  AddItem(chart, "ChartCombine", "&Combined...", false, Qt::Key_F7);
+  AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
+  AddItem(chart, "ChartRise", "Risin&g/Setting...", false, Qt::Key_F9);
+  AddItem(chart, "ChartPhase", "&Lunar Phase...", false, Qt::Key_F11);
+  AddItem(chart, "ChartLocality", "Local&ity...", false, QKeySequence(Qt::SHIFT | Qt::Key_F12));
+  AddItem(chart, "ChartVedic", "&Vedic...", false);
+  chart->addSeparator();
+  connect(AddItem(chart, "ChartSave", "&Save to File...", true, Qt::Key_F12), &QAction::triggered, this,
+          &MainWindow::ChartSave);
+  QMenu* edit = chart->addMenu("&Edit");
+  edit->setObjectName("ChartEditx");
+  AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", false, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+  AddItem(edit, "ChartEdit", "&Edit Chart...", false, QKeySequence(Qt::CTRL | Qt::Key_E));
+  AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", false, QKeySequence(Qt::CTRL | Qt::Key_N));
+  AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", false, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+  AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", false, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  AddItem(edit, "ChartToggleNode", "Toggle &Lunar Node", false, QKeySequence(Qt::CTRL | Qt::Key_L));
+  AddItem(edit, "ChartToggleCoords", "&Toggle Coordinates", false, QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(AddItem(chart, "ChartDelete", "&Delete...", true, Qt::Key_Delete), &QAction::triggered, this,
+          &MainWindow::ChartDelete);
+  QMenu* retained = chart->addMenu("Re&tained Charts");
+  connect(AddItem(retained, "ChartRetain", "Retain Chart/s...", true), &QAction::triggered, this,
+          &MainWindow::ChartRetain);
+  connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,
+          &MainWindow::ChartClear);
+  AddItem(chart, "mnuEmail", "Send Charts by E&mail...", false);
+  AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
+  AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", false);
+  chart->addSeparator();
+  AddItem(chart, "PrintChart", "&Print Chart...", false);
+  AddItem(chart, "PrintGrid", "P&rint Grid...", false);
+  chart->addSeparator();
+  connect(AddItem(chart, "ExitSystem", "E&xit", true), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = menuBar()->addMenu("&View");
+  AddItem(view, "ViewChart", "Current &Chart", false);
+  AddItem(view, "ViewChGr", "Current C&hart+Grid", false);
+  AddItem(view, "ViewGrid", "Current &Grid", false);
+  AddItem(view, "ChartDualWheel", "&Dual Wheels...", false, QKeySequence(Qt::CTRL | Qt::Key_F1));
+  AddItem(view, "ChartBiWheel", "&BiWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F2));
+  AddItem(view, "ChartTriWheel", "&TriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F3));
+  AddItem(view, "ChartQuadriWheel", "&QuadriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F4));
+  AddItem(view, "ChartQuinquiWheel", "Q&uinquiWheel...", false);
+  AddItem(view, "ChartSynastry", "&Synastry Grid...", false, QKeySequence(Qt::CTRL | Qt::Key_F5));
+  AddItem(view, "ViewPage", "&Page Topic Index...", false);
+  AddItem(view, "ClearImages", "Cl&ear Images...", false);
+
+  QMenu* reports = menuBar()->addMenu("&Reports");
+  AddItem(reports, "ReportCurrent", "&Current Chart", false);
+  AddItem(reports, "ReportSynastry", "&Synastry...", false);
+  AddItem(reports, "InterpsFull", "&Full Report...", false);
+  AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
+
+  QMenu* dynamic = menuBar()->addMenu("&Dynamic");
+  AddItem(dynamic, "DynTransits", "&Transits && Progressions...", false, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", false, QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  AddItem(dynamic, "DynEclipses", "&Eclipse Search...", false, QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
+  AddItem(dynamic, "AstroClock", "Real Time &Clock...", false);
+  AddItem(dynamic, "Animate1", "&Animate Chart...", false);
+  AddItem(dynamic, "Animate2", "Animate &BiWheel...", false);
+  AddItem(dynamic, "Animate3", "Animate &TriWheel...", false);
+  AddItem(dynamic, "Animate4", "Animate &QuadriWheel...", false);
+  AddItem(dynamic, "AnimatePage", "Animate &Page...", false);
+  dynamic->addSeparator();
+  QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header Off", true);
+  full_head->setCheckable(true);
+  connect(full_head, &QAction::triggered, this,
+          [this, full_head] { ToggleMenuCheck(full_head, MainSettings().DynFullHeaderOn, true); });
+  QAction* accuracy = AddItem(dynamic, "DynMaxAccuracy", "&Maximum Accuracy Off", true);
+  accuracy->setCheckable(true);
+  connect(accuracy, &QAction::triggered, this, [this, accuracy] {
+    bool& on = MainSettings().DynFullAccuracyOn;
+    ToggleMenuCheck(accuracy, on, true);
+    ShowMessage("With Maximum Accuracy switched ON, all event hits in dynamic reports and calendars are calculated "
+                "to maximum possible accuracy ie. to the nearest second of time.\r\n\r\nWith Maximum Accuracy "
+                "switched OFF, event times are slightly less accurate - typically still accurate to within several "
+                "seconds of time, but the calculation is much quicker.\r\n\r\nThis option is now switched: " +
+                    std::string(on ? "ON" : "OFF"),
+                kMbIconInformation, "Halcyra");
+  });
+
+  QMenu* options = menuBar()->addMenu("Chart &Options");
+  options->setObjectName("ChartOptions");
+  AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
+  QMenu* aspects = options->addMenu("Aspect Set");
+  AddItem(aspects, "Aspects1", "&Planets...", false);
+  AddItem(aspects, "Aspects2", "&Fixed Stars...", false);
+  AddItem(aspects, "Aspects3", "&Arabic Parts...", false);
+  AddItem(aspects, "Aspects4", "A&steroids/Others...", false);
+  AddItem(options, "AspectPoints", "Aspec&ted Points...", false, QKeySequence(Qt::CTRL | Qt::Key_T));
+  AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
+  QMenu* display = options->addMenu("Display Options");
+  QAction* lines = AddItem(display, "AspLines", "&Aspect Lines Off", true);
+  lines->setCheckable(true);
+  connect(lines, &QAction::triggered, this, [this, lines] { ToggleMenuCheck(lines, MainSettings().AspectLines, true); });
+  QAction* glyphs = AddItem(display, "AspGlyphs", "Aspect &Glyphs Off", true);
+  glyphs->setCheckable(true);
+  connect(glyphs, &QAction::triggered, this,
+          [this, glyphs] { ToggleMenuCheck(glyphs, MainSettings().AspectGlyphs, true); });
+  AddItem(options, "ColorsScheme", "Color Scheme...", false);
+  AddItem(options, "Fonts", "&Fonts...", false);
+
+  QMenu* prefs = menuBar()->addMenu("&Preferences");
+  QAction* save_settings = AddItem(prefs, "SaveSettings", "Save Settings on &Exit", true);
+  save_settings->setCheckable(true);
+  connect(save_settings, &QAction::triggered, this,
+          [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  AddItem(help, "About", "&About Halcyra", false);
+
+  QMenu* debug = menuBar()->addMenu("Debug");
+  debug->setObjectName("mnuDebug");
+  AddItem(debug, "TesslarTestFormLaunch", "&Tesslar Test Form", false);
+  debug->menuAction()->setVisible(Startup().DebugMode);
+
+  for (const char* name : kChartItems) {
+    if (QAction* a = Action(name)) chart_items_.push_back(a);
+  }
+}
+
+QAction* MainWindow::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::ApplyMenuState(bool enabled) {
+  for (QAction* a : chart_items_) a->setEnabled(enabled && built_[a]);
+}
+
+void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
+  if (toggle) {
+    state = item->isChecked();
+  } else {
+    item->setChecked(state);
+  }
+  QString caption = item->text().trimmed();
+  if (state && caption.endsWith("Off")) {
+    caption = caption.left(caption.size() - 3) + "On";
+  } else if (!state && caption.endsWith(" On")) {
+    caption = caption.left(caption.size() - 3) + " Off";
+  }
+  item->setText(caption);
+}
+
+void MainWindow::ApplyLoadedSettings() {
+  MainSettingsRecord& s = MainSettings();
+  ToggleMenuCheck(Action("DynFullHead"), s.DynFullHeaderOn, false);
+  ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
+  ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);
+  ToggleMenuCheck(Action("AspLines"), s.AspectLines, false);
+  ToggleMenuCheck(Action("AspGlyphs"), s.AspectGlyphs, false);
+}
+
+// ---- List operations ----
+
+int MainWindow::GetChartCount() const { return list_->GetChartCount(); }
+int MainWindow::GetChartSelCount() const { return list_->GetChartSelCount(); }
+bool MainWindow::ChartItemIsSelected(int row) const { return list_->ChartItemIsSelected(row); }
+int MainWindow::GetChartListIndex() const { return list_->GetChartListIndex(); }
+bool MainWindow::GetChartIndex(int& chart_id) const { return list_->GetChartIndex(chart_id); }
+void MainWindow::ClearChartSelection() { list_->ClearChartSelection(); }
+
+void MainWindow::SelectSingleChart(int row) {
+  list_->SelectRow(row);
+  int id = 0;
+  if (GetChartIndex(id)) OnChartClick(id);
+}
+
+void MainWindow::ReselectCurrentChart() {
+  int id = 0;
+  if (GetChartIndex(id)) OnChartClick(id);
+}
+
+void MainWindow::RefreshCurrentChart() {
+  ReselectCurrentChart();
+  update();
+}
+
+void MainWindow::OnChartClick(int chart_id) {
+  int found = 0;
+  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
+    if (ChartTable(s).ChartId == chart_id) found = s;
+  }
+  bool temporary = false;
+  if (found == 0) {
+    // A chart whose list slot was reused is previewed from its disk copy in a work slot.
+    found = AllocTempChartSlot();
+    CallLoadChartSlot(chart_id, found);
+    temporary = true;
+  }
+  CurrentChart() = found;
+  const bool can_save = CanSaveChart(found, false);
+  if (QAction* a = Action("ChartSave")) a->setEnabled(can_save && LastMenuState());
+  ShowCurrentChartPreview(chart_id);
+  if (temporary) FreeTempChartSlot(CurrentChart());
+}
+
+void MainWindow::ShowCurrentChartPreview(int chart_id) {
+  preview_->clear();
+  const int slot = CurrentChart();
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) {
+    status_->clear();
+    return;
+  }
+  const ChartSlot& chart = ChartTable(slot);
+  for (int p = 1; p <= NumPoints(); ++p) {
+    const double lon = chart.Longitude[static_cast<std::size_t>(p)];
+    if (lon < 0) continue;  // not calculated
+    const std::string& name = PointName(p);
+    if (name.empty()) continue;
+    auto* item = new QTreeWidgetItem(preview_);
+    item->setText(0, Q(name));
+    item->setText(1, Q(FormatZodiacPosSecs(lon)) + (chart.RetroFlag[static_cast<std::size_t>(p)] ? " R" : ""));
+    const int house = chart.House[static_cast<std::size_t>(p)];
+    item->setText(2, house > 0 ? QString::number(house) : QString());
+  }
+  for (int h = 1; h <= 12; ++h) {
+    auto* item = new QTreeWidgetItem(preview_);
+    item->setText(0, QString("Cusp %1").arg(h));
+    item->setText(1, Q(FormatZodiacPosSecs(chart.Cusps[static_cast<std::size_t>(h)])));
+  }
+  preview_->resizeColumnToContents(0);
+  preview_->resizeColumnToContents(1);
+
+  // The state labels.
+  const bool from_file = chart.Saved;
+  if (chart.Retained) {
+    lbl_saved_->setText("Is Retained");
+    lbl_saved_->setStyleSheet("color: rgb(0,0,255)");
+  } else if (CanSaveChart(slot, false)) {
+    lbl_saved_->setText(from_file ? "Is Saved" : "Not Saved");
+    lbl_saved_->setStyleSheet(from_file ? "color: rgb(0,0,255)" : "color: rgb(128,0,0)");
+  } else {
+    lbl_saved_->setText("Cannot Be Saved");
+    lbl_saved_->setStyleSheet("color: rgb(128,0,0)");
+  }
+  lbl_saved_->setToolTip(from_file && !chart.FileName.empty() && chart.RecordNumber >= 1
+                             ? Q(chart.FileName + " - Record " + std::to_string(chart.RecordNumber))
+                             : QString());
+  const std::size_t comment_length = SlotComments(slot).size();
+  lbl_comments_->setText(comment_length == 0 ? "Comments: None"
+                                             : QString("Comments: %1 Chars").arg(comment_length));
+  lbl_comments_->setStyleSheet("color: rgb(0,128,0)");
+  if (IsMomentChart(chart.Record.ChartType, chart.Record.Method)) {
+    const std::size_t events = SlotEvents(slot).size();
+    lbl_events_->setText(events == 0 ? "Events: None" : QString("Events: %1").arg(events));
+    lbl_events_->setStyleSheet("color: rgb(0,128,0)");
+  } else {
+    lbl_events_->setText("Cannot Have Events");
+    lbl_events_->setStyleSheet("color: rgb(255,0,0)");
+  }
+  const ChartDetails& d = chart.Record.Details;
+  status_->setText(Q("Current chart #" + std::to_string(chart.ChartId) + ": " + ChartNameText(slot) + "  " +
+                     DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " + d.Place.c_str() +
+                     (d.Country.empty() ? "" : ", " + d.Country)));
+}
+
+// ---- Commands ----
+
+void MainWindow::ChartCreate() {
+  if (NewChart()) {
+    NewChart()(this);
+    return;
+  }
+  ChartEntryDialog& entry = ChartEntryWindow();
+  EditedChart() = 0;
+  EntryEvents().clear();
+  entry.SetCaptionNew();
+  entry.LaunchAndThenShowForm(1, this);
+}
+
+void MainWindow::ChartSave() {
+  const std::vector<int> rows = list_->SelectedRows();
+  if (rows.empty()) return;
+  const MainSettingsRecord& s = MainSettings();
+  std::string target;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int slot = SlotOfRow(rows[i]);
+    if (slot == 0) continue;
+    CurrentChart() = slot;
+    if (i == 0) {
+      // One chart that came from a file: ask whether another copy is wanted.
+      if (rows.size() == 1 && ChartTable(slot).Saved &&
+          ShowMessage("This chart is already saved. Do you wish to save another copy?", kMbOkCancel,
+                      "Save Chart To Disk") != kIdOk) {
+        break;
+      }
+      target = ChooseChartFile(this, FolderPath(kFolderCharts), s.ChartFileName + s.ChartFileExt);
+      if (target.empty()) break;
+    }
+    SaveChartToChartFile(slot, target);
+    AddChartToList(slot, true);
+  }
+  ReselectCurrentChart();
+}
+
+void MainWindow::ChartDelete() {
+  const int n = GetChartSelCount();
+  if (n == 0) return;
+  if (ShowMessage(std::to_string(n) +
+                      " charts are currently selected. Do you wish to remove them from the list of Calculated Charts?",
+                  kMbOkCancel | kMbIconQuestion, "Confirm Deletion") != kIdOk) {
+    return;
+  }
+  for (int i = 1; i <= GetChartCount();) {
+    if (ChartItemIsSelected(i)) {
+      RemoveChartFromList(i);
+    } else {
+      ++i;
+    }
+  }
+  if (hy::ChartList().NumListCharts() == 0) {
+    SetMenuState(false, false);
+    preview_->clear();
+    status_->clear();
+    return;
+  }
+  if (GetChartListIndex() == -1) list_->SelectRow(1);
+  ReselectCurrentChart();
+}
+
+void MainWindow::ChartRetain() {
+  const std::vector<int> rows = list_->SelectedRows();
+  if (rows.empty()) return;
+  std::vector<int> ids;
+  bool any_retained = false;
+  for (int row : rows) {
+    const int slot = SlotOfRow(row);
+    ids.push_back(ChartTable(slot).ChartId);
+    any_retained = any_retained || ChartTable(slot).Retained;
+  }
+  const std::string n = std::to_string(rows.size());
+  if (!any_retained) {
+    RetainCharts(false, ids);
+    ShowMessage(n + " new charts have been added to your list of retained charts.", kMbIconInformation,
+                "Charts Retained");
+  } else if (ShowMessage(n + " charts are currently selected. Do you wish to replace your current list of retained "
+                             "charts with these ones?",
+                         kMbOkCancel | kMbIconQuestion, "Confirm Replacement") == kIdOk) {
+    RetainCharts(true, ids);
+    ShowMessage(n + " charts have been retained.", kMbIconInformation, "Charts Retained");
+  }
+  ReselectCurrentChart();
+}
+
+void MainWindow::ChartClear() {
+  if (ShowMessage("Do you wish to clear any retained charts? (Note that there is no effect on the list of calculated "
+                  "charts now. It only takes effect when Halcyra is next started up.)",
+                  kMbOkCancel | kMbIconQuestion, "Confirm Clear") == kIdOk) {
+    ClearRetainedCharts();
+  }
+}
+
+// ---- Timer, activation and shut-down ----
+
+void MainWindow::SetHandover(InstanceHandover* handover) {
+  handover_ = handover;
+  if (!handover_) return;
+  connect(handover_, &InstanceHandover::ActivationRequested, this, [this] {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+  });
+}
+
+void MainWindow::TimerTick() {
+  if (!main_window_ready_ || !handover_) return;
+  for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QApplication::processEvents();
+  int current_id = 0;
+  const bool had_current = GetChartIndex(current_id);
+  if (!SkipUnsavedCheck) {
+    const std::vector<int> unsaved = UnsavedChartIds();
+    if (!unsaved.empty()) {
+      bool go_on = false;
+      if (UnsavedPrompt()) {
+        go_on = UnsavedPrompt()(this, unsaved);
+      } else {
+        UnsavedChartsDialog dialog(unsaved, this);
+        dialog.exec();
+        go_on = !dialog.Cancelled();
+      }
+      QApplication::processEvents();
+      if (!go_on) {
+        // The program goes on running with the chart that was current before the question.
+        if (had_current) OnChartClick(current_id);
+        event->ignore();
+        return;
+      }
+    }
+  }
+  timer_->stop();
+  WriteShutdownFiles();
+  SaveFormNumber("MainMenu", "Width", width());
+  SaveFormNumber("MainMenu", "Height", height());
+  for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);
+  FreeLanguageDLL();
+  event->accept();
+}
+
+}  // namespace hy

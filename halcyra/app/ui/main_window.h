@@ -1,0 +1,99 @@
+#pragma once
+// The main window: the calculated-charts list with the current chart's preview and state labels,
+// the Chart, View, Dynamic, Chart Options, Preferences and Help menus, the two-second timer that
+// runs handed-over chart commands, and the shut-down when it is closed.
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+class QTreeWidget;
+
+namespace hy {
+
+class ChartListView;
+class InstanceHandover;
+
+// Chart > New opens the chart-entry dialog through this; unset, a small built-in form is used.
+using NewChartCommand = std::function<void(QWidget* parent)>;
+void SetNewChartCommand(NewChartCommand command);
+
+// The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
+// the "Unsaved Charts" window is shown.
+using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;
+void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt);
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Public list operations other windows use.
+  int GetChartCount() const;
+  int GetChartSelCount() const;
+  bool ChartItemIsSelected(int row) const;
+  int GetChartListIndex() const;
+  bool GetChartIndex(int& chart_id) const;
+  void ClearChartSelection();
+  void SelectSingleChart(int row);
+  void OnChartClick(int chart_id);
+  void RefreshCurrentChart();
+
+  // The menu action of a control name ("ChartSave"), or nullptr.
+  QAction* Action(const std::string& name) const;
+  ChartListView* ChartList() const { return list_; }
+  QTreeWidget* Preview() const { return preview_; }
+
+  // Enables the commands that need a calculated chart (features not built stay disabled).
+  void ApplyMenuState(bool enabled);
+  // Picks up handed-over command lines.
+  void SetHandover(InstanceHandover* handover);
+  // Runs the timer's duties once (tests).
+  void TimerTick();
+  // Set by the update check so that the shut-down does not ask about unsaved charts.
+  bool SkipUnsavedCheck = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
+                   const QKeySequence& shortcut = QKeySequence());
+  void BuildMenus();
+  void ShowCurrentChartPreview(int chart_id);
+  void ReselectCurrentChart();
+  void ChartCreate();
+  void ChartSave();
+  void ChartDelete();
+  void ChartRetain();
+  void ChartClear();
+  void ToggleMenuCheck(QAction* item, bool& state, bool toggle);
+  void ApplyLoadedSettings();
+
+  ChartListView* list_ = nullptr;
+  QTreeWidget* preview_ = nullptr;
+  QLabel* lbl_saved_ = nullptr;
+  QLabel* lbl_events_ = nullptr;
+  QLabel* lbl_comments_ = nullptr;
+  QLabel* status_ = nullptr;
+  QTimer* timer_ = nullptr;
+  InstanceHandover* handover_ = nullptr;
+  std::map<std::string, QAction*> actions_;
+  std::vector<QAction*> chart_items_;  // the items the menu state switches
+  std::map<QAction*, bool> built_;
+  bool main_window_ready_ = false;
+};
+
+// The one main window of the run (nullptr before it is made and after it is gone).
+MainWindow* MainMenu();
+
+}  // namespace hy

@@ -1,0 +1,40 @@
+#include "halcyra/app/ui/program_start.h"
+
+#include <QApplication>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/text_utils.h"
+
+namespace hy {
+
+std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
+                                             std::string* stop_message, bool show) {
+  const StartupResult result = RunStartupSteps(command_line);
+  if (result.outcome == StartupOutcome::kStop) {
+    if (stop_message) *stop_message = result.message;
+    return nullptr;
+  }
+  DriverHooks hooks;
+  AddChartEntryDriverHooks(hooks);
+  hooks.SetMenuState = [] { SetMenuState(true, false); };
+  SetDriverHooks(std::move(hooks));
+
+  auto window = std::make_unique<MainWindow>();
+  window->SetHandover(handover);
+  RetrievePreviousCharts();
+  if (show) window->show();
+  QApplication::processEvents();
+
+  // File names on this system are case-sensitive: the chart commands get the line as typed.
+  const std::string line = TrimBlanks(Startup().CommandLine);
+  QString upper = QString::fromStdString(line).toUpper();
+  if (!line.empty() && line != "/debug" && upper != "LOADICON") ProcessCommandLine(line);
+  return window;
+}
+
+}  // namespace hy
