@@ -159,6 +159,7 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.SidAyanamsa = s.SidAyanamsa;
   d.Coords = s.Coords;
   d.AutoSave = s.AutoSave;
+  d.UseRadixPoint = s.UseRadixPoint;
   const PlaceRecord& place = DefaultPlace();
   d.DefaultPlace = ChartPlace{place.Place, place.Country, place.Longitude, place.Latitude};
   BackgroundColour() = static_cast<std::uint32_t>(s.BackColor);

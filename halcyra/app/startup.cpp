@@ -15,6 +15,11 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/atlas_calc_hook.h"
+#include "halcyra/entry/country_ini.h"
+#include "halcyra/entry/named_zone.h"
+#include "halcyra/entry/place_file.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -181,6 +186,14 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   ResetMainSettings();
   ReadSettings();
   LoadRememberedPlaces();
+  // Places and zones: the shipped place files on first use, the named zones, the place-file index
+  // and the atlas (whose absence is not an error: look-ups then use the place files alone).
+  InstallDefaultPlaceFiles();
+  LoadTimeZoneFile();
+  RefreshAtlasFileList(false);
+  bool use_embedded_atlas = true;
+  InitAtlas(use_embedded_atlas);
+  RegisterAtlasCalcHook();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   RegisterChartSlotFiles();

@@ -11,6 +11,8 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/entry/place_file_paths.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -96,6 +98,9 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
   EXPECT_TRUE(QFileInfo(QString::fromStdString(MainSettingsPath())).isFile());
   EXPECT_TRUE(FolderExists(FolderPath(kFolderCharts)));
+  // The shipped place file is installed and the named zones are loaded.
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(PlacesFolder() + "australi.plc")));
+  EXPECT_GT(NamedZoneTable().Count(), 0);
   RetrievePreviousCharts();
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);
