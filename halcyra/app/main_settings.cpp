@@ -15,6 +15,7 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -160,6 +161,9 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.Coords = s.Coords;
   d.AutoSave = s.AutoSave;
   d.UseRadixPoint = s.UseRadixPoint;
+  // Start-up opens the atlas with these and turns UseAtlas off when it is not ready.
+  AtlasBinding().UseEmbeddedAtlas = s.EmbeddedAtlas;
+  AtlasBinding().UseAtlas = s.UseAtlas;
   const PlaceRecord& place = DefaultPlace();
   d.DefaultPlace = ChartPlace{place.Place, place.Country, place.Longitude, place.Latitude};
   BackgroundColour() = static_cast<std::uint32_t>(s.BackColor);

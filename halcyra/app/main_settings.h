@@ -109,8 +109,8 @@ using SettingReal = double;
   X(kSecProduct, TrueBlackMoon, "TrueBlackMoon", SettingFlag, "0", kNone, 0, 0, kSign)            \
   X(kSecProduct, Parallax, "Parallax", SettingFlag, "0", kNone, 0, 0, kSign)                      \
   X(kSecProduct, VulcanCalc, "VulcanCalc", SettingInt, "1", kLimit, 1, 2, kSign)                  \
-  X(kSecProduct, ACSEmbedded, "ACSEmbedded", SettingFlag, "-1", kNone, 0, 0, kFormat)             \
-  X(kSecProduct, ACSAtlas, "ACSAtlas", SettingFlag, "@ACSEmbedded", kNone, 0, 0, kSign)           \
+  X(kSecProduct, EmbeddedAtlas, "EmbeddedAtlas", SettingFlag, "-1", kNone, 0, 0, kFormat)         \
+  X(kSecProduct, UseAtlas, "UseAtlas", SettingFlag, "@EmbeddedAtlas", kNone, 0, 0, kSign)         \
   X(kSecProduct, AutoSave, "AutoSave", SettingFlag, "0", kNone, 0, 0, kSign)                      \
   /* display switches and fonts */                                                                \
   X(kSecProduct, NonPropHouses, "NonPropHouses", SettingFlag, "0", kNone, 0, 0, kSign)            \

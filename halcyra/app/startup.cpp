@@ -191,8 +191,10 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   InstallDefaultPlaceFiles();
   LoadTimeZoneFile();
   RefreshAtlasFileList(false);
-  bool use_embedded_atlas = true;
-  InitAtlas(use_embedded_atlas);
+  // The settings chose the atlas; one that cannot be opened leaves the place files in use.
+  AtlasBindingState& binding = AtlasBinding();
+  const bool atlas_ready = InitAtlas(binding.UseEmbeddedAtlas);
+  binding.UseAtlas = binding.UseAtlas && atlas_ready;
   RegisterAtlasCalcHook();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");

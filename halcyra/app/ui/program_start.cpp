@@ -7,6 +7,7 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     if (stop_message) *stop_message = result.message;
     return nullptr;
   }
+  // The place look-up asks the atlas through its window, which lives above the start-up code.
+  RegisterAtlasPlaceLookup();
   DriverHooks hooks;
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };

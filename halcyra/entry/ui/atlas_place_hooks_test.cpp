@@ -1,0 +1,360 @@
+#include "halcyra/entry/ui/atlas_place_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/personal_atlas.h"
+#include "halcyra/entry/place_file.h"
+#include "halcyra/entry/place_file_paths.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/atlas/atlas.h"
+#include "platform/atlas/atlas_fixture.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+const std::string& HooksFixtureAtlas() {
+  static QTemporaryDir* dir = new QTemporaryDir;
+  static std::string path = [] {
+    const std::string p = dir->filePath("atlas.sqlite").toStdString();
+    std::string error;
+    EXPECT_TRUE(atlas::BuildFixtureAtlas(p, &error)) << error;
+    return p;
+  }();
+  return path;
+}
+
+DateTimeRecord Moment(int y, int m, int d, int h, int mi) {
+  DateTimeRecord r;
+  SetDate(static_cast<std::int16_t>(y), static_cast<std::int16_t>(m), static_cast<std::int16_t>(d), r);
+  SetTime(static_cast<std::int16_t>(h), static_cast<std::int16_t>(mi), 0, r);
+  return r;
+}
+
+// Hours west of Greenwich that the system's tz database gives for a zone at a local moment.
+float TzHoursWest(const char* zone, const QDate& date, const QTime& time) {
+  const QDateTime local(date, time, QTimeZone(QByteArray(zone)));
+  return static_cast<float>(-local.offsetFromUtc() / 3600.0);
+}
+
+class AtlasPlaceHooksTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    SetPlacesFolder(home() + "Places/");
+    EnsureFolder(PlacesFolder());
+    ResetCurrentPlaceFile();
+    PersonalAtlasTable().clear();
+    ResetAtlasBindingForTests(HooksFixtureAtlas());
+    bool embedded = true;
+    ASSERT_TRUE(InitAtlas(embedded));
+    AtlasBinding().UseAtlas = true;
+    ZoneTableWarningFlag() = true;
+    RegisterAtlasPlaceLookup();
+    // Every list the lookup shows is recorded and cancelled.
+    SetAtlasModalRunner([this](QDialog& d) {
+      lists_.push_back(d.windowTitle().toStdString());
+      d.reject();
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
+  void TearDown() override {
+    SetAtlasModalRunner(nullptr);
+    UnregisterAtlasPlaceLookup();
+    ResetCurrentPlaceFile();
+    PersonalAtlasTable().clear();
+    ResetAtlasBindingForTests();
+    ZoneTableWarningFlag() = true;
+    SetPlacesFolder("");
+    TempHomeTest::TearDown();
+  }
+
+  void WritePlaceFile(const std::string& name, const std::vector<PlaceFileRecord>& places) {
+    std::string bytes;
+    for (const auto& p : places) bytes += EncodePlaceFileRecord(p);
+    WriteFile("Places/" + name + ".plc", bytes);
+  }
+
+  // The boxes shown, without the one-per-run notice about ephemeris files Debian does not ship.
+  std::vector<MessageRequest> Shown() {
+    std::vector<MessageRequest> out;
+    for (const auto& m : messages().shown)
+      if (m.prompt.find("Swiss Ephemeris file") == std::string::npos) out.push_back(m);
+    return out;
+  }
+  bool NoTableWarningShown() {
+    for (const auto& m : messages().shown)
+      if (m.prompt.find("There is no timezone lookup table for this location") != std::string::npos) return true;
+    return false;
+  }
+
+  std::vector<std::string> lists_;
+};
+
+TEST_F(AtlasPlaceHooksTest, FindPlaceTakesPlaceAndWartimeZoneFromTheAtlas) {
+  const int london_code = atlas::TheAtlas().ZoneCode("Europe/London");
+  struct Case {
+    const char* country;
+    int y, m, d;
+    float hours;
+    const char* abbreviation;
+  };
+  // British double summer time in 1944, British standard time all year in 1970, GMT in winter.
+  const Case cases[] = {
+      {"England", 1944, 7, 1, -2.0f, "BDST"},
+      {"gb", 1944, 7, 1, -2.0f, "BDST"},
+      {"England", 1970, 1, 1, -1.0f, "BST"},
+      {"England", 2001, 1, 15, 0.0f, "GMT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.country) + " " + std::to_string(c.y));
+    PlaceRecord p;
+    bool found = false;
+    FindPlace("London", c.country, Moment(c.y, c.m, c.d, 12, 0), p, found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(p.PlaceZoneSource, kZoneSourceAtlas);
+    EXPECT_EQ(p.Place, "London");
+    EXPECT_EQ(p.Country, c.country);  // the country as typed: no list was needed
+    EXPECT_NEAR(p.Latitude, 51.50853, 1.0 / 3600);
+    EXPECT_NEAR(p.Longitude, 0.12574, 1.0 / 3600);  // west positive
+    EXPECT_FLOAT_EQ(p.Zone.ZoneHours, c.hours);
+    EXPECT_EQ(p.Zone.ZoneAbbrev, c.abbreviation);
+    EXPECT_EQ(p.FirstAtlasCode, london_code);
+  }
+  EXPECT_TRUE(lists_.empty());
+  EXPECT_TRUE(messages().shown.empty());
+  // The lookup window was filled but never shown.
+  AtlasLookupDialog& window = AtlasLookupWindow();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.PlaceBox()->text().toStdString(), "London, England");
+  EXPECT_EQ(window.DateBox()->text().toStdString(), DateText(Moment(2001, 1, 15, 12, 0), 0));
+}
+
+TEST_F(AtlasPlaceHooksTest, RememberedAtlasPlaceGetsItsZoneFromTheAtlasHistory) {
+  PlaceRecord p;
+  bool found = false;
+  FindPlace("London", "England", Moment(1944, 7, 1, 12, 0), p, found);
+  ASSERT_TRUE(found);
+  const std::pair<DateTimeRecord, float> moments[] = {
+      {Moment(1944, 7, 1, 12, 0), -2.0f}, {Moment(1944, 1, 1, 12, 0), -1.0f}, {Moment(2000, 1, 1, 12, 0), 0.0f}};
+  for (const auto& [moment, hours] : moments) {
+    ZoneRecord zone;
+    bool failed = true;
+    std::string message;
+    ResolvePlaceZone(p, moment, zone, failed, message);
+    EXPECT_FALSE(failed) << message;
+    EXPECT_FLOAT_EQ(zone.ZoneHours, hours) << moment.Year << "-" << int(moment.Month);
+  }
+  // A remembered place to look up again goes through the atlas as well.
+  PlaceRecord again;
+  again.Place = "Adelaide";
+  again.Country = "Australia";
+  ZoneRecord zone;
+  bool failed = true;
+  std::string message;
+  ResolvePlaceZone(again, Moment(2023, 12, 15, 12, 0), zone, failed, message);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(again.PlaceZoneSource, kZoneSourceAtlas);
+  EXPECT_FLOAT_EQ(zone.ZoneHours, -10.5f);
+  // Codes that name no zone cannot tell.
+  PlaceRecord broken = p;
+  broken.FirstAtlasCode = broken.SecondAtlasCode = kNoAtlasZoneCode;
+  ResolvePlaceZone(broken, Moment(2000, 1, 1, 12, 0), zone, failed, message);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(message, "Unable to find required timezone table data entry. You may need to check the timezone.");
+}
+
+TEST_F(AtlasPlaceHooksTest, PlaceMissingFromTheAtlasIsNotFoundAndThePlaceFilesAreNotAsked) {
+  // The place files hold it, but with the atlas option on they are not the source.
+  WritePlaceFile("australi", {{"Qqqqville", "France", "CET -1:00", "48N51", "2E21", 0}});
+  const PlaceRecord before = LookedUpPlace();
+  PlaceRecord p;
+  bool found = true;
+  FindPlace("Qqqqville", "France", Moment(2000, 1, 1, 12, 0), p, found);
+  EXPECT_FALSE(found);
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0], "Select Place in France");  // the country's places were offered, and cancelled
+  EXPECT_EQ(LookedUpPlace(), before);
+  EXPECT_TRUE(messages().shown.empty());  // no "Place Not Found": the place files were not searched
+
+  // An unknown country offers the countries holding the name.
+  lists_.clear();
+  FindPlace("London", "Atlantis", Moment(2000, 1, 1, 12, 0), p, found);
+  EXPECT_FALSE(found);
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0], "Select Country or State for \"London\"");
+}
+
+TEST_F(AtlasPlaceHooksTest, ListsCountAsCancelledWhenNobodyCanAnswerThem) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  SetAtlasModalRunner(nullptr);  // as in a real run: nothing answers the list but a user
+  PlaceRecord p;
+  bool found = true;
+  FindPlace("Qqqqville", "France", Moment(2000, 1, 1, 12, 0), p, found);
+  EXPECT_FALSE(found);
+  // The guard is gone afterwards: a runner installed later is used, not replaced.
+  int runs = 0;
+  SetAtlasModalRunner([&runs](QDialog& d) {
+    ++runs;
+    d.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  FindPlace("Qqqqville", "France", Moment(2000, 1, 1, 12, 0), p, found);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(AtlasPlaceHooksTest, OptionOffUsesThePlaceFiles) {
+  WritePlaceFile("australi", {{"Adelaide", "SA", "ACST -9:30", "34S55", "138E35", 0}});
+  ZoneTableWarningFlag() = false;
+  AtlasBinding().UseAtlas = false;
+  PlaceRecord p;
+  bool found = false;
+  FindPlace("Adelaide", "SA", Moment(2023, 12, 15, 12, 0), p, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(p.PlaceZoneSource, kZoneSourcePlaceFile);
+  EXPECT_EQ(p.Country, "SA");
+  EXPECT_FLOAT_EQ(p.Zone.ZoneHours, -9.5f);  // the file's zone: it has no history table
+  EXPECT_TRUE(lists_.empty());
+}
+
+// The chart-entry window with the default place of a fresh installation.
+class AtlasChartEntryTest : public AtlasPlaceHooksTest {
+ protected:
+  void SetUp() override {
+    AtlasPlaceHooksTest::SetUp();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderCharts));
+    MainSettingsPath() = home() + "Halcyra9.ini";
+    ResetAll();
+    DriverHooks hooks;
+    AddChartEntryDriverHooks(hooks);
+    SetDriverHooks(hooks);
+  }
+  void TearDown() override {
+    ResetChartEntryWindow();
+    SetDriverHooks({});
+    ResetAll();
+    ResetFolderTable();
+    AtlasPlaceHooksTest::TearDown();
+  }
+  static void ResetAll() {
+    ResetChartEntryWindow();
+    ResetChartTable();
+    ResetChartList();
+    ResetOpenChartFiles();
+    ResetChartSaving();
+    ResetRememberedPlaces();
+    DefaultPlace() = PlaceRecord{};
+    LoadDefaultPlace();
+    ChartEntryWindowHooks() = {};
+    DriverOptions() = DriverSettings{};
+    ResetCalcSettings();
+    ResetDateSettings();
+    EditedChart() = 0;
+    EntryEvents().clear();
+  }
+  void Open() {
+    dialog_ = &ChartEntryWindow();
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+  }
+  QLineEdit* Field(const char* name) { return dialog_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+  void Type(const char* field, const QString& text) {
+    QLineEdit* e = Field(field);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  }
+  void ClickOk() {
+    QTest::mouseClick(dialog_->findChild<QPushButton*>(QStringLiteral("OK_Command")), Qt::LeftButton);
+  }
+  const ChartDetails& CastDetails() { return ChartTable(CurrentChart()).Record.Details; }
+
+  ChartEntryDialog* dialog_ = nullptr;
+};
+
+TEST_F(AtlasChartEntryTest, CastingNowAtTheDefaultPlaceTakesTheZoneFromTheAtlas) {
+  Open();
+  ASSERT_EQ(dialog_->findChild<QComboBox*>(QStringLiteral("Placename"))->currentText(), "Adelaide");
+  ASSERT_EQ(Field("Country")->text(), "Australia");
+  ASSERT_TRUE(dialog_->findChild<QCheckBox*>(QStringLiteral("CheckAuto"))->isChecked());
+  ClickOk();
+  EXPECT_FALSE(NoTableWarningShown());
+  ASSERT_TRUE(Shown().empty()) << Shown()[0].prompt;
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  const ChartDetails& d = CastDetails();
+  EXPECT_EQ(d.Place, "Adelaide");
+  EXPECT_NEAR(d.Latitude, -34.92866, 1.0 / 3600);
+  EXPECT_NEAR(d.Longitude, -138.59863, 1.0 / 3600);
+  const QDate date(d.Moment.Year, d.Moment.Month, d.Moment.Day);
+  const QTime time(d.Moment.Hour, d.Moment.Minute);
+  EXPECT_FLOAT_EQ(d.Zone.ZoneHours, TzHoursWest("Australia/Adelaide", date, time));
+  EXPECT_TRUE(d.Zone.ZoneAbbrev == "ACST" || d.Zone.ZoneAbbrev == "ACDT") << d.Zone.ZoneAbbrev;
+  EXPECT_TRUE(lists_.empty());
+}
+
+TEST_F(AtlasChartEntryTest, AdelaideZoneFollowsTheSeasonWithTheAtlasAndNotWithThePlaceFiles) {
+  // The shipped place file's Adelaide has no zone-history table.
+  WritePlaceFile("australi", {{"Adelaide", "Australia", "ACST -9:30", "34S55", "138E35", 0}});
+  struct Case {
+    bool use_atlas;
+    const char* date;
+    float hours;
+    const char* zone_text;
+    bool warned;
+  };
+  const Case cases[] = {
+      {true, "15 Dec 2023", -10.5f, "ACDT -10:30", false},
+      {true, "15 Jun 2023", -9.5f, "ACST -9:30", false},
+      {false, "15 Dec 2023", -9.5f, "ACST -9:30", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + (c.use_atlas ? " atlas" : " place files"));
+    ResetAll();
+    ResetCurrentPlaceFile();
+    messages().shown.clear();
+    AtlasBinding().UseAtlas = c.use_atlas;
+    ZoneTableWarningFlag() = true;
+    Open();
+    Type("ChartName", "Test");
+    Type("ChartDate", QString::fromLatin1(c.date));
+    Type("ChartTime", "12:00");
+    dialog_->findChild<QWidget*>(QStringLiteral("txtSource"))->setFocus(Qt::TabFocusReason);
+    ClickOk();
+    EXPECT_EQ(NoTableWarningShown(), c.warned);
+    ASSERT_EQ(ChartList().NumListCharts(), 1);
+    EXPECT_FLOAT_EQ(CastDetails().Zone.ZoneHours, c.hours);
+    EXPECT_EQ(Field("TimezoneEntry")->text().toStdString(), c.zone_text);
+  }
+  EXPECT_TRUE(lists_.empty());
+}
+
+}  // namespace
+}  // namespace hy
