@@ -19,7 +19,10 @@ fi
 cmake --build "$build" -j "${FUZZ_JOBS:-4}" --target "${targets[@]/%/_fuzz}"
 
 export QT_QPA_PLATFORM=offscreen
+# Undefined behaviour stops the run and leaves its input, like a crash.
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 out="$build/fuzz-out"
+status=0
 for t in "${targets[@]}"; do
   corpus="$out/$t/corpus"
   mkdir -p "$corpus" "$out/$t/findings"
@@ -27,5 +30,7 @@ for t in "${targets[@]}"; do
   [ -d "$seeds" ] || seeds=""
   echo "== $t for ${seconds}s"
   "$build/halcyra/chartfiles/fuzz/${t}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-    -timeout=10 -artifact_prefix="$out/$t/findings/" "$corpus" ${seeds:+"$seeds"}
+    -timeout=10 -artifact_prefix="$out/$t/findings/" "$corpus" ${seeds:+"$seeds"} || status=1
 done
+# A target that found something leaves its input in findings/; the run as a whole then fails.
+exit "$status"

@@ -155,7 +155,10 @@ TEST_P(ChartFormatRoundTrip, SavedFileReadsBackFieldForField) {
   for (std::size_t i = 0; i < back.Charts.size(); ++i) {
     ExpectSameChart(format, i < want.size() ? want[i] : SubsidiaryChart(), back.Charts[i], static_cast<int>(i + 1));
   }
-  EXPECT_TRUE(messages().shown.empty());
+  // The Zarvex writer calculates each chart, and the engine may say so (polar houses).
+  if (format != ChartFileFormat::kZarvex) {
+    for (const auto& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+  }
 }
 
 // The way the program appends a chart: open, write the record, its comment and its events, close.

@@ -299,17 +299,19 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
   }
   CurrentFileFormat() = format;
   if (format == ChartFileFormat::kCurrent) {
+    // Loaded before it joins the table: a message about a damaged file runs an event loop, and
+    // nothing may hold a reference into the table across it.
+    OpenChartFileEntry e;
+    LoadChartFileToMemory(file_name, e, false);
+    CurrentFileFormat() = ChartFileFormat::kCurrent;
     auto& table = OpenChartFiles();
     if (table.size() >= static_cast<std::size_t>(kMaxChartsInFile)) return 0;
-    table.emplace_back();
-    const int index = static_cast<int>(table.size());
-    auto& e = table.back();
-    LoadChartFileToMemory(file_name, e, false);
     e.FileName = file_name;  // a file that could not be loaded still gets its entry
     e.InUse = true;
     e.OpenCount = 1;
     chart_count = e.Header.ChartCount;
-    return index;
+    table.push_back(std::move(e));
+    return static_cast<int>(table.size());
   }
   const int handle = AddDiskFile(file_name, format);
   if (handle == 0) return 0;
@@ -403,10 +405,19 @@ void CloseChartFile(int format, int& handle) {
     return;
   }
   // Every close writes the changes made so far; the entry itself stays until its last close.
-  if (e->Changed && !SaveChartFile(e->FileName, ChartFileFormat::kCurrent, *e)) {
-    e->OpenCount = std::max(0, e->OpenCount - 1);
-    handle = 0;
-    return;  // kept, changes and all, until a later close succeeds
+  if (e->Changed) {
+    const bool saved = SaveChartFile(e->FileName, ChartFileFormat::kCurrent, *e);
+    // A failure message runs an event loop that may have grown the table: look the entry up again.
+    e = OpenChartEntry(handle);
+    if (!e) {
+      handle = 0;
+      return;
+    }
+    if (!saved) {
+      e->OpenCount = std::max(0, e->OpenCount - 1);
+      handle = 0;
+      return;  // kept, changes and all, until a later close succeeds
+    }
   }
   if (--e->OpenCount <= 0) Release(*e);
   TrimTable();

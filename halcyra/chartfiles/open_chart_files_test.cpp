@@ -231,6 +231,25 @@ TEST_F(OpenChartFilesTest, CrashDuringSaveNeverLeavesADamagedFile) {
   }
 }
 
+// Record and comment writes of the record formats replace the file whole too.
+TEST_F(OpenChartFilesTest, CrashDuringARecordOrCommentWriteLeavesTheOldFile) {
+  const std::string path = MakeFile("InPlace.dat", 2, ChartFileFormat::kV5);
+  const std::string chm = home() + "InPlace.chm";
+  const std::string before = ReadFile(path), comments_before = ReadFile(chm);
+  int n = 0;
+  int h = OpenChartFile(path, n);
+  chartfiles_testing::CrashAtAtomicWrite(1);
+  EXPECT_FALSE(WriteChartRecord(2, h, 3, MakeChart("Lost", 2000, 1, 1, 0, 0, 0, 0, 0, 0)));
+  chartfiles_testing::CrashAtAtomicWrite(1);
+  std::int32_t link = 0;
+  EXPECT_FALSE(WriteChartComments(2, chm, link, "lost comment"));
+  chartfiles_testing::CrashAtAtomicWrite(0);
+  CloseChartFile(2, h);
+  EXPECT_EQ(before, ReadFile(path));
+  EXPECT_EQ(comments_before, ReadFile(chm));
+  EXPECT_TRUE(ShownTitle("File Open Error"));
+}
+
 TEST_F(OpenChartFilesTest, DamagedCurrentFormatFilesKeepWhatCanBeRead) {
   const std::string good = ReadFile(MakeFile("Good.HYcht", 3));
   struct Case {

@@ -8,15 +8,25 @@
 #include <swephexp.h>
 
 #include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/work_slot_calc.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
 namespace hy {
 namespace {
 
-ChartCalculatorForFiles& Calculator() {
+ChartCalculatorForFiles& Registered() {
   static ChartCalculatorForFiles calc;
   return calc;
+}
+
+// The engine's own calculation of a record into a free-standing slot, unless another is registered.
+ChartCalculatorForFiles Calculator() {
+  if (Registered()) return Registered();
+  return [](const ChartRecord& r, ChartSlot& slot) {
+    CalcChartForListing(r, slot);
+    return true;
+  };
 }
 
 std::uint8_t Byte(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0; }
@@ -68,6 +78,17 @@ std::string Trim(std::string s) {
   return s.substr(b, e - b + 1);
 }
 
+// Whether a record's moment and place can be handed to the engine: a damaged record may hold any
+// date, and the ephemeris library must never see one far outside its range.
+bool IsCalculable(const ChartRecord& r) {
+  const auto& d = r.Details;
+  const auto& m = d.Moment;
+  return m.Year >= -5400 && m.Year <= 5400 && m.Month >= 1 && m.Month <= 12 && m.Day >= 1 && m.Day <= 31 &&
+         m.Hour <= 23 && m.Minute <= 59 && m.Second <= 59 && std::isfinite(d.Zone.ZoneHours) &&
+         std::fabs(d.Zone.ZoneHours) <= 24.0f && std::isfinite(d.Longitude) && std::fabs(d.Longitude) <= 180.0f &&
+         std::isfinite(d.Latitude) && std::fabs(d.Latitude) <= 90.0f;
+}
+
 }  // namespace
 
 const std::array<int, 17> kZarvexPointTable = {0, 3, 1, 5, 6, 7, 8, 9, 10, 11, 12, 20, 22, 23, 24, 25, 26};
@@ -108,7 +129,7 @@ int HouseCodeToZarvex(int house_system) {
   return kTable[house_system];
 }
 
-void SetChartCalculatorForFiles(ChartCalculatorForFiles calculator) { Calculator() = std::move(calculator); }
+void SetChartCalculatorForFiles(ChartCalculatorForFiles calculator) { Registered() = std::move(calculator); }
 
 void ZarvexStoredDateToChartDate(int& year, int& month, int& day) {
   if (year < 1582 || year >= 1600) return;
@@ -270,10 +291,10 @@ ZarvexChartRecord ChartRecordToZarvex(const ChartRecord& record) {
   PutByte(z, 127, 1);
 
   // The calculated blocks, for the distributor's programs only.
-  if (Calculator()) {
+  if (const auto calculate = Calculator(); calculate && IsCalculable(r)) {
     if (r.HouseSystem == HouseSystemCode::kHinduBhava) r.HouseSystem = HouseSystemCode::kPorphyry;
     auto slot = std::make_unique<ChartSlot>();
-    if (Calculator()(r, *slot)) {
+    if (calculate(r, *slot)) {
       for (int k = 1; k <= 16; ++k) {
         const int p = kZarvexPointTable[k];
         const double l = slot->Longitude[p];
@@ -290,7 +311,7 @@ ZarvexChartRecord ChartRecordToZarvex(const ChartRecord& record) {
         PutI16(z, 320 + 2 * (j - 1), IntTo16(ZarvexNormaliseAngle(static_cast<float>(slot->Cusps[j])) * 60.0));
       }
       r.Coordinates = CoordinateCode::kHeliocentric;
-      if (Calculator()(r, *slot)) {
+      if (calculate(r, *slot)) {
         for (int k = 3; k <= 10; ++k) {
           const int p = kZarvexPointTable[k];
           PutI16(z, 332 + 2 * (k - 3), IntTo16(ZarvexNormaliseAngle(static_cast<float>(slot->Longitude[p])) * 60.0));

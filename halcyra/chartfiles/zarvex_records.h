@@ -41,8 +41,8 @@ using ZarvexChartRecord = std::string;
 // Reading: the Zarvex record into the format-1 record that the reader then converts.
 void ZarvexToV34Record(std::string_view zarvex, V34ChartRecord& v34);
 
-// Calculates a chart record into a slot for the positions the Zarvex record carries. Registered by
-// the calculation engine; without one the position blocks are written as zeros.
+// Calculates a chart record into a slot for the positions the Zarvex record carries. The engine's
+// own work-slot calculation is used unless another is registered (tests); an empty one restores it.
 using ChartCalculatorForFiles = std::function<bool(const ChartRecord&, ChartSlot&)>;
 void SetChartCalculatorForFiles(ChartCalculatorForFiles calculator);
 

@@ -5,6 +5,7 @@
 
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/zarvex_records.h"
+#include "platform/record_io.h"
 
 namespace hy {
 namespace {
@@ -87,6 +88,8 @@ TEST(ZarvexCalendar, StoredDatesOfTheSwitchYears) {
 
 // One rule both ways: every valid date of the switch years comes back as it was written.
 TEST(ZarvexCalendar, RoundTripAcrossTheCalendarSwitch) {
+  // The stored positions do not matter here; leaving them out keeps thousands of records quick.
+  SetChartCalculatorForFiles([](const ChartRecord&, ChartSlot&) { return false; });
   double jd = swe_julday(1582, 9, 1, 12, SE_JUL_CAL);
   const double end = swe_julday(1600, 2, 1, 12, SE_GREG_CAL);
   int checked = 0;
@@ -101,6 +104,7 @@ TEST(ZarvexCalendar, RoundTripAcrossTheCalendarSwitch) {
     ++checked;
   }
   EXPECT_GT(checked, 6300);
+  SetChartCalculatorForFiles(nullptr);
 }
 
 TEST(ZarvexCalendar, BcYearsAreStoredAsTheyStand) {
@@ -130,6 +134,31 @@ TEST(ZarvexRecord, WriterUsesRegisteredCalculatorAndLeavesRecordUnchanged) {
   EXPECT_EQ(7, z[120]);  // Hindu Bhava's own code is still stored
   EXPECT_EQ(static_cast<char>(280 * 60 + 30 & 0xFF), z[166]);
   EXPECT_EQ(kZarvexRecordSize, z.size());
+}
+
+// A damaged record's moment never reaches the engine; the record is still written whole.
+TEST(ZarvexRecord, UncalculableMomentsAreWrittenWithoutPositions) {
+  int calls = 0;
+  SetChartCalculatorForFiles([&](const ChartRecord&, ChartSlot&) { return ++calls > 0; });
+  ChartRecord r = test::MakeChart("x", 32767, 255, 0, 99, 99, 99, 1e30f, -1e30f, 1e9f);
+  EXPECT_EQ(kZarvexRecordSize, ChartRecordToZarvex(r).size());
+  EXPECT_EQ(0, calls);
+  ChartRecordToZarvex(test::MakeChart("x", -5400, 1, 1, 0, 0, 0, -180.0f, 90.0f, -24.0f));
+  EXPECT_EQ(2, calls);
+  SetChartCalculatorForFiles(nullptr);
+}
+
+// The stored positions come from the engine; checked against the library directly.
+TEST(ZarvexRecord, StoredSunLongitudeMatchesTheEphemeris) {
+  const std::string z = ChartRecordToZarvex(test::MakeChart("J2000", 2000, 1, 1, 12, 0, 0, 0, 51.5f, 0));
+  RecordReader in(z);
+  in.Seek(166);
+  const int minutes = in.I16();
+  const int seconds = in.U8();
+  double xx[6];
+  char err[256];
+  ASSERT_GE(swe_calc_ut(swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL), SE_SUN, 0, xx, err), 0) << err;
+  EXPECT_NEAR(xx[0], minutes / 60.0 + seconds / 3600.0, 2.0 / 3600.0);
 }
 
 }  // namespace
