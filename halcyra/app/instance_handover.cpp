@@ -10,6 +10,7 @@
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/folders.h"
 
 namespace hy {
@@ -20,11 +21,6 @@ constexpr std::size_t kMaxLineLength = 1024;
 ChartCommandProcessor& Processor() {
   static ChartCommandProcessor processor;
   return processor;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // Loads charts of a chart file into the list: chart n only, or the first 100.
@@ -61,7 +57,7 @@ void DefaultChartCommands(const std::string& line) {
   int number = 0;
   bool list = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string w = Upper(words[i]);
+    const std::string w = AsciiUpper(words[i]);
     if ((w == "LOAD" || w == "LIST") && i + 1 < words.size()) {
       list = w == "LIST";
       file = words[i + 1];
@@ -69,7 +65,7 @@ void DefaultChartCommands(const std::string& line) {
       break;
     }
   }
-  if (file.empty() && Upper(words[0]).find("/V") == std::string::npos) file = words[0];
+  if (file.empty() && AsciiUpper(words[0]).find("/V") == std::string::npos) file = words[0];
   if (file.empty() || list) return;  // the chart database window handles LIST
   LoadChartsFromFile(file, number);
 }

@@ -35,11 +35,6 @@ bool GetLine(std::istream& in, std::string& line) {
   return true;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool AllDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
@@ -159,7 +154,7 @@ void BuildAsteroidCatalog(const std::string& path) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const std::string name = it->path().filename().string();
-      const std::string upper = Upper(name);
+      const std::string upper = AsciiUpper(name);
       if (WildcardMatch("*.ELM", upper)) elements.push_back(it->path().string());
       else if (WildcardMatch("S*.SE1", upper)) swiss.push_back(it->path().string());
     }
@@ -167,7 +162,7 @@ void BuildAsteroidCatalog(const std::string& path) {
     std::sort(swiss.begin(), swiss.end());
     found = elements;
     for (const auto& p : swiss) {
-      const std::string base = Upper(StripExtension(FileNamePart(p)));
+      const std::string base = AsciiUpper(StripExtension(FileNamePart(p)));
       if (base.rfind("SE", 0) == 0 ? AllDigits(base.substr(2)) : AllDigits(base.substr(1))) found.push_back(p);
     }
   }
@@ -178,7 +173,7 @@ void BuildAsteroidCatalog(const std::string& path) {
   std::vector<std::string> numbers{""}, names{""};
   for (const auto& line : found) {
     const std::string base = StripExtension(FileNamePart(line));
-    const std::string upper = Upper(base);
+    const std::string upper = AsciiUpper(base);
     std::string number_text;
     if (upper.rfind("SE", 0) == 0 || upper.rfind("S", 0) == 0) {
       std::string rest = upper.substr(upper.rfind("SE", 0) == 0 ? 2 : 1);

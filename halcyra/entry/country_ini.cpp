@@ -10,6 +10,7 @@
 
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 
@@ -17,11 +18,6 @@ namespace hy {
 namespace {
 
 constexpr int kMaxAlternates = 75;
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string TrimCountry(const std::string& text) {
   std::string s = text.substr(0, text.find('\0'));
@@ -43,7 +39,7 @@ std::vector<std::string> ListPlaceFiles() {
   const QStringList names = dir.entryList(QStringList() << "*.plc", QDir::Files, QDir::Name);
   for (const QString& n : names) {
     const std::string name = n.toStdString();
-    if (Upper(name) == "MAPS.PLC" || !IsIndexablePlaceFileName(name)) continue;
+    if (AsciiUpper(name) == "MAPS.PLC" || !IsIndexablePlaceFileName(name)) continue;
     files.push_back(name);
   }
   return files;

@@ -6,6 +6,7 @@
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 
@@ -13,17 +14,6 @@ namespace hy {
 namespace {
 
 constexpr std::size_t kLineWidth = 41;
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -91,12 +81,12 @@ void LoadTimeZoneFile() {
 }
 
 std::optional<double> ParseZoneTimeText(const std::string& text) {
-  std::string t = Trim(text);
+  std::string t = TrimBlanks(text);
   if (t.empty()) return std::nullopt;
   double sign = 1.0;
   if (t[0] == '+' || t[0] == '-') {
     if (t[0] == '-') sign = -1.0;
-    t = Trim(t.substr(1));
+    t = TrimBlanks(t.substr(1));
   }
   double parts[3] = {0, 0, 0};
   int n = 0;
@@ -117,12 +107,12 @@ std::optional<double> ParseZoneTimeText(const std::string& text) {
 }
 
 int MatchNamedZone(const std::string& search_text) {
-  std::string key = Upper(Trim(search_text));
+  std::string key = AsciiUpper(TrimBlanks(search_text));
   if (const auto blank = key.find(' '); blank != std::string::npos) key.resize(blank);
   int matched = 0;
   const auto& zones = NamedZoneDetails().zones;
   for (std::size_t i = 0; i < zones.size(); ++i) {
-    if (Upper(Trim(zones[i].mnemonic)) == key) matched = static_cast<int>(i) + 1;
+    if (AsciiUpper(TrimBlanks(zones[i].mnemonic)) == key) matched = static_cast<int>(i) + 1;
   }
   return key.empty() ? 0 : matched;
 }

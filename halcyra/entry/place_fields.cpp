@@ -6,15 +6,10 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::map<std::string, PlaceReceiver>& Receivers() {
   static std::map<std::string, PlaceReceiver> receivers;
@@ -37,9 +32,9 @@ bool ReadPlaceMoment(const EntryPlaceFields& fields, DateTimeRecord& moment) {
 }
 
 void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields) {
-  if (Trim(place.Place).empty()) return;
-  fields.Placename = Trim(place.Place);
-  fields.Country = Trim(place.Country);
+  if (TrimBlanks(place.Place).empty()) return;
+  fields.Placename = TrimBlanks(place.Place);
+  fields.Country = TrimBlanks(place.Country);
   fields.TimezoneEntry = ZoneText(place.Zone);
   fields.Latitude = FormatLatitude(place.Latitude);
   fields.Longitude = FormatLongitude(place.Longitude);
@@ -50,7 +45,7 @@ void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found) {
   DateTimeRecord moment;
   ReadPlaceMoment(fields, moment);
   PlaceRecord result;
-  FindPlace(Trim(fields.Placename), Trim(fields.Country), moment, result, found);
+  FindPlace(TrimBlanks(fields.Placename), TrimBlanks(fields.Country), moment, result, found);
   if (!found) return;
   PlaceRecordToFields(result, fields);
   RememberPlace(result, kRecentPlaces, 1);
@@ -59,7 +54,7 @@ void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found) {
 bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& moment) {
   PlaceRecord place;
   if (!GetRememberedPlace(place, n)) return false;
-  fields.Country = Trim(place.Country);
+  fields.Country = TrimBlanks(place.Country);
   fields.TimezoneEntry = ZoneText(place.Zone);
   fields.Latitude = FormatLatitude(place.Latitude);
   fields.Longitude = FormatLongitude(place.Longitude);
@@ -79,7 +74,7 @@ bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& mom
 std::vector<std::string> RememberedPlaceNames() {
   std::vector<std::string> names;
   PlaceRecord p;
-  for (int n = 1; GetRememberedPlace(p, n); ++n) names.push_back(Trim(p.Place));
+  for (int n = 1; GetRememberedPlace(p, n); ++n) names.push_back(TrimBlanks(p.Place));
   return names;
 }
 
@@ -90,7 +85,7 @@ void RegisterPlaceReceiver(const std::string& window_name, PlaceReceiver receive
 void UnregisterPlaceReceiver(const std::string& window_name) { Receivers().erase(window_name); }
 
 bool ReturnPlaceToForm() {
-  const std::string caller = Trim(PlaceCallerName());
+  const std::string caller = TrimBlanks(PlaceCallerName());
   if (caller == "frmPrefs") {
     RememberPlace(LookedUpPlace(), kFavouritePlaces, 2);
     return true;

@@ -10,15 +10,10 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -188,19 +183,19 @@ std::string AtlasCountryName(const std::string& country, bool eastern) {
 PlaceRecord PlaceRecordFromFile(const PlaceFileRecord& r) {
   PlaceRecord p;
   p.PlaceZoneSource = kZoneSourcePlaceFile;
-  p.Place = Trim(r.Placename);
-  p.Country = Trim(r.Country);
+  p.Place = TrimBlanks(r.Placename);
+  p.Country = TrimBlanks(r.Country);
   double lat = 0, lon = 0;
   bool failed = false;
-  ParseLatitude(Trim(r.Latitude), lat, failed);
+  ParseLatitude(TrimBlanks(r.Latitude), lat, failed);
   failed = false;
-  ParseLongitude(Trim(r.Longitude), lon, failed);
+  ParseLongitude(TrimBlanks(r.Longitude), lon, failed);
   p.Latitude = static_cast<float>(lat);
   p.Longitude = static_cast<float>(lon);
   float hours = 0;
   std::string abbrev;
   failed = false;
-  ParseZone(Trim(r.TimezoneEntry), hours, abbrev, failed, false);
+  ParseZone(TrimBlanks(r.TimezoneEntry), hours, abbrev, failed, false);
   if (!failed) {
     p.Zone.ZoneHours = hours;
     p.Zone.ZoneAbbrev = TrimRight(abbrev);
@@ -212,10 +207,10 @@ PlaceRecord PlaceRecordFromFile(const PlaceFileRecord& r) {
 int SearchPlaceList(const std::string& place) {
   const CurrentPlaceFileState& s = CurrentPlaceFile();
   const int count = static_cast<int>(s.PlaceListText.size());
-  const std::string key = Fold(Trim(place));
+  const std::string key = Fold(TrimBlanks(place));
   const std::size_t len = key.size();
   auto name_part = [&](int k) {
-    std::string text = Fold(Trim(s.PlaceListText[static_cast<std::size_t>(k)]));
+    std::string text = Fold(TrimBlanks(s.PlaceListText[static_cast<std::size_t>(k)]));
     const auto tab = text.find('\t');
     if (tab != std::string::npos)
       text = s.order == PlaceNameOrder::kCountryFirst ? text.substr(tab + 1) : text.substr(0, tab);
@@ -237,7 +232,7 @@ int SearchPlaceList(const std::string& place) {
   bool narrowed = false;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;
-    const std::size_t n = Trim(s.PlaceListText[static_cast<std::size_t>(mid - 1)]).size();
+    const std::size_t n = TrimBlanks(s.PlaceListText[static_cast<std::size_t>(mid - 1)]).size();
     std::string part = name_part(mid - 1);
     if (part.size() >= len) part.resize(len);
     const int cmp = part.compare(key);
@@ -282,7 +277,7 @@ void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRec
     case kZoneSourceLookUpAgain: {
       bool found = false;
       PlaceRecord again = record;
-      FindPlace(Trim(record.Place), Trim(record.Country), moment, again, found);
+      FindPlace(TrimBlanks(record.Place), TrimBlanks(record.Country), moment, again, found);
       if (found) record = again;
       zone = record.Zone;
       zone.ZoneAbbrev = TrimRight(zone.ZoneAbbrev);
@@ -296,7 +291,7 @@ void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRec
         hooks.use_atlas = nullptr;
         bool found = false;
         PlaceRecord again = record;
-        FindPlaceInFiles(Trim(record.Place), Trim(record.Country), moment, again, found);
+        FindPlaceInFiles(TrimBlanks(record.Place), TrimBlanks(record.Country), moment, again, found);
         hooks.use_atlas = saved;
         if (found) record = again;
       }

@@ -12,6 +12,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/file_io.h"
 #include "platform/record_io.h"
 
@@ -19,12 +20,6 @@ namespace hy {
 namespace {
 
 constexpr const char* kSection = "Halcyra";
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // The stored 20-character field as compared by FindRememberedPlace.
 std::string Field20(const std::string& s) {
@@ -225,8 +220,8 @@ PlaceRecord& DefaultPlace() {
 
 void LoadDefaultPlace() {
   PlaceRecord p;
-  p.Place = Trim(ReadIniString(kSection, "Place", "Adelaide"));
-  p.Country = Trim(ReadIniString(kSection, "Country", "Australia"));
+  p.Place = TrimBlanks(ReadIniString(kSection, "Place", "Adelaide"));
+  p.Country = TrimBlanks(ReadIniString(kSection, "Country", "Australia"));
   const std::string zone_text = ReadIniString(kSection, "TimeZone", "ACST -9:30");
   bool failed = false;
   float hours = -9.5f;
@@ -236,7 +231,7 @@ void LoadDefaultPlace() {
     hours = -9.5f;
     abbreviation = "ACST";
   }
-  p.Zone = {hours, Trim(abbreviation)};
+  p.Zone = {hours, TrimBlanks(abbreviation)};
   double value = 0.0;
   failed = false;
   ParseLatitude(ReadIniString(kSection, "Latitude", "34S55"), value, failed);
@@ -251,8 +246,8 @@ void LoadDefaultPlace() {
 
 void SaveDefaultPlace() {
   const PlaceRecord& p = DefaultPlace();
-  WriteIniString(kSection, "Place", Trim(p.Place));
-  WriteIniString(kSection, "Country", Trim(p.Country));
+  WriteIniString(kSection, "Place", TrimBlanks(p.Place));
+  WriteIniString(kSection, "Country", TrimBlanks(p.Country));
   WriteIniString(kSection, "TimeZone", ZoneText(p.Zone));
   WriteIniString(kSection, "Longitude", FormatLongitude(p.Longitude));
   WriteIniString(kSection, "Latitude", FormatLatitude(p.Latitude));

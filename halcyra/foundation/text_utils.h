@@ -11,6 +11,9 @@ namespace hy {
 
 // Leading and trailing blanks (spaces only) removed.
 std::string TrimBlanks(const std::string& text);
+// ASCII letters changed case, every other byte kept (keys, mnemonics, file-name comparisons).
+std::string AsciiUpper(std::string text);
+std::string AsciiLower(std::string text);
 // Case-insensitive comparison by case-folded characters: < 0, 0 or > 0. Allocates nothing.
 int CompareTextNoCase(const std::string& a, const std::string& b);
 

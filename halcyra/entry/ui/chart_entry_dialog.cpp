@@ -35,6 +35,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/text_utils.h"
 #include "ui_chart_entry_dialog.h"
 
 
@@ -43,29 +44,13 @@ namespace {
 
 constexpr const char* kWindowName = "ChartEntry";
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return Upper(text.substr(0, prefix.size())) == Upper(prefix);
-}
-
-std::string TrimNull(const std::string& s) {
-  const auto nul = s.find('\0');
-  return Trim(nul == std::string::npos ? s : s.substr(0, nul));
+  return AsciiUpper(text.substr(0, prefix.size())) == AsciiUpper(prefix);
 }
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -395,8 +380,8 @@ bool ChartEntryDialog::LeaveName() {
 void ChartEntryDialog::ApplyEventTypeRule() {
   const std::string name = Text(ui_->ChartName);
   int type = EventType::kUnspecified;
-  if (Upper(name).find("TRANSIT") != std::string::npos) type = EventType::kEvent;
-  const std::string trimmed = Trim(name);
+  if (AsciiUpper(name).find("TRANSIT") != std::string::npos) type = EventType::kEvent;
+  const std::string trimmed = TrimBlanks(name);
   if (!trimmed.empty() && trimmed.back() == '?') type = EventType::kHorary;
   ui_->cmbEventType->setCurrentIndex(type);
 }
@@ -411,7 +396,7 @@ bool ChartEntryDialog::LeaveDate() {
   }
   const std::string date_text = FormatDate(d, m, y, cal, false);
   SetText(ui_->ChartDate, date_text);
-  SetText(ui_->ChartName, EventChartTitle(Trim(Text(ui_->ChartName)), TrimRight(date_text)));
+  SetText(ui_->ChartName, EventChartTitle(TrimBlanks(Text(ui_->ChartName)), TrimRight(date_text)));
   ReevaluateIfZoneStarts("LAT");
   return true;
 }
@@ -455,13 +440,13 @@ bool ChartEntryDialog::LeaveLongitude() {
 }
 
 void ChartEntryDialog::ReevaluateIfZoneStarts(const char* prefix1, const char* prefix2) {
-  const std::string zone = Trim(Text(ui_->TimezoneEntry));
+  const std::string zone = TrimBlanks(Text(ui_->TimezoneEntry));
   if (StartsWithNoCase(zone, prefix1) || (prefix2 && StartsWithNoCase(zone, prefix2))) EvaluateZone();
 }
 
 bool ChartEntryDialog::EvaluateZone() {
-  const std::string zone = Trim(Text(ui_->TimezoneEntry));
-  const std::string head = Upper(zone.substr(0, 3));
+  const std::string zone = TrimBlanks(Text(ui_->TimezoneEntry));
+  const std::string head = AsciiUpper(zone.substr(0, 3));
   if (head == "LMT") {
     double longitude = 0.0;
     bool failed = false;
@@ -555,7 +540,7 @@ void ChartEntryDialog::PlaceLeft(QWidget* to) {
   }
   SelectPlaceMatchingText();
   if (ui_->CheckAuto->isChecked() && place_changed_ && to != ui_->Country) {
-    if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+    if (!TrimBlanks(ui_->Placename->currentText().toStdString()).empty()) {
       RunPlaceLookup();
     }
     place_changed_ = false;
@@ -573,7 +558,7 @@ void ChartEntryDialog::CountryLeft(QWidget* to) {
     if (selected_place_ >= 0) {
       if (country_changed) RunPlaceLookup();
       else PlaceListPick();
-    } else if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+    } else if (!TrimBlanks(ui_->Placename->currentText().toStdString()).empty()) {
       RunPlaceLookup();
     }
     place_changed_ = false;
@@ -619,7 +604,7 @@ void ChartEntryDialog::Now() {
   float hours = 0.0f;
   std::string abbreviation;
   bool failed = false;
-  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, false);
+  ParseZone(TrimBlanks(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, false);
   if (failed) hours = DefaultPlace().Zone.ZoneHours;
   DateTimeRecord dt = NowAsChartTime(hours);
   if (!NowButtonGiveSecs()) dt.Second = 0;
@@ -646,9 +631,9 @@ void ChartEntryDialog::StepDate(int index, int step) {
 
 void ChartEntryDialog::Restore() {
   const PlaceRecord& p = DefaultPlace();
-  ui_->Placename->setEditText(QString::fromStdString(Trim(p.Place)));
+  ui_->Placename->setEditText(QString::fromStdString(TrimBlanks(p.Place)));
   selected_place_ = -1;
-  SetText(ui_->Country, Trim(p.Country));
+  SetText(ui_->Country, TrimBlanks(p.Country));
   SetText(ui_->TimezoneEntry, ZoneText(p.Zone));
   SetText(ui_->Latitude, FormatLatitude(p.Latitude));
   SetText(ui_->Longitude, FormatLongitude(p.Longitude));
@@ -663,16 +648,16 @@ void ChartEntryDialog::SaveAsDefault() {
   float hours = 0.0f;
   std::string abbreviation;
   bool zone_failed = false, lat_failed = false, lon_failed = false;
-  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, zone_failed, true);
+  ParseZone(TrimBlanks(Text(ui_->TimezoneEntry)), hours, abbreviation, zone_failed, true);
   double latitude = 0.0, longitude = 0.0;
   ParseLatitude(Text(ui_->Latitude), latitude, lat_failed);
   ParseLongitude(Text(ui_->Longitude), longitude, lon_failed);
   // A default place made of the new name and the old zone or coordinates would be wrong wherever
   // it is used: nothing is saved until every field reads.
   if (zone_failed || lat_failed || lon_failed) return;
-  p.Place = Trim(ui_->Placename->currentText().toStdString()).substr(0, 20);
-  p.Country = Trim(Text(ui_->Country)).substr(0, 20);
-  p.Zone = {hours, Trim(abbreviation)};
+  p.Place = TrimBlanks(ui_->Placename->currentText().toStdString()).substr(0, 20);
+  p.Country = TrimBlanks(Text(ui_->Country)).substr(0, 20);
+  p.Zone = {hours, TrimBlanks(abbreviation)};
   p.Latitude = static_cast<float>(latitude);
   p.Longitude = static_cast<float>(longitude);
   DefaultPlace() = p;
@@ -696,10 +681,10 @@ void ChartEntryDialog::OpenPlaceDialog() {
     }
     AtlasLookupDialog& atlas = AtlasLookupWindow();
     atlas.SetCallerName(kWindowName);
-    atlas.PlaceBox()->setText(QString::fromStdString(Trim(ui_->Placename->currentText().toStdString()) + ", " +
-                                                     Trim(Text(ui_->Country))));
-    atlas.DateBox()->setText(QString::fromStdString(Trim(Text(ui_->ChartDate))));
-    atlas.TimeBox()->setText(QString::fromStdString(Trim(Text(ui_->ChartTime))));
+    atlas.PlaceBox()->setText(QString::fromStdString(TrimBlanks(ui_->Placename->currentText().toStdString()) + ", " +
+                                                     TrimBlanks(Text(ui_->Country))));
+    atlas.DateBox()->setText(QString::fromStdString(TrimBlanks(Text(ui_->ChartDate))));
+    atlas.TimeBox()->setText(QString::fromStdString(TrimBlanks(Text(ui_->ChartTime))));
     const EntryPlaceFields before = PlaceFields();
     RunAtlasModal(atlas);
     const EntryPlaceFields after = PlaceFields();
@@ -718,7 +703,7 @@ void ChartEntryDialog::OpenPlaceDialog() {
 
 void ChartEntryDialog::OpenZoneDialog() {
   if (ChartEntryWindowHooks().open_zone_dialog) ChartEntryWindowHooks().open_zone_dialog(*this);
-  else OpenTimeZoneDialog(this, Trim(Text(ui_->TimezoneEntry)));
+  else OpenTimeZoneDialog(this, TrimBlanks(Text(ui_->TimezoneEntry)));
 }
 
 void ChartEntryDialog::EditLifeEvents() {
@@ -769,9 +754,9 @@ void ChartEntryDialog::FillEventEntryForm(const ChartDetails& details) {
   SetText(ui_->ChartName, TrimNull(details.Name));
   SetText(ui_->ChartDate, DateText(details.Moment, details.CalendarFlag));
   SetText(ui_->ChartTime, TimeText(details.Moment));
-  ui_->Placename->setEditText(QString::fromStdString(Trim(details.Place)));
+  ui_->Placename->setEditText(QString::fromStdString(TrimBlanks(details.Place)));
   selected_place_ = -1;
-  SetText(ui_->Country, Trim(details.Country));
+  SetText(ui_->Country, TrimBlanks(details.Country));
   SetText(ui_->TimezoneEntry, ZoneText(details.Zone));
   SetText(ui_->Longitude, FormatLongitude(details.Longitude));
   SetText(ui_->Latitude, FormatLatitude(details.Latitude));
@@ -821,7 +806,7 @@ bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
   }
   float hours = 0.0f;
   std::string abbreviation;
-  ParseZone(Trim(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, true);
+  ParseZone(TrimBlanks(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, true);
   if (failed) {
     TakeFocusBack(ui_->TimezoneEntry);
     return false;
@@ -838,14 +823,14 @@ bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
     return false;
   }
   ChartDetails out;
-  out.Name = Trim(Text(ui_->ChartName)).substr(0, kChartNameWidth);
-  out.Place = Trim(ui_->Placename->currentText().toStdString()).substr(0, kPlaceWidth);
-  out.Country = Trim(Text(ui_->Country)).substr(0, kCountryWidth);
+  out.Name = TrimBlanks(Text(ui_->ChartName)).substr(0, kChartNameWidth);
+  out.Place = TrimBlanks(ui_->Placename->currentText().toStdString()).substr(0, kPlaceWidth);
+  out.Country = TrimBlanks(Text(ui_->Country)).substr(0, kCountryWidth);
   out.Longitude = static_cast<float>(longitude);
   out.Latitude = static_cast<float>(latitude);
   SetDate(y, m, d, out.Moment);
   SetTime(h, mi, s, out.Moment);
-  out.Zone = {hours, Trim(abbreviation).substr(0, 5)};
+  out.Zone = {hours, TrimBlanks(abbreviation).substr(0, 5)};
   out.CalendarFlag = static_cast<std::uint8_t>(cal);
   details = std::move(out);
   return true;
@@ -862,13 +847,13 @@ bool ChartEntryDialog::ReadChartEntryForm(ChartRecord& record, std::string& comm
   }
   r.EventType = static_cast<std::uint8_t>(std::max(0, ui_->cmbEventType->currentIndex()));
   r.Rating = ui_->cmbRating->currentText().toStdString().substr(0, kRatingWidth);
-  r.Source = Trim(Text(ui_->txtSource)).substr(0, kSourceWidth);
+  r.Source = TrimBlanks(Text(ui_->txtSource)).substr(0, kSourceWidth);
   r.HouseSystem = static_cast<std::uint8_t>(std::max(0, ui_->House->currentIndex()) + 1);
   r.Zodiac = static_cast<std::uint8_t>(std::max(0, ui_->ZodiacList->currentIndex()) + 1);
   r.SVP = static_cast<float>(CalcOptions().UserSVP);
   r.Coordinates = static_cast<std::uint8_t>(std::max(0, ui_->cmbCoords->currentIndex()) + 1);
   record = std::move(r);
-  comment = Trim(ui_->txtComment->toPlainText().toStdString());
+  comment = TrimBlanks(ui_->txtComment->toPlainText().toStdString());
   return true;
 }
 
@@ -887,7 +872,7 @@ void ChartEntryDialog::AcceptChartEntry(bool close) {
     if (selected_place_ >= 0) {
       // A remembered place is known: its zone is settled at the entered moment and the accept goes on.
       PlaceListPick();
-    } else if (!Trim(ui_->Placename->currentText().toStdString()).empty()) {
+    } else if (!TrimBlanks(ui_->Placename->currentText().toStdString()).empty()) {
       RunPlaceLookup();
       if (!close && lookup_found_) ShowLookupSuccess();
       place_changed_ = false;

@@ -32,6 +32,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 
 namespace hy {
@@ -41,17 +42,8 @@ std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return Upper(text.substr(0, prefix.size())) == Upper(prefix);
+  return AsciiUpper(text.substr(0, prefix.size())) == AsciiUpper(prefix);
 }
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 void SetText(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
@@ -300,8 +292,8 @@ void PlaceDatabaseDialog::PlaceDbShowRecord() {
 }
 
 bool PlaceDatabaseDialog::CheckFields(bool& uses_table, std::int32_t& table) {
-  const std::string zone = Trim(Text(TimezoneEntry));
-  const auto pos = Upper(zone).find("USES TABLE #");
+  const std::string zone = TrimBlanks(Text(TimezoneEntry));
+  const auto pos = AsciiUpper(zone).find("USES TABLE #");
   uses_table = pos != std::string::npos;
   if (uses_table) {
     table = std::atoi(zone.substr(pos + 12).c_str());
@@ -317,9 +309,9 @@ bool PlaceDatabaseDialog::CheckFields(bool& uses_table, std::int32_t& table) {
   }
   double value = 0;
   bool failed = false;
-  ParseLatitude(Trim(Text(Latitude)), value, failed);
+  ParseLatitude(TrimBlanks(Text(Latitude)), value, failed);
   if (failed) return false;
-  ParseLongitude(Trim(Text(Longitude)), value, failed);
+  ParseLongitude(TrimBlanks(Text(Longitude)), value, failed);
   return !failed;
 }
 
@@ -328,9 +320,9 @@ void PlaceDatabaseDialog::PlaceDbSaveRecord() {
   auto fill_buffer = [&] {
     s.buffer.Placename = TrimRight(Text(Placename));
     s.buffer.Country = TrimRight(Text(Country));
-    s.buffer.TimezoneEntry = Trim(Text(TimezoneEntry));
-    s.buffer.Latitude = Trim(StripAngleGlyphs(Text(Latitude)));
-    s.buffer.Longitude = Trim(StripAngleGlyphs(Text(Longitude)));
+    s.buffer.TimezoneEntry = TrimBlanks(Text(TimezoneEntry));
+    s.buffer.Latitude = TrimBlanks(StripAngleGlyphs(Text(Latitude)));
+    s.buffer.Longitude = TrimBlanks(StripAngleGlyphs(Text(Longitude)));
   };
   if (new_record_) {
     bool uses_table = false;
@@ -409,29 +401,29 @@ void PlaceDatabaseDialog::FieldLeft(QLineEdit* field) {
     double value = 0;
     bool failed = false;
     if (field == Latitude) {
-      ParseLatitude(Trim(text), value, failed);
+      ParseLatitude(TrimBlanks(text), value, failed);
       if (!failed) SetText(Latitude, FormatLatitude(value));
     } else {
-      ParseLongitude(Trim(text), value, failed);
+      ParseLongitude(TrimBlanks(text), value, failed);
       if (!failed) SetText(Longitude, FormatLongitude(value));
-      if (StartsWithNoCase(Trim(Text(TimezoneEntry)), "LMT")) FieldLeft(TimezoneEntry);
+      if (StartsWithNoCase(TrimBlanks(Text(TimezoneEntry)), "LMT")) FieldLeft(TimezoneEntry);
     }
     return;
   }
   if (field == TimezoneEntry) {
-    std::string zone = Trim(text);
+    std::string zone = TrimBlanks(text);
     if (StartsWithNoCase(zone, "LMT")) {
       double lon = 0;
       bool failed = false;
-      ParseLongitude(Trim(Text(Longitude)), lon, failed);
+      ParseLongitude(TrimBlanks(Text(Longitude)), lon, failed);
       if (!failed) zone = LocalMeanTimeText(lon);
-    } else if (Upper(zone).find("USES TABLE #") == std::string::npos &&
+    } else if (AsciiUpper(zone).find("USES TABLE #") == std::string::npos &&
                !(zone == entry_text_ && zone.rfind("Table #", 0) == 0)) {
       float hours = 0;
       std::string abbrev;
       bool failed = false;
       ParseZone(zone, hours, abbrev, failed, true);
-      if (!failed) zone = Trim(TrimRight(abbrev) + " " + FormatZoneOffset(hours));
+      if (!failed) zone = TrimBlanks(TrimRight(abbrev) + " " + FormatZoneOffset(hours));
     }
     SetText(TimezoneEntry, zone);
     if (TrimRight(zone) != entry_text_) changed_ = true;
@@ -528,11 +520,11 @@ void PlaceDatabaseDialog::FindClicked() {
                .toStdString();
   }
   if (text.empty()) return;
-  const std::string key = Upper(text);
+  const std::string key = AsciiUpper(text);
   const auto& list = CurrentPlaceFile().PlaceListText;
   int found = static_cast<int>(list.size()) - 1;
   for (std::size_t k = 0; k < list.size(); ++k) {
-    if (Upper(list[k]) > key) {
+    if (AsciiUpper(list[k]) > key) {
       found = static_cast<int>(k);
       break;
     }
@@ -552,7 +544,7 @@ void PlaceDatabaseDialog::TableClicked() {
   ZoneTableNumber() = s.buffer.PlaceZoneTable;
   const std::set<int> selected = SelectedPositions();
   const std::string caption =
-      "TimeZone Table for " + (selected.size() == 1 ? Trim(s.buffer.Placename) : std::string("Selected Places"));
+      "TimeZone Table for " + (selected.size() == 1 ? TrimBlanks(s.buffer.Placename) : std::string("Selected Places"));
   if (PlaceDatabaseHooks().zone_tables) PlaceDatabaseHooks().zone_tables(caption);
   else ShowZoneTableDialog(caption);
   const std::int32_t chosen = ZoneTableNumber();
@@ -575,7 +567,7 @@ void PlaceDatabaseDialog::TableClicked() {
 void PlaceDatabaseDialog::ZoneClicked() {
   ZoneDialogCaller() = this;
   FieldEntered(TimezoneEntry);
-  const std::string zone = Trim(Text(TimezoneEntry));
+  const std::string zone = TrimBlanks(Text(TimezoneEntry));
   if (PlaceDatabaseHooks().time_zone) {
     ZoneSearchText() = zone.substr(0, 4);
     PlaceDatabaseHooks().time_zone(this, zone);
@@ -587,7 +579,7 @@ void PlaceDatabaseDialog::ZoneClicked() {
 
 void PlaceDatabaseDialog::DeleteClicked() {
   PlaceDbSaveRecord();
-  const int answer = ShowMessage(Trim(Text(SelRecs)) +
+  const int answer = ShowMessage(TrimBlanks(Text(SelRecs)) +
                                      " records have been marked for deletion. Do you wish to confirm the deletion "
                                      "of each record individually?",
                                  kMbYesNoCancel | kMbIconQuestion, "Delete Places");

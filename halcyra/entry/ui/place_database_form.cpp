@@ -9,18 +9,9 @@
 #include "halcyra/entry/place_file.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
-namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
-
 std::string ControlText(QWidget* form, const char* name) {
   if (!form) return {};
   QWidget* w = form->findChild<QWidget*>(name);
@@ -54,25 +45,25 @@ void PlaceDbRecordToForm(QWidget* form, const PlaceFileRecord& record) {
   SetControlText(form, "TimezoneEntry", trim_right(record.TimezoneEntry));
   double lat = 0, lon = 0;
   bool failed = false;
-  ParseLatitude(Trim(record.Latitude), lat, failed);
-  SetControlText(form, "Latitude", failed ? Trim(record.Latitude) : FormatLatitude(lat));
+  ParseLatitude(TrimBlanks(record.Latitude), lat, failed);
+  SetControlText(form, "Latitude", failed ? TrimBlanks(record.Latitude) : FormatLatitude(lat));
   failed = false;
-  ParseLongitude(Trim(record.Longitude), lon, failed);
-  SetControlText(form, "Longitude", failed ? Trim(record.Longitude) : FormatLongitude(lon));
+  ParseLongitude(TrimBlanks(record.Longitude), lon, failed);
+  SetControlText(form, "Longitude", failed ? TrimBlanks(record.Longitude) : FormatLongitude(lon));
 }
 
 void PlaceRecordToEntryForm(const PlaceRecord& record, QWidget* form) {
-  if (Trim(record.Place).empty()) return;
-  SetControlText(form, "Placename", Trim(record.Place));
-  SetControlText(form, "Country", Trim(record.Country));
+  if (TrimBlanks(record.Place).empty()) return;
+  SetControlText(form, "Placename", TrimBlanks(record.Place));
+  SetControlText(form, "Country", TrimBlanks(record.Country));
   SetControlText(form, "TimezoneEntry", ZoneText(record.Zone));
   SetControlText(form, "Latitude", FormatLatitude(record.Latitude));
   SetControlText(form, "Longitude", FormatLongitude(record.Longitude));
 }
 
 void ReadEntryFormPlaceMoment(QWidget* form, std::string& place, std::string& country, DateTimeRecord& moment) {
-  place = Trim(ControlText(form, "Placename"));
-  country = Trim(ControlText(form, "Country"));
+  place = TrimBlanks(ControlText(form, "Placename"));
+  country = TrimBlanks(ControlText(form, "Country"));
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
   bool failed = false;
   ParseDate(ControlText(form, "ChartDate"), d, m, y, failed, cal, true, 1, 0);

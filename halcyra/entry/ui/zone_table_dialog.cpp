@@ -24,20 +24,12 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 
 namespace hy {
 namespace {
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
@@ -154,7 +146,7 @@ void ZoneTableDialog::DeleteClicked() {
   if (!uses.empty()) {
     prompt += "\r\n\r\n" + std::to_string(uses.size()) +
               (uses.size() == 1 ? " place uses" : " places use") +
-              " this table (for example " + Trim(uses.front().place.Placename) + " in " + uses.front().file_name +
+              " this table (for example " + TrimBlanks(uses.front().place.Placename) + " in " + uses.front().file_name +
               "). After the deletion they will be shown as needing a time zone.";
   }
   if (ShowMessage(prompt, kMbOkCancel | kMbIconExclamation, "Confirm Deletion") == kIdCancel) return;
@@ -238,7 +230,7 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
     if (!selecting_ && row >= 0) SelectEntry(row);
   });
   connect(txtDesc, &QLineEdit::textChanged, this, [this](const QString& t) {
-    header_.description = Utf8Left(Trim(t.toStdString()), kZoneDescriptionLength);
+    header_.description = Utf8Left(TrimBlanks(t.toStdString()), kZoneDescriptionLength);
   });
   connect(chkVerify, &QCheckBox::clicked, this, &ZoneEditDialog::VerifyToggled);
   connect(cmbTables, qOverload<int>(&QComboBox::activated), this, &ZoneEditDialog::NextTableChosen);
@@ -270,8 +262,8 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   ZoneTableListLines(lines);
   for (const auto& [text, number] : lines) cmbTables->addItem(QString::fromStdString(text), number);
   const std::string description = header_.description;
-  txtDesc->setText(QString::fromStdString(Trim(description)));
-  loaded_description_ = Trim(description);
+  txtDesc->setText(QString::fromStdString(TrimBlanks(description)));
+  loaded_description_ = TrimBlanks(description);
   chkVerify->setChecked(header_.next == -1);
   const int row = header_.next >= 1 ? cmbTables->findData(header_.next) : 0;
   cmbTables->setCurrentIndex(row < 0 ? 0 : row);
@@ -323,7 +315,7 @@ bool ZoneEditDialog::ReadZoneEntryFields(ZoneChangeRecord& out) {
   if (failed) return false;
   ParseTime(txtTime->text().toStdString(), h, mi, s, failed, true);
   if (failed) return false;
-  const std::string zone = Trim(TimezoneEntry->text().toStdString());
+  const std::string zone = TrimBlanks(TimezoneEntry->text().toStdString());
   std::int32_t code = 0;
   if (!zone.empty() && std::isdigit(static_cast<unsigned char>(zone[0]))) {
     double degrees = 0;
@@ -332,7 +324,7 @@ bool ZoneEditDialog::ReadZoneEntryFields(ZoneChangeRecord& out) {
     code = static_cast<std::int32_t>(std::nearbyint(degrees * 60.0)) - kMeridianCodeBase;
   } else {
     const auto it = std::find_if(names_.begin(), names_.end(),
-                                 [&](const ZoneNameRecord& n) { return Upper(Trim(n.abbreviation)) == Upper(zone); });
+                                 [&](const ZoneNameRecord& n) { return AsciiUpper(TrimBlanks(n.abbreviation)) == AsciiUpper(zone); });
     if (zone.empty() || it == names_.end()) {
       ShowMessage("This time zone entry is not in the list of recognised time zones.\r\n\r\nPlease try again.",
                   kMbIconStop, "Not Found");
@@ -365,13 +357,13 @@ void ZoneEditDialog::SelectEntry(int index) {
     const auto t = FormatZoneEntry(entries_[static_cast<std::size_t>(current_)]);
     txtDate->setText(QString::fromStdString(t[0]));
     txtTime->setText(QString::fromStdString(t[1]));
-    TimezoneEntry->setText(QString::fromStdString(Trim(t[2])));
+    TimezoneEntry->setText(QString::fromStdString(TrimBlanks(t[2])));
     return;
   }
   const auto t = FormatZoneEntry(entries_[static_cast<std::size_t>(index)]);
   txtDate->setText(QString::fromStdString(t[0]));
   txtTime->setText(QString::fromStdString(t[1]));
-  TimezoneEntry->setText(QString::fromStdString(Trim(t[2])));
+  TimezoneEntry->setText(QString::fromStdString(TrimBlanks(t[2])));
   current_ = index;
   if (isVisible()) txtDate->setFocus();
 }
@@ -388,7 +380,7 @@ void ZoneEditDialog::FieldLeft(QLineEdit* field) {
   const auto t = FormatZoneEntry(entries_[static_cast<std::size_t>(current_)]);
   if (field == txtDate) txtDate->setText(QString::fromStdString(t[0]));
   if (field == txtTime) txtTime->setText(QString::fromStdString(t[1]));
-  if (field == TimezoneEntry) TimezoneEntry->setText(QString::fromStdString(Trim(t[2])));
+  if (field == TimezoneEntry) TimezoneEntry->setText(QString::fromStdString(TrimBlanks(t[2])));
 }
 
 bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -488,7 +480,7 @@ void ZoneEditDialog::NextTableChosen(int row) {
 
 void ZoneEditDialog::ZoneButtonClicked() {
   ZoneDialogCaller() = this;
-  const std::string zone = Trim(TimezoneEntry->text().toStdString());
+  const std::string zone = TrimBlanks(TimezoneEntry->text().toStdString());
   ZoneSearchText() = zone.substr(0, 4);
   if (ZoneTableDialogHooks().time_zone) ZoneTableDialogHooks().time_zone(this);
   else OpenTimeZoneDialog(this, zone);
@@ -501,7 +493,7 @@ void ZoneEditDialog::ZoneButtonClicked() {
 bool ZoneEditDialog::SaveClicked() {
   SortZoneEntries();
   if (!StoreCurrentZoneEntry()) return false;
-  if (Trim(header_.description) != loaded_description_) {
+  if (TrimBlanks(header_.description) != loaded_description_) {
     const int answer = ShowMessage(
         "The table description has been changed. Do you wish to save this as a new table, or just to update its "
         "desription?\r\n\r\nClick YES to create a new table, or NO just to update the description.",
