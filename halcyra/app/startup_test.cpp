@@ -10,6 +10,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
@@ -146,6 +147,46 @@ TEST_F(StartupTest, ChartsRecoveredAfterACrashStayUnsavedUnlessTheyWereRetained)
   // So the shut-down asks about the one that is neither saved nor retained.
   EXPECT_EQ(UnsavedChartIds(), std::vector<int>{1});
   EXPECT_TRUE(LastMenuState());
+}
+
+TEST_F(StartupTest, AfterANormalEndTheRetainedChartsAreReloadedAsOneToN) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  const int first = CastChart(TestRecord("Kept one"), "kept comment");
+  ASSERT_NE(CastChart(TestRecord("Not kept")), 0);
+  const int third = CastChart(TestRecord("Kept two"));
+  ASSERT_NE(first, 0);
+  ASSERT_NE(third, 0);
+  RetainCharts(false, {ChartTable(first).ChartId, ChartTable(third).ChartId});
+  // A normal end deletes the run's own files and keeps the retained ones.
+  DeleteChartSlotFiles();
+  ResetChartTable();
+  ResetChartList();
+  RetainedCount() = 0;
+
+  messages().shown.clear();
+  RetrievePreviousCharts();
+  EXPECT_TRUE(messages().shown.empty());
+  ASSERT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_EQ(LastChartId(), 2);
+  EXPECT_EQ(RetainedCount(), 2);
+  const int kept_two = SlotOfRow(2);
+  EXPECT_EQ(ChartTable(kept_two).Record.Details.Name, "Kept two");
+  EXPECT_EQ(ChartTable(kept_two).ChartId, 2);
+  EXPECT_TRUE(ChartTable(kept_two).Retained);
+  EXPECT_EQ(SlotComments(SlotOfRow(1)), "kept comment");
+}
+
+TEST_F(StartupTest, ChartsOfAnInterruptedRunAreLeftWhenTheUserSaysNo) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  ASSERT_NE(CastChart(TestRecord("First")), 0);
+  ResetChartTable();
+  ResetChartList();
+
+  messages().shown.clear();
+  messages().QueueAnswer(kIdNo);
+  RetrievePreviousCharts();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(ChartList().NumListCharts(), 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/user_points.h"
+#include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -68,6 +69,12 @@ void CalcNatalPositions(int day, int month, int year, int hour, int minute, int 
   if (!IsValidSlot(slot_number)) return;
   ChartSlot& slot = ChartTable(slot_number);
   const CalcSettings& options = CalcOptions();
+  // A damaged record or a wild moment never reaches the library.
+  if (!IsCalculableMoment(day, month, year, hour, minute, second, zone_hours, latitude, longitude)) {
+    slot.SelectionName.clear();
+    MarkChartNotCalculable(slot);
+    return;
+  }
   slot.GeocentricLat = options.GeocentricLatitude;
   if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
   slot.LatitudeUsed = latitude;

@@ -56,6 +56,8 @@ struct DriverHooks {
 void SetDriverHooks(DriverHooks hooks);
 
 // Fills `slot` (1..114) from a moment and place; the slot's Record (zodiac, coordinates) is used.
+// A moment or place the library cannot take (see IsCalculableMoment) leaves every point not
+// computed, with one message a run, and no library call is made.
 void CalcNatalPositions(int day, int month, int year, int hour, int minute, int second, float zone_hours,
                         double latitude, double longitude, int house_system, int slot);
 // Returns the slot that holds the chart (0 for a slot outside the table).

@@ -1,5 +1,8 @@
 #include "halcyra/calc/work_slot_calc.h"
 
+#include <cmath>
+#include <string>
+
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/coordinates.h"
@@ -9,10 +12,19 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/foundation/message_box.h"
 
 namespace hy {
 
 namespace {
+
+// Days of a month in the default calendar: the Julian leap rule up to 1582, the Gregorian after.
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return kDays[month - 1];
+  const bool leap = year <= 1582 ? year % 4 == 0 : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+  return leap ? 29 : 28;
+}
 
 // Clears the slot but for the fields that say which chart of which file it holds.
 void ClearKeepingIdentity(ChartSlot& slot) {
@@ -35,7 +47,36 @@ void ClearKeepingIdentity(ChartSlot& slot) {
 
 }  // namespace
 
-void CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
+bool IsCalculableMoment(int day, int month, int year, int hour, int minute, int second, double zone_hours,
+                        double latitude, double longitude) {
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
+  // The comparisons are false for NaN, so a NaN is refused as well as an infinity.
+  if (!(std::fabs(zone_hours) <= 24.0) || !(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0))
+    return false;
+  // Years far outside the range are refused before any arithmetic on them.
+  if (year < -5500 || year > 5500) return false;
+  const double jd = JulianDayAtTime(day, month, year, hour + minute / 60.0 + second / 3600.0 + zone_hours);
+  return jd >= kFirstCalculableJulianDay && jd <= kLastCalculableJulianDay;
+}
+
+bool IsCalculableMoment(const ChartDetails& d) {
+  const DateTimeRecord& m = d.Moment;
+  return IsCalculableMoment(m.Day, m.Month, m.Year, m.Hour, m.Minute, m.Second, d.Zone.ZoneHours, d.Latitude,
+                            d.Longitude);
+}
+
+void MarkChartNotCalculable(ChartSlot& slot) {
+  for (int p = 1; p <= kMaxPoints; ++p) slot.Longitude[p] = -1.0;
+  SwissEphRunState& state = SwissEphState();
+  const std::string text(kMomentOutOfRangeText);
+  if (state.ReportedMessages.insert(text).second) {
+    ++state.MessagesShown;
+    ShowMessage(text, kMbIconExclamation, "Halcyra");
+  }
+}
+
+bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
   ClearKeepingIdentity(slot);
   for (int p = kFirstUserPoint; p <= kMaxPoints; ++p) slot.Longitude[p] = -1.0;
 
@@ -46,6 +87,10 @@ void CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
   slot.ParallaxMoon = options.ParallaxMoonFlag;
 
   const ChartDetails& d = record.Details;
+  if (!IsCalculableMoment(d)) {
+    MarkChartNotCalculable(slot);
+    return false;
+  }
   double latitude = d.Latitude;
   if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
   slot.LatitudeUsed = latitude;
@@ -68,6 +113,7 @@ void CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
   CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, points);
   CalcHouses(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, record.HouseSystem, slot.ZodiacOffset);
   CalcHousePlacements(slot, slot, 0, points);
+  return true;
 }
 
 }  // namespace hy

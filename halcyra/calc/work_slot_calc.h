@@ -1,16 +1,40 @@
 #pragma once
 // A chart record calculated into a work slot without making a listed chart of it (listings,
 // previews, searches, base charts of user-defined points).
+#include <string_view>
+
 #include "halcyra/calc/chart_record.h"
 
 namespace hy {
+
+// The Julian days (universal time) the engine calculates: the span of the installed ephemeris
+// files (January 5401 BC to 5399 AD) less some days at each end, for Delta T (about two days at
+// the early end) and for the searches that step either side of a chart.
+constexpr double kFirstCalculableJulianDay = -251000.5;  // 19 October 5401 BC (Julian calendar)
+constexpr double kLastCalculableJulianDay = 3693000.5;   // 28 December 5398 AD
+
+inline constexpr std::string_view kMomentOutOfRangeText =
+    "The chart's date lies outside the range the ephemeris can calculate, or its date, time, zone or "
+    "place is not valid. The chart's points are left out.";
+
+// True when the moment and place of `details` can be handed to the ephemeris library: every date
+// and time field inside its range, zone and coordinates finite and within bounds (a record read
+// from a damaged file may hold anything), and the moment inside the calculable days.
+bool IsCalculableMoment(const ChartDetails& details);
+bool IsCalculableMoment(int day, int month, int year, int hour, int minute, int second, double zone_hours,
+                        double latitude, double longitude);
+
+// Leaves every point, angle and cusp of `slot` "not computed" (longitude -1) and says why once per
+// run; used instead of a calculation when the moment is not calculable.
+void MarkChartNotCalculable(ChartSlot& slot);
 
 // Positions, angles, equatorial coordinates, cusps and houses of `record` in `slot`. Everything
 // else that a calculation fills (sorted points, user-defined points, station data, display lists,
 // selection name) is cleared, so nothing of the slot's previous chart survives; user-defined points
 // are marked not calculated. The slot's identity (ChartId, Saved, Retained, file name and record
-// number, text position) is kept.
-void CalcChartForListing(const ChartRecord& record, ChartSlot& slot);
+// number, text position) is kept. False when the moment is not calculable: then no library call is
+// made and every point is left not computed.
+bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot);
 void CalcChartForListing(const ChartRecord& record, int slot);
 
 }  // namespace hy

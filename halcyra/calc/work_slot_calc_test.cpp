@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include <limits>
+
+#include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_order.h"
@@ -162,6 +165,94 @@ TEST_F(WorkSlotCalcTest, SortedAndDisplayedPoints) {
   EXPECT_EQ(records[1].Name, "Ceres 1");
   records = BuildPointDescriptions(UserPointType::kAsteroid, "a", "ast.dat", 1, {"", "Ceres"}, {"", "U1"});
   EXPECT_EQ(records[1].Name, "Ceres");
+}
+
+
+// Records from damaged files or wild moments: refused before any library call, every point left
+// not computed, one message a run.
+TEST_F(WorkSlotCalcTest, MomentsTheLibraryCannotTakeLeaveEveryPointNotComputed) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    DateTimeRecord moment;
+    float zone, latitude, longitude;
+  };
+  const Case cases[] = {
+      {"year 32767", {32767, 1, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"year -32768", {-32768, 1, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"after the files", {5399, 6, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"before the files", {-5401, 6, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"month 0", {2000, 0, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"month 13", {2000, 13, 1, 12, 0, 0}, 0, 51.5f, 0},
+      {"day 0", {2000, 1, 0, 12, 0, 0}, 0, 51.5f, 0},
+      {"day 32", {2000, 1, 32, 12, 0, 0}, 0, 51.5f, 0},
+      {"29 February 1900", {1900, 2, 29, 12, 0, 0}, 0, 51.5f, 0},
+      {"hour 24", {2000, 1, 1, 24, 0, 0}, 0, 51.5f, 0},
+      {"hour 255", {2000, 1, 1, 255, 0, 0}, 0, 51.5f, 0},
+      {"minute 60", {2000, 1, 1, 12, 60, 0}, 0, 51.5f, 0},
+      {"second 200", {2000, 1, 1, 12, 0, 200}, 0, 51.5f, 0},
+      {"NaN zone", {2000, 1, 1, 12, 0, 0}, kNaN, 51.5f, 0},
+      {"zone 1e30", {2000, 1, 1, 12, 0, 0}, 1e30f, 51.5f, 0},
+      {"NaN latitude", {2000, 1, 1, 12, 0, 0}, 0, kNaN, 0},
+      {"latitude 91", {2000, 1, 1, 12, 0, 0}, 0, 91.0f, 0},
+      {"infinite longitude", {2000, 1, 1, 12, 0, 0}, 0, 51.5f, kInf},
+      {"longitude -181", {2000, 1, 1, 12, 0, 0}, 0, 51.5f, -181.0f},
+  };
+  for (const Case& c : cases) {
+    ChartRecord r = London();
+    r.Details.Moment = c.moment;
+    r.Details.Zone.ZoneHours = c.zone;
+    r.Details.Latitude = c.latitude;
+    r.Details.Longitude = c.longitude;
+    EXPECT_FALSE(IsCalculableMoment(r.Details)) << c.what;
+
+    auto slot = NewSlot();
+    slot->ChartId = 3;
+    slot->Longitude[3] = 45.0;
+    EXPECT_FALSE(CalcChartForListing(r, *slot)) << c.what;
+    EXPECT_EQ(slot->ChartId, 3) << c.what;
+    for (int p = 1; p <= kMaxPoints; ++p) ASSERT_EQ(slot->Longitude[p], -1.0) << c.what << " point " << p;
+
+    ResetChartTable();
+    ChartTable(105).Longitude[3] = 45.0;
+    const DateTimeRecord& m = c.moment;
+    CalcNatalPositions(m.Day, m.Month, m.Year, m.Hour, m.Minute, m.Second, c.zone, c.latitude, c.longitude, 5, 105);
+    for (int p = 1; p <= kMaxPoints; ++p) ASSERT_EQ(ChartTable(105).Longitude[p], -1.0) << c.what << " point " << p;
+  }
+  ResetChartTable();
+  EXPECT_FALSE(SwissEphState().PathSet);  // the library was never asked
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt, kMomentOutOfRangeText);
+}
+
+TEST_F(WorkSlotCalcTest, TheCalculableDaysLieWithinTheInstalledFiles) {
+  // The first and last calculable moments are taken, and the library answers them from its files
+  // rather than from its built-in theory.
+  struct Edge {
+    DateTimeRecord moment;
+    bool calculable;
+  };
+  const Edge edges[] = {
+      {{-5400, 10, 20, 0, 0, 0}, true},   // 5401 BC, Julian calendar
+      {{-5400, 10, 18, 0, 0, 0}, false},
+      {{5398, 12, 27, 0, 0, 0}, true},
+      {{5398, 12, 29, 0, 0, 0}, false},
+      {{2000, 2, 29, 0, 0, 0}, true},
+      {{1500, 2, 29, 0, 0, 0}, true},     // a Julian leap year
+  };
+  for (const Edge& e : edges) {
+    ChartRecord r = London();
+    r.Details.Moment = e.moment;
+    auto slot = NewSlot();
+    EXPECT_EQ(CalcChartForListing(r, *slot), e.calculable) << e.moment.Year << "-" << int{e.moment.Day};
+    if (!e.calculable) continue;
+    EXPECT_GE(slot->Longitude[3], 0.0);
+    double xx[6];
+    char serr[AS_MAXCH];
+    const int flags = swe_calc(slot->JulianDayET, SE_MOON, SEFLG_SWIEPH, xx, serr);
+    EXPECT_TRUE(flags >= 0 && (flags & SEFLG_SWIEPH)) << e.moment.Year << " " << serr;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "halcyra/chartfiles/chart_events.h"
 
-#include <cstdio>
 #include <vector>
 
 #include <swephexp.h>
 
+#include "halcyra/foundation/date_parse.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
@@ -74,10 +74,7 @@ void WriteEventList(RecordWriter& out, const EventList& events) {
 }
 
 std::string EventTitle(const ChartEvent& event, const std::string& separator) {
-  const auto& m = event.Details.Moment;
-  char date[32];
-  std::snprintf(date, sizeof date, "%d/%02d/%02d", static_cast<int>(m.Year), m.Month, m.Day);
-  return std::string(date) + separator + TrimBlanks(event.Details.Name);
+  return DateText(event.Details.Moment, event.Details.CalendarFlag) + separator + TrimBlanks(event.Details.Name);
 }
 
 bool EventDetailsEqual(const ChartDetails& a, const ChartDetails& b) {

@@ -334,39 +334,4 @@ void DeleteChartSlotFiles() {
   for (const QString& name : dir.entryList({"~S7*", "~S5*"}, QDir::Files)) dir.remove(name);
 }
 
-int ReloadChartsAtStart(const std::function<void(int slot)>& list_chart) {
-  const std::string first_own = MakeChartSlotFileName(1, 1, false);
-  int reloaded = 0;
-  if (!ChartFileExists(first_own)) {
-    const std::string retained = MakeChartSlotFileName(0, 0, false);
-    const std::int64_t n = ChartFileSize(retained) / static_cast<std::int64_t>(kChartSlotStoredSize);
-    for (int k = 1; k <= n && k <= 32767; ++k) {
-      const int slot = NewChartSlot();
-      if (!ReadChartSlotFile(retained, ChartTable(slot), SlotComments(slot), SlotEvents(slot), k)) break;
-      ChartTable(slot).ChartId = static_cast<std::int16_t>(k);
-      SaveChartSlot(slot, 1, 1);
-      if (list_chart) list_chart(slot);
-      reloaded = k;
-    }
-    LastChartId() = reloaded;
-    RetainedCount() = reloaded;
-    return reloaded;
-  }
-  if (ShowMessage("Calculated charts exist from the previous session. Do you wish to attempt to retrieve them?",
-                  kMbYesNo | kMbIconQuestion, "Halcyra") != kIdYes) {
-    return 0;
-  }
-  for (int id = 1; id <= 32767; ++id) {
-    const std::string file = MakeChartSlotFileName(id, 1, false);
-    if (ChartFileSize(file) != static_cast<std::int64_t>(kChartSlotStoredSize)) break;
-    const int slot = NewChartSlot();
-    if (!ReadChartSlotFile(file, ChartTable(slot), SlotComments(slot), SlotEvents(slot), 1)) break;
-    ChartTable(slot).Retained = true;
-    if (list_chart) list_chart(slot);
-    LastChartId() = std::max(LastChartId(), id);
-    reloaded = id;
-  }
-  return reloaded;
-}
-
 }  // namespace hy

@@ -51,10 +51,4 @@ void DeleteRetainFiles();
 // Deletes the chart-own files of the run (at the end of a normal run).
 void DeleteChartSlotFiles();
 
-// At start-up: after a normal end, the retained charts are reloaded into list slots with ids 1..n;
-// after an interrupted run the user is asked whether to retrieve the charts of that run, which are
-// then reloaded by id for as long as their own files are whole. `list_chart` lists each reloaded
-// slot. Returns the number of charts reloaded.
-int ReloadChartsAtStart(const std::function<void(int slot)>& list_chart);
-
 }  // namespace hy

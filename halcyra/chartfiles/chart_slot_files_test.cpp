@@ -191,36 +191,3 @@ TEST_F(ChartSlotFilesTest, ExtraRecordCopiesTheFirstPoints) {
 
 }  // namespace
 }  // namespace hy
-
-namespace hy {
-namespace {
-
-TEST_F(ChartSlotFilesTest, StartUpReloadsRetainedChartsOrOffersRecovery) {
-  const int a = StoreChart("Kept one", "kept comment"), b = StoreChart("Not kept"), c = StoreChart("Kept two");
-  RetainCharts(false, {ChartTable(a).ChartId, ChartTable(c).ChartId});
-  (void)b;
-  // A normal end deletes the run's own files; the next start reloads the retained charts as 1..n.
-  DeleteChartSlotFiles();
-  ResetChartTable();
-  RetainedCount() = 0;
-  std::vector<int> listed;
-  EXPECT_EQ(2, ReloadChartsAtStart([&](int slot) { listed.push_back(slot); }));
-  ASSERT_EQ(2u, listed.size());
-  EXPECT_EQ(2, LastChartId());
-  EXPECT_EQ("Kept two", ChartTable(listed[1]).Record.Details.Name);
-  EXPECT_EQ(2, ChartTable(listed[1]).ChartId);
-  EXPECT_EQ("kept comment", SlotComments(listed[0]));
-  EXPECT_TRUE(messages().shown.empty());
-
-  // An interrupted run leaves its own files: the user is asked, and No reloads nothing.
-  ResetChartTable();
-  messages().QueueAnswer(kIdNo);
-  EXPECT_EQ(0, ReloadChartsAtStart(nullptr));
-  ASSERT_EQ(1u, messages().shown.size());
-  messages().QueueAnswer(kIdYes);
-  EXPECT_EQ(2, ReloadChartsAtStart(nullptr));
-  EXPECT_TRUE(ChartTable(2).Retained);
-}
-
-}  // namespace
-}  // namespace hy

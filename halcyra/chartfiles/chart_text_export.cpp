@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include <QString>
+
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
+#include "halcyra/foundation/date_parse.h"
 #include "platform/cp1252.h"
 
 namespace hy {
@@ -51,9 +54,10 @@ std::string GeographicDigits(double x, int degree_digits) {
   return text;
 }
 
-
-constexpr const char* kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                   "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+// The program's month name (a language file may replace the English one) in upper case.
+std::string UpperMonthName(int month) {
+  return QString::fromStdString(Trim(MonthNames()[month - 1])).toUpper().toStdString();
+}
 
 }  // namespace
 
@@ -116,7 +120,7 @@ std::string ChartExportLine(const ChartRecord& r) {
   const int month = (m.Month >= 1 && m.Month <= 12) ? m.Month : 1;
   char year[16];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(m.Year));
-  line += std::string(kMonths[month - 1]) + " " + Two(m.Day) + "," + PadLeftTo(year, 5, " ");
+  line += UpperMonthName(month) + " " + Two(m.Day) + "," + PadLeftTo(year, 5, " ");
   const int hour12 = m.Hour > 12 ? m.Hour - 12 : m.Hour;
   line += Two(hour12) + ":" + Two(m.Minute) + ":" + Two(m.Second) + " " + (m.Hour >= 12 ? "PM" : "AM");
   line += PadLeftTo(Trim(d.Zone.ZoneAbbrev), 4, " ");

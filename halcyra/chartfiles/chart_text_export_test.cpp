@@ -5,6 +5,7 @@
 #include "halcyra/chartfiles/chart_events.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/chart_text_export.h"
+#include "halcyra/foundation/date_parse.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -68,6 +69,15 @@ TEST(ChartTextExport, LineColumns) {
   EXPECT_TRUE(ChartExportLine(r).ends_with("A very long place name her")) << ChartExportLine(r);
 }
 
+TEST(ChartTextExport, MonthComesFromTheProgramsMonthNames) {
+  ResetDateSettings();
+  const ChartRecord r = test::MakeChart("x", 1999, 3, 15, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ("MARCH 15, 1999", ChartExportLine(r).substr(23, 14));
+  MonthNames()[2] = "März";  // a language file's names, upper-cased beyond ASCII too
+  EXPECT_EQ("MÄRZ 15, 1999", ChartExportLine(r).substr(23, 14));
+  ResetDateSettings();
+}
+
 class ChartTextExportFile : public test::TempHomeTest {};
 
 TEST_F(ChartTextExportFile, EachCallAppendsOneLine) {
@@ -101,8 +111,13 @@ TEST(ChartEvents, SortKeepsOrderOfEqualMomentsAndFollowsSelection) {
   EXPECT_FALSE(EventListsEqual(list, other));
   EXPECT_TRUE(EventListsEqual({}, {}));
   ChartEvent wedding = ev("  Wedding  ", 2000, "");
-  const std::string title = EventTitle(wedding, "\t");
-  EXPECT_TRUE(title.ends_with("\tWedding")) << title;
+  ResetDateSettings();
+  EXPECT_EQ("1 Jan 2000\tWedding", EventTitle(wedding, "\t"));
+  // A date typed Old Style is shown as typed, with its mark (Julian 22 December 1699 is Gregorian
+  // 1 January 1700).
+  ChartEvent old_style = ev("Treaty", 1700, "");
+  old_style.Details.CalendarFlag = 2;
+  EXPECT_EQ("22 Dec 1699 OS - Treaty", EventTitle(old_style, " - "));
 }
 
 }  // namespace

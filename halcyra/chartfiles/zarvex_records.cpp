@@ -23,10 +23,9 @@ ChartCalculatorForFiles& Registered() {
 // The engine's own calculation of a record into a free-standing slot, unless another is registered.
 ChartCalculatorForFiles Calculator() {
   if (Registered()) return Registered();
-  return [](const ChartRecord& r, ChartSlot& slot) {
-    CalcChartForListing(r, slot);
-    return true;
-  };
+  // The engine refuses a moment it cannot calculate (30 February, the edges of the files): the
+  // record is then written without positions rather than with its "not computed" marks.
+  return [](const ChartRecord& r, ChartSlot& slot) { return CalcChartForListing(r, slot); };
 }
 
 std::uint8_t Byte(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<std::uint8_t>(s[i]) : 0; }

@@ -3,9 +3,12 @@
 
 #include <swephexp.h>
 
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/zarvex_records.h"
+#include "platform/message_backend.h"
 #include "platform/record_io.h"
+#include "tests/test_support.h"
 
 namespace hy {
 namespace {
@@ -146,6 +149,17 @@ TEST(ZarvexRecord, UncalculableMomentsAreWrittenWithoutPositions) {
   ChartRecordToZarvex(test::MakeChart("x", -5400, 1, 1, 0, 0, 0, -180.0f, 90.0f, -24.0f));
   EXPECT_EQ(2, calls);
   SetChartCalculatorForFiles(nullptr);
+}
+
+// A moment the writer's own check lets through but the engine refuses: no positions, one message.
+using ZarvexEngineTest = test::TempHomeTest;
+TEST_F(ZarvexEngineTest, AMomentTheEngineRefusesIsWrittenWithoutPositions) {
+  ResetSwissEphState();  // the message is shown once a run
+  const std::string z = ChartRecordToZarvex(test::MakeChart("x", 2001, 2, 30, 12, 0, 0, 0, 51.5f, 0));
+  ASSERT_EQ(kZarvexRecordSize, z.size());
+  EXPECT_EQ(std::string(380 - 166, '\0'), z.substr(166, 380 - 166));
+  EXPECT_EQ(1u, messages().shown.size());
+  ResetSwissEphState();
 }
 
 // The stored positions come from the engine; checked against the library directly.
