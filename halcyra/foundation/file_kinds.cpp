@@ -5,6 +5,7 @@
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
@@ -42,14 +43,6 @@ std::string DesignExtension(const char* stem, int sub_kind) {
 std::string TrimTrailingBlanks(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   return text;
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
 }
 
 std::function<FileListWindow*()>& FileManagerProvider() {
@@ -188,7 +181,7 @@ void SelectFileInList(FileListWindow& window, const std::string& name, const std
   const std::string wanted = TrimTrailingBlanks(name + extension);
   const std::vector<std::string> names = window.FileNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (EqualsNoCase(TrimTrailingBlanks(names[i]), wanted)) {
+    if (AsciiEqualNoCase(TrimTrailingBlanks(names[i]), wanted)) {
       window.SetSelectedIndex(static_cast<int>(i));
       return;
     }

@@ -16,6 +16,7 @@
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -39,21 +40,6 @@ std::size_t ExtensionDot(std::string_view path) {
   const std::size_t start = FileNameStart(path);
   const std::size_t dot = path.rfind('.');
   return (dot == std::string_view::npos || dot < start) ? std::string_view::npos : dot;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-std::string TrimBlanks(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return std::string(text.substr(b, e - b));
 }
 
 bool PathExists(const std::string& path) {
@@ -164,7 +150,7 @@ bool CopyPatterns(const std::string& source, const std::string& target, const st
   std::size_t start = 0;
   for (;;) {
     const std::size_t bar = patterns.find('|', start);
-    const std::string pattern = TrimBlanks(patterns.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    const std::string pattern = TrimBlanksAndTabs(patterns.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
     if (!pattern.empty() && !CopyPatternFiles(source, target, pattern, mode, copied)) return false;
     if (bar == std::string::npos) return true;
     start = bar + 1;
@@ -259,7 +245,7 @@ bool IsPathLengthOk(std::string_view path) { return Utf8Length(path) <= 256; }
 std::string ShortFileName(std::string_view path) {
   const std::size_t nul = path.find('\0');
   if (nul != std::string_view::npos) path = path.substr(0, nul);
-  return TrimBlanks(path);
+  return TrimBlanksAndTabs(path);
 }
 
 std::string ShortFolderWithSlash(std::string_view folder) { return JoinPath(ShortFileName(folder), "/"); }
@@ -600,7 +586,7 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 bool DeleteFolderTree(const std::string& folder, std::int32_t& error_number, std::string& error_text) {
-  const std::string path = StripTrailingSlash(TrimBlanks(folder));
+  const std::string path = StripTrailingSlash(TrimBlanksAndTabs(folder));
   if (path.empty()) return false;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
@@ -625,7 +611,7 @@ bool DeleteFolderTree(const std::string& folder, std::int32_t& error_number, std
 bool DeleteFolderContents(const std::string& folder, std::int32_t& error_number, std::string& error_text) {
   error_number = 0;
   error_text.clear();
-  const std::string path = StripTrailingSlash(TrimBlanks(folder));
+  const std::string path = StripTrailingSlash(TrimBlanksAndTabs(folder));
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (path.empty() || !fs::is_directory(status) || IsRootFolder(path)) {
@@ -640,7 +626,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   // Iterative match with backtracking to the last '*'.
   std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || EqualsNoCase(pattern.substr(p, 1), name.substr(n, 1)))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiEqualNoCase(pattern.substr(p, 1), name.substr(n, 1)))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -837,7 +823,7 @@ void AddRecentPage(const std::string& page_file) {
   if (!page_file.empty()) {
     int p = 0;
     for (int i = 1; i <= list.count; ++i) {
-      if (EqualsNoCase(list.entries[i], page_file)) {
+      if (AsciiEqualNoCase(list.entries[i], page_file)) {
         p = i;
         break;
       }

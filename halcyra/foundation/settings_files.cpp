@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -13,13 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxValueChars = 254;
 constexpr double kEmptyNumber = -999;
-
-std::string TrimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
-}
 
 bool EndsWithIniNoCase(const std::string& s) {
   if (s.size() < 4) return false;
@@ -31,7 +25,7 @@ bool EndsWithIniNoCase(const std::string& s) {
 std::string ReadFrom(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& default_value) {
   std::string value = path.empty() ? default_value : ProfileReadString(path, section, key, default_value);
-  return Utf8Left(TrimBlanks(value), kMaxValueChars);
+  return Utf8Left(TrimBlanksAndTabs(value), kMaxValueChars);
 }
 
 double ParseOr(const std::string& text, double fallback) { return ParseProfileNumber(text).value_or(fallback); }
@@ -44,7 +38,7 @@ std::string& MainSettingsPath() {
 }
 
 void SetMainSettingsPathFromCommandLine(const std::string& command_line) {
-  const std::string arg = TrimBlanks(command_line);
+  const std::string arg = TrimBlanksAndTabs(command_line);
   if (EndsWithIniNoCase(arg)) {
     // A bare name lies in the Settings folder; a name with a folder is taken as given.
     MainSettingsPath() = arg.find('/') == std::string::npos ? FolderPath(kFolderSettings) + arg : arg;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hy {
@@ -14,6 +15,10 @@ std::string TrimBlanks(const std::string& text);
 // ASCII letters changed case, every other byte kept (keys, mnemonics, file-name comparisons).
 std::string AsciiUpper(std::string text);
 std::string AsciiLower(std::string text);
+// Spaces and tabs removed at both ends (settings values, typed paths).
+std::string TrimBlanksAndTabs(std::string_view text);
+// ASCII letters compared without regard to case; every other byte must match exactly.
+bool AsciiEqualNoCase(std::string_view a, std::string_view b);
 // Case-insensitive comparison by case-folded characters: < 0, 0 or > 0. Allocates nothing.
 int CompareTextNoCase(const std::string& a, const std::string& b);
 

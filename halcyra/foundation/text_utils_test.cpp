@@ -33,6 +33,11 @@ TEST(TextUtilsTest, MechanicalOperations) {
   EXPECT_EQ(ReplaceAll("aa", "a", "aaaa"), "aa");
   EXPECT_EQ(ReplaceAll("", "x", "abc"), "abc");
   EXPECT_EQ(FillPlaceholders("%1 of %2 (%1)", {"3", "7"}), "3 of 7 (3)");
+  EXPECT_EQ(TrimBlanksAndTabs("\t a b \t"), "a b");
+  EXPECT_EQ(TrimBlanksAndTabs(" \t "), "");
+  EXPECT_TRUE(AsciiEqualNoCase("Chart.HYcht", "chart.hycht"));
+  EXPECT_FALSE(AsciiEqualNoCase("\u00C9t\u00E9", "\u00E9t\u00E9"));  // only ASCII letters fold
+  EXPECT_FALSE(AsciiEqualNoCase("ab", "abc"));
 }
 
 TEST(TextUtilsTest, StringListsGrowAndCheckDuplicates) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -49,20 +50,8 @@ SetupState& State() {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
-  return s.size() >= prefix.size() && Lower(s.substr(0, prefix.size())) == Lower(prefix);
-}
-
-std::string TrimBlanks(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
+  return s.size() >= prefix.size() && AsciiEqualNoCase(std::string_view(s).substr(0, prefix.size()), prefix);
 }
 
 // Normal files of a folder, in name order.
@@ -241,7 +230,7 @@ void InitSwissEphPath() {
   int source = 0;
   int attempt = 0;
   const char* env_raw = std::getenv("SE_EPHE_PATH");
-  std::string env = env_raw ? TrimBlanks(env_raw) : std::string();
+  std::string env = env_raw ? TrimBlanksAndTabs(env_raw) : std::string();
   for (;;) {
     std::string candidate;
     if (attempt == 0 && !env.empty()) {
@@ -296,12 +285,12 @@ void RepairIniPaths(const std::string& file, int& result) {
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string trimmed = TrimBlanks(line);
+    const std::string trimmed = TrimBlanksAndTabs(line);
     if (trimmed.empty() || trimmed.front() == ';') continue;  // comments may mention paths
     if (trimmed.find_first_of("/\\") == std::string::npos) {
       if (trimmed.front() == '[') {
         const auto close = trimmed.find(']');
-        section = TrimBlanks(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        section = TrimBlanksAndTabs(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
       }
       continue;
     }
@@ -312,11 +301,11 @@ void RepairIniPaths(const std::string& file, int& result) {
       continue;
     }
     const auto eq = trimmed.find('=');
-    const std::string key = eq == std::string::npos ? std::string() : TrimBlanks(trimmed.substr(0, eq));
-    const std::string value = eq == std::string::npos ? std::string() : TrimBlanks(trimmed.substr(eq + 1));
+    const std::string key = eq == std::string::npos ? std::string() : TrimBlanksAndTabs(trimmed.substr(0, eq));
+    const std::string value = eq == std::string::npos ? std::string() : TrimBlanksAndTabs(trimmed.substr(eq + 1));
     std::string new_value = value;
 
-    const auto at = Lower(trimmed).find(marker);
+    const auto at = AsciiLower(trimmed).find(marker);
     if (at != std::string::npos) {
       if (eq == std::string::npos) continue;
       // Only a stored path that is gone is re-pointed into the present user-files folder.
@@ -331,9 +320,9 @@ void RepairIniPaths(const std::string& file, int& result) {
         break;
       }
       if (PathExists(value)) continue;
-      if (Lower(key) == "chartdatapath") {
+      if (AsciiLower(key) == "chartdatapath") {
         new_value = FolderPath(kFolderCharts);
-      } else if (Lower(key) == "savedimagepath") {
+      } else if (AsciiLower(key) == "savedimagepath") {
         new_value = user;
       } else if (StartsWithNoCase(key, "Folder")) {
         new_value.clear();
@@ -397,7 +386,7 @@ std::string NormalizeChartFileExt(const std::string& path) {
   const auto slash = path.find_last_of('/');
   const auto dot = path.find_last_of('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-  const std::string ext = Lower(path.substr(dot + 1));
+  const std::string ext = AsciiLower(path.substr(dot + 1));
   if (ext == "hycht") return path.substr(0, dot) + ".HYcht";
   if (ext == "hycri") return path.substr(0, dot) + ".HYcri";
   return path;
