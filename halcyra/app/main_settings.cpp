@@ -15,6 +15,7 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
@@ -160,6 +161,12 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.SidAyanamsa = s.SidAyanamsa;
   d.Coords = s.Coords;
   d.AutoSave = s.AutoSave;
+  ChartSaveState& saving = ChartSaving();
+  saving.ChartFileName = s.ChartFileName;
+  saving.ChartFileExt = s.ChartFileExt;
+  saving.OverrideZodiac = s.OverrideZodiac;
+  saving.OverrideCoords = s.OverrideCoords;
+  saving.OverrideHouses = s.OverrideHouses;
   d.UseRadixPoint = s.UseRadixPoint;
   // Start-up opens the atlas with these and turns UseAtlas off when it is not ready.
   AtlasBinding().UseEmbeddedAtlas = s.EmbeddedAtlas;

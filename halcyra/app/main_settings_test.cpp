@@ -6,6 +6,7 @@
 #include <set>
 
 #include "halcyra/app/program_tables.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/message_backend.h"
@@ -87,6 +88,19 @@ TEST_F(MainSettingsTest, OutOfRangeValuesAreRepairedOnReading) {
   EXPECT_EQ(MainSettings().FileVer2, -1);
   EXPECT_EQ(MainSettings().SuperType, 0);
   EXPECT_EQ(MainSettings().SuperPoint2, 5);  // defaults to the Point just read
+}
+
+// Automatic saves and charts read from files follow the settings just read.
+TEST_F(MainSettingsTest, ChartFileSettingsReachChartSaving) {
+  ResetChartSaving();
+  ReadFrom("[Halcyra]\nChartFileName=Clients\nChartFileExt=.hycht\nOverrideZodiac=-1\nOverrideHouses=-1\n");
+  EXPECT_EQ(ChartSaving().ChartFileName, "Clients");
+  EXPECT_EQ(ChartSaving().ChartFileExt, ".hycht");
+  EXPECT_TRUE(ChartSaving().OverrideZodiac);
+  EXPECT_FALSE(ChartSaving().OverrideCoords);
+  EXPECT_TRUE(ChartSaving().OverrideHouses);
+  EXPECT_EQ(CurrentChartFilePath(), FolderPath(kFolderCharts) + "Clients.hycht");
+  ResetChartSaving();
 }
 
 TEST_F(MainSettingsTest, HighlightStepsAreReadOnlyWhenCounted) {

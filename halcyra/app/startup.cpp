@@ -40,11 +40,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The entry of `folder` whose name equals `name` without regard to case; empty when none.
 std::string FindNoCase(const std::string& folder, const std::string& name) {
   const std::string match = MatchFileNameNoCase(folder + name);
@@ -67,7 +62,7 @@ StartupValues& Startup() {
 void ResetStartup() { Startup() = StartupValues{}; }
 
 std::string SettingsFileNameForCommandLine(const std::string& command_line) {
-  if (command_line.size() >= 4 && Upper(command_line.substr(command_line.size() - 4)) == ".INI") {
+  if (command_line.size() >= 4 && AsciiUpper(command_line.substr(command_line.size() - 4)) == ".INI") {
     // Only a name: a command line must not point the settings elsewhere.
     const std::string name = FileNamePart(command_line);
     if (!name.empty() && name != "." && name != "..") return name;
@@ -126,7 +121,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   // The main settings file.
   v.SettingsFileName = SettingsFileNameForCommandLine(command_line);
   if (v.SettingsFileName != "Halcyra9.ini" ||
-      (command_line.size() >= 4 && Upper(command_line.substr(command_line.size() - 4)) == ".INI")) {
+      (command_line.size() >= 4 && AsciiUpper(command_line.substr(command_line.size() - 4)) == ".INI")) {
     v.CommandLine.clear();
   }
   const std::string settings_folder = FolderPath(kFolderSettings);

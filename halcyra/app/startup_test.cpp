@@ -12,6 +12,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -109,19 +110,7 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
 }
 
 ChartRecord TestRecord(const std::string& name) {
-  ChartRecord r;
-  r.ChartType = 1;
-  r.Method = 1;
-  r.Details.Name = name;
-  r.Details.Place = "Greenwich";
-  r.Details.Country = "England";
-  r.Details.Latitude = 51.48f;
-  r.Details.Moment = {1990, 5, 15, 12, 0, 0};
-  r.Details.Zone = {0.0f, "UT"};
-  r.HouseSystem = 5;
-  r.Zodiac = 1;
-  r.Coordinates = 1;
-  return r;
+  return test::MakeChart(name, 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England");
 }
 
 TEST_F(StartupTest, ChartsRecoveredAfterACrashStayUnsavedUnlessTheyWereRetained) {

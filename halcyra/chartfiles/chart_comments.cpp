@@ -6,14 +6,10 @@
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/comment_chunks.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool IsCurrentFormatFile(const std::string& path) {
   auto head = ReadChartDiskBytes(path, 0, 2);
@@ -34,9 +30,9 @@ class KeepCurrentFormat {
 
 std::string CurrentFormatFileFor(const std::string& file_name) {
   if (FindOpenChartFile(file_name)) return file_name;
-  const std::string base = Lower(PathWithoutExtension(file_name));
+  const std::string base = AsciiLower(PathWithoutExtension(file_name));
   for (const auto& e : OpenChartFiles()) {
-    if (e.InUse && !e.FileName.empty() && Lower(PathWithoutExtension(e.FileName)) == base) return e.FileName;
+    if (e.InUse && !e.FileName.empty() && AsciiLower(PathWithoutExtension(e.FileName)) == base) return e.FileName;
   }
   if (ChartFileExists(file_name) && IsCurrentFormatFile(file_name)) return file_name;
   const std::string conventional = PathWithoutExtension(file_name) + ".HYcht";
@@ -48,8 +44,8 @@ std::string CurrentFormatFileFor(const std::string& file_name) {
   const auto entries = dir.entryInfoList({stem + ".*"}, QDir::Files, QDir::Name);
   for (const QFileInfo& candidate : entries) {
     const std::string path = candidate.filePath().toStdString();
-    if (Lower(PathWithoutExtension(path)) != base) continue;
-    const std::string ext = Lower(PathExtension(path));
+    if (AsciiLower(PathWithoutExtension(path)) != base) continue;
+    const std::string ext = AsciiLower(PathExtension(path));
     if (ext == "bak" || ext == "chm" || ext == "damaged" || (!ext.empty() && ext.back() == '~')) continue;
     if (IsCurrentFormatFile(path)) return path;
   }

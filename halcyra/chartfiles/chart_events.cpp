@@ -5,21 +5,11 @@
 #include <swephexp.h>
 
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
 namespace hy {
-namespace {
-
-std::string TrimBlanks(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
-
-}  // namespace
-
 const EventList& EmptyEventList() {
   static const EventList empty;
   return empty;

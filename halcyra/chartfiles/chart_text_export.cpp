@@ -8,22 +8,11 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 
 namespace hy {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
 
 std::string Two(int v) {
   char b[8];
@@ -56,7 +45,7 @@ std::string GeographicDigits(double x, int degree_digits) {
 
 // The program's month name (a language file may replace the English one) in upper case.
 std::string UpperMonthName(int month) {
-  return QString::fromStdString(Trim(MonthNames()[month - 1])).toUpper().toStdString();
+  return QString::fromStdString(TrimBlanks(MonthNames()[month - 1])).toUpper().toStdString();
 }
 
 }  // namespace
@@ -88,7 +77,7 @@ bool IsEventOrTransitRecord(const ChartRecord& r) {
     switch (r.EventType) {
       case EventType::kEvent: return true;
       case EventType::kUnspecified: {
-        const std::string name = Lower(r.Details.Name);
+        const std::string name = AsciiLower(r.Details.Name);
         return name.find("event") != std::string::npos || name.find("transit") != std::string::npos;
       }
       default: return false;
@@ -123,7 +112,7 @@ std::string ChartExportLine(const ChartRecord& r) {
   line += UpperMonthName(month) + " " + Two(m.Day) + "," + PadLeftTo(year, 5, " ");
   const int hour12 = m.Hour > 12 ? m.Hour - 12 : m.Hour;
   line += Two(hour12) + ":" + Two(m.Minute) + ":" + Two(m.Second) + " " + (m.Hour >= 12 ? "PM" : "AM");
-  line += PadLeftTo(Trim(d.Zone.ZoneAbbrev), 4, " ");
+  line += PadLeftTo(TrimBlanks(d.Zone.ZoneAbbrev), 4, " ");
   const double zone = std::isfinite(d.Zone.ZoneHours) && std::fabs(d.Zone.ZoneHours) < 100 ? d.Zone.ZoneHours : 0.0;
   const double az = std::fabs(zone);
   const int zh = static_cast<int>(std::floor(az));
@@ -131,8 +120,8 @@ std::string ChartExportLine(const ChartRecord& r) {
   line += std::string(zone < 0 ? "-" : "+") + Two(zh) + ":" + Two(zm);
   line += PadRightTo(GeographicDigits(d.Longitude, 3), 9, "0") + " ";
   line += PadRightTo(GeographicDigits(d.Latitude, 2), 8, "0") + " ";
-  std::string place = Trim(d.Place);
-  if (!Trim(d.Country).empty()) place += ", " + Trim(d.Country);
+  std::string place = TrimBlanks(d.Place);
+  if (!TrimBlanks(d.Country).empty()) place += ", " + TrimBlanks(d.Country);
   line += PadRightTo(place, 26, " ");
   return line;
 }

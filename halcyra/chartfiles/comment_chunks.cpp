@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
@@ -44,13 +45,6 @@ void PutChunk(std::string& file, std::int64_t r, std::int32_t next, std::string_
   t.resize(kCommentChunkText, ' ');
   w.Bytes(t);
   file.replace(at, kCommentChunkSize, w.data());
-}
-
-std::string TrimBlanks(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "halcyra/chartfiles/zarvex_records.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
@@ -30,12 +31,7 @@ std::vector<DiskChartFile>& DiskFiles() {
   return files;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool SameName(const std::string& a, const std::string& b) { return !a.empty() && Lower(a) == Lower(b); }
+bool SameName(const std::string& a, const std::string& b) { return !a.empty() && AsciiLower(a) == AsciiLower(b); }
 
 std::size_t RecordSize(int format) {
   switch (format) {
@@ -169,7 +165,7 @@ void ResetOpenChartFiles() {
 }
 
 int DetectChartFileFormat(const std::string& file_name, const std::string& first_bytes, bool force_zarvex) {
-  if (force_zarvex || Lower(PathExtension(file_name)) == "zvx") return ChartFileFormat::kZarvex;
+  if (force_zarvex || AsciiLower(PathExtension(file_name)) == "zvx") return ChartFileFormat::kZarvex;
   if (first_bytes.size() < 2) return ChartFileFormat::kV12;
   RecordReader in(first_bytes);
   const int code = in.I16();
@@ -289,7 +285,7 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
   if (!ChartFileExists(file_name)) return 0;
   const std::int64_t size = ChartFileSize(file_name);
   int format = ChartFileFormat::kZarvex;
-  if (!(force_zarvex || Lower(PathExtension(file_name)) == "zvx")) {
+  if (!(force_zarvex || AsciiLower(PathExtension(file_name)) == "zvx")) {
     auto head = ReadChartDiskBytes(file_name, 0, std::min<std::int64_t>(size, 2));
     if (!head) {
       ReportChartFileError(file_name, "The file cannot be read.");

@@ -14,25 +14,10 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string TrimNull(const std::string& s) {
-  const auto nul = s.find('\0');
-  return Trim(nul == std::string::npos ? s : s.substr(0, nul));
-}
 
 // The companion comments file of the older formats: the path without its extension + ".chm".
 std::string CommentsFileOf(const std::string& path) {
@@ -70,7 +55,7 @@ ChartSaveHooks& ChartSavingHooks() {
 
 std::string CurrentChartFilePath() {
   const ChartSaveState& s = ChartSaving();
-  return FolderPath(kFolderCharts) + Trim(s.ChartFileName) + s.ChartFileExt;
+  return FolderPath(kFolderCharts) + TrimBlanks(s.ChartFileName) + s.ChartFileExt;
 }
 
 bool SaveChartToFile(bool ask_for_file, bool replace) {
@@ -89,12 +74,12 @@ bool SaveChartToFile(bool ask_for_file, bool replace) {
   std::string target = CurrentChartFilePath();
   if (s.SavingSeveralCharts && !ask_for_file) target = s.MultiSaveFile;
   // The edited record belongs to the file it was read from, which need not be the current one.
-  if (replace && !Trim(s.EditRecordFile).empty()) target = Trim(s.EditRecordFile);
+  if (replace && !TrimBlanks(s.EditRecordFile).empty()) target = TrimBlanks(s.EditRecordFile);
   if (ask_for_file) {
     const std::string chosen =
         ChartSavingHooks().choose_file ? ChartSavingHooks().choose_file(s.ChartFileName, s.ChartFileExt) : std::string();
     if (chosen.empty()) return false;
-    if (Lower(chosen) == Lower(CurrentChartFilePath())) s.ChartListChanged = true;
+    if (AsciiLower(chosen) == AsciiLower(CurrentChartFilePath())) s.ChartListChanged = true;
     target = chosen;
     s.MultiSaveFile = chosen;
   } else if (!s.SavingSeveralCharts) {

@@ -9,6 +9,7 @@
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/work_slot_calc.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/record_io.h"
 
@@ -69,13 +70,6 @@ double JulianDay(int y, int m, int d, double hours, bool gregorian) {
 }
 
 constexpr double kCalendarSwitchJD = 2299160.5;  // 1582-10-15 Gregorian, 0h
-
-std::string Trim(std::string s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
-}
 
 // Whether a record's moment and place can be handed to the engine: a damaged record may hold any
 // date, and the ephemeris library must never see one far outside its range.
@@ -174,8 +168,7 @@ void ZarvexToV34Record(std::string_view zin, V34ChartRecord& v) {
   v.Year = static_cast<std::int16_t>(year);
 
   int hour = Byte(z, 30);
-  std::string ampm = z.substr(48, 2);
-  for (char& c : ampm) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string ampm = AsciiUpper(z.substr(48, 2));
   if (ampm == "AM" && hour == 12) hour = 0;
   else if (ampm == "PM" && hour != 12) hour += 12;
   v.Hour = static_cast<std::uint8_t>(hour);
@@ -278,7 +271,7 @@ ZarvexChartRecord ChartRecordToZarvex(const ChartRecord& record) {
 
   PutBytes(z, 62, ZarvexEncodeNumber(CLng(CalcZarvexSvp(t) * 36000.0)));
 
-  std::string place = Trim(v.Place) + " ";
+  std::string place = TrimBlanks(v.Place) + " ";
   {
     RecordWriter w;
     w.FixedText(v.Country, 20);

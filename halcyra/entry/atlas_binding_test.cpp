@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -16,15 +15,10 @@
 namespace hy {
 namespace {
 
-// One fixture atlas for the whole program run.
 const std::string& FixtureAtlasFile() {
-  static QTemporaryDir* dir = new QTemporaryDir;
-  static std::string path = [] {
-    const std::string p = dir->filePath("atlas.sqlite").toStdString();
-    std::string error;
-    EXPECT_TRUE(atlas::BuildFixtureAtlas(p, &error)) << error;
-    return p;
-  }();
+  std::string error;
+  const std::string& path = atlas::SharedFixtureAtlas(&error);
+  EXPECT_FALSE(path.empty()) << error;
   return path;
 }
 

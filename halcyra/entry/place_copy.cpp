@@ -16,13 +16,6 @@ std::string UpperTrimmed(std::string s) {
   return s;
 }
 
-std::string Padded(const std::string& utf8, std::size_t width) {
-  std::string s = Utf8Left(utf8, width);
-  const std::size_t n = Utf8Length(s);
-  if (n < width) s.append(width - n, ' ');
-  return s;
-}
-
 }  // namespace
 
 bool PlaceCopyTargetAllowed(const std::string& destination, const std::string& source_name) {
@@ -39,11 +32,7 @@ int CopySelectedPlaces(const std::string& destination, const std::set<int>& mark
   const bool confirm_each = answer == kIdYes;
   const int copied = AppendPlacesToFile(PlacesFolder() + destination, marked, [&](int, const PlaceFileRecord& r) {
     if (!confirm_each) return PlaceDecision::kTake;
-    const int each = ShowMessage("Copy the following place record?\r\n\r\n" + Padded(r.Placename, kPlaceNameWidth) +
-                                     "\r\n" + Padded(r.Country, kPlaceCountryWidth) + "\r\n" +
-                                     Padded(r.TimezoneEntry, kPlaceZoneWidth) + "\r\n" +
-                                     Padded(r.Longitude, kPlaceLongitudeWidth) + "\r\n" +
-                                     Padded(r.Latitude, kPlaceLatitudeWidth),
+    const int each = ShowMessage("Copy the following place record?\r\n\r\n" + PlaceRecordLines(r),
                                  kMbYesNoCancel | kMbIconQuestion, "Confirm Copy");
     if (each == kIdYes) return PlaceDecision::kTake;
     if (each == kIdNo) return PlaceDecision::kSkip;

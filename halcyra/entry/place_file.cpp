@@ -177,6 +177,12 @@ std::string LocalMeanTimeText(double longitude) {
 
 std::string UsesTableText(int table) { return "Uses Table #" + std::to_string(table); }
 
+std::string PlaceRecordLines(const PlaceFileRecord& r) {
+  return PadTo(r.Placename, kPlaceNameWidth) + "\r\n" + PadTo(r.Country, kPlaceCountryWidth) + "\r\n" +
+         PadTo(r.TimezoneEntry, kPlaceZoneWidth) + "\r\n" + PadTo(r.Longitude, kPlaceLongitudeWidth) + "\r\n" +
+         PadTo(r.Latitude, kPlaceLatitudeWidth);
+}
+
 std::string PlaceListTextOf(const PlaceFileRecord& r, PlaceNameOrder order) {
   if (order == PlaceNameOrder::kCountryFirst) return TrimRight(r.Country) + "\t" + PadTo(r.Placename, kPlaceNameWidth);
   return TrimRight(r.Placename) + "\t" + PadTo(r.Country, kPlaceCountryWidth);

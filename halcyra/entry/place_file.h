@@ -52,6 +52,9 @@ int AppendPlaceRecord(const std::string& path, const PlaceFileRecord& record);
 std::string LocalMeanTimeText(double longitude);
 // "Uses Table #n".
 std::string UsesTableText(int table);
+// The stored fields of a place, each at its full width, one a line: the body of the per-record
+// questions of deleting and copying.
+std::string PlaceRecordLines(const PlaceFileRecord& r);
 
 enum class PlaceNameOrder { kCountryFirst, kCityFirst };
 

@@ -152,6 +152,10 @@ TEST_F(PlaceFileTest, CopyAsksOnceOrForEachAndNeverOntoItself) {
   ASSERT_EQ(messages().shown.size(), 5u);
   EXPECT_EQ(messages().shown[0].prompt.substr(0, 40), " 3 records have been selected for copyin");
   EXPECT_EQ(messages().shown[1].title, "Confirm Copy");
+  // The first place in list order, each field at its stored width, longitude before latitude.
+  EXPECT_EQ(messages().shown[1].prompt, "Copy the following place record?\r\n\r\n" + std::string("A") +
+                                            std::string(19, ' ') + "\r\nX" + std::string(19, ' ') +
+                                            "\r\nACST -9:30    \r\n138E35   \r\n34S55   ");
   EXPECT_EQ(messages().shown[4].title, "Copy Completed");
   // No: everything copied without a question; the source is untouched.
   messages().QueueAnswer(kIdNo);

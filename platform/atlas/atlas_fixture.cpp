@@ -1,5 +1,7 @@
 #include "platform/atlas/atlas_fixture.h"
 
+#include <QTemporaryDir>
+
 #include "platform/atlas/atlas_builder.h"
 
 namespace hy::atlas {
@@ -19,6 +21,17 @@ bool BuildFixtureAtlas(const std::string& out_path, std::string* error) {
   const bool ok = BuildAtlasDatabase(s, out_path, report);
   if (!ok && error) *error = report.error;
   return ok;
+}
+
+const std::string& SharedFixtureAtlas(std::string* error) {
+  static QTemporaryDir dir;
+  static std::string build_error;
+  static const std::string path = [] {
+    const std::string p = dir.filePath(QStringLiteral("atlas.sqlite")).toStdString();
+    return BuildFixtureAtlas(p, &build_error) ? p : std::string();
+  }();
+  if (error) *error = build_error;
+  return path;
 }
 
 }  // namespace hy::atlas

@@ -11,4 +11,8 @@ std::string ZoneCodesFile();
 // Builds the fixture atlas at `out_path`; false with the reason in `error`.
 bool BuildFixtureAtlas(const std::string& out_path, std::string* error = nullptr);
 
+// One fixture atlas for the whole test run, built on first use in a temporary folder that lasts
+// until the program ends. Empty, with the reason in `error`, when it could not be built.
+const std::string& SharedFixtureAtlas(std::string* error = nullptr);
+
 }  // namespace hy::atlas

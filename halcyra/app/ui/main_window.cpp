@@ -23,6 +23,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -131,6 +132,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   hooks.ApplyMenuState = [this](bool enabled) { ApplyMenuState(enabled); };
   hooks.SelectRow = [this](int row) { list_->SelectRow(row); };
   SetMainWindowHooks(std::move(hooks));
+  ChartSavingHooks().choose_file = [this](const std::string& name, const std::string& extension) {
+    return ChooseChartFile(this, FolderPath(kFolderCharts), name + extension);
+  };
 
   timer_ = new QTimer(this);
   timer_->setInterval(2000);
@@ -149,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
   timer_->stop();
   SetMainWindowHooks({});
+  ChartSavingHooks().choose_file = nullptr;
   list_->Detach();
   if (Instance() == this) Instance() = nullptr;
 }
@@ -266,6 +271,10 @@ void MainWindow::BuildMenus() {
   AddItem(aspects, "Aspects4", "A&steroids/Others...", false);
   AddItem(options, "AspectPoints", "Aspec&ted Points...", false, QKeySequence(Qt::CTRL | Qt::Key_T));
   AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
+  QMenu* dials = options->addMenu("Dial Styles");
+  const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",
+                                       "&QuadriDial...", "Q&uinquiDial...", "&Small Dials..."};
+  for (int i = 0; i < 6; ++i) AddItem(dials, "DialStyle" + std::to_string(i + 1), dial_captions[i], false);
   QMenu* display = options->addMenu("Display Options");
   QAction* lines = AddItem(display, "AspLines", "&Aspect Lines Off", true);
   lines->setCheckable(true);
@@ -450,25 +459,21 @@ void MainWindow::ChartCreate() {
 void MainWindow::ChartSave() {
   const std::vector<int> rows = list_->SelectedRows();
   if (rows.empty()) return;
-  const MainSettingsRecord& s = MainSettings();
-  std::string target;
+  ChartSaveState& saving = ChartSaving();
+  saving.SavingSeveralCharts = rows.size() >= 2;
+  // The file chosen for the first chart takes the others; a cancelled choice ends the command.
+  saving.MultiSaveFile.clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0 && saving.MultiSaveFile.empty()) break;
     const int slot = SlotOfRow(rows[i]);
     if (slot == 0) continue;
     CurrentChart() = slot;
-    if (i == 0) {
-      // One chart that came from a file: ask whether another copy is wanted.
-      if (rows.size() == 1 && ChartTable(slot).Saved &&
-          ShowMessage("This chart is already saved. Do you wish to save another copy?", kMbOkCancel,
-                      "Save Chart To Disk") != kIdOk) {
-        break;
-      }
-      target = ChooseChartFile(this, FolderPath(kFolderCharts), s.ChartFileName + s.ChartFileExt);
-      if (target.empty()) break;
+    if (SaveChartToFile(i == 0, false)) {
+      if (ChartTable(slot).Retained) SaveRetainedCharts();
+      AddChartToList(slot, true);
     }
-    SaveChartToChartFile(slot, target);
-    AddChartToList(slot, true);
   }
+  saving.SavingSeveralCharts = false;
   ReselectCurrentChart();
 }
 

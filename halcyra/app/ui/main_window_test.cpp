@@ -19,7 +19,9 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -30,19 +32,7 @@ namespace hy {
 namespace {
 
 ChartRecord TestRecord(const std::string& name) {
-  ChartRecord r;
-  r.ChartType = 1;
-  r.Method = 1;
-  r.Details.Name = name;
-  r.Details.Place = "Greenwich";
-  r.Details.Country = "England";
-  r.Details.Latitude = 51.48f;
-  r.Details.Moment = {1990, 5, 15, 12, 0, 0};
-  r.Details.Zone = {0.0f, "UT"};
-  r.HouseSystem = 5;
-  r.Zodiac = 1;
-  r.Coordinates = 1;
-  return r;
+  return test::MakeChart(name, 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England");
 }
 
 // Everything a run of the program keeps in memory, back to a fresh start.
@@ -140,6 +130,48 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   EXPECT_EQ(Label("lblSaved"), "Is Retained");
   EXPECT_TRUE(again.Action("ChartSave")->isEnabled());
   EXPECT_TRUE(messages().shown.empty());
+}
+
+// Several selected charts: one file question, no already-saved question, all into that file; a
+// cancelled file question saves nothing.
+TEST_F(MainWindowTest, SavingSeveralChartsAsksForTheFileOnce) {
+  MainWindow& w = Start();
+  for (const char* name : {"One", "Two", "Three"}) {
+    next_name_ = name;
+    w.Action("ChartCreate")->trigger();
+  }
+  ASSERT_EQ(w.GetChartCount(), 3);
+  messages().shown.clear();  // casting may have noted missing ephemeris files once
+  const std::string chart_file = FolderPath(kFolderCharts) + "Several.HYcht";
+  int asked = 0;
+  std::string answer;
+  SetChartFileChooser([&](QWidget*, const std::string&, const std::string&) {
+    ++asked;
+    return answer;
+  });
+  w.ChartList()->selectAll();
+  ASSERT_EQ(w.GetChartSelCount(), 3);
+  w.Action("ChartSave")->trigger();  // cancelled
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ChartsInFile(chart_file), -1);
+  EXPECT_TRUE(messages().shown.empty());
+
+  answer = chart_file;
+  asked = 0;
+  w.Action("ChartSave")->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ChartsInFile(chart_file), 3);
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_FALSE(ChartSaving().SavingSeveralCharts);
+  for (int row = 1; row <= 3; ++row) EXPECT_TRUE(ChartTable(SlotOfRow(row)).Saved) << row;
+
+  // One saved chart saved again: the already-saved question comes first.
+  w.SelectSingleChart(2);
+  messages().QueueAnswer(kIdCancel);
+  w.Action("ChartSave")->trigger();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().prompt, "This chart is already saved. Do you wish to save another copy?");
+  EXPECT_EQ(ChartsInFile(chart_file), 3);
 }
 
 TEST_F(MainWindowTest, CancellingTheUnsavedChartsQuestionKeepsTheProgramRunning) {

@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -138,6 +139,8 @@ bool UnsavedChartsDialog::ChooseTarget(bool new_current_file) {
   if (new_current_file) {
     MainSettings().ChartFileName = StripExtension(target_name_);
     MainSettings().ChartFileExt = target_ext_;
+    ChartSaving().ChartFileName = MainSettings().ChartFileName;
+    ChartSaving().ChartFileExt = target_ext_;
   }
   lbl_file_->setText(Q(target_name_));
   return true;

@@ -144,8 +144,8 @@ AtlasLookupDialog::AtlasLookupDialog(QWidget* parent) : QDialog(parent) {
   error_texts_[1] = "Country/State not found";
   error_texts_[2] = "The placename is not recognised.";
   error_texts_[3] = "County not found";
-  error_texts_[4] = "Halcyra's atlas is not installed correctly: its data were not found.\r\n\r\nAtlas file: " +
-                    AtlasFile() + "\r\n\r\nBuild the program with its atlas data (scripts/build_atlas.sh).";
+  error_texts_[4] = "Halcyra's atlas is not installed correctly.\r\n\r\nAtlas was not found at path: " + AtlasFile() +
+                    "\r\n\r\nPlease re-install Halcyra's atlas.";
 
   connect(lookup, &QPushButton::clicked, this, &AtlasLookupDialog::btnLookup_Click);
   connect(select, &QPushButton::clicked, this, &AtlasLookupDialog::OnSelect);

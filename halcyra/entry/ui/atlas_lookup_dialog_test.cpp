@@ -7,11 +7,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/personal_atlas.h"
+#include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/entry/radius_search.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -29,13 +29,9 @@ namespace hy {
 namespace {
 
 const std::string& UiFixtureAtlas() {
-  static QTemporaryDir* dir = new QTemporaryDir;
-  static std::string path = [] {
-    const std::string p = dir->filePath("atlas.sqlite").toStdString();
-    std::string error;
-    EXPECT_TRUE(atlas::BuildFixtureAtlas(p, &error)) << error;
-    return p;
-  }();
+  std::string error;
+  const std::string& path = atlas::SharedFixtureAtlas(&error);
+  EXPECT_FALSE(path.empty()) << error;
   return path;
 }
 
@@ -177,7 +173,8 @@ TEST_F(AtlasLookupDialogTest, MessagesForUnreadablePlacesAndAMissingAtlas) {
   EXPECT_FALSE(Lookup("London, England"));
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].title, "Halcyra");
-  EXPECT_NE(messages().shown[0].prompt.find("Halcyra's atlas is not installed correctly"), std::string::npos);
+  EXPECT_EQ(messages().shown[0].prompt, "Halcyra's atlas is not installed correctly.\r\n\r\nAtlas was not found at path: " +
+                                            AtlasFile() + "\r\n\r\nPlease re-install Halcyra's atlas.");
 }
 
 TEST_F(AtlasLookupDialogTest, PersonalPlaceWithFixedZoneIsUsable) {
@@ -376,7 +373,7 @@ TEST_F(AtlasLookupDialogTest, PersonalPlaceWithFixedZoneIsAddedAndKept) {
   EXPECT_FALSE(list.findChild<QPushButton*>(QStringLiteral("btnDel"))->isEnabled());
   EXPECT_EQ(ReadFile(PersonalAtlasPath()), "");
 
-  EXPECT_EQ(LocalMeanTimeZoneText(-(138 + 35 / 60.0)), "LMT -9:14:20");
+  EXPECT_EQ(LocalMeanTimeText(-(138 + 35 / 60.0)), "LMT -9:14:20");
 }
 
 TEST_F(AtlasLookupDialogTest, PersonalPlaceFollowsTheNearestAtlasPlace) {

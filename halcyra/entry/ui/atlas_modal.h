@@ -1,5 +1,5 @@
 #pragma once
-// How the atlas windows run their modal windows. Tests install a runner that drives the window
+// How the entry windows run their modal windows. Tests install a runner that drives the window
 // instead of waiting for a user.
 #include <functional>
 

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_file.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -42,15 +43,6 @@ ZoneRecord ZoneNow(const PlaceRecord& p, const ZoneRecord& fallback) {
 }
 
 }  // namespace
-
-std::string LocalMeanTimeZoneText(double longitude) {
-  const double hours = std::fabs(longitude) / 15.0 + 0.0001;
-  const int h = static_cast<int>(hours);
-  const int m = static_cast<int>((hours - h) * 60.0);
-  const int s = static_cast<int>(((hours - h) * 60.0 - m) * 60.0);
-  return std::string("LMT ") + (longitude >= 0 ? "+" : "-") + std::to_string(h) + ":" + TwoDigits(m) + ":" +
-         TwoDigits(s);
-}
 
 PersonalAtlasDialog::PersonalAtlasDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmPersonal"));
@@ -252,7 +244,7 @@ void PersonalPlaceAddDialog::LeaveZone() {
     double lon = 0;
     bool failed = false;
     ParseLongitude(longitude_->text().toStdString(), lon, failed);
-    zone_->setText(QString::fromStdString(LocalMeanTimeZoneText(lon)));
+    zone_->setText(QString::fromStdString(LocalMeanTimeText(lon)));
     return;
   }
   float hours = 0;

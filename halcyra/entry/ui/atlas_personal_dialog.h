@@ -64,7 +64,4 @@ class PersonalPlaceAddDialog : public QDialog {
   QString last_latitude_, last_longitude_;
 };
 
-// "LMT " and the offset of a longitude's local mean time, "+h:mm:ss" west positive.
-std::string LocalMeanTimeZoneText(double longitude);
-
 }  // namespace hy

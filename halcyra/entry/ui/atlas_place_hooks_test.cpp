@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -27,6 +26,7 @@
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/entry/ui/chart_entry_test_reset.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
@@ -39,13 +39,9 @@ namespace hy {
 namespace {
 
 const std::string& HooksFixtureAtlas() {
-  static QTemporaryDir* dir = new QTemporaryDir;
-  static std::string path = [] {
-    const std::string p = dir->filePath("atlas.sqlite").toStdString();
-    std::string error;
-    EXPECT_TRUE(atlas::BuildFixtureAtlas(p, &error)) << error;
-    return p;
-  }();
+  std::string error;
+  const std::string& path = atlas::SharedFixtureAtlas(&error);
+  EXPECT_FALSE(path.empty()) << error;
   return path;
 }
 
@@ -263,20 +259,7 @@ class AtlasChartEntryTest : public AtlasPlaceHooksTest {
     AtlasPlaceHooksTest::TearDown();
   }
   static void ResetAll() {
-    ResetChartEntryWindow();
-    ResetChartTable();
-    ResetChartList();
-    ResetOpenChartFiles();
-    ResetChartSaving();
-    ResetRememberedPlaces();
-    DefaultPlace() = PlaceRecord{};
-    LoadDefaultPlace();
-    ChartEntryWindowHooks() = {};
-    DriverOptions() = DriverSettings{};
-    ResetCalcSettings();
-    ResetDateSettings();
-    EditedChart() = 0;
-    EntryEvents().clear();
+    test::ResetChartEntryState();
   }
   void Open() {
     dialog_ = &ChartEntryWindow();

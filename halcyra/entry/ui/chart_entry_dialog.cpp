@@ -34,8 +34,8 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
-#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "ui_chart_entry_dialog.h"
 
 
@@ -260,7 +260,7 @@ void ChartEntryDialog::showEvent(QShowEvent* e) {
 void ChartEntryDialog::LaunchAndThenShowForm(int modal, QWidget* caller) {
   caller_form_ = caller;
   if (modal == 1) {
-    exec();
+    RunAtlasModal(*this);
   } else {
     show();
   }

@@ -1,4 +1,5 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/entry/ui/chart_entry_test_reset.h"
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
@@ -55,20 +56,7 @@ class ChartEntryDialogTest : public test::TempHomeTest {
     TempHomeTest::TearDown();
   }
   static void ResetAll() {
-    ResetChartEntryWindow();
-    ResetChartTable();
-    ResetChartList();
-    ResetOpenChartFiles();
-    ResetChartSaving();
-    ResetRememberedPlaces();
-    DefaultPlace() = PlaceRecord{};
-    LoadDefaultPlace();
-    ChartEntryWindowHooks() = {};
-    DriverOptions() = DriverSettings{};
-    ResetCalcSettings();
-    ResetDateSettings();
-    EditedChart() = 0;
-    EntryEvents().clear();
+    test::ResetChartEntryState();
     AtlasBinding().UseAtlas = false;
   }
 

@@ -13,6 +13,7 @@
 #include "halcyra/entry/place_copy.h"
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 
 namespace hy {
@@ -80,8 +81,11 @@ void PlaceCopyDialog::OkClicked() {
 }
 
 void PlaceCopyDialog::CreateClicked() {
-  const QString name = QInputDialog::getText(this, "Places", "New place file name:");
-  const QString trimmed = name.trimmed();
+  QInputDialog ask(this);
+  ask.setWindowTitle("Places");
+  ask.setLabelText("New place file name:");
+  if (RunAtlasModal(ask) != QDialog::Accepted) return;
+  const QString trimmed = ask.textValue().trimmed();
   // A plain name only: no folder parts, no leading dot.
   if (trimmed.isEmpty() || trimmed.contains('/') || trimmed.startsWith('.') || trimmed.size() > 80) return;
   QFile f(QString::fromStdString(PlacesFolder()) + trimmed + ".plc");
@@ -91,7 +95,7 @@ void PlaceCopyDialog::CreateClicked() {
 
 void ShowPlaceCopyDialog() {
   PlaceCopyDialog dialog(&PlaceDatabaseWindow());
-  dialog.exec();
+  RunAtlasModal(dialog);
 }
 
 }  // namespace hy

@@ -23,6 +23,7 @@
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_copy.h"
 #include "halcyra/entry/ui/place_database_form.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
@@ -47,19 +48,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 }
 std::string Text(const QLineEdit* e) { return e->text().toStdString(); }
 void SetText(QLineEdit* e, const std::string& t) { e->setText(QString::fromStdString(t)); }
-
-std::string Padded(const std::string& utf8, std::size_t width) {
-  std::string s = Utf8Left(utf8, width);
-  const std::size_t n = Utf8Length(s);
-  if (n < width) s.append(width - n, ' ');
-  return s;
-}
-
-std::string RecordLines(const PlaceFileRecord& r) {
-  return Padded(r.Placename, kPlaceNameWidth) + "\r\n" + Padded(r.Country, kPlaceCountryWidth) + "\r\n" +
-         Padded(r.TimezoneEntry, kPlaceZoneWidth) + "\r\n" + Padded(r.Longitude, kPlaceLongitudeWidth) + "\r\n" +
-         Padded(r.Latitude, kPlaceLatitudeWidth);
-}
 
 // Text shown for a place whose zone-history table no longer exists: it needs a zone.
 std::string MissingTableText(int table) { return "Table #" + std::to_string(table) + " missing"; }
@@ -516,8 +504,10 @@ void PlaceDatabaseDialog::FindClicked() {
   if (PlaceDatabaseHooks().find_text) {
     text = PlaceDatabaseHooks().find_text();
   } else {
-    text = QInputDialog::getText(this, "Find Place", "Enter one or more characters to match with a place name.")
-               .toStdString();
+    QInputDialog ask(this);
+    ask.setWindowTitle("Find Place");
+    ask.setLabelText("Enter one or more characters to match with a place name.");
+    if (RunAtlasModal(ask) == QDialog::Accepted) text = ask.textValue().toStdString();
   }
   if (text.empty()) return;
   const std::string key = AsciiUpper(text);
@@ -587,7 +577,7 @@ void PlaceDatabaseDialog::DeleteClicked() {
   const bool confirm_each = answer == kIdYes;
   const bool rewritten = DeleteMarkedPlaces(SelectedPositions(), [&](int, const PlaceFileRecord& r) {
     if (!confirm_each) return PlaceDecision::kTake;
-    const int each = ShowMessage("Delete the following place record?\r\n\r\n" + RecordLines(r),
+    const int each = ShowMessage("Delete the following place record?\r\n\r\n" + PlaceRecordLines(r),
                                  kMbYesNoCancel | kMbIconQuestion, "Confirm Deletion");
     if (each == kIdYes) return PlaceDecision::kTake;
     if (each == kIdNo) return PlaceDecision::kSkip;
@@ -690,7 +680,7 @@ void ResetPlaceDatabaseWindow() {
 void OpenPlaceDatabase(const std::string& caller_name) {
   PlaceCallerName() = caller_name;
   PlaceDatabaseDialog& dialog = PlaceDatabaseWindow();
-  dialog.exec();
+  RunAtlasModal(dialog);
 }
 
 }  // namespace hy

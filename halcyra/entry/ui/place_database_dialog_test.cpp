@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,9 +14,12 @@
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_database_copy.h"
 #include "halcyra/entry/zone_table.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "platform/record_io.h"
@@ -256,6 +261,40 @@ TEST_F(PlaceDatabaseTest, DeleteAsksAndDropsOnlyWhatIsConfirmed) {
   d.DeleteClicked();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Adelaide", "Hobart"}));
   EXPECT_EQ(d.Records->text(), "2");
+}
+
+TEST_F(PlaceDatabaseTest, CopyCreatesADestinationAndNeverCopiesOntoTheSource) {
+  PlaceDatabaseDialog& d = Dialog();
+  Pick(d, "Sydney");
+  d.Places->item(Row(d, "Darwin"))->setSelected(true);
+  PlaceCopyDialog copy(&d);
+  EXPECT_EQ(copy.FromLabel->text(), " australi.plc");
+  ASSERT_EQ(copy.File1->count(), 1);
+  EXPECT_FALSE(copy.OKButton->isEnabled());  // the only file is the source
+  // Create runs its name question through the modal runner, so nothing waits for a user here.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    auto* ask = qobject_cast<QInputDialog*>(&dialog);
+    if (!ask) return static_cast<int>(QDialog::Rejected);
+    ask->setTextValue(" bush ");
+    return static_cast<int>(QDialog::Accepted);
+  });
+  copy.CreateClicked();
+  SetAtlasModalRunner(nullptr);
+  ASSERT_EQ(copy.File1->count(), 2);
+  EXPECT_EQ(ReadFile("Places/bush.plc"), "");
+  copy.File1->setCurrentRow(1);
+  ASSERT_EQ(copy.File1->currentItem()->text(), "bush.plc");
+  EXPECT_TRUE(copy.OKButton->isEnabled());
+  messages().QueueAnswer(kIdNo);  // copy every selected place without asking each time
+  copy.OkClicked();
+  const auto copied = ReadPlaceFile(home() + "Places/bush.plc");
+  ASSERT_TRUE(copied.has_value());
+  ASSERT_EQ(copied->size(), 2u);
+  EXPECT_EQ(TrimBlanks((*copied)[0].Placename), "Darwin");
+  EXPECT_EQ(TrimBlanks((*copied)[1].Placename), "Sydney");
+  EXPECT_EQ((*copied)[1].PlaceZoneTable, 1);
+  EXPECT_EQ(messages().shown.back().title, "Copy Completed");
+  EXPECT_EQ(Names().size(), 4u);  // the source is unchanged
 }
 
 TEST_F(PlaceDatabaseTest, TableAssignsToEverySelectedPlaceAndQuitChangesNothing) {

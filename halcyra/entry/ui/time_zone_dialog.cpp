@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "halcyra/entry/named_zone.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/settings_files.h"
 
@@ -198,7 +199,7 @@ void OpenTimeZoneDialog(QWidget* caller, const std::string& zone_text, bool show
   ZoneSearchText() = Trim(Trim(zone_text).substr(0, 4));
   TimeZoneDialog& dialog = TimeZonesWindow();
   if (show_modal) {
-    dialog.exec();
+    RunAtlasModal(dialog);
   } else {
     dialog.SelectListedZone();
     dialog.chkTZLookup->setVisible(CallerIsMainWindow());

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <numeric>
 
 #include "halcyra/entry/place_file.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -119,7 +121,7 @@ void ZoneTableDialog::EditClicked() {
     ZoneTableDialogHooks().edit_table();
   } else {
     ZoneEditDialog editor(this);
-    editor.exec();
+    RunAtlasModal(editor);
   }
   FillList(n);
   ZoneTableNumber() = -1;
@@ -131,7 +133,7 @@ void ZoneTableDialog::NewClicked() {
     ZoneTableDialogHooks().edit_table();
   } else {
     ZoneEditDialog editor(this);
-    editor.exec();
+    RunAtlasModal(editor);
   }
   FillList(0);
   ZoneTableNumber() = -1;
@@ -171,7 +173,7 @@ void ZoneTableDialog::mouseDoubleClickEvent(QMouseEvent* event) {
 void ShowZoneTableDialog(const std::string& caption) {
   ZoneTableDialog dialog;
   dialog.setWindowTitle(QString::fromStdString(caption));
-  dialog.exec();
+  RunAtlasModal(dialog);
 }
 
 // ---- Edit Time Zone Table ----
@@ -208,7 +210,9 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel("Next Table", this), 1, 0);
   grid->addWidget(cmbTables, 1, 1);
   grid->addWidget(chkVerify, 2, 0, 1, 2);
-  auto* entry = new QGridLayout;
+  auto* entry_group = new QGroupBox("Table Entry", this);
+  entry_group->setObjectName("TableEntry");
+  auto* entry = new QGridLayout(entry_group);
   entry->addWidget(new QLabel("Start Date", this), 0, 0);
   entry->addWidget(new QLabel("Start Time", this), 0, 1);
   entry->addWidget(new QLabel("Time Zone", this), 0, 2);
@@ -221,7 +225,7 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(List1, 1);
-  layout->addLayout(entry);
+  layout->addWidget(entry_group);
   layout->addLayout(buttons);
   resize(560, 420);
 

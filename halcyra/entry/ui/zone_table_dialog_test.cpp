@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -98,6 +99,13 @@ TEST_F(ZoneTableDialogTest, NewTableAndProposedEntries) {
   EXPECT_EQ(e.cmbTables->currentText(), " None");
   EXPECT_EQ(e.txtDesc->text().left(10), "New Table ");
   EXPECT_EQ(e.List1->count(), 0);
+  // The three entry fields stand in the framed "Table Entry" group.
+  auto* group = e.findChild<QGroupBox*>("TableEntry");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->title(), "Table Entry");
+  for (QWidget* field : {static_cast<QWidget*>(e.txtDate), static_cast<QWidget*>(e.txtTime),
+                         static_cast<QWidget*>(e.TimezoneEntry)})
+    EXPECT_TRUE(group->isAncestorOf(field));
   e.AddEntry();
   ASSERT_EQ(e.entries().size(), 1u);
   EXPECT_EQ(e.entries()[0], Change(1, 1900, 3, 15));
