@@ -15,6 +15,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/atlas_calc_hook.h"
 #include "halcyra/entry/country_ini.h"
@@ -194,6 +195,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   RegisterChartSlotFiles();
+  SetChartFileCreator(&CreateChartFile);
   if (v.OlderSettingsCopied) {
     WriteIniString(kSecProduct, "ScreenFont", MainSettings().ScreenFont);
     WriteIniString(kSecProduct, "PrinterFont", MainSettings().PrinterFont);

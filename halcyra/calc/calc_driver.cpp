@@ -68,33 +68,13 @@ void CalcNatalPositions(int day, int month, int year, int hour, int minute, int 
                         double latitude, double longitude, int house_system, int slot_number) {
   if (!IsValidSlot(slot_number)) return;
   ChartSlot& slot = ChartTable(slot_number);
-  const CalcSettings& options = CalcOptions();
+  slot.SelectionName.clear();
   // A damaged record or a wild moment never reaches the library.
   if (!IsCalculableMoment(day, month, year, hour, minute, second, zone_hours, latitude, longitude)) {
-    slot.SelectionName.clear();
     MarkChartNotCalculable(slot);
     return;
   }
-  slot.GeocentricLat = options.GeocentricLatitude;
-  if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
-  slot.LatitudeUsed = latitude;
-  slot.SelectionName.clear();
-  const double ut = hour + minute / 60.0 + second / 3600.0 + zone_hours;
-  const double jd = JulianDayAtTime(day, month, year, ut);
-  slot.DeltaTHours = GetDeltaT(jd) * 24.0;
-  slot.JulianDayET = jd + slot.DeltaTHours / 24.0;
-  slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(day, month, year)), ut);
-  slot.Centuries = JulianCenturies1900(slot.JulianDayET);
-  slot.TrueNode = options.TrueNodeFlag;
-  slot.ParallaxMoon = options.ParallaxMoonFlag;
-  ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
-  slot.Obliquity = ObliquityOfDate(slot.Centuries);
-  slot.RAMC = HourAngle(slot.SiderealTime, longitude);
-  CalcPlanetPositions(slot, 0, 0, slot.Centuries, slot.ZodiacOffset);
-  if (slot.ParallaxMoon) ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, longitude);
-  CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
-  CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, NumPoints());
-  CalcHouses(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, house_system, slot.ZodiacOffset);
+  CalcChartPositions(slot, day, month, year, hour, minute, second, zone_hours, latitude, longitude, house_system);
   SortPointsByLongitude(slot, false);
   CalcHousePlacements(slot, slot, slot_number, NumPoints());
   LoadUserDefinedPoints({slot_number}, 0.0f);

@@ -411,6 +411,23 @@ std::string ChartColumnText(int code, int slot) {
   }
 }
 
+namespace {
+ChartFileCreator& FileCreator() {
+  static ChartFileCreator creator;
+  return creator;
+}
+}  // namespace
+
+void SetChartFileCreator(ChartFileCreator creator) { FileCreator() = std::move(creator); }
+
+bool CreateNewChartFile(const std::string& file_name, const std::string& extension) {
+  if (!FileCreator()) return false;
+  constexpr int kCurrentChartFileFormat = 3;
+  if (extension == ".cht")
+    return FileCreator()(StripExtension(file_name) + ".HYcht", kCurrentChartFileFormat, "New Chart File");
+  return FileCreator()(file_name, 0, "New Chart File");
+}
+
 void SetChartListViews(ChartListViews views) { Views() = std::move(views); }
 
 CalculatedChartList& ChartList() { return *ListHolder(); }
@@ -452,6 +469,7 @@ int AddChartToList(int slot, bool update_row) {
 void RemoveChartFromList(int row) {
   auto& ids = ChartList().ListChartIds;
   if (row < 1 || row > static_cast<int>(ids.size())) return;
+  if (Views().RecordDeleteStep) Views().RecordDeleteStep(ids[row - 1]);
   ids.erase(ids.begin() + (row - 1));
   if (Views().RemoveRow) Views().RemoveRow(row);
 }

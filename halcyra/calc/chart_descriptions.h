@@ -69,6 +69,17 @@ void SetSignRulerSource(SignRulerSource source);
 // Houses whose cusp sign `point` rules, and the last house holding an intercepted sign it rules.
 void HousesRuledByPoint(int slot, int point, std::vector<int>& houses, int& intercept_house, int scheme);
 
+// ---- New chart files ----
+
+// The chart-files layer registers its file creation (file name, format code, description); unset,
+// no file is created.
+using ChartFileCreator =
+    std::function<bool(const std::string& file_name, int format, const std::string& description)>;
+void SetChartFileCreator(ChartFileCreator creator);
+// An empty chart file: for the extension ".cht" in the current format (code 3) under the name with
+// ".HYcht" for its extension, else format code 0 under the name as given. False when not created.
+bool CreateNewChartFile(const std::string& file_name, const std::string& extension);
+
 // ---- The calculated-charts list ----
 
 // The texts of a listed chart: kind, tab, "id name"; the combo text has a blank for the tab.
@@ -87,6 +98,8 @@ struct ChartListViews {
   std::function<void(int row, const std::string& list_text, const std::string& combo_text)> AppendRow;
   std::function<void(int row, const std::string& list_text, const std::string& combo_text)> ReplaceRow;
   std::function<void(int row)> RemoveRow;
+  // Task recording registers this: a "Delete chart" step for the chart id of a removed row.
+  std::function<void(int chart_id)> RecordDeleteStep;
 };
 void SetChartListViews(ChartListViews views);
 

@@ -77,7 +77,8 @@ TEST_F(ChartDescriptionsTest, UpdateRewritesTheChartsRowAndRemoveClosesTheGap) {
   std::vector<std::string> calls;
   SetChartListViews({[&](int row, const std::string& t, const std::string&) { calls.push_back("add " + std::to_string(row) + " " + t); },
                      [&](int row, const std::string& t, const std::string&) { calls.push_back("set " + std::to_string(row) + " " + t); },
-                     [&](int row) { calls.push_back("del " + std::to_string(row)); }});
+                     [&](int row) { calls.push_back("del " + std::to_string(row)); },
+                     [&](int id) { calls.push_back("task step: delete chart " + std::to_string(id)); }});
   Chart(1, 1, 1, 1, "A");
   Chart(2, 2, 1, 1, "B");
   Chart(3, 3, 1, 1, "C");
@@ -88,6 +89,8 @@ TEST_F(ChartDescriptionsTest, UpdateRewritesTheChartsRowAndRemoveClosesTheGap) {
 
   RemoveChartFromList(1);
   EXPECT_EQ(ChartList().ListChartIds, (std::vector<std::int16_t>{2, 3}));
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "task step: delete chart 1");
   EXPECT_EQ(calls.back(), "del 1");
   RemoveChartFromList(0);
   RemoveChartFromList(3);
@@ -260,6 +263,20 @@ TEST_F(ChartDescriptionsTest, HousesRuledByPointWithAnInterceptedSign) {
   HousesRuledByPoint(1, 3, houses, intercept, 1);
   EXPECT_EQ(houses, (std::vector<int>{4, 5}));
   EXPECT_EQ(intercept, 0);
+}
+
+TEST_F(ChartDescriptionsTest, CreateNewChartFileChoosesFormatAndName) {
+  std::vector<std::string> created;
+  SetChartFileCreator([&](const std::string& name, int format, const std::string& description) {
+    created.push_back(name + " " + std::to_string(format) + " " + description);
+    return true;
+  });
+  EXPECT_TRUE(CreateNewChartFile("/u/charts/family.cht", ".cht"));
+  EXPECT_TRUE(CreateNewChartFile("/u/charts/old.dat", ".dat"));
+  SetChartFileCreator({});
+  EXPECT_FALSE(CreateNewChartFile("/u/charts/none.cht", ".cht"));
+  EXPECT_EQ(created, (std::vector<std::string>{"/u/charts/family.HYcht 3 New Chart File",
+                                               "/u/charts/old.dat 0 New Chart File"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/asteroids.h"
@@ -206,17 +207,19 @@ void ArabicPart(int slot_number, const ChartSlot& chart, const UserPointRecord& 
 
 void Asteroid(int slot_number, const ChartSlot& chart, const UserPointRecord& r, BodyPosition& pos) {
   const std::string name = RightTrim(r.Name);
-  long n = 0;
+  long long n = 0;
   const auto blank = name.rfind(' ');
-  if (blank != std::string::npos) n = std::atol(name.substr(blank + 1).c_str());
-  if (n == 0) n = std::atol(TrimBlanks(r.Abbreviation).c_str());
+  if (blank != std::string::npos) n = std::atoll(name.substr(blank + 1).c_str());
+  if (n == 0) n = std::atoll(TrimBlanks(r.Abbreviation).c_str());
+  // The number is a 32-bit catalogue number; anything larger is no asteroid.
+  if (n > std::numeric_limits<std::int32_t>::max()) return;
   if (n > 0) {
-    std::vector<std::string> numbers(n + 1), names(n + 1);
-    std::vector<BodyPosition> positions(n + 1);
-    numbers[n] = std::to_string(n);
+    // One-entry tables: the entry's index is no catalogue number, so nothing is sized by n.
+    std::vector<std::string> numbers{"", std::to_string(n)}, names(2);
+    std::vector<BodyPosition> positions(2);
     CalcAsteroidPosition(slot_number, chart.JulianDayET, chart.ZodiacOffset, chart.Record.Coordinates, numbers, names,
-                         positions, static_cast<int>(n));
-    pos = positions[n];
+                         positions, 1);
+    pos = positions[1];
     return;
   }
   AsteroidTables& t = Asteroids();

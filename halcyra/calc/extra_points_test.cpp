@@ -115,5 +115,36 @@ TEST_F(ExtraPointsTest, NodePointsReadTheirParameterRecord) {
   EXPECT_DOUBLE_EQ(pos.LongitudeSpeed, 0.2);
 }
 
+// An asteroid point named by its catalogue number needs no selection file; a number that is no
+// 32-bit catalogue number gives no position (and no table sized by it).
+TEST_F(ExtraPointsTest, AsteroidPointByNumberInItsName) {
+  ChartSlot& chart = ChartTable(1);
+  chart.Record.ChartType = chart.Record.Method = 1;
+  chart.Record.Coordinates = 1;
+  chart.JulianDayET = 2451545.0;
+  double ceres[6];
+  Library(chart.JulianDayET, SE_CERES, SEFLG_SWIEPH | SEFLG_SPEED, ceres);
+
+  UserPointRecord r;
+  r.PointType = UserPointType::kAsteroid;
+  struct Row {
+    const char* name;
+    const char* abbreviation;
+    bool computed;
+  };
+  for (const Row& row : {Row{"Ceres 1", "", true}, Row{"Ceres", "1", true}, Row{"Far 2147483000", "", false},
+                         Row{"Far 9000000000000", "", false}, Row{"Far -4", "", false}}) {
+    r.Name = row.name;
+    r.Abbreviation = row.abbreviation;
+    BodyPosition pos;
+    CalcUserPointPosition(1, r, pos);
+    if (row.computed) {
+      EXPECT_NEAR(pos.Longitude, ceres[0], 1e-6) << row.name;
+    } else {
+      EXPECT_EQ(pos.Longitude, -1.0) << row.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hy

@@ -262,28 +262,25 @@ void CalcAstroDynes(const ChartSlot& slot, AstroDynesResult& r) {
     r.SignPower[s] += r.Power[i];
     r.SignHarmony[s] += r.Harmony[i];
   }
+  // Each ruler of a sign gives `share` of its scores, split among the sign's rulers, to the house
+  // and to the sign.
+  auto add_ruler_shares = [&](int h, int sign, float share) {
+    for (int ruler : Rulers(sign)) {
+      if (ruler == 0) continue;
+      const float c = static_cast<float>(signs[sign].RulerCount);
+      r.HousePower[h] += r.Power[ruler] * share / c;
+      r.SignPower[sign] += r.Power[ruler] * share / c;
+      r.HouseHarmony[h] += r.Harmony[ruler] * share / c;
+      r.SignHarmony[sign] += r.Harmony[ruler] * share / c;
+    }
+  };
   for (int h = 1; h <= 12; ++h) {
     const int s = SignOfLongitude(slot.Cusps[h]);
-    for (int ruler : Rulers(s)) {
-      if (ruler == 0) continue;
-      const float c = static_cast<float>(signs[s].RulerCount);
-      r.HousePower[h] += r.Power[ruler] * 0.5f / c;
-      r.SignPower[s] += r.Power[ruler] * 0.5f / c;
-      r.HouseHarmony[h] += r.Harmony[ruler] * 0.5f / c;
-      r.SignHarmony[s] += r.Harmony[ruler] * 0.5f / c;
-    }
+    add_ruler_shares(h, s, 0.5f);
     const int s2 = SignOfLongitude(slot.Cusps[h == 12 ? 1 : h + 1]);
     if (s2 != s) {
       for (int k = s + 1; k <= s + ((s2 - s + 11) % 12); ++k) {
-        const int t = ((k - 1) % 12) + 1;
-        for (int ruler : Rulers(t)) {
-          if (ruler == 0) continue;
-          const float c = static_cast<float>(signs[t].RulerCount);
-          r.HousePower[h] += r.Power[ruler] * 0.25f / c;
-          r.SignPower[t] += r.Power[ruler] * 0.25f / c;
-          r.HouseHarmony[h] += r.Harmony[ruler] * 0.25f / c;
-          r.SignHarmony[t] += r.Harmony[ruler] * 0.25f / c;
-        }
+        add_ruler_shares(h, ((k - 1) % 12) + 1, 0.25f);
       }
     }
     r.TotalHousePower += r.HousePower[h];

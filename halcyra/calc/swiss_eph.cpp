@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "halcyra/calc/angle_math.h"
@@ -141,6 +142,22 @@ void MarkNotComputed(ChartSlot& slot, int point) {
 
 double JdOfCenturies(double T) { return T * 36525.0 + 2415020.0; }
 
+// Earth from the Sun and the South Node from the North Node: the opposite longitude, the latitude
+// mirrored; not computed when the source is not.
+void StoreOpposite(ChartSlot& slot, int point, int source) {
+  if (slot.Longitude[source] < 0) {
+    MarkNotComputed(slot, point);
+    return;
+  }
+  slot.Longitude[point] = FMod(slot.Longitude[source] + 180.0, 360.0);
+  slot.Latitude[point] = -slot.Latitude[source];
+  slot.Distance[point] = slot.Distance[source];
+  slot.LongitudeSpeed[point] = slot.LongitudeSpeed[source];
+  slot.LatitudeSpeed[point] = -slot.LatitudeSpeed[source];
+  slot.DistanceSpeed[point] = slot.DistanceSpeed[source];
+  slot.RetroFlag[point] = slot.RetroFlag[source];
+}
+
 }  // namespace
 
 SwissEphRunState& SwissEphState() {
@@ -243,17 +260,7 @@ void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodi
     if (last == 1) return;
   }
   StoreResult(slot, 3, SwissCalc(jd, SE_SUN, kSweFlagSpeed, xx, false), xx, zodiac_offset);
-  if (slot.Longitude[3] >= 0) {
-    slot.Longitude[2] = FMod(slot.Longitude[3] + 180.0, 360.0);
-    slot.Latitude[2] = -slot.Latitude[3];
-    slot.Distance[2] = slot.Distance[3];
-    slot.LongitudeSpeed[2] = slot.LongitudeSpeed[3];
-    slot.LatitudeSpeed[2] = -slot.LatitudeSpeed[3];
-    slot.DistanceSpeed[2] = slot.DistanceSpeed[3];
-    slot.RetroFlag[2] = slot.RetroFlag[3];
-  } else {
-    MarkNotComputed(slot, 2);
-  }
+  StoreOpposite(slot, 2, 3);
   if (last == 3) return;
 
   const bool vulcan_from_mercury = options.VulcanCalc == 2;
@@ -261,17 +268,7 @@ void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodi
   const int stop = std::min(last, 50);
   for (int p = start; p <= stop; ++p) {
     if (p == 21) {
-      if (slot.Longitude[20] >= 0) {
-        slot.Longitude[21] = FMod(slot.Longitude[20] + 180.0, 360.0);
-        slot.Latitude[21] = -slot.Latitude[20];
-        slot.Distance[21] = slot.Distance[20];
-        slot.LongitudeSpeed[21] = slot.LongitudeSpeed[20];
-        slot.LatitudeSpeed[21] = -slot.LatitudeSpeed[20];
-        slot.DistanceSpeed[21] = slot.DistanceSpeed[20];
-        slot.RetroFlag[21] = slot.RetroFlag[20];
-      } else {
-        MarkNotComputed(slot, 21);
-      }
+      StoreOpposite(slot, 21, 20);
       continue;
     }
     if (p == 4 && vulcan_from_mercury) continue;  // placed from Mercury below
@@ -310,7 +307,8 @@ BodyPosition CalcBodySwiss(double jd_et, double zodiac_offset, int coordinates, 
   } catch (...) {
     n = 0;
   }
-  if (n <= 0) return out;
+  // A body number past the library's int range is no asteroid.
+  if (n <= 0 || n > std::numeric_limits<int>::max() - SE_AST_OFFSET) return out;
   int body = 0;
   std::int16_t point = AsteroidPointNumber(static_cast<std::int32_t>(n));
   if (point != 0 && n != 5 && n != 10)

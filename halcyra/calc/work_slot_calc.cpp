@@ -76,42 +76,43 @@ void MarkChartNotCalculable(ChartSlot& slot) {
   }
 }
 
+void CalcChartPositions(ChartSlot& slot, int day, int month, int year, int hour, int minute, int second,
+                        double zone_hours, double latitude, double longitude, int house_system) {
+  const CalcSettings& options = CalcOptions();
+  slot.GeocentricLat = options.GeocentricLatitude;
+  slot.TrueNode = options.TrueNodeFlag;
+  slot.ParallaxMoon = options.ParallaxMoonFlag;
+  if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
+  slot.LatitudeUsed = latitude;
+  const double ut = hour + minute / 60.0 + second / 3600.0 + zone_hours;
+  const double jd = JulianDayAtTime(day, month, year, ut);
+  slot.DeltaTHours = GetDeltaT(jd) * 24.0;
+  slot.JulianDayET = jd + slot.DeltaTHours / 24.0;
+  slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(day, month, year)), ut);
+  slot.Centuries = JulianCenturies1900(slot.JulianDayET);
+  ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
+  slot.Obliquity = ObliquityOfDate(slot.Centuries);
+  slot.RAMC = HourAngle(slot.SiderealTime, longitude);
+  CalcPlanetPositions(slot, 0, 0, slot.Centuries, slot.ZodiacOffset);
+  if (slot.ParallaxMoon) ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, longitude);
+  CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
+  CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, NumPoints());
+  CalcHouses(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, house_system, slot.ZodiacOffset);
+}
+
 bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
   ClearKeepingIdentity(slot);
   for (int p = kFirstUserPoint; p <= kMaxPoints; ++p) slot.Longitude[p] = -1.0;
 
-  const CalcSettings& options = CalcOptions();
   slot.Record = record;
-  slot.GeocentricLat = options.GeocentricLatitude;
-  slot.TrueNode = options.TrueNodeFlag;
-  slot.ParallaxMoon = options.ParallaxMoonFlag;
-
   const ChartDetails& d = record.Details;
   if (!IsCalculableMoment(d)) {
     MarkChartNotCalculable(slot);
     return false;
   }
-  double latitude = d.Latitude;
-  if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
-  slot.LatitudeUsed = latitude;
-  const double longitude = d.Longitude;
-  const double ut = d.Moment.Hour + d.Moment.Minute / 60.0 + d.Moment.Second / 3600.0 + d.Zone.ZoneHours;
-
-  const double jd = JulianDayAtTime(d.Moment.Day, d.Moment.Month, d.Moment.Year, ut);
-  slot.DeltaTHours = GetDeltaT(jd) * 24.0;
-  slot.JulianDayET = jd + slot.DeltaTHours / 24.0;
-  slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(d.Moment.Day, d.Moment.Month, d.Moment.Year)), ut);
-  slot.Centuries = JulianCenturies1900(slot.JulianDayET);
-  ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
-  slot.Obliquity = ObliquityOfDate(slot.Centuries);
-  slot.RAMC = HourAngle(slot.SiderealTime, longitude);
-
-  CalcPlanetPositions(slot, 0, 0, slot.Centuries, slot.ZodiacOffset);
-  if (slot.ParallaxMoon) ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, longitude);
-  CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
+  CalcChartPositions(slot, d.Moment.Day, d.Moment.Month, d.Moment.Year, d.Moment.Hour, d.Moment.Minute,
+                     d.Moment.Second, d.Zone.ZoneHours, d.Latitude, d.Longitude, record.HouseSystem);
   const int points = NumPoints();
-  CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, points);
-  CalcHouses(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, record.HouseSystem, slot.ZodiacOffset);
   CalcHousePlacements(slot, slot, 0, points);
   return true;
 }

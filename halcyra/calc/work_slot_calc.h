@@ -28,6 +28,12 @@ bool IsCalculableMoment(int day, int month, int year, int hour, int minute, int 
 // run; used instead of a calculation when the moment is not calculable.
 void MarkChartNotCalculable(ChartSlot& slot);
 
+// The steps a listed chart and a work slot share: the slot's calculation flags from the settings,
+// the latitude used (geocentric correction), the time block, zodiac offset, bodies, Moon parallax,
+// angles, equatorial positions and cusps. The moment must be calculable.
+void CalcChartPositions(ChartSlot& slot, int day, int month, int year, int hour, int minute, int second,
+                        double zone_hours, double latitude, double longitude, int house_system);
+
 // Positions, angles, equatorial coordinates, cusps and houses of `record` in `slot`. Everything
 // else that a calculation fills (sorted points, user-defined points, station data, display lists,
 // selection name) is cleared, so nothing of the slot's previous chart survives; user-defined points
