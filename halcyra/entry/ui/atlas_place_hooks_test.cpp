@@ -303,6 +303,24 @@ TEST_F(AtlasChartEntryTest, CastingNowAtTheDefaultPlaceTakesTheZoneFromTheAtlas)
   EXPECT_TRUE(lists_.empty());
 }
 
+// Now reads the present in the zone the atlas gives the place, so a "now" chart is the present
+// moment also while daylight time is in force and the field held the standard zone.
+TEST_F(AtlasChartEntryTest, NowReadsThePresentInTheAtlasZoneOfThePlace) {
+  Open();  // the first activation presses Now
+  const QDateTime now_there = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Australia/Adelaide"));
+  const float hours = static_cast<float>(-now_there.offsetFromUtc() / 3600.0);
+  const std::string zone_text = Field("TimezoneEntry")->text().toStdString();
+  EXPECT_TRUE(zone_text == (hours == -10.5f ? "ACDT -10:30" : "ACST -9:30")) << zone_text;
+  // The clock time shown is the present there (allowing for a minute turning over).
+  std::int16_t h = 0, m = 0, sec = 0;
+  bool failed = true;
+  ParseTime(Field("ChartTime")->text().toStdString(), h, m, sec, failed, false);
+  ASSERT_FALSE(failed);
+  const int shown = h * 60 + m;
+  const int expected = now_there.time().hour() * 60 + now_there.time().minute();
+  EXPECT_LE(std::abs(shown - expected) % (24 * 60 - 1), 1) << shown << " vs " << expected;
+}
+
 TEST_F(AtlasChartEntryTest, AdelaideZoneFollowsTheSeasonWithTheAtlasAndNotWithThePlaceFiles) {
   // The shipped place file's Adelaide has no zone-history table.
   WritePlaceFile("australi", {{"Adelaide", "Australia", "ACST -9:30", "34S55", "138E35", 0}});

@@ -600,6 +600,30 @@ void ChartEntryDialog::PlaceListPick() {
 // ---------------------------------------------------------------------------------------------
 // Buttons.
 
+bool ChartEntryDialog::AtlasZoneNow(float& hours, std::string& abbreviation) const {
+  if (!AtlasBinding().UseAtlas) return false;
+  const std::string place = TrimBlanks(ui_->Placename->currentText().toStdString());
+  const std::string country = TrimBlanks(Text(ui_->Country));
+  if (place.empty()) return false;
+  std::int16_t first = kNoAtlasZoneCode, second = kNoAtlasZoneCode;
+  float longitude = 0.0f, latitude = 0.0f;
+  FindPlaceInAtlas(place, country, first, second, false, &longitude, &latitude);
+  if (first == kNoAtlasZoneCode) return false;
+  // The zone depends on the local time and the local time on the zone: two rounds settle it, also
+  // next to a change.
+  float zone_hours = hours;
+  for (int round = 0; round < 2; ++round) {
+    const DateTimeRecord local = NowAsChartTime(zone_hours);
+    bool lookup_failed = false;
+    LookupAtlasTimeChange(local.Year, local.Month, local.Day, local.Hour, local.Minute, first, second, longitude,
+                          zone_hours, abbreviation, lookup_failed);
+    if (lookup_failed) return false;
+  }
+  hours = zone_hours;
+  abbreviation = TrimBlanks(abbreviation);
+  return true;
+}
+
 void ChartEntryDialog::Now() {
   float hours = 0.0f;
   std::string abbreviation;
@@ -607,6 +631,16 @@ void ChartEntryDialog::Now() {
   ParseZone(TrimBlanks(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, false);
   if (failed) hours = DefaultPlace().Zone.ZoneHours;
   DateTimeRecord dt = NowAsChartTime(hours);
+  // With the atlas on, the zone field may hold the place's standard zone while daylight time is in
+  // force; the accept then takes the atlas's zone, and a clock time read in the other zone would
+  // put the chart an hour off the present. So the present is read in the zone the atlas gives.
+  float atlas_hours = hours;
+  std::string atlas_abbreviation;
+  if (AtlasZoneNow(atlas_hours, atlas_abbreviation)) {
+    hours = atlas_hours;
+    dt = NowAsChartTime(hours);
+    SetText(ui_->TimezoneEntry, ZoneTextOf(atlas_abbreviation, hours));
+  }
   if (!NowButtonGiveSecs()) dt.Second = 0;
   SetText(ui_->ChartTime, TimeText(dt));
   const std::string date_text = DateText(dt, 0);

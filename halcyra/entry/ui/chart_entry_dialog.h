@@ -81,6 +81,9 @@ class ChartEntryDialog : public QDialog {
 
   // Button actions.
   void Now();
+  // The zone the atlas gives the place in the fields at the present moment; false when the atlas is
+  // off or does not know the place.
+  bool AtlasZoneNow(float& hours, std::string& abbreviation) const;
   void Restore();
   void SaveAsDefault();
   // Date arrows: index 0..2 in the order shown, step -1 or +1.
