@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -19,6 +22,7 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
@@ -190,13 +194,19 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
-  AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", false, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-  AddItem(edit, "ChartEdit", "&Edit Chart...", false, QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_Insert)),
+          &QAction::triggered, this, &MainWindow::ChartCopy);
+  connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
+          &QAction::triggered, this, &MainWindow::ChartEdit);
   AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", false, QKeySequence(Qt::CTRL | Qt::Key_N));
   AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", false, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-  AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", false, QKeySequence(Qt::CTRL | Qt::Key_Z));
-  AddItem(edit, "ChartToggleNode", "Toggle &Lunar Node", false, QKeySequence(Qt::CTRL | Qt::Key_L));
-  AddItem(edit, "ChartToggleCoords", "&Toggle Coordinates", false, QKeySequence(Qt::CTRL | Qt::Key_K));
+  // The toggles work on the selection (nothing selected, nothing happens): the menu state leaves them alone.
+  connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+          &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartZodiac); });
+  connect(AddItem(edit, "ChartToggleNode", "Toggle &Lunar Node", true, QKeySequence(Qt::CTRL | Qt::Key_L)),
+          &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartNode); });
+  connect(AddItem(edit, "ChartToggleCoords", "&Toggle Coordinates", true, QKeySequence(Qt::CTRL | Qt::Key_K)),
+          &QAction::triggered, this, &MainWindow::ToggleSelectedCoords);
   connect(AddItem(chart, "ChartDelete", "&Delete...", true, Qt::Key_Delete), &QAction::triggered, this,
           &MainWindow::ChartDelete);
   QMenu* retained = chart->addMenu("Re&tained Charts");
@@ -450,10 +460,80 @@ void MainWindow::ChartCreate() {
     return;
   }
   ChartEntryDialog& entry = ChartEntryWindow();
+  // A copied chart's comment, type or a finished edit's disabled OK More must not carry over.
+  if (auto* comment = entry.findChild<QPlainTextEdit*>("txtComment")) comment->clear();
+  if (auto* type = entry.findChild<QComboBox*>("cmbChartType")) type->setCurrentIndex(0);
+  if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(true);
   EditedChart() = 0;
   EntryEvents().clear();
   entry.SetCaptionNew();
   entry.LaunchAndThenShowForm(1, this);
+}
+
+void MainWindow::ChartEdit() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsListSlot(slot)) return;
+  ChartEntryDialog& entry = ChartEntryWindow();
+  EditedChart() = slot;
+  entry.FillChartEntryForm(ChartTable(slot).Record, SlotComments(slot), SlotEvents(slot));
+  auto* apply = entry.findChild<QPushButton*>("btnApply");
+  if (apply) apply->setEnabled(false);  // OK More would cast further charts over the edited one
+  entry.SetCaptionEdit();
+  entry.LaunchAndThenShowForm(1, this);
+  if (!entry.isVisible()) {
+    // However the window went away, the edit is over: the next use of the window must not write
+    // into this slot.
+    EditedChart() = 0;
+    if (apply) apply->setEnabled(true);
+  }
+  ReselectCurrentChart();
+}
+
+void MainWindow::ChartCopy() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  int found = 0;
+  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
+    if (ChartTable(s).ChartId == id) found = s;
+  }
+  bool temporary = false;
+  if (found == 0) {
+    // The chart left the list slots: fill the window from its disk copy, in a work slot.
+    found = AllocTempChartSlot();
+    CallLoadChartSlot(id, found);
+    temporary = true;
+  }
+  CurrentChart() = found;
+  ChartEntryDialog& entry = ChartEntryWindow();
+  EditedChart() = 0;  // the window makes a new chart
+  entry.FillChartEntryForm(ChartTable(found).Record, SlotComments(found), SlotEvents(found));
+  if (temporary) FreeTempChartSlot(CurrentChart());
+  if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(true);
+  entry.SetCaptionNew();
+  entry.LaunchAndThenShowForm(1, this);
+}
+
+void MainWindow::ToggleSelectedCoords() { ToggleSelectedCharts(&ToggleChartCoords); }
+
+void MainWindow::ToggleSelectedCharts(void (*toggle)(int slot, bool& done)) {
+  const std::vector<int> rows = list_->SelectedRows();
+  bool any_changed = false;
+  bool retained_changed = false;
+  for (int row : rows) {
+    const int slot = SlotOfRow(row);
+    if (slot == 0) continue;
+    CurrentChart() = slot;
+    bool done = false;
+    toggle(slot, done);
+    if (!done) continue;
+    SaveChartSlot(slot, 1, 1);
+    any_changed = true;
+    retained_changed = retained_changed || ChartTable(slot).Retained;
+  }
+  if (retained_changed) SaveRetainedCharts();
+  if (any_changed) ReselectCurrentChart();
 }
 
 void MainWindow::ChartSave() {

@@ -47,6 +47,8 @@ class MainWindow : public QMainWindow {
   void SelectSingleChart(int row);
   void OnChartClick(int chart_id);
   void RefreshCurrentChart();
+  // The toolbar's coordinate toggle for the selected charts; the same as Toggle Coordinates.
+  void ToggleSelectedCoords();
 
   // The menu action of a control name ("ChartSave"), or nullptr.
   QAction* Action(const std::string& name) const;
@@ -73,6 +75,10 @@ class MainWindow : public QMainWindow {
   void ReselectCurrentChart();
   void ChartCreate();
   void ChartSave();
+  void ChartEdit();
+  void ChartCopy();
+  // Runs a slot toggle (zodiac, node, coordinates) on each selected chart.
+  void ToggleSelectedCharts(void (*toggle)(int slot, bool& done));
   void ChartDelete();
   void ChartRetain();
   void ChartClear();

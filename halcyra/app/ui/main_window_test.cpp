@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -22,6 +27,10 @@
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -45,7 +54,23 @@ void ResetRun() {
   ResetProgramTables();
   ResetOpenChartFiles();
   RetainedCount() = 0;
+  ResetChartEntryWindow();
+  EditedChart() = 0;
 }
+
+double Wrap180(double degrees) {
+  while (degrees > 180) degrees -= 360;
+  while (degrees <= -180) degrees += 360;
+  return degrees;
+}
+
+// What the chart-entry window shows when it is launched, and the OK that follows.
+struct EntryVisit {
+  std::string caption;
+  std::string name;
+  bool apply_enabled = false;
+  int edited_slot = -1;
+};
 
 int ChartsInFile(const std::string& path) {
   int count = 0;
@@ -73,6 +98,7 @@ class MainWindowTest : public test::TempHomeTest {
     SetNewChartCommand({});
     SetUnsavedChartsPrompt({});
     SetChartFileChooser({});
+    SetAtlasModalRunner({});
     ResetRun();
     TempHomeTest::TearDown();
   }
@@ -83,6 +109,22 @@ class MainWindowTest : public test::TempHomeTest {
     return *window_;
   }
   std::string Label(const char* name) { return window_->findChild<QLabel*>(name)->text().toStdString(); }
+  // The chart-entry window's modal run: notes what it shows, types a new name (and time, when
+  // given) and presses OK, or Cancel when `cancel`.
+  void AnswerEntryWindow(EntryVisit& visit, const QString& name, const QString& time = {}, bool cancel = false) {
+    SetAtlasModalRunner([&visit, name, time, cancel](QDialog& dialog) {
+      auto* name_field = dialog.findChild<QLineEdit*>("ChartName");
+      visit.caption = dialog.windowTitle().toStdString();
+      visit.name = name_field->text().toStdString();
+      visit.apply_enabled = dialog.findChild<QPushButton*>("btnApply")->isEnabled();
+      visit.edited_slot = EditedChart();
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      name_field->setText(name);
+      if (!time.isEmpty()) dialog.findChild<QLineEdit*>("ChartTime")->setText(time);
+      dialog.findChild<QPushButton*>(cancel ? "CancelButton" : "OK_Command")->click();
+      return 0;
+    });
+  }
 
   std::string next_name_ = "Ada";
   std::unique_ptr<MainWindow> window_;
@@ -247,6 +289,153 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_EQ(messages().shown.back().title, "Discarding unsaved Charts");
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
+TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsANewChart) {
+  MainWindow& w = Start();
+  EXPECT_FALSE(w.Action("ChartEdit")->isEnabled());
+  EXPECT_FALSE(w.Action("ChartCopy")->isEnabled());
+  w.Action("ChartCreate")->trigger();
+  next_name_ = "Bea";
+  w.Action("ChartCreate")->trigger();
+  EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
+  EXPECT_TRUE(w.Action("ChartCopy")->isEnabled());
+  EXPECT_FALSE(w.Action("ChartEditEvents")->isEnabled());  // their editors are not built
+  EXPECT_FALSE(w.Action("ChartEditComment")->isEnabled());
+
+  w.SelectSingleChart(1);
+  const int slot = CurrentChart();
+  const int id = ChartTable(slot).ChartId;
+  const double moon_noon = ChartTable(slot).Longitude[ChartPoint::kMoon];
+  messages().shown.clear();
+
+  // Cancel changes nothing and ends the edit.
+  EntryVisit visit;
+  AnswerEntryWindow(visit, "Ignored", {}, true);
+  w.Action("ChartEdit")->trigger();
+  EXPECT_EQ(visit.edited_slot, slot);
+  EXPECT_EQ(EditedChart(), 0);
+  EXPECT_EQ(ChartNameText(slot), "Ada");
+
+  AnswerEntryWindow(visit, "Ada Lovelace", "3:00 pm");
+  w.Action("ChartEdit")->trigger();
+  EXPECT_EQ(visit.caption, "Edit Chart Data");
+  EXPECT_EQ(visit.name, "Ada");
+  EXPECT_FALSE(visit.apply_enabled);
+  EXPECT_EQ(visit.edited_slot, slot);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown[0].prompt;
+  EXPECT_EQ(EditedChart(), 0);
+  EXPECT_EQ(w.GetChartCount(), 2);
+  EXPECT_EQ(ChartTable(slot).ChartId, id);
+  EXPECT_EQ(ChartNameText(slot), "Ada Lovelace");
+  EXPECT_EQ(ChartTable(slot).Record.Details.Moment.Hour, 15);
+  // Three hours later the Moon has moved 3/24 of its 11.8..15.4 degrees a day.
+  const double moved = Wrap180(ChartTable(slot).Longitude[ChartPoint::kMoon] - moon_noon);
+  EXPECT_GT(moved, 1.45);
+  EXPECT_LT(moved, 1.95);
+  int current = 0;
+  ASSERT_TRUE(w.GetChartIndex(current));
+  EXPECT_EQ(current, id);
+  EXPECT_NE(Label("PanelStatus").find("Ada Lovelace"), std::string::npos);
+
+  // Copy & Edit: a new listed chart; the original stays as it is.
+  const double moon_edited = ChartTable(slot).Longitude[ChartPoint::kMoon];
+  AnswerEntryWindow(visit, "Ada copy");
+  w.Action("ChartCopy")->trigger();
+  EXPECT_EQ(visit.caption, "New Chart Data Entry");
+  EXPECT_EQ(visit.name, "Ada Lovelace");
+  EXPECT_TRUE(visit.apply_enabled);
+  EXPECT_EQ(visit.edited_slot, 0);
+  ASSERT_EQ(w.GetChartCount(), 3);
+  const int copy_slot = SlotOfRow(3);
+  EXPECT_NE(copy_slot, slot);
+  EXPECT_NE(ChartTable(copy_slot).ChartId, id);
+  EXPECT_EQ(ChartNameText(copy_slot), "Ada copy");
+  EXPECT_NEAR(ChartTable(copy_slot).Longitude[ChartPoint::kMoon], moon_edited, 1e-6);
+  EXPECT_EQ(ChartTable(slot).ChartId, id);
+  EXPECT_EQ(ChartNameText(slot), "Ada Lovelace");
+  EXPECT_EQ(ChartNameText(SlotOfRow(2)), "Bea");
+  ASSERT_TRUE(w.GetChartIndex(current));
+  EXPECT_EQ(current, ChartTable(copy_slot).ChartId);
+}
+
+// Each toggle recalculates the selected chart in its slot with the option switched; a second
+// toggle brings the first positions back; with nothing selected nothing changes.
+TEST_F(MainWindowTest, TogglesRecalculateTheSelectedChartInItsSlot) {
+  struct Case {
+    const char* item;
+    std::function<void(const ChartSlot& before, const ChartSlot& after)> check;
+  };
+  const Case cases[] = {
+      {"ChartToggleZodiac",
+       [](const ChartSlot& before, const ChartSlot& after) {
+         EXPECT_NE(after.Record.Zodiac, ZodiacCode::kTropical);
+         // Every point moves back by the same ayanamsa, about 23 to 25 degrees in 1990.
+         const double sun_shift = Wrap180(before.Longitude[ChartPoint::kSun] - after.Longitude[ChartPoint::kSun]);
+         const double moon_shift = Wrap180(before.Longitude[ChartPoint::kMoon] - after.Longitude[ChartPoint::kMoon]);
+         EXPECT_GT(sun_shift, 22.0);
+         EXPECT_LT(sun_shift, 26.0);
+         EXPECT_NEAR(moon_shift, sun_shift, 1e-3);
+       }},
+      {"ChartToggleNode",
+       [](const ChartSlot& before, const ChartSlot& after) {
+         EXPECT_NE(after.TrueNode, before.TrueNode);
+         // The true node swings around the mean node by less than two degrees.
+         const double d = std::abs(Wrap180(after.Longitude[ChartPoint::kNorthNode] -
+                                           before.Longitude[ChartPoint::kNorthNode]));
+         EXPECT_GT(d, 1e-4);
+         EXPECT_LT(d, 2.0);
+         EXPECT_NEAR(after.Longitude[ChartPoint::kSun], before.Longitude[ChartPoint::kSun], 1e-9);
+       }},
+      {"ChartToggleCoords",
+       [](const ChartSlot& before, const ChartSlot& after) {
+         EXPECT_EQ(after.Record.Coordinates, CoordinateCode::kHeliocentric);
+         EXPECT_GT(std::abs(Wrap180(after.Longitude[ChartPoint::kMars] - before.Longitude[ChartPoint::kMars])), 1.0);
+       }},
+  };
+  MainWindow& w = Start();
+  w.Action("ChartCreate")->trigger();
+  next_name_ = "Bea";
+  w.Action("ChartCreate")->trigger();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    QAction* item = w.Action(c.item);
+    ASSERT_TRUE(item->isEnabled());
+    w.SelectSingleChart(1);
+    const int slot = CurrentChart();
+    const ChartSlot before = ChartTable(slot);
+    const ChartSlot other = ChartTable(SlotOfRow(2));
+
+    w.ClearChartSelection();
+    item->trigger();
+    EXPECT_EQ(ChartTable(slot).Record, before.Record);
+    EXPECT_EQ(ChartTable(slot).Longitude, before.Longitude);
+
+    w.SelectSingleChart(1);
+    item->trigger();
+    const ChartSlot after = ChartTable(slot);
+    EXPECT_EQ(after.ChartId, before.ChartId);
+    EXPECT_EQ(w.GetChartCount(), 2);
+    c.check(before, after);
+    EXPECT_EQ(ChartTable(SlotOfRow(2)).Longitude, other.Longitude);  // not selected
+    EXPECT_EQ(w.Preview()->topLevelItem(0)->text(1).toStdString(),
+              FormatZodiacPosSecs(after.Longitude[ChartPoint::kMoon]) +
+                  (after.RetroFlag[ChartPoint::kMoon] ? " R" : ""));
+
+    item->trigger();
+    const ChartSlot back = ChartTable(slot);
+    EXPECT_EQ(back.ChartId, before.ChartId);
+    EXPECT_EQ(back.Record, before.Record);
+    EXPECT_EQ(back.TrueNode, before.TrueNode);
+    for (int p = 1; p <= NumPoints(); ++p) {
+      EXPECT_NEAR(back.Longitude[static_cast<std::size_t>(p)], before.Longitude[static_cast<std::size_t>(p)], 1e-9)
+          << "point " << p;
+    }
+    for (int h = 1; h <= 12; ++h) {
+      EXPECT_NEAR(back.Cusps[static_cast<std::size_t>(h)], before.Cusps[static_cast<std::size_t>(h)], 1e-9)
+          << "cusp " << h;
+    }
   }
 }
 
