@@ -11,9 +11,11 @@
 #include <map>
 #include <variant>
 
+#include "halcyra/app/program_tables.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -106,6 +108,8 @@ std::string ResolveSpecialDefault(const SettingDef& def, const MainSettingsRecor
   if (name == "DefCentury") return std::to_string(QDate::currentDate().year() - 92);
   if (name == "MainBackGraphicFile") return FolderPath(kFolderProgram) + "HY9Back.jpg";
   if (name == "ScreenFont") return s.ScreenFont;
+  // A file without the key keeps the colour in use (a restore must not repaint the window white).
+  if (name == "BackColor") return std::to_string(s.BackColor);
   auto it = read_now.find(std::string(def.section) + "|" + name);
   return it == read_now.end() ? std::string() : it->second;
 }
@@ -175,10 +179,12 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.DefaultPlace = ChartPlace{place.Place, place.Country, place.Longitude, place.Latitude};
   BackgroundColour() = static_cast<std::uint32_t>(s.BackColor);
   SetContrastColour();
+  ParsePlanetOrder(s.PlanetOrder);
 }
 
 MainSettingsRecord DefaultRecord() {
   MainSettingsRecord s;
+  s.BackColor = 16777215;  // white until a settings file says otherwise
   std::map<std::string, std::string> values;
   for (const Binding& b : Bindings()) {
     std::string text = b.def.default_text;
@@ -346,6 +352,8 @@ void ReadSettings(const std::string& file) {
   if (s.RepFontSize < 6 || s.RepFontSize > 14) s.RepFontSize = 6;
   if (s.NumAbsOrbs < 0 || s.NumAbsOrbs > 255) s.NumAbsOrbs = 0;
   s.VernalPointFlag = false;
+  if (s.ParanFlag == 0) s.ParanFlag = 1;  // no paran angle at all: rising only
+  ProgramTables().ZodiacNames[10] = "SVP " + FormatZodiacPosSecs(s.UserSVP + 0.00001);
 
   // The default place (its own reader shows the coordinate messages).
   if (file.empty()) LoadDefaultPlace();
@@ -426,6 +434,8 @@ void WriteSettings(const std::string& file) {
       put_number(kSecProduct, "Reverse", Contrast().dark_background ? -1 : 0, SettingForm::kSign);
     } else if (key == "OverrideCoords") {
       for (int i = 0; i < 10; ++i) put(kSecProduct, "ViewMenu" + std::to_string(i), s.ViewMenuPages[i]);
+    } else if (key == "PlanetOrder") {
+      put(kSecProduct, key, PlanetOrderText());  // the order in force, not the text last read
     }
   }
   doc.Save(path);  // a refused write leaves the file and the values in memory as they were

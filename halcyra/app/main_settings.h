@@ -168,7 +168,7 @@ using SettingReal = double;
   X(kSecProduct, OverrideCoords, "OverrideCoords", SettingFlag, "0", kNone, 0, 0, kFormat)        \
   X(kSecProduct, LastPageAsDefault, "LastPageAsDefault", SettingFlag, "0", kNone, 0, 0, kNone)    \
   X(kSecProduct, BaseMPHouse, "BaseMPHouse", SettingInt, "10", kCustom, 0, 10, kFormat)           \
-  X(kSecProduct, BackColor, "BackColor", SettingInt, "16777215", kNone, 0, 0, kSign)              \
+  X(kSecProduct, BackColor, "BackColor", SettingInt, "@BackColor", kNone, 0, 0, kSign)            \
   X(kSecProduct, BackGraphic, "BackGraphic", SettingText, "", kNone, 0, 0, kText)                 \
   X(kSecProduct, DefCentury, "DefCentury", SettingInt, "@DefCentury", kLimit, 1, 9999, kNone)     \
   X(kSecProduct, DialOrb, "DialOrb", SettingReal, "1.0", kNone, 0, 0, kNone)                      \

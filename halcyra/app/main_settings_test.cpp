@@ -6,6 +6,8 @@
 #include <set>
 
 #include "halcyra/app/program_tables.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
@@ -150,6 +152,33 @@ TEST_F(MainSettingsTest, WriteThenReadGivesTheSameValues) {
   EXPECT_EQ(MainSettings().ChartFileName, "Clients");
   EXPECT_EQ(MainSettings().FileVer2, 2);
   EXPECT_EQ(MainSettings().WheelFile, written.WheelFile);
+}
+
+// Values that reading hands on to the program: the point order, the paran angles and the name of
+// the user-defined zodiac.
+TEST_F(MainSettingsTest, ReadingAppliesPointOrderParansAndZodiacName) {
+  ResetPointNames();
+  std::string reversed;
+  for (int p = NumPoints(); p >= 1; --p) reversed += (p < 10 ? "0" : "") + std::to_string(p);
+  ReadFrom("[Halcyra]\nPlanetOrder=" + reversed + "\nParanFlag=0\nUserSVP=5\n");
+  EXPECT_EQ(MapPointIndex(1), NumPoints());
+  EXPECT_EQ(MainSettings().ParanFlag, 1);  // no angle at all means rising only
+  EXPECT_EQ(ProgramTables().ZodiacNames[10], "SVP " + FormatZodiacPosSecs(5.00001));
+
+  // The order written is the one in force, not the text read.
+  ParsePlanetOrder("");  // wrong length: unchanged
+  MainSettings().PlanetOrder = "junk";
+  WriteSettings();
+  EXPECT_EQ(ProfileReadString(MainSettingsPath(), "Halcyra", "PlanetOrder", ""), reversed);
+  ResetPointNames();
+}
+
+// A restore of the saved settings keeps the background colour in use when the file has none.
+TEST_F(MainSettingsTest, MissingBackColorKeepsTheColourInUse) {
+  ReadFrom("[Halcyra]\nBackColor=255\n");
+  EXPECT_EQ(MainSettings().BackColor, 255);
+  ReadFrom("[Halcyra]\nPlace=Perth\n");
+  EXPECT_EQ(MainSettings().BackColor, 255);
 }
 
 TEST_F(MainSettingsTest, EveryKeyOfTheTableIsUniqueInItsSection) {

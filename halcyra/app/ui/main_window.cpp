@@ -35,6 +35,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 namespace {
@@ -387,7 +388,13 @@ void MainWindow::OnChartClick(int chart_id) {
   }
   CurrentChart() = found;
   const bool can_save = CanSaveChart(found, false);
-  if (QAction* a = Action("ChartSave")) a->setEnabled(can_save && LastMenuState());
+  for (const char* name : {"ChartSave", "ChartEdit", "ChartEditComment"}) {
+    if (QAction* a = Action(name)) a->setEnabled(can_save && LastMenuState() && built_[a]);
+  }
+  const ChartRecord& record = ChartTable(found).Record;
+  if (QAction* a = Action("ChartEditEvents")) {
+    a->setEnabled(IsMomentChart(record.ChartType, record.Method) && LastMenuState() && built_[a]);
+  }
   ShowCurrentChartPreview(chart_id);
   if (temporary) FreeTempChartSlot(CurrentChart());
 }
@@ -431,9 +438,13 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     lbl_saved_->setText("Cannot Be Saved");
     lbl_saved_->setStyleSheet("color: rgb(128,0,0)");
   }
-  lbl_saved_->setToolTip(from_file && !chart.FileName.empty() && chart.RecordNumber >= 1
-                             ? Q(chart.FileName + " - Record " + std::to_string(chart.RecordNumber))
-                             : QString());
+  if (!from_file) {
+    lbl_saved_->setToolTip(QString());
+  } else if (!TrimBlanks(chart.FileName).empty() && chart.RecordNumber >= 1) {
+    lbl_saved_->setToolTip(Q(TrimBlanks(chart.FileName) + " - Record " + std::to_string(chart.RecordNumber)));
+  } else {
+    lbl_saved_->setToolTip("Saved file location not found - chart re-save is recommended");
+  }
   const std::size_t comment_length = SlotComments(slot).size();
   lbl_comments_->setText(comment_length == 0 ? "Comments: None"
                                              : QString("Comments: %1 Chars").arg(comment_length));

@@ -174,6 +174,33 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   EXPECT_TRUE(messages().shown.empty());
 }
 
+// The edit commands follow whether the current chart can be saved; a chart marked as read from a
+// file whose place is unknown says so in the saved label's tip.
+TEST_F(MainWindowTest, CurrentChartDecidesEditCommandsAndSavedLabelTip) {
+  MainWindow& w = Start();
+  w.Action("ChartCreate")->trigger();
+  int id = 0;
+  ASSERT_TRUE(w.GetChartIndex(id));
+  ChartSlot& slot = ChartTable(GetChartSlot(id));
+  EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
+
+  slot.Record.ChartType = 5;  // a derived-ascendant combined chart cannot be saved
+  slot.Record.Method = 3;
+  w.RefreshCurrentChart();
+  EXPECT_EQ(Label("lblSaved"), "Cannot Be Saved");
+  EXPECT_FALSE(w.Action("ChartEdit")->isEnabled());
+  EXPECT_FALSE(w.Action("ChartSave")->isEnabled());
+
+  slot.Record.ChartType = 1;
+  slot.Record.Method = 1;
+  slot.Saved = true;
+  slot.FileName.clear();
+  w.RefreshCurrentChart();
+  EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
+  EXPECT_EQ(w.findChild<QLabel*>("lblSaved")->toolTip().toStdString(),
+            "Saved file location not found - chart re-save is recommended");
+}
+
 // Several selected charts: one file question, no already-saved question, all into that file; a
 // cancelled file question saves nothing.
 TEST_F(MainWindowTest, SavingSeveralChartsAsksForTheFileOnce) {
