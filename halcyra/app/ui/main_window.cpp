@@ -36,6 +36,7 @@
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 namespace hy {
 namespace {
@@ -152,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   ApplyLoadedSettings();
   ApplyMenuState(LastMenuState());
   resize(980, 620);
+  RestoreWindowPlacement(this, "MainMenu", 2);
   main_window_ready_ = true;
 }
 
@@ -668,8 +670,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   timer_->stop();
   WriteShutdownFiles();
-  SaveFormNumber("MainMenu", "Width", width());
-  SaveFormNumber("MainMenu", "Height", height());
+  SaveWindowPlacement(this, "MainMenu");
   for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);
   FreeLanguageDLL();
   event->accept();

@@ -174,6 +174,23 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   EXPECT_TRUE(messages().shown.empty());
 }
 
+// The first start opens maximised; a normal placement written at shut-down is restored next time.
+TEST_F(MainWindowTest, WindowPlacementIsKeptFromOneRunToTheNext) {
+  MainWindow& w = Start();
+  EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+  w.setWindowState(Qt::WindowNoState);
+  w.setGeometry(40, 60, 700, 500);
+  const QRect placed = w.geometry();
+  EXPECT_TRUE(w.close());
+
+  window_.reset();
+  ResetRun();
+  MainWindow& again = Start();
+  EXPECT_FALSE(again.windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(again.geometry().size(), placed.size());
+  EXPECT_EQ(again.geometry().topLeft(), placed.topLeft());
+}
+
 // The edit commands follow whether the current chart can be saved; a chart marked as read from a
 // file whose place is unknown says so in the saved label's tip.
 TEST_F(MainWindowTest, CurrentChartDecidesEditCommandsAndSavedLabelTip) {

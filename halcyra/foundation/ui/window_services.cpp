@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
+
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
 
 namespace hy {
@@ -101,6 +105,51 @@ void SetTopMost(QWidget* window, bool on) {
 
 void SetFormTransparency(QWidget* window, bool on) {
   if (window) window->setWindowOpacity(on ? 192.0 / 255.0 : 1.0);
+}
+
+namespace {
+ScreenInfo PrimaryScreenInTwips() {
+  ScreenInfo info;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect area = screen->availableGeometry();
+    info.width = static_cast<double>(area.width()) * ScreenTwips().x;
+    info.height = static_cast<double>(area.height()) * ScreenTwips().y;
+  }
+  info.monitor_count = static_cast<int>(QGuiApplication::screens().size());
+  return info;
+}
+}  // namespace
+
+void RestoreWindowPlacement(QWidget* window, const std::string& name, int default_state) {
+  const double tx = ScreenTwips().x, ty = ScreenTwips().y;
+  FormPlacement present;
+  present.width = window->width() * tx;
+  present.height = window->height() * ty;
+  const FormPlacement p = RestoreFormPosition(name, "", default_state, true, present, PrimaryScreenInTwips());
+  if (p.state == 2) {
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+  } else if (p.state == 0) {
+    window->setGeometry(static_cast<int>(p.left / tx), static_cast<int>(p.top / ty),
+                        std::max(1, static_cast<int>(p.width / tx)), std::max(1, static_cast<int>(p.height / ty)));
+  }
+}
+
+void SaveWindowPlacement(const QWidget* window, const std::string& name) {
+  const double tx = ScreenTwips().x, ty = ScreenTwips().y;
+  FormPlacement p;
+  if (window->isMinimized()) {
+    p.state = 1;
+  } else if (window->isMaximized()) {
+    p.state = 2;
+  } else {
+    const QRect g = window->geometry();
+    p.left = g.x() * tx;
+    p.top = g.y() * ty;
+    p.width = g.width() * tx;
+    p.height = g.height() * ty;
+  }
+  SaveFormPosition(name, "", p, true);
 }
 
 void ShowAndActivate(QWidget* window) {

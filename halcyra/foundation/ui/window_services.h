@@ -31,6 +31,12 @@ void SetTopMost(QWidget* window, bool on);
 void SetFormTransparency(QWidget* window, bool on);
 // A visible window is restored from minimised and activated; a hidden one is shown.
 void ShowAndActivate(QWidget* window);
+// The window's placement from the window-placement file, in screen twips: centred at its present
+// size when none is stored, `default_state` (0 normal, 2 maximised) then. Call before the window
+// is shown.
+void RestoreWindowPlacement(QWidget* window, const std::string& name, int default_state);
+// Writes the window's placement (a minimised window writes nothing).
+void SaveWindowPlacement(const QWidget* window, const std::string& name);
 // Minimum and maximum size of a window in pixels; a maximum of 0 is the screen's size.
 void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_width, int max_height);
 
