@@ -91,5 +91,27 @@ TEST_F(AsteroidTest, CatalogueListsBuiltInAsteroidsOnceAndForgetsTheSelection) {
   EXPECT_TRUE(Asteroids().SwissAsteroidNames.empty());
 }
 
+TEST_F(AsteroidTest, FolderSourceLineAndCeresFromEveryCentury) {
+  // Element files of asteroid 1 for three centuries besides the fixed name: one catalogue entry,
+  // named as point 17.
+  for (const char* code : {"17", "18", "19"}) WriteFile(std::string("own/N00001") + code + ".ELM", std::string(56, ' '));
+  const std::string folder = home() + "/own/";
+  std::string title;
+  std::int32_t count = 0;
+  bool failed = true;
+  ReadAsteroidFile(WriteFile("f.ast", "F\r\n" + folder + "\r\n433 Eros\r\n"), title, count, failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Asteroids().AsteroidSource, AsteroidSourceCode::kFolder);
+  EXPECT_EQ(FolderPath(kFolderAsteroids), folder);
+  const std::string path = home() + "/own.all";
+  BuildAsteroidCatalog(path);
+  const std::string text = ReadFile(path);
+  EXPECT_EQ(text.rfind("All Available Asteroids - Do Not Edit\r\n" + folder + "\r\n", 0), 0u);
+  const std::size_t ceres = text.find("\r\n1 Ceres\r\n");
+  EXPECT_NE(ceres, std::string::npos);
+  EXPECT_EQ(text.find("\r\n1 ", ceres + 1), std::string::npos);
+}
+
 }  // namespace
 }  // namespace hy

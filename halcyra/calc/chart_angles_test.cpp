@@ -41,11 +41,30 @@ TEST_F(AnglesAndZodiacTest, AnglesAndSpeedsAgreeWithTheLibrary) {
       EXPECT_NEAR(s->Longitude[23], ascmc[SE_MC], 1e-9);
       EXPECT_NEAR(s->Longitude[24], ascmc[SE_VERTEX], 1e-9);
       EXPECT_NEAR(s->Longitude[25], ascmc[SE_EQUASC], 1e-9);
+      EXPECT_NEAR(s->Longitude[37], ascmc[SE_COASC2], 1e-9);
+      EXPECT_NEAR(s->Longitude[38], ascmc[SE_POLASC], 1e-9);
       // The library's speeds are per day of RAMC at the same sidereal rate.
       EXPECT_NEAR(s->LongitudeSpeed[22], ascmc_speed[SE_ASC], 1e-3);
       EXPECT_NEAR(s->LongitudeSpeed[23], ascmc_speed[SE_MC], 1e-3);
     }
   }
+}
+
+TEST_F(AnglesAndZodiacTest, CoAscendantOnTheEquatorTakesCoLatitude90) {
+  for (double ramc : {15.0, 123.4, 280.4571724}) {
+    auto s = NewSlot();
+    CalcChartAngles(*s, ramc, 23.4392911, 0.0, 0.0);
+    double cusps[37], ascmc[10];
+    swe_houses_armc(ramc, 0.0, 23.4392911, 'P', cusps, ascmc);
+    EXPECT_NEAR(std::remainder(s->Longitude[37] - ascmc[SE_COASC2], 360.0), 0.0, 1e-9) << ramc;
+    EXPECT_NEAR(std::remainder(s->Longitude[38] - ascmc[SE_POLASC], 360.0), 0.0, 1e-9) << ramc;
+  }
+  // In a sidereal zodiac the Aries and Libra points stay at 0 and 180, the vernal point moves.
+  auto s = NewSlot();
+  CalcChartAngles(*s, 15.0, 23.44, 51.5, -24.1);
+  EXPECT_EQ(s->Longitude[45], 0.0);
+  EXPECT_EQ(s->Longitude[46], 180.0);
+  EXPECT_NEAR(s->Longitude[47], 335.9, 1e-9);
 }
 
 TEST_F(AnglesAndZodiacTest, CircumpolarMidheavenRule) {
@@ -122,6 +141,8 @@ TEST_F(AnglesAndZodiacTest, ZodiacOffsets) {
   double xx[6];
   Library(2451545.0, SE_TRUE_NODE, SEFLG_SPEED, xx);
   EXPECT_NEAR(CalcZodiacOffset(9, 2451545.0, true), -xx[0], 1e-9);
+  Library(2451545.0, SE_MEAN_NODE, SEFLG_SPEED, xx);
+  EXPECT_NEAR(std::remainder(CalcZodiacOffset(9, 2451545.0, false) + xx[0], 360.0), 0.0, 1e-9);
   EXPECT_FALSE(IsSiderealZodiac(1));
   EXPECT_FALSE(IsSiderealZodiac(9));
   EXPECT_TRUE(IsSiderealZodiac(0));

@@ -93,6 +93,57 @@ TEST_F(ElementTest, GeocentricAfterHeliocentricUsesTheSunOfTheMoment) {
   EXPECT_NEAR(geo[1].Longitude, expected, 0.05);  // light time shifts it a little
 }
 
+TEST_F(ElementTest, TimeArgumentAndGeocentricOrbits) {
+  // A circular orbit of 1 AU in the ecliptic: the heliocentric longitude is the mean anomaly,
+  // 30 degrees at the epoch plus 100 degrees a time unit (centuries from the epoch up to 2000,
+  // millennia from 2000 after it).
+  ExtraBodyRecord body;
+  body.C0[1] = 1.0;
+  body.C0[6] = 30.0;
+  body.C1[6] = 100.0;
+  struct Row { double epoch, T; int coordinates, geocentric_orbit; double longitude; };
+  const Row rows[] = {
+      {2010, 1.0, 2, 0, 30.0},  // millennia from 2000, not from the epoch
+      {2010, 1.1, 2, 0, 31.0},
+      {2000, 1.0, 2, 0, 30.0},
+      {1990, 1.0, 2, 0, 40.0},  // a tenth of a century after its epoch
+      {2000, 1.0, 1, 1, 30.0},  // an orbit about the Earth: the two-body position itself
+      {2000, 1.0, 2, 1, -5.0},  // ... which a heliocentric chart leaves untouched
+  };
+  for (const Row& row : rows) {
+    body.Epoch = body.Equinox = row.epoch;
+    body.GeocentricOrbit = row.geocentric_orbit;
+    std::vector<ExtraBodyRecord> bodies{ExtraBodyRecord{}, body};
+    std::vector<BodyPosition> positions(2);
+    positions[1].Longitude = -5.0;
+    CalcExtraBodyPositions(row.T, 0.0, row.coordinates, 1, bodies, positions, 1);
+    EXPECT_NEAR(positions[1].Longitude, row.longitude, 1e-6) << row.epoch << " " << row.T << " " << row.coordinates;
+  }
+}
+
+TEST_F(ElementTest, CenturyCodesAndTheBlockSubfolder) {
+  EXPECT_EQ(ElementCenturyCode(JulianCenturies1900(JulianDayAt0h(1, 7, 1850))), "17");
+  EXPECT_EQ(ElementCenturyCode(JulianCenturies1900(JulianDayAt0h(1, 7, 2020))), "19");
+  // Asteroid 1234 not in the asteroid folder: found in the century folder's block of 500.
+  std::string bytes(56 + 28, '\0');
+  bytes.replace(4, 5, "Block");
+  bytes[22] = static_cast<char>(100);
+  bytes[24] = static_cast<char>(0x7A);  // record 0 at JD 2451545.0 (24515450 = 0x0176137A)
+  bytes[25] = static_cast<char>(0x13);
+  bytes[26] = static_cast<char>(0x76);
+  bytes[27] = static_cast<char>(0x01);
+  bytes[32] = 'E';
+  bytes[56 + 24 + 1] = 1;  // a: 256e-7 AU, enough for a position
+  WriteFile("ast/C19/N01000/N0123419.ELM", bytes);
+  SetFolderPath(kFolderAsteroids, home() + "/ast/");
+  ChartTable(1) = ChartSlot{};
+  std::vector<std::string> numbers{"", "1234"}, names{"", ""};
+  std::vector<BodyPosition> positions(2);
+  ElementAsteroidPosition(1, 2451545.0 + 20, 0.0, 2, numbers, names, positions, 1);
+  EXPECT_GE(positions[1].Longitude, 0.0);
+  EXPECT_EQ(names[1], "Block");
+}
+
 TEST_F(ElementTest, ExtraBodiesFileIsReadOrRejected) {
   const std::string good =
       "Name,Vulcanus,Vlc,VU\r\nEpoch,1900,0,0,0\r\n"

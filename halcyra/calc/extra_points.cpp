@@ -77,7 +77,8 @@ void BaseRoute(int slot_number, const UserPointRecord& r, BodyPosition& pos) {
   }
   BaseSlot temp(*cache.Base1);
   const ChartSlot& base = ChartTable(temp.number());
-  OwnChart(temp.number(), r, pos);
+  // Through the full routine, so a node point takes the base chart's own moment and offset.
+  CalcUserPointPosition(temp.number(), r, pos);
   if (pos.Longitude < 0) return;
   const double L = pos.Longitude;
   double ra = 0, decl = 0, az = 0, alt = 0;
@@ -149,11 +150,11 @@ void TwoBaseRoute(int slot_number, const UserPointRecord& r, BodyPosition& pos) 
   BodyPosition a, b;
   {
     BaseSlot temp(*cache.Base2);
-    OwnChart(temp.number(), r, b);
+    CalcUserPointPosition(temp.number(), r, b);
   }
   {
     BaseSlot temp(*cache.Base1);
-    OwnChart(temp.number(), r, a);
+    CalcUserPointPosition(temp.number(), r, a);
   }
   if (a.Longitude < 0 || b.Longitude < 0) {
     pos.Longitude = -1;

@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/zodiac.h"
 
 namespace hy {
 namespace {
@@ -61,6 +63,38 @@ TEST_F(StationTest, FileReadersOnAFixture) {
   FindStationInFile(8, 1, 2415020.0 + 10, bj, aj, bl, al);
   EXPECT_EQ(bj, 0);
   EXPECT_EQ(aj, 0);
+}
+
+TEST_F(StationTest, WindowSizesZodiacAndCenturyOfTheFile) {
+  StationFolderOverride() = home() + "/";
+  // Centuries 19 and 20, each with a margin into the other; longitudes tell the files apart.
+  for (int century : {19, 20}) {
+    std::vector<double> jds, lons;
+    for (int i = 0; i < 30; ++i) {
+      jds.push_back(2451545.0 + (century == 20 ? -200.0 : -500.0) + 20.0 * i);
+      lons.push_back((i % 2 ? 1 : -1) * (century * 10.0 + i + 0.5));
+    }
+    for (int point : {5, 14, 13})
+      ASSERT_TRUE(WriteStationFile(StationFileName(century, point), jds.data(), lons.data(), 30));
+  }
+  double bj = 0, aj = 0, bl = 0, al = 0;
+  FindStationInFile(5, 1, 2451545.0, bj, aj, bl, al);  // T = 1: century 20
+  EXPECT_DOUBLE_EQ(bl, 209.5);
+  FindStationInFile(5, 1, 2451545.0 - 0.1, bj, aj, bl, al);  // just before: century 19
+  EXPECT_DOUBLE_EQ(bl, 214.5);
+  // The sign only marks the kind; the zodiac offset of the station's moment is added.
+  FindStationInFile(5, 2, 2451545.0, bj, aj, bl, al);
+  EXPECT_NEAR(bl, calc_math::Norm360(209.5 + CalcZodiacOffset(2, bj, false)), 1e-9);
+
+  struct Row { int point, filled; };
+  for (const Row& row : {Row{5, 6}, Row{14, 6}, Row{13, 12}}) {
+    double wl[13] = {}, wj[13] = {};
+    int first = -1, last = -1;
+    ReadStationFile(2451545.0 + 1, row.point, 0.0, wl, wj, first, last);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(wj[i] != 0, i <= row.filled) << row.point << " " << i;
+    EXPECT_DOUBLE_EQ(wj[row.filled / 2], 2451545.0) << row.point;  // the station before jd
+    EXPECT_DOUBLE_EQ(wl[row.filled / 2], -210.5) << row.point;
+  }
 }
 
 TEST_F(StationTest, InterpolateThreePointEnds) {
@@ -131,6 +165,25 @@ TEST_F(StationTest, NodesOnlyWithTrueNodeAndVulcanNever) {
   StationRecord record;
   FindStationNear(*slot, 4, record, true);
   EXPECT_EQ(record.Flags, 0);
+
+  // True node: its stations are where the library's node turns; the South Node's are opposite.
+  slot->Record.Zodiac = 1;
+  slot->Record.Coordinates = 1;
+  slot->JulianDayET = 2451545.0;
+  FindStationNear(*slot, 20, slot->StationData[20], false);
+  const StationRecord& north = slot->StationData[20];
+  ASSERT_NE(north.BeforeJD, 0);
+  ASSERT_NE(north.AfterJD, 0);
+  EXPECT_LT(north.BeforeJD, 2451545.0);
+  EXPECT_GE(north.AfterJD, 2451545.0);
+  for (double jd : {north.BeforeJD, north.AfterJD}) {
+    double before[6], after[6];
+    Library(jd - 0.01, SE_TRUE_NODE, SEFLG_SWIEPH | SEFLG_SPEED, before);
+    Library(jd + 0.01, SE_TRUE_NODE, SEFLG_SWIEPH | SEFLG_SPEED, after);
+    EXPECT_LT(before[3] * after[3], 0.0) << jd;
+  }
+  EXPECT_NEAR(slot->StationData[21].BeforeLon, calc_math::Norm360(north.BeforeLon + 180.0), 1e-9);
+  EXPECT_NEAR(slot->StationData[21].AfterLon, calc_math::Norm360(north.AfterLon + 180.0), 1e-9);
 }
 
 TEST_F(StationTest, StationTexts) {

@@ -108,14 +108,22 @@ TEST_F(SwissEphTest, RangesHeliocentricAndVulcan) {
   EXPECT_NEAR(slot->Longitude[1], xx[0], 1e-9);  // Moon stays geocentric
 
   CalcOptions().VulcanCalc = 2;
-  slot = NewSlot();
-  CalcBodiesSwiss(*slot, 0, 0, kTJ2000, 0.0);
-  double e = std::remainder(slot->Longitude[5] - slot->Longitude[3], 360.0);
-  if (std::fabs(e) < 3)
-    EXPECT_EQ(slot->Longitude[4], slot->Longitude[3]);
-  else
-    EXPECT_NEAR(std::remainder(slot->Longitude[4] - slot->Longitude[5], 360.0), e > 0 ? -3.0 : 3.0, 1e-9);
-  EXPECT_EQ(slot->LongitudeSpeed[4], slot->LongitudeSpeed[5]);
+  // J2000: Mercury 8.5 degrees west of the Sun; 11 April 2024: Mercury in inferior conjunction.
+  struct Case { double jd; bool near_sun; };
+  for (const Case c : {Case{kJ2000, false}, Case{2460412.0, true}}) {
+    slot = NewSlot();
+    CalcBodiesSwiss(*slot, 0, 0, (c.jd - 2415020.0) / 36525.0, 0.0);
+    Library(c.jd, SE_MERCURY, SEFLG_SPEED, xx);
+    double sun[6];
+    Library(c.jd, SE_SUN, SEFLG_SPEED, sun);
+    double e = std::remainder(xx[0] - sun[0], 360.0);
+    ASSERT_EQ(std::fabs(e) < 3, c.near_sun);
+    if (c.near_sun)
+      EXPECT_NEAR(slot->Longitude[4], sun[0], 1e-9);
+    else
+      EXPECT_NEAR(std::remainder(slot->Longitude[4] - xx[0], 360.0), e > 0 ? -3.0 : 3.0, 1e-9);
+    EXPECT_EQ(slot->LongitudeSpeed[4], slot->LongitudeSpeed[5]);
+  }
 }
 
 TEST_F(SwissEphTest, TrueNodeTopocentricMoonAndOffset) {
@@ -125,6 +133,8 @@ TEST_F(SwissEphTest, TrueNodeTopocentricMoonAndOffset) {
   double xx[6];
   Library(kJ2000, SE_TRUE_NODE, SEFLG_SPEED, xx);
   EXPECT_NEAR(slot->Longitude[20], std::fmod(xx[0] - 10.0 + 360.0, 360.0), 1e-9);
+  EXPECT_NEAR(slot->Longitude[21], std::fmod(xx[0] + 170.0, 360.0), 1e-9);
+  EXPECT_EQ(slot->LongitudeSpeed[21], slot->LongitudeSpeed[20]);
 
   CalcTopocentric(*slot, kTJ2000, 0.0, 51.5, 0.1167);
   char serr[AS_MAXCH];

@@ -71,7 +71,7 @@ TEST_F(TimeSearchTest, SolarAndMercuryReturnsMatchPublishedMoments) {
   ASSERT_GE(natal, 1);
   const double solar_expected = JulianDayAtTime(31, 12, 2025, 19 + 17 / 60.0 + 48 / 3600.0);
   auto solar = Returns(natal, 3, JulianDayAtTime(20, 12, 2025, 0));
-  ASSERT_FALSE(solar.empty());
+  ASSERT_EQ(solar.size(), 1u);  // one return in the window, stored once
   double best = 1e9;
   for (double jd : solar) best = std::min(best, std::fabs(jd - solar_expected));
   EXPECT_LT(best, kSecond);
@@ -150,6 +150,29 @@ TEST_F(TimeSearchTest, AngleTimeStaysOnTheRequestedDayAndHitsTheTarget) {
       EXPECT_LT(std::fabs(std::remainder(asc - target, 360.0)), 0.02) << zone << " " << target;
     }
   }
+}
+
+TEST_F(TimeSearchTest, RefinedReturnsMeetTheirTolerance) {
+  const double jd0 = 2451545.0;
+  double sun[6];
+  Library(jd0, SE_SUN, SEFLG_SWIEPH | SEFLG_SPEED, sun);
+  const double target = sun[0];
+  int temp = AllocTempChartSlot();
+  ChartTable(temp).Record.Zodiac = 1;
+  ChartTable(temp).Record.Coordinates = 1;
+  for (double tolerance : {100.0, 0.0}) {
+    double jd = jd0 + 1.5;
+    Library(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_SPEED, sun);
+    double diff = std::remainder(sun[0] - target, 360.0);
+    bool failed = true;
+    RefineReturnTime(temp, 3, jd, diff, OrbitalPeriodOfPoint(3), 1.0, target, tolerance, false, failed);
+    ASSERT_FALSE(failed) << tolerance;
+    Library(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_SPEED, sun);
+    const double limit = std::max(tolerance, 0.1) / 3600.0;
+    EXPECT_LE(std::fabs(std::remainder(sun[0] - target, 360.0)), limit * 1.01) << tolerance;
+    EXPECT_LT(std::fabs(jd - jd0), 1.0) << tolerance;
+  }
+  FreeTempChartSlot(temp);
 }
 
 TEST_F(TimeSearchTest, CancelStopsTheScan) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <limits>
@@ -156,6 +157,21 @@ TEST_F(WorkSlotCalcTest, SortedAndDisplayedPoints) {
   CalcOptions().AlwaysShowAsc = true;
   BuildDisplayedPoints(*slot, false);
   EXPECT_EQ(slot->DisplayedCount, 6);
+  CalcOptions().AlwaysShowAsc = false;
+  // Which of the Ascendant (22) and the Descendant (39) are listed.
+  struct Row { bool cusp_one_is_asc; double descendant; bool asc_shown, dsc_shown; };
+  for (const Row& row : {Row{false, 280.0, true, true},       // 0 Aries houses: both
+                         Row{true, 280.009, false, false},    // within 0.01 of the opposition
+                         Row{true, 280.02, false, true}}) {   // a Descendant of its own
+    slot->CuspOneIsAscendant = row.cusp_one_is_asc;
+    slot->Longitude[39] = row.descendant;
+    BuildDisplayedPoints(*slot, false);
+    const auto listed = [&](int p) {
+      return std::count(slot->DisplayList.begin() + 1, slot->DisplayList.begin() + 1 + slot->DisplayedCount, p) == 1;
+    };
+    EXPECT_EQ(listed(22), row.asc_shown) << row.descendant;
+    EXPECT_EQ(listed(39), row.dsc_shown) << row.descendant;
+  }
   ResetPointSelections();
 
   auto records = BuildPointDescriptions(UserPointType::kAsteroid, "a", "ast.dat", 100,
