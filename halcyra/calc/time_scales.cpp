@@ -8,62 +8,30 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 
 namespace hy {
 
 using calc_math::FMod;
 
-namespace {
-constexpr double kGregorianStartJD = 2299161.0;
-
-double JulianDayCore(double day, int month, int year, bool gregorian) {
-  int y = year, m = month;
-  if (month < 3) {
-    y = year - 1;
-    m = month + 12;
-  }
-  double jd = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) + day + 1720994.5;
-  if (gregorian) {
-    double a = std::floor(y / 100.0);
-    jd += 2.0 - a + std::floor(a / 4.0);
-  }
-  return jd;
-}
-}  // namespace
-
+// The calendar arithmetic itself is the foundation's (datecalc); these are the engine's names.
 bool IsGregorianDate(double day, int month, int year) {
-  return year + month / 100.0 + day / 10000.0 >= 1582.1015;
+  return IsGregorian(year, month, static_cast<int>(std::floor(day)));
 }
 
 double JulianDayAtTime(int day, int month, int year, double hours) {
-  return JulianDayCore(day, month, year, IsGregorianDate(day, month, year)) + hours / 24.0;
+  return datecalc::JulianDayEx(day, month, year, false) + hours / 24.0;
 }
 
 double JulianDayAt0h(int day, int month, int year) { return JulianDayAtTime(day, month, year, 0.0); }
 
 double JulianDayEx(double day_with_fraction, int month, int year, bool invert) {
-  bool gregorian = IsGregorianDate(day_with_fraction, month, year);
-  if (invert) gregorian = !gregorian;
-  return JulianDayCore(day_with_fraction, month, year, gregorian);
+  return datecalc::JulianDayEx(day_with_fraction, month, year, invert);
 }
 
 void JulianDayToDate(double jd, double& day_with_fraction, int& month, int& year, bool invert) {
-  double z = std::floor(jd + 0.5);
-  double f = jd + 0.5 - z;
-  bool gregorian = z >= kGregorianStartJD;
-  if (invert) gregorian = !gregorian;
-  double a = z;
-  if (gregorian) {
-    double alpha = std::floor((z - 1867216.25) / 36524.25);
-    a = z + 1 + alpha - std::floor(alpha / 4.0);
-  }
-  double b = a + 1524;
-  double c = std::floor((b - 122.1) / 365.25);
-  double d = std::floor(365.25 * c);
-  double e = std::floor((b - d) / 30.6001);
-  day_with_fraction = b - d - std::floor(30.6001 * e) + f;
-  month = static_cast<int>(e < 13.5 ? e - 1 : e - 13);
-  year = static_cast<int>(month > 2 ? c - 4716 : c - 4715);
+  datecalc::JulianDayToDate(jd, day_with_fraction, month, year, invert);
 }
 
 double DaysToJulianDay(const DateTimeRecord& record) {
