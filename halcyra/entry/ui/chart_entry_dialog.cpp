@@ -233,6 +233,10 @@ void ChartEntryDialog::ActivateEntry() {
   }
   ui_->lblComment->setText(QString::number(ui_->txtComment->toPlainText().size()) + QStringLiteral(" Chars"));
   ui_->lblEvents->setText(QString::number(EntryEvents().size()) + QStringLiteral(" Events"));
+  // The two editors come with the chart-file windows; until one is there its button is disabled
+  // rather than doing nothing.
+  ui_->btnEvents->setEnabled(static_cast<bool>(ChartEntryWindowHooks().edit_events));
+  ui_->btnComments->setEnabled(static_cast<bool>(ChartEntryWindowHooks().edit_comments));
   if (!reactivate_) return;
   int zodiac_index = ui_->ZodiacList->currentIndex();
   if (zodiac_index < 0) zodiac_index = CalcOptions().Ayanamsa - 1;

@@ -110,6 +110,21 @@ TEST_F(ChartEntryDialogTest, FirstActivationPressesNow) {
   EXPECT_EQ(dialog_->windowTitle(), "New Chart Data Entry");
 }
 
+// The comments and life-events editors come with the chart-file windows: until one is registered
+// its button is disabled rather than doing nothing.
+TEST_F(ChartEntryDialogTest, EditorButtonsFollowTheirEditors) {
+  EXPECT_FALSE(Control<QWidget>("btnEvents")->isEnabled());
+  EXPECT_FALSE(Control<QWidget>("btnComments")->isEnabled());
+  int opened = 0;
+  ChartEntryWindowHooks().edit_comments = [&](ChartEntryDialog&) { ++opened; };
+  dialog_->hide();
+  dialog_->show();
+  EXPECT_FALSE(Control<QWidget>("btnEvents")->isEnabled());
+  ASSERT_TRUE(Control<QWidget>("btnComments")->isEnabled());
+  Click("btnComments");
+  EXPECT_EQ(opened, 1);
+}
+
 TEST_F(ChartEntryDialogTest, TypedChartIsCastSavedAndReadBack) {
   DriverOptions().AutoSave = true;
   TypeTestChart();
