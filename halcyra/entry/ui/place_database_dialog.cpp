@@ -1,7 +1,10 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/place_file.h"
+#include "halcyra/entry/place_file_paths.h"
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -589,7 +593,21 @@ void PlaceDatabaseDialog::DeleteClicked() {
 
 void PlaceDatabaseDialog::FileClicked() {
   std::string name;
-  if (PlaceDatabaseHooks().choose_place_file) name = PlaceDatabaseHooks().choose_place_file();
+  if (PlaceDatabaseHooks().choose_place_file) {
+    name = PlaceDatabaseHooks().choose_place_file();
+  } else {
+    // Until the file-management window exists, a file dialog on the Places folder chooses.
+    const QString folder = QString::fromStdString(PlacesFolder());
+    QFileDialog dialog(this, QStringLiteral("Place Files"), folder, QStringLiteral("Place files (*.plc)"));
+    dialog.setObjectName(QStringLiteral("PlaceFileChooser"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (RunAtlasModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+      const QFileInfo chosen(dialog.selectedFiles().first());
+      // Place files are looked up by name in the Places folder, so only one from there will do.
+      if (QDir(chosen.absolutePath()) == QDir(folder)) name = chosen.completeBaseName().toStdString();
+    }
+  }
   name = TrimRight(name);
   if (name.empty()) return;
   SetText(FileName, name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -351,6 +352,29 @@ TEST_F(PlaceDatabaseTest, FindAndEmptyFile) {
   d.LoadPlaceFile();
   EXPECT_FALSE(d.OKButton->isEnabled());
   EXPECT_EQ(d.Records->text(), "0");
+}
+
+// File chooses another place file of the Places folder; a file from elsewhere is not taken.
+TEST_F(PlaceDatabaseTest, FileChoosesAPlaceFileOfThePlacesFolder) {
+  WriteFile("Places/europe.plc", EncodePlaceFileRecord(Place("Lyon", "France", "CET -1:00", "45N45", "4E51")));
+  const std::string outside = WriteFile("elsewhere/africa.plc", "");
+  PlaceDatabaseDialog& d = Dialog();
+  std::string pick;
+  SetAtlasModalRunner([&pick](QDialog& dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+    if (!chooser) return static_cast<int>(QDialog::Rejected);
+    chooser->selectFile(QString::fromStdString(pick));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  pick = outside;
+  d.FileClicked();
+  EXPECT_EQ(d.FileName->text(), "australi");
+  pick = home() + "Places/europe.plc";
+  d.FileClicked();
+  SetAtlasModalRunner(nullptr);
+  EXPECT_EQ(d.FileName->text(), "europe");
+  EXPECT_EQ(d.Records->text(), "1");
+  EXPECT_EQ(CurrentPlaceFile().file_name, "europe");
 }
 
 TEST_F(PlaceDatabaseTest, FindPlaceLoadsTheListThroughTheWindow) {
