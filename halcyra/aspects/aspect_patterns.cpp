@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_table.h"
@@ -271,14 +272,20 @@ bool SearchAspectPatterns(const AspectPattern& pattern, const PatternAspectGrid&
     search.MatchPatternChain(chain);
     if (search.Stopped()) break;
   }
-  for (int i = static_cast<int>(matches.size()) - 1; i >= 1; --i) {
-    for (int j = 0; j < i; ++j) {
-      if (IsSameMatch(matches[static_cast<std::size_t>(i)], matches[static_cast<std::size_t>(j)])) {
-        matches.erase(matches.begin() + i);
-        break;
-      }
+  // The earliest recorded form of each cycle survives. Rotations make an equivalence, so each match
+  // is keyed by its least rotation rather than compared with every earlier one.
+  std::set<std::vector<std::int16_t>> seen;
+  std::vector<PatternMatch> kept;
+  for (PatternMatch& match : matches) {
+    std::vector<std::int16_t> key = match.Points;
+    std::vector<std::int16_t> rotated = key;
+    for (std::size_t s = 1; s < rotated.size(); ++s) {
+      std::rotate(rotated.begin(), rotated.begin() + 1, rotated.end());
+      key = std::min(key, rotated);
     }
+    if (seen.insert(std::move(key)).second) kept.push_back(std::move(match));
   }
+  matches = std::move(kept);
   match_count = static_cast<int>(matches.size());
   if (truncated) *truncated = search.truncated;
   return match_count >= 1;
