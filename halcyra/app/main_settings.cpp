@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "halcyra/app/program_tables.h"
+#include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -438,7 +439,8 @@ void WriteSettings(const std::string& file) {
       put(kSecProduct, key, PlanetOrderText());  // the order in force, not the text last read
     }
   }
-  doc.Save(path);  // a refused write leaves the file and the values in memory as they were
+  // a refused write leaves the file and the values in memory as they were
+  if (doc.Save(path)) AspectManager().SaveIni(path);
 }
 
 }  // namespace hy

@@ -48,10 +48,11 @@ using SettingReal = double;
   /* paths and data files */                                                                      \
   X(kSecProduct, ChartDataPath, "ChartDataPath", SettingText, "", kCustom, 0, 0, kNone)           \
   X(kSecProduct, SavedImagePath, "SavedImagePath", SettingText, "", kCustom, 0, 0, kNone)         \
-  X(kSecProduct, AspectFileName, "AspectFileName", SettingText, "standard", kNone, 0, 0, kText)   \
-  X(kSecProduct, AspectStarName, "AspectStarName", SettingText, "stars", kNone, 0, 0, kText)      \
-  X(kSecProduct, AspectAstName, "AspectAstName", SettingText, "asteroid", kNone, 0, 0, kText)     \
-  X(kSecProduct, AspectPartName, "AspectPartName", SettingText, "parts", kNone, 0, 0, kText)      \
+  /* the four aspect-set names are written by the active-set manager (WriteSettings calls it) */ \
+  X(kSecProduct, AspectFileName, "AspectFileName", SettingText, "standard", kNone, 0, 0, kNone)   \
+  X(kSecProduct, AspectStarName, "AspectStarName", SettingText, "stars", kNone, 0, 0, kNone)      \
+  X(kSecProduct, AspectAstName, "AspectAstName", SettingText, "asteroid", kNone, 0, 0, kNone)     \
+  X(kSecProduct, AspectPartName, "AspectPartName", SettingText, "parts", kNone, 0, 0, kNone)      \
   X(kSecProduct, ChartFileName, "ChartFileName", SettingText, "My Family", kNone, 0, 0, kText)    \
   X(kSecProduct, ChartFileExt, "ChartFileExt", SettingText, ".HYcht", kNone, 0, 0, kText)         \
   X(kSecProduct, IsZarvexFile, "IsZarvexFile", SettingFlag, "0", kNone, 0, 0, kFormat)            \

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "halcyra/app/aspect_settings.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
@@ -180,6 +181,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   // The global initialisation's tables and settings.
   InitGlobalTables();
   ResetMainSettings();
+  InitAspectsAtStartup();  // the active aspect set is loaded when the settings have been read
   ReadSettings();
   LoadRememberedPlaces();
   // Places and zones: the shipped place files on first use, the named zones, the place-file index

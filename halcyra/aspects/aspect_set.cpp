@@ -139,7 +139,16 @@ void ResetAspectTables() { TablesHolder().reset(); }
 AspectSettings& AspectOptions() { return SettingsHolder(); }
 void ResetAspectOptions() { SettingsHolder() = AspectSettings{}; }
 
-void SetAspectDisplaySource(AspectDisplaySource source) { DisplayHolder() = std::move(source); }
+void SetAspectDisplaySource(AspectDisplaySource source) {
+  AspectDisplaySource& d = DisplayHolder();
+  if (source.NodalOpposition) d.NodalOpposition = std::move(source.NodalOpposition);
+  if (source.AspectGlyphs) d.AspectGlyphs = std::move(source.AspectGlyphs);
+  if (source.AspectGlyph) d.AspectGlyph = std::move(source.AspectGlyph);
+  if (source.AspectGlyphText) d.AspectGlyphText = std::move(source.AspectGlyphText);
+  if (source.AspectColour) d.AspectColour = std::move(source.AspectColour);
+  if (source.ScaledPenWidth) d.ScaledPenWidth = std::move(source.ScaledPenWidth);
+}
+void ResetAspectDisplaySource() { DisplayHolder() = AspectDisplaySource{}; }
 const AspectDisplaySource& AspectDisplay() { return DisplayHolder(); }
 
 void SetAspectColours(AspectSet& set) {

@@ -115,7 +115,8 @@ void ResetAspectOptions();
 
 // What the aspect code reads of the wheel drawing's display switches, glyphs and colours. Each
 // member may be left unset: the switches are then off, a set keeps the glyph codes its file holds
-// and the colours its file holds, and pens are not scaled.
+// and the colours its file holds, and pens are not scaled. Installing a source replaces only the
+// members it sets, so the settings and the wheel drawing each install their own.
 struct AspectDisplaySource {
   std::function<bool()> NodalOpposition;  // the nodes of one chart are aspected
   std::function<bool()> AspectGlyphs;     // aspect lines carry their glyph
@@ -125,6 +126,7 @@ struct AspectDisplaySource {
   std::function<int(int width)> ScaledPenWidth;              // device pen width, at least 1
 };
 void SetAspectDisplaySource(AspectDisplaySource source);
+void ResetAspectDisplaySource();
 const AspectDisplaySource& AspectDisplay();
 
 // Sets the colour of every aspect whose ID is 1..26 from the aspect colour table.

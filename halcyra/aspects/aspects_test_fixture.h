@@ -27,7 +27,7 @@ class AspectTest : public CalcTest {
     ResetAspectOptions();
     ResetAspectManager();
     ResetPatternTable();
-    SetAspectDisplaySource({});
+    ResetAspectDisplaySource();
     ResetChartTable();
   }
   // A position with the given longitude and speed (latitude and its speed given or 0).

@@ -22,6 +22,7 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/aspects/ui/aspect_set_chooser.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -278,10 +279,11 @@ void MainWindow::BuildMenus() {
   options->setObjectName("ChartOptions");
   AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
   QMenu* aspects = options->addMenu("Aspect Set");
-  AddItem(aspects, "Aspects1", "&Planets...", false);
-  AddItem(aspects, "Aspects2", "&Fixed Stars...", false);
-  AddItem(aspects, "Aspects3", "&Arabic Parts...", false);
-  AddItem(aspects, "Aspects4", "A&steroids/Others...", false);
+  const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
+  for (int kind = 1; kind <= 4; ++kind) {
+    connect(AddItem(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1], true), &QAction::triggered,
+            this, [this, kind] { ChooseAspectSetFile(this, kind); });
+  }
   AddItem(options, "AspectPoints", "Aspec&ted Points...", false, QKeySequence(Qt::CTRL | Qt::Key_T));
   AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
   QMenu* dials = options->addMenu("Dial Styles");
