@@ -1,6 +1,9 @@
 #include "halcyra/app/aspect_settings.h"
 
 #include "halcyra/app/main_settings.h"
+#include <algorithm>
+
+#include "halcyra/aspects/aspect_highlight.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/aspect_startup.h"
 
@@ -19,6 +22,17 @@ void ApplyMainAspectSettings() {
   v.UseTranOrbsForTranCharts = s.UseTranOrbsForTranCharts;
   v.PatternPointsFileName = s.PatternPointsFileName;
   ApplyAspectSettings(v);
+
+  // The pens of aspect lines.
+  AspectHighlightSettings& h = AspectHighlightOptions();
+  h.HighlightType = s.HighlightAlgorithm;
+  h.LineWidthMultiplier = static_cast<std::uint8_t>(std::clamp(s.HighlightMultiplier, 0, 255));
+  h.AppSepStyle = s.UseAppSepLineStyle;
+  h.Bands.clear();
+  for (std::size_t i = 0; i < s.HighlightMaxOrb.size() && i < s.HighlightStepMultiplier.size(); ++i) {
+    h.Bands.push_back({static_cast<float>(s.HighlightMaxOrb[i]),
+                       static_cast<std::uint8_t>(std::clamp(s.HighlightStepMultiplier[i], 0, 255))});
+  }
 }
 
 void InitAspectsAtStartup() {

@@ -8,7 +8,8 @@ namespace hy {
 // Before the settings are read: the aspect tables, the manager, the patterns, and the listener
 // that applies the aspect settings after each read.
 void InitAspectsAtStartup();
-// Applies the aspect settings of the main settings record (the listener).
+// Applies the aspect settings of the main settings record, the highlighting pens included (the
+// listener).
 void ApplyMainAspectSettings();
 
 }  // namespace hy

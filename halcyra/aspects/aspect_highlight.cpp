@@ -7,6 +7,13 @@
 
 namespace hy {
 
+AspectHighlightSettings& AspectHighlightOptions() {
+  static AspectHighlightSettings settings;
+  return settings;
+}
+
+void ResetAspectHighlightOptions() { AspectHighlightOptions() = AspectHighlightSettings{}; }
+
 int AspectHighlightWeight(float orb_size, float ratio, bool partile, const AspectHighlightSettings& s) {
   const int n = s.LineWidthMultiplier;
   switch (s.HighlightType) {

@@ -20,6 +20,10 @@ struct AspectHighlightSettings {
   bool AppSepStyle = false;                // applying solid, separating dotted
 };
 
+// The program-wide choice (the settings' "AspectHighlight" section, then the highlighting dialog).
+AspectHighlightSettings& AspectHighlightOptions();
+void ResetAspectHighlightOptions();
+
 // The width factor, at least 1.
 int AspectHighlightWeight(float orb_size, float ratio, bool partile, const AspectHighlightSettings& settings);
 
