@@ -214,6 +214,8 @@ AspectResult FindAspectWithSet(const AspectSet& set, int chart1, int chart2, int
                                const AspectTestOptions& options) {
   const BodyPosition p1 = GetPointPosition(ChartTable(chart1), point1);
   const BodyPosition p2 = GetPointPosition(ChartTable(chart2), point2);
+  // A point the engine could not calculate (its longitude marked -1) has no aspects.
+  if (p1.Longitude < 0 || p2.Longitude < 0) return {};
   return FindAspectCore(set, chart1 == chart2, point1, point2, p1, p2, options);
 }
 
@@ -251,6 +253,7 @@ ParallelResult ParallelTest(const AspectSet& set, int n, int chart1, int chart2,
   const ChartSlot& c2 = ChartTable(chart2);
   const std::size_t i1 = static_cast<std::size_t>(point1);
   const std::size_t i2 = static_cast<std::size_t>(point2);
+  if (c1.Longitude[i1] < 0 || c2.Longitude[i2] < 0) return r;
   double d1, d2, m1 = 0.0, m2;
   if (use_declination) {
     d1 = c1.Declination[i1];

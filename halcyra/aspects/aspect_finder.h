@@ -34,7 +34,8 @@ struct AspectTestOptions {
 // linked-pair exclusions.
 AspectResult FindAspectCore(const AspectSet& set, bool same_chart, int point1, int point2, const BodyPosition& pos1,
                             const BodyPosition& pos2, const AspectTestOptions& options);
-// Positions read from chart slots 1..114 of the chart table.
+// Positions read from chart slots 1..114 of the chart table; a point the engine could not calculate
+// (longitude -1) has no aspect.
 AspectResult FindAspectWithSet(const AspectSet& set, int chart1, int chart2, int point1, int point2,
                                const AspectTestOptions& options);
 // On the active set, offset 0.

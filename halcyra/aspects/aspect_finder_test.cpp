@@ -164,6 +164,9 @@ TEST_F(AspectFinderTest, ParallelsByDeclinationAndLatitude) {
     EXPECT_EQ(r.Code, c.code) << c.d1 << " " << c.d2;
     EXPECT_NEAR(r.Orb, c.orb, 1e-5);
   }
+  ChartTable(1).Longitude[5] = -1;  // not calculated: no parallel
+  EXPECT_EQ(FindParallelAspect(1, 2, 5, 6, kOrbNatal, false, true).Code, 0);
+  ChartTable(1).Longitude[5] = 10;
   ChartTable(1).Latitude[5] = 1.2;
   ChartTable(2).Latitude[6] = 1.0;
   EXPECT_EQ(FindParallelAspect(1, 2, 5, 6, kOrbNatal, false, false).Code, 25);
@@ -235,6 +238,14 @@ TEST_F(AspectFinderTest, AspectsBetweenTwoCalculatedChartsHaveTheRightOrbDirecti
     // With transiting orbs (1 degree) only the close ones remain.
     EXPECT_EQ(FindAspect(1, 2, 3, 1, kOrbTransiting, true, orb, applying) != 0, std::fabs(c.orb) <= 1.0) << c.what;
   }
+}
+
+TEST_F(AspectFinderTest, APointTheEngineCouldNotCalculateHasNoAspect) {
+  ChartTable(1).Longitude[3] = 1.0;
+  ChartTable(1).Longitude[50] = -1.0;  // Eris without its file
+  EXPECT_EQ(FindAspectActive(1, 1, 3, 50, {}).Code, 0);
+  ChartTable(1).Longitude[50] = 359.0;
+  EXPECT_EQ(FindAspectActive(1, 1, 3, 50, {}).Code, 1);
 }
 
 TEST_F(AspectFinderTest, TrueBodySetsMeasureTheGreatCircle) {

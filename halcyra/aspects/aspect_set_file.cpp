@@ -189,6 +189,14 @@ std::string AspectSetFilePath(const std::string& bare_name) {
   return MatchFileNameNoCase(FolderPath(kFolderAspects) + bare_name + ".asp");
 }
 
+std::string HylegAspectSetPath() {
+  for (int folder : {kFolderAspects, kFolderProgram}) {
+    const std::string path = MatchFileNameNoCase(FolderPath(folder) + "hyleg.asp");
+    if (FileExists(path)) return path;
+  }
+  return {};
+}
+
 void LoadAspectSet(bool show_messages, bool& failed, const std::string& file_name) {
   const std::string path = file_name.empty() ? AspectSetFilePath(AspectManager().AspectFile()) : file_name;
   AspectTablesState& t = AspectTables();

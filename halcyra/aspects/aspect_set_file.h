@@ -37,6 +37,10 @@ void LoadAspectSet(bool show_messages, bool& failed, const std::string& file_nam
 // The aspect-sets folder's file of a bare name (".asp" appended), matched without regard to case.
 std::string AspectSetFilePath(const std::string& bare_name);
 
+// The hyleg search's set: "hyleg.asp" of the aspect-sets folder, else of the program-data folder;
+// empty when neither exists.
+std::string HylegAspectSetPath();
+
 // The stored form of a set: header, records 1..NumAspects (the list's size is written as the
 // count), then the 400 bytes of ratios.
 std::string AspectSetToBytes(const AspectSet& set);

@@ -279,6 +279,12 @@ TEST_F(AspectSetFileTest, ColoursAndGlyphsComeFromTheDisplaySource) {
   EXPECT_EQ(AspectTables().Active.At(1)->Colour, 7u);
 }
 
+TEST_F(AspectSetFileTest, TheHylegSetIsLookedForInTheAspectsFolder) {
+  EXPECT_EQ(HylegAspectSetPath(), "");  // the program-data folder of the source tree holds none
+  const std::string path = Write("Hyleg.ASP", AspectSetToBytes(StandardSet()));
+  EXPECT_EQ(HylegAspectSetPath(), path);
+}
+
 TEST_F(AspectSetFileTest, TheShippedSetsAreTheirDefinitionsAndReadBack) {
   for (const ShippedAspectSet& s : ShippedAspectSets()) {
     const std::string path = test::SourceDataDir() + "defaults/Aspects/" + s.FileName;
