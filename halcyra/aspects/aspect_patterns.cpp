@@ -142,11 +142,7 @@ void ResetPatternTable() { Holder().reset(); }
 
 bool ReadAspectPatterns(const std::string& path, int& count, std::vector<AspectPattern>& table) {
   const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(path));
-  if (!doc.exists()) {
-    count = 0;
-    table.clear();
-    return false;
-  }
+  if (!doc.exists()) return false;  // nothing to list: the table stays as it is
   const std::vector<std::string> sections = doc.Sections();
   count = static_cast<int>(sections.size());
   table.resize(sections.size());

@@ -5,7 +5,9 @@
 #include <QImage>
 
 #include <chrono>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "halcyra/aspects/aspects_test_fixture.h"
 #include "halcyra/aspects/pattern_diagram.h"
@@ -88,7 +90,11 @@ TEST_F(AspectPatternsTest, DefinitionsAreReadWithTheirDefaultsAndIdentities) {
   std::vector<AspectPattern> untouched = table;
   int count = 9;
   EXPECT_FALSE(ReadAspectPatterns(home() + "absent.ini", count, untouched));
+  EXPECT_EQ(untouched.size(), table.size());
+  EXPECT_EQ(count, 9);
+  EXPECT_TRUE(ReadAspectPatterns(WriteFile("none.ini", "; no sections\n"), count, untouched));
   EXPECT_EQ(count, 0);
+  EXPECT_TRUE(untouched.empty());
 }
 
 TEST_F(AspectPatternsTest, AChartWithAGrandTrineAndATSquareYieldsExactlyThose) {
@@ -127,6 +133,38 @@ TEST_F(AspectPatternsTest, AChartWithAGrandTrineAndATSquareYieldsExactlyThose) {
   FindChartPatterns(1, 2, PatternIndexById(2), pairs_count, pairs, false);
   EXPECT_EQ(pairs_count, 0);
   ResetPointSelections();
+}
+
+TEST_F(AspectPatternsTest, EveryShippedPatternIsFoundOnceInItsOwnFigure) {
+  int count = 0;
+  std::vector<AspectPattern> table;
+  ASSERT_TRUE(ReadAspectPatterns(test::SourceDataDir() + "AspPat.ini", count, table));
+  const AspectSet& set = AspectTables().Active;
+  for (const AspectPattern& p : table) {
+    ASSERT_TRUE(p.Searchable) << p.Name;
+    // The figure's points laid out by its chain, as its diagram places them (conjunct points 2 apart).
+    std::map<int, double> points;
+    double angle = 15.0;
+    points[5] = angle;
+    for (int e = 0; e < p.PositionCount() - 1; ++e) {
+      const PatternElement& el = p.Elements[static_cast<std::size_t>(e)];
+      const double step = el.AspectID == 1 ? 2.0 : set.At(el.AspectID)->Angle;
+      angle += el.P2Behind ? -step : step;
+      points[6 + e] = angle - 360.0 * std::floor(angle / 360.0);
+    }
+    ResetChartTable();
+    const PatternAspectGrid grid = Grid(Place(points));
+    int n = 0;
+    std::vector<PatternMatch> matches;
+    ASSERT_TRUE(SearchAspectPatterns(p, grid, true, n, matches)) << p.Name;
+    int groups_count = 0;
+    std::vector<PatternGroup> groups;
+    GroupPatternMatches(n, matches, grid, groups_count, groups, p.HasConjunction);
+    EXPECT_EQ(groups_count, 1) << p.Name;
+    for (const PatternMatch& m : matches) {
+      EXPECT_EQ(std::set<int>(m.Points.begin(), m.Points.end()).size(), points.size()) << p.Name;
+    }
+  }
 }
 
 TEST_F(AspectPatternsTest, ChainsAreFoundOnceForEachCycleAndDirection) {
