@@ -37,12 +37,7 @@ std::string& FolderOverride() {
 
 std::string Text(int id) { return GetResString(kTextBase, id); }
 
-// Numbers as the general format shows a single-precision value.
-std::string General(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.7g", value);
-  return buffer;
-}
+std::string General(double value) { return GeneralNumberText(value); }
 
 int RecordSize(int kind) { return kind == kSolarEclipseKind ? kSolarEclipseRecordSize : kLunarEclipseRecordSize; }
 
@@ -57,63 +52,56 @@ double TabulatedJD(std::int32_t day, int hour, int minute) {
   return day + 0.50001 + hour / 24.0 + minute / 1440.0;
 }
 
-// One open eclipse file, read by record number. A missing file is reported once a run (the
-// main window's timer asks every two seconds).
-class EclipseFileReader {
- public:
-  explicit EclipseFileReader(int kind) : kind_(kind) {
-    const std::string path = EclipseFilePath(kind);
-    in_.open(path, std::ios::binary);
-    if (!in_) {
-      static std::set<std::string> reported;
-      if (reported.insert(path).second) {
-        ShowMessage("The eclipse file \"" + path + "\" cannot be opened.\nEclipses cannot be found until it is "
-                    "restored (rebuilding the program makes it again).",
-                    kMbIconExclamation, "File Open Error");
-      }
-      return;
-    }
-    std::string bytes(kEclipseHeaderSize, '\0');
-    if (!in_.read(bytes.data(), kEclipseHeaderSize) || !DecodeEclipseHeader(bytes, header_)) {
-      in_.close();
-      return;
-    }
-    in_.seekg(0, std::ios::end);
-    size_ = static_cast<std::int64_t>(in_.tellg());
-  }
-  bool ok() const { return in_.is_open(); }
-  const EclipseFileHeader& header() const { return header_; }
-  // The number of whole records the file holds (the header is not trusted for it).
-  std::int32_t Records() const {
-    const std::int64_t n = size_ / RecordSize(kind_) - 1;
-    return n > 0 ? static_cast<std::int32_t>(n) : 0;
-  }
-  bool Read(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar) {
-    if (n < 1 || n > Records()) return false;
-    const int size = RecordSize(kind_);
-    std::string bytes(size, '\0');
-    in_.clear();
-    in_.seekg(static_cast<std::int64_t>(size) * n);
-    if (!in_.read(bytes.data(), size)) return false;
-    return kind_ == kSolarEclipseKind ? DecodeSolarEclipseRecord(bytes, solar) : DecodeLunarEclipseRecord(bytes, lunar);
-  }
-  double ReadJD(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar, bool& ok) {
-    ok = Read(n, solar, lunar);
-    return ok ? EclipseRecordJD(kind_, solar, lunar) : 0;
-  }
+}  // namespace
 
- private:
-  int kind_;
-  std::ifstream in_;
-  EclipseFileHeader header_;
-  std::int64_t size_ = 0;
-};
+EclipseFile::EclipseFile(int kind) : kind_(kind) {
+  const std::string path = EclipseFilePath(kind);
+  in_.open(path, std::ios::binary);
+  if (!in_) {
+    static std::set<std::string> reported;
+    if (reported.insert(path).second) {
+      ShowMessage("The eclipse file \"" + path + "\" cannot be opened.\nEclipses cannot be found until it is "
+                  "restored (rebuilding the program makes it again).",
+                  kMbIconExclamation, "File Open Error");
+    }
+    return;
+  }
+  std::string bytes(kEclipseHeaderSize, '\0');
+  if (!in_.read(bytes.data(), kEclipseHeaderSize) || !DecodeEclipseHeader(bytes, header_)) {
+    in_.close();
+    return;
+  }
+  in_.seekg(0, std::ios::end);
+  size_ = static_cast<std::int64_t>(in_.tellg());
+}
+
+std::int32_t EclipseFile::Records() const {
+  const std::int64_t n = size_ / RecordSize(kind_) - 1;
+  return n > 0 ? static_cast<std::int32_t>(n) : 0;
+}
+
+bool EclipseFile::Read(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar) {
+  if (!ok() || n < 1 || n > Records()) return false;
+  const int size = RecordSize(kind_);
+  std::string bytes(size, '\0');
+  in_.clear();
+  in_.seekg(static_cast<std::int64_t>(size) * n);
+  if (!in_.read(bytes.data(), size)) return false;
+  return kind_ == kSolarEclipseKind ? DecodeSolarEclipseRecord(bytes, solar) : DecodeLunarEclipseRecord(bytes, lunar);
+}
+
+double EclipseFile::ReadJD(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar, bool& ok) {
+  ok = Read(n, solar, lunar);
+  return ok ? EclipseRecordJD(kind_, solar, lunar) : 0;
+}
+
+namespace {
 
 // The interpolating walk towards `target`: the record nearest to it (number and distance
 // target - JD). Steps that would leave the file stop at its first or last record. `visit` sees
 // every record that brought the walk closer.
 template <typename Visit>
-bool WalkTowards(EclipseFileReader& file, int kind, double target, std::int32_t& best_number, double& best_distance,
+bool WalkTowards(EclipseFile& file, int kind, double target, std::int32_t& best_number, double& best_distance,
                  Visit visit) {
   const EclipseFileHeader& h = file.header();
   const std::int32_t count = file.Records();
@@ -153,7 +141,7 @@ template <typename Record>
 void FindNear(int kind, double target, double& found_jd, Record& record, std::int32_t& number, bool& failed,
               bool before) {
   failed = true;
-  EclipseFileReader file(kind);
+  EclipseFile file(kind);
   if (!file.ok()) return;
   std::int32_t k = 0;
   double b = 0;
@@ -309,14 +297,14 @@ double EclipseRecordJD(int kind, const SolarEclipseRecord& solar, const LunarEcl
 
 void ReadSolarEclipseRecord(std::int32_t n, SolarEclipseRecord& record, bool& failed) {
   failed = true;
-  EclipseFileReader file(kSolarEclipseKind);
+  EclipseFile file(kSolarEclipseKind);
   LunarEclipseRecord unused;
   if (file.ok() && file.Read(n, record, unused)) failed = false;
 }
 
 void ReadLunarEclipseRecord(std::int32_t n, LunarEclipseRecord& record, bool& failed) {
   failed = true;
-  EclipseFileReader file(kLunarEclipseKind);
+  EclipseFile file(kLunarEclipseKind);
   SolarEclipseRecord unused;
   if (file.ok() && file.Read(n, unused, record)) failed = false;
 }
@@ -361,7 +349,7 @@ void FindEclipseInRange(double start, double end, bool& found, int& kind, double
   found = false;
   const double middle = (start + end) / 2;
   for (int file_kind : {kSolarEclipseKind, kLunarEclipseKind}) {
-    EclipseFileReader file(file_kind);
+    EclipseFile file(file_kind);
     if (!file.ok()) return;
     std::int32_t k = 0;
     double b = 0;
@@ -434,6 +422,12 @@ double EclipsePosition(double jd, int point) {
   const double longitude = t.Longitude[point];
   FreeTempChartSlot(slot);
   return longitude;
+}
+
+std::string GeneralNumberText(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", value);
+  return buffer;
 }
 
 std::string SarosSeriesText(int series) {

@@ -3,6 +3,7 @@
 // one fixed-size record per eclipse in time order, read by number. The eclipse nearest a date is
 // found by an interpolating walk through a file; every call opens, reads and closes the file.
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace hy {
@@ -61,6 +62,26 @@ std::string EclipseFilePath(int kind);
 // Tests and portable set-ups may point the files elsewhere (empty: the usual places).
 void SetEclipseFolderOverride(const std::string& folder);
 
+// One eclipse file held open for reading records by number (the search reads many). A file that
+// cannot be opened is reported once a run: the main window's timer asks every two seconds.
+class EclipseFile {
+ public:
+  explicit EclipseFile(int kind);
+  bool ok() const { return in_.is_open(); }
+  const EclipseFileHeader& header() const { return header_; }
+  // The whole records the file holds (the header is not trusted for it).
+  std::int32_t Records() const;
+  // Record n of the file's kind into the matching record; false outside 1..Records or on a read error.
+  bool Read(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar);
+  double ReadJD(std::int32_t n, SolarEclipseRecord& solar, LunarEclipseRecord& lunar, bool& ok);
+
+ private:
+  int kind_;
+  std::ifstream in_;
+  EclipseFileHeader header_;
+  std::int64_t size_ = 0;
+};
+
 double SolarEclipseRecordJD(const SolarEclipseRecord& record);
 double LunarEclipseRecordJD(const LunarEclipseRecord& record);
 // 0 for a kind other than 1 or 2.
@@ -96,6 +117,8 @@ std::string EclipseDescription(int kind, const SolarEclipseRecord& solar, const 
 void EclipseDateTimeText(double jd, std::string& date_text, std::string& time_text);
 // Longitude of the Moon (point 1) or the Sun (point 3) at jd (UT) in the default zodiac.
 double EclipsePosition(double jd, int point);
+// A single-precision value in the general number format ("0.5062", "1.029488").
+std::string GeneralNumberText(double value);
 // "1 North" for van den Bergh series 145, "-" for a series without a Jansky/Brady number.
 std::string SarosSeriesText(int series);
 
