@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -22,9 +23,10 @@ namespace {
 
 constexpr double kEndMarker = 999999999999.0;
 
-ChartListLookup& ListLookup() {
-  static ChartListLookup lookup;
-  return lookup;
+// The chart id at a position (from 1) of the calculated-charts list; 0 when none.
+int ListedChartId(int position) {
+  const auto& ids = ChartList().ListChartIds;
+  return position >= 1 && position <= static_cast<int>(ids.size()) ? ids[position - 1] : 0;
 }
 
 std::string TrimRight(std::string text) {
@@ -72,8 +74,6 @@ bool& StopEclipseSearch() {
   return stop;
 }
 
-void SetEclipseChartListLookup(ChartListLookup lookup) { ListLookup() = std::move(lookup); }
-
 void RunEclipseSearch(const EclipseSearchCriteria& criteria, EclipseSet& set, const EclipseSearchProgress& progress) {
   EclipseAspectHooks& aspects = EclipseAspectServices();
   const bool aspect_tests = (criteria.UseFixed || criteria.UseRadix) && aspects.FindAspect;
@@ -82,7 +82,7 @@ void RunEclipseSearch(const EclipseSearchCriteria& criteria, EclipseSet& set, co
 
   // Preparation.
   int eclipse_slot = AllocTempChartSlot();
-  int radix_id = criteria.RadixChart > 0 && ListLookup() ? ListLookup()(criteria.RadixChart) : 0;
+  const int radix_id = ListedChartId(criteria.RadixChart);
   bool temp_aspects = false;
   if (aspect_tests && aspects.SetTempAspects) temp_aspects = aspects.SetTempAspects(TrimBlanks(TrimNull(criteria.Aspects)));
   bool point_file_loaded = false;

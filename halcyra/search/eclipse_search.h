@@ -36,10 +36,6 @@ struct EclipseSearchProgress {
   std::function<void()> ProcessEvents;                 // lets the window system run once
 };
 
-// The chart id at a position (from 1) of the main window's calculated-charts list; 0 when none.
-using ChartListLookup = std::function<int(int position)>;
-void SetEclipseChartListLookup(ChartListLookup lookup);
-
 // Empties `set` and fills it with the eclipses that pass. A failure ends the search with a message
 // titled "Eclipse Search"; the eclipses found so far stay in the set.
 void RunEclipseSearch(const EclipseSearchCriteria& criteria, EclipseSet& set, const EclipseSearchProgress& progress);
