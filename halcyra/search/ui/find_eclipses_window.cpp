@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -53,7 +54,10 @@ QListWidget* KindList(const std::vector<int>& ids) {
   auto* list = new QListWidget;
   list->setSelectionMode(QAbstractItemView::MultiSelection);
   for (int id : ids) list->addItem(Q(GetResString(1300, id)));
-  list->setMaximumHeight(list->sizeHintForRow(0) * static_cast<int>(ids.size()) + 2 * list->frameWidth() + 4);
+  // Every kind visible without scrolling.
+  const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().lineSpacing() + 4);
+  list->setFixedHeight(row * static_cast<int>(ids.size()) + 2 * list->frameWidth() + 2);
+  list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return list;
 }
 
@@ -77,7 +81,6 @@ void ShowFindEclipses(QWidget*) { EclFind().Open(); }
 FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EclFind");
   setWindowTitle("Find Eclipses");
-  setMinimumSize(893, 572);
 
   // Criteria, left.
   auto* range = new QGroupBox("Search Date Range");
@@ -265,7 +268,10 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   });
   ApplyEnabling();
   UpdateChartButton();
-  resize(1100, 640);
+  // Never smaller than its controls need, nor than 893 x 572.
+  layout->activate();
+  setMinimumSize(layout->minimumSize().expandedTo(QSize(893, 572)));
+  resize(minimumSize().expandedTo(QSize(1150, 680)));
 }
 
 void FindEclipsesWindow::ApplyEnabling() {
