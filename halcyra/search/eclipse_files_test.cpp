@@ -12,6 +12,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/search/eclipse_file_writer.h"
 #include "halcyra/search/eclipse_files.h"
+#include "halcyra/search/eclipse_services.h"
 #include "platform/message_backend.h"
 
 namespace hy {
@@ -192,6 +193,33 @@ TEST_F(EclipseFilesTest, BuiltFilesSpanTheInstalledEphemeris) {
   EXPECT_NE(first.SarosTimesTen, 0);
   FindSolarEclipseNear(Jd(6000, 1, 1), jd, last, number, failed, false);
   EXPECT_TRUE(failed) << "nothing after the last eclipse";
+}
+
+// The prior eclipse of the extra points, from the files: 2000 had partial solar eclipses only
+// (the last on 25 Dec), the last one not partial before it was the total one of 11 Aug 1999; the
+// last lunar one of 2000 was the total eclipse of 16 Jul.
+TEST_F(EclipseFilesTest, PriorEclipseComesFromTheFiles) {
+  UseBuiltFiles();
+  const double end_of_2000 = Jd(2000, 12, 31);
+  struct Case {
+    int kind;
+    bool non_partial;
+    double expected;
+    int found_kind;
+  };
+  const Case cases[] = {
+      {0, false, Jd(2000, 12, 25, 17 + 35 / 60.0), 1},
+      {1, false, Jd(2000, 12, 25, 17 + 35 / 60.0), 1},
+      {1, true, Jd(1999, 8, 11, 11 + 3 / 60.0), 1},
+      {2, false, Jd(2000, 7, 16, 13 + 56 / 60.0), 2},
+  };
+  for (const Case& c : cases) {
+    double jd = 0;
+    int kind = 0;
+    ASSERT_TRUE(FileEclipseBefore(end_of_2000, c.kind, c.non_partial, jd, kind));
+    EXPECT_NEAR(jd, c.expected, 2.0 / 1440) << c.kind << " " << c.non_partial;
+    EXPECT_EQ(kind, c.found_kind);
+  }
 }
 
 TEST_F(EclipseFilesTest, WalkFindsTheEclipseOnEachSide) {
