@@ -24,10 +24,14 @@
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/resource_strings.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
 
@@ -300,10 +304,56 @@ void FindEclipsesWindow::FillChartList() {
 }
 
 void FindEclipsesWindow::Open() {
-  FillChartList();
+  if (!isVisible()) {
+    LoadSearchSettings();
+    FillChartList();
+    if (!placed_) RestoreWindowPlacement(this, "EclFind", 0);
+    placed_ = true;
+  }
   show();
   raise();
   activateWindow();
+}
+
+namespace {
+constexpr const char* kSection = "Eclipse Search";
+bool Flag(const char* key, double default_value) { return ReadIniNumber(kSection, key, default_value) != 0; }
+}  // namespace
+
+void FindEclipsesWindow::LoadSearchSettings() {
+  const int year = QDate::currentDate().year();
+  date_from_->setText(Q(ReadIniString(kSection, "DateFrom", FormatDate(1, 1, year - 10, 0, false))));
+  date_to_->setText(Q(ReadIniString(kSection, "DateTo", FormatDate(31, 12, year + 10, 0, false))));
+  for (int i = 0; i < 4; ++i) solar_options_->item(i)->setSelected(Flag(("Solar" + std::to_string(i)).c_str(), 0));
+  for (int i = 0; i < 3; ++i) lunar_options_->item(i)->setSelected(Flag(("Lunar" + std::to_string(i)).c_str(), 0));
+  all_solar_->setChecked(Flag("AllSolar", 1));
+  all_lunar_->setChecked(Flag("AllLunar", 1));
+  all_saros_->setChecked(Flag("AllSaros", 1));
+  use_fixed_->setChecked(Flag("UseFixed", 0) && EclipseAspectsAvailable());
+  use_radix_->setChecked(Flag("UseRadix", 0) && EclipseAspectsAvailable());
+  saros_->setValue(std::clamp(QString::fromStdString(ReadIniString(kSection, "Saros", "100")).toInt(), 0, 300));
+  fixed_pos_->setText(Q(ReadIniString(kSection, "FixedPos", "00°Ar00'00''")));
+  aspects_->setText(Q(ReadIniString(kSection, "Aspects", MainSettings().AspectFileName)));
+  points_->setText(Q(ReadIniString(kSection, "Points", PointSelections().PointFileName)));
+  ApplyEnabling();
+}
+
+void FindEclipsesWindow::SaveSearchSettings() {
+  WriteIniString(kSection, "DateFrom", date_from_->text().trimmed().toStdString());
+  WriteIniString(kSection, "DateTo", date_to_->text().trimmed().toStdString());
+  for (int i = 0; i < 4; ++i)
+    WriteIniNumber(kSection, "Solar" + std::to_string(i), solar_options_->item(i)->isSelected() ? -1 : 0);
+  for (int i = 0; i < 3; ++i)
+    WriteIniNumber(kSection, "Lunar" + std::to_string(i), lunar_options_->item(i)->isSelected() ? -1 : 0);
+  WriteIniNumber(kSection, "AllSolar", all_solar_->isChecked() ? 1 : 0);
+  WriteIniNumber(kSection, "AllLunar", all_lunar_->isChecked() ? 1 : 0);
+  WriteIniNumber(kSection, "AllSaros", all_saros_->isChecked() ? 1 : 0);
+  WriteIniNumber(kSection, "UseFixed", use_fixed_->isChecked() ? 1 : 0);
+  WriteIniNumber(kSection, "UseRadix", use_radix_->isChecked() ? 1 : 0);
+  WriteIniString(kSection, "Saros", std::to_string(saros_->value()));
+  WriteIniString(kSection, "FixedPos", fixed_pos_->text().trimmed().toStdString());
+  WriteIniString(kSection, "Aspects", aspects_->text().trimmed().toStdString());
+  WriteIniString(kSection, "Points", points_->text().trimmed().toStdString());
 }
 
 void FindEclipsesWindow::showEvent(QShowEvent* event) {
@@ -376,6 +426,7 @@ void FindEclipsesWindow::Search() {
   search_button_->setEnabled(true);
   QApplication::restoreOverrideCursor();
   set_.SortBy(sort_column_);
+  SaveSearchSettings();
   ShowResults();
   if (close_after_search_) {
     close_after_search_ = false;
@@ -453,6 +504,7 @@ void FindEclipsesWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  SaveWindowPlacement(this, "EclFind");
   QWidget::closeEvent(event);
 }
 

@@ -42,6 +42,9 @@ class FindEclipsesWindow : public QWidget {
   const EclipseSearchCriteria& Criteria() const { return criteria_; }
   // Refills the list from the set (after a search or a sort).
   void ShowResults();
+  // The criteria controls from and to the section "Eclipse Search" of the main settings.
+  void LoadSearchSettings();
+  void SaveSearchSettings();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -57,6 +60,7 @@ class FindEclipsesWindow : public QWidget {
   EclipseSet set_;
   bool searching_ = false;
   bool close_after_search_ = false;
+  bool placed_ = false;
   int sort_column_ = 3;
 
   QLineEdit* date_from_ = nullptr;

@@ -22,6 +22,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_search.h"
 #include "platform/message_backend.h"
@@ -49,6 +50,7 @@ class FindEclipsesTest : public test::TempHomeTest {
   }
   void TearDown() override {
     EclFind().hide();
+    MainSettingsPath().clear();
     window_.reset();
     SetEclipseSearchCommand({});
     ResetRun();
@@ -136,6 +138,7 @@ TEST_F(FindEclipsesTest, StartUpOpensTheFinderFindsThe1999EclipsesAndCastsAChart
 }
 
 TEST_F(FindEclipsesTest, KindListsAndStopDuringASearch) {
+  MainSettingsPath() = home() + "Halcyra9.ini";
   EclFind().Open();
   Control<QCheckBox>("chkAllSolar")->setChecked(false);
   auto* solar = Control<QListWidget>("lstSolOptions");
@@ -149,6 +152,18 @@ TEST_F(FindEclipsesTest, KindListsAndStopDuringASearch) {
   EclFind().Search();
   ASSERT_GT(EclFind().Eclipses().Count(), 5);
   for (int i = 1; i <= EclFind().Eclipses().Count(); ++i) EXPECT_EQ(EclFind().Eclipses().Eclipse(i).TextDataIn(2, false), "Annular");
+  // The criteria are kept in the main settings and come back at the next opening.
+  EXPECT_EQ(ReadIniNumber("Eclipse Search", "Solar1", 5.0), -1);
+  EXPECT_EQ(ReadIniNumber("Eclipse Search", "Solar0", 5.0), 0);
+  EXPECT_EQ(ReadIniNumber("Eclipse Search", "AllSolar", 5.0), 0);
+  EXPECT_EQ(ReadIniString("Eclipse Search", "DateFrom", ""), "1 Jan 1990");
+  EclFind().hide();
+  solar->item(1)->setSelected(false);
+  Control<QCheckBox>("chkAllSolar")->setChecked(true);
+  EclFind().Open();
+  EXPECT_FALSE(Control<QCheckBox>("chkAllSolar")->isChecked());
+  EXPECT_TRUE(solar->item(1)->isSelected());
+  EXPECT_FALSE(solar->item(0)->isSelected());
 
   // A bad date stops the search before it starts, with the parser's message.
   Control<QLineEdit>("txtDate0")->setText("31 Foo");
