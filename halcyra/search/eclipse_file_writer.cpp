@@ -157,6 +157,19 @@ void ExtendSarosSeries(std::vector<Record>& records) {
   }
 }
 
+// The library gives no umbral magnitude (0) for a penumbral eclipse; the published tables give the
+// negative one. The umbra's radius is the penumbra's less the Sun's apparent diameter (Danjon's
+// rule), so in Moon diameters the umbral magnitude is the penumbral one less that ratio.
+double PenumbralUmbralMagnitude(const EclipseRecord& e) {
+  char serr[AS_MAXCH];
+  double sun[20] = {}, moon[20] = {};
+  if (swe_pheno_ut(e.JulianDayUT, SE_SUN, SEFLG_SWIEPH, sun, serr) < 0 ||
+      swe_pheno_ut(e.JulianDayUT, SE_MOON, SEFLG_SWIEPH, moon, serr) < 0 || moon[3] <= 0)
+    return 0;
+  // attr[3] is the apparent diameter: the ratio of diameters is that of semi-diameters.
+  return e.PenumbralMagnitude - sun[3] / moon[3];
+}
+
 }  // namespace
 
 double SolarEclipseGamma(double jd_ut) {
@@ -212,7 +225,8 @@ LunarEclipseRecord LunarRecordFromLibrary(const EclipseRecord& e) {
   r.SarosTimesTen = SarosField(e.SarosSeries);
   r.Gamma = static_cast<float>(LunarEclipseGamma(e.JulianDayUT));
   r.PenumbralMagnitude = static_cast<float>(e.PenumbralMagnitude);
-  r.UmbralMagnitude = static_cast<float>(e.UmbralMagnitude);
+  r.UmbralMagnitude = static_cast<float>(e.Type == 0 && e.UmbralMagnitude <= 0 ? PenumbralUmbralMagnitude(e)
+                                                                                 : e.UmbralMagnitude);
   // The library's contacts: [2], [3] the partial phase, [4], [5] totality.
   if (e.Type >= 1) r.SemiDurationPartial = Minutes((e.Contacts[3] - e.Contacts[2]) / 2);
   if (e.Type == 2) r.SemiDurationTotal = Minutes((e.Contacts[5] - e.Contacts[4]) / 2);

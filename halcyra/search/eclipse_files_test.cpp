@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "halcyra/calc/calc_test_fixture.h"
@@ -171,6 +172,17 @@ TEST_F(EclipseFilesTest, BuiltFilesCarryPublishedCircumstances) {
   EXPECT_NEAR(lunar.Gamma, -0.2957, 0.0005);
   EXPECT_NEAR(lunar.SemiDurationPartial, 203 / 2.0, 1);
   EXPECT_NEAR(lunar.SemiDurationTotal, 77 / 2.0, 1);
+  // Penumbral eclipses carry the published negative umbral magnitude: 10 Jan 2020 penumbral
+  // magnitude 0.8957, umbral -0.1146; 23 Mar 2016 0.7755 and -0.3107.
+  for (const auto& [day, penumbral, umbral] : {std::tuple{Jd(2020, 1, 9), 0.8957, -0.1146},
+                                               std::tuple{Jd(2016, 3, 22), 0.7755, -0.3107}}) {
+    LunarEclipseRecord appulse;
+    FindLunarEclipseNear(day, jd, appulse, number, failed, false);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(appulse.TypeCode, 0);
+    EXPECT_NEAR(appulse.PenumbralMagnitude, penumbral, 0.002);
+    EXPECT_NEAR(appulse.UmbralMagnitude, umbral, 0.005);
+  }
   const std::string lunar_text = EclipseDescription(kLunarEclipseKind, SolarEclipseRecord{}, lunar, false);
   EXPECT_EQ(lunar_text.substr(0, lunar_text.find('\r')), "Total Lunar Eclipse");
   EXPECT_EQ(lunar_text.find("Jansky"), std::string::npos);
