@@ -2,6 +2,7 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -358,13 +359,24 @@ void ResetExtraPointCache() { ExtraPointCache() = ExtraPointCacheRecord{}; }
 
 namespace {
 
+// The library marks an eclipse outside its Saros tables with a huge number.
+int SarosFromLibrary(double value) {
+  return std::fabs(value) < 10000 ? static_cast<int>(std::lround(value)) : 0;
+}
+
 void FillSolarEclipse(int flags, const double tret[10], EclipseRecord& r) {
   r.JulianDayUT = tret[0];
   r.Type = (flags & SE_ECL_ANNULAR_TOTAL) ? 3 : (flags & SE_ECL_TOTAL) ? 2 : (flags & SE_ECL_ANNULAR) ? 1 : 0;
   r.Duration = tret[3] > tret[2] ? tret[3] - tret[2] : 0;
   char serr[AS_MAXCH];
   double geopos[10] = {}, attr[20] = {}, xx[6] = {};
-  if (swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, serr) >= 0) r.Magnitude = attr[8];
+  if (swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, serr) >= 0) {
+    r.Magnitude = attr[8];
+    r.SarosSeries = SarosFromLibrary(attr[9]);
+    r.GreatestLongitude = geopos[0];
+    r.GreatestLatitude = geopos[1];
+  }
+  std::copy(tret, tret + 10, r.Contacts.begin());
   if (swe_calc_ut(tret[0], SE_SUN, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
 }
 
@@ -374,7 +386,13 @@ void FillLunarEclipse(int flags, const double tret[10], EclipseRecord& r) {
   r.Duration = tret[7] > tret[6] ? tret[7] - tret[6] : 0;
   char serr[AS_MAXCH];
   double attr[20] = {}, xx[6] = {};
-  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, serr) >= 0) r.Magnitude = r.Type == 0 ? attr[1] : attr[0];
+  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, serr) >= 0) {
+    r.Magnitude = r.Type == 0 ? attr[1] : attr[0];
+    r.UmbralMagnitude = attr[0];
+    r.PenumbralMagnitude = attr[1];
+    r.SarosSeries = SarosFromLibrary(attr[9]);
+  }
+  std::copy(tret, tret + 10, r.Contacts.begin());
   if (swe_calc_ut(tret[0], SE_MOON, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
 }
 

@@ -59,6 +59,13 @@ struct EclipseRecord {
   double Magnitude = 0;    // solar: fraction of the diameter covered; lunar: umbral (penumbral for an appulse)
   double Duration = 0;     // days from first to last contact
   double Longitude = 0;    // tropical longitude of the eclipsed luminary at maximum
+  // What the eclipse files keep besides: the library's Saros series (0 when it gives none), the
+  // lunar umbral and penumbral magnitudes, the contact times it returned (0 when a contact does
+  // not occur) and, for a solar eclipse, the place of greatest eclipse (east longitude, latitude).
+  int SarosSeries = 0;
+  double UmbralMagnitude = 0, PenumbralMagnitude = 0;
+  std::array<double, 10> Contacts{};
+  double GreatestLongitude = 0, GreatestLatitude = 0;
 };
 // The library's eclipse search: the eclipse of `kind` (1 solar, 2 lunar, 0 either) latest at or
 // before jd (UT) with `latest`, else first after it; `non_partial` skips partial solar eclipses.

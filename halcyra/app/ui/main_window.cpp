@@ -54,6 +54,11 @@ NewChartCommand& NewChart() {
   return command;
 }
 
+EclipseSearchCommand& EclipseSearch() {
+  static EclipseSearchCommand command;
+  return command;
+}
+
 UnsavedChartsPrompt& UnsavedPrompt() {
   static UnsavedChartsPrompt prompt;
   return prompt;
@@ -74,6 +79,7 @@ const char* const kChartItems[] = {
 }  // namespace
 
 void SetNewChartCommand(NewChartCommand command) { NewChart() = std::move(command); }
+void SetEclipseSearchCommand(EclipseSearchCommand command) { EclipseSearch() = std::move(command); }
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
 MainWindow* MainMenu() { return Instance(); }
 
@@ -249,7 +255,11 @@ void MainWindow::BuildMenus() {
   QMenu* dynamic = menuBar()->addMenu("&Dynamic");
   AddItem(dynamic, "DynTransits", "&Transits && Progressions...", false, QKeySequence(Qt::SHIFT | Qt::Key_F3));
   AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", false, QKeySequence(Qt::SHIFT | Qt::Key_F4));
-  AddItem(dynamic, "DynEclipses", "&Eclipse Search...", false, QKeySequence(Qt::SHIFT | Qt::Key_F5));
+  connect(AddItem(dynamic, "DynEclipses", "&Eclipse Search...", static_cast<bool>(EclipseSearch()),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F5)),
+          &QAction::triggered, this, [this] {
+            if (EclipseSearch()) EclipseSearch()(this);
+          });
   AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
   AddItem(dynamic, "AstroClock", "Real Time &Clock...", false);
   AddItem(dynamic, "Animate1", "&Animate Chart...", false);

@@ -25,6 +25,10 @@ class InstanceHandover;
 using NewChartCommand = std::function<void(QWidget* parent)>;
 void SetNewChartCommand(NewChartCommand command);
 
+// Dynamic > Eclipse Search opens the eclipse finder through this; unset, the item stays disabled.
+using EclipseSearchCommand = std::function<void(QWidget* parent)>;
+void SetEclipseSearchCommand(EclipseSearchCommand command);
+
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.
 using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;

@@ -10,6 +10,8 @@
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/search/eclipse_services.h"
+#include "halcyra/search/ui/find_eclipses_window.h"
 
 namespace hy {
 
@@ -25,7 +27,10 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   DriverHooks hooks;
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
+  AddEclipseDriverHooks(hooks);
   SetDriverHooks(std::move(hooks));
+  RegisterEclipseServices();
+  SetEclipseSearchCommand(ShowFindEclipses);
 
   auto window = std::make_unique<MainWindow>();
   window->SetHandover(handover);
