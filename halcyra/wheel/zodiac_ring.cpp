@@ -219,8 +219,8 @@ void RingPainter::DrawRing(int chart, int ring) {
   p_.setPen(pen);
   p_.setBrush(Qt::NoBrush);
 
-  // Division lines, overshooting both circles a little so that they meet them cleanly.
-  const double over = 2.0 * c_.pen_scale * Sign0(division_tick);
+  // Division lines, reaching half a pen width past both circles so that they meet them cleanly.
+  const double over = 0.5 * pen.widthF() * Sign0(division_tick);
   auto division_line = [&](double angle) {
     if (division_tick != 0) Line(angle, rb_ - over, rb_ + division_tick + over);
     if (h1 > 0 && h2 > 0) Line(angle, h1, h2);

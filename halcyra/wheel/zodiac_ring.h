@@ -41,7 +41,9 @@ struct RingDrawContext {
 };
 
 // Draws every present zodiac ring of the design around the projector's centre and radius, the
-// projector's start angle being the wheel's rotation. Leaves the painter as it found it.
+// projector's start angle being the wheel's rotation: the angle drawn at the left of the centre
+// (for a design with "Fixed Anchor", its "Anchor Degrees"; 90 puts a dial's 0 at the top).
+// Leaves the painter as it found it.
 void DrawZodiacRing(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
                     const RingDrawContext& context = RingDrawContext());
 

@@ -28,11 +28,11 @@ class ZodiacRingTest : public test::WheelTest {
     InitWheelServices(settings, home() + "none.ini");
   }
 
-  QImage Draw(const WheelDesignRecord& d, int size = kSize, bool with_circles = false) {
+  QImage Draw(const WheelDesignRecord& d, int size = kSize, bool with_circles = false, double rotation = 0) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    const WheelProjector wheel(QPointF(size / 2.0, size / 2.0), size * 0.47, 0);
+    const WheelProjector wheel(QPointF(size / 2.0, size / 2.0), size * 0.47, rotation);
     RingDrawContext context;
     context.pen_scale = size / 800.0;
     context.pixels_per_point = (96.0 / 72.0) * 1.0;
@@ -160,7 +160,7 @@ TEST_F(ZodiacRingTest, ShippedDesignsReadCleanAndDraw) {
     EXPECT_GT(InkIn(image, 0, 359, inner + 0.01, outer - 0.01), 100) << file.toStdString();
     if (out_dir) {
       for (int size : {800, 2400}) {
-        Draw(*d, size, true).save(QString("%1/%2_%3.png").arg(out_dir, QString(file).replace('.', '_')).arg(size));
+        Draw(*d, size, true, d->FixedAnchor != 0 ? d->AnchorDegrees : 0.0).save(QString("%1/%2_%3.png").arg(out_dir, QString(file).replace('.', '_')).arg(size));
       }
     }
   }

@@ -310,8 +310,9 @@ WheelDesignRecord Dial(const char* description, int charts, float degrees, int n
     PlanetRing(d, c, 3 + c, 2 + c, charts >= 4 ? 9.0f : 11.25f, charts >= 3);
     d.Planets[static_cast<std::size_t>(c - 1)].OuterTickLength = 0.05f;
   }
+  // The dial's 0 at the top.
   d.FixedAnchor = -1;
-  d.AnchorDegrees = 0;
+  d.AnchorDegrees = 90;
   return d;
 }
 
