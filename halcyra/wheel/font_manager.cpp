@@ -1,5 +1,6 @@
 #include "halcyra/wheel/font_manager.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -47,6 +49,7 @@ bool FontManagerClass::IsVeltraneFont(const std::string& name, bool loose) {
 }
 
 void FontManagerClass::InitAll() {
+  smoothing_ = ReadIniNumber(kMainSection, "PreventFontSmoothing", 0.0) == 0.0;
   const double strategy = ReadIniNumber(kMainSection, "ScreenFontStrategy", 1.0);
   strategy_ = strategy >= 1 && strategy <= 3 ? static_cast<int>(strategy) : 1;
 }
@@ -59,6 +62,25 @@ void FontManagerClass::ReadINISettings(const std::string& file) {
   };
   screen_font_ = read("ScreenFont", "KV Sans Serif 3");
   printer_font_ = read("PrinterFont", "KV Symbol 3");
+}
+
+void FontManagerClass::TestInitialFonts() {
+  const QStringList installed = QFontDatabase::families();
+  if (installed.isEmpty()) {
+    ShowMessage("The system has no fonts loaded.\r\nPlease add some fonts and restart the program.",
+                kMbIconExclamation, "Invalid Font Name");
+    return;
+  }
+  QStringList missing;
+  for (const QString& family : GlyphFontFamilies()) {
+    if (!installed.contains(family)) missing << family;
+  }
+  if (!missing.isEmpty()) {
+    ShowMessage("These fonts, which draw the astrological symbols, are not installed: " +
+                    missing.join(", ").toStdString() +
+                    ".\r\nSymbols will show as boxes until the package fonts-noto-core is installed.",
+                kMbIconExclamation, "Invalid Font Name");
+  }
 }
 
 // ---- Catalogue ----
@@ -183,7 +205,7 @@ QFont FontManagerClass::CreateFont(int device_kind, double size, bool bold, bool
   font.setPixelSize(h);
   font.setBold(bold);
   font.setItalic(italic);
-  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setStyleStrategy(smoothing_ ? QFont::PreferAntialias : QFont::NoAntialias);
   if (width_factor > 0 && width_factor != 1.0) {
     font.setStretch(std::clamp(static_cast<int>(std::lrint(width_factor * 100)), 1, 4000));
   }

@@ -43,9 +43,14 @@ class FontManagerClass {
   void SetDeviceFont(int device_kind) { device_font_ = device_kind == 1 ? screen_font_ : printer_font_; }
   static bool IsVeltraneFont(const std::string& name, bool loose);
 
-  // Reads the strategy. Font smoothing is a rendering hint on our own painting (antialiasing is
-  // always asked for); nothing changes settings of the desktop.
+  // Reads the strategy and "PreventFontSmoothing". Font smoothing is a rendering hint on our own
+  // painting: the fonts made here ask for antialiasing unless the setting prevents it; nothing
+  // changes settings of the desktop.
   void InitAll();
+  bool FontSmoothing() const { return smoothing_; }
+  // The start-up check: says so when the system has no fonts at all, or lacks the glyph fonts
+  // (whose symbols would then be drawn as boxes). The stored font names are not changed.
+  void TestInitialFonts();
   void ReadINISettings(const std::string& file);
 
   // Catalogue of one drawing job (entries 1..count).
@@ -99,6 +104,7 @@ class FontManagerClass {
 
  private:
   int strategy_ = 1;
+  bool smoothing_ = true;
   std::string screen_font_ = "KV Sans Serif 3";
   std::string printer_font_ = "KV Symbol 3";
   std::string device_font_;

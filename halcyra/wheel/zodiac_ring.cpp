@@ -11,6 +11,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/nakshatra_mgr.h"
@@ -193,6 +194,7 @@ void RingPainter::DrawRing(int chart, int ring) {
   const double scale = d_.DesignRadius > 0 ? wheel_.radius() / d_.DesignRadius : 1.0;
   const double glyph_px = std::max(1.0, z.GlyphsFontSize * c_.pixels_per_point * scale);
   QFont glyph_font = GlyphFont(10, z.GlyphsBold != 0, z.GlyphsItalic != 0);
+  if (!FontManager().FontSmoothing()) glyph_font.setStyleStrategy(QFont::NoAntialias);
   glyph_font.setPixelSize(std::max(1, static_cast<int>(std::lrint(glyph_px))));
   if (z.GlyphWidening > 0 && std::fabs(z.GlyphWidening - 1.0f) > 0.001f) {
     glyph_font.setStretch(std::clamp(static_cast<int>(std::lrint(z.GlyphWidening * 100)), 1, 4000));
