@@ -167,6 +167,27 @@ TEST_F(ZodiacRingTest, ShippedDesignsReadCleanAndDraw) {
   EXPECT_TRUE(messages().shown.empty());
 }
 
+// Every glyph type puts ink in every division of a sign ring; the images go to HY_RING_PNG_DIR.
+TEST_F(ZodiacRingTest, EveryGlyphTypeDrawsInEverySign) {
+  const char* out_dir = std::getenv("HY_RING_PNG_DIR");
+  for (int type = 2; type <= 15; ++type) {
+    WheelDesignRecord d = NewWheelDesign();
+    d.Radius[1] = 0.86f;
+    ZodiacBlock& z = d.Zodiac(1, 1);
+    z.GlyphType = static_cast<std::int16_t>(type);
+    z.GlyphsFontSize = 12.75f;
+    z.GlyphsBold = 0;
+    z.FillSigns = type % 2 == 0 ? -1 : 0;
+    z.DivisionInterval = IsNakshatraRingText(type) ? 13 : (type >= 8 && type <= 11 ? 10 : 30);
+    const QImage image = Draw(d, kSize, true);
+    if (out_dir) image.save(QString("%1/glyph_type_%2.png").arg(out_dir).arg(type));
+    const double step = 360.0 / (IsNakshatraRingText(type) ? 27 : (z.DivisionInterval == 10 ? 36 : 12));
+    for (double a = 0; a < 359; a += step) {
+      EXPECT_GT(InkIn(image, a + step * 0.2, a + step * 0.8, 0.88, 0.98), 2) << "type " << type << " at " << a;
+    }
+  }
+}
+
 TEST_F(ZodiacRingTest, RulerTables) {
   EXPECT_EQ(DecanateRuler(1), 7);   // Aries I: Mars
   EXPECT_EQ(DecanateRuler(36), 7);  // Pisces III: Mars
