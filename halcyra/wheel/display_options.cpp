@@ -19,8 +19,14 @@ std::unique_ptr<DisplayOptionsClass>& Holder() {
 DisplayOptionsClass& DisplayOptions() { return *Holder(); }
 void ResetDisplayOptions() { Holder() = std::make_unique<DisplayOptionsClass>(); }
 
+void DisplayOptionsClass::SetRefresher(int window, std::function<void()> refresher) {
+  if (window >= 1 && window <= 4) refreshers_[window] = std::move(refresher);
+}
+
 void DisplayOptionsClass::UpdateForms() {
-  if (refresher_) refresher_();
+  for (int w = 1; w <= 4; ++w) {
+    if (refreshers_[w]) refreshers_[w]();
+  }
 }
 
 void DisplayOptionsClass::ReadINISettings(const std::string& file) {

@@ -32,14 +32,16 @@ class DisplayOptionsClass {
   // The caption with its " On"/" Off" ending matching the check mark.
   static std::string SetOnOffCaption(const std::string& caption, bool checked);
 
-  // The windows that redraw on UpdateForms (main window, chart view, animation, report window).
-  void SetRefresher(std::function<void()> refresher) { refresher_ = std::move(refresher); }
+  // The windows that redraw on UpdateForms, in this order: 1 the main window (always), 2 the chart
+  // view, 3 the animation window, 4 the report window (each redraws only while it is visible;
+  // the window's own refresher checks that). An empty function removes a window.
+  void SetRefresher(int window, std::function<void()> refresher);
   // Called with the switch number after each actual change (the settings record follows it).
   void SetChangeListener(std::function<void(int, bool)> listener) { listener_ = std::move(listener); }
 
  private:
   bool switches_[6] = {false, false, false, false, false, false};
-  std::function<void()> refresher_;
+  std::function<void()> refreshers_[5];
   std::function<void(int, bool)> listener_;
 };
 

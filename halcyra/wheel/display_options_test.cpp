@@ -37,7 +37,8 @@ TEST_F(DisplayOptionsTest, SettingsGiveTheSwitchesAndAreWrittenBack) {
 TEST_F(DisplayOptionsTest, ChangesRedrawOnceAndMenuCaptionsFollowTheMark) {
   int redraws = 0;
   std::vector<int> changed;
-  DisplayOptions().SetRefresher([&redraws] { ++redraws; });
+  DisplayOptions().SetRefresher(1, [&redraws] { ++redraws; });
+  DisplayOptions().SetRefresher(2, {});  // a hidden chart view redraws nothing
   DisplayOptions().SetChangeListener([&changed](int n, bool) { changed.push_back(n); });
   DisplayOptions().SetParam(3, false);  // already off
   EXPECT_EQ(redraws, 0);

@@ -1,5 +1,6 @@
 #include "halcyra/wheel/nakshatra_mgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -122,7 +123,9 @@ bool NakshatraManager::LoadGlyphFile(const std::string& path) {
 
 QFont NakshatraManager::CreateFontResource(double size, double width_factor, bool bold, bool italic) const {
   QFont font = NakshatraFont(font_, size, bold, italic);
-  font.setWeight(bold ? QFont::Bold : QFont::Thin);
+  // The character height in pixels at 96 pixels per inch; width factor 0 keeps the proportions.
+  const long height = RoundEven(size * 12.0 / 9.0);
+  font.setPixelSize(static_cast<int>(std::max(1L, height)));
   if (width_factor > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(width_factor * 100)), 1, 4000));
   return font;
 }

@@ -47,6 +47,9 @@ TEST_F(NakshatraTest, ShippedGlyphFileNamesAll27) {
     EXPECT_EQ(NakshatraGlyphText(NakshatraMgr().Font(), NakshatraMgr().Code(n)), QString::number(n));
   }
   EXPECT_EQ(NakshatraMgr().Name(27), "Revati");
+  const QFont font = NakshatraMgr().CreateFontResource(9, 0, false, false);
+  EXPECT_EQ(font.pixelSize(), 12);
+  EXPECT_FALSE(font.bold());
 }
 
 TEST_F(NakshatraTest, ColourFilesAndInterpolation) {

@@ -35,7 +35,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   window->SetHandover(handover);
   // A display switch redraws the windows that show charts; scheme names are typed in a window.
   QPointer<MainWindow> main = window.get();
-  DisplayOptions().SetRefresher([main] {
+  DisplayOptions().SetRefresher(1, [main] {
     if (main) main->update();
   });
   InstallSchemeNameAsker();
