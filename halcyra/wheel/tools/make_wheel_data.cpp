@@ -251,7 +251,7 @@ WheelDesignRecord Wheel(const char* description, int charts) {
   }
   d.LineWidth[static_cast<std::size_t>(degree_outer - 1)] = 2;
   DegreeRing(d, band_outer, degree_outer);
-  const float band_font = charts == 1 ? 14.25f : (charts == 2 ? 12.75f : (charts == 3 ? 11.25f : 9.0f));
+  const float band_font = charts == 1 ? 16.5f : (charts == 2 ? 14.25f : (charts == 3 ? 12.75f : 11.25f));
   ZodiacBand(d, band_inner, band_outer, band_font);
   PlanetRing(d, 1, chart1_inner, band_inner, charts >= 4 ? 11.25f : 12.75f, false);
   for (int c = 2; c <= charts; ++c) {
