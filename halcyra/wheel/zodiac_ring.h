@@ -26,7 +26,9 @@ inline QColor ToQColor(std::uint32_t colour) {
 struct RingDrawContext {
   int device = 1;            // 1 screen, else printer (passed to the font manager)
   double pen_scale = 1.0;    // device units of a pen of width 1 (ScaledPenWidth(1))
-  double pixels_per_point = 96.0 / 72.0;  // device units of one point of font size at DesignRadius
+  // Device units of one point of font size when the wheel's radius is DesignRadius device units;
+  // as the radius is in device units, 96/72 holds for every device (screen, image, PDF, printer).
+  double pixels_per_point = 96.0 / 72.0;
   bool fill_allowed = true;  // the output device's first fill switch
   bool fill_solid = true;    // its second fill switch
   // The colour a stored colour is drawn in on this device (DeviceColor); unset: as stored.

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/design_checks.h"
@@ -147,6 +150,16 @@ TEST_F(ZodiacRingTest, ShippedDesignsReadCleanAndDraw) {
     EXPECT_TRUE(files.contains(required)) << required;
   }
   const char* out_dir = std::getenv("HY_RING_PNG_DIR");
+  // The same rings on a PDF page each, drawn in the writer's own units.
+  std::unique_ptr<QPdfWriter> pdf;
+  std::unique_ptr<QPainter> pdf_painter;
+  if (out_dir) {
+    pdf = std::make_unique<QPdfWriter>(QString("%1/designs.pdf").arg(out_dir));
+    pdf->setPageSize(QPageSize(QPageSize::A4));
+    pdf->setResolution(300);
+    pdf_painter = std::make_unique<QPainter>(pdf.get());
+  }
+  bool first_page = true;
   for (const QString& file : files) {
     bool repaired = true;
     const auto d = ReadWheelDesignFile(folder.filePath(file).toStdString(), true, &repaired);
@@ -158,6 +171,17 @@ TEST_F(ZodiacRingTest, ShippedDesignsReadCleanAndDraw) {
     const double outer = d->Radius[static_cast<std::size_t>(d->Zodiac(1, 1).OuterCircle - 1)];
     const double inner = d->Radius[static_cast<std::size_t>(d->Zodiac(1, 1).InnerCircle - 1)];
     EXPECT_GT(InkIn(image, 0, 359, inner + 0.01, outer - 0.01), 100) << file.toStdString();
+    if (pdf_painter) {
+      if (!first_page) pdf->newPage();
+      first_page = false;
+      const double side = std::min(pdf->width(), pdf->height());
+      const WheelProjector wheel(QPointF(pdf->width() / 2.0, side / 2.0), side * 0.45,
+                                 d->FixedAnchor != 0 ? d->AnchorDegrees : 0.0);
+      RingDrawContext context;
+      context.pen_scale = 300.0 / 96.0;
+      DrawDesignCircles(*pdf_painter, *d, wheel, context);
+      DrawZodiacRing(*pdf_painter, *d, wheel, context);
+    }
     if (out_dir) {
       for (int size : {800, 2400}) {
         Draw(*d, size, true, d->FixedAnchor != 0 ? d->AnchorDegrees : 0.0).save(QString("%1/%2_%3.png").arg(out_dir, QString(file).replace('.', '_')).arg(size));
