@@ -30,6 +30,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/app/wheel_start.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 
@@ -183,6 +184,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   ResetMainSettings();
   InitAspectsAtStartup();  // the active aspect set is loaded when the settings have been read
   ReadSettings();
+  StartWheelObjects();
   LoadRememberedPlaces();
   // Places and zones: the shipped place files on first use, the named zones, the place-file index
   // and the atlas (whose absence is not an error: look-ups then use the place files alone).

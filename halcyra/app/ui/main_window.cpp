@@ -38,6 +38,9 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/grid_settings.h"
+#include "halcyra/wheel/ui/grid_settings_dialog.h"
 
 namespace hy {
 namespace {
@@ -301,13 +304,40 @@ void MainWindow::BuildMenus() {
                                        "&QuadriDial...", "Q&uinquiDial...", "&Small Dials..."};
   for (int i = 0; i < 6; ++i) AddItem(dials, "DialStyle" + std::to_string(i + 1), dial_captions[i], false);
   QMenu* display = options->addMenu("Display Options");
-  QAction* lines = AddItem(display, "AspLines", "&Aspect Lines Off", true);
-  lines->setCheckable(true);
-  connect(lines, &QAction::triggered, this, [this, lines] { ToggleMenuCheck(lines, MainSettings().AspectLines, true); });
-  QAction* glyphs = AddItem(display, "AspGlyphs", "Aspect &Glyphs Off", true);
-  glyphs->setCheckable(true);
-  connect(glyphs, &QAction::triggered, this,
-          [this, glyphs] { ToggleMenuCheck(glyphs, MainSettings().AspectGlyphs, true); });
+  // The five wheel display switches; their captions end in " On" or " Off".
+  const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses Off"},
+                                                          {"PutHExpandOn", "House &Expansion Off"},
+                                                          {"AspLines", "&Aspect Lines Off"},
+                                                          {"AspGlyphs", "Aspect &Glyphs Off"},
+                                                          {"mnuNodalOpposition", "&Nodal Opposition Off"}};
+  for (int n = 1; n <= 5; ++n) {
+    QAction* item = AddItem(display, switches[n - 1].first, switches[n - 1].second, true);
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [item, n] {
+      DisplayOptionsClass::MenuItemState state{!item->isChecked(), item->text().toStdString()};
+      DisplayOptions().MenuToggle(state, n);
+      item->setChecked(state.checked);
+      item->setText(QString::fromStdString(state.caption));
+    });
+  }
+  display->addSeparator();
+  connect(AddItem(display, "GridSettings", "G&rid Settings...", true), &QAction::triggered, this, [this] {
+    MainSettingsRecord& m = MainSettings();
+    GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
+    auto keep = [&grid] {
+      MainSettingsRecord& s = MainSettings();
+      s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
+      s.AngleInDMS = grid.AngleInDMS;
+      s.AngleBaseTo180 = grid.AngleBaseTo180;
+    };
+    GridSettingsDialog dialog(grid, [keep] { keep(); }, this);
+    dialog.exec();
+    keep();
+    if (GridSettingsSaved()) {
+      GridSettingsSaved() = false;
+      DisplayOptions().UpdateForms();
+    }
+  });
   AddItem(options, "ColorsScheme", "Color Scheme...", false);
   AddItem(options, "Fonts", "&Fonts...", false);
 
@@ -359,8 +389,14 @@ void MainWindow::ApplyLoadedSettings() {
   ToggleMenuCheck(Action("DynFullHead"), s.DynFullHeaderOn, false);
   ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
   ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);
-  ToggleMenuCheck(Action("AspLines"), s.AspectLines, false);
-  ToggleMenuCheck(Action("AspGlyphs"), s.AspectGlyphs, false);
+  const char* const switches[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
+  for (int n = 1; n <= 5; ++n) {
+    QAction* item = Action(switches[n - 1]);
+    DisplayOptionsClass::MenuItemState state{item->isChecked(), item->text().toStdString()};
+    DisplayOptions().MenuUpdate(state, n);
+    item->setChecked(state.checked);
+    item->setText(QString::fromStdString(state.caption));
+  }
 }
 
 // ---- List operations ----

@@ -1,6 +1,7 @@
 #include "halcyra/app/ui/program_start.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
@@ -12,6 +13,9 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/search/eclipse_services.h"
 #include "halcyra/search/ui/find_eclipses_window.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/ui/scheme_name_window.h"
 
 namespace hy {
 
@@ -34,6 +38,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 
   auto window = std::make_unique<MainWindow>();
   window->SetHandover(handover);
+  // A display switch redraws the windows that show charts; scheme names are typed in a window.
+  QPointer<MainWindow> main = window.get();
+  DisplayOptions().SetRefresher(1, [main] {
+    if (main) main->update();
+  });
+  InstallSchemeNameAsker();
+  FontManager().TestInitialFonts();
   RetrievePreviousCharts();
   if (show) window->show();
   QApplication::processEvents();
