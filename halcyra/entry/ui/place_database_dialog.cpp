@@ -225,7 +225,8 @@ void PlaceDatabaseDialog::SelectOnly(int position) {
   {
     ClicksOff off(list_clicks_handled_);
     Places->clearSelection();
-    Places->setCurrentItem(Places->topLevelItem(position), 0, QItemSelectionModel::ClearAndSelect);
+    Places->setCurrentItem(Places->topLevelItem(position), 0,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   ListClicked();
 }
@@ -267,7 +268,7 @@ void PlaceDatabaseDialog::LoadPlaceFile() {
     s.current_record = 0;
   } else {
     FillPlaceColumns(s.PlaceListText, s.order == PlaceNameOrder::kCountryFirst);
-    Places->setCurrentItem(Places->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect);
+    Places->setCurrentItem(Places->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     s.current_record = s.PlaceListIndex.front();
     SetText(Records, std::to_string(s.record_count));
     for (QPushButton* b : {OKButton, FindButton, AddButton, PurgeButton}) b->setEnabled(true);

@@ -117,7 +117,8 @@ class PlaceDatabaseTest : public test::TempHomeTest {
     return -1;
   }
   void Pick(PlaceDatabaseDialog& d, const std::string& name) {
-    d.Places->setCurrentItem(d.Places->topLevelItem(Row(d, name)), 0, QItemSelectionModel::ClearAndSelect);
+    d.Places->setCurrentItem(d.Places->topLevelItem(Row(d, name)), 0,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
