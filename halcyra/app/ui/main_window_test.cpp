@@ -322,6 +322,7 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
   }
   {
     // No family file yet: File... makes it in the Charts folder and saves into it at once.
+    messages().shown.clear();  // the casts' notice of missing ephemeris files
     UnsavedChartsDialog dialog(UnsavedChartIds());
     dialog.findChild<QPushButton*>("btnFile")->click();
     EXPECT_EQ(dialog.RowCount(), 0);
