@@ -13,6 +13,7 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
 
 namespace hy {
 
@@ -63,12 +64,32 @@ bool ParseMissingFile(const std::string& message, std::string& file, std::string
   return true;
 }
 
+// The main settings key that holds the ephemeris folder for which the user turned the
+// missing-files notice off; the notice comes back when the folder changes.
+constexpr char kQuietMissingFilesKey[] = "MissingEphemerisFilesQuiet";
+
+std::string MissingFilesFolder(const PendingReport& p) {
+  const std::string& path = SwissEphState().Path;
+  return path.empty() ? p.folder : path;
+}
+
+bool MissingFilesNoticeOff(const std::string& folder) {
+  const std::string quiet = ReadIniString("Halcyra", kQuietMissingFilesKey, "");
+  return !quiet.empty() && quiet == folder;
+}
+
 void FlushReports() {
   PendingReport& p = Pending();
   if (p.files.empty() && p.analytic_text.empty() && p.other.empty()) return;
+  const std::string folder = MissingFilesFolder(p);
+  const bool name_files = !p.files.empty() && !MissingFilesNoticeOff(folder);
+  if (!name_files && p.analytic_text.empty() && p.other.empty()) {
+    p = PendingReport{};
+    return;
+  }
   std::string text = kFilesMissingText;
   text += "\n\n";
-  if (!p.files.empty()) {
+  if (name_files) {
     std::string names;
     for (const std::string& f : p.files) names += (names.empty() ? "" : ", ") + f;
     if (p.files.size() == 1)
@@ -79,7 +100,7 @@ void FlushReports() {
               " to calculate the points that need them; those points are left out until then.";
   }
   if (!p.analytic_text.empty()) {
-    if (!p.files.empty()) text += "\n\n";
+    if (name_files) text += "\n\n";
     text += "Positions were calculated with the library's less precise built-in theory: " + p.analytic_text;
   }
   for (const std::string& o : p.other) {
@@ -88,7 +109,16 @@ void FlushReports() {
   }
   p = PendingReport{};
   ++SwissEphState().MessagesShown;
-  ShowMessage(text, kMbIconExclamation, "Halcyra");
+  if (!name_files) {
+    ShowMessage(text, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  // Files the system does not ship stay missing run after run; the user may silence the notice
+  // for this folder.
+  BeepIfEnabled();
+  bool ticked = false;
+  CustomMsgBox(text, kMbIconExclamation, "Halcyra", "", "", "", "Do not show this again", ticked);
+  if (ticked) WriteIniString("Halcyra", kQuietMissingFilesKey, folder);
 }
 
 // Notes a library message for the end of the pass (or shows it now outside a pass).

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/planet_positions.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
 
 namespace hy {
 namespace {
@@ -60,6 +64,42 @@ TEST_F(SwissEphTest, MissingAsteroidFilesLeaveOnlyThosePointsOutWithOneMessagePe
   CalcBodiesSwiss(*slot, 0, 0, kTJ2000 + 0.01, 0.0);
   EXPECT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(slot->Longitude[18], -1.0);
+}
+
+// The files Debian does not ship are missing run after run: the box offers "Do not show this
+// again", which holds for the ephemeris folder it was given in.
+TEST_F(SwissEphTest, MissingFilesBoxCanBeSilencedUntilTheFolderChanges) {
+  const std::string saved_settings = MainSettingsPath();
+  MainSettingsPath() = home() + "Halcyra9.ini";
+  auto slot = NewSlot();
+  messages().QueueAnswer(kIdOk, true);
+  CalcBodiesSwiss(*slot, 0, 0, kTJ2000, 0.0);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].check_text, "Do not show this again");
+  EXPECT_NE(messages().shown[0].prompt.find("se00010s.se1"), std::string::npos);
+
+  // The next run, same folder: no box, and the points are still left out.
+  ResetSwissEphState();
+  CalcBodiesSwiss(*slot, 0, 0, kTJ2000, 0.0);
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(slot->Longitude[18], -1.0);
+
+  // Another ephemeris folder: the box is back.
+  ResetSwissEphState();
+  const std::string other = home() + "ephe";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(other)));
+  for (const QString& name : QDir("/usr/share/libswe/ephe").entryList({"se*.se1"}, QDir::Files))
+    ASSERT_TRUE(QFile::link("/usr/share/libswe/ephe/" + name, QString::fromStdString(other + "/") + name));
+  SetSwissEphPath(other);
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_NE(messages().shown[1].prompt.find(other), std::string::npos);
+
+  // Without the tick the box comes with the next run again.
+  ResetSwissEphState();
+  SetSwissEphPath(other);
+  EXPECT_EQ(messages().shown.size(), 3u);
+  MainSettingsPath() = saved_settings;
+  ResetSwissEphState();
 }
 
 TEST_F(SwissEphTest, AnalyticFallBackIsFlaggedAndReportedOnce) {

@@ -135,11 +135,10 @@ bool FillRecoveryFolder(const std::string& recovery) {
     if (!bytes || !WriteFileAtomically(recovery + kInstallSettingsName, *bytes)) return false;
   }
   InitSwissEphPath();
-  if (SwissEphFilesMissing()) return true;
-  // A folder the package manager keeps (not writable by the user) is restored by it, not by us.
-  const std::string ephe = FolderPath(kFolderSwissEph);
-  if (!QFileInfo(Q(ephe)).isWritable()) return true;
-  return CopyTreeMissing(ephe, recovery, QString::fromLatin1(kInstallSettingsName));
+  // The ephemeris files are read where they are: the package manager keeps and restores the
+  // system's folder, and a copy of it (some 50 MB) in every user's tree would only slow the first
+  // start.
+  return true;
 }
 
 }  // namespace

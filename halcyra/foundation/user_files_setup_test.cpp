@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -76,7 +77,8 @@ TEST_F(UserFilesSetupTest, NewTreeIsCreatedAndFilledFromTheDefaults) {
   EXPECT_EQ(ReadFile(FolderPath(kFolderCharts) + "Sample.HYcht"), "sample");
   EXPECT_EQ(ReadFile(FolderPath(kFolderReports) + "readme.txt"), "top");
   EXPECT_TRUE(Exists(FolderPath(kFolderSettings) + "Halcyra9.ini"));
-  EXPECT_EQ(ReadFile(FolderPath(kFolderRecovery) + "sepl_18.se1"), "eph") << "a user-writable ephemeris is kept";
+  EXPECT_TRUE(QDir(QString::fromStdString(FolderPath(kFolderRecovery))).entryList({"*.se1"}, QDir::Files).isEmpty())
+      << "the ephemeris is read where it is, never copied";
   EXPECT_EQ(SwissEphPath(), home() + "ephe/");
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.front(), "init Charts");
@@ -221,9 +223,10 @@ TEST_F(UserFilesSetupTest, RepairStopsAtALinePathWithoutEquals) {
 }
 
 TEST_F(UserFilesSetupTest, RecoveryRestoresMissingFiles) {
-  WriteFile("ephe/seplm06.se1", "");  // makes the recovery copy below
+  WriteFile("ephe/seplm06.se1", "");
   MigrateUserFiles();
   const std::string recovery = FolderPath(kFolderRecovery);
+  WriteFile(Rel(recovery) + "seplm06.se1", "");  // a recovery copy an earlier version made
   WriteFile(Rel(recovery) + "Halcyra9.ini", "[Halcyra]\r\nUserFolder=/x\r\n");
   WriteFile(Rel(recovery) + "sub/seas_18.se1", "asteroids");
 

@@ -475,6 +475,10 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
   }
   preview_->resizeColumnToContents(0);
   preview_->resizeColumnToContents(1);
+  // A newly current chart is shown from its top (Sun and Moon first); a redraw of the same chart
+  // keeps the place the user scrolled to.
+  if (chart_id != previewed_chart_id_) preview_->scrollToTop();
+  previewed_chart_id_ = chart_id;
 
   // The state labels.
   const bool from_file = chart.Saved;

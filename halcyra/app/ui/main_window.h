@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;
+  int previewed_chart_id_ = 0;  // the chart the preview shows; another one is shown from the top
   QLabel* lbl_saved_ = nullptr;
   QLabel* lbl_events_ = nullptr;
   QLabel* lbl_comments_ = nullptr;

@@ -11,7 +11,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "halcyra/app/chart_commands.h"
@@ -33,6 +37,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -317,12 +322,16 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
   }
   {
     // No family file yet: File... makes it in the Charts folder and saves into it at once.
+    messages().shown.clear();  // the casts' notice of missing ephemeris files
     UnsavedChartsDialog dialog(UnsavedChartIds());
     dialog.findChild<QPushButton*>("btnFile")->click();
     EXPECT_EQ(dialog.RowCount(), 0);
-    EXPECT_EQ(dialog.findChild<QPushButton*>("btnDiscardAll")->text().toStdString(), "E&xit");
     EXPECT_EQ(ChartsInFile(FolderPath(kFolderCharts) + "My Family.HYcht"), 2);
     EXPECT_TRUE(UnsavedChartIds().empty());
+    // Nothing is left unsaved: the window has closed for the shut-down to go on, unasked.
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_TRUE(messages().shown.empty());
   }
   w.Action("ChartCreate")->trigger();
   {
@@ -334,6 +343,68 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
   }
+}
+
+// A name typed in the save dialog without an extension is saved as a chart file with the chart
+// files' extension, which the chart-file layer reads back.
+TEST_F(MainWindowTest, ATypedNameWithoutExtensionSavesAChartFile) {
+  MainWindow& w = Start();
+  next_name_ = "Newcomer";
+  w.Action("ChartCreate")->trigger();
+  const std::string charts = FolderPath(kFolderCharts);
+  std::string proposed;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& name) {
+    proposed = folder + name;
+    return charts + "Newcomer Test";
+  });
+  w.Action("ChartSave")->trigger();
+  EXPECT_EQ(proposed, charts + "My Family.HYcht");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(charts + "Newcomer Test")));
+  const std::string saved = charts + "Newcomer Test.HYcht";
+  ASSERT_EQ(ChartsInFile(saved), 1);
+  ChartRecord record;
+  std::string comments;
+  EventList events;
+  int status = -1;
+  ReadChartFromFile(saved, 1, record, comments, events, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(TrimBlanks(TrimNull(record.Details.Name)), "Newcomer");
+  EXPECT_EQ(Label("lblSaved"), "Is Saved");
+
+  struct Case {
+    std::string typed, chosen;
+  };
+  {
+    QFile old(QString::fromStdString(charts + "Old Family"));  // an existing file is taken as it is
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  }
+  const Case cases[] = {
+      {charts + "Smith", charts + "Smith.HYcht"},
+      {charts + "Mr. Smith", charts + "Mr. Smith.HYcht"},
+      {charts + "family.zvx", charts + "family.zvx"},
+      {charts + "Old Family", charts + "Old Family"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithChartFileExtension(c.typed), c.chosen) << c.typed;
+}
+
+// The preview shows a newly current chart from its top, not where the last one was scrolled to.
+TEST_F(MainWindowTest, PreviewShowsANewlyCurrentChartFromItsTop) {
+  MainWindow& w = Start();
+  w.resize(900, 400);
+  w.show();
+  w.Action("ChartCreate")->trigger();
+  next_name_ = "Bea";
+  w.Action("ChartCreate")->trigger();
+  w.SelectSingleChart(1);
+  QApplication::processEvents();
+  QScrollBar* bar = w.Preview()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  w.SelectSingleChart(2);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(w.Preview()->indexAt(QPoint(2, 2)).row(), 0);
 }
 
 TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsANewChart) {

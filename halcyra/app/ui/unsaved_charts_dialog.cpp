@@ -35,13 +35,28 @@ ChartFileChooser& Chooser() {
 
 void SetChartFileChooser(ChartFileChooser chooser) { Chooser() = std::move(chooser); }
 
+std::string WithChartFileExtension(const std::string& chosen) {
+  if (chosen.empty()) return chosen;
+  // A blank after the dot ("Mr. Smith") marks a name, not an extension.
+  const std::string extension = ExtensionPart(FileNamePart(chosen));
+  if (!extension.empty() && extension.find(' ') == std::string::npos) return chosen;
+  if (QFileInfo(Q(chosen)).isFile()) return chosen;
+  return chosen + ".HYcht";
+}
+
 std::string ChooseChartFile(QWidget* parent, const std::string& folder, const std::string& proposed_name) {
-  if (Chooser()) return Chooser()(parent, folder, proposed_name);
-  // Saving appends to a chart file, so choosing an existing one is no overwrite.
-  return QFileDialog::getSaveFileName(parent, "Save Chart/s To...", Q(folder + proposed_name),
-                                      "Chart files (*.HYcht *.hycht);;All files (*)", nullptr,
-                                      QFileDialog::DontConfirmOverwrite)
-      .toStdString();
+  std::string chosen;
+  if (Chooser()) {
+    chosen = Chooser()(parent, folder, proposed_name);
+  } else {
+    // Saving appends to a chart file, so choosing an existing one is no overwrite.
+    chosen = QFileDialog::getSaveFileName(parent, "Save Chart/s To...", Q(folder + proposed_name),
+                                          "Chart files (*.HYcht *.hycht);;All files (*)", nullptr,
+                                          QFileDialog::DontConfirmOverwrite)
+                 .toStdString();
+  }
+  // Without the extension the file would be written, but never offered again as a chart file.
+  return WithChartFileExtension(chosen);
 }
 
 UnsavedChartsDialog::UnsavedChartsDialog(const std::vector<int>& chart_ids, QWidget* parent) : QDialog(parent) {
@@ -186,9 +201,16 @@ void UnsavedChartsDialog::OnSave() {
     }
   }
   UpdateSaveFrame();
+  // Nothing is left to lose: the shut-down goes on without a further question.
+  if (RowCount() == 0) accept();
 }
 
 void UnsavedChartsDialog::OnDiscardAll() {
+  // As "Exit" (an empty list) nothing would be discarded, so there is nothing to warn about.
+  if (RowCount() == 0) {
+    accept();
+    return;
+  }
   const std::string text =
       "Discarding the chart(s) above means they will be gone forever.\r\n\r\n"
       "Once discarded, to get a chart back you would have to create a new chart by entering in its time and "

@@ -19,7 +19,10 @@ namespace hy {
 using ChartFileChooser =
     std::function<std::string(QWidget* parent, const std::string& folder, const std::string& proposed_name)>;
 void SetChartFileChooser(ChartFileChooser chooser);
+// The chosen file; a name typed without an extension gets the chart-file format's (".HYcht").
 std::string ChooseChartFile(QWidget* parent, const std::string& folder, const std::string& proposed_name);
+// The rule ChooseChartFile applies to what was typed: an existing file is taken as it is.
+std::string WithChartFileExtension(const std::string& chosen);
 
 class UnsavedChartsDialog : public QDialog {
   Q_OBJECT

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -242,6 +241,15 @@ void AtlasLookupDialog::btnLookup_Click() {
 void AtlasLookupDialog::MainLookup(bool& found, bool& std_table_flag, bool& country_list_shown, bool test_std_table) {
   found = false;
   country_list_shown = false;
+  const int choices_before = country_choices_;
+  MainLookupSteps(found, std_table_flag, country_list_shown, test_std_table);
+  // A place found in a country the user picked on the way belongs to that country: the caller
+  // must not put the typed one back beside its coordinates.
+  if (country_choices_ != choices_before) country_list_shown = true;
+}
+
+void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool& country_list_shown,
+                                        bool test_std_table) {
   std::string text = TrimBlanks(place_->text().toStdString());
   std::vector<std::string> parts;
   for (std::string::size_type start = 0;;) {
@@ -330,6 +338,7 @@ void AtlasLookupDialog::ShowCountryList(const std::string& place, const std::str
   picker.Fill(list);
   RunAtlasModal(picker);
   if (!AtlasPick().choice) return;
+  ++country_choices_;
   const std::string name = atlas::TheAtlas().CountryAt(*AtlasPick().choice);
   place_->setText(QString::fromStdString(place + ", " + name));
   bool std_table = false, shown = false;
@@ -428,9 +437,9 @@ void AtlasLookupDialog::ShowZoneChanges() {
     if (t == -3) break;
     if (type == atlas::kLocalMeanTimeEntry) type = kAtlasLocalMeanTime;
     const DateTimeRecord moment = UnpackAtlasTime(t);
-    window.list()->addItem(QString::fromStdString(DateText(moment, 0) + "\t" + TimeText(moment) + "\t" +
-                                                  GetZoneStr(static_cast<float>(zone / 900.0), type)));
+    window.AddChange(DateText(moment, 0), TimeText(moment), GetZoneStr(static_cast<float>(zone / 900.0), type));
   }
+  window.FitColumns();
   RunAtlasModal(window);
 }
 

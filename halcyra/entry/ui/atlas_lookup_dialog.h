@@ -22,6 +22,8 @@ class AtlasLookupDialog : public QDialog {
   // The Lookup button: MainLookup without the standard-table test.
   void btnLookup_Click();
   // Looks up the text of Place; see the source for the order of the sources asked.
+  // country_list_shown is also set when the user chose the country or state from a list on the
+  // way (Change State...), so that callers take the place's country as well as its coordinates.
   void MainLookup(bool& found, bool& std_table_flag, bool& country_list_shown, bool test_std_table);
   // The countries and states (those holding `place` when filtered); a choice runs MainLookup again.
   void ShowCountryList(const std::string& place, const std::string& country, bool& result, bool filter_by_place);
@@ -57,6 +59,7 @@ class AtlasLookupDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void LeaveDate();
   void LeaveTime();
+  void MainLookupSteps(bool& found, bool& std_table_flag, bool& country_list_shown, bool test_std_table);
   // The zone at the dialog's date and time for a place; false (with a beep) when it fails.
   bool ZoneAtDialogMoment(std::int16_t first, std::int16_t second, double longitude, const std::string& fixed_abbrev,
                           float fixed_hours, bool fixed, float& hours, std::string& abbreviation);
@@ -75,6 +78,9 @@ class AtlasLookupDialog : public QDialog {
   std::string caller_name_;
   std::string error_texts_[5];
   bool state_changed_ = false;
+  // Countries or states the user has chosen from a country list; MainLookup compares it before and
+  // after, so a choice made anywhere in its course (also through Change State) counts as chosen.
+  int country_choices_ = 0;
 };
 
 // The program's one lookup window (created on first use, hidden between uses).

@@ -7,7 +7,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
+#include <QTreeWidget>
 
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/personal_atlas.h"
@@ -20,6 +23,7 @@
 #include "halcyra/entry/ui/place_picker.h"
 #include "halcyra/entry/ui/zone_change_list.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/atlas/atlas.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/message_backend.h"
@@ -42,6 +46,7 @@ struct Shown {
   int mode = -1;
   std::vector<std::string> lines;
   bool state_button_visible = false;
+  std::vector<std::string> headers;
 };
 
 class AtlasLookupDialogTest : public test::TempHomeTest {
@@ -69,24 +74,32 @@ class AtlasLookupDialogTest : public test::TempHomeTest {
     TempHomeTest::TearDown();
   }
 
-  // Records the window; chooses the list line that starts with `pick` (or cancels).
+  // Records the window; chooses the list line that starts with `pick` (or cancels). A line is the
+  // row's columns joined by tabs.
   int Record(QDialog& d, int pick_row, const std::string& pick_prefix = "") {
     Shown s;
     s.object_name = d.objectName().toStdString();
     s.title = d.windowTitle().toStdString();
     s.mode = AtlasPick().mode;
-    if (auto* list = d.findChild<QListWidget*>()) {
-      for (int i = 0; i < list->count(); ++i) {
-        s.lines.push_back(list->item(i)->text().toStdString());
+    if (auto* list = d.findChild<QTreeWidget*>()) {
+      for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList columns;
+        for (int c = 0; c < list->columnCount(); ++c) columns << list->topLevelItem(i)->text(c);
+        while (columns.size() > 1 && columns.back().isEmpty()) columns.removeLast();
+        s.lines.push_back(columns.join('\t').toStdString());
         if (!pick_prefix.empty() && pick_row < 0 && s.lines.back().rfind(pick_prefix, 0) == 0) pick_row = i;
       }
+      for (int c = 0; c < list->columnCount(); ++c) s.headers.push_back(list->headerItem()->text(c).toStdString());
       if (auto* state = d.findChild<QPushButton*>(QStringLiteral("btnState"))) s.state_button_visible = !state->isHidden();
       shown_.push_back(s);
       if (pick_row >= 0 && d.objectName() == QLatin1String("AtlasPlace")) {
-        list->setCurrentRow(pick_row);
+        list->setCurrentItem(list->topLevelItem(pick_row));
         d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
         return QDialog::Accepted;
       }
+    } else if (auto* plain = d.findChild<QListWidget*>()) {
+      for (int i = 0; i < plain->count(); ++i) s.lines.push_back(plain->item(i)->text().toStdString());
+      shown_.push_back(s);
     } else {
       shown_.push_back(s);
     }
@@ -230,6 +243,50 @@ TEST_F(AtlasLookupDialogTest, ChangeStateContinuesInTheChosenState) {
   EXPECT_TRUE(messages().shown.empty());
 }
 
+// Paris typed with Australia: the place list of Australia, Change State, France, Paris. Every
+// field of the place is France's, and the caller learns that the country was chosen on the way.
+TEST_F(AtlasLookupDialogTest, PlaceChosenAfterChangeStateCarriesTheChosenCountry) {
+  int step = 0;
+  SetAtlasModalRunner([&](QDialog& d) -> int {
+    ++step;
+    if (step == 1) {
+      Record(d, -1);
+      d.findChild<QPushButton*>(QStringLiteral("btnState"))->click();
+      return QDialog::Rejected;
+    }
+    if (step == 2) return Record(d, -1, "France");
+    return Record(d, -1, "Paris\t");
+  });
+  dialog_->PlaceBox()->setText(QStringLiteral("Paris, Australia"));
+  bool found = false, std_table = false, country_chosen = false;
+  dialog_->MainLookup(found, std_table, country_chosen, false);
+  ASSERT_TRUE(found);
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0].title, "Select Place in Australia");
+  EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Place", "County or Province"}));
+  EXPECT_EQ(shown_[1].headers, (std::vector<std::string>{"Country or State"}));
+  EXPECT_EQ(shown_[2].title, "Select Place in France");
+  EXPECT_TRUE(country_chosen);
+  EXPECT_EQ(dialog_->LabelText("City"), "Paris");
+  EXPECT_EQ(dialog_->LabelText("State"), "France");
+  EXPECT_EQ(dialog_->PlaceBox()->text().toStdString(), "Paris, France");
+  const PlaceRecord& p = LookedUpPlace();
+  EXPECT_EQ(TrimBlanks(p.Place), "Paris");
+  EXPECT_EQ(TrimBlanks(p.Country), "France");
+  EXPECT_NEAR(p.Latitude, 48.85, 0.05);
+  EXPECT_NEAR(p.Longitude, -2.35, 0.05);
+  EXPECT_EQ(p.FirstAtlasCode, atlas::TheAtlas().ZoneCode("Europe/Paris"));
+  const QDateTime paris_noon(QDate(1944, 7, 1), QTime(12, 0), QTimeZone(QByteArrayLiteral("Europe/Paris")));
+  EXPECT_FLOAT_EQ(p.Zone.ZoneHours, static_cast<float>(-paris_noon.offsetFromUtc() / 3600.0));
+
+  // A plain lookup that needed no country list does not report one.
+  shown_.clear();
+  dialog_->PlaceBox()->setText(QStringLiteral("London, England"));
+  dialog_->MainLookup(found, std_table, country_chosen, false);
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(country_chosen);
+}
+
 TEST_F(AtlasLookupDialogTest, SelectHandsThePlaceToTheCallingWindow) {
   QWidget caller;
   caller.setObjectName(QStringLiteral("ChartEntry"));
@@ -281,6 +338,7 @@ TEST_F(AtlasLookupDialogTest, ZoneChangeListStartsWithLocalMeanTime) {
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].object_name, "AtlasZones");
   EXPECT_EQ(shown_[0].title, "Time Zone Table");
+  EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Date", "Time", "Zone"}));
   ASSERT_GT(shown_[0].lines.size(), 50u);
   EXPECT_NE(shown_[0].lines[0].find("\tLMT "), std::string::npos);
   bool double_summer = false;
@@ -314,7 +372,7 @@ TEST_F(AtlasLookupDialogTest, PickerChoicesAndCancel) {
     picker.show();
     QTest::keyClick(&picker, Qt::Key_Escape);
     EXPECT_FALSE(AtlasPick().choice.has_value());
-    picker.list()->setCurrentRow(0);  // the very first atlas entry is a choice like any other
+    picker.list()->setCurrentItem(picker.list()->topLevelItem(0));  // the very first atlas entry is a choice like any other
     picker.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(AtlasPick().choice.has_value());
     EXPECT_EQ(*AtlasPick().choice, 0);

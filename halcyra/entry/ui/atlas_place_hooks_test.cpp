@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QTreeWidget>
 
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
@@ -30,6 +31,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/atlas/atlas.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/message_backend.h"
@@ -319,6 +321,53 @@ TEST_F(AtlasChartEntryTest, NowReadsThePresentInTheAtlasZoneOfThePlace) {
   const int shown = h * 60 + m;
   const int expected = now_there.time().hour() * 60 + now_there.time().minute();
   EXPECT_LE(std::abs(shown - expected) % (24 * 60 - 1), 1) << shown << " vs " << expected;
+}
+
+// Paris typed while the country still says Australia: the user changes the state to France in
+// the list of Australia's places and takes Paris there. The chart gets France with Paris's
+// coordinates and zone, never Australia beside them.
+TEST_F(AtlasChartEntryTest, PlaceTakenAfterChangeStateWritesTheChosenCountry) {
+  int step = 0;
+  SetAtlasModalRunner([&](QDialog& d) -> int {
+    ++step;
+    lists_.push_back(d.windowTitle().toStdString());
+    auto* list = d.findChild<QTreeWidget*>(QStringLiteral("lstPlaces"));
+    if (!list || step > 3) {
+      d.reject();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    if (step == 1) {
+      d.findChild<QPushButton*>(QStringLiteral("btnState"))->click();
+      return static_cast<int>(QDialog::Rejected);
+    }
+    const QString wanted = step == 2 ? QStringLiteral("France") : QStringLiteral("Paris");
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == wanted) list->setCurrentItem(list->topLevelItem(i));
+    d.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Open();
+  Type("ChartName", "Newcomer Test");
+  Type("ChartDate", "14 Jul 1989");
+  Type("ChartTime", "12:00");
+  ASSERT_EQ(Field("Country")->text(), "Australia");
+  auto* place = dialog_->findChild<QComboBox*>(QStringLiteral("Placename"));
+  place->setFocus(Qt::TabFocusReason);
+  place->setEditText(QStringLiteral("Paris"));
+  dialog_->findChild<QWidget*>(QStringLiteral("txtSource"))->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(lists_, (std::vector<std::string>{"Select Place in Australia", "Select Country or State",
+                                              "Select Place in France"}));
+  EXPECT_EQ(place->currentText(), "Paris");
+  EXPECT_EQ(Field("Country")->text(), "France");
+  EXPECT_EQ(Field("TimezoneEntry")->text(), "CEST -2:00");
+  ClickOk();
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  const ChartDetails& d = CastDetails();
+  EXPECT_EQ(TrimBlanks(d.Place), "Paris");
+  EXPECT_EQ(TrimBlanks(d.Country), "France");
+  EXPECT_NEAR(d.Latitude, 48.853, 0.01);
+  EXPECT_NEAR(d.Longitude, -2.349, 0.01);
+  EXPECT_FLOAT_EQ(d.Zone.ZoneHours, TzHoursWest("Europe/Paris", QDate(1989, 7, 14), QTime(12, 0)));
 }
 
 TEST_F(AtlasChartEntryTest, AdelaideZoneFollowsTheSeasonWithTheAtlasAndNotWithThePlaceFiles) {

@@ -12,7 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,9 +106,16 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
     b->setAutoDefault(false);
     return b;
   };
-  Places = new QListWidget(this);
+  Places = new QTreeWidget(this);
   Places->setObjectName("Places");
   Places->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Places->setRootIsDecorated(false);
+  Places->setUniformRowHeights(true);
+  Places->setAllColumnsShowFocus(true);
+  Places->header()->setSectionsMovable(false);
+  Places->header()->setSectionResizeMode(QHeaderView::Interactive);
+  Places->header()->setStretchLastSection(true);
+  Places->setHeaderLabels({"Place", "Country"});
   Placename = make_edit("Placename");
   Country = make_edit("Country");
   TimezoneEntry = make_edit("TimezoneEntry");
@@ -169,9 +177,9 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
 
   for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->installEventFilter(this);
 
-  connect(Places, &QListWidget::itemSelectionChanged, this, [this] { ListClicked(); });
-  connect(Places, &QListWidget::itemDoubleClicked, this, [this] { SelectClicked(); });
-  connect(Places, &QListWidget::itemActivated, this, [this] { SelectClicked(); });
+  connect(Places, &QTreeWidget::itemSelectionChanged, this, [this] { ListClicked(); });
+  connect(Places, &QTreeWidget::itemDoubleClicked, this, [this] { SelectClicked(); });
+  connect(Places, &QTreeWidget::itemActivated, this, [this] { SelectClicked(); });
   connect(OKButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::SelectClicked);
   connect(EnterButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::EnterClicked);
   connect(AddButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::NewClicked);
@@ -200,23 +208,44 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   SetPlaceListSelector([this](int position) { SelectOnly(position); });
 }
 
-int PlaceDatabaseDialog::CurrentPosition() const { return Places->currentRow(); }
+int PlaceDatabaseDialog::CurrentPosition() const {
+  QTreeWidgetItem* item = Places->currentItem();
+  return item ? Places->indexOfTopLevelItem(item) : -1;
+}
 
 std::set<int> PlaceDatabaseDialog::SelectedPositions() const {
   std::set<int> out;
-  for (int i = 0; i < Places->count(); ++i)
-    if (Places->item(i)->isSelected()) out.insert(i);
+  for (int i = 0; i < Places->topLevelItemCount(); ++i)
+    if (Places->topLevelItem(i)->isSelected()) out.insert(i);
   return out;
 }
 
 void PlaceDatabaseDialog::SelectOnly(int position) {
-  if (position < 0 || position >= Places->count()) return;
+  if (position < 0 || position >= Places->topLevelItemCount()) return;
   {
     ClicksOff off(list_clicks_handled_);
     Places->clearSelection();
-    Places->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    Places->setCurrentItem(Places->topLevelItem(position), 0,
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   ListClicked();
+}
+
+void PlaceDatabaseDialog::FillPlaceColumns(const std::vector<std::string>& lines, bool country_first) {
+  Places->setHeaderLabels(country_first ? QStringList{"Country", "Place"} : QStringList{"Place", "Country"});
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<int>(lines.size()));
+  for (const std::string& line : lines) {
+    const auto tab = line.find('\t');
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, QString::fromStdString(line.substr(0, tab)));
+    if (tab != std::string::npos) item->setText(1, QString::fromStdString(line.substr(tab + 1)).trimmed());
+    items.append(item);
+  }
+  Places->addTopLevelItems(items);
+  // The first column as wide as its longest name, so a long name never runs into the next.
+  Places->resizeColumnToContents(0);
+  Places->setColumnWidth(0, Places->columnWidth(0) + 16);
 }
 
 void PlaceDatabaseDialog::LoadPlaceFile() {
@@ -238,8 +267,8 @@ void PlaceDatabaseDialog::LoadPlaceFile() {
     SetText(SelRecs, "0");
     s.current_record = 0;
   } else {
-    for (const auto& text : s.PlaceListText) Places->addItem(QString::fromStdString(text));
-    Places->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    FillPlaceColumns(s.PlaceListText, s.order == PlaceNameOrder::kCountryFirst);
+    Places->setCurrentItem(Places->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     s.current_record = s.PlaceListIndex.front();
     SetText(Records, std::to_string(s.record_count));
     for (QPushButton* b : {OKButton, FindButton, AddButton, PurgeButton}) b->setEnabled(true);
@@ -491,7 +520,7 @@ void PlaceDatabaseDialog::reject() { CancelClicked(); }
 void PlaceDatabaseDialog::SelectAll(bool all) {
   {
     ClicksOff off(list_clicks_handled_);
-    for (int i = 0; i < Places->count(); ++i) Places->item(i)->setSelected(all);
+    for (int i = 0; i < Places->topLevelItemCount(); ++i) Places->topLevelItem(i)->setSelected(all);
   }
   ListClicked();
 }

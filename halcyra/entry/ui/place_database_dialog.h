@@ -13,11 +13,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "halcyra/entry/atlas_place_record.h"
 
 class QLineEdit;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
@@ -78,7 +79,7 @@ class PlaceDatabaseDialog : public QDialog {
   bool changed() const { return changed_; }
   bool new_record() const { return new_record_; }
 
-  QListWidget* Places = nullptr;
+  QTreeWidget* Places = nullptr;  // the place list in two columns (place and country, in the name order)
   QLineEdit* Placename = nullptr;
   QLineEdit* Country = nullptr;
   QLineEdit* TimezoneEntry = nullptr;
@@ -115,6 +116,7 @@ class PlaceDatabaseDialog : public QDialog {
 
  private:
   bool CheckFields(bool& uses_table, std::int32_t& table);
+  void FillPlaceColumns(const std::vector<std::string>& lines, bool country_first);
   void ShowZoneLock();
   void SelectOnly(int position);
   int CurrentPosition() const;

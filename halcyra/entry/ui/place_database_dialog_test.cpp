@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,12 +112,13 @@ class PlaceDatabaseTest : public test::TempHomeTest {
     return d;
   }
   int Row(PlaceDatabaseDialog& d, const std::string& name) {
-    for (int i = 0; i < d.Places->count(); ++i)
-      if (d.Places->item(i)->text().toStdString().rfind(name + "\t", 0) == 0) return i;
+    for (int i = 0; i < d.Places->topLevelItemCount(); ++i)
+      if (d.Places->topLevelItem(i)->text(0).toStdString() == name) return i;
     return -1;
   }
   void Pick(PlaceDatabaseDialog& d, const std::string& name) {
-    d.Places->setCurrentRow(Row(d, name), QItemSelectionModel::ClearAndSelect);
+    d.Places->setCurrentItem(d.Places->topLevelItem(Row(d, name)), 0,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
@@ -257,7 +259,7 @@ TEST_F(PlaceDatabaseTest, DeleteAsksAndDropsOnlyWhatIsConfirmed) {
   // No at the first question drops every marked record without asking.
   d.Places->clearSelection();
   Pick(d, "Darwin");
-  d.Places->item(Row(d, "Sydney"))->setSelected(true);
+  d.Places->topLevelItem(Row(d, "Sydney"))->setSelected(true);
   messages().QueueAnswer(kIdNo);
   d.DeleteClicked();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Adelaide", "Hobart"}));
@@ -267,7 +269,7 @@ TEST_F(PlaceDatabaseTest, DeleteAsksAndDropsOnlyWhatIsConfirmed) {
 TEST_F(PlaceDatabaseTest, CopyCreatesADestinationAndNeverCopiesOntoTheSource) {
   PlaceDatabaseDialog& d = Dialog();
   Pick(d, "Sydney");
-  d.Places->item(Row(d, "Darwin"))->setSelected(true);
+  d.Places->topLevelItem(Row(d, "Darwin"))->setSelected(true);
   PlaceCopyDialog copy(&d);
   EXPECT_EQ(copy.FromLabel->text(), " australi.plc");
   ASSERT_EQ(copy.File1->count(), 1);
@@ -306,8 +308,8 @@ TEST_F(PlaceDatabaseTest, TableAssignsToEverySelectedPlaceAndQuitChangesNothing)
     ZoneTableNumber() = -1;
   };
   Pick(d, "Adelaide");
-  d.Places->item(Row(d, "Darwin"))->setSelected(true);
-  d.Places->item(Row(d, "Hobart"))->setSelected(true);
+  d.Places->topLevelItem(Row(d, "Darwin"))->setSelected(true);
+  d.Places->topLevelItem(Row(d, "Hobart"))->setSelected(true);
   const std::string before = ReadFile(path_);
   d.TableClicked();
   EXPECT_EQ(caption, "TimeZone Table for Selected Places");
@@ -343,7 +345,7 @@ TEST_F(PlaceDatabaseTest, FindAndEmptyFile) {
   PlaceDatabaseDialog& d = Dialog();
   PlaceDatabaseHooks().find_text = [] { return std::string("zzz"); };
   d.FindClicked();
-  EXPECT_EQ(d.Places->currentRow(), d.Places->count() - 1);
+  EXPECT_EQ(d.Places->indexOfTopLevelItem(d.Places->currentItem()), d.Places->topLevelItemCount() - 1);
   PlaceDatabaseHooks().find_text = [] { return std::string("dar"); };
   d.FindClicked();
   EXPECT_EQ(d.Placename->text(), "Darwin");
@@ -388,7 +390,7 @@ TEST_F(PlaceDatabaseTest, FindPlaceLoadsTheListThroughTheWindow) {
   FindPlace("Hob", "TAS", moment, rec, found);
   EXPECT_TRUE(found);
   EXPECT_EQ(rec.Place, "Hobart");
-  EXPECT_EQ(PlaceDatabaseWindow().Places->currentItem()->text().left(7), "Hobart\t");
+  EXPECT_EQ(PlaceDatabaseWindow().Places->currentItem()->text(0), "Hobart");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "halcyra/entry/ui/place_picker.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,8 +27,14 @@ std::function<void(const std::string&)>& AtlasPlacePicker::ChangeStateHandler() 
 
 AtlasPlacePicker::AtlasPlacePicker(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AtlasPlace"));
-  list_ = new QListWidget(this);
+  list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("lstPlaces"));
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setAllColumnsShowFocus(true);
+  list_->header()->setSectionsMovable(false);
+  list_->header()->setSectionResizeMode(QHeaderView::Interactive);
+  list_->header()->setStretchLastSection(true);
   details_ = new QLabel(this);
   details_->setObjectName(QStringLiteral("lblLatLong"));
   select_ = new QPushButton(tr("&Select"), this);
@@ -46,6 +55,8 @@ AtlasPlacePicker::AtlasPlacePicker(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   const int mode = AtlasPick().mode;
+  if (mode == kPickPlaces) list_->setHeaderLabels({tr("Place"), tr("County or Province")});
+  else list_->setHeaderLabels({tr("Country or State")});
   if (mode == kPickCountries) {
     setWindowTitle(tr("Select Country or State"));
     state_->setVisible(false);
@@ -58,8 +69,10 @@ AtlasPlacePicker::AtlasPlacePicker(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Places"));
   }
 
-  connect(list_, &QListWidget::currentRowChanged, this, &AtlasPlacePicker::OnHighlight);
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { OnSelect(); });
+  connect(list_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* current) { OnHighlight(current ? list_->indexOfTopLevelItem(current) : -1); });
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { OnSelect(); });
+  resize(460, 380);
   connect(select_, &QPushButton::clicked, this, &AtlasPlacePicker::OnSelect);
   connect(cancel_, &QPushButton::clicked, this, &AtlasPlacePicker::reject);
   connect(state_, &QPushButton::clicked, this, &AtlasPlacePicker::OnChangeState);
@@ -68,19 +81,29 @@ AtlasPlacePicker::AtlasPlacePicker(QWidget* parent) : QDialog(parent) {
 void AtlasPlacePicker::Fill(const AtlasList& list) {
   list_->clear();
   for (const AtlasListEntry& e : list.entries) {
-    auto* item = new QListWidgetItem(QString::fromStdString(e.text), list_);
-    item->setData(Qt::UserRole, e.index);
+    auto* item = new QTreeWidgetItem(list_);
+    const auto tab = e.text.find('\t');
+    item->setText(0, QString::fromStdString(e.text.substr(0, tab)));
+    if (tab != std::string::npos) item->setText(1, QString::fromStdString(e.text.substr(tab + 1)));
+    item->setData(0, Qt::UserRole, e.index);
   }
-  if (list.highlight >= 1 && list.highlight <= list_->count()) {
-    list_->setCurrentRow(list.highlight - 1);
+  // Wide enough for the longest name, so that a long place does not run into its county.
+  if (list_->columnCount() > 1) {
+    list_->resizeColumnToContents(0);
+    list_->setColumnWidth(0, std::min(list_->columnWidth(0) + 16, 300));
+  }
+  const int count = list_->topLevelItemCount();
+  if (list.highlight >= 1 && list.highlight <= count) {
+    list_->setCurrentItem(list_->topLevelItem(list.highlight - 1));
     // The highlighted entry is the fifth visible line when it lies further down.
-    if (list.highlight > 5) list_->scrollToItem(list_->item(list.highlight - 5), QAbstractItemView::PositionAtTop);
+    if (list.highlight > 5)
+      list_->scrollToItem(list_->topLevelItem(list.highlight - 5), QAbstractItemView::PositionAtTop);
   }
 }
 
 void AtlasPlacePicker::OnHighlight(int row) {
   if (row < 0) return;
-  const int i = list_->item(row)->data(Qt::UserRole).toInt();
+  const int i = list_->topLevelItem(row)->data(0, Qt::UserRole).toInt();
   const atlas::Atlas& a = atlas::TheAtlas();
   const int mode = AtlasPick().mode;
   if (mode == kPickPlaces) {
@@ -98,11 +121,11 @@ void AtlasPlacePicker::OnHighlight(int row) {
 
 void AtlasPlacePicker::OnSelect() {
   AtlasPick().choice.reset();
-  QListWidgetItem* item = list_->currentItem();
-  if (list_->count() > 0 && item) {
-    AtlasPick().choice = item->data(Qt::UserRole).toInt();
+  QTreeWidgetItem* item = list_->currentItem();
+  if (list_->topLevelItemCount() > 0 && item) {
+    AtlasPick().choice = item->data(0, Qt::UserRole).toInt();
     if (AtlasPick().mode == kPickCountries || AtlasPick().mode == kPickCountriesForPlace)
-      AtlasPick().country = item->text().toStdString();
+      AtlasPick().country = item->text(0).toStdString();
   }
   done(QDialog::Accepted);
 }

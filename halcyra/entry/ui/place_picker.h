@@ -10,7 +10,7 @@
 #include "halcyra/entry/atlas_lists.h"
 
 class QLabel;
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 
 namespace hy {
@@ -31,9 +31,10 @@ class AtlasPlacePicker : public QDialog {
  public:
   explicit AtlasPlacePicker(QWidget* parent = nullptr);
 
-  // Fills the list (in the order given) and highlights an entry (from 1).
+  // Fills the list (in the order given) and highlights an entry (from 1). A place entry's county
+  // (after its tab) goes into a column of its own.
   void Fill(const AtlasList& list);
-  QListWidget* list() const { return list_; }
+  QTreeWidget* list() const { return list_; }
   // "Change State...": runs the country list for another country (set by the lookup dialog).
   static std::function<void(const std::string& country)>& ChangeStateHandler();
 
@@ -44,7 +45,7 @@ class AtlasPlacePicker : public QDialog {
   void OnSelect();
   void OnChangeState();
 
-  QListWidget* list_ = nullptr;
+  QTreeWidget* list_ = nullptr;
   QLabel* details_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -4,15 +4,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 #include "halcyra/entry/named_zone.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -58,9 +60,14 @@ bool ReadAutoTimezone() { return ReadIniNumber("Halcyra", "AutoTimezone", 0.0) !
 TimeZoneDialog::TimeZoneDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TimeZones");
   setWindowTitle("Time Zone Selection");
-  TimeZoneList = new QListWidget(this);
+  TimeZoneList = new QTreeWidget(this);
   TimeZoneList->setObjectName("TimeZoneList");
-  TimeZoneList->setSortingEnabled(true);
+  TimeZoneList->setRootIsDecorated(false);
+  TimeZoneList->setUniformRowHeights(true);
+  TimeZoneList->setAllColumnsShowFocus(true);
+  TimeZoneList->header()->setSectionsMovable(false);
+  TimeZoneList->header()->setSectionResizeMode(QHeaderView::Interactive);
+  TimeZoneList->header()->setStretchLastSection(true);
   OKButton = new QPushButton("&Select", this);
   OKButton->setObjectName("OKButton");
   OKButton->setDefault(true);
@@ -92,13 +99,13 @@ TimeZoneDialog::TimeZoneDialog(QWidget* parent) : QDialog(parent) {
 
   connect(OKButton, &QPushButton::clicked, this, &TimeZoneDialog::Select);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(TimeZoneList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    const int k = item->data(Qt::UserRole).toInt();
+  connect(TimeZoneList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    const int k = item->data(0, Qt::UserRole).toInt();
     const auto& zones = NamedZoneDetails().zones;
     if (k >= 1 && k <= static_cast<int>(zones.size())) ZoneSearchText() = Trim(zones[static_cast<std::size_t>(k) - 1].mnemonic);
   });
-  connect(TimeZoneList, &QListWidget::itemDoubleClicked, this, [this] { Select(); });
-  connect(TimeZoneList, &QListWidget::itemActivated, this, [this] { Select(); });
+  connect(TimeZoneList, &QTreeWidget::itemDoubleClicked, this, [this] { Select(); });
+  connect(TimeZoneList, &QTreeWidget::itemActivated, this, [this] { Select(); });
 
   OptionFull[0]->setChecked(true);
   FillList(0);
@@ -108,18 +115,42 @@ void TimeZoneDialog::FillList(int order) {
   order_ = order;
   if (OptionFull[order] && !OptionFull[order]->isChecked()) OptionFull[order]->setChecked(true);
   TimeZoneList->clear();
+  switch (order) {
+    case 1: TimeZoneList->setHeaderLabels({"Zone Time", "Mnemonic", "Full Name"}); break;
+    case 2: TimeZoneList->setHeaderLabels({"Mnemonic", "Zone Time", "Full Name"}); break;
+    default: TimeZoneList->setHeaderLabels({"Full Name", "Mnemonic", "Zone Time"}); break;
+  }
+  struct Row {
+    QStringList columns;
+    int zone = 0;
+  };
+  std::vector<Row> rows;
   const auto& zones = NamedZoneDetails().zones;
   for (std::size_t i = 0; i < zones.size(); ++i) {
     const NamedZoneEntry& z = zones[i];
-    std::string line;
+    const QString mnemonic = QString::fromStdString(z.mnemonic);
+    const QString zone_time = QString::fromStdString(z.zone_time);
+    const QString full_name = QString::fromStdString(z.full_name);
+    Row row;
     switch (order) {
-      case 1: line = z.zone_time + "\t" + z.mnemonic + "      \t" + z.full_name; break;
-      case 2: line = z.mnemonic + "\t" + z.zone_time + "\t" + z.full_name; break;
-      default: line = z.full_name + "\t" + z.mnemonic + "\t" + z.zone_time; break;
+      case 1: row.columns = {zone_time, mnemonic, full_name}; break;
+      case 2: row.columns = {mnemonic, zone_time, full_name}; break;
+      default: row.columns = {full_name, mnemonic, zone_time}; break;
     }
-    auto* item = new QListWidgetItem(QString::fromStdString(line));
-    item->setData(Qt::UserRole, static_cast<int>(i) + 1);
-    TimeZoneList->addItem(item);
+    row.zone = static_cast<int>(i) + 1;
+    rows.push_back(std::move(row));
+  }
+  // Sorted as the lines of a sorted list: by the first column, then the next.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return QString::compare(a.columns.join('\t'), b.columns.join('\t'), Qt::CaseInsensitive) < 0;
+  });
+  for (const Row& row : rows) {
+    auto* item = new QTreeWidgetItem(TimeZoneList, row.columns);
+    item->setData(0, Qt::UserRole, row.zone);
+  }
+  for (int c = 0; c < 2; ++c) {
+    TimeZoneList->resizeColumnToContents(c);
+    TimeZoneList->setColumnWidth(c, TimeZoneList->columnWidth(c) + 16);
   }
   SelectListedZone();
 }
@@ -131,27 +162,25 @@ void TimeZoneDialog::SelectListedZone() {
   ZoneSearchText() = text;
   if (const int k = MatchNamedZone(text); k > 0) matched_zone_ = k;
   if (matched_zone_ < 1) return;
-  for (int row = 0; row < TimeZoneList->count(); ++row) {
-    QListWidgetItem* item = TimeZoneList->item(row);
-    if (item->data(Qt::UserRole).toInt() == matched_zone_) {
-      TimeZoneList->setCurrentRow(row);
+  for (int row = 0; row < TimeZoneList->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = TimeZoneList->topLevelItem(row);
+    if (item->data(0, Qt::UserRole).toInt() == matched_zone_) {
+      TimeZoneList->setCurrentItem(item);
       // The selection sits ninth from the top when the list can scroll that far.
-      TimeZoneList->scrollToItem(TimeZoneList->item(std::max(0, row - 9)), QAbstractItemView::PositionAtTop);
+      TimeZoneList->scrollToItem(TimeZoneList->topLevelItem(std::max(0, row - 9)), QAbstractItemView::PositionAtTop);
       return;
     }
   }
 }
 
 std::string TimeZoneDialog::ResultText() const {
-  const QListWidgetItem* item = TimeZoneList->currentItem();
+  const QTreeWidgetItem* item = TimeZoneList->currentItem();
   if (!item || !item->isSelected()) return {};
-  const QStringList fields = item->text().split('\t');
-  if (fields.size() < 3) return {};
   std::string mnemonic, zone_time;
   switch (order_) {
-    case 1: zone_time = fields[0].toStdString(); mnemonic = fields[1].toStdString(); break;
-    case 2: mnemonic = fields[0].toStdString(); zone_time = fields[1].toStdString(); break;
-    default: mnemonic = fields[1].toStdString(); zone_time = fields[2].toStdString(); break;
+    case 1: zone_time = item->text(0).toStdString(); mnemonic = item->text(1).toStdString(); break;
+    case 2: mnemonic = item->text(0).toStdString(); zone_time = item->text(1).toStdString(); break;
+    default: mnemonic = item->text(1).toStdString(); zone_time = item->text(2).toStdString(); break;
   }
   return TrimRight(mnemonic) + " " + TrimRight(zone_time);
 }
@@ -160,7 +189,7 @@ void TimeZoneDialog::Select() {
   const std::string result = ResultText();
   if (!result.empty()) {
     if (CallerIsMainWindow()) {
-      const int k = TimeZoneList->currentItem()->data(Qt::UserRole).toInt();
+      const int k = TimeZoneList->currentItem()->data(0, Qt::UserRole).toInt();
       const NamedZoneEntry& z = NamedZoneDetails().zones[static_cast<std::size_t>(k) - 1];
       if (auto hours = ParseZoneTimeText(z.zone_time)) {
         DefaultPlaceZone().ZoneHours = static_cast<float>(*hours);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class QListWidget;
+class QTreeWidget;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -23,7 +23,8 @@ class TimeZoneDialog : public QDialog {
  public:
   explicit TimeZoneDialog(QWidget* parent = nullptr);
 
-  // Fills the list in one of the three orders (0 full name, 1 zone time, 2 mnemonic).
+  // Fills the list in one of the three orders (0 full name, 1 zone time, 2 mnemonic): the columns
+  // come in that order and the rows are sorted by their text, first column first.
   void FillList(int order);
   // Preselects the zone of ZoneSearchText (the last zone with that mnemonic), keeping the zone
   // matched at an earlier showing when nothing matches.
@@ -35,7 +36,7 @@ class TimeZoneDialog : public QDialog {
   int order() const { return order_; }
   int matched_zone() const { return matched_zone_; }
 
-  QListWidget* TimeZoneList = nullptr;
+  QTreeWidget* TimeZoneList = nullptr;
   QPushButton* OKButton = nullptr;
   QPushButton* CancelButton = nullptr;
   QGroupBox* Frame3D1 = nullptr;

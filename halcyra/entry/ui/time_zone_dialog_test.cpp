@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 
 #include "halcyra/entry/named_zone.h"
 #include "halcyra/foundation/date_time_record.h"
@@ -51,7 +51,7 @@ TEST_F(TimeZoneDialogTest, PreselectsTheLastZoneOfTheTypedMnemonic) {
   TimeZoneDialog& d = TimeZonesWindow();
   EXPECT_EQ(ZoneSearchText(), "ACST");
   EXPECT_EQ(d.matched_zone(), 4);
-  EXPECT_EQ(d.TimeZoneList->currentItem()->data(Qt::UserRole).toInt(), 4);
+  EXPECT_EQ(d.TimeZoneList->currentItem()->data(0, Qt::UserRole).toInt(), 4);
   // No match keeps the zone matched before.
   OpenTimeZoneDialog(&caller_, "XYZ", false);
   EXPECT_EQ(d.matched_zone(), 4);
@@ -66,8 +66,16 @@ TEST_F(TimeZoneDialogTest, SelectGivesTheSameTextInEveryOrder) {
     EXPECT_EQ(d.ResultText(), "AEST -10:00") << order;
   }
   d.FillList(1);
-  // The zone-time order sorts by the column's text.
-  EXPECT_EQ(d.TimeZoneList->item(0)->text().left(5), "+0:00");
+  // The zone-time order sorts by the column's text; the columns follow the order.
+  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(0).left(5), "+0:00");
+  EXPECT_EQ(d.TimeZoneList->headerItem()->text(0), "Zone Time");
+  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(2).trimmed(), "Greenwich Mean Time");
+  d.FillList(0);
+  EXPECT_EQ(d.TimeZoneList->headerItem()->text(0), "Full Name");
+  EXPECT_EQ(d.TimeZoneList->columnCount(), 3);
+  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(0).trimmed(), "Australian Central Std Time");
+  d.FillList(1);
+  OpenTimeZoneDialog(&caller_, "AEST", false);
   d.Select();
   EXPECT_EQ(zone_->text(), "AEST -10:00");
   EXPECT_FALSE(ReadAutoTimezone());  // the box showed the stored value and wrote it back

@@ -1,8 +1,11 @@
 #pragma once
-// "Time Zone Table": the zone changes of the looked-up place, one line each (date, time, zone).
+// "Time Zone Table": the zone changes of the looked-up place, one row each in three columns
+// (date, time, zone).
 #include <QDialog>
 
-class QListWidget;
+#include <string>
+
+class QTreeWidget;
 
 namespace hy {
 
@@ -10,10 +13,13 @@ class ZoneChangeList : public QDialog {
   Q_OBJECT
  public:
   explicit ZoneChangeList(QWidget* parent = nullptr);
-  QListWidget* list() const { return list_; }
+  QTreeWidget* list() const { return list_; }
+  void AddChange(const std::string& date, const std::string& time, const std::string& zone);
+  // Fits the date and time columns to what they hold once the list is filled.
+  void FitColumns();
 
  private:
-  QListWidget* list_ = nullptr;
+  QTreeWidget* list_ = nullptr;
 };
 
 }  // namespace hy

@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -192,8 +194,15 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   cmbTables->setObjectName("cmbTables");
   chkVerify = new QCheckBox("&Show verification message for dates beyond table", this);
   chkVerify->setObjectName("chkVerify");
-  List1 = new QListWidget(this);
+  List1 = new QTreeWidget(this);
   List1->setObjectName("List1");
+  List1->setRootIsDecorated(false);
+  List1->setUniformRowHeights(true);
+  List1->setAllColumnsShowFocus(true);
+  List1->setHeaderLabels({"Start Date", "Start Time", "Zone", "Offset"});
+  List1->header()->setSectionsMovable(false);
+  List1->header()->setSectionResizeMode(QHeaderView::Interactive);
+  List1->header()->setStretchLastSection(true);
   txtDate = edit("txtDate");
   txtTime = edit("txtTime");
   TimezoneEntry = edit("TimezoneEntry");
@@ -230,7 +239,8 @@ ZoneEditDialog::ZoneEditDialog(QWidget* parent) : QDialog(parent) {
   resize(560, 420);
 
   for (QLineEdit* e : {txtDate, txtTime, TimezoneEntry}) e->installEventFilter(this);
-  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+  connect(List1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    const int row = current ? List1->indexOfTopLevelItem(current) : -1;
     if (!selecting_ && row >= 0) SelectEntry(row);
   });
   connect(txtDesc, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -295,19 +305,27 @@ std::vector<std::string> ZoneEditDialog::FormatZoneEntry(const ZoneChangeRecord&
   return out;
 }
 
-QString ZoneEditDialog::LineOf(const ZoneChangeRecord& e) const {
+void ZoneEditDialog::SetRow(QTreeWidgetItem* item, const ZoneChangeRecord& e) const {
   const auto t = FormatZoneEntry(e);
-  return QString::fromStdString(t[0] + "\t" + t[1] + "\t" + t[2] + "\t" + t[3]);
+  for (int c = 0; c < 4; ++c) item->setText(c, QString::fromStdString(t[static_cast<std::size_t>(c)]));
+}
+
+void ZoneEditDialog::SetCurrentRow(int row) {
+  if (QTreeWidgetItem* item = List1->topLevelItem(row)) List1->setCurrentItem(item);
 }
 
 void ZoneEditDialog::RebuildList() {
   selecting_ = true;
   List1->clear();
-  for (int i = 0; i < header_.count; ++i) List1->addItem(LineOf(entries_[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < header_.count; ++i) SetRow(new QTreeWidgetItem(List1), entries_[static_cast<std::size_t>(i)]);
+  for (int c = 0; c < 3; ++c) {
+    List1->resizeColumnToContents(c);
+    List1->setColumnWidth(c, List1->columnWidth(c) + 16);
+  }
   selecting_ = false;
   current_ = -1;
   if (header_.count > 0) {
-    List1->setCurrentRow(header_.count - 1);
+    SetCurrentRow(header_.count - 1);
     if (current_ != header_.count - 1) SelectEntry(header_.count - 1);
   }
 }
@@ -348,7 +366,7 @@ bool ZoneEditDialog::StoreCurrentZoneEntry() {
   ZoneChangeRecord e;
   if (!ReadZoneEntryFields(e)) return false;
   entries_[static_cast<std::size_t>(current_)] = e;
-  if (QListWidgetItem* item = List1->item(current_)) item->setText(LineOf(e));
+  if (QTreeWidgetItem* item = List1->topLevelItem(current_)) SetRow(item, e);
   return true;
 }
 
@@ -356,7 +374,7 @@ void ZoneEditDialog::SelectEntry(int index) {
   if (index < 0 || index >= header_.count) return;
   if (current_ >= 0 && current_ != index && !StoreCurrentZoneEntry()) {
     selecting_ = true;
-    List1->setCurrentRow(current_);
+    SetCurrentRow(current_);
     selecting_ = false;
     const auto t = FormatZoneEntry(entries_[static_cast<std::size_t>(current_)]);
     txtDate->setText(QString::fromStdString(t[0]));
@@ -425,8 +443,8 @@ void ZoneEditDialog::AddEntry() {
   else entries_.push_back(e);
   ++header_.count;
   selecting_ = true;
-  List1->addItem(LineOf(e));
-  List1->setCurrentRow(header_.count - 1);
+  SetRow(new QTreeWidgetItem(List1), e);
+  SetCurrentRow(header_.count - 1);
   selecting_ = false;
   SelectEntry(header_.count - 1);
 }
@@ -437,7 +455,7 @@ void ZoneEditDialog::DeleteEntry() {
   entries_.erase(entries_.begin() + at);
   --header_.count;
   selecting_ = true;
-  delete List1->takeItem(at);
+  delete List1->takeTopLevelItem(at);
   selecting_ = false;
   current_ = -1;
   if (header_.count == 0) {
@@ -448,7 +466,7 @@ void ZoneEditDialog::DeleteEntry() {
   }
   const int row = std::min(at, header_.count - 1);
   selecting_ = true;
-  List1->setCurrentRow(row);
+  SetCurrentRow(row);
   selecting_ = false;
   SelectEntry(row);
 }

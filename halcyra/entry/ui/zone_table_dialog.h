@@ -14,6 +14,8 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QPushButton;
 
 namespace hy {
@@ -81,7 +83,7 @@ class ZoneEditDialog : public QDialog {
   QLineEdit* txtDesc = nullptr;
   QComboBox* cmbTables = nullptr;
   QCheckBox* chkVerify = nullptr;
-  QListWidget* List1 = nullptr;
+  QTreeWidget* List1 = nullptr;  // the entries in four columns: date, time, zone, offset
   QLineEdit* txtDate = nullptr;
   QLineEdit* txtTime = nullptr;
   QLineEdit* TimezoneEntry = nullptr;
@@ -97,7 +99,8 @@ class ZoneEditDialog : public QDialog {
 
  private:
   void RebuildList();
-  QString LineOf(const ZoneChangeRecord& entry) const;
+  void SetRow(QTreeWidgetItem* item, const ZoneChangeRecord& e) const;
+  void SetCurrentRow(int row);
 
   ZoneTableHeader header_;
   std::vector<ZoneChangeRecord> entries_;

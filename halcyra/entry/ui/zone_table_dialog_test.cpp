@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -98,7 +99,8 @@ TEST_F(ZoneTableDialogTest, NewTableAndProposedEntries) {
   EXPECT_FALSE(e.cmbTables->isEnabled());
   EXPECT_EQ(e.cmbTables->currentText(), " None");
   EXPECT_EQ(e.txtDesc->text().left(10), "New Table ");
-  EXPECT_EQ(e.List1->count(), 0);
+  EXPECT_EQ(e.List1->topLevelItemCount(), 0);
+  EXPECT_EQ(e.List1->columnCount(), 4);
   // The three entry fields stand in the framed "Table Entry" group.
   auto* group = e.findChild<QGroupBox*>("TableEntry");
   ASSERT_NE(group, nullptr);
