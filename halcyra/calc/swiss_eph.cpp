@@ -348,7 +348,7 @@ void CalcNodesApsides(int point, int coordinates, double T, double zodiac_offset
   double nasc[6] = {0}, ndsc[6] = {0}, peri[6] = {0}, aphe[6] = {0};
   char serr[AS_MAXCH] = {0};
   int code = swe_nod_aps(JdOfCenturies(T), body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed,
-                         SE_NODBIT_MEAN | SE_NODBIT_FOPOINT, nasc, ndsc, peri, aphe, serr);
+                         SE_NODBIT_MEAN | SE_NODBIT_OSCU_BAR, nasc, ndsc, peri, aphe, serr);
   if (SwissEphError(code, TrimNull(serr), true)) return;
   asc_longitude = FMod(nasc[0] + zodiac_offset, 360.0);
   desc_longitude = FMod(ndsc[0] + zodiac_offset, 360.0);
