@@ -16,6 +16,8 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/stations.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -172,6 +174,20 @@ void PublishSettings(const MainSettingsRecord& s) {
   saving.OverrideCoords = s.OverrideCoords;
   saving.OverrideHouses = s.OverrideHouses;
   d.UseRadixPoint = s.UseRadixPoint;
+  // The point selections are read by name; the names reach them here and the files are loaded by
+  // whoever listens to the settings (start-up registers the loader).
+  PointSelectionState& points = PointSelections();
+  points.PointFileName = s.PointFileName;
+  points.AspPntFileName = s.AspPntFileName;
+  points.WheelTransitFileName = s.WheelTransitFileName;
+  points.UDPFileName = s.UDPFileName;
+  StationSettings& stations = StationOptions();
+  stations.Method = s.StationMethod;
+  stations.TimeOrbDays = s.StationTimeOrbDays;
+  stations.AngleOrbDegs = s.StationAngleOrbDegs;
+  stations.MinAbsDailyRate = s.StationMinAbsDailyRate;
+  stations.RatioOfAvgSpeed = s.StationRatioOfAvgSpeed;
+  LimitStationSettings(stations);
   // Start-up opens the atlas with these and turns UseAtlas off when it is not ready.
   AtlasBinding().UseEmbeddedAtlas = s.EmbeddedAtlas;
   AtlasBinding().UseAtlas = s.UseAtlas;

@@ -180,11 +180,11 @@ static void ApplyPath(const std::string& folder) {
   swe_set_ephe_path(path.c_str());
 }
 
-void SetSwissEphPath(const std::string& folder) {
+void SetSwissEphPath(const std::string& folder, int last_point) {
   ApplyPath(folder);
   // A test pass, so that missing or damaged files are reported now rather than mid-work.
   auto probe = std::make_unique<ChartSlot>();
-  CalcBodiesSwiss(*probe, 0, 0, 0.0, 0.0);
+  CalcBodiesSwiss(*probe, 0, last_point, 0.0, 0.0);
 }
 
 void EnsureSwissEphPath() {

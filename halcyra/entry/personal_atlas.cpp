@@ -107,7 +107,6 @@ bool ReadPersonalAtlas() {
     start = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (TrimBlanks(line).empty()) continue;  // a blank line (often the last) holds no place
     PersonalAtlasEntry entry;
     if (!ParsePersonalAtlasLine(line, entry))
       return report("Line " + std::to_string(line_number) + " does not hold the six fields of a place.");

@@ -18,7 +18,7 @@ struct PersonalAtlasEntry {
 std::vector<PersonalAtlasEntry>& PersonalAtlasTable();
 std::string PersonalAtlasPath();
 
-// Loads the file (a missing file is an empty atlas; blank lines are passed over). A bad line stops
+// Loads the file (a missing file is an empty atlas). A bad line stops
 // the reading with a message; the entries before it stay. False after a message.
 bool ReadPersonalAtlas();
 // True once the whole file (or its absence) has been read into the table.

@@ -138,8 +138,10 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);
   EXPECT_EQ(w.GetChartSelCount(), 1);
+  // The preview lists the shipped default selection's points in zodiacal order, then the cusps.
   EXPECT_GT(w.Preview()->topLevelItemCount(), 12);
-  EXPECT_EQ(w.Preview()->topLevelItem(0)->text(0).toStdString(), "Moon");
+  EXPECT_EQ(w.Preview()->findItems("Moon", Qt::MatchExactly).size(), 1);
+  EXPECT_TRUE(w.Preview()->findItems("Vertex", Qt::MatchExactly).isEmpty());
   EXPECT_NE(Label("PanelStatus").find("Ada"), std::string::npos);
   EXPECT_EQ(Label("lblSaved"), "Not Saved");
   EXPECT_TRUE(w.Action("ChartSave")->isEnabled());
@@ -463,9 +465,11 @@ TEST_F(MainWindowTest, TogglesRecalculateTheSelectedChartInItsSlot) {
     EXPECT_EQ(w.GetChartCount(), 2);
     c.check(before, after);
     EXPECT_EQ(ChartTable(SlotOfRow(2)).Longitude, other.Longitude);  // not selected
-    EXPECT_EQ(w.Preview()->topLevelItem(0)->text(1).toStdString(),
-              FormatZodiacPosSecs(after.Longitude[ChartPoint::kMoon]) +
-                  (after.RetroFlag[ChartPoint::kMoon] ? " R" : ""));
+    // Mars is displayed in geocentric and heliocentric charts alike.
+    ASSERT_EQ(w.Preview()->findItems("Mars", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(w.Preview()->findItems("Mars", Qt::MatchExactly)[0]->text(1).toStdString(),
+              FormatZodiacPosSecs(after.Longitude[ChartPoint::kMars]) +
+                  (after.RetroFlag[ChartPoint::kMars] ? " R" : ""));
 
     item->trigger();
     const ChartSlot back = ChartTable(slot);

@@ -7,6 +7,9 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/user_points.h"
+#include "platform/folders.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
@@ -29,6 +32,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 
   auto window = std::make_unique<MainWindow>();
   window->SetHandover(handover);
+  // Charts named by the list's selection get their user-defined points through the window.
+  UserPointHooks points;
+  points.LoadAsteroidList = [](const std::string& path) {
+    return ReadUserPointFile(MatchFileNameNoCase(path)).value_or(std::vector<UserPointRecord>{});
+  };
+  points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
+  SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
   if (show) window->show();
   QApplication::processEvents();
