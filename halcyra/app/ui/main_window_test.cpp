@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -335,6 +338,68 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_EQ(messages().shown.back().title, "Discarding unsaved Charts");
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
+TEST_F(MainWindowTest, UnsavedChartsWindowSavesIntoEveryFormatWholeOrNotAtAll) {
+  Start();
+  struct Case {
+    std::string file;
+    int format;
+    bool with_event;
+    bool saved;
+    const char* refusal;  // the start of the message when refused
+  };
+  const std::string charts = FolderPath(kFolderCharts);
+  const Case cases[] = {
+      {charts + "Current.HYcht", ChartFileFormat::kCurrent, true, true, ""},
+      {charts + "Older.cht", ChartFileFormat::kV34, false, true, ""},
+      {charts + "Middle.cht", ChartFileFormat::kV5, false, true, ""},
+      {charts + "Middle.cht", ChartFileFormat::kV5, true, false, "Chart files of this format cannot hold life events."},
+      {charts + "Exchange.zvx", ChartFileFormat::kZarvex, false, false, "Zarvex chart files cannot hold chart comments."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!QFileInfo::exists(QString::fromStdString(c.file))) ASSERT_TRUE(CreateChartFile(c.file, c.format, "test"));
+    ChartSaving().ChartFileName = StripExtension(FileNamePart(c.file));
+    ChartSaving().ChartFileExt = "." + ExtensionPart(c.file);
+    MainSettings().ChartFileName = ChartSaving().ChartFileName;
+    MainSettings().ChartFileExt = ChartSaving().ChartFileExt;
+    const int slot = CastChart(TestRecord("Kept"), "A comment that must come back");
+    ASSERT_NE(slot, 0);
+    if (c.with_event) {
+      ChartEvent e;
+      e.Details = ChartTable(slot).Record.Details;
+      e.Details.Name = "Wedding";
+      SlotEvents(slot) = {e};
+    }
+    const int id = ChartTable(slot).ChartId;
+    messages().shown.clear();
+
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.TargetPath(), c.file);
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(ChartTable(GetChartSlot(id)).Saved, c.saved);
+    if (c.saved) {
+      EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+      EXPECT_EQ(dialog.RowCount(), 0);
+      ChartRecord read;
+      std::string comments;
+      EventList events;
+      int status = -1;
+      ReadChartFromFile(c.file, ChartTable(GetChartSlot(id)).RecordNumber, read, comments, events, status);
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(read.Details.Name, "Kept");
+      EXPECT_EQ(comments, "A comment that must come back");
+      EXPECT_EQ(events.size(), c.with_event ? 1u : 0u);
+    } else {
+      ASSERT_EQ(messages().shown.size(), 1u);
+      EXPECT_EQ(messages().shown[0].prompt.rfind(c.refusal, 0), 0u) << messages().shown[0].prompt;
+      EXPECT_EQ(dialog.RowCount(), 1);  // still listed, still unsaved
+      EXPECT_NE(std::find(UnsavedChartIds().begin(), UnsavedChartIds().end(), id), UnsavedChartIds().end());
+    }
+    // Whatever was left unsaved is discarded before the next format.
+    ChartTable(GetChartSlot(id)).Saved = true;
   }
 }
 
