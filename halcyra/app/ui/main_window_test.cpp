@@ -5,6 +5,9 @@
 #include <cmath>
 #include <algorithm>
 #include <functional>
+#include <set>
+
+#include <swephexp.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +28,8 @@
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/stations.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -36,6 +41,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -338,6 +344,107 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_EQ(messages().shown.back().title, "Discarding unsaved Charts");
     EXPECT_FALSE(dialog.Cancelled());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+}
+
+// The program as a user meets it: a fresh home with the shipped defaults, a restart after the
+// user named a user-defined points file and a station method, and a chart cast in the entry window.
+TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPointsAndSettingsInForce) {
+  Start();
+  // The shipped default selections are in force from the first start.
+  const PointSelection& displayed = PointSelections().DisplayedPoints;
+  for (int p : {1, 3, 5, 12, 13, 20, 22, 23}) EXPECT_TRUE(displayed.IsSelected(p, 1)) << p;
+  EXPECT_FALSE(displayed.IsSelected(24, 1));  // the Vertex is not in "plan&ch"
+  EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
+  EXPECT_GT(PointSelections().TransitingPoints.GeoCount, 30);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+
+  // The user adds a fixed star (Regulus, the 11th star of the shipped "brady" file) and the Part of
+  // Fortune (the 1st part of "allparts") as user-defined points and chooses the speed criterion for
+  // stations; then restarts.
+  UserPointRecord star;
+  star.PointType = UserPointType::kFixedStar;
+  star.Param1 = 11;
+  star.DataFile = "brady";
+  star.Name = "Regulus";
+  UserPointRecord fortune;
+  fortune.PointType = UserPointType::kArabicPart;
+  fortune.Param1 = 1;
+  fortune.DataFile = "allparts";
+  fortune.Name = "Fortune";
+  ASSERT_TRUE(WriteUserPointFile(FolderPath(kFolderPointsColors) + "mine.ptu", {star, fortune}));
+  WriteIniString("Halcyra", "UDPFileName", "mine");
+  WriteIniString("Halcyra", "StationMethod", "2");
+  WriteIniString("Halcyra", "StationMinAbsDailyRate", "0.04");
+  window_.reset();
+  ResetRun();
+  MainWindow& w = Start();
+  EXPECT_EQ(NumPoints(), 52);
+  EXPECT_EQ(StationOptions().Method, 2);
+
+  // Chart > New, typed in the entry window and OK.
+  SetNewChartCommand({});
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    const std::pair<const char*, const char*> fields[] = {
+        {"ChartName", "Test"}, {"ChartDate", "1 Jan 2000"}, {"ChartTime", "12:00"},
+        {"TimezoneEntry", "GMT 0:00"}, {"Latitude", "51N30"}, {"Longitude", "0W07"}};
+    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int slot = CurrentChart();
+  const ChartSlot& chart = ChartTable(slot);
+  EXPECT_EQ(chart.Record.Details.Name, "Test");
+
+  // SortedPoints: the selection (the user-defined points switched on with it) by longitude.
+  std::set<int> expected = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 51, 52};
+  std::set<int> sorted;
+  for (std::size_t i = 1; i <= expected.size(); ++i) {
+    sorted.insert(chart.SortedPoints[i]);
+    if (i > 1) EXPECT_LE(chart.Longitude[chart.SortedPoints[i - 1]], chart.Longitude[chart.SortedPoints[i]]);
+  }
+  EXPECT_EQ(sorted, expected);
+  // DisplayList, made for the preview: the same points but the Ascendant and Midheaven, which the
+  // cusps show.
+  expected.erase(22);
+  expected.erase(23);
+  ASSERT_EQ(chart.DisplayedCount, static_cast<int>(expected.size()));
+  std::set<int> shown;
+  for (int i = 1; i <= chart.DisplayedCount; ++i) shown.insert(chart.DisplayList[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(w.Preview()->findItems("Regulus", Qt::MatchExactly).size(), 1);
+
+  // The extra points: Regulus where the library's star catalogue puts it, Fortune = Asc + Moon - Sun
+  // by day.
+  double xx[6];
+  char serr[AS_MAXCH] = {0};
+  char name[SE_MAX_STNAME * 2 + 2] = ",alLeo";
+  ASSERT_GE(swe_fixstar2(name, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
+  EXPECT_NEAR(chart.Longitude[51], xx[0], 1e-6);
+  EXPECT_NEAR(chart.Longitude[52], std::fmod(chart.Longitude[22] + chart.Longitude[1] - chart.Longitude[3] + 720, 360),
+              1e-9);
+
+  // The station criterion of the settings: speed below the fixed daily rate.
+  int stationary = 0;
+  for (int p = 5; p <= 12; ++p) {
+    int which = 0;
+    double days = 0;
+    const bool near = StationProximity(slot, p, which, days);
+    stationary += near ? 1 : 0;
+    EXPECT_EQ(near, std::fabs(chart.LongitudeSpeed[static_cast<std::size_t>(p)]) < 0.04) << p;
+  }
+  EXPECT_GT(stationary, 0);  // the slow outer planets
+  EXPECT_LT(stationary, 8);
+
+  // The chart-slot forms read the chart itself.
+  for (int p : {1, 3, 5, 51}) EXPECT_EQ(HousePosition(chart.Longitude[static_cast<std::size_t>(p)], slot), chart.House[static_cast<std::size_t>(p)]) << p;
+  EXPECT_EQ(ChartLatitudeText(slot), FormatLatitude(chart.Record.Details.Latitude));
+  EXPECT_EQ(LunarPhaseOctant(slot), LunarPhaseOctant(chart.Longitude[1], chart.Longitude[3]));
+  for (const auto& m : messages().shown) {
+    EXPECT_NE(m.prompt.find("Swiss Ephemeris file"), std::string::npos) << m.prompt;  // only the asteroid notice
   }
 }
 
