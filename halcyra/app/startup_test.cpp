@@ -13,6 +13,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/entry/personal_atlas.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -163,6 +164,37 @@ TEST_F(StartupTest, AfterANormalEndTheRetainedChartsAreReloadedAsOneToN) {
   EXPECT_EQ(ChartTable(kept_two).ChartId, 2);
   EXPECT_TRUE(ChartTable(kept_two).Retained);
   EXPECT_EQ(SlotComments(SlotOfRow(1)), "kept comment");
+}
+
+TEST_F(StartupTest, APersonalAtlasPlaceAddedInOneRunIsFoundInTheNextAndKeptByTheNextAdd) {
+  auto add = [](const std::string& place) {
+    // What the personal atlas window's Add does.
+    PersonalAtlasEntry e;
+    e.place.Place = place;
+    e.place.Country = "Iceland";
+    e.place.Latitude = 64.1f;
+    e.place.Longitude = 21.9f;
+    e.place.FirstAtlasCode = e.place.SecondAtlasCode = kNoAtlasZoneCode;
+    e.fixed_zone = true;
+    ASSERT_TRUE(AddToPersonalAtlas(e));
+    ASSERT_TRUE(WritePersonalAtlas());
+  };
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  add("Hut One");
+  // The next run.
+  PersonalAtlasTable().clear();
+  PersonalAtlasLoaded() = false;
+  ResetStartup();
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  PersonalAtlasEntry found;
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut One", "Iceland", found));
+  add("Hut Two");
+  // Both are in the file.
+  PersonalAtlasTable().clear();
+  ASSERT_TRUE(ReadPersonalAtlas());
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut One", "Iceland", found));
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut Two", "Iceland", found));
+  EXPECT_TRUE(messages().shown.empty());
 }
 
 TEST_F(StartupTest, ChartsOfAnInterruptedRunAreLeftWhenTheUserSaysNo) {

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
 #include "halcyra/app/startup.h"
@@ -446,6 +447,49 @@ TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPoints
   for (const auto& m : messages().shown) {
     EXPECT_NE(m.prompt.find("Swiss Ephemeris file"), std::string::npos) << m.prompt;  // only the asteroid notice
   }
+}
+
+TEST_F(MainWindowTest, AChartFileWhosePathHoldsBlanksOpensFromTheCommandLine) {
+  Start();
+  const int first = CastChart(TestRecord("First"), "one");
+  const int second = CastChart(TestRecord("Second"), "two");
+  const std::string file = FolderPath(kFolderCharts) + "My Family.HYcht";  // "Halcyra User Files/Charts/"
+  ASSERT_NE(file.find(' '), std::string::npos);
+  ASSERT_TRUE(SaveSlotToChartFile(first, file, false));
+  ASSERT_TRUE(SaveSlotToChartFile(second, file, false));
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {{file}, {"First", "Second"}},
+      {{"LOAD", file, "2"}, {"Second"}},
+      {{"load", file, "1", "/V"}, {"First"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    window_.reset();
+    DeleteChartSlotFiles();  // the run ends normally
+    ResetRun();
+    std::string stop;
+    window_ = StartMainProgram(CommandLineFromArguments(c.arguments), nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+    std::vector<std::string> names;
+    for (int row = 1; row <= window_->GetChartCount(); ++row) names.push_back(ChartTable(SlotOfRow(row)).Record.Details.Name);
+    EXPECT_EQ(names, c.listed);
+  }
+}
+
+TEST(CommandLineTest, ArgumentsStayWholeItems) {
+  const std::string path = "/home/a b/Halcyra User Files/Charts/My Family.HYcht";
+  EXPECT_EQ(CommandLineFromArguments({"LOAD", path, "3"}), "LOAD \"" + path + "\" 3");
+  EXPECT_EQ(SplitCommandLine(CommandLineFromArguments({"LOAD", path, "3"})),
+            (std::vector<std::string>{"LOAD", path, "3"}));
+  EXPECT_EQ(SplitCommandLine("LIST,\"a, b.cht\"  /V"), (std::vector<std::string>{"LIST", "a, b.cht", "/V"}));
+  EXPECT_EQ(SplitCommandLine("   "), std::vector<std::string>{});
+  EXPECT_EQ(SingleCommandItem(CommandLineFromArguments({"/x/My Course.ini"})), "/x/My Course.ini");
+  EXPECT_EQ(SingleCommandItem("LOAD \"a b\" 2"), "LOAD \"a b\" 2");
 }
 
 TEST_F(MainWindowTest, UnsavedChartsWindowSavesIntoEveryFormatWholeOrNotAtAll) {
