@@ -21,6 +21,7 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_file.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -167,6 +168,7 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.SidAyanamsa = s.SidAyanamsa;
   d.Coords = s.Coords;
   d.AutoSave = s.AutoSave;
+  CurrentPlaceFile().file_name = s.PlaceFileName;
   ChartSaveState& saving = ChartSaving();
   saving.ChartFileName = s.ChartFileName;
   saving.ChartFileExt = s.ChartFileExt;
@@ -393,7 +395,12 @@ void ReadSettings(const std::string& file) {
 void WriteSettings(const std::string& file) {
   const std::string path = MatchFileNameNoCase(ResolveSettingsFile(file));
   ProfileDocument doc = ProfileDocument::Load(path);
-  const MainSettingsRecord& s = MainSettings();
+  // Values their own windows change after start-up are written as they stand now, not as read.
+  MainSettingsRecord s = MainSettings();
+  s.PlaceFileName = CurrentPlaceFile().file_name;
+  s.PointFileName = PointSelections().PointFileName;
+  s.AspPntFileName = PointSelections().AspPntFileName;
+  s.WheelTransitFileName = PointSelections().WheelTransitFileName;
   auto put = [&](const char* section, const std::string& key, const std::string& value) {
     doc.Set(section, key, value);
   };
