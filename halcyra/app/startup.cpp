@@ -104,6 +104,14 @@ void RefreshDefaultPlaceZone() {
   SaveDefaultPlace();
 }
 
+// The settings chose the atlas; one that cannot be opened leaves the place files in use, for this
+// reading of the settings.
+void ApplyAtlasSetting() {
+  AtlasBindingState& binding = AtlasBinding();
+  const bool atlas_ready = InitAtlas(binding.UseEmbeddedAtlas);
+  binding.UseAtlas = binding.UseAtlas && atlas_ready;
+}
+
 }  // namespace
 
 void LoadUserDefinedPointCount(const std::string& name) {
@@ -267,6 +275,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     if (!page.empty()) AddRecentPage(page);
   }
   AddSettingsListener(&LoadStandardPointFiles);
+  AddSettingsListener(&ApplyAtlasSetting);
   ResetMainSettings();
   ReadSettings();
   ReadPersonalAtlas();
@@ -277,12 +286,8 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   InstallDefaultPlaceFiles();
   LoadTimeZoneFile();
   RefreshAtlasFileList(false);
-  // The settings chose the atlas; one that cannot be opened leaves the place files in use.
-  AtlasBindingState& binding = AtlasBinding();
-  const bool atlas_ready = InitAtlas(binding.UseEmbeddedAtlas);
-  binding.UseAtlas = binding.UseAtlas && atlas_ready;
   RegisterAtlasCalcHook();
-  if (MainSettings().AutoTimezone && binding.UseAtlas) RefreshDefaultPlaceZone();
+  if (MainSettings().AutoTimezone && AtlasBinding().UseAtlas) RefreshDefaultPlaceZone();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   LoadRulerships();
