@@ -112,6 +112,13 @@ void ApplyAtlasSetting() {
   binding.UseAtlas = binding.UseAtlas && atlas_ready;
 }
 
+// The user-defined points file of the settings decides the number of points in use before the
+// point selections, which switch those points on, are read.
+void ApplyPointSettings() {
+  LoadUserDefinedPointCount(PointSelections().UDPFileName);
+  LoadStandardPointFiles();
+}
+
 }  // namespace
 
 void LoadUserDefinedPointCount(const std::string& name) {
@@ -274,7 +281,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     const std::string page = ReadMainSetting("UserPage" + std::to_string(i), "");
     if (!page.empty()) AddRecentPage(page);
   }
-  AddSettingsListener(&LoadStandardPointFiles);
+  AddSettingsListener(&ApplyPointSettings);
   AddSettingsListener(&ApplyAtlasSetting);
   ResetMainSettings();
   ReadSettings();

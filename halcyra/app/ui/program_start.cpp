@@ -4,6 +4,7 @@
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/calc_driver.h"
@@ -25,6 +26,9 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   }
   // The place look-up asks the atlas through its window, which lives above the start-up code.
   RegisterAtlasPlaceLookup();
+  // The entry window's Now keeps the seconds when the settings say so, at every reading of them.
+  NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs;
+  AddSettingsListener([] { NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs; });
   DriverHooks hooks;
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
