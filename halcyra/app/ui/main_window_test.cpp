@@ -417,6 +417,10 @@ TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPoints
   for (int i = 1; i <= chart.DisplayedCount; ++i) shown.insert(chart.DisplayList[static_cast<std::size_t>(i)]);
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(w.Preview()->findItems("Regulus", Qt::MatchExactly).size(), 1);
+  if (const QByteArray dir = qgetenv("HY_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    w.resize(1100, 700);
+    w.grab().save(QString::fromLocal8Bit(dir) + "/main_window_fresh_start.png");
+  }
 
   // The extra points: Regulus where the library's star catalogue puts it, Fortune = Asc + Moon - Sun
   // by day.
