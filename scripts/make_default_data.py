@@ -74,7 +74,7 @@ def main():
                     struct.pack("<i", 0) + struct.pack("<h", 0))
 
     # Arabic parts: kind, code and value of the three terms (1 a chart point, 3 a house cusp,
-    # 2 the ruler of a point's sign, 0 a stored degree), the day/night kind, name and abbreviation.
+    # 0 a stored degree), the day/night kind, name and abbreviation.
     # The longitude is term 1 + term 2 - term 3.
     parts = [((1, 22, 0), (1, 1, 0), (1, 3, 0), 0, "Fortune", "Fort"),
              ((1, 22, 0), (1, 3, 0), (1, 1, 0), 0, "Spirit", "Spir"),
@@ -85,7 +85,7 @@ def main():
              ((1, 22, 0), (3, 7, 0), (1, 6, 0), 0, "Marriage", "Marr"),
              ((1, 22, 0), (1, 9, 0), (1, 1, 0), 1, "Father (day)", "FaD"),
              ((1, 22, 0), (1, 6, 0), (1, 1, 0), 2, "Mother (night)", "MoN"),
-             ((1, 22, 0), (3, 8, 0), (2, 8, 0), 0, "Death", "Dth"),
+             ((1, 22, 0), (3, 8, 0), (1, 1, 0), 0, "Death", "Dth"),
              ((1, 22, 0), (0, 0, 30), (0, 0, 0), 0, "Thirty Degrees", "30d")]
     with open(os.path.join(POINTS, "allparts.arp"), "w", encoding="cp1252", newline="\r\n") as f:
         f.write("; Arabic parts: kind1,kind2,kind3,code1,code2,code3,value1,value2,value3,daynight,name,abbrev\n")

@@ -11,6 +11,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/record_io.h"
 
 namespace hy {
@@ -76,7 +77,7 @@ double TermLongitude(int slot, const ArabicPartDefinition& part, int t, int dept
 bool ReadFixedStarFile(const std::string& path, std::vector<FixedStarEntry>& stars) {
   stars.clear();
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path, &error);
+  const std::optional<std::string> bytes = ReadWholeFile(MatchFileNameNoCase(path), &error);
   if (!bytes) {
     ReportOnce(path, error.empty() ? "The file cannot be opened." : error);
     return false;
@@ -119,7 +120,7 @@ bool LoadArabicPartsFile(const std::string& path) {
   if (!table.File.empty() && CompareTextNoCase(table.File, path) == 0) return !table.Parts.empty();
   table = {};
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(path, &error);
+  const std::optional<std::string> bytes = ReadWholeFile(MatchFileNameNoCase(path), &error);
   if (!bytes) {
     ReportOnce(path, error.empty() ? "The file cannot be opened." : error);
     return false;

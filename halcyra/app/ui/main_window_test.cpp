@@ -470,6 +470,8 @@ TEST_F(MainWindowTest, AChartFileWhosePathHoldsBlanksOpensFromTheCommandLine) {
       {{file}, {"First", "Second"}},
       {{"LOAD", file, "2"}, {"Second"}},
       {{"load", file, "1", "/V"}, {"First"}},
+      // A name typed in another letter case finds the file.
+      {{"LOAD", FolderPath(kFolderCharts) + "my family.hycht", "2"}, {"Second"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
