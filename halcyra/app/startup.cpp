@@ -298,6 +298,11 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   LoadRulerships();
+  // The research modifiers name the rulership sets loaded: "<set> Ruler of" for sets 1 to 4.
+  const auto& sets = RulershipTables().Sets;
+  for (std::size_t k = 0; k < 4 && k < sets.size(); ++k) {
+    ProgramTables().ResearchModifierNames[k + 1] = sets[k].Name + " Ruler of";
+  }
   RegisterChartSlotFiles();
   SetChartFileCreator(&CreateChartFile);
   if (v.OlderSettingsCopied) {

@@ -359,6 +359,9 @@ TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPoints
   EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
   EXPECT_GT(PointSelections().TransitingPoints.GeoCount, 30);
   EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+  // The shipped rulership sets are loaded and named in the research modifiers.
+  EXPECT_EQ(ProgramTables().ResearchModifierNames[2], "Traditional Ruler of");
+  EXPECT_TRUE(ProgramTables().ResearchModifierNames[3].empty());
 
   // The user adds a fixed star (Regulus, the 11th star of the shipped "brady" file) and the Part of
   // Fortune (the 1st part of "allparts") as user-defined points and chooses the speed criterion for
