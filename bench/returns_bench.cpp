@@ -113,6 +113,11 @@ void Report() {
     return std::pair<double, double>(r, s);
   };
   const Natal& n = TheNatal();
+  // Pay the first-use costs (chart table, ephemeris files, caches) before anything is timed.
+  EngineReturn(3, n.sun, n.start_sun);
+  EngineReturn(1, n.moon, n.start_moon);
+  BareReturn(SE_SUN, n.sun, n.start_sun, 30);
+  BareReturn(SE_MOON, n.moon, n.start_moon, 2);
   auto es = time_of([&] { return EngineReturn(3, n.sun, n.start_sun); });
   auto bs = time_of([&] { return BareReturn(SE_SUN, n.sun, n.start_sun, 30); });
   auto el = time_of([&] { return EngineReturn(1, n.moon, n.start_moon); });

@@ -10,6 +10,7 @@
 #include "halcyra/chartfiles/chart_comments.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -98,48 +99,7 @@ std::vector<int> UnsavedChartIds() {
 
 bool SaveChartToChartFile(int slot, const std::string& path) {
   if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return false;
-  if (!QFileInfo::exists(QString::fromStdString(path)) &&
-      !CreateChartFile(path, ChartFileFormat::kCurrent, StripExtension(FileNamePart(path)))) {
-    ShowMessage("The chart file " + path + " could not be created.", kMbIconExclamation, "Save Chart To Disk");
-    return false;
-  }
-  int count = 0;
-  int handle = OpenChartFile(path, count);
-  if (handle < 1) return false;
-  const int format = CurrentFileFormat();
-  if (format == ChartFileFormat::kV12) {
-    ShowMessage("The selected file is not a valid chart file for saving.", kMbIconStop, "Invalid Chart File");
-    CloseChartFile(format, handle);
-    return false;
-  }
-  ChartSlot& s = ChartTable(slot);
-  if ((format == ChartFileFormat::kZarvex || format == ChartFileFormat::kV34) &&
-      !IsMomentChart(s.Record.ChartType, s.Record.Method)) {
-    ShowMessage("The selected file is not a valid chart file for saving subsidiary charts.", kMbIconStop,
-                "Invalid Chart File");
-    CloseChartFile(format, handle);
-    return false;
-  }
-  const int record_number = count + 1;
-  ChartRecord record = s.Record;
-  record.CommentRecord = format == ChartFileFormat::kCurrent ? record_number : 0;
-  bool ok = WriteChartRecord(format, handle, record_number, record);
-  if (ok && format == ChartFileFormat::kCurrent) {
-    ok = WriteChartEvents(format, handle, record_number, SlotEvents(slot));
-    std::int32_t link = record_number;
-    if (ok && !SlotComments(slot).empty()) ok = WriteChartComments(format, path, link, SlotComments(slot));
-  }
-  CloseChartFile(format, handle);
-  if (!ok) {
-    ShowMessage("The chart could not be written to " + path + ".", kMbIconExclamation, "Save Chart To Disk");
-    return false;
-  }
-  s.Saved = true;
-  s.FileName = path;
-  s.RecordNumber = record_number;
-  CallSaveChartSlot(slot, 1, 1);
-  if (s.Retained) SaveRetainedCharts();
-  return true;
+  return SaveSlotToChartFile(slot, path, false);
 }
 
 void WriteShutdownFiles() {

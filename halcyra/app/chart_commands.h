@@ -40,9 +40,9 @@ int SlotOfRow(int row);
 bool IsChartUnsaved(int slot);
 std::vector<int> UnsavedChartIds();
 
-// Appends the chart of `slot` to a chart file (created in the current format when missing), with
-// its comments and life events; marks the slot saved with the file and record. False on failure
-// (a message was shown).
+// Appends the chart of `slot` to a chart file through the one chart-saving routine
+// (SaveSlotToChartFile): created in the current format when missing, with its comments and life
+// events, or refused when the file's format cannot hold them. False on failure (a message was shown).
 bool SaveChartToChartFile(int slot, const std::string& path);
 
 // The shut-down's file work after the unsaved charts have been dealt with: settings (when Save

@@ -6,11 +6,14 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/user_files_setup.h"
 #include "platform/folders.h"
 
 namespace hy {
@@ -40,33 +43,33 @@ void LoadChartsFromFile(const std::string& file, int number) {
   CloseChartFile(format, handle);
 }
 
+// The file a command names: as given, else the same name in another letter case or with the
+// canonical chart-file extension (a name typed on another system).
+std::string ResolveCommandFile(const std::string& file) {
+  if (QFileInfo(QString::fromStdString(file)).isFile()) return file;
+  for (const std::string& candidate : {MatchFileNameNoCase(file), MatchFileNameNoCase(NormalizeChartFileExt(file))}) {
+    if (QFileInfo(QString::fromStdString(candidate)).isFile()) return candidate;
+  }
+  return file;
+}
+
 void DefaultChartCommands(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == ',') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  if (words.empty()) return;
-  std::string file;
-  int number = 0;
+  const std::vector<std::string> items = SplitCommandLine(line);
+  if (items.empty()) return;
+  // The last keyword counts; without one the first item is the file of a LOAD.
+  std::size_t keyword = 0;  // 1-based position of the keyword, 0 for none
   bool list = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string w = AsciiUpper(words[i]);
-    if ((w == "LOAD" || w == "LIST") && i + 1 < words.size()) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string w = AsciiUpper(items[i]);
+    if (w == "LOAD" || w == "LIST") {
+      keyword = i + 1;
       list = w == "LIST";
-      file = words[i + 1];
-      if (i + 2 < words.size()) number = std::atoi(words[i + 2].c_str());
-      break;
     }
   }
-  if (file.empty() && AsciiUpper(words[0]).find("/V") == std::string::npos) file = words[0];
-  if (file.empty() || list) return;  // the chart database window handles LIST
+  const std::string file = keyword < items.size() ? ResolveCommandFile(items[keyword]) : std::string("Empty");
+  const int number =
+      keyword + 1 < items.size() ? static_cast<int>(std::lround(ParseNumber(items[keyword + 1]))) : 0;
+  if (list) return;  // the chart database window handles LIST
   LoadChartsFromFile(file, number);
 }
 
@@ -147,6 +150,42 @@ std::vector<std::string> InstanceHandover::TakePendingLines() {
   std::vector<std::string> out;
   out.swap(pending_);
   return out;
+}
+
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& argument : arguments) {
+    if (argument.empty()) continue;
+    if (!line.empty()) line += ' ';
+    // An item holding a separator is quoted so that it comes back whole; quotes cannot be part
+    // of an item.
+    const bool quote = argument.find_first_of(" ,") != std::string::npos;
+    std::string item;
+    for (char c : argument) {
+      if (c != '"') item += c;
+    }
+    line += quote ? "\"" + item + "\"" : item;
+  }
+  return line;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> items(kMaxCommandLineItems);
+  std::int16_t count = 0;
+  ParseQuotedList(line, items, count, " ,");
+  items.resize(static_cast<std::size_t>(std::clamp<int>(count, 0, kMaxCommandLineItems)));
+  // A line of blanks gives one empty item.
+  if (items.size() == 1 && items[0].empty()) items.clear();
+  return items;
+}
+
+std::string SingleCommandItem(const std::string& line) {
+  const std::string trimmed = TrimBlanks(line);
+  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' &&
+      trimmed.find('"', 1) == trimmed.size() - 1) {
+    return trimmed.substr(1, trimmed.size() - 2);
+  }
+  return trimmed;
 }
 
 void SetChartCommandProcessor(ChartCommandProcessor processor) { Processor() = std::move(processor); }

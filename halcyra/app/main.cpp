@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/ui/main_window.h"
@@ -16,9 +17,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Halcyra");
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
 
+  // Each argument stays one item of the command line, however many blanks its path holds.
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();
-  const std::string command_line = arguments.join(' ').toStdString();
+  std::vector<std::string> items;
+  for (const QString& argument : arguments) items.push_back(argument.toStdString());
+  const std::string command_line = hy::CommandLineFromArguments(items);
 
   // One instance works at a time: a later one passes its command line on and ends.
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;

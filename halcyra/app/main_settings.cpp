@@ -17,9 +17,12 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/stations.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_file.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -166,6 +169,7 @@ void PublishSettings(const MainSettingsRecord& s) {
   d.SidAyanamsa = s.SidAyanamsa;
   d.Coords = s.Coords;
   d.AutoSave = s.AutoSave;
+  CurrentPlaceFile().file_name = s.PlaceFileName;
   ChartSaveState& saving = ChartSaving();
   saving.ChartFileName = s.ChartFileName;
   saving.ChartFileExt = s.ChartFileExt;
@@ -173,6 +177,20 @@ void PublishSettings(const MainSettingsRecord& s) {
   saving.OverrideCoords = s.OverrideCoords;
   saving.OverrideHouses = s.OverrideHouses;
   d.UseRadixPoint = s.UseRadixPoint;
+  // The point selections are read by name; the names reach them here and the files are loaded by
+  // whoever listens to the settings (start-up registers the loader).
+  PointSelectionState& points = PointSelections();
+  points.PointFileName = s.PointFileName;
+  points.AspPntFileName = s.AspPntFileName;
+  points.WheelTransitFileName = s.WheelTransitFileName;
+  points.UDPFileName = s.UDPFileName;
+  StationSettings& stations = StationOptions();
+  stations.Method = s.StationMethod;
+  stations.TimeOrbDays = s.StationTimeOrbDays;
+  stations.AngleOrbDegs = s.StationAngleOrbDegs;
+  stations.MinAbsDailyRate = s.StationMinAbsDailyRate;
+  stations.RatioOfAvgSpeed = s.StationRatioOfAvgSpeed;
+  LimitStationSettings(stations);
   // Start-up opens the atlas with these and turns UseAtlas off when it is not ready.
   AtlasBinding().UseEmbeddedAtlas = s.EmbeddedAtlas;
   AtlasBinding().UseAtlas = s.UseAtlas;
@@ -378,7 +396,12 @@ void ReadSettings(const std::string& file) {
 void WriteSettings(const std::string& file) {
   const std::string path = MatchFileNameNoCase(ResolveSettingsFile(file));
   ProfileDocument doc = ProfileDocument::Load(path);
-  const MainSettingsRecord& s = MainSettings();
+  // Values their own windows change after start-up are written as they stand now, not as read.
+  MainSettingsRecord s = MainSettings();
+  s.PlaceFileName = CurrentPlaceFile().file_name;
+  s.PointFileName = PointSelections().PointFileName;
+  s.AspPntFileName = PointSelections().AspPntFileName;
+  s.WheelTransitFileName = PointSelections().WheelTransitFileName;
   auto put = [&](const char* section, const std::string& key, const std::string& value) {
     doc.Set(section, key, value);
   };

@@ -1,5 +1,7 @@
 #include "halcyra/app/startup.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,21 @@
 
 #include "halcyra/app/aspect_settings.h"
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
+#include "halcyra/app/rulerships.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_point_files.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/calc/user_points.h"
+#include "halcyra/entry/personal_atlas.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
@@ -56,7 +71,86 @@ void CopyIfMissing(const std::string& name) {
   if (!source.empty()) QFile::copy(Q(source), Q(target));
 }
 
+// The chart table answers the chart-slot forms of the house, lunar-phase and latitude texts.
+bool SlotAngles(int slot, SlotAngleData& data) {
+  if (!IsValidSlot(slot)) return false;
+  const ChartSlot& chart = ChartTable(slot);
+  for (int h = 1; h <= kHouseCount; ++h) data.Cusps[static_cast<std::size_t>(h - 1)] = chart.Cusps[static_cast<std::size_t>(h)];
+  data.Moon = chart.Longitude[1];
+  data.Sun = chart.Longitude[3];
+  data.Latitude = chart.Record.Details.Latitude;
+  data.GeocentricLat = chart.GeocentricLat;
+  return true;
+}
+
+// The zone of the default place follows the atlas: the zone in force now becomes its zone and
+// that of the first favourite place, and is written back to the settings.
+void RefreshDefaultPlaceZone() {
+  PlaceRecord& place = DefaultPlace();
+  RememberedPlaceLists& lists = RememberedPlaces();
+  if (lists.Count[kFavouritePlaces] >= 1) {
+    PlaceRecord& first = lists.Places[kFavouritePlaces][0];
+    if (TrimBlanks(first.Place) != TrimBlanks(place.Place)) {
+      PlaceRecord copy = place;
+      copy.PlaceZoneSource = 0;
+      RememberPlace(copy, kFavouritePlaces, 1);
+    }
+  }
+  FindPlaceInAtlas(TrimBlanks(place.Place), TrimBlanks(place.Country), place.FirstAtlasCode, place.SecondAtlasCode,
+                   false);
+  const DateTimeRecord now = GetNowDateTime();
+  const double jd = datecalc::JulianDayEx(now.Day, now.Month, now.Year, false) + now.Second / 86400.0 + now.Minute / 1440.0 +
+                    now.Hour / 24.0 + GetLocalZoneOffset() / 24.0;
+  place.Zone = GetZoneAtDate(jd, place.FirstAtlasCode, place.SecondAtlasCode, now.Year + 1, place.Zone, place.Longitude);
+  if (lists.Count[kFavouritePlaces] >= 1) lists.Places[kFavouritePlaces][0].Zone = place.Zone;
+  SaveDefaultPlace();
+}
+
+// The settings chose the atlas; one that cannot be opened leaves the place files in use, for this
+// reading of the settings.
+void ApplyAtlasSetting() {
+  AtlasBindingState& binding = AtlasBinding();
+  const bool atlas_ready = InitAtlas(binding.UseEmbeddedAtlas);
+  binding.UseAtlas = binding.UseAtlas && atlas_ready;
+}
+
+// The user-defined points file of the settings decides the number of points in use before the
+// point selections, which switch those points on, are read.
+void ApplyPointSettings() {
+  LoadUserDefinedPointCount(PointSelections().UDPFileName);
+  LoadStandardPointFiles();
+}
+
 }  // namespace
+
+void LoadUserDefinedPointCount(const std::string& name) {
+  int count = 0;
+  if (!TrimBlanks(name).empty()) {
+    const std::string path = MatchFileNameNoCase(FolderPath(kFolderPointsColors) + TrimBlanks(name) + ".ptu");
+    if (QFileInfo(Q(path)).isFile()) {
+      const auto records = ReadUserPointFile(path);
+      if (records) count = static_cast<int>(records->size());
+    }
+  }
+  SetUserPointCount(count);
+}
+
+void InstallEngineServices() {
+  SetSlotAngleSource(&SlotAngles);
+  InstallExtraPointFileServices();
+  UserPointHooks points = CurrentUserPointHooks();
+  points.LoadAsteroidList = [](const std::string& path) {
+    return ReadUserPointFile(MatchFileNameNoCase(path)).value_or(std::vector<UserPointRecord>{});
+  };
+  SetUserPointHooks(std::move(points));
+  // A search step lets the progress window's Cancel be pressed.
+  SetSearchYield([] { QCoreApplication::processEvents(); });
+  // The folder the start-up finds reaches the library, proved by a test calculation.
+  SetSwissEphPathHandler([](const std::string& folder) {
+    CalcOptions().SwissEphemPath = folder;
+    SetSwissEphPath(folder, ChartPoint::kChiron);
+  });
+}
 
 StartupValues& Startup() {
   static StartupValues values;
@@ -122,9 +216,11 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   CurrentUserFilesWaitWindow().Close();
 
   // The main settings file.
-  v.SettingsFileName = SettingsFileNameForCommandLine(command_line);
+  // A settings file given as the one argument may hold blanks, and so come quoted.
+  const std::string single = SingleCommandItem(command_line);
+  v.SettingsFileName = SettingsFileNameForCommandLine(single);
   if (v.SettingsFileName != "Halcyra9.ini" ||
-      (command_line.size() >= 4 && AsciiUpper(command_line.substr(command_line.size() - 4)) == ".INI")) {
+      (single.size() >= 4 && AsciiUpper(single.substr(single.size() - 4)) == ".INI")) {
     v.CommandLine.clear();
   }
   const std::string settings_folder = FolderPath(kFolderSettings);
@@ -152,6 +248,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   }
 
   LoadLanguageDLL(0, "", "HY5");
+  InstallEngineServices();
 
   // The ephemeris files.
   const bool install_copy_missing = FindNoCase(SystemSettingsDir(), "Halcyra9.ini").empty();
@@ -175,29 +272,41 @@ StartupResult RunStartupSteps(const std::string& command_line) {
 
   v.ScriptStarted = StartUserStartupScript(settings_folder);
 
-  // User-defined points wait for their editor; until then none are in use.
-  SetUserPointCount(0);
+  // The user-defined points file of the settings sets how many points are in use.
+  LoadUserDefinedPointCount(ReadMainSetting("UDPFileName", ""));
   SetMenuState(false, false);
 
-  // The global initialisation's tables and settings.
+  // The global initialisation's tables and settings. Every reading of the settings, now and when
+  // they are restored, loads the point selections they name.
   InitGlobalTables();
+  for (int i = 8; i >= 1; --i) {
+    const std::string page = ReadMainSetting("UserPage" + std::to_string(i), "");
+    if (!page.empty()) AddRecentPage(page);
+  }
+  AddSettingsListener(&ApplyPointSettings);
+  AddSettingsListener(&ApplyAtlasSetting);
   ResetMainSettings();
   InitAspectsAtStartup();  // the active aspect set is loaded when the settings have been read
   ReadSettings();
   StartWheelObjects();
+  ReadPersonalAtlas();
+  if (!MainSettings().NoAutoReset) Superimposition().Mode = 0;
   LoadRememberedPlaces();
   // Places and zones: the shipped place files on first use, the named zones, the place-file index
   // and the atlas (whose absence is not an error: look-ups then use the place files alone).
   InstallDefaultPlaceFiles();
   LoadTimeZoneFile();
   RefreshAtlasFileList(false);
-  // The settings chose the atlas; one that cannot be opened leaves the place files in use.
-  AtlasBindingState& binding = AtlasBinding();
-  const bool atlas_ready = InitAtlas(binding.UseEmbeddedAtlas);
-  binding.UseAtlas = binding.UseAtlas && atlas_ready;
   RegisterAtlasCalcHook();
+  if (MainSettings().AutoTimezone && AtlasBinding().UseAtlas) RefreshDefaultPlaceZone();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
+  LoadRulerships();
+  // The research modifiers name the rulership sets loaded: "<set> Ruler of" for sets 1 to 4.
+  const auto& sets = RulershipTables().Sets;
+  for (std::size_t k = 0; k < 4 && k < sets.size(); ++k) {
+    ProgramTables().ResearchModifierNames[k + 1] = sets[k].Name + " Ruler of";
+  }
   RegisterChartSlotFiles();
   SetChartFileCreator(&CreateChartFile);
   if (v.OlderSettingsCopied) {

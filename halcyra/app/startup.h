@@ -50,6 +50,15 @@ void MergeInstallationSettings(const std::string& settings_path, const std::stri
 // then); nothing else chooses a program to run. True when one was started.
 bool StartUserStartupScript(const std::string& settings_folder);
 
+// The number of user-defined points in use from the ".ptu" file of that name in the Points &
+// Colors folder: none for an empty name or a file that cannot be read.
+void LoadUserDefinedPointCount(const std::string& name);
+
+// Installs the engine's sources and hooks that need nothing of a window: the chart-slot angle
+// source, the fixed-star and Arabic-parts files of extra points, the user-defined points file
+// reader, the search yield and the ephemeris-folder handler.
+void InstallEngineServices();
+
 // After the main window is made: offers the charts of a previous run that did not end normally,
 // or reloads the retained charts; then sets the menu state for the list.
 void RetrievePreviousCharts();

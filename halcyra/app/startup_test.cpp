@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QThread>
+#include <QTimeZone>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
@@ -13,6 +15,11 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/personal_atlas.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/text_utils.h"
+#include "platform/atlas/atlas_fixture.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -163,6 +170,58 @@ TEST_F(StartupTest, AfterANormalEndTheRetainedChartsAreReloadedAsOneToN) {
   EXPECT_EQ(ChartTable(kept_two).ChartId, 2);
   EXPECT_TRUE(ChartTable(kept_two).Retained);
   EXPECT_EQ(SlotComments(SlotOfRow(1)), "kept comment");
+}
+
+TEST_F(StartupTest, APersonalAtlasPlaceAddedInOneRunIsFoundInTheNextAndKeptByTheNextAdd) {
+  auto add = [](const std::string& place) {
+    // What the personal atlas window's Add does.
+    PersonalAtlasEntry e;
+    e.place.Place = place;
+    e.place.Country = "Iceland";
+    e.place.Latitude = 64.1f;
+    e.place.Longitude = 21.9f;
+    e.place.FirstAtlasCode = e.place.SecondAtlasCode = kNoAtlasZoneCode;
+    e.fixed_zone = true;
+    ASSERT_TRUE(AddToPersonalAtlas(e));
+    ASSERT_TRUE(WritePersonalAtlas());
+  };
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  add("Hut One");
+  // The next run.
+  PersonalAtlasTable().clear();
+  PersonalAtlasLoaded() = false;
+  ResetStartup();
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  PersonalAtlasEntry found;
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut One", "Iceland", found));
+  add("Hut Two");
+  // Both are in the file.
+  PersonalAtlasTable().clear();
+  ASSERT_TRUE(ReadPersonalAtlas());
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut One", "Iceland", found));
+  EXPECT_TRUE(FindPersonalAtlasPlace("Hut Two", "Iceland", found));
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(StartupTest, WithAutoTimezoneTheDefaultPlaceTakesTheZoneInForceNow) {
+  std::string error;
+  const std::string& atlas = atlas::SharedFixtureAtlas(&error);
+  ASSERT_FALSE(atlas.empty()) << error;
+  ResetAtlasBindingForTests(atlas);
+  // A zone left over from another season, or typed wrong.
+  InitFolders(0);
+  MakeFolderPath(FolderPath(kFolderSettings));
+  WriteIniString("Halcyra", "TimeZone", "XYZ -3:00", FolderPath(kFolderSettings) + "Halcyra9.ini");
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  ResetAtlasBindingForTests();
+
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const double expected = -QTimeZone("Australia/Adelaide").offsetFromUtc(now) / 3600.0;
+  EXPECT_EQ(TrimBlanks(DefaultPlace().Place), "Adelaide");
+  EXPECT_NEAR(DefaultPlace().Zone.ZoneHours, expected, 1e-6);
+  EXPECT_NE(ProfileReadString(MainSettingsPath(), "Halcyra", "TimeZone", ""), "XYZ -3:00");
+  ASSERT_GE(RememberedPlaces().Count[kFavouritePlaces], 1);
+  EXPECT_NEAR(RememberedPlaces().Places[kFavouritePlaces][0].Zone.ZoneHours, expected, 1e-6);
 }
 
 TEST_F(StartupTest, ChartsOfAnInterruptedRunAreLeftWhenTheUserSaysNo) {

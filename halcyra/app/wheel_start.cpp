@@ -41,7 +41,7 @@ void StartWheelObjects() {
   s.Palette = c.Palette;
 
   // Loading the user-defined points gives points 51 to 100 their glyphs.
-  UserPointHooks user_points;
+  UserPointHooks user_points = CurrentUserPointHooks();
   user_points.SetPointGlyph = [](int point, const std::string& symbol) { Glyphs().SetPoint(point, symbol); };
   SetUserPointHooks(std::move(user_points));
 

@@ -75,9 +75,11 @@ void CalcNatalPositions(int day, int month, int year, int hour, int minute, int 
     return;
   }
   CalcChartPositions(slot, day, month, year, hour, minute, second, zone_hours, latitude, longitude, house_system);
+  // The user-defined points first: sorted or placed in houses before they have positions, they
+  // would all stand at 0 Aries.
+  LoadUserDefinedPoints({slot_number}, 0.0f);
   SortPointsByLongitude(slot, false);
   CalcHousePlacements(slot, slot, slot_number, NumPoints());
-  LoadUserDefinedPoints({slot_number}, 0.0f);
 }
 
 int CalcAndStoreChart(const ChartRecord& record, const std::string& comment, const EventList& events,

@@ -15,7 +15,10 @@ using namespace calc_math;
 double AscendantLongitude(double r, double e, double f, double z) {
   double x = -SinD(r) * CosD(e) - SinD(e) * TanD(f);
   double y = CosD(r);
-  return FMod(RadToDeg(ATan2(x, y)) + z, 360.0);
+  const double a = FMod(RadToDeg(ATan2(x, y)) + z, 360.0);
+  // A rounding step below 360 (RAMC 270, for one) is 0 Aries, not the end of Pisces: sign-based
+  // house systems would otherwise put the Ascendant in the sign before.
+  return 360.0 - a < 1e-9 ? 0.0 : a;
 }
 
 void CalcAscendantFromRAMC(double r, double e, double f, double z, double& ascendant, double& midheaven) {

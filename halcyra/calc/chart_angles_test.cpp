@@ -6,6 +6,8 @@
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/calc/zodiac.h"
 
 namespace hy {
@@ -27,6 +29,20 @@ TEST_F(AnglesAndZodiacTest, EquatorAtRamcZero) {
   EXPECT_EQ(s->Longitude[45], 0.0);
   EXPECT_EQ(s->Longitude[46], 180.0);
   EXPECT_EQ(s->Longitude[47], 0.0);
+}
+
+TEST_F(AnglesAndZodiacTest, AscendantAtRamc270IsZeroAriesNotTheEndOfPisces) {
+  // On the equator at RAMC 270 the Ascendant is exactly 0 Aries; the arithmetic lands a hair below
+  // 360, which a sign-based house system would read as Pisces.
+  for (double e : {23.44, 23.4392911}) {
+    EXPECT_EQ(AscendantLongitude(270.0, e, 0.0, 0.0), 0.0) << e;
+    auto s = NewSlot();
+    CalcChartAngles(*s, 270.0, e, 0.0, 0.0);
+    EXPECT_EQ(SignOfLongitude(s->Longitude[22]), 1) << e;
+    CalcHouses(*s, 270.0, e, 0.0, 26, 0.0);  // Whole Signs
+    EXPECT_EQ(s->Cusps[1], 0.0) << e;
+  }
+  EXPECT_NEAR(AscendantLongitude(269.9, 23.44, 0.0, 0.0), 359.9, 0.01);
 }
 
 TEST_F(AnglesAndZodiacTest, AnglesAndSpeedsAgreeWithTheLibrary) {

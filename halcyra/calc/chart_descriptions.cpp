@@ -334,6 +334,8 @@ int GetInterpretationKind(int& slot_a, int& slot_b, int& other_a, int& other_b) 
 
 void SetSignRulerSource(SignRulerSource source) { SignRulers() = std::move(source); }
 
+int SignRulerOf(int sign, int scheme) { return SignRulers() ? SignRulers()(sign, scheme) : 0; }
+
 void HousesRuledByPoint(int slot, int point, std::vector<int>& houses, int& intercept_house, int scheme) {
   houses.clear();
   intercept_house = 0;

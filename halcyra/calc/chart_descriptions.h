@@ -66,6 +66,8 @@ int GetInterpretationKind(int& slot_a, int& slot_b, int& other_a, int& other_b);
 // The ruler of a sign (1..12) under a rulership scheme; registered with the rulership table.
 using SignRulerSource = std::function<int(int sign, int scheme)>;
 void SetSignRulerSource(SignRulerSource source);
+// The ruler of a sign under a scheme through the registered source; 0 without one.
+int SignRulerOf(int sign, int scheme);
 // Houses whose cusp sign `point` rules, and the last house holding an intercepted sign it rules.
 void HousesRuledByPoint(int slot, int point, std::vector<int>& houses, int& intercept_house, int scheme);
 

@@ -210,11 +210,11 @@ static void ApplyPath(const std::string& folder) {
   swe_set_ephe_path(path.c_str());
 }
 
-void SetSwissEphPath(const std::string& folder) {
+void SetSwissEphPath(const std::string& folder, int last_point) {
   ApplyPath(folder);
   // A test pass, so that missing or damaged files are reported now rather than mid-work.
   auto probe = std::make_unique<ChartSlot>();
-  CalcBodiesSwiss(*probe, 0, 0, 0.0, 0.0);
+  CalcBodiesSwiss(*probe, 0, last_point, 0.0, 0.0);
 }
 
 void EnsureSwissEphPath() {
@@ -378,7 +378,7 @@ void CalcNodesApsides(int point, int coordinates, double T, double zodiac_offset
   double nasc[6] = {0}, ndsc[6] = {0}, peri[6] = {0}, aphe[6] = {0};
   char serr[AS_MAXCH] = {0};
   int code = swe_nod_aps(JdOfCenturies(T), body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed,
-                         SE_NODBIT_MEAN | SE_NODBIT_FOPOINT, nasc, ndsc, peri, aphe, serr);
+                         SE_NODBIT_MEAN | SE_NODBIT_OSCU_BAR, nasc, ndsc, peri, aphe, serr);
   if (SwissEphError(code, TrimNull(serr), true)) return;
   asc_longitude = FMod(nasc[0] + zodiac_offset, 360.0);
   desc_longitude = FMod(ndsc[0] + zodiac_offset, 360.0);

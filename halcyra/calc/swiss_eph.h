@@ -50,7 +50,9 @@ void ResetSwissEphState();
 
 // Sets the ephemeris folder (a trailing separator is removed), forgets the missing files of the
 // old folder and runs a test pass so that missing files are reported at once.
-void SetSwissEphPath(const std::string& folder);
+// `last_point` bounds the test pass (0: every point); the start-up proves the planets' files and
+// leaves the optional asteroid files to the first chart that needs them.
+void SetSwissEphPath(const std::string& folder, int last_point = 0);
 // Sets the folder of the settings when no folder has been set yet in this run.
 void EnsureSwissEphPath();
 void CloseSwissEph();

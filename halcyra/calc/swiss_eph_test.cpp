@@ -209,6 +209,19 @@ TEST_F(SwissEphTest, SingleCalls) {
   CalcNodesApsides(1, 1, kTJ2000, 0.0, asc, dsc, s1, s2, done);
   EXPECT_FALSE(done);
 
+  // Pluto's and Chiron's nodes are the library's method 5 (mean, with the barycentric osculating
+  // orbit where no mean elements exist), whose osculating bodies differ most from other methods.
+  for (const auto& [point, body] : {std::pair{12, SE_PLUTO}, std::pair{13, SE_CHIRON}}) {
+    double nasc[6], ndsc[6], peri[6], aphe[6];
+    char serr[AS_MAXCH] = {0};
+    ASSERT_GE(swe_nod_aps(kJ2000, body, SEFLG_SPEED, 5, nasc, ndsc, peri, aphe, serr), 0) << serr;
+    CalcNodesApsides(point, 1, kTJ2000, 10.0, asc, dsc, s1, s2, done);
+    ASSERT_TRUE(done) << point;
+    EXPECT_NEAR(asc, std::fmod(nasc[0] + 10.0, 360.0), 1e-6) << point;
+    EXPECT_NEAR(dsc, std::fmod(ndsc[0] + 10.0, 360.0), 1e-6) << point;
+    EXPECT_NEAR(s1, nasc[3], 1e-9) << point;
+  }
+
   EXPECT_NEAR(GetDeltaT(kJ2000) * 86400.0, swe_deltat(kJ2000) * 86400.0, 1e-9);
   Library(kJ2000, SE_ECL_NUT, 0, xx);
   EXPECT_DOUBLE_EQ(ObliquityOfCenturies(kTJ2000, false), xx[1]);

@@ -28,6 +28,7 @@ int ResolveSlot(int entry, float list_mode) {
 }  // namespace
 
 void SetUserPointHooks(UserPointHooks hooks) { Hooks() = std::move(hooks); }
+const UserPointHooks& CurrentUserPointHooks() { return Hooks(); }
 
 void ClearUserPointPositions(const std::vector<int>& chart_list, float list_mode) {
   for (int entry : chart_list) {

@@ -20,6 +20,8 @@ struct UserPointHooks {
   std::function<void(int point, const std::string& symbol)> SetPointGlyph;
 };
 void SetUserPointHooks(UserPointHooks hooks);
+// The hooks in force, so that each installer fills its own members and keeps the others'.
+const UserPointHooks& CurrentUserPointHooks();
 
 // chart_list ends at its end or its first 0; list_mode 0: entries are slots, otherwise each entry
 // stands for the chart selected in the main list.

@@ -86,13 +86,24 @@ bool SaveChartToFile(bool ask_for_file, bool replace) {
     s.ChartListChanged = true;
   }
 
+  return SaveSlotToChartFile(slot, target, replace);
+}
+
+bool SaveSlotToChartFile(int slot, const std::string& target, bool replace) {
+  const ChartSaveState& s = ChartSaving();
+  if (!IsValidSlot(slot)) return false;
+  ChartSlot& chart = ChartTable(slot);
   const std::string name = TrimNull(chart.Record.Details.Name);
 
   // A destination that does not exist yet (a new name typed in the file dialog, or a first
   // automatic save) is created in the current format.
   if (!QFileInfo::exists(QString::fromStdString(target)) && FindOpenChartFile(target) == 0) {
     MakeFolderPath(QFileInfo(QString::fromStdString(target)).absolutePath().toStdString());
-    if (!CreateChartFile(target, ChartFileFormat::kCurrent, "")) return false;
+    if (!CreateChartFile(target, ChartFileFormat::kCurrent, "")) {
+      ShowMessage("The chart file " + target + " could not be created.", kMbOk | kMbIconExclamation,
+                  "Save Chart To Disk");
+      return false;
+    }
   }
   int count = 0;
   int handle = OpenChartFile(target, count);
@@ -114,6 +125,22 @@ bool SaveChartToFile(bool ask_for_file, bool replace) {
   }
   if (!IsSavableChartType(r.ChartType, r.Method)) {
     Refuse(format, handle, "The selected chart is not a savable chart.", "Unsavable Chart");
+    return false;
+  }
+  // A chart counts as saved only when the file holds all of it: a format without room for its
+  // life events (or, for Zarvex files, its comments) is refused rather than left to drop them.
+  if (format != ChartFileFormat::kCurrent && !SlotEvents(slot).empty()) {
+    Refuse(format, handle,
+           "Chart files of this format cannot hold life events. Save the chart to a Halcyra chart file (.HYcht) "
+           "to keep its events.",
+           "Save Chart To Disk");
+    return false;
+  }
+  if (format == ChartFileFormat::kZarvex && !SlotComments(slot).empty()) {
+    Refuse(format, handle,
+           "Zarvex chart files cannot hold chart comments. Save the chart to a Halcyra chart file (.HYcht) to "
+           "keep its comments.",
+           "Save Chart To Disk");
     return false;
   }
 
@@ -156,6 +183,7 @@ bool SaveChartToFile(bool ask_for_file, bool replace) {
   chart.FileName = target;
   chart.RecordNumber = record_number;
   SaveChartSlot(slot, 1, 1);
+  if (chart.Retained) SaveRetainedCharts();
 
   const ChartSaveHooks& hooks = ChartSavingHooks();
   if (hooks.task_recording && hooks.task_recording() && hooks.record_save_step) hooks.record_save_step(chart.ChartId);

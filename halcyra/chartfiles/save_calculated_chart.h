@@ -48,6 +48,13 @@ std::string CurrentChartFilePath();
 // write error (reported; the slot is then not marked saved).
 bool SaveChartToFile(bool ask_for_file, bool replace);
 
+// The one routine that writes a calculated chart into a chart file, used by every caller: appended,
+// or over record EditRecord when `replace`; a missing file is created in the current format. A
+// target that cannot hold the chart whole (an older format and a derived chart or life events, a
+// Zarvex file and comments) is refused with a message. True when the chart, its comments and its
+// events were written; only then is the slot marked saved (and a retained chart's copy updated).
+bool SaveSlotToChartFile(int slot, const std::string& target, bool replace);
+
 // Chart n (from 1) of a chart file with its comment text and life events, the override settings
 // applied (zodiac, coordinates and house system of the program's settings). Status 0 when read, -1 when not (a read error is reported).
 void ReadChartFromFile(const std::string& path, int n, ChartRecord& record, std::string& comments,

@@ -174,8 +174,16 @@ TEST_F(SaveCalculatedChartTest, OlderFormatsRefuseWhatTheyCannotHold) {
   ASSERT_TRUE(CreateChartFile(v34, ChartFileFormat::kV34, "old"));
   ChartSavingHooks().choose_file = [&](const std::string&, const std::string&) { return v34; };
   PutChart(1, "Natal");
+  SlotEvents(1).clear();  // the older formats have no room for life events
   EXPECT_TRUE(SaveChartToFile(true, false));
   EXPECT_EQ(ChartTable(1).FileName, v34);
+  ChartRecord read;
+  std::string comments;
+  EventList events;
+  int status = -1;
+  ReadChartFromFile(v34, 1, read, comments, events, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(comments, "Comment of Natal");
 
   struct Case {
     std::string file;
@@ -186,6 +194,10 @@ TEST_F(SaveCalculatedChartTest, OlderFormatsRefuseWhatTheyCannotHold) {
   const Case cases[] = {
       {v34, 2, 1, "The selected file is not a valid chart file for saving subsidiary charts.", "Invalid Chart File"},
       {Path("New.HYcht"), 5, 3, "The selected chart is not a savable chart.", "Unsavable Chart"},
+      {v34, 1, 1,
+       "Chart files of this format cannot hold life events. Save the chart to a Halcyra chart file (.HYcht) to keep "
+       "its events.",
+       "Save Chart To Disk"},
   };
   for (const Case& c : cases) {
     messages().shown.clear();

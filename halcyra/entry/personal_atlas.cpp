@@ -47,6 +47,11 @@ std::vector<PersonalAtlasEntry>& PersonalAtlasTable() {
 
 std::string PersonalAtlasPath() { return PlacesFolder() + "kvpa.dat"; }
 
+bool& PersonalAtlasLoaded() {
+  static bool loaded = false;
+  return loaded;
+}
+
 std::string PersonalAtlasLine(const PersonalAtlasEntry& e) {
   const PlaceRecord& p = e.place;
   std::string line = Pad20(p.Place) + "\t" + Pad20(p.Country) + "\t" + GeneralNumber(p.Latitude) + "\t" +
@@ -79,8 +84,12 @@ bool ParsePersonalAtlasLine(const std::string& line, PersonalAtlasEntry& e) {
 
 bool ReadPersonalAtlas() {
   PersonalAtlasTable().clear();
+  PersonalAtlasLoaded() = false;
   const std::string path = PersonalAtlasPath();
-  if (!QFileInfo::exists(QString::fromStdString(path))) return true;
+  if (!QFileInfo::exists(QString::fromStdString(path))) {
+    PersonalAtlasLoaded() = true;
+    return true;
+  }
   std::string error;
   const std::optional<std::string> bytes = ReadWholeFile(path, &error);
   auto report = [&](const std::string& why) {
@@ -103,10 +112,19 @@ bool ReadPersonalAtlas() {
       return report("Line " + std::to_string(line_number) + " does not hold the six fields of a place.");
     AddToPersonalAtlas(entry);
   }
+  PersonalAtlasLoaded() = true;
   return true;
 }
 
 bool WritePersonalAtlas() {
+  // A table that does not hold the whole file would replace the user's places with a part of them.
+  if (!PersonalAtlasLoaded() && QFileInfo::exists(QString::fromStdString(PersonalAtlasPath()))) {
+    ShowMessage("The personal atlas " + PersonalAtlasPath() +
+                    " could not be read whole, so it is not rewritten: no place in it is lost. Correct or move the "
+                    "file and restart Halcyra to change the personal atlas.",
+                kMbOk | kMbIconStop, "Error");
+    return false;
+  }
   std::string text;
   for (const PersonalAtlasEntry& e : PersonalAtlasTable()) text += PersonalAtlasLine(e) + "\r\n";
   EnsureFolder(PlacesFolder());

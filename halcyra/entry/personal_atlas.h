@@ -18,10 +18,13 @@ struct PersonalAtlasEntry {
 std::vector<PersonalAtlasEntry>& PersonalAtlasTable();
 std::string PersonalAtlasPath();
 
-// Loads the file (a missing file is an empty atlas). A bad line stops the reading with a message;
-// the entries before it stay. False after a message.
+// Loads the file (a missing file is an empty atlas). A bad line stops
+// the reading with a message; the entries before it stay. False after a message.
 bool ReadPersonalAtlas();
-// Rewrites the file atomically. False after a message; the table is unchanged either way.
+// True once the whole file (or its absence) has been read into the table.
+bool& PersonalAtlasLoaded();
+// Rewrites the file atomically. Refused with a message while an existing file has not been read
+// whole, so that a partial table never replaces it. False after a message; the table is unchanged.
 bool WritePersonalAtlas();
 // Adds the entry, or replaces the one with the same place and country after asking. False when
 // the user keeps the existing entry.

@@ -18,6 +18,7 @@ class PersonalAtlasTest : public test::TempHomeTest {
     TempHomeTest::SetUp();
     SetPlacesFolder(home() + "Places/");
     PersonalAtlasTable().clear();
+    PersonalAtlasLoaded() = false;
   }
   void TearDown() override {
     PersonalAtlasTable().clear();
@@ -89,6 +90,14 @@ TEST_F(PersonalAtlasTest, BadLineStopsReadingAndKeepsEarlierEntries) {
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].title, "Error");
   EXPECT_NE(messages().shown[0].prompt.find("Error during file read:"), std::string::npos);
+
+  // The part read must never replace the whole file: the places after the bad line stay.
+  const std::string before = ReadFile(PersonalAtlasPath());
+  ASSERT_TRUE(AddToPersonalAtlas(Entry("New", "Place", 1, 2, 1, 450)));
+  EXPECT_FALSE(WritePersonalAtlas());
+  EXPECT_EQ(ReadFile(PersonalAtlasPath()), before);
+  ASSERT_EQ(messages().shown.size(), 2u);
+  EXPECT_NE(messages().shown[1].prompt.find("could not be read whole"), std::string::npos);
 }
 
 TEST_F(PersonalAtlasTest, DuplicateAsksAndCancelKeepsTheOldEntry) {

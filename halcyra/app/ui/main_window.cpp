@@ -27,6 +27,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_order.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -456,10 +457,12 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     status_->clear();
     return;
   }
-  const ChartSlot& chart = ChartTable(slot);
-  for (int p = 1; p <= NumPoints(); ++p) {
+  ChartSlot& chart = ChartTable(slot);
+  // The preview shows what a wheel of the chart shows: the displayed points, in zodiacal order.
+  BuildDisplayedPoints(chart, false);
+  for (int i = 1; i <= chart.DisplayedCount; ++i) {
+    const int p = chart.DisplayList[static_cast<std::size_t>(i)];
     const double lon = chart.Longitude[static_cast<std::size_t>(p)];
-    if (lon < 0) continue;  // not calculated
     const std::string& name = PointName(p);
     if (name.empty()) continue;
     auto* item = new QTreeWidgetItem(preview_);

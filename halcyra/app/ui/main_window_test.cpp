@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <set>
+
+#include <swephexp.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
 #include "halcyra/app/startup.h"
@@ -27,6 +33,8 @@
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/stations.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -35,9 +43,11 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -143,8 +153,10 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);
   EXPECT_EQ(w.GetChartSelCount(), 1);
+  // The preview lists the shipped default selection's points in zodiacal order, then the cusps.
   EXPECT_GT(w.Preview()->topLevelItemCount(), 12);
-  EXPECT_EQ(w.Preview()->topLevelItem(0)->text(0).toStdString(), "Moon");
+  EXPECT_EQ(w.Preview()->findItems("Moon", Qt::MatchExactly).size(), 1);
+  EXPECT_TRUE(w.Preview()->findItems("Vertex", Qt::MatchExactly).isEmpty());
   EXPECT_NE(Label("PanelStatus").find("Ada"), std::string::npos);
   EXPECT_EQ(Label("lblSaved"), "Not Saved");
   EXPECT_TRUE(w.Action("ChartSave")->isEnabled());
@@ -405,6 +417,219 @@ TEST_F(MainWindowTest, PreviewShowsANewlyCurrentChartFromItsTop) {
   QApplication::processEvents();
   EXPECT_EQ(bar->value(), 0);
   EXPECT_EQ(w.Preview()->indexAt(QPoint(2, 2)).row(), 0);
+// The program as a user meets it: a fresh home with the shipped defaults, a restart after the
+// user named a user-defined points file and a station method, and a chart cast in the entry window.
+TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPointsAndSettingsInForce) {
+  Start();
+  // The shipped default selections are in force from the first start.
+  const PointSelection& displayed = PointSelections().DisplayedPoints;
+  for (int p : {1, 3, 5, 12, 13, 20, 22, 23}) EXPECT_TRUE(displayed.IsSelected(p, 1)) << p;
+  EXPECT_FALSE(displayed.IsSelected(24, 1));  // the Vertex is not in "plan&ch"
+  EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
+  EXPECT_GT(PointSelections().TransitingPoints.GeoCount, 30);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+  // The shipped rulership sets are loaded and named in the research modifiers.
+  EXPECT_EQ(ProgramTables().ResearchModifierNames[2], "Traditional Ruler of");
+  EXPECT_TRUE(ProgramTables().ResearchModifierNames[3].empty());
+
+  // The user adds a fixed star (Regulus, the 11th star of the shipped "brady" file) and the Part of
+  // Fortune (the 1st part of "allparts") as user-defined points and chooses the speed criterion for
+  // stations; then restarts.
+  UserPointRecord star;
+  star.PointType = UserPointType::kFixedStar;
+  star.Param1 = 11;
+  star.DataFile = "brady";
+  star.Name = "Regulus";
+  UserPointRecord fortune;
+  fortune.PointType = UserPointType::kArabicPart;
+  fortune.Param1 = 1;
+  fortune.DataFile = "allparts";
+  fortune.Name = "Fortune";
+  ASSERT_TRUE(WriteUserPointFile(FolderPath(kFolderPointsColors) + "mine.ptu", {star, fortune}));
+  WriteIniString("Halcyra", "UDPFileName", "mine");
+  WriteIniString("Halcyra", "StationMethod", "2");
+  WriteIniString("Halcyra", "StationMinAbsDailyRate", "0.04");
+  window_.reset();
+  ResetRun();
+  MainWindow& w = Start();
+  EXPECT_EQ(NumPoints(), 52);
+  EXPECT_EQ(StationOptions().Method, 2);
+
+  // Chart > New, typed in the entry window and OK.
+  SetNewChartCommand({});
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    const std::pair<const char*, const char*> fields[] = {
+        {"ChartName", "Test"}, {"ChartDate", "1 Jan 2000"}, {"ChartTime", "12:00"},
+        {"TimezoneEntry", "GMT 0:00"}, {"Latitude", "51N30"}, {"Longitude", "0W07"}};
+    for (const auto& [name, text] : fields) dialog.findChild<QLineEdit*>(name)->setText(text);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int slot = CurrentChart();
+  const ChartSlot& chart = ChartTable(slot);
+  EXPECT_EQ(chart.Record.Details.Name, "Test");
+
+  // SortedPoints: the selection (the user-defined points switched on with it) by longitude.
+  std::set<int> expected = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 21, 22, 23, 51, 52};
+  std::set<int> sorted;
+  for (std::size_t i = 1; i <= expected.size(); ++i) {
+    sorted.insert(chart.SortedPoints[i]);
+    if (i > 1) EXPECT_LE(chart.Longitude[chart.SortedPoints[i - 1]], chart.Longitude[chart.SortedPoints[i]]);
+  }
+  EXPECT_EQ(sorted, expected);
+  // DisplayList, made for the preview: the same points but the Ascendant and Midheaven, which the
+  // cusps show.
+  expected.erase(22);
+  expected.erase(23);
+  ASSERT_EQ(chart.DisplayedCount, static_cast<int>(expected.size()));
+  std::set<int> shown;
+  for (int i = 1; i <= chart.DisplayedCount; ++i) shown.insert(chart.DisplayList[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(w.Preview()->findItems("Regulus", Qt::MatchExactly).size(), 1);
+  if (const QByteArray dir = qgetenv("HY_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    w.resize(1100, 700);
+    w.grab().save(QString::fromLocal8Bit(dir) + "/main_window_fresh_start.png");
+  }
+
+  // The extra points: Regulus where the library's star catalogue puts it, Fortune = Asc + Moon - Sun
+  // by day.
+  double xx[6];
+  char serr[AS_MAXCH] = {0};
+  char name[SE_MAX_STNAME * 2 + 2] = ",alLeo";
+  ASSERT_GE(swe_fixstar2(name, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
+  EXPECT_NEAR(chart.Longitude[51], xx[0], 1e-6);
+  EXPECT_NEAR(chart.Longitude[52], std::fmod(chart.Longitude[22] + chart.Longitude[1] - chart.Longitude[3] + 720, 360),
+              1e-9);
+
+  // The station criterion of the settings: speed below the fixed daily rate.
+  int stationary = 0;
+  for (int p = 5; p <= 12; ++p) {
+    int which = 0;
+    double days = 0;
+    const bool near = StationProximity(slot, p, which, days);
+    stationary += near ? 1 : 0;
+    EXPECT_EQ(near, std::fabs(chart.LongitudeSpeed[static_cast<std::size_t>(p)]) < 0.04) << p;
+  }
+  EXPECT_GT(stationary, 0);  // the slow outer planets
+  EXPECT_LT(stationary, 8);
+
+  // The chart-slot forms read the chart itself.
+  for (int p : {1, 3, 5, 51}) EXPECT_EQ(HousePosition(chart.Longitude[static_cast<std::size_t>(p)], slot), chart.House[static_cast<std::size_t>(p)]) << p;
+  EXPECT_EQ(ChartLatitudeText(slot), FormatLatitude(chart.Record.Details.Latitude));
+  EXPECT_EQ(LunarPhaseOctant(slot), LunarPhaseOctant(chart.Longitude[1], chart.Longitude[3]));
+  for (const auto& m : messages().shown) {
+    EXPECT_NE(m.prompt.find("Swiss Ephemeris file"), std::string::npos) << m.prompt;  // only the asteroid notice
+  }
+}
+
+TEST_F(MainWindowTest, AChartFileWhosePathHoldsBlanksOpensFromTheCommandLine) {
+  Start();
+  const int first = CastChart(TestRecord("First"), "one");
+  const int second = CastChart(TestRecord("Second"), "two");
+  const std::string file = FolderPath(kFolderCharts) + "My Family.HYcht";  // "Halcyra User Files/Charts/"
+  ASSERT_NE(file.find(' '), std::string::npos);
+  ASSERT_TRUE(SaveSlotToChartFile(first, file, false));
+  ASSERT_TRUE(SaveSlotToChartFile(second, file, false));
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {{file}, {"First", "Second"}},
+      {{"LOAD", file, "2"}, {"Second"}},
+      {{"load", file, "1", "/V"}, {"First"}},
+      // A name typed in another letter case finds the file.
+      {{"LOAD", FolderPath(kFolderCharts) + "my family.hycht", "2"}, {"Second"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    window_.reset();
+    DeleteChartSlotFiles();  // the run ends normally
+    ResetRun();
+    std::string stop;
+    window_ = StartMainProgram(CommandLineFromArguments(c.arguments), nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+    std::vector<std::string> names;
+    for (int row = 1; row <= window_->GetChartCount(); ++row) names.push_back(ChartTable(SlotOfRow(row)).Record.Details.Name);
+    EXPECT_EQ(names, c.listed);
+  }
+}
+
+TEST(CommandLineTest, ArgumentsStayWholeItems) {
+  const std::string path = "/home/a b/Halcyra User Files/Charts/My Family.HYcht";
+  EXPECT_EQ(CommandLineFromArguments({"LOAD", path, "3"}), "LOAD \"" + path + "\" 3");
+  EXPECT_EQ(SplitCommandLine(CommandLineFromArguments({"LOAD", path, "3"})),
+            (std::vector<std::string>{"LOAD", path, "3"}));
+  EXPECT_EQ(SplitCommandLine("LIST,\"a, b.cht\"  /V"), (std::vector<std::string>{"LIST", "a, b.cht", "/V"}));
+  EXPECT_EQ(SplitCommandLine("   "), std::vector<std::string>{});
+  EXPECT_EQ(SingleCommandItem(CommandLineFromArguments({"/x/My Course.ini"})), "/x/My Course.ini");
+  EXPECT_EQ(SingleCommandItem("LOAD \"a b\" 2"), "LOAD \"a b\" 2");
+}
+
+TEST_F(MainWindowTest, UnsavedChartsWindowSavesIntoEveryFormatWholeOrNotAtAll) {
+  Start();
+  struct Case {
+    std::string file;
+    int format;
+    bool with_event;
+    bool saved;
+    const char* refusal;  // the start of the message when refused
+  };
+  const std::string charts = FolderPath(kFolderCharts);
+  const Case cases[] = {
+      {charts + "Current.HYcht", ChartFileFormat::kCurrent, true, true, ""},
+      {charts + "Older.cht", ChartFileFormat::kV34, false, true, ""},
+      {charts + "Middle.cht", ChartFileFormat::kV5, false, true, ""},
+      {charts + "Middle.cht", ChartFileFormat::kV5, true, false, "Chart files of this format cannot hold life events."},
+      {charts + "Exchange.zvx", ChartFileFormat::kZarvex, false, false, "Zarvex chart files cannot hold chart comments."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!QFileInfo::exists(QString::fromStdString(c.file))) ASSERT_TRUE(CreateChartFile(c.file, c.format, "test"));
+    ChartSaving().ChartFileName = StripExtension(FileNamePart(c.file));
+    ChartSaving().ChartFileExt = "." + ExtensionPart(c.file);
+    MainSettings().ChartFileName = ChartSaving().ChartFileName;
+    MainSettings().ChartFileExt = ChartSaving().ChartFileExt;
+    const int slot = CastChart(TestRecord("Kept"), "A comment that must come back");
+    ASSERT_NE(slot, 0);
+    if (c.with_event) {
+      ChartEvent e;
+      e.Details = ChartTable(slot).Record.Details;
+      e.Details.Name = "Wedding";
+      SlotEvents(slot) = {e};
+    }
+    const int id = ChartTable(slot).ChartId;
+    messages().shown.clear();
+
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.TargetPath(), c.file);
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_EQ(ChartTable(GetChartSlot(id)).Saved, c.saved);
+    if (c.saved) {
+      EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+      EXPECT_EQ(dialog.RowCount(), 0);
+      ChartRecord read;
+      std::string comments;
+      EventList events;
+      int status = -1;
+      ReadChartFromFile(c.file, ChartTable(GetChartSlot(id)).RecordNumber, read, comments, events, status);
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(read.Details.Name, "Kept");
+      EXPECT_EQ(comments, "A comment that must come back");
+      EXPECT_EQ(events.size(), c.with_event ? 1u : 0u);
+    } else {
+      ASSERT_EQ(messages().shown.size(), 1u);
+      EXPECT_EQ(messages().shown[0].prompt.rfind(c.refusal, 0), 0u) << messages().shown[0].prompt;
+      EXPECT_EQ(dialog.RowCount(), 1);  // still listed, still unsaved
+      EXPECT_NE(std::find(UnsavedChartIds().begin(), UnsavedChartIds().end(), id), UnsavedChartIds().end());
+    }
+    // Whatever was left unsaved is discarded before the next format.
+    ChartTable(GetChartSlot(id)).Saved = true;
+  }
 }
 
 TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsANewChart) {
@@ -534,9 +759,11 @@ TEST_F(MainWindowTest, TogglesRecalculateTheSelectedChartInItsSlot) {
     EXPECT_EQ(w.GetChartCount(), 2);
     c.check(before, after);
     EXPECT_EQ(ChartTable(SlotOfRow(2)).Longitude, other.Longitude);  // not selected
-    EXPECT_EQ(w.Preview()->topLevelItem(0)->text(1).toStdString(),
-              FormatZodiacPosSecs(after.Longitude[ChartPoint::kMoon]) +
-                  (after.RetroFlag[ChartPoint::kMoon] ? " R" : ""));
+    // Mars is displayed in geocentric and heliocentric charts alike.
+    ASSERT_EQ(w.Preview()->findItems("Mars", Qt::MatchExactly).size(), 1);
+    EXPECT_EQ(w.Preview()->findItems("Mars", Qt::MatchExactly)[0]->text(1).toStdString(),
+              FormatZodiacPosSecs(after.Longitude[ChartPoint::kMars]) +
+                  (after.RetroFlag[ChartPoint::kMars] ? " R" : ""));
 
     item->trigger();
     const ChartSlot back = ChartTable(slot);

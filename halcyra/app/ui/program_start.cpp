@@ -5,9 +5,13 @@
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/user_points.h"
+#include "platform/folders.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
@@ -28,6 +32,9 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   }
   // The place look-up asks the atlas through its window, which lives above the start-up code.
   RegisterAtlasPlaceLookup();
+  // The entry window's Now keeps the seconds when the settings say so, at every reading of them.
+  NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs;
+  AddSettingsListener([] { NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs; });
   DriverHooks hooks;
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
@@ -45,6 +52,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   });
   InstallSchemeNameAsker();
   FontManager().TestInitialFonts();
+  // Charts named by the list's selection get their user-defined points through the window.
+  UserPointHooks points = CurrentUserPointHooks();
+  points.LoadAsteroidList = [](const std::string& path) {
+    return ReadUserPointFile(MatchFileNameNoCase(path)).value_or(std::vector<UserPointRecord>{});
+  };
+  points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
+  SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
   if (show) window->show();
   QApplication::processEvents();

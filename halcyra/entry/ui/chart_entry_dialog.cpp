@@ -31,6 +31,7 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -114,6 +115,14 @@ ChartEntryHooks& ChartEntryWindowHooks() {
 ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<::Ui::ChartEntryDialog>()) {
   ui_->setupUi(this);
   setObjectName(QString::fromLatin1(kWindowName));
+  // Captions and tips from the string table, so that a language file replaces them.
+  LocalizeForm(this, 1360);
+  SetCaptionFromRes(ui_->CancelButton, 100, 2);
+  SetCaptionFromRes(ui_->NowButton, 100, 6);
+  SetCaptionFromRes(ui_->PlaceButton, 100, 7);
+  SetCaptionFromRes(ui_->ZoneButton, 100, 8);
+  SetCaptionFromRes(ui_->SaveButton, 100, 9);
+  SetCaptionFromRes(ui_->btnRestore, 100, 10);
   ui_->lblLookupSuccess->setVisible(false);
   ui_->chkReplace->setVisible(false);
   ui_->txtComment->setVisible(false);
@@ -678,8 +687,7 @@ void ChartEntryDialog::Restore() {
 }
 
 void ChartEntryDialog::SaveAsDefault() {
-  if (ShowMessage("This will save the currently displayed values as defaults.", kMbOkCancel | kMbIconQuestion,
-                  "Save Defaults to Memory") != kIdOk) {
+  if (ShowMessage(GetResString(1360, 17), kMbOkCancel | kMbIconQuestion, GetResString(1360, 18)) != kIdOk) {
     return;
   }
   PlaceRecord p = DefaultPlace();

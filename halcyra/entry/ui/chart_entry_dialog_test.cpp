@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,6 +102,14 @@ class ChartEntryDialogTest : public test::TempHomeTest {
 
   ChartEntryDialog* dialog_ = nullptr;
 };
+
+TEST_F(ChartEntryDialogTest, CaptionsAndTipsComeFromTheStringTable) {
+  EXPECT_EQ(dialog_->findChild<QLabel*>("lblChartName")->text().toStdString(), "Chart Name");
+  EXPECT_EQ(dialog_->findChild<QGroupBox*>("Frame3D1")->title().toStdString(), "Default Place");
+  EXPECT_EQ(Control<QCheckBox>("CheckAuto")->toolTip().toStdString(), "Perform automatic atlas lookup");
+  EXPECT_EQ(Control<QPushButton>("CancelButton")->text().toStdString(), "&Quit");
+  EXPECT_EQ(Control<QPushButton>("btnRestore")->toolTip().toStdString(), "Retrieve selection");
+}
 
 TEST_F(ChartEntryDialogTest, FirstActivationPressesNow) {
   EXPECT_TRUE(Text("ChartName").startsWith("Transits "));

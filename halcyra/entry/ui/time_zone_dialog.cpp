@@ -55,7 +55,9 @@ std::string& ZoneSearchText() {
   return text;
 }
 
-bool ReadAutoTimezone() { return ReadIniNumber("Halcyra", "AutoTimezone", 0.0) != 0.0; }
+// A missing key is on, as the start-up reads it: a fresh installation's default place follows the
+// atlas, and the first OK of this window must not turn that off unasked.
+bool ReadAutoTimezone() { return ReadIniNumber("Halcyra", "AutoTimezone", -1.0) != 0.0; }
 
 TimeZoneDialog::TimeZoneDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TimeZones");

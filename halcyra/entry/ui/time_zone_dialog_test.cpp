@@ -78,8 +78,9 @@ TEST_F(TimeZoneDialogTest, SelectGivesTheSameTextInEveryOrder) {
   OpenTimeZoneDialog(&caller_, "AEST", false);
   d.Select();
   EXPECT_EQ(zone_->text(), "AEST -10:00");
-  EXPECT_FALSE(ReadAutoTimezone());  // the box showed the stored value and wrote it back
-  EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "AutoTimezone", 99.0), 0.0);
+  // The box showed the stored value (a missing key is on) and wrote it back.
+  EXPECT_TRUE(ReadAutoTimezone());
+  EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "AutoTimezone", 99.0), -1.0);
 }
 
 TEST_F(TimeZoneDialogTest, CancelChangesNothingAndMainWindowSetsDefaultZone) {

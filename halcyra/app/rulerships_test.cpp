@@ -1,0 +1,73 @@
+#include "halcyra/app/rulerships.h"
+
+#include <gtest/gtest.h>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class RulershipsTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderSettings));
+    ResetRulershipTables();
+    ResetMainSettings();
+  }
+  void TearDown() override {
+    SetSignRulerSource({});
+    ResetRulershipTables();
+    ResetMainSettings();
+    ResetFolderTable();
+    TempHomeTest::TearDown();
+  }
+  void InstallShippedRulers() {
+    WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "rulers2.fil",
+              ReadFile(test::SourceDataDir() + "defaults/Settings/rulers2.fil"));
+  }
+};
+
+TEST_F(RulershipsTest, ShippedSetsAreLoadedAndRuleTheEngine) {
+  InstallShippedRulers();
+  WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "Weights.fil", "5, 4\r\n");
+  MainSettings().RulershipLevel = 3;  // more than the file holds
+  LoadRulerships();
+  EXPECT_TRUE(messages().shown.empty());
+  const RulershipTablesRecord& t = RulershipTables();
+  ASSERT_EQ(t.Sets.size(), 2u);
+  EXPECT_EQ(t.Sets[0].Name, "Modern");
+  EXPECT_EQ(t.Sets[1].Name, "Traditional");
+  EXPECT_EQ(t.RulershipLevel, 1);
+  // Scorpio: Pluto in the modern set, Mars in the traditional one; Aries' decanates follow the
+  // fire triplicity.
+  EXPECT_EQ(SignRulerOf(8, 1), 12);
+  EXPECT_EQ(SignRulerOf(8, 2), 7);
+  EXPECT_EQ(t.Sets[0].DecanRulers[2], 3);
+  EXPECT_EQ(t.Sets[0].DecanRulers[3], 8);
+  // Weights: the file's over the defaults.
+  EXPECT_EQ(t.PointWeights[0], 5);
+  EXPECT_EQ(t.PointWeights[1], 4);
+  EXPECT_EQ(t.PointWeights[2], 3);
+  EXPECT_EQ(t.PointWeights[7], 1);
+}
+
+TEST_F(RulershipsTest, AnUnreadableFileGivesTheModernSetWithAMessage) {
+  WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "rulers2.fil", "short");
+  LoadRulerships();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Non-Fatal File Error");
+  ASSERT_EQ(RulershipTables().Sets.size(), 1u);
+  EXPECT_EQ(RulershipTables().Sets[0].SignRulers, ModernRulershipSet().SignRulers);
+  EXPECT_EQ(SignRulerOf(11, 1), 10);  // Aquarius: Uranus
+}
+
+}  // namespace
+}  // namespace hy

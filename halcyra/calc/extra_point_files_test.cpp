@@ -1,0 +1,110 @@
+#include "halcyra/calc/extra_point_files.h"
+
+#include <gtest/gtest.h>
+
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+
+namespace hy {
+namespace {
+
+class ExtraPointFilesTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ResetChartTable();
+    ArabicPartsTable() = {};
+  }
+  void TearDown() override {
+    SetSignRulerSource({});
+    ArabicPartsTable() = {};
+    ResetChartTable();
+    CalcTest::TearDown();
+  }
+  static std::string Shipped(const std::string& name) { return test::SourceDataDir() + "defaults/Points & Colors/" + name; }
+};
+
+TEST_F(ExtraPointFilesTest, ShippedFixedStarsAreKnownToTheLibrarysCatalogue) {
+  std::vector<FixedStarEntry> stars;
+  ASSERT_TRUE(ReadFixedStarFile(Shipped("BRADY.FST"), stars));  // any letter case finds the file
+  ASSERT_EQ(stars.size(), 20u);
+  EXPECT_EQ(stars[10].Name, "Regulus");
+  EXPECT_EQ(stars[10].Designation, "alLeo");
+  for (const FixedStarEntry& star : stars) {
+    double lon = -1, lat = 0;
+    EXPECT_TRUE(CalcStarPos(star, 2451545.0, lon, lat)) << star.Name;
+  }
+
+  // A file cut inside its records keeps the whole ones; an unreadable one is reported once.
+  const std::string bytes = ReadFile(Shipped("brady.fst"));
+  const std::string cut = WriteFile("cut.fst", bytes.substr(0, 2 + 3 * kFixedStarRecordSize + 10));
+  ASSERT_TRUE(ReadFixedStarFile(cut, stars));
+  EXPECT_EQ(stars.size(), 3u);
+  EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
+  EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
+  EXPECT_EQ(messages().shown.size(), 1u);
+}
+
+TEST_F(ExtraPointFilesTest, ArabicPartsAreTermOnePlusTermTwoMinusTermThree) {
+  ASSERT_TRUE(LoadArabicPartsFile(Shipped("allparts.arp")));
+  ASSERT_EQ(ArabicPartsTable().Parts.size(), 11u);
+  EXPECT_EQ(ArabicPartsTable().Parts[0].Name, "Fortune");
+  EXPECT_EQ(ArabicPartsTable().Parts[7].DayNight, 1);
+
+  ChartSlot& chart = ChartTable(1);
+  chart.Longitude[22] = 100;  // Ascendant
+  chart.Longitude[1] = 200;   // Moon
+  chart.Longitude[3] = 350;   // Sun
+  chart.Longitude[9] = 10;    // Saturn
+  chart.Longitude[12] = 215;  // Pluto
+  for (int h = 1; h <= 12; ++h) chart.Cusps[h] = 100 + 30 * (h - 1);
+  BodyPosition pos;
+  ASSERT_TRUE(CalcArabicPart(1, 1, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 310);  // 100 + 200 - 350
+  ASSERT_TRUE(CalcArabicPart(1, 11, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 130);  // a stored degree
+
+  // "Death": Asc + cusp 8 - Moon.
+  ASSERT_TRUE(CalcArabicPart(1, 10, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 210);
+  EXPECT_FALSE(CalcArabicPart(1, 12, pos));  // no such part
+}
+
+TEST_F(ExtraPointFilesTest, PartsOfPartsAndBadFiles) {
+  const std::string file = WriteFile("mine.arp",
+                                     "; a part made of a part, and one that refers to itself\r\n"
+                                     "1,5,0,22,2,0,0,0,0,0,\"Twice\",\"T\"\r\n"
+                                     "1,1,1,1,3,22,0,0,0,0,\"Base\",\"B\"\r\n"
+                                     "5,0,0,3,0,0,0,0,0,0,\"Loop\",\"L\"\r\n");
+  ASSERT_TRUE(LoadArabicPartsFile(file));
+  ChartSlot& chart = ChartTable(1);
+  chart.Longitude[22] = 10;
+  chart.Longitude[1] = 50;
+  chart.Longitude[3] = 20;
+  BodyPosition pos;
+  ASSERT_TRUE(CalcArabicPart(1, 1, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 10 + (50 + 20 - 10));
+  EXPECT_FALSE(CalcArabicPart(1, 3, pos));
+
+  // Ruler terms need the rulership table: the ruler of the sign of cusp 8 (Aquarius) and of the
+  // Sun's sign (Aries).
+  const std::string rulers = WriteFile("rulers.arp", "4,2,0,8,3,0,0,0,0,0,\"Rulers\",\"R\"\r\n");
+  ASSERT_TRUE(LoadArabicPartsFile(rulers));
+  for (int h = 1; h <= 12; ++h) chart.Cusps[h] = 100 + 30 * (h - 1);
+  chart.Longitude[9] = 40;  // Saturn
+  chart.Longitude[7] = 5;   // Mars
+  EXPECT_FALSE(CalcArabicPart(1, 1, pos));  // no rulership table registered: no value
+  SetSignRulerSource([](int sign, int) { return sign == 11 ? 9 : sign == 1 ? 7 : 0; });
+  ASSERT_TRUE(CalcArabicPart(1, 1, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 45);
+
+  const std::string bad = WriteFile("bad.arp", "1,1,1,22,1,3\r\n");
+  EXPECT_FALSE(LoadArabicPartsFile(bad));
+  EXPECT_TRUE(ArabicPartsTable().Parts.empty());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("Line 1 is not an Arabic part."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy
