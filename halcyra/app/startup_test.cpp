@@ -10,9 +10,11 @@
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -110,6 +112,10 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   // The shipped place file is installed and the named zones are loaded.
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(PlacesFolder() + "australi.plc")));
   EXPECT_GT(NamedZoneTable().Count(), 0);
+  // The folder the start-up found reaches the ephemeris library before the first chart.
+  EXPECT_FALSE(SwissEphPath().empty());
+  EXPECT_EQ(CalcOptions().SwissEphemPath, SwissEphPath());
+  EXPECT_TRUE(SwissEphState().PathSet);
   RetrievePreviousCharts();
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);
