@@ -14,6 +14,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
@@ -120,6 +121,23 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);
   EXPECT_FALSE(LastMenuState());
+}
+
+TEST_F(StartupTest, AnOlderUserFilesTreeGetsTheShippedSelectionsAndRulershipsWithoutAMessage) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  // A tree made before these files were shipped: its folders hold other files, not these.
+  for (const std::string& file : {FolderPath(kFolderPointsColors) + "plan&ch.pts",
+                                  FolderPath(kFolderPointsColors) + "all.adp",
+                                  FolderPath(kFolderSettings) + "rulers2.fil"}) {
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file))) << file;
+  }
+  ResetStartup();
+  ResetMainSettings();
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(FolderPath(kFolderPointsColors) + "plan&ch.pts")));
+  EXPECT_TRUE(PointSelections().DisplayedPoints.IsSelected(3, 1));
+  EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
 }
 
 ChartRecord TestRecord(const std::string& name) {
