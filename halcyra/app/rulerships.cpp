@@ -7,6 +7,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -49,6 +50,7 @@ RulershipSet ModernRulershipSet() {
 }
 
 void LoadWeightsFile() {
+  if (!EnsureUserFile("Weights.fil", kFolderSettings)) return;  // the defaults stay
   const std::string path = SettingsFile("Weights.fil");
   if (!QFileInfo(QString::fromStdString(path)).isFile()) return;  // the defaults stay
   const std::optional<std::string> bytes = ReadWholeFile(path);
@@ -79,6 +81,8 @@ void LoadRulerships() {
   LoadWeightsFile();
 
   t.Sets.clear();
+  // A user-files tree made before the file was shipped gets the default copy.
+  EnsureUserFile("rulers2.fil", kFolderSettings);
   const std::string path = SettingsFile("rulers2.fil");
   const std::optional<std::string> bytes =
       QFileInfo(QString::fromStdString(path)).isFile() ? ReadWholeFile(path) : std::nullopt;

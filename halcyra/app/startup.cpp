@@ -118,6 +118,12 @@ void ApplyAtlasSetting() {
 // point selections, which switch those points on, are read.
 void ApplyPointSettings() {
   LoadUserDefinedPointCount(PointSelections().UDPFileName);
+  // A user-files tree made before the default selections were shipped gets their copies.
+  const PointSelectionState& names = PointSelections();
+  for (const std::string& file : {TrimBlanks(names.PointFileName) + ".pts", TrimBlanks(names.AspPntFileName) + ".adp",
+                                  TrimBlanks(names.WheelTransitFileName) + ".trp"}) {
+    if (!IsInlinePointList(file)) EnsureUserFile(file, kFolderPointsColors);
+  }
   LoadStandardPointFiles();
 }
 

@@ -29,8 +29,9 @@ struct StartupResult {
   std::string message;  // the stop's text (title "Halcyra", exclamation icon)
 };
 
-// Steps up to the global initialisation's settings. `command_line` is the program's arguments
-// joined by blanks. Nothing here shows a window except the messages of called steps.
+// Steps up to the global initialisation's settings. `command_line` is the program's arguments as
+// CommandLineFromArguments gives them (an item with blanks quoted). Nothing here shows a window
+// except the messages of called steps.
 StartupResult RunStartupSteps(const std::string& command_line);
 
 // The settings file's name for a command line: a line ending in ".ini" (any case) names a file of

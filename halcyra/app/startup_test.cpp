@@ -10,9 +10,12 @@
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -110,10 +113,31 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   // The shipped place file is installed and the named zones are loaded.
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(PlacesFolder() + "australi.plc")));
   EXPECT_GT(NamedZoneTable().Count(), 0);
+  // The folder the start-up found reaches the ephemeris library before the first chart.
+  EXPECT_FALSE(SwissEphPath().empty());
+  EXPECT_EQ(CalcOptions().SwissEphemPath, SwissEphPath());
+  EXPECT_TRUE(SwissEphState().PathSet);
   RetrievePreviousCharts();
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);
   EXPECT_FALSE(LastMenuState());
+}
+
+TEST_F(StartupTest, AnOlderUserFilesTreeGetsTheShippedSelectionsAndRulershipsWithoutAMessage) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  // A tree made before these files were shipped: its folders hold other files, not these.
+  for (const std::string& file : {FolderPath(kFolderPointsColors) + "plan&ch.pts",
+                                  FolderPath(kFolderPointsColors) + "all.adp",
+                                  FolderPath(kFolderSettings) + "rulers2.fil"}) {
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(file))) << file;
+  }
+  ResetStartup();
+  ResetMainSettings();
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(FolderPath(kFolderPointsColors) + "plan&ch.pts")));
+  EXPECT_TRUE(PointSelections().DisplayedPoints.IsSelected(3, 1));
+  EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
 }
 
 ChartRecord TestRecord(const std::string& name) {
