@@ -403,8 +403,8 @@ TEST_F(MainWindowTest, ATypedNameWithoutExtensionSavesAChartFile) {
 // The preview shows a newly current chart from its top, not where the last one was scrolled to.
 TEST_F(MainWindowTest, PreviewShowsANewlyCurrentChartFromItsTop) {
   MainWindow& w = Start();
-  w.resize(900, 400);
   w.show();
+  w.Preview()->setFixedHeight(150);  // shorter than the rows, whatever the window's own minimum
   w.Action("ChartCreate")->trigger();
   next_name_ = "Bea";
   w.Action("ChartCreate")->trigger();
@@ -417,6 +417,8 @@ TEST_F(MainWindowTest, PreviewShowsANewlyCurrentChartFromItsTop) {
   QApplication::processEvents();
   EXPECT_EQ(bar->value(), 0);
   EXPECT_EQ(w.Preview()->indexAt(QPoint(2, 2)).row(), 0);
+}
+
 // The program as a user meets it: a fresh home with the shipped defaults, a restart after the
 // user named a user-defined points file and a station method, and a chart cast in the entry window.
 TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPointsAndSettingsInForce) {
