@@ -27,6 +27,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -182,7 +183,8 @@ void MainWindow::BuildMenus() {
   chart->setObjectName("Chartx");
   connect(AddItem(chart, "ChartCreate", "&New...", true, Qt::Key_F2), &QAction::triggered, this,
           &MainWindow::ChartCreate);
-  AddItem(chart, "ChartOpen", "&Open...", false, Qt::Key_F3);
+  connect(AddItem(chart, "ChartOpen", "&Open...", true, Qt::Key_F3), &QAction::triggered, this,
+          [this] { ChartDB(this).Launch(0, 0); });
   AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", false, Qt::Key_F4);
   AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
   AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", false, Qt::Key_F6);
@@ -669,6 +671,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   timer_->stop();
+  // The chart database keeps its columns and placement when it unloads.
+  if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();
   SaveWindowPlacement(this, "MainMenu");
   for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);

@@ -133,7 +133,7 @@ class MainWindowTest : public test::TempHomeTest {
 TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNextStart) {
   MainWindow& w = Start();
   EXPECT_FALSE(w.Action("ChartSave")->isEnabled());
-  EXPECT_FALSE(w.Action("ChartOpen")->isEnabled());  // present, its feature not built
+  EXPECT_TRUE(w.Action("ChartOpen")->isEnabled());
 
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);

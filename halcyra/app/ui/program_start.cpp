@@ -6,7 +6,11 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
@@ -26,6 +30,21 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
   SetDriverHooks(std::move(hooks));
+
+  // The chart database: its editors, the command line's chart commands and the settings it shares.
+  RegisterChartDatabase();
+  SetChartCommandProcessor(ProcessChartCommandLine);
+  ChartDatabase().IsZarvexFile = MainSettings().IsZarvexFile;
+  ChartDatabaseHooks& db = ChartDatabaseWindowHooks();
+  db.recent_files = []() -> std::vector<std::string>& { return MainSettings().RecentChartFiles; };
+  db.current_file_changed = [] {
+    MainSettings().ChartFileName = ChartSaving().ChartFileName;
+    MainSettings().ChartFileExt = ChartSaving().ChartFileExt;
+    MainSettings().IsZarvexFile = ChartDatabase().IsZarvexFile;
+  };
+  db.refresh_main_window = [] {
+    if (MainMenu()) MainMenu()->RefreshCurrentChart();
+  };
 
   auto window = std::make_unique<MainWindow>();
   window->SetHandover(handover);

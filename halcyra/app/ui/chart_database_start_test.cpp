@@ -1,0 +1,129 @@
+// The chart database as a user meets it: a fresh start, a chart cast in the chart-entry window and
+// saved, then Chart > Open lists the file and opens the chart into the calculated-charts list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+void ResetRun() {
+  ResetChartDB();
+  ResetChartTable();
+  ResetChartList();
+  ResetMenuState();
+  ResetMainSettings();
+  ResetStartup();
+  ResetProgramTables();
+  ResetOpenChartFiles();
+  ResetChartDatabase();
+  RetainedCount() = 0;
+  ResetChartEntryWindow();
+  EditedChart() = 0;
+}
+
+class ChartDatabaseStartTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetChartFileChooser({});
+    SetAtlasModalRunner({});
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ChartDatabaseStartTest, ACastAndSavedChartIsOpenedAgainThroughChartOpen) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ASSERT_TRUE(w.Action("ChartOpen")->isEnabled());
+  EXPECT_EQ(w.Action("ChartOpen")->shortcut(), QKeySequence(Qt::Key_F3));
+
+  // Chart > New: the chart-entry window, typed in and accepted.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Grace Hopper");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("9 Dec 1906");
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("10:00 am");
+    dialog.findChild<QComboBox*>("cmbEventType")->setCurrentIndex(EventType::kFemale);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  SetAtlasModalRunner({});
+
+  // Chart > Save to File, taking the proposed file (the current chart file, made on first use).
+  std::string file;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  w.Action("ChartSave")->trigger();
+  ASSERT_TRUE(ChartTable(SlotOfRow(1)).Saved);
+
+  EXPECT_EQ(file, FolderPath(kFolderCharts) + "My Family.HYcht");
+
+  // Chart > Open lists the current chart file.
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  EXPECT_TRUE(db.isVisible());
+  EXPECT_EQ(db.windowTitle().toStdString(), "Chart Database");
+  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Hopper, Grace");
+  EXPECT_EQ(db.findChild<QLineEdit*>("Records")->text().toStdString(), "1");
+
+  list->topLevelItem(0)->setSelected(true);
+  auto* open = db.findChild<QPushButton*>("ViewButton");
+  ASSERT_TRUE(open->isEnabled());
+  open->click();
+  EXPECT_FALSE(db.isVisible());
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const ChartSlot& opened = ChartTable(SlotOfRow(2));
+  EXPECT_EQ(ChartNameText(SlotOfRow(2)), "Grace Hopper");
+  EXPECT_TRUE(opened.Saved);
+  EXPECT_EQ(opened.FileName, file);
+  EXPECT_EQ(opened.RecordNumber, 1);
+  EXPECT_EQ(opened.Record.Details.Moment.Year, 1906);
+  // The same moment and place gives the same positions as the chart first cast.
+  EXPECT_NEAR(opened.Longitude[ChartPoint::kSun], ChartTable(SlotOfRow(1)).Longitude[ChartPoint::kSun], 1e-9);
+}
+
+}  // namespace
+}  // namespace hy
