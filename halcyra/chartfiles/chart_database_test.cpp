@@ -76,12 +76,15 @@ class ChartDatabaseTest : public test::TempHomeTest {
     InitFolders(0);
     MakeFolderPath(FolderPath(kFolderCharts));
     MakeFolderPath(FolderPath(kFolderSettings));
+    MainSettingsPath() = FolderPath(kFolderSettings) + "Halcyra9.ini";
     ResetChartDatabase();
     ResetOpenChartFiles();
   }
   void TearDown() override {
     ResetChartDatabase();
     ResetOpenChartFiles();
+    ResetFolderTable();
+    MainSettingsPath().clear();
     TempHomeTest::TearDown();
   }
   std::string Charts(const std::string& name) { return FolderPath(kFolderCharts) + name; }

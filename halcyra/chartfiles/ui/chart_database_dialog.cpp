@@ -298,8 +298,19 @@ void ChartDatabaseDialog::Activate() {
 void ChartDatabaseDialog::SetupChartListColumns() {
   ListColumnLayout& layout = ChartDatabase().ChartDBColumnLayout;
   const double scale = logicalDpiX() / 96.0;
-  if (layout.Count() <= 0) DefaultListColumns(kWindowName, scale > 0 ? scale : 1.0, layout);
   QTreeWidget* tree = ui_->lstPrimary;
+  if (layout.Count() <= 0) {
+    DefaultListColumns(kWindowName, scale > 0 ? scale : 1.0, layout);
+    // The default widths were made for a smaller font: no default column is narrower than its
+    // title, and dates show whole.
+    const QFontMetrics fm(tree->font());
+    for (ListColumn& c : layout.Items) {
+      int least = fm.horizontalAdvance(Q(ChartColumnHeader(c.Type))) + 16;
+      if (c.Type == 1) least = fm.horizontalAdvance("Name (Alphabetical order)") + 16;
+      if (c.Type == 2) least = fm.horizontalAdvance("30 Sep 2000 OS") + 12;
+      c.Width = std::max(c.Width, least);
+    }
+  }
   tree->clear();
   tree->setColumnCount(std::max(1, layout.Count()));
   QStringList titles;

@@ -309,6 +309,8 @@ void LifeEventsEditor::ShowEvent(int n) {
 void LifeEventsEditor::StoreCurrentEvent(int n) {
   if (n < 1 || n > static_cast<int>(events_.size())) return;
   ChartDetails& d = events_[static_cast<std::size_t>(n - 1)].Details;
+  // A blank description is refused when the field is left; it never replaces the stored name.
+  if (const std::string name = TrimBlanks(T(ChartName_)); !name.empty()) d.Name = name.substr(0, kChartNameWidth);
   std::int16_t day = 0, month = 0, year = 0, calendar = 0;
   bool failed = false;
   ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 0, 0);
