@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -123,6 +124,22 @@ TEST_F(ChartDatabaseStartTest, ACastAndSavedChartIsOpenedAgainThroughChartOpen) 
   EXPECT_EQ(opened.Record.Details.Moment.Year, 1906);
   // The same moment and place gives the same positions as the chart first cast.
   EXPECT_NEAR(opened.Longitude[ChartPoint::kSun], ChartTable(SlotOfRow(1)).Longitude[ChartPoint::kSun], 1e-9);
+
+  // Chart > Edit > Edit Chart Comments on the opened chart writes the comment into its file too,
+  // and the database shows it when it is opened again (F3).
+  w.SelectSingleChart(2);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QPlainTextEdit*>("Memo")->setPlainText("Rear admiral.");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    return 0;
+  });
+  w.Action("ChartEditComment")->trigger();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(SlotComments(SlotOfRow(2)), "Rear admiral.");
+  EXPECT_TRUE(ChartTable(SlotOfRow(2)).Saved);
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(db.isVisible());
+  EXPECT_EQ(db.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "Rear admiral.");
 }
 
 }  // namespace

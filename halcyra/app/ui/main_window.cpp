@@ -27,7 +27,12 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/chartfiles/ui/comment_editor.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -203,8 +208,10 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, &MainWindow::ChartCopy);
   connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartEdit);
-  AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", false, QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", false, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::Key_N)),
+          &QAction::triggered, this, &MainWindow::ChartEditEvents);
+  connect(AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", true, QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
+          &QAction::triggered, this, &MainWindow::ChartEditComment);
   // The toggles work on the selection (nothing selected, nothing happens): the menu state leaves them alone.
   connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::Key_Z)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartZodiac); });
@@ -221,7 +228,16 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartClear);
   AddItem(chart, "mnuEmail", "Send Charts by E&mail...", false);
   AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
-  AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", false);
+  connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
+          &MainWindow::ChartAddBirthdays);
+  QMenu* backup = chart->addMenu("Bac&kup && Restore");
+  backup->setObjectName("mnuBackupx");
+  connect(AddItem(backup, "mnuBackup", "&Backup Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, false); });
+  connect(AddItem(backup, "mnuBackupCharts", "Backup &Charts...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, true); });
+  connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
+          [this] { RunRestoreChartFiles(this); });
   chart->addSeparator();
   AddItem(chart, "PrintChart", "&Print Chart...", false);
   AddItem(chart, "PrintGrid", "P&rint Grid...", false);
@@ -528,6 +544,60 @@ void MainWindow::ChartCopy() {
   if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(true);
   entry.SetCaptionNew();
   entry.LaunchAndThenShowForm(1, this);
+}
+
+// The current chart's life events and comments; a chart saved in a file has them written there too.
+void MainWindow::ChartEditEvents() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsListSlot(slot)) return;
+  EventList events = SlotEvents(slot);
+  if (!EditLifeEvents(this, ChartTable(slot).Record.Details.Name, events)) return;
+  SlotEvents(slot) = events;
+  StoreEditedChart(slot, false, true);
+}
+
+void MainWindow::ChartEditComment() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsListSlot(slot)) return;
+  std::string text = SlotComments(slot);
+  const std::string title = ChartNameText(slot) + " - " + ChartTypeText(ChartTable(slot).Record);
+  if (!EditCommentText(this, title, text)) return;
+  SlotComments(slot) = text;
+  StoreEditedChart(slot, true, false);
+}
+
+void MainWindow::StoreEditedChart(int slot, bool comments, bool events) {
+  const bool was_saved = ChartTable(slot).Saved;
+  if (was_saved) SaveChartCommentsEvents(slot, comments, events);
+  if (was_saved && !ChartTable(slot).Saved) {
+    ShowMessage("The chart's file could not be updated; the chart now counts as unsaved.", kMbIconExclamation,
+                "Halcyra");
+  }
+  SaveChartSlot(slot, 1, 1);
+  if (ChartTable(slot).Retained) SaveRetainedCharts();
+  CurrentChart() = slot;
+  ReselectCurrentChart();
+}
+
+void MainWindow::ChartAddBirthdays() {
+  int count = 0;
+  for (int row : list_->SelectedRows()) {
+    const int slot = SlotOfRow(row);
+    if (slot == 0) continue;
+    const ChartSlot& s = ChartTable(slot);
+    if (!IsMomentChart(s.Record.ChartType, s.Record.Method)) continue;
+    AddBirthdayReminder(MakeBirthdayEntry(s.Record.Details.Name, s.Record.Details.Moment,
+                                          s.Saved ? s.FileName : std::string(), s.Saved ? s.RecordNumber : 0),
+                        true);
+    ++count;
+  }
+  ShowMessage("You have added " + std::to_string(count) +
+                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
+              kMbOk, "Halcyra");
 }
 
 void MainWindow::ToggleSelectedCoords() { ToggleSelectedCharts(&ToggleChartCoords); }

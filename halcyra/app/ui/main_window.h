@@ -77,6 +77,10 @@ class MainWindow : public QMainWindow {
   void ChartSave();
   void ChartEdit();
   void ChartCopy();
+  void ChartEditEvents();
+  void ChartEditComment();
+  void StoreEditedChart(int slot, bool comments, bool events);
+  void ChartAddBirthdays();
   // Runs a slot toggle (zodiac, node, coordinates) on each selected chart.
   void ToggleSelectedCharts(void (*toggle)(int slot, bool& done));
   void ChartDelete();

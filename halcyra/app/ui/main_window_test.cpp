@@ -345,8 +345,8 @@ TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsAN
   w.Action("ChartCreate")->trigger();
   EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
   EXPECT_TRUE(w.Action("ChartCopy")->isEnabled());
-  EXPECT_FALSE(w.Action("ChartEditEvents")->isEnabled());  // their editors are not built
-  EXPECT_FALSE(w.Action("ChartEditComment")->isEnabled());
+  EXPECT_TRUE(w.Action("ChartEditEvents")->isEnabled());
+  EXPECT_TRUE(w.Action("ChartEditComment")->isEnabled());
 
   w.SelectSingleChart(1);
   const int slot = CurrentChart();

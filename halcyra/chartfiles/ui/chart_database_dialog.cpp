@@ -805,6 +805,7 @@ void ChartDatabaseDialog::EmailCharts(bool selected_only) {
   EmailOptionsRecord options = EmailOptions();
   if (!ShowEmailOptionsDialog(this, options)) return;
   EmailOptions() = options;
+  if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
   std::vector<int> records;
   for (int p = 1; p <= list_.Count(); ++p) {
     if (!selected_only || ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) records.push_back(list_.RecordAt(p));
