@@ -60,6 +60,7 @@ ColumnChooserDialog::ColumnChooserDialog(const ListColumnLayout& layout, const s
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   UpdateButtons();
+  resize(380, 460);
 }
 
 bool ColumnChooserDialog::Fixed(int row) const {

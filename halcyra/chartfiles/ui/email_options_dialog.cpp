@@ -59,13 +59,17 @@ EmailOptionsDialog::EmailOptionsDialog(const EmailOptionsRecord& options, QWidge
     chkEmailEvents_[i] = new QCheckBox("Include life events", frame);
     chkEmailEvents_[i]->setObjectName(QString("chkEmailEvents%1").arg(i));
   }
+  // The choices of the attachment and of the message text sit under their own box.
+  auto indented = [](std::initializer_list<QWidget*> widgets) {
+    auto* l = new QVBoxLayout;
+    l->setContentsMargins(20, 0, 0, 0);
+    for (QWidget* w : widgets) l->addWidget(w);
+    return l;
+  };
   f->addWidget(chkAttach_);
-  f->addWidget(frameFormat_);
-  f->addWidget(chkEmailComments_[0]);
-  f->addWidget(chkEmailEvents_[0]);
+  f->addLayout(indented({frameFormat_, chkEmailComments_[0], chkEmailEvents_[0]}));
   f->addWidget(chkEmailText_);
-  f->addWidget(chkEmailComments_[1]);
-  f->addWidget(chkEmailEvents_[1]);
+  f->addLayout(indented({chkEmailComments_[1], chkEmailEvents_[1]}));
   main->addWidget(chkPrompt_);
   main->addWidget(lblInfo_);
   main->addWidget(frame);

@@ -119,26 +119,30 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   lblLookupSuccess_ = new QLabel("Lookup successful", this);
   lblLookupSuccess_->setObjectName("lblLookupSuccess");
   lblLookupSuccess_->setVisible(false);
+  // The day, month and year steps sit under the date, in the order the date is shown.
   auto* date_row = new QHBoxLayout;
-  date_row->addWidget(ChartDate_, 1);
+  date_row->setSpacing(2);
   const char* const step_names[] = {"udDate0", "udDate1", "udDate2"};
   for (int i = 0; i < 3; ++i) {
     for (int step : {-1, 1}) {
       auto* b = new QPushButton(step < 0 ? QStringLiteral("\u2212") : QStringLiteral("+"), this);
       b->setObjectName(QString(step_names[i]) + (step < 0 ? "Down" : "Up"));
-      b->setFixedWidth(22);
+      b->setFixedWidth(b->fontMetrics().horizontalAdvance("+") + 16);
       b->setToolTip(i == 2 ? "Year" : (i == 0 ? "First part of the date" : "Second part of the date"));
       connect(b, &QPushButton::clicked, this, [this, i, step] { StepDate(i, step); });
       date_row->addWidget(b);
       date_steps_ << b;
     }
+    if (i < 2) date_row->addSpacing(8);
   }
+  date_row->addStretch();
   int row = 0;
   grid->addWidget(new QLabel("Description", this), row, 0);
   grid->addWidget(ChartName_, row++, 1, 1, 2);
   grid->addWidget(new QLabel("Date", this), row, 0);
-  grid->addLayout(date_row, row, 1);
+  grid->addWidget(ChartDate_, row, 1);
   grid->addWidget(NowButton_, row++, 2);
+  grid->addLayout(date_row, row++, 1);
   grid->addWidget(new QLabel("Time", this), row, 0);
   grid->addWidget(ChartTime_, row++, 1);
   grid->addWidget(new QLabel("Place", this), row, 0);
@@ -157,6 +161,7 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   grid->addWidget(Longitude_, row++, 1);
   Memo_ = new QPlainTextEdit(this);
   Memo_->setObjectName("Memo");
+  Memo_->setPlaceholderText("Notes on this event");
   grid->addWidget(Memo_, row, 0, 1, 3);
   grid->setRowStretch(row, 1);
   body->addWidget(frame, 2);
@@ -225,6 +230,7 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
     for (const std::string& name : RememberedPlaceNames()) Placename_->addItem(Q(name));
     Placename_->setCurrentIndex(-1);
   }
+  resize(780, 480);
   RestoreWindowPlacement(this, kWindowName, 0);
   FillEventList(static_cast<int>(events_.size()));
   place_changed_ = false;
