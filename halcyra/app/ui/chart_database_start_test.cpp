@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
 #include "halcyra/app/startup.h"
@@ -140,6 +141,66 @@ TEST_F(ChartDatabaseStartTest, ACastAndSavedChartIsOpenedAgainThroughChartOpen) 
   w.Action("ChartOpen")->trigger();
   ASSERT_TRUE(db.isVisible());
   EXPECT_EQ(db.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "Rear admiral.");
+}
+
+// Edit in the database replaces the chart in its file when "Replace" is ticked; a LOAD command
+// calculates a chart of a file into the list as saved in that file.
+TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  const std::string file = FolderPath(kFolderCharts) + "Two.HYcht";
+  {
+    OpenChartFileEntry e;
+    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
+      c.Record.Details.Place = "Greenwich";
+      c.Record.Details.Latitude = 51.48f;
+      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+      c.Record.Zodiac = ZodiacCode::kTropical;
+      c.Record.Coordinates = CoordinateCode::kGeocentric;
+      e.Charts.push_back(c);
+    }
+    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  }
+  ProcessCommandLine("LOAD \"" + file + "\" 2");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  EXPECT_EQ(ChartNameText(SlotOfRow(1)), "Bob Burns");
+  EXPECT_EQ(ChartTable(SlotOfRow(1)).RecordNumber, 2);
+
+  ProcessCommandLine("LIST \"" + file + "\"");
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  list->clearSelection();
+  list->setCurrentItem(list->topLevelItem(0));  // "Abbot, Ann"
+  list->topLevelItem(0)->setSelected(true);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Chart Data");
+    auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
+    EXPECT_FALSE(replace->isHidden());
+    replace->setChecked(true);
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Ann Abbot-Smith");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  db.findChild<QPushButton*>("EditButton")->click();
+  SetAtlasModalRunner({});
+  int count = 0;
+  int handle = OpenChartFile(file, count);
+  ASSERT_EQ(count, 2);
+  ChartRecord first, second;
+  ASSERT_TRUE(ReadChartRecord(ChartFileFormat::kCurrent, handle, 1, first));
+  ASSERT_TRUE(ReadChartRecord(ChartFileFormat::kCurrent, handle, 2, second));
+  CloseChartFile(ChartFileFormat::kCurrent, handle);
+  EXPECT_EQ(first.Details.Name, "Ann Abbot-Smith");
+  EXPECT_EQ(second.Details.Name, "Bob Burns");
 }
 
 }  // namespace
