@@ -110,6 +110,8 @@ void RegisterChartDatabase() {
     ChartDatabaseWindowHooks().current_file_changed = [] {};
   }
   ReadEmailSettings();
+  // Mail leaves through the user's own mail program.
+  SetSendMailFunction(SendMailWithMailProgram);
 }
 
 }  // namespace hy
