@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -243,6 +247,37 @@ TEST_F(ChartDatabaseDialogTest, ListCommandOpensTheNamedFile) {
   EXPECT_EQ(List(ChartDB())->topLevelItemCount(), 1);
   EXPECT_FALSE(ChartDatabase().IsZarvexFile);
   EXPECT_EQ(RecentChartFiles().front(), path);
+}
+
+// A recent file that still exists becomes the listed file; one that has gone is dropped without a
+// message. A changed description is written into the file when its box is left.
+TEST_F(ChartDatabaseDialogTest, RecentFilesAndTheDescription) {
+  const std::string first = MakeCurrentFile("First", {Person("Fi Fox", 1950)});
+  const std::string second = MakeCurrentFile("Second", {Person("Se Sun", 1951), Person("Sa Sky", 1952)});
+  RecentChartFiles() = {first, FolderPath(kFolderCharts) + "Gone.HYcht", second};
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.ListFilePath(), second);
+  db.BuildMRUFileMenu();
+  EXPECT_EQ(db.RecentMenu()->actions()[0]->text().toStdString(), "1 First.HYcht");
+  db.ChooseRecentFile(1);
+  EXPECT_EQ(db.ListFilePath(), first);
+  EXPECT_EQ(List(db)->topLevelItemCount(), 1);
+  EXPECT_EQ(RecentChartFiles().front(), first);
+  const std::size_t before = RecentChartFiles().size();
+  db.ChooseRecentFile(2);  // Gone.HYcht
+  EXPECT_EQ(RecentChartFiles().size(), before - 1);
+  EXPECT_EQ(db.ListFilePath(), first);
+  EXPECT_TRUE(messages().shown.empty());
+
+  auto* desc = db.findChild<QLineEdit*>("FileDesc");
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(desc, &in);
+  desc->setText("Family and friends");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(desc, &out);
+  OpenChartFileEntry e;
+  ASSERT_TRUE(ReadWholeChartFile(first, e));
+  EXPECT_EQ(TrimBlanks(e.Header.Description), "Family and friends");
 }
 
 TEST_F(ChartDatabaseDialogTest, ColumnChooserKeepsNameInPlaceAndOffersNoFileColumns) {
