@@ -95,6 +95,31 @@ std::string ChartEventsText(const EventList& events) {
 
 bool BuildChartEmail(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& o,
                      ChartEmail& mail) {
+  int count = 0;
+  int src = OpenChartFile(path, count);
+  if (src < 1) return false;
+  const int format = CurrentFileFormat();
+  std::vector<ChartListEntry> charts;
+  // Only the records of the list are walked: a list may show fewer charts than the file holds.
+  for (int record : records) {
+    if (record < 1 || record > count) continue;
+    ChartListEntry c;
+    if (!ReadChartRecord(format, src, record, c.Record)) continue;
+    ReadChartEvents(format, src, record, c.Events);
+    if (c.Record.CommentRecord > 0) {
+      c.Comments = format == ChartFileFormat::kCurrent
+                       ? ReadChartComments(format, path, record)
+                       : ReadChartComments(format, PathWithoutExtension(path) + ".chm", c.Record.CommentRecord);
+      c.Comments = TrimBlanks(TrimNull(c.Comments));
+    }
+    charts.push_back(std::move(c));
+  }
+  CloseChartFile(format, src);
+  return BuildChartEmailFromCharts(charts, o, mail);
+}
+
+bool BuildChartEmailFromCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRecord& o,
+                               ChartEmail& mail) {
   mail = ChartEmail{};
   const bool attach_chart = o.Attach && o.FileVer != -1;
   const bool attach_text = o.Attach && o.FileVer == -1;
@@ -114,10 +139,6 @@ bool BuildChartEmail(const std::string& path, const std::vector<int>& records, c
   }
   body += "\r\n\r\n";
 
-  int count = 0;
-  int src = OpenChartFile(path, count);
-  if (src < 1) return false;
-  const int format = CurrentFileFormat();
   const std::string temp = FolderPath(kFolderTemporary);
   MakeFolderPath(temp);
 
@@ -129,35 +150,20 @@ bool BuildChartEmail(const std::string& path, const std::vector<int>& records, c
   if (attach_chart) {
     chart_file = temp + AttachmentBaseName() + (o.FileVer == 3 ? ".HYcht" : ".cht");
     QFile::remove(QString::fromStdString(chart_file));
-    if (!CreateChartFile(chart_file, o.FileVer, kProduct)) {
-      CloseChartFile(format, src);
-      return false;
-    }
+    if (!CreateChartFile(chart_file, o.FileVer, kProduct)) return false;
     QFile::remove(QString::fromStdString(PathWithoutExtension(chart_file) + ".chm"));
     int ignored = 0;
     out = OpenChartFile(chart_file, ignored);
-    if (out < 1) {
-      CloseChartFile(format, src);
-      return false;
-    }
+    if (out < 1) return false;
     out_format = CurrentFileFormat();
   }
   bool ok = true;
   bool message_full = false;
   int n = 0;
-  // Only the records of the list are walked: a list may show fewer charts than the file holds.
-  for (int record : records) {
-    if (record < 1 || record > count) continue;
-    ChartRecord r;
-    if (!ReadChartRecord(format, src, record, r)) continue;
-    EventList events;
-    ReadChartEvents(format, src, record, events);
-    std::string comment;
-    if (r.CommentRecord > 0) {
-      comment = format == ChartFileFormat::kCurrent ? ReadChartComments(format, path, record)
-                                                    : ReadChartComments(format, PathWithoutExtension(path) + ".chm", r.CommentRecord);
-      comment = TrimBlanks(TrimNull(comment));
-    }
+  for (const ChartListEntry& chart : charts) {
+    ChartRecord r = chart.Record;
+    const EventList& events = chart.Events;
+    const std::string& comment = chart.Comments;
     ++n;
     const std::string chart_text = ChartEmailText(r);
     const std::string events_text = (o.Events[0] || o.Events[1]) ? ChartEventsText(events) : std::string();
@@ -204,7 +210,6 @@ bool BuildChartEmail(const std::string& path, const std::vector<int>& records, c
     }
     if (message_full && !attach_chart && !attach_text) break;
   }
-  CloseChartFile(format, src);
   if (attach_chart) CloseChartFile(out_format, out);
   mail.Charts = n;
   if (attach_chart) {
@@ -225,9 +230,9 @@ bool BuildChartEmail(const std::string& path, const std::vector<int>& records, c
   return ok;
 }
 
-bool EmailChartsFromFile(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& options) {
-  ChartEmail mail;
-  if (!BuildChartEmail(path, records, options, mail)) {
+namespace {
+bool SendBuiltMail(bool built, const ChartEmail& mail) {
+  if (!built) {
     ShowMessage("The charts could not be prepared for sending.", kMbIconExclamation, kProduct);
     return false;
   }
@@ -235,6 +240,19 @@ bool EmailChartsFromFile(const std::string& path, const std::vector<int>& record
   if (items.empty()) items.push_back("");
   SendFilesByMail(mail.Subject, mail.Body, items);
   return true;
+}
+}  // namespace
+
+bool EmailChartsFromFile(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& options) {
+  ChartEmail mail;
+  const bool built = BuildChartEmail(path, records, options, mail);
+  return SendBuiltMail(built, mail);
+}
+
+bool EmailCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRecord& options) {
+  ChartEmail mail;
+  const bool built = BuildChartEmailFromCharts(charts, options, mail);
+  return SendBuiltMail(built, mail);
 }
 
 bool BackupChartFiles(bool charts_only, const std::string& target, int& copied) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 
 namespace hy {
 
@@ -34,8 +35,12 @@ struct ChartEmail {
 // list order). False when the chart file or an attachment cannot be made.
 bool BuildChartEmail(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& options,
                      ChartEmail& mail);
+// The same for charts in hand (the main window's calculated charts), in the order given.
+bool BuildChartEmailFromCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRecord& options,
+                               ChartEmail& mail);
 // Builds the message and hands it to the mail service.
 bool EmailChartsFromFile(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& options);
+bool EmailCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRecord& options);
 // The chart's text of a message or text file (details, rating, source), its events and comments.
 std::string ChartEmailText(const ChartRecord& record);
 std::string ChartEventsText(const EventList& events);

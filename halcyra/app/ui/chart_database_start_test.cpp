@@ -28,6 +28,7 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/message_backend.h"
@@ -201,6 +202,48 @@ TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber
   CloseChartFile(ChartFileFormat::kCurrent, handle);
   EXPECT_EQ(first.Details.Name, "Ann Abbot-Smith");
   EXPECT_EQ(second.Details.Name, "Bob Burns");
+}
+
+// Chart > Send Charts by E-mail: the options window, then the mail service gets the selected
+// calculated charts as text with their comments, and nothing attached.
+TEST_F(ChartDatabaseStartTest, SelectedChartsAreSentByMailAsText) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ChartRecord record;
+  record.ChartType = record.Method = 1;
+  record.Details.Name = "Mae Jemison";
+  record.Details.Moment = {1956, 10, 17, 12, 0, 0};
+  record.HouseSystem = HouseSystemCode::kPlacidus;
+  record.Zodiac = ZodiacCode::kTropical;
+  record.Coordinates = CoordinateCode::kGeocentric;
+  ASSERT_GT(CastChart(record, "Astronaut and physician."), 0);
+  w.SelectSingleChart(1);
+  std::string subject, body, attachments;
+  SetSendMailFunction([&](const std::string& s, const std::string& b, const std::string& a, const std::string&) {
+    subject = s;
+    body = b;
+    attachments = a;
+  });
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Email Charts");
+    dialog.findChild<QCheckBox*>("chkAttach")->click();     // off
+    dialog.findChild<QCheckBox*>("chkEmailText")->click();  // on
+    dialog.findChild<QCheckBox*>("chkEmailComments1")->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
+    return 0;
+  });
+  ASSERT_TRUE(w.Action("mnuEmail")->isEnabled());
+  w.Action("mnuEmail")->trigger();
+  SetAtlasModalRunner({});
+  SetSendMailFunction({});
+  EXPECT_EQ(subject, "Halcyra Charts");
+  EXPECT_NE(body.find("Mae Jemison"), std::string::npos);
+  EXPECT_NE(body.find("Comments: Astronaut and physician."), std::string::npos);
+  EXPECT_TRUE(attachments.empty());
+  EXPECT_TRUE(MainSettings().EmailAs1);  // kept with the main settings
+  EXPECT_FALSE(MainSettings().EmailAs0);
 }
 
 }  // namespace

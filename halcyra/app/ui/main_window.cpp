@@ -31,7 +31,9 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/ui/comment_editor.h"
+#include "halcyra/chartfiles/ui/email_options_dialog.h"
 #include "halcyra/chartfiles/ui/life_events_editor.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -226,7 +228,8 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartRetain);
   connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,
           &MainWindow::ChartClear);
-  AddItem(chart, "mnuEmail", "Send Charts by E&mail...", false);
+  connect(AddItem(chart, "mnuEmail", "Send Charts by E&mail...", true), &QAction::triggered, this,
+          &MainWindow::ChartEmail);
   AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);
@@ -581,6 +584,22 @@ void MainWindow::StoreEditedChart(int slot, bool comments, bool events) {
   if (ChartTable(slot).Retained) SaveRetainedCharts();
   CurrentChart() = slot;
   ReselectCurrentChart();
+}
+
+// The selected calculated charts, with their comments and life events, by e-mail.
+void MainWindow::ChartEmail() {
+  std::vector<ChartListEntry> charts;
+  for (int row : list_->SelectedRows()) {
+    const int slot = SlotOfRow(row);
+    if (slot == 0) continue;
+    charts.push_back({ChartTable(slot).Record, SlotEvents(slot), SlotComments(slot)});
+  }
+  if (charts.empty()) return;
+  EmailOptionsRecord options = EmailOptions();
+  if (!ShowEmailOptionsDialog(this, options)) return;
+  EmailOptions() = options;
+  if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
+  EmailCharts(charts, options);
 }
 
 void MainWindow::ChartAddBirthdays() {

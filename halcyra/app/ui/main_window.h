@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow {
   void ChartEditComment();
   void StoreEditedChart(int slot, bool comments, bool events);
   void ChartAddBirthdays();
+  void ChartEmail();
   // Runs a slot toggle (zodiac, node, coordinates) on each selected chart.
   void ToggleSelectedCharts(void (*toggle)(int slot, bool& done));
   void ChartDelete();
