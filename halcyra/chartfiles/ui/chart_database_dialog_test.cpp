@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -234,6 +235,25 @@ TEST_F(ChartDatabaseDialogTest, HeaderClicksOrderChecksAndFindSelect) {
   int visible = 0;
   for (QAction* a : db.CommandMenu()->actions()) visible += a->isVisible() ? 1 : 0;
   EXPECT_EQ(visible, 6);  // four find entries, the separator and Chart Search
+}
+
+// Ctrl+F3 makes the selected charts female and leaves the others; F3 alone does nothing here.
+TEST_F(ChartDatabaseDialogTest, CtrlFunctionKeysSetTheEventTypeOfTheSelectedCharts) {
+  const std::string path = MakeCurrentFile("Keys", {Person("K One", 1901), Person("K Two", 1902), Person("K Three", 1903)});
+  ChartDatabaseDialog& db = ChartDB();
+  db.SetChartListSortBy(-1);  // file order
+  List(db)->clearSelection();
+  List(db)->topLevelItem(0)->setSelected(true);
+  List(db)->topLevelItem(2)->setSelected(true);
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+  QApplication::sendEvent(List(db), &plain);
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_F3, Qt::ControlModifier);
+  QApplication::sendEvent(List(db), &ctrl);
+  OpenChartFileEntry e;
+  ASSERT_TRUE(ReadWholeChartFile(path, e));
+  EXPECT_EQ(e.Charts[0].Record.EventType, EventType::kFemale);
+  EXPECT_EQ(e.Charts[1].Record.EventType, EventType::kMale);
+  EXPECT_EQ(e.Charts[2].Record.EventType, EventType::kFemale);
 }
 
 TEST_F(ChartDatabaseDialogTest, ListCommandOpensTheNamedFile) {
