@@ -324,7 +324,14 @@ void ChartDatabaseDialog::LoadChartFileList(int select) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = LoadChartList(path, ChartDatabase().ChartDBColumnLayout, list_);
   QApplication::restoreOverrideCursor();
-  if (!ok) return;
+  if (!ok) {
+    // A current chart file not made yet (a new user's) shows as an empty list, not as a stale one.
+    if (!ChartFileExists(path) && list_.Rows.empty()) {
+      ui_->Records->setText("0");
+      ui_->SelRecs->setText("0");
+    }
+    return;
+  }
   if (path != ListFilePath()) ui_->FileExt->setText(Q("." + PathExtension(path)));
   const bool refresh = selection_refresh_on_;
   selection_refresh_on_ = false;
