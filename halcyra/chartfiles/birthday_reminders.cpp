@@ -157,6 +157,7 @@ void LoadBirthdayOptions() {
   o.OverdueReminder = ProfileReadInt(file, kOptions, "OverdueReminder", 7);
   o.DoPopups = ProfileReadBool(file, kOptions, "DoPopups", true);
   o.PopupDelaySecs = ProfileReadInt(file, kOptions, "PopupDelaySecs", 3);
+  o.BirthdaysChecked = false;  // a new run checks again (once a day)
 }
 
 void SaveBirthdayOptions() {
@@ -180,6 +181,17 @@ bool AnyBirthdayDue() {
     if (IsBirthdayDue(e, today)) return true;
   }
   return false;
+}
+
+void CheckBirthdaysDue(const std::function<void()>& show_current) {
+  BirthdayOptions& o = BirthdaySettings();
+  if (BirthdaysCheckedToday()) {
+    o.BirthdaysChecked = true;
+    return;
+  }
+  SetBirthdaysChecked();
+  o.BirthdaysChecked = true;
+  if (AnyBirthdayDue() && show_current) show_current();
 }
 
 }  // namespace hy

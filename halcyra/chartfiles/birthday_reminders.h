@@ -3,6 +3,7 @@
 // person's name and the birth date key) with its chart file, record and last dismissal, and the
 // section "~Options~" with the reminder window's options.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,8 @@ void SaveBirthdayOptions();
 void SetBirthdaysChecked();
 bool BirthdaysCheckedToday();
 bool AnyBirthdayDue();
+// The daily check: once a day (the day is recorded first) shows the reminders window through
+// `show_current` when a reminder is due. Sets BirthdaysChecked.
+void CheckBirthdaysDue(const std::function<void()>& show_current);
 
 }  // namespace hy

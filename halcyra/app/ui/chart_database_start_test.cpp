@@ -21,6 +21,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -244,6 +245,61 @@ TEST_F(ChartDatabaseStartTest, SelectedChartsAreSentByMailAsText) {
   EXPECT_TRUE(attachments.empty());
   EXPECT_TRUE(MainSettings().EmailAs1);  // kept with the main settings
   EXPECT_FALSE(MainSettings().EmailAs0);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// A reminder whose birthday is today comes up by itself once a day; its chart button lists the
+// chart in the Chart Database with its row focused.
+TEST_F(ChartDatabaseStartTest, ADueBirthdayComesUpOnceADayAndLeadsToItsChart) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  const std::string file = FolderPath(kFolderCharts) + "Friends.HYcht";
+  DateTimeRecord birth = GetNowDateTime();
+  birth.Year = static_cast<std::int16_t>(birth.Year - 30);
+  birth.Hour = birth.Minute = birth.Second = 0;
+  {
+    OpenChartFileEntry e;
+    for (const char* name : {"Ann Early", "Bea Today"}) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = birth;
+      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+      c.Record.Zodiac = ZodiacCode::kTropical;
+      c.Record.Coordinates = CoordinateCode::kGeocentric;
+      e.Charts.push_back(c);
+    }
+    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  }
+  ASSERT_TRUE(AddBirthdayReminder(MakeBirthdayEntry("Bea Today", birth, file, 2), true));
+  int shown = 0;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ++shown;
+    EXPECT_EQ(dialog.objectName().toStdString(), "frmBirthday");
+    auto* list = dialog.findChild<QTreeWidget*>("lstReminders");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    if (list->topLevelItemCount() == 1) {
+      EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Bea Today");
+      EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "Today");
+      list->topLevelItem(0)->setSelected(true);
+      dialog.findChild<QPushButton*>("btnChart")->click();
+    }
+    return 0;
+  });
+  for (int i = 0; i < 4; ++i) w.TimerTick();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(shown, 1);
+  ASSERT_TRUE(ChartDBLoaded());
+  EXPECT_EQ(ChartDB().ListFilePath(), file);
+  EXPECT_EQ(ChartDB().FocusedPosition(), ChartDB().List().PositionOf(2));
+  EXPECT_TRUE(BirthdaysCheckedToday());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/calc_driver.h"
@@ -233,6 +234,8 @@ void MainWindow::BuildMenus() {
   AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);
+  connect(AddItem(chart, "mnuBirthdays", "View Birth&day Reminders...", true), &QAction::triggered, this,
+          [this] { ShowBirthdayReminders(this, false); });
   QMenu* backup = chart->addMenu("Bac&kup && Restore");
   backup->setObjectName("mnuBackupx");
   connect(AddItem(backup, "mnuBackup", "&Backup Files...", true), &QAction::triggered, this,
@@ -731,8 +734,16 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
 }
 
 void MainWindow::TimerTick() {
-  if (!main_window_ready_ || !handover_) return;
-  for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  if (!main_window_ready_) return;
+  ++tick_count_;
+  if (handover_) {
+    for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  }
+  // Once a day the due birthday reminders come up by themselves (unless the user switched that off).
+  BirthdayOptions& birthdays = BirthdaySettings();
+  if (!birthdays.BirthdaysChecked && birthdays.DoPopups && tick_count_ > 0 && tick_count_ % 2 == 0) {
+    CheckBirthdaysDue([this] { ShowBirthdayReminders(this, true); });
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

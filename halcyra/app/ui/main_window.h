@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;
   bool main_window_ready_ = false;
+  int tick_count_ = 0;
 };
 
 // The one main window of the run (nullptr before it is made and after it is gone).

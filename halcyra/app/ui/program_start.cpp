@@ -8,6 +8,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
@@ -34,6 +35,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();
+  LoadBirthdayOptions();
   SetChartCommandProcessor(ProcessChartCommandLine);
   ChartDatabase().IsZarvexFile = MainSettings().IsZarvexFile;
   ChartDatabaseHooks& db = ChartDatabaseWindowHooks();
