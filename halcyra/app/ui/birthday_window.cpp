@@ -130,7 +130,9 @@ void BirthdayWindow::FillList() {
     auto* item = new QTreeWidgetItem(lstReminders_);
     item->setText(0, Q(r.entry.Name + (r.entry.Dismissed ? " [Dismissed]" : "")));
     item->setText(1, Q(DateText(r.entry.BirthDate, 0)));
-    item->setText(2, r.days == 0 ? QString("Today") : QString::number(r.days));
+    item->setText(2, r.days == 0  ? QString("Today")
+                     : r.days < 0 ? QString("%1 days ago").arg(-r.days)
+                                  : QString("in %1 days").arg(r.days));
     item->setText(3, Q(FileNamePart(r.entry.ChartFile)));
     item->setData(0, Qt::UserRole, Q(r.section));
   }
