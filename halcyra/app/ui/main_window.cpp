@@ -20,6 +20,7 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/aspect_set_chooser.h"
@@ -29,6 +30,14 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/chartfiles/ui/comment_editor.h"
+#include "halcyra/chartfiles/ui/email_options_dialog.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -193,7 +202,8 @@ void MainWindow::BuildMenus() {
   chart->setObjectName("Chartx");
   connect(AddItem(chart, "ChartCreate", "&New...", true, Qt::Key_F2), &QAction::triggered, this,
           &MainWindow::ChartCreate);
-  AddItem(chart, "ChartOpen", "&Open...", false, Qt::Key_F3);
+  connect(AddItem(chart, "ChartOpen", "&Open...", true, Qt::Key_F3), &QAction::triggered, this,
+          [this] { ChartDB(this).Launch(0, 0); });
   AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", false, Qt::Key_F4);
   AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
   AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", false, Qt::Key_F6);
@@ -212,8 +222,10 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, &MainWindow::ChartCopy);
   connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartEdit);
-  AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", false, QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", false, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::Key_N)),
+          &QAction::triggered, this, &MainWindow::ChartEditEvents);
+  connect(AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", true, QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
+          &QAction::triggered, this, &MainWindow::ChartEditComment);
   // The toggles work on the selection (nothing selected, nothing happens): the menu state leaves them alone.
   connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::Key_Z)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartZodiac); });
@@ -228,9 +240,21 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartRetain);
   connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,
           &MainWindow::ChartClear);
-  AddItem(chart, "mnuEmail", "Send Charts by E&mail...", false);
+  connect(AddItem(chart, "mnuEmail", "Send Charts by E&mail...", true), &QAction::triggered, this,
+          &MainWindow::ChartEmail);
   AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
-  AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", false);
+  connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
+          &MainWindow::ChartAddBirthdays);
+  connect(AddItem(chart, "mnuBirthdays", "View Birth&day Reminders...", true), &QAction::triggered, this,
+          [this] { ShowBirthdayReminders(this, false); });
+  QMenu* backup = chart->addMenu("Bac&kup && Restore");
+  backup->setObjectName("mnuBackupx");
+  connect(AddItem(backup, "mnuBackup", "&Backup Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, false); });
+  connect(AddItem(backup, "mnuBackupCharts", "Backup &Charts...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, true); });
+  connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
+          [this] { RunRestoreChartFiles(this); });
   chart->addSeparator();
   AddItem(chart, "PrintChart", "&Print Chart...", false);
   AddItem(chart, "PrintGrid", "P&rint Grid...", false);
@@ -583,6 +607,76 @@ void MainWindow::ChartCopy() {
   entry.LaunchAndThenShowForm(1, this);
 }
 
+// The current chart's life events and comments; a chart saved in a file has them written there too.
+void MainWindow::ChartEditEvents() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsListSlot(slot)) return;
+  EventList events = SlotEvents(slot);
+  if (!EditLifeEvents(this, ChartTable(slot).Record.Details.Name, events)) return;
+  SlotEvents(slot) = events;
+  StoreEditedChart(slot, false, true);
+}
+
+void MainWindow::ChartEditComment() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsListSlot(slot)) return;
+  std::string text = SlotComments(slot);
+  const std::string title = ChartNameText(slot) + " - " + ChartTypeText(ChartTable(slot).Record);
+  if (!EditCommentText(this, title, text)) return;
+  SlotComments(slot) = text;
+  StoreEditedChart(slot, true, false);
+}
+
+void MainWindow::StoreEditedChart(int slot, bool comments, bool events) {
+  const bool was_saved = ChartTable(slot).Saved;
+  if (was_saved) SaveChartCommentsEvents(slot, comments, events);
+  if (was_saved && !ChartTable(slot).Saved) {
+    ShowMessage("The chart's file could not be updated; the chart now counts as unsaved.", kMbIconExclamation,
+                "Halcyra");
+  }
+  SaveChartSlot(slot, 1, 1);
+  if (ChartTable(slot).Retained) SaveRetainedCharts();
+  CurrentChart() = slot;
+  ReselectCurrentChart();
+}
+
+// The selected calculated charts, with their comments and life events, by e-mail.
+void MainWindow::ChartEmail() {
+  std::vector<ChartListEntry> charts;
+  for (int row : list_->SelectedRows()) {
+    const int slot = SlotOfRow(row);
+    if (slot == 0) continue;
+    charts.push_back({ChartTable(slot).Record, SlotEvents(slot), SlotComments(slot)});
+  }
+  if (charts.empty()) return;
+  EmailOptionsRecord options = EmailOptions();
+  if (!ShowEmailOptionsDialog(this, options)) return;
+  EmailOptions() = options;
+  if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
+  EmailCharts(charts, options);
+}
+
+void MainWindow::ChartAddBirthdays() {
+  int count = 0;
+  for (int row : list_->SelectedRows()) {
+    const int slot = SlotOfRow(row);
+    if (slot == 0) continue;
+    const ChartSlot& s = ChartTable(slot);
+    if (!IsMomentChart(s.Record.ChartType, s.Record.Method)) continue;
+    AddBirthdayReminder(MakeBirthdayEntry(s.Record.Details.Name, s.Record.Details.Moment,
+                                          s.Saved ? s.FileName : std::string(), s.Saved ? s.RecordNumber : 0),
+                        true);
+    ++count;
+  }
+  ShowMessage("You have added " + std::to_string(count) +
+                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
+              kMbOk, "Halcyra");
+}
+
 void MainWindow::ToggleSelectedCoords() { ToggleSelectedCharts(&ToggleChartCoords); }
 
 void MainWindow::ToggleSelectedCharts(void (*toggle)(int slot, bool& done)) {
@@ -695,8 +789,16 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
 }
 
 void MainWindow::TimerTick() {
-  if (!main_window_ready_ || !handover_) return;
-  for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  if (!main_window_ready_) return;
+  ++tick_count_;
+  if (handover_) {
+    for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  }
+  // Once a day the due birthday reminders come up by themselves (unless the user switched that off).
+  BirthdayOptions& birthdays = BirthdaySettings();
+  if (!birthdays.BirthdaysChecked && birthdays.DoPopups && tick_count_ > 0 && tick_count_ % 2 == 0) {
+    CheckBirthdaysDue([this] { ShowBirthdayReminders(this, true); });
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -724,6 +826,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   timer_->stop();
+  // The chart database keeps its columns and placement when it unloads.
+  if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();
   SaveWindowPlacement(this, "MainMenu");
   for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);

@@ -81,6 +81,11 @@ class MainWindow : public QMainWindow {
   void ChartSave();
   void ChartEdit();
   void ChartCopy();
+  void ChartEditEvents();
+  void ChartEditComment();
+  void StoreEditedChart(int slot, bool comments, bool events);
+  void ChartAddBirthdays();
+  void ChartEmail();
   // Runs a slot toggle (zodiac, node, coordinates) on each selected chart.
   void ToggleSelectedCharts(void (*toggle)(int slot, bool& done));
   void ChartDelete();
@@ -102,6 +107,7 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;
   bool main_window_ready_ = false;
+  int tick_count_ = 0;
 };
 
 // The one main window of the run (nullptr before it is made and after it is gone).

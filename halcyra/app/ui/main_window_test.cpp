@@ -148,7 +148,7 @@ class MainWindowTest : public test::TempHomeTest {
 TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNextStart) {
   MainWindow& w = Start();
   EXPECT_FALSE(w.Action("ChartSave")->isEnabled());
-  EXPECT_FALSE(w.Action("ChartOpen")->isEnabled());  // present, its feature not built
+  EXPECT_TRUE(w.Action("ChartOpen")->isEnabled());
 
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);
@@ -643,8 +643,8 @@ TEST_F(MainWindowTest, EditRecalculatesTheCurrentChartInItsSlotAndCopyEditAddsAN
   w.Action("ChartCreate")->trigger();
   EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
   EXPECT_TRUE(w.Action("ChartCopy")->isEnabled());
-  EXPECT_FALSE(w.Action("ChartEditEvents")->isEnabled());  // their editors are not built
-  EXPECT_FALSE(w.Action("ChartEditComment")->isEnabled());
+  EXPECT_TRUE(w.Action("ChartEditEvents")->isEnabled());
+  EXPECT_TRUE(w.Action("ChartEditComment")->isEnabled());
 
   w.SelectSingleChart(1);
   const int slot = CurrentChart();

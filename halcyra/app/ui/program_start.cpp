@@ -8,10 +8,16 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/user_points.h"
 #include "platform/folders.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
@@ -42,6 +48,47 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetDriverHooks(std::move(hooks));
   RegisterEclipseServices();
   SetEclipseSearchCommand(ShowFindEclipses);
+
+  // The chart database: its editors, the command line's chart commands and the settings it shares.
+  RegisterChartDatabase();
+  LoadBirthdayOptions();
+  SetChartCommandProcessor(ProcessChartCommandLine);
+  ChartDatabase().IsZarvexFile = MainSettings().IsZarvexFile;
+  ChartDatabaseHooks& db = ChartDatabaseWindowHooks();
+  db.recent_files = []() -> std::vector<std::string>& { return MainSettings().RecentChartFiles; };
+  db.current_file_changed = [] {
+    MainSettings().ChartFileName = ChartSaving().ChartFileName;
+    MainSettings().ChartFileExt = ChartSaving().ChartFileExt;
+    MainSettings().IsZarvexFile = ChartDatabase().IsZarvexFile;
+  };
+  // The e-mail options live in the main settings, written with the other settings.
+  {
+    const MainSettingsRecord& m = MainSettings();
+    EmailOptionsRecord& o = EmailOptions();
+    o.Attach = m.EmailAs0;
+    o.Text = m.EmailAs1;
+    o.Comments[0] = m.Comments0;
+    o.Comments[1] = m.Comments1;
+    o.Events[0] = m.Events0;
+    o.Events[1] = m.Events1;
+    o.FileVer = m.FileVer2;
+    o.Prompt = m.PromptEachTime2;
+  }
+  db.email_options_changed = [] {
+    MainSettingsRecord& m = MainSettings();
+    const EmailOptionsRecord& o = EmailOptions();
+    m.EmailAs0 = o.Attach;
+    m.EmailAs1 = o.Text;
+    m.Comments0 = o.Comments[0];
+    m.Comments1 = o.Comments[1];
+    m.Events0 = o.Events[0];
+    m.Events1 = o.Events[1];
+    m.FileVer2 = o.FileVer;
+    m.PromptEachTime2 = o.Prompt;
+  };
+  db.refresh_main_window = [] {
+    if (MainMenu()) MainMenu()->RefreshCurrentChart();
+  };
 
   auto window = std::make_unique<MainWindow>();
   window->SetHandover(handover);

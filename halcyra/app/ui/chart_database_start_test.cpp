@@ -1,0 +1,306 @@
+// The chart database as a user meets it: a fresh start, a chart cast in the chart-entry window and
+// saved, then Chart > Open lists the file and opens the chart into the calculated-charts list.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/instance_handover.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+void ResetRun() {
+  ResetChartDB();
+  ResetChartTable();
+  ResetChartList();
+  ResetMenuState();
+  ResetMainSettings();
+  ResetStartup();
+  ResetProgramTables();
+  ResetOpenChartFiles();
+  ResetChartDatabase();
+  RetainedCount() = 0;
+  ResetChartEntryWindow();
+  EditedChart() = 0;
+}
+
+class ChartDatabaseStartTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetChartFileChooser({});
+    SetAtlasModalRunner({});
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ChartDatabaseStartTest, ACastAndSavedChartIsOpenedAgainThroughChartOpen) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ASSERT_TRUE(w.Action("ChartOpen")->isEnabled());
+  EXPECT_EQ(w.Action("ChartOpen")->shortcut(), QKeySequence(Qt::Key_F3));
+
+  // Chart > New: the chart-entry window, typed in and accepted.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Grace Hopper");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("9 Dec 1906");
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("10:00 am");
+    dialog.findChild<QComboBox*>("cmbEventType")->setCurrentIndex(EventType::kFemale);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  SetAtlasModalRunner({});
+
+  // Chart > Save to File, taking the proposed file (the current chart file, made on first use).
+  std::string file;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  w.Action("ChartSave")->trigger();
+  ASSERT_TRUE(ChartTable(SlotOfRow(1)).Saved);
+
+  EXPECT_EQ(file, FolderPath(kFolderCharts) + "My Family.HYcht");
+
+  // Chart > Open lists the current chart file.
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  EXPECT_TRUE(db.isVisible());
+  EXPECT_EQ(db.windowTitle().toStdString(), "Chart Database");
+  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Hopper, Grace");
+  EXPECT_EQ(db.findChild<QLineEdit*>("Records")->text().toStdString(), "1");
+
+  list->topLevelItem(0)->setSelected(true);
+  auto* open = db.findChild<QPushButton*>("ViewButton");
+  ASSERT_TRUE(open->isEnabled());
+  open->click();
+  EXPECT_FALSE(db.isVisible());
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const ChartSlot& opened = ChartTable(SlotOfRow(2));
+  EXPECT_EQ(ChartNameText(SlotOfRow(2)), "Grace Hopper");
+  EXPECT_TRUE(opened.Saved);
+  EXPECT_EQ(opened.FileName, file);
+  EXPECT_EQ(opened.RecordNumber, 1);
+  EXPECT_EQ(opened.Record.Details.Moment.Year, 1906);
+  // The same moment and place gives the same positions as the chart first cast.
+  EXPECT_NEAR(opened.Longitude[ChartPoint::kSun], ChartTable(SlotOfRow(1)).Longitude[ChartPoint::kSun], 1e-9);
+
+  // Chart > Edit > Edit Chart Comments on the opened chart writes the comment into its file too,
+  // and the database shows it when it is opened again (F3).
+  w.SelectSingleChart(2);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QPlainTextEdit*>("Memo")->setPlainText("Rear admiral.");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    return 0;
+  });
+  w.Action("ChartEditComment")->trigger();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(SlotComments(SlotOfRow(2)), "Rear admiral.");
+  EXPECT_TRUE(ChartTable(SlotOfRow(2)).Saved);
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(db.isVisible());
+  EXPECT_EQ(db.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "Rear admiral.");
+}
+
+// Edit in the database replaces the chart in its file when "Replace" is ticked; a LOAD command
+// calculates a chart of a file into the list as saved in that file.
+TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  const std::string file = FolderPath(kFolderCharts) + "Two.HYcht";
+  {
+    OpenChartFileEntry e;
+    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
+      c.Record.Details.Place = "Greenwich";
+      c.Record.Details.Latitude = 51.48f;
+      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+      c.Record.Zodiac = ZodiacCode::kTropical;
+      c.Record.Coordinates = CoordinateCode::kGeocentric;
+      e.Charts.push_back(c);
+    }
+    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  }
+  ProcessCommandLine("LOAD \"" + file + "\" 2");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  EXPECT_EQ(ChartNameText(SlotOfRow(1)), "Bob Burns");
+  EXPECT_EQ(ChartTable(SlotOfRow(1)).RecordNumber, 2);
+
+  ProcessCommandLine("LIST \"" + file + "\"");
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  list->clearSelection();
+  list->setCurrentItem(list->topLevelItem(0));  // "Abbot, Ann"
+  list->topLevelItem(0)->setSelected(true);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Chart Data");
+    auto* replace = dialog.findChild<QCheckBox*>("chkReplace");
+    EXPECT_FALSE(replace->isHidden());
+    replace->setChecked(true);
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Ann Abbot-Smith");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  db.findChild<QPushButton*>("EditButton")->click();
+  SetAtlasModalRunner({});
+  int count = 0;
+  int handle = OpenChartFile(file, count);
+  ASSERT_EQ(count, 2);
+  ChartRecord first, second;
+  ASSERT_TRUE(ReadChartRecord(ChartFileFormat::kCurrent, handle, 1, first));
+  ASSERT_TRUE(ReadChartRecord(ChartFileFormat::kCurrent, handle, 2, second));
+  CloseChartFile(ChartFileFormat::kCurrent, handle);
+  EXPECT_EQ(first.Details.Name, "Ann Abbot-Smith");
+  EXPECT_EQ(second.Details.Name, "Bob Burns");
+}
+
+// Chart > Send Charts by E-mail: the options window, then the mail service gets the selected
+// calculated charts as text with their comments, and nothing attached.
+TEST_F(ChartDatabaseStartTest, SelectedChartsAreSentByMailAsText) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ChartRecord record;
+  record.ChartType = record.Method = 1;
+  record.Details.Name = "Mae Jemison";
+  record.Details.Moment = {1956, 10, 17, 12, 0, 0};
+  record.HouseSystem = HouseSystemCode::kPlacidus;
+  record.Zodiac = ZodiacCode::kTropical;
+  record.Coordinates = CoordinateCode::kGeocentric;
+  ASSERT_GT(CastChart(record, "Astronaut and physician."), 0);
+  w.SelectSingleChart(1);
+  std::string subject, body, attachments;
+  SetSendMailFunction([&](const std::string& s, const std::string& b, const std::string& a, const std::string&) {
+    subject = s;
+    body = b;
+    attachments = a;
+  });
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Email Charts");
+    dialog.findChild<QCheckBox*>("chkAttach")->click();     // off
+    dialog.findChild<QCheckBox*>("chkEmailText")->click();  // on
+    dialog.findChild<QCheckBox*>("chkEmailComments1")->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
+    return 0;
+  });
+  ASSERT_TRUE(w.Action("mnuEmail")->isEnabled());
+  w.Action("mnuEmail")->trigger();
+  SetAtlasModalRunner({});
+  SetSendMailFunction({});
+  EXPECT_EQ(subject, "Halcyra Charts");
+  EXPECT_NE(body.find("Mae Jemison"), std::string::npos);
+  EXPECT_NE(body.find("Comments: Astronaut and physician."), std::string::npos);
+  EXPECT_TRUE(attachments.empty());
+  EXPECT_TRUE(MainSettings().EmailAs1);  // kept with the main settings
+  EXPECT_FALSE(MainSettings().EmailAs0);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// A reminder whose birthday is today comes up by itself once a day; its chart button lists the
+// chart in the Chart Database with its row focused.
+TEST_F(ChartDatabaseStartTest, ADueBirthdayComesUpOnceADayAndLeadsToItsChart) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  const std::string file = FolderPath(kFolderCharts) + "Friends.HYcht";
+  DateTimeRecord birth = GetNowDateTime();
+  birth.Year = static_cast<std::int16_t>(birth.Year - 30);
+  birth.Hour = birth.Minute = birth.Second = 0;
+  {
+    OpenChartFileEntry e;
+    for (const char* name : {"Ann Early", "Bea Today"}) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = birth;
+      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+      c.Record.Zodiac = ZodiacCode::kTropical;
+      c.Record.Coordinates = CoordinateCode::kGeocentric;
+      e.Charts.push_back(c);
+    }
+    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  }
+  ASSERT_TRUE(AddBirthdayReminder(MakeBirthdayEntry("Bea Today", birth, file, 2), true));
+  int shown = 0;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ++shown;
+    EXPECT_EQ(dialog.objectName().toStdString(), "frmBirthday");
+    auto* list = dialog.findChild<QTreeWidget*>("lstReminders");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    if (list->topLevelItemCount() == 1) {
+      EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Bea Today");
+      EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "Today");
+      list->topLevelItem(0)->setSelected(true);
+      dialog.findChild<QPushButton*>("btnChart")->click();
+    }
+    return 0;
+  });
+  for (int i = 0; i < 4; ++i) w.TimerTick();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(shown, 1);
+  ASSERT_TRUE(ChartDBLoaded());
+  EXPECT_EQ(ChartDB().ListFilePath(), file);
+  EXPECT_EQ(ChartDB().FocusedPosition(), ChartDB().List().PositionOf(2));
+  EXPECT_TRUE(BirthdaysCheckedToday());
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,1049 @@
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <set>
+
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/birthday_reminders.h"
+#include "halcyra/chartfiles/chart_comments.h"
+#include "halcyra/chartfiles/chart_disk_io.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/chartfiles/chart_events.h"
+#include "halcyra/chartfiles/chart_text_export.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/chartfiles/ui/column_chooser_dialog.h"
+#include "halcyra/chartfiles/ui/comment_editor.h"
+#include "halcyra/chartfiles/ui/email_options_dialog.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "ui_chart_database_dialog.h"
+
+namespace hy {
+namespace {
+
+constexpr const char* kWindowName = "ChartDB";
+constexpr const char* kMainSection = "Halcyra";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+ChartDatabaseFileChooser& FileChooser() {
+  static ChartDatabaseFileChooser chooser;
+  return chooser;
+}
+ChartDatabaseTextInput& TextInput() {
+  static ChartDatabaseTextInput input;
+  return input;
+}
+
+std::string ChooseFileNamed(QWidget* parent, const std::string& title, const std::string& folder,
+                            const std::string& name, bool must_exist) {
+  if (FileChooser()) return FileChooser()(parent, title, folder, name, must_exist);
+  const QString filter = "Chart files (*.HYcht *.hycht *.cht *.zvx);;All files (*)";
+  const QString start = Q(folder + name);
+  const QString chosen = must_exist ? QFileDialog::getOpenFileName(parent, Q(title), start, filter)
+                                    : QFileDialog::getSaveFileName(parent, Q(title), start, filter, nullptr,
+                                                                   QFileDialog::DontConfirmOverwrite);
+  return S(chosen);
+}
+
+std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt, const std::string& preset) {
+  if (TextInput()) return TextInput()(parent, caption, prompt, preset);
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
+  return ok ? S(text) : std::string();
+}
+
+std::string CopyQuestion(const std::string& first_line, const ChartRecord& r) {
+  const ChartDetails& d = r.Details;
+  return first_line + "\r\n\r\n" + TrimBlanks(d.Name) + "\r\n" +
+         ChartTypeDescription(" ", r.ChartType, r.Method, r.TypeValue) + "\r\n" +
+         TrimBlanks(DateText(d.Moment, d.CalendarFlag)) + " " + TrimBlanks(TimeText(d.Moment)) + "\r\n" +
+         TrimBlanks(d.Place);
+}
+
+ChartDatabaseDialog*& Instance() {
+  static ChartDatabaseDialog* window = nullptr;
+  return window;
+}
+
+}  // namespace
+
+void SetChartDatabaseFileChooser(ChartDatabaseFileChooser chooser) { FileChooser() = std::move(chooser); }
+void SetChartDatabaseTextInput(ChartDatabaseTextInput input) { TextInput() = std::move(input); }
+
+ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<::Ui::ChartDatabaseDialog>()) {
+  ui_->setupUi(this);
+  setObjectName(kWindowName);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  setMinimumSize(640, 430);
+  ui_->lstPrimary->header()->setSectionsClickable(true);
+  ui_->lstPrimary->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+  ui_->lstPrimary->installEventFilter(this);
+  ui_->lstPrimary->viewport()->installEventFilter(this);
+  ui_->lstEvents->viewport()->installEventFilter(this);
+  ui_->Memo->viewport()->installEventFilter(this);
+  ui_->FileDesc->installEventFilter(this);
+  ui_->pnlSlider->setSizes({120, 160});
+
+  // The command menu: print, delete, find and send groups; one is shown at a time.
+  mnuP_ = new QMenu(this);
+  mnuP_->setObjectName("mnuP");
+  groups_.resize(4);
+  auto add = [this](int group, const char* name, const QString& caption, auto&& fn) {
+    QAction* a = mnuP_->addAction(caption);
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, fn);
+    groups_[static_cast<std::size_t>(group)].push_back(a);
+    return a;
+  };
+  add(0, "mnuPrint1", "&Brief Listing...", [this] { PrintListing(1); });
+  add(0, "mnuPrint2", "&Full Listing...", [this] { PrintListing(2); });
+  add(0, "mnuPrint3", "Full with &Comments...", [this] { PrintListing(3); });
+  groups_[0].push_back(mnuP_->addSeparator());
+  sel_only_ = add(0, "mnuSel1", "&Selected Charts Only", [this] {
+    sel_only_->setChecked(true);
+    sel_all_->setChecked(false);
+  });
+  sel_all_ = add(0, "mnuSel2", "&All Charts", [this] {
+    sel_all_->setChecked(true);
+    sel_only_->setChecked(false);
+  });
+  sel_only_->setCheckable(true);
+  sel_all_->setCheckable(true);
+  sel_only_->setChecked(true);
+  add(1, "mnuDel1", "&Selected Charts...", [this] { DeleteCharts(1); });
+  add(1, "mnuDel2", "&Duplicate Charts...", [this] { DeleteCharts(2); });
+  add(2, "mnuFind1", "&Next Chart Name with...", [this] { FindCharts(1); });
+  add(2, "mnuFind2", "&All Chart Names with...", [this] { FindCharts(2); });
+  add(2, "mnuFind3", "N&ext Chart Comment with...", [this] { FindCharts(3); });
+  add(2, "mnuFind4", "A&ll Chart Comments with...", [this] { FindCharts(4); });
+  groups_[2].push_back(mnuP_->addSeparator());
+  // The chart search window comes with the search subsystem.
+  add(2, "mnuFindPos", "Chart Search...", [] {})->setEnabled(false);
+  add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
+  add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
+  add(3, "mnuExp1", "Export &Selected Charts...", [this] { ExportCharts(true); });
+  add(3, "mnuExp2", "Export &All Charts...", [this] { ExportCharts(false); });
+  add(3, "mnuBirthday", "Add to &Birthday Reminders...", [this] { AddToBirthdayReminders(); });
+
+  mnuMRUList_ = new QMenu(this);
+  mnuMRUList_->setObjectName("mnuMRUList");
+
+  connect(ui_->ViewButton, &QPushButton::clicked, this, [this] { OpenSelectedCharts(false); });
+  connect(ui_->btnOpenView, &QPushButton::clicked, this, [this] { OpenSelectedCharts(true); });
+  connect(ui_->CancelButton, &QPushButton::clicked, this, [this] {
+    hide();
+    if (parentWidget()) parentWidget()->activateWindow();
+  });
+  connect(ui_->AllButton, &QPushButton::clicked, this, [this] { SelectAll(true); });
+  connect(ui_->ClearButton, &QPushButton::clicked, this, [this] { SelectAll(false); });
+  connect(ui_->EditButton, &QPushButton::clicked, this, &ChartDatabaseDialog::EditChart);
+  connect(ui_->CopyButton, &QPushButton::clicked, this, &ChartDatabaseDialog::CopyCharts);
+  connect(ui_->PurgeButton, &QPushButton::clicked, this, [this] { PopupUnder(ui_->PurgeButton, 1); });
+  connect(ui_->FindButton, &QPushButton::clicked, this, [this] { PopupUnder(ui_->FindButton, 2); });
+  connect(ui_->btnPrint, &QPushButton::clicked, this, [this] { PopupUnder(ui_->btnPrint, 0); });
+  connect(ui_->btnExport, &QPushButton::clicked, this, [this] { PopupUnder(ui_->btnExport, 3); });
+  connect(ui_->SearchButton, &QPushButton::clicked, this, &ChartDatabaseDialog::SearchAllFiles);
+  connect(ui_->btnComments, &QPushButton::clicked, this, &ChartDatabaseDialog::EditComments);
+  connect(ui_->btnEvents, &QPushButton::clicked, this, &ChartDatabaseDialog::EditEvents);
+  connect(ui_->FileButton, &QPushButton::clicked, this, &ChartDatabaseDialog::ChooseFile);
+  connect(ui_->MRUButton, &QToolButton::clicked, this, [this] {
+    BuildMRUFileMenu();
+    mnuMRUList_->popup(ui_->FileButton->mapToGlobal(QPoint(0, ui_->MRUButton->geometry().bottom())));
+  });
+  connect(ui_->lstPrimary, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
+  connect(ui_->lstPrimary, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
+  connect(ui_->lstPrimary, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (launch_mode_ == 0) OpenSelectedCharts(false);
+  });
+  connect(ui_->lstPrimary->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    const auto& items = ChartDatabase().ChartDBColumnLayout.Items;
+    if (column < 0 || column >= static_cast<int>(items.size())) return;
+    const int type = items[static_cast<std::size_t>(column)].Type;
+    const int sort_by = ChartDatabase().SortBy;
+    if (type == 1) {
+      SetChartListSortBy(sort_by == 1 ? -1 : 1);
+    } else if (sort_by != type) {
+      SetChartListSortBy(type);
+    }
+  });
+  connect(ui_->lstPrimary->header(), &QHeaderView::customContextMenuRequested, this, [this] { ChooseColumns(); });
+  connect(ui_->chkDescending, &QCheckBox::toggled, this, [this](bool on) {
+    ChartDatabase().SortOrder = on ? 1 : 0;
+    if (loading_settings_) return;
+    LoadChartFileList(0);
+    SelectionChanged();
+    WriteIniNumber(kMainSection, "SortOrder", ChartDatabase().SortOrder);
+  });
+  connect(ui_->chkReverseNames, &QCheckBox::toggled, this, [this](bool on) {
+    ChartDatabase().NameOrder = on ? 0 : 1;
+    if (loading_settings_) return;
+    LoadChartFileList(0);
+    SelectionChanged();
+    WriteIniNumber(kMainSection, "NameOrder", ChartDatabase().NameOrder);
+  });
+  connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool) { SelectionChanged(); });
+  // No chart preview window exists yet: the box stays off rather than doing nothing.
+  ui_->chkPreview->setEnabled(false);
+  ui_->SearchButton->setEnabled(true);
+  Load();
+}
+
+ChartDatabaseDialog::~ChartDatabaseDialog() {
+  if (Instance() == this) Instance() = nullptr;
+}
+
+std::string ChartDatabaseDialog::ListFilePath() const {
+  std::string name = S(ui_->FileName->text());
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::string ext = S(ui_->FileExt->text());
+  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+  return FolderPath(kFolderCharts) + name + ext;
+}
+
+void ChartDatabaseDialog::Load() {
+  RestoreWindowPlacement(this, kWindowName, 0);
+  ui_->chkPreview->setChecked(false);
+  if (TrimBlanks(S(ui_->FileName->text())).empty()) {
+    ui_->FileName->setText(Q(ChartSaving().ChartFileName));
+    ui_->FileExt->setText(Q(ChartSaving().ChartFileExt));
+  }
+  ReadChartListOrderSettings();
+  loading_settings_ = true;
+  ChartDatabaseState& s = ChartDatabase();
+  ui_->chkReverseNames->setChecked(s.NameOrder == 0);
+  ui_->chkDescending->setChecked(s.SortOrder > 0);
+  LoadListColumns(kWindowName, s.ChartDBColumnLayout);
+  SetupChartListColumns();
+  loading_settings_ = false;
+  if (!s.ListCommandGiven && !RecentChartFiles().empty()) {
+    CurrentFilePath = RecentChartFiles().front();
+    const std::string folder = FolderPart(CurrentFilePath);
+    if (!folder.empty()) SetFolderPath(kFolderCharts, folder + "/");
+  }
+  LoadChartFileList(0);
+  SelectionChanged();
+  BuildMRUFileMenu();
+  loaded_ = true;
+}
+
+void ChartDatabaseDialog::Launch(int mode, int show_style) {
+  if (mode == 0) {
+    ui_->ViewButton->setText("&Open...");
+    ui_->ViewButton->setToolTip("Calculate selected chart/s");
+    ui_->btnOpenView->setVisible(true);
+    ui_->btnExport->setVisible(true);
+  } else if (mode == 1) {
+    ui_->ViewButton->setText("&Import");
+    ui_->ViewButton->setToolTip("Import chart information to Client List");
+    ui_->btnOpenView->setVisible(false);
+    ui_->btnExport->setVisible(false);
+  }
+  launch_mode_ = mode;
+  if (show_style == 1) {
+    RunAtlasModal(*this);
+  } else {
+    show();
+    raise();
+    activateWindow();
+    Activate();
+  }
+}
+
+bool ChartDatabaseDialog::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate && loaded_) Activate();
+  return QDialog::event(e);
+}
+
+void ChartDatabaseDialog::Activate() {
+  if (comment_editor_open_) return;
+  selection_refresh_on_ = false;
+  if (ChartSaving().ChartListChanged) {
+    LoadChartFileList(0);
+    ChartSaving().ChartListChanged = false;
+  }
+  selection_refresh_on_ = true;
+  SelectionChanged();
+  ui_->lstPrimary->setFocus();
+}
+
+void ChartDatabaseDialog::SetupChartListColumns() {
+  ListColumnLayout& layout = ChartDatabase().ChartDBColumnLayout;
+  const double scale = logicalDpiX() / 96.0;
+  QTreeWidget* tree = ui_->lstPrimary;
+  if (layout.Count() <= 0) {
+    DefaultListColumns(kWindowName, scale > 0 ? scale : 1.0, layout);
+    // The default widths were made for a smaller font: no default column is narrower than its
+    // title, and dates show whole.
+    const QFontMetrics fm(tree->font());
+    for (ListColumn& c : layout.Items) {
+      int least = fm.horizontalAdvance(Q(ChartColumnHeader(c.Type))) + 16;
+      if (c.Type == 1) least = fm.horizontalAdvance("Name (Alphabetical order)") + 16;
+      if (c.Type == 2) least = fm.horizontalAdvance("30 Sep 2000 OS") + 12;
+      c.Width = std::max(c.Width, least);
+    }
+  }
+  tree->clear();
+  tree->setColumnCount(std::max(1, layout.Count()));
+  QStringList titles;
+  for (const ListColumn& c : layout.Items) titles << Q(ChartColumnHeader(c.Type));
+  tree->setHeaderLabels(titles);
+  for (int i = 0; i < layout.Count(); ++i) tree->setColumnWidth(i, layout.Items[static_cast<std::size_t>(i)].Width);
+}
+
+void ChartDatabaseDialog::LoadChartFileList(int select) {
+  std::string path = ListFilePath();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = LoadChartList(path, ChartDatabase().ChartDBColumnLayout, list_);
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    // A current chart file not made yet (a new user's) shows as an empty list, not as a stale one.
+    if (!ChartFileExists(path) && list_.Rows.empty()) {
+      ui_->Records->setText("0");
+      ui_->SelRecs->setText("0");
+    }
+    return;
+  }
+  if (path != ListFilePath()) ui_->FileExt->setText(Q("." + PathExtension(path)));
+  const bool refresh = selection_refresh_on_;
+  selection_refresh_on_ = false;
+  ui_->FileDesc->setText(Q(list_.Description));
+  QTreeWidget* tree = ui_->lstPrimary;
+  tree->clear();
+  const auto& layout = ChartDatabase().ChartDBColumnLayout;
+  for (int c = 0; c < layout.Count(); ++c) {
+    const bool first_name = layout.Items[static_cast<std::size_t>(c)].Type == 1;
+    if (tree->headerItem() && first_name) tree->headerItem()->setText(c, Q(list_.FirstHeader));
+  }
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(list_.Rows.size()));
+  for (std::size_t p = 0; p < list_.Rows.size(); ++p) {
+    auto* item = new QTreeWidgetItem;
+    const auto& cells = list_.Rows[p];
+    for (std::size_t c = 0; c < cells.size(); ++c) item->setText(static_cast<int>(c), Q(cells[c]));
+    item->setData(0, Qt::UserRole, list_.RecordAt(static_cast<int>(p) + 1));
+    items.push_back(item);
+  }
+  tree->addTopLevelItems(items);
+  const int count = list_.Count();
+  ChartSaving().EditRecord = 0;
+  if (count > 0 && select != -1 && select <= count) {
+    const int row = select == 0 ? 1 : select;
+    QTreeWidgetItem* item = tree->topLevelItem(row - 1);
+    tree->setCurrentItem(item);
+    item->setSelected(true);
+    tree->scrollToItem(tree->topLevelItem(std::min(row + 10, count) - 1));
+    tree->scrollToItem(item);
+  }
+  ui_->Records->setText(QString::number(count));
+  ui_->SelRecs->setText(QString::number(SelectedPositions().size()));
+  ui_->FindButton->setEnabled(true);
+  selection_refresh_on_ = refresh;
+}
+
+std::vector<int> ChartDatabaseDialog::SelectedPositions() const {
+  std::vector<int> rows;
+  const QTreeWidget* tree = ui_->lstPrimary;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    if (tree->topLevelItem(i)->isSelected()) rows.push_back(i + 1);
+  }
+  return rows;
+}
+
+std::vector<int> ChartDatabaseDialog::SelectedRecords() const {
+  std::vector<int> records;
+  for (int p : SelectedPositions()) records.push_back(list_.RecordAt(p));
+  return records;
+}
+
+int ChartDatabaseDialog::FocusedPosition() const {
+  const QTreeWidget* tree = ui_->lstPrimary;
+  QTreeWidgetItem* item = tree->currentItem();
+  return item ? tree->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void ChartDatabaseDialog::SelectionChanged() {
+  if (!selection_refresh_on_) return;
+  const int focus = FocusedPosition();
+  const bool empty = ui_->lstPrimary->topLevelItemCount() == 0;
+  ChartSaving().EditRecord = empty ? 0 : list_.RecordAt(focus);
+  ChartSaving().EditRecordFile = ListFilePath();
+  if (!ShowChartCommentsEvents()) {
+    ui_->lstPrimary->clear();
+    ui_->FileDesc->clear();
+    ui_->Records->setText("0");
+    list_.Clear();
+  }
+  const int selected = static_cast<int>(SelectedPositions().size());
+  ui_->SelRecs->setText(QString::number(selected));
+  const int f = list_.Format;
+  const bool comments_allowed = f != ChartFileFormat::kZarvex && f != ChartFileFormat::kV12;
+  const bool events_allowed = f == ChartFileFormat::kCurrent;
+  const bool is_import = launch_mode_ == 1;
+  ui_->ViewButton->setEnabled(selected >= 1);
+  ui_->CopyButton->setEnabled(selected >= 1);
+  ui_->PurgeButton->setEnabled(selected >= 1 || !empty);
+  ui_->btnExport->setEnabled(selected >= 1);
+  ui_->EditButton->setEnabled(selected == 1);
+  ui_->btnOpenView->setEnabled(selected == 1 && !is_import &&
+                               static_cast<bool>(ChartDatabaseWindowHooks().show_selected_on_page));
+  ui_->btnComments->setEnabled(selected == 1 && comments_allowed);
+  ui_->btnEvents->setEnabled(selected == 1 && events_allowed);
+  ui_->lstEvents->setEnabled(selected == 1 && events_allowed);
+  ui_->FileDesc->setEnabled(f != ChartFileFormat::kV12);
+}
+
+bool ChartDatabaseDialog::ShowChartCommentsEvents() {
+  const int record = ChartSaving().EditRecord;
+  if (record < 1) {
+    ui_->PrimaryView->clear();
+    return true;
+  }
+  ChartRecord chart;
+  std::string comment;
+  EventList events;
+  int format = 0;
+  // Viewing only reads: a comment that cannot be read is shown as none, its link left alone.
+  if (!ReadListedChart(ListFilePath(), record, chart, comment, events, format)) {
+    return ChartFileExists(ListFilePath());
+  }
+  ShowSummary(chart);
+  ui_->Memo->setPlainText(comment.empty() ? "No Comments" : Q(comment));
+  ui_->lstEvents->clear();
+  if (format == ChartFileFormat::kCurrent) {
+    if (events.empty()) ui_->lstEvents->addItem("No Events");
+    for (const ChartEvent& e : events) ui_->lstEvents->addItem(Q(EventTitle(e, "\t")));
+  } else {
+    ui_->lstEvents->addItem(Q("Events not allowed in " + ChartFormatName(format) + " chart files"));
+  }
+  return true;
+}
+
+void ChartDatabaseDialog::ShowSummary(const ChartRecord& r) {
+  const ChartDetails& d = r.Details;
+  auto esc = [](const std::string& s) { return Q(s).toHtmlEscaped(); };
+  const int weekday = datecalc::DayOfWeek(d.Moment.Year, d.Moment.Month, d.Moment.Day);
+  const QString day = QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
+  QString html = "<div style='font-size:9pt'>";
+  html += "<div style='font-weight:bold;font-size:11.7pt'>" + esc(ChartNameOrDefault(r)) + "</div>";
+  if (const std::string second = SecondDetailsName(r); !second.empty()) {
+    html += "<div style='font-weight:bold;font-size:11.7pt'>" + esc(second) + "</div>";
+  }
+  html += "<div style='font-weight:bold'>" + esc(ChartTypeText(r)) + "</div>";
+  if (const std::string modifier = ChartModifierText(r); !modifier.empty()) {
+    html += "<div style='font-weight:bold'>" + esc(modifier) + "</div>";
+  }
+  html += "<div>" + esc(DateText(d.Moment, d.CalendarFlag)) + ", " + day.toHtmlEscaped() + "</div>";
+  html += "<div>" + esc(TimeText(d.Moment) + "  " + FormatZoneOffset(d.Zone.ZoneHours) + " " + d.Zone.ZoneAbbrev) +
+          "</div>";
+  html += "<div>" + esc(TrimBlanks(d.Place) + " " + TrimBlanks(d.Country)) + "</div>";
+  html += "<div>" + esc(FormatLatitude(d.Latitude) + " " + FormatLongitude(d.Longitude)) + "</div>";
+  const std::string coords = r.Coordinates == CoordinateCode::kHeliocentric ? "Heliocentric" : "Geocentric";
+  html += "<div style='font-style:italic'>" + esc(coords + " " + std::string(ZodiacName(r.Zodiac)) + " Zodiac") + "</div>";
+  html += "<div style='font-style:italic'>" + esc(std::string(HouseSystemName(r.HouseSystem)) + " Houses") + "</div>";
+  std::string last;
+  if (!TrimBlanks(r.Rating).empty()) last = " Rating: " + TrimBlanks(r.Rating);
+  if (!TrimBlanks(r.Source).empty()) last += (last.empty() ? "" : ", ") + TrimBlanks(r.Source);
+  if (!last.empty()) html += "<div>" + esc(last) + "</div>";
+  html += "</div>";
+  ui_->PrimaryView->setText(html);
+}
+
+// ---- Opening ----
+
+void ChartDatabaseDialog::OpenSelectedCharts(bool show_view) {
+  if (launch_mode_ == 1) return;  // the client list's import comes with the practice windows
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  hide();
+  const std::string path = ListFilePath();
+  int last = 0;
+  OpenChartsFromFile(path, SelectedRecords(), last);
+  if (last > 0) ChartSaving().EditRecord = last;
+  // The chart-entry dialog holds the chart opened last.
+  if (last > 0) {
+    ChartRecord record;
+    std::string comment;
+    EventList events;
+    int status = -1;
+    ReadChartFromFile(path, last, record, comment, events, status);
+    if (status == 0) ChartEntryWindow().FillChartEntryForm(record, "", EntryEvents());
+  }
+  const ChartDatabaseHooks& hooks = ChartDatabaseWindowHooks();
+  if (show_view && hooks.show_selected_on_page) hooks.show_selected_on_page();
+  if (hooks.refresh_main_window) hooks.refresh_main_window();
+  QApplication::restoreOverrideCursor();
+}
+
+// ---- Selecting, editing, copying, deleting ----
+
+void ChartDatabaseDialog::SelectAll(bool select) {
+  selection_refresh_on_ = false;
+  QTreeWidget* tree = ui_->lstPrimary;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setSelected(select);
+  selection_refresh_on_ = true;
+  SelectionChanged();
+}
+
+void ChartDatabaseDialog::EditChart() {
+  ChartDatabase().EditListPosition = -1;
+  const auto rows = SelectedPositions();
+  if (rows.empty()) return;
+  const std::string path = ListFilePath();
+  const int record_number = list_.RecordAt(rows.front());
+  ChartSaving().EditRecord = record_number;
+  ChartSaving().EditRecordFile = path;
+  ChartRecord record;
+  std::string comment;
+  int status = -1;
+  ReadChartFromFile(path, record_number, record, comment, EntryEvents(), status);
+  if (status != 0) return;
+  if (!IsMomentChart(record.ChartType, record.Method)) {
+    ShowMessage("Cannot edit a non-natal type chart.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  ChartEntryDialog& entry = ChartEntryWindow();
+  EditedChart() = 0;
+  entry.FillChartEntryForm(record, comment, EntryEvents());
+  if (FocusedPosition() > 0) ChartDatabase().EditListPosition = FocusedPosition();
+  if (!ChartDatabase().IsZarvexFile) entry.ShowReplaceBox();
+  if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(false);
+  entry.SetCaptionEdit();
+  entry.LaunchAndThenShowForm(1, this);
+  ui_->lstPrimary->setFocus();
+  if (ChartDatabase().EditListPosition != -1) {
+    LoadChartFileList(ChartDatabase().EditListPosition);
+    ChartDatabase().EditListPosition = -1;
+    SelectionChanged();
+  }
+}
+
+void ChartDatabaseDialog::MultiChartEdit(int field, int value) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  hy::MultiChartEdit(ListFilePath(), SelectedRecords(), field, value);
+  SelectionChanged();
+  QApplication::restoreOverrideCursor();
+}
+
+void ChartDatabaseDialog::CopyCharts() {
+  if (copy_busy_) return;
+  copy_busy_ = true;
+  const std::string destination = ChooseFileNamed(this, "Copy Chart/s To...", FolderPath(kFolderCharts),
+                                                  ChartSaving().ChartFileName + ".HYcht", false);
+  if (destination.empty()) {
+    copy_busy_ = false;
+    return;
+  }
+  const std::string source = ListFilePath();
+  if (AsciiLower(destination) == AsciiLower(source)) {
+    ShowMessage("The charts cannot be copied into the file they come from.", kMbOk | kMbIconStop, "Cannot Copy");
+    copy_busy_ = false;
+    return;
+  }
+  if (!ChartFileExists(destination) && !CreateChartFile(destination, ChartFileFormat::kCurrent, "")) {
+    copy_busy_ = false;
+    return;
+  }
+  const auto records = SelectedRecords();
+  const int answer = ShowMessage(std::to_string(records.size()) +
+                                     " records have been selected for copying. Do you wish to confirm the copying of "
+                                     "each record individually?",
+                                 kMbYesNoCancel | kMbIconQuestion, "Copy Records");
+  if (answer == kIdCancel) {
+    copy_busy_ = false;
+    return;
+  }
+  std::function<int(const ChartRecord&)> confirm;
+  if (answer == kIdYes) {
+    confirm = [](const ChartRecord& r) {
+      const int a = ShowMessage(CopyQuestion("Copy the following chart?", r), kMbYesNoCancel | kMbIconQuestion,
+                                "Copy Chart");
+      return a == kIdYes ? 1 : (a == kIdNo ? 0 : -1);
+    };
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  int copied = 0;
+  std::string error;
+  const bool ok = CopyChartsToFile(source, destination, records, confirm, copied, error);
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    if (error == "Destination file is not of correct type for saving charts.") {
+      ShowMessage(error, kMbOk | kMbIconStop, "Cannot Copy");
+    } else {
+      ShowMessage("Error: " + error + "\r\n\r\n" + std::to_string(copied) + " charts were copied before the error.",
+                  kMbOk | kMbIconStop, "Copy Error");
+    }
+  } else {
+    ShowMessage(std::to_string(copied) +
+                    " selected records have been copied successfully. If you wish to remove them from the source "
+                    "file, then select the DELETE button.",
+                kMbIconInformation, "Copy Completed");
+  }
+  SelectionChanged();
+  copy_busy_ = false;
+}
+
+void ChartDatabaseDialog::DeleteCharts(int index) {
+  int focus = FocusedPosition();
+  const std::string path = ListFilePath();
+  const int rows_before = list_.Count();
+  int deleted = 0;
+  int not_deleted = 0;
+  if (index == 1) {
+    const auto positions = SelectedPositions();
+    if (positions.empty()) return;
+    const int answer = ShowMessage(
+        FillPlaceholders("%1 charts have been selected for deletion. ", {std::to_string(positions.size())}) + " " +
+            "Do you wish to confirm the deletion of each chart individually?",
+        kMbYesNoCancel | kMbIconQuestion, "Delete charts");
+    if (answer == kIdCancel) return;
+    std::set<int> selected;
+    for (int p : positions) selected.insert(list_.RecordAt(p));
+    const bool ask = answer == kIdYes;
+    // Only a record the list shows and the user selected can go.
+    auto decide = [&](int record, const ChartRecord& chart) {
+      if (!selected.count(record)) return 0;
+      if (!ask) return 1;
+      const int a = ShowMessage(CopyQuestion("Delete the following chart?", chart), kMbYesNoCancel | kMbIconQuestion,
+                                "Delete charts");
+      return a == kIdYes ? 1 : (a == kIdNo ? 0 : -1);
+    };
+    DeleteChartsFromFile(path, decide, deleted);
+    if (deleted > 0) focus = focus - deleted + 1;
+  } else {
+    if (ShowMessage("Any duplicate charts in this file will be deleted.", kMbOkCancel | kMbIconQuestion,
+                    "Delete charts") != kIdOk) {
+      return;
+    }
+    DeleteDuplicateCharts(path, deleted, not_deleted);
+  }
+  if (focus >= rows_before) focus = rows_before - 1;
+  if (focus < 0) focus = 0;
+  LoadChartFileList(focus);
+  SelectionChanged();
+  if (index == 2) {
+    std::string text = FillPlaceholders("Charts deleted: %1", {std::to_string(deleted)});
+    if (not_deleted > 0) {
+      text += "\r\n\r\n" + FillPlaceholders("%1 duplicate charts were not deleted because they had differing "
+                                            "comments text.",
+                                            {std::to_string(not_deleted)});
+    }
+    ShowMessage(text, kMbIconInformation, "Finished");
+  }
+}
+
+// ---- Finding ----
+
+void ChartDatabaseDialog::FindCharts(int index) {
+  const std::string text = AskText(this, "Find Charts", "Enter one or more characters to match.", "");
+  if (text.empty()) return;
+  if (!SelectedPositions().empty()) SelectAll(false);
+  const bool comments = index >= 3;
+  if (comments && ChartDatabase().IsZarvexFile) return;
+  const bool all = index == 2 || index == 4;
+  const auto found = FindChartRows(list_, FocusedPosition(), text, comments, all);
+  selection_refresh_on_ = false;
+  QTreeWidget* tree = ui_->lstPrimary;
+  for (int p : found) tree->topLevelItem(p - 1)->setSelected(true);
+  if (!found.empty()) tree->setCurrentItem(tree->topLevelItem(found.front() - 1), 0, QItemSelectionModel::NoUpdate);
+  selection_refresh_on_ = true;
+  if (found.empty()) {
+    ShowMessage("No items were found matching this character string:\r\n\r\n\"" + text + "\"", kMbIconInformation,
+                "None Found");
+  } else {
+    tree->scrollToItem(tree->topLevelItem(found.front() - 1));
+  }
+  tree->setFocus();
+  SelectionChanged();
+}
+
+void ChartDatabaseDialog::SearchAllFiles() {
+  const std::string text = AskText(this, "Search Files for Charts",
+                                   "Enter one or more characters to match with chart names in this directory:",
+                                   ChartDatabase().LastSearchText);
+  if (text.empty()) return;
+  ChartDatabase().LastSearchText = text;
+  // Every chart file of the chart folder; the names that contain the text are offered to open.
+  const QString wanted = Q(text).toUpper();
+  QDir dir(Q(FolderPath(kFolderCharts)));
+  QStringList hits;
+  std::vector<std::pair<std::string, int>> places;
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+    if (!info.fileName().toLower().endsWith("cht")) continue;
+    const std::string file = S(info.filePath());
+    int count = 0;
+    int handle = OpenChartFile(file, count);
+    if (handle < 1) continue;
+    const int format = CurrentFileFormat();
+    for (int n = 1; n <= count; ++n) {
+      ChartRecord r;
+      if (!ReadChartRecord(format, handle, n, r)) break;
+      if (Q(ChartNameOrDefault(r)).toUpper().contains(wanted)) {
+        hits << Q(ChartNameOrDefault(r) + "  -  " + FileNamePart(file) + " #" + std::to_string(n));
+        places.emplace_back(file, n);
+      }
+    }
+    CloseChartFile(format, handle);
+  }
+  if (hits.isEmpty()) {
+    ShowMessage("No items were found matching this character string:\r\n\r\n\"" + text + "\"", kMbIconInformation,
+                "None Found");
+    return;
+  }
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(this, "Search Files for Charts", "Charts found; choose one to list:", hits, 0, false, &ok);
+  if (!ok) return;
+  const auto& [file, n] = places[static_cast<std::size_t>(hits.indexOf(chosen))];
+  SetListedFile(file, true);
+  LoadChartFileList(list_.PositionOf(n));
+  SelectionChanged();
+}
+
+// ---- Comments and life events ----
+
+void ChartDatabaseDialog::EditComments() {
+  if (FocusedPosition() == 0) return;
+  ShowChartCommentsEvents();
+  const int f = list_.Format;
+  if (f == ChartFileFormat::kZarvex || f == ChartFileFormat::kV12) {
+    ShowMessage("The current chart file type does not allow comments to be added.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  std::string text = S(ui_->Memo->toPlainText());
+  if (text == "No Comments") text.clear();
+  const std::string before = text;
+  const std::string name = list_.Rows.empty() ? std::string()
+                                              : list_.Rows[static_cast<std::size_t>(FocusedPosition() - 1)].front();
+  comment_editor_open_ = true;
+  const bool saved = EditCommentText(this, name, text);
+  if (saved && text != before) {
+    const int record = list_.RecordAt(FocusedPosition());
+    if (!WriteListedChartComment(ListFilePath(), record, text)) {
+      ShowMessage("The comments could not be written to " + ListFilePath() + ".", kMbIconExclamation, "Halcyra");
+    }
+    comment_editor_open_ = false;
+    const auto& items = ChartDatabase().ChartDBColumnLayout.Items;
+    if (std::any_of(items.begin(), items.end(), [](const ListColumn& c) { return c.Type == 17; })) {
+      LoadChartFileList(FocusedPosition());
+    }
+  }
+  comment_editor_open_ = false;
+  SelectionChanged();
+}
+
+void ChartDatabaseDialog::EditEvents() {
+  const int record = ChartSaving().EditRecord;
+  if (record < 1 || !ui_->btnEvents->isEnabled()) return;
+  const std::string path = ListFilePath();
+  ChartRecord chart;
+  std::string comment;
+  EventList events;
+  int format = 0;
+  if (!ReadListedChart(path, record, chart, comment, events, format)) return;
+  if (EditLifeEvents(this, chart.Details.Name, events)) {
+    if (!WriteListedChartEvents(path, record, events)) {
+      ShowMessage("The life events could not be written to " + path + ".", kMbIconExclamation, "Halcyra");
+    } else {
+      int slot = 0;
+      if (FindLoadedChart(path, record, slot) &&
+          ShowMessage("This chart has previously been opened and added to the list of calculated charts.\r\n\r\n"
+                      "Do you wish to save the changes you have made to the chart events to the calculated chart as "
+                      "well?\r\n\r\nChoose YES to also save these changes to the calculated chart too. "
+                      "(Recommended)\r\nChoose NO to leave the changes only for the chart in the chart file.",
+                      kMbYesNo | kMbIconQuestion, "Halcyra") == kIdYes) {
+        SlotEvents(slot) = events;
+      }
+    }
+  }
+  SelectionChanged();
+}
+
+// ---- Sending and listing ----
+
+void ChartDatabaseDialog::AddToBirthdayReminders() {
+  const std::string path = ListFilePath();
+  int count = 0;
+  for (int p : SelectedPositions()) {
+    const int record = list_.RecordAt(p);
+    ChartSaving().EditRecord = record;
+    ChartRecord chart;
+    std::string comment;
+    EventList events;
+    int status = -1;
+    ReadChartFromFile(path, record, chart, comment, events, status);
+    if (status != 0 || !IsMomentChart(chart.ChartType, chart.Method)) continue;
+    AddBirthdayReminder(MakeBirthdayEntry(chart.Details.Name, chart.Details.Moment, path, record), true);
+    ++count;
+  }
+  ShowMessage("You have added " + std::to_string(count) +
+                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
+              kMbOk, "Halcyra");
+}
+
+void ChartDatabaseDialog::EmailCharts(bool selected_only) {
+  EmailOptionsRecord options = EmailOptions();
+  if (!ShowEmailOptionsDialog(this, options)) return;
+  EmailOptions() = options;
+  if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
+  std::vector<int> records;
+  for (int p = 1; p <= list_.Count(); ++p) {
+    if (!selected_only || ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) records.push_back(list_.RecordAt(p));
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  EmailChartsFromFile(ListFilePath(), records, options);
+  QApplication::restoreOverrideCursor();
+}
+
+void ChartDatabaseDialog::ExportCharts(bool selected_only) {
+  const std::string target = ChooseFileNamed(this, "Export Charts To...", FolderPath(kFolderReports),
+                                             StripExtension(FileNamePart(ListFilePath())) + ".txt", false);
+  if (target.empty()) return;
+  int written = 0;
+  const std::string path = ListFilePath();
+  for (int p = 1; p <= list_.Count(); ++p) {
+    if (selected_only && !ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) continue;
+    ChartRecord chart;
+    std::string comment;
+    EventList events;
+    int format = 0;
+    if (!ReadListedChart(path, list_.RecordAt(p), chart, comment, events, format)) continue;
+    if (!ExportChartsAsText(chart, target)) {
+      ShowMessage("The charts could not be written to " + target + ".", kMbIconExclamation, "Halcyra");
+      return;
+    }
+    ++written;
+  }
+  ShowMessage(std::to_string(written) + " charts were exported to " + target + ".", kMbIconInformation, "Halcyra");
+}
+
+void ChartDatabaseDialog::PrintListing(int kind) {
+  const int count = sel_all_->isChecked() ? list_.Count() : static_cast<int>(SelectedPositions().size());
+  if (count == 0) {
+    ShowMessage("There are no selected charts to print.", kMbIconStop, "No Charts Selected");
+    return;
+  }
+  if (ShowMessage(FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(count)}),
+                  kMbOkCancel | kMbIconQuestion, "Print Chart Details Listing") != kIdOk) {
+    return;
+  }
+  std::vector<int> positions;
+  for (int p = 1; p <= list_.Count(); ++p) {
+    if (sel_all_->isChecked() || ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) positions.push_back(p);
+  }
+  PrintChartListingToPrinter(this, kind, ListFilePath(), list_, positions);
+}
+
+// ---- Columns and order ----
+
+void ChartDatabaseDialog::ChooseColumns() {
+  ListColumnLayout& layout = ChartDatabase().ChartDBColumnLayout;
+  const auto widths = GetListViewColumnWidths(ui_->lstPrimary);
+  for (std::size_t i = 0; i < layout.Items.size() && i < widths.size(); ++i) layout.Items[i].Width = widths[i];
+  ListColumnLayout working = layout;
+  if (!ChooseListColumns(this, working, ChartDBColumnRules())) return;
+  layout = working;
+  SetupChartListColumns();
+  LoadChartFileList(0);
+  SelectionChanged();
+}
+
+void ChartDatabaseDialog::SetChartListSortBy(int sort_by) {
+  ChartDatabase().SortBy = sort_by;
+  if (loading_settings_) return;
+  LoadChartFileList(0);
+  SelectionChanged();
+  WriteIniNumber(kMainSection, "SortBy", sort_by);
+}
+
+void ChartDatabaseDialog::SetPopupMenuMode(int mode) {
+  for (int k = 0; k < 4; ++k) {
+    const int g = (k + mode) % 4;
+    for (QAction* a : groups_[static_cast<std::size_t>(g)]) a->setVisible(g == mode);
+  }
+}
+
+void ChartDatabaseDialog::PopupUnder(QWidget* button, int mode) {
+  SetPopupMenuMode(mode);
+  mnuP_->popup(button->mapToGlobal(QPoint(0, button->height() - 1)));
+}
+
+// ---- The listed file ----
+
+void ChartDatabaseDialog::SetListedFile(const std::string& path, bool add_to_recent) {
+  CurrentFilePath = path;
+  const std::string name = StripExtension(FileNamePart(path));
+  const std::string ext = PathExtension(path).empty() ? std::string() : "." + PathExtension(path);
+  ui_->FileName->setText(Q(name));
+  ui_->FileExt->setText(Q(ext));
+  ChartSaving().ChartFileName = name;
+  ChartSaving().ChartFileExt = ext;
+  ChartDatabase().IsZarvexFile = AsciiLower(ext) == ".zvx";
+  const std::string folder = FolderPart(path);
+  if (!folder.empty()) SetFolderPath(kFolderCharts, folder + "/");
+  if (ChartDatabaseWindowHooks().current_file_changed) ChartDatabaseWindowHooks().current_file_changed();
+  if (add_to_recent) {
+    AddToMRUFileList(RecentChartFiles(), path);
+    BuildMRUFileMenu();
+  }
+}
+
+void ChartDatabaseDialog::ChooseFile() {
+  const std::string chosen = ChooseFileNamed(this, "Select Chart File", FolderPath(kFolderCharts),
+                                             ChartSaving().ChartFileName + ChartSaving().ChartFileExt, true);
+  if (chosen.empty()) return;
+  const std::string before = AsciiLower(S(ui_->FileName->text()));
+  SetListedFile(chosen, false);
+  LoadChartFileList(0);
+  SelectionChanged();
+  if (AsciiLower(S(ui_->FileName->text())) != before || RecentChartFiles().empty()) {
+    AddToMRUFileList(RecentChartFiles(), ListFilePath());
+    BuildMRUFileMenu();
+  }
+}
+
+void ChartDatabaseDialog::ChooseRecentFile(int index) {
+  auto& files = RecentChartFiles();
+  if (index < 1 || index > static_cast<int>(files.size())) return;
+  const std::string path = files[static_cast<std::size_t>(index - 1)];
+  if (ChartFileExists(path)) {
+    SetListedFile(path, true);
+    ChartSaving().ChartListChanged = true;
+    Activate();
+  } else {
+    files.erase(files.begin() + index - 1);
+    BuildMRUFileMenu();
+  }
+}
+
+void ChartDatabaseDialog::BuildMRUFileMenu() {
+  mnuMRUList_->clear();
+  const auto& files = RecentChartFiles();
+  const auto captions = MRUMenuCaptions(files, FolderPath(kFolderCharts));
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    QAction* a = mnuMRUList_->addAction(Q(captions[i]));
+    a->setObjectName(QString("MRUFile%1").arg(i + 1));
+    if (files.empty()) continue;
+    if (i == 0) {
+      a->setCheckable(true);
+      a->setChecked(true);
+    }
+    const int index = static_cast<int>(i) + 1;
+    connect(a, &QAction::triggered, this, [this, index] { ChooseRecentFile(index); });
+  }
+  mnuMRUList_->addSeparator();
+  QAction* other = mnuMRUList_->addAction("&Other files...");
+  other->setObjectName("MRUOther");
+  connect(other, &QAction::triggered, this, &ChartDatabaseDialog::ChooseFile);
+}
+
+void ChartDatabaseDialog::DescriptionLeft() {
+  const std::string text = TrimBlanks(S(ui_->FileDesc->text()));
+  if (text == description_on_focus_) return;
+  int count = 0;
+  const std::string path = ListFilePath();
+  int handle = OpenChartFile(path, count);
+  if (handle < 1) return;
+  const int format = CurrentFileFormat();
+  WriteChartFileDescription(format, handle, text);
+  CloseChartFile(format, handle);
+  list_.Description = text;
+}
+
+// ---- Keys, mouse and closing ----
+
+bool ChartDatabaseDialog::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == ui_->FileDesc) {
+    if (e->type() == QEvent::FocusIn) description_on_focus_ = TrimBlanks(S(ui_->FileDesc->text()));
+    if (e->type() == QEvent::FocusOut) DescriptionLeft();
+  } else if (watched == ui_->lstEvents->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (ui_->btnEvents->isEnabled()) QTimer::singleShot(0, this, &ChartDatabaseDialog::EditEvents);
+    return true;
+  } else if (watched == ui_->Memo->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (ui_->btnComments->isEnabled()) QTimer::singleShot(0, this, &ChartDatabaseDialog::EditComments);
+    return true;
+  } else if (watched == ui_->lstPrimary && e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && FocusedPosition() > 0) {
+      if (launch_mode_ == 0) OpenSelectedCharts(false);
+      return true;
+    }
+    if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F5) {
+      MultiChartEdit(0, key->key() - Qt::Key_F1);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void ChartDatabaseDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  // Enter belongs to the list, not to a default button.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(e);
+}
+
+void ChartDatabaseDialog::reject() { hide(); }
+
+void ChartDatabaseDialog::SaveSettingsOnUnload() {
+  ListColumnLayout& layout = ChartDatabase().ChartDBColumnLayout;
+  const auto widths = GetListViewColumnWidths(ui_->lstPrimary);
+  for (std::size_t i = 0; i < layout.Items.size() && i < widths.size(); ++i) layout.Items[i].Width = widths[i];
+  SaveListColumns(kWindowName, layout);
+  SaveWindowPlacement(this, kWindowName);
+  SaveFormNumber(kWindowName, "Preview", ui_->chkPreview->isChecked() ? 1 : 0);
+}
+
+void ChartDatabaseDialog::closeEvent(QCloseEvent* e) {
+  // The window frame's close unloads the window.
+  SaveSettingsOnUnload();
+  e->accept();
+  deleteLater();
+  if (Instance() == this) Instance() = nullptr;
+}
+
+// ---- The program-wide window ----
+
+ChartDatabaseDialog& ChartDB(QWidget* parent) {
+  if (!Instance()) Instance() = new ChartDatabaseDialog(parent);
+  return *Instance();
+}
+
+bool ChartDBLoaded() { return Instance() != nullptr; }
+
+void ResetChartDB() {
+  delete Instance();
+  Instance() = nullptr;
+}
+
+}  // namespace hy

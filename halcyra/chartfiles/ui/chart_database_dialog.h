@@ -1,0 +1,129 @@
+#pragma once
+// "Chart Database": the charts of one chart file as a list, opened into the calculated-charts list,
+// edited, copied, deleted, found, printed, e-mailed and added to the birthday reminders, with the
+// focused chart's summary, life events and comments. One program-wide window, hidden (not
+// destroyed) between uses so that its file, list and selection carry over.
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "halcyra/chartfiles/chart_database.h"
+
+class QMenu;
+class QAction;
+class QTreeWidgetItem;
+
+namespace Ui {
+class ChartDatabaseDialog;
+}
+
+namespace hy {
+
+// The file dialog of the File button (preset folder and name): the chosen path, empty on Cancel.
+using ChartDatabaseFileChooser =
+    std::function<std::string(QWidget* parent, const std::string& title, const std::string& folder,
+                              const std::string& name, bool must_exist)>;
+void SetChartDatabaseFileChooser(ChartDatabaseFileChooser chooser);
+// The one-line input dialog of Find (caption, prompt, preset): the text, empty on Cancel.
+using ChartDatabaseTextInput =
+    std::function<std::string(QWidget* parent, const std::string& caption, const std::string& prompt,
+                              const std::string& preset)>;
+void SetChartDatabaseTextInput(ChartDatabaseTextInput input);
+
+class ChartDatabaseDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ChartDatabaseDialog(QWidget* parent = nullptr);
+  ~ChartDatabaseDialog() override;
+
+  // Mode 0 opens charts, 1 imports them into the client list; show style 0 modeless, 1 modal.
+  void Launch(int mode, int show_style);
+
+  // The listed file: chart folder + name box + extension box.
+  std::string ListFilePath() const;
+  std::string CurrentFilePath;
+  // Makes `path` the current and listed chart file (the recent-files and file-dialog road).
+  void SetListedFile(const std::string& path, bool add_to_recent);
+  // Refills the list: -1 no selection, 0 first row, n row n.
+  void LoadChartFileList(int select);
+  void SelectionChanged();
+  const ChartFileList& List() const { return list_; }
+
+  // Commands.
+  void OpenSelectedCharts(bool show_view);
+  void SelectAll(bool select);
+  void EditChart();
+  void MultiChartEdit(int field, int value);
+  void CopyCharts();
+  void DeleteCharts(int index);  // 1 selected, 2 duplicates
+  void FindCharts(int index);    // 1..4
+  void SearchAllFiles();
+  void EditComments();
+  void EditEvents();
+  void AddToBirthdayReminders();
+  void EmailCharts(bool selected_only);
+  void ExportCharts(bool selected_only);
+  void PrintListing(int kind);
+  void ChooseColumns();
+  void SetChartListSortBy(int sort_by);
+  void SetPopupMenuMode(int mode);
+  void ChooseFile();
+  void ChooseRecentFile(int index);  // 1..10
+  void BuildMRUFileMenu();
+
+  // Selected display positions (1-based), in list order.
+  std::vector<int> SelectedPositions() const;
+  int FocusedPosition() const;
+  QMenu* CommandMenu() const { return mnuP_; }
+  QMenu* RecentMenu() const { return mnuMRUList_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void Load();
+  void Activate();
+  void SetupChartListColumns();
+  bool ShowChartCommentsEvents();
+  void ShowSummary(const ChartRecord& record);
+  void PopupUnder(QWidget* button, int mode);
+  void DescriptionLeft();
+  std::vector<int> SelectedRecords() const;
+  void SaveSettingsOnUnload();
+
+  std::unique_ptr<::Ui::ChartDatabaseDialog> ui_;
+  ChartFileList list_;
+  int launch_mode_ = 0;
+  bool loading_settings_ = false;
+  bool selection_refresh_on_ = true;
+  bool comment_editor_open_ = false;
+  bool copy_busy_ = false;
+  bool loaded_ = false;
+  std::string description_on_focus_;
+  QMenu* mnuP_ = nullptr;
+  QMenu* mnuMRUList_ = nullptr;
+  std::vector<std::vector<QAction*>> groups_;  // the four groups of mnuP
+  QAction* sel_only_ = nullptr;
+  QAction* sel_all_ = nullptr;
+};
+
+// The one program-wide window (created on first use), and whether it exists; the reset is for tests.
+// `parent` is used when the window is made.
+ChartDatabaseDialog& ChartDB(QWidget* parent = nullptr);
+bool ChartDBLoaded();
+void ResetChartDB();
+
+// Registers the chart commands of the command line (LOAD, LIST, /V) and the chart-entry dialog's
+// editors of life events and comments.
+void RegisterChartDatabase();
+// LOAD and LIST of a command line (also used for a second instance's hand-over).
+void ProcessChartCommandLine(const std::string& line);
+
+}  // namespace hy

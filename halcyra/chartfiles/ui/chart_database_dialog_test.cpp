@@ -1,0 +1,360 @@
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "halcyra/chartfiles/chart_file_convert.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/column_chooser_dialog.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+ChartRecord Person(const std::string& name, int year) {
+  ChartRecord r = test::MakeChart(name, year, 4, 2, 9, 30, 0, 0.0f, 51.5f, 0.0f, "UT", "London", "UK");
+  r.EventType = EventType::kMale;
+  return r;
+}
+
+class ChartDatabaseDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderCharts));
+    MakeFolderPath(FolderPath(kFolderSettings));
+    MainSettingsPath() = FolderPath(kFolderSettings) + "Halcyra9.ini";
+    ResetChartDatabase();
+    ResetOpenChartFiles();
+    ResetChartSaving();
+    ResetChartDB();
+  }
+  void TearDown() override {
+    ResetChartDB();
+    SetAtlasModalRunner({});
+    SetChartDatabaseFileChooser({});
+    SetChartDatabaseTextInput({});
+    SetLifeEventsFileChooser({});
+    ResetChartDatabase();
+    ResetOpenChartFiles();
+    ResetChartSaving();
+    ResetFolderTable();
+    MainSettingsPath().clear();
+    TempHomeTest::TearDown();
+  }
+  // A current-format file of the given charts, made the current chart file.
+  std::string MakeCurrentFile(const std::string& base, const std::vector<ChartRecord>& charts) {
+    OpenChartFileEntry e;
+    e.Header.Description = base + " charts";
+    for (const auto& r : charts) e.Charts.push_back({r, {}, {}});
+    const std::string path = FolderPath(kFolderCharts) + base + ".HYcht";
+    EXPECT_TRUE(SaveChartFile(path, ChartFileFormat::kCurrent, e));
+    ChartSaving().ChartFileName = base;
+    ChartSaving().ChartFileExt = ".HYcht";
+    return path;
+  }
+  QTreeWidget* List(ChartDatabaseDialog& db) { return db.findChild<QTreeWidget*>("lstPrimary"); }
+  void Focus(ChartDatabaseDialog& db, int row) {
+    List(db)->clearSelection();
+    List(db)->setCurrentItem(List(db)->topLevelItem(row - 1));
+    List(db)->topLevelItem(row - 1)->setSelected(true);
+  }
+};
+
+// Comments and life events added through the panes are in the file: they are shown again after
+// the window and the file are closed and the window is made afresh.
+TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening) {
+  const std::string path = MakeCurrentFile("Panes", {Person("Abe Able", 1950), Person("Bo Baker", 1960)});
+  ChartDatabaseDialog& db = ChartDB();
+  ChartDatabase().SortBy = -1;
+  db.LoadChartFileList(2);
+  db.SelectionChanged();
+  ASSERT_EQ(List(db)->topLevelItemCount(), 2);
+  EXPECT_EQ(db.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "No Comments");
+  EXPECT_EQ(db.findChild<QListWidget*>("lstEvents")->item(0)->text().toStdString(), "No Events");
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName().toStdString(), "Comment");
+    dialog.findChild<QPlainTextEdit*>("Memo")->setPlainText("Met at the archive.");
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    return 0;
+  });
+  db.findChild<QPushButton*>("btnComments")->click();
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Life Events - Bo Baker");
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QPushButton*>("btnAdd")->click();
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Graduation");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jul 1982");
+    dialog.findChild<QPlainTextEdit*>("Memo")->setPlainText("with honours");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  db.findChild<QPushButton*>("btnEvents")->click();
+  SetAtlasModalRunner({});
+
+  ResetChartDB();
+  ResetOpenChartFiles();
+  ChartDatabaseDialog& again = ChartDB();
+  again.LoadChartFileList(2);
+  again.SelectionChanged();
+  EXPECT_EQ(again.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "Met at the archive.");
+  auto* events = again.findChild<QListWidget*>("lstEvents");
+  ASSERT_EQ(events->count(), 1);
+  EXPECT_NE(events->item(0)->text().toStdString().find("\tGraduation"), std::string::npos);
+  EXPECT_NE(events->item(0)->text().toStdString().find("1982"), std::string::npos);
+  OpenChartFileEntry e;
+  ASSERT_TRUE(ReadWholeChartFile(path, e));
+  EXPECT_TRUE(e.Charts[0].Comments.empty());
+  ASSERT_EQ(e.Charts[1].Events.size(), 1u);
+  EXPECT_EQ(e.Charts[1].Events[0].Memo, "with honours");
+}
+
+// Deleting every row of a Zarvex list keeps the records the list does not show.
+TEST_F(ChartDatabaseDialogTest, DeleteNeverTakesARecordTheListDoesNotShow) {
+  const std::string path = FolderPath(kFolderCharts) + "Mixed.zvx";
+  ASSERT_TRUE(CreateChartFile(path, ChartFileFormat::kZarvex, "Mixed"));
+  int count = 0;
+  int handle = OpenChartFile(path, count);
+  for (int n = 1; n <= 4; ++n) WriteChartRecord(ChartFileFormat::kZarvex, handle, n, Person("P" + std::to_string(n), 1900 + n));
+  CloseChartFile(ChartFileFormat::kZarvex, handle);
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  for (int n : {2, 3}) {  // the kind byte of records 2 and 3: not natal
+    f.seek(384 * n - 256);
+    f.write("\x02", 1);
+  }
+  f.close();
+  ChartSaving().ChartFileName = "Mixed";
+  ChartSaving().ChartFileExt = ".zvx";
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(List(db)->topLevelItemCount(), 2);
+  db.SelectAll(true);
+  messages().QueueAnswer(kIdNo);  // no question for each chart
+  db.DeleteCharts(1);
+  count = 0;
+  handle = OpenChartFile(path, count);
+  EXPECT_EQ(count, 2);
+  for (int n = 1; n <= count; ++n) {
+    ChartRecord r;
+    ASSERT_TRUE(ReadChartRecord(ChartFileFormat::kZarvex, handle, n, r));
+    EXPECT_TRUE(r.Details.Name == "P2" || r.Details.Name == "P3") << r.Details.Name;
+  }
+  CloseChartFile(ChartFileFormat::kZarvex, handle);
+}
+
+// "copied successfully" follows only a copy that succeeded.
+TEST_F(ChartDatabaseDialogTest, CopyReportsSuccessOnlyAfterASuccessfulCopy) {
+  MakeCurrentFile("From", {Person("A One", 1901), Person("B Two", 1902)});
+  const std::string bad = FolderPath(kFolderCharts) + "Ancient.cht";
+  QFile(QString::fromStdString(bad)).open(QIODevice::WriteOnly);
+  const std::string good = FolderPath(kFolderCharts) + "To.HYcht";
+  std::string destination = bad;
+  SetChartDatabaseFileChooser([&](QWidget*, const std::string&, const std::string&, const std::string&, bool) {
+    return destination;
+  });
+  ChartDatabaseDialog& db = ChartDB();
+  db.SelectAll(true);
+  messages().QueueAnswer(kIdNo);
+  db.CopyCharts();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().title, "Cannot Copy");
+  for (const auto& m : messages().shown) EXPECT_EQ(m.prompt.find("copied successfully"), std::string::npos);
+
+  destination = good;
+  messages().QueueAnswer(kIdNo);
+  db.CopyCharts();
+  EXPECT_EQ(messages().shown.back().title, "Copy Completed");
+  EXPECT_EQ(messages().shown.back().prompt.rfind("2 selected records have been copied successfully.", 0), 0u);
+  int count = 0;
+  int handle = OpenChartFile(good, count);
+  EXPECT_EQ(count, 2);
+  CloseChartFile(CurrentFileFormat(), handle);
+}
+
+TEST_F(ChartDatabaseDialogTest, HeaderClicksOrderChecksAndFindSelect) {
+  MakeCurrentFile("Order", {Person("Cy Cole", 1930), Person("Al Ames", 1910), Person("Bo Bell", 1920)});
+  ChartDatabase().SortBy = 1;
+  ChartDatabaseDialog& db = ChartDB();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < List(db)->topLevelItemCount(); ++i) out.push_back(List(db)->topLevelItem(i)->text(0).toStdString());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Ames, Al", "Bell, Bo", "Cole, Cy"}));
+  db.SetChartListSortBy(-1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Cole, Cy", "Ames, Al", "Bell, Bo"}));
+  db.findChild<QCheckBox*>("chkDescending")->click();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Bell, Bo", "Ames, Al", "Cole, Cy"}));
+  db.findChild<QCheckBox*>("chkReverseNames")->click();
+  EXPECT_EQ(names().front(), "Bo Bell");
+  EXPECT_EQ(ReadIniNumber("Halcyra", "NameOrder", -5), 1);
+  EXPECT_EQ(ReadIniNumber("Halcyra", "SortOrder", -5), 1);
+
+  SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) { return "e"; });
+  db.FindCharts(2);
+  EXPECT_EQ(db.SelectedPositions(), (std::vector<int>{1, 2, 3}));
+  SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) { return "zz"; });
+  db.FindCharts(1);
+  EXPECT_TRUE(db.SelectedPositions().empty());
+  EXPECT_EQ(messages().shown.back().title, "None Found");
+
+  // Two selected rows: one-chart commands are off, the many-chart ones on.
+  db.SelectAll(false);
+  List(db)->topLevelItem(0)->setSelected(true);
+  List(db)->topLevelItem(1)->setSelected(true);
+  EXPECT_FALSE(db.findChild<QPushButton*>("EditButton")->isEnabled());
+  EXPECT_FALSE(db.findChild<QPushButton*>("btnEvents")->isEnabled());
+  EXPECT_TRUE(db.findChild<QPushButton*>("ViewButton")->isEnabled());
+  EXPECT_TRUE(db.findChild<QPushButton*>("CopyButton")->isEnabled());
+
+  db.SetPopupMenuMode(2);
+  int visible = 0;
+  for (QAction* a : db.CommandMenu()->actions()) visible += a->isVisible() ? 1 : 0;
+  EXPECT_EQ(visible, 6);  // four find entries, the separator and Chart Search
+}
+
+// Ctrl+F3 makes the selected charts female and leaves the others; F3 alone does nothing here.
+TEST_F(ChartDatabaseDialogTest, CtrlFunctionKeysSetTheEventTypeOfTheSelectedCharts) {
+  const std::string path = MakeCurrentFile("Keys", {Person("K One", 1901), Person("K Two", 1902), Person("K Three", 1903)});
+  ChartDatabaseDialog& db = ChartDB();
+  db.SetChartListSortBy(-1);  // file order
+  List(db)->clearSelection();
+  List(db)->topLevelItem(0)->setSelected(true);
+  List(db)->topLevelItem(2)->setSelected(true);
+  QKeyEvent plain(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+  QApplication::sendEvent(List(db), &plain);
+  QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_F3, Qt::ControlModifier);
+  QApplication::sendEvent(List(db), &ctrl);
+  OpenChartFileEntry e;
+  ASSERT_TRUE(ReadWholeChartFile(path, e));
+  EXPECT_EQ(e.Charts[0].Record.EventType, EventType::kFemale);
+  EXPECT_EQ(e.Charts[1].Record.EventType, EventType::kMale);
+  EXPECT_EQ(e.Charts[2].Record.EventType, EventType::kFemale);
+}
+
+TEST_F(ChartDatabaseDialogTest, ListCommandOpensTheNamedFile) {
+  const std::string path = MakeCurrentFile("Listed Here", {Person("Di Dunn", 1940)});
+  ChartSaving().ChartFileName = "Other";
+  ProcessChartCommandLine("LIST \"" + path + "\"");
+  ASSERT_TRUE(ChartDBLoaded());
+  EXPECT_TRUE(ChartDatabase().ListCommandGiven);
+  EXPECT_EQ(ChartSaving().ChartFileName, "Listed Here");
+  EXPECT_EQ(ChartDB().ListFilePath(), path);
+  EXPECT_EQ(List(ChartDB())->topLevelItemCount(), 1);
+  EXPECT_FALSE(ChartDatabase().IsZarvexFile);
+  EXPECT_EQ(RecentChartFiles().front(), path);
+}
+
+// A recent file that still exists becomes the listed file; one that has gone is dropped without a
+// message. A changed description is written into the file when its box is left.
+TEST_F(ChartDatabaseDialogTest, RecentFilesAndTheDescription) {
+  const std::string first = MakeCurrentFile("First", {Person("Fi Fox", 1950)});
+  const std::string second = MakeCurrentFile("Second", {Person("Se Sun", 1951), Person("Sa Sky", 1952)});
+  RecentChartFiles() = {first, FolderPath(kFolderCharts) + "Gone.HYcht", second};
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.ListFilePath(), second);
+  db.BuildMRUFileMenu();
+  EXPECT_EQ(db.RecentMenu()->actions()[0]->text().toStdString(), "1 First.HYcht");
+  db.ChooseRecentFile(1);
+  EXPECT_EQ(db.ListFilePath(), first);
+  EXPECT_EQ(List(db)->topLevelItemCount(), 1);
+  EXPECT_EQ(RecentChartFiles().front(), first);
+  const std::size_t before = RecentChartFiles().size();
+  db.ChooseRecentFile(2);  // Gone.HYcht
+  EXPECT_EQ(RecentChartFiles().size(), before - 1);
+  EXPECT_EQ(db.ListFilePath(), first);
+  EXPECT_TRUE(messages().shown.empty());
+
+  auto* desc = db.findChild<QLineEdit*>("FileDesc");
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(desc, &in);
+  desc->setText("Family and friends");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(desc, &out);
+  OpenChartFileEntry e;
+  ASSERT_TRUE(ReadWholeChartFile(first, e));
+  EXPECT_EQ(TrimBlanks(e.Header.Description), "Family and friends");
+}
+
+TEST_F(ChartDatabaseDialogTest, ColumnChooserKeepsNameInPlaceAndOffersNoFileColumns) {
+  ListColumnLayout layout;
+  layout.Items = {{0, 42}, {1, 130}, {2, 73}};
+  ColumnChooserDialog chooser(layout, ChartDBColumnRules());
+  auto* list = chooser.findChild<QListWidget*>("lstColumns");
+  ASSERT_EQ(list->count(), 17);  // 19 types less File and Folder
+  list->setCurrentRow(0);
+  EXPECT_FALSE(chooser.findChild<QPushButton*>("btnDown")->isEnabled());
+  EXPECT_FALSE(chooser.findChild<QPushButton*>("btnUp")->isEnabled());
+  list->setCurrentRow(2);
+  EXPECT_FALSE(chooser.findChild<QPushButton*>("btnUp")->isEnabled());
+  EXPECT_TRUE(chooser.findChild<QPushButton*>("btnDown")->isEnabled());
+  chooser.findChild<QPushButton*>("btnHide")->click();
+  list->setCurrentRow(3);  // Time, not shown
+  chooser.findChild<QPushButton*>("btnShow")->click();
+  const ListColumnLayout result = chooser.Result();
+  ASSERT_EQ(result.Count(), 3);
+  EXPECT_EQ(result.Items[0], (ListColumn{0, 42}));
+  EXPECT_EQ(result.Items[1], (ListColumn{1, 130}));
+  EXPECT_EQ(result.Items[2], (ListColumn{3, 42}));  // a newly shown column at its default width
+}
+
+// The life-events editor: an empty list has no event to write into, a field that fails its check
+// is not stored, and an export into a file that cannot hold events says so.
+TEST_F(ChartDatabaseDialogTest, LifeEventsEditorStoresOnlyCheckedFields) {
+  {
+    LifeEventsEditor empty(EventList{});
+    empty.findChild<QPlainTextEdit*>("Memo")->setPlainText("typed into nothing");
+    EXPECT_TRUE(empty.Events().empty());
+    EXPECT_EQ(empty.CurrentEvent(), 0);
+    EXPECT_FALSE(empty.findChild<QLineEdit*>("ChartDate")->isEnabled());
+  }
+  EventList one{{Person("Wedding", 1990).Details, ""}};
+  LifeEventsEditor editor(one);
+  ASSERT_EQ(editor.CurrentEvent(), 1);
+  editor.findChild<QLineEdit*>("ChartDate")->setText("99 Foo 19x");
+  editor.findChild<QLineEdit*>("Latitude")->setText("north");
+  editor.findChild<QLineEdit*>("ChartTime")->setText("3:15 pm");
+  editor.StoreCurrentEvent(1);
+  const ChartDetails& d = editor.Events()[0].Details;
+  EXPECT_EQ(d.Moment.Year, 1990);
+  EXPECT_EQ(d.Moment.Month, 4);
+  EXPECT_FLOAT_EQ(d.Latitude, 51.5f);
+  EXPECT_EQ(d.Moment.Hour, 15);
+  EXPECT_EQ(d.Moment.Minute, 15);
+
+  const std::string v12 = FolderPath(kFolderCharts) + "Ancient.cht";
+  QFile(QString::fromStdString(v12)).open(QIODevice::WriteOnly);
+  SetLifeEventsFileChooser([&](QWidget*, const std::string&) { return v12; });
+  editor.findChild<QLineEdit*>("ChartDate")->setText("2 Apr 1990");
+  editor.ExportEvents();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_NE(messages().shown.back().prompt.find("cannot hold exported events"), std::string::npos);
+  EXPECT_EQ(QFile(QString::fromStdString(v12)).size(), 0);
+}
+
+}  // namespace
+}  // namespace hy
