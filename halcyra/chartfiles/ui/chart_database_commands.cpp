@@ -16,6 +16,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/folders.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,6 +51,8 @@ void ProcessChartCommandLine(const std::string& line) {
   if (keyword + 1 < static_cast<int>(items.size())) {
     number = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(keyword + 1)])));
   }
+  // A name typed in another letter case still finds its file.
+  if (!file.empty()) file = MatchFileNameNoCase(file);
   const QFileInfo info(QString::fromStdString(file));
   if (file.empty() || !info.isFile()) return;
   const std::string path = info.absoluteFilePath().toStdString();
