@@ -98,7 +98,8 @@ void PageObject::InitFromType(const PageObjectClass& type) {
   horz_blocks_ = std::max<std::int16_t>(type.DefaultHorizontalBlocks(), 1);
   y_ratio_ = type.DefaultYRatio();
   frame_type_ = static_cast<std::int16_t>(type.DefaultFrameType());
-  for (int i = 1; i <= 5; ++i) chart_num_[i - 1] = static_cast<std::int16_t>(i <= num_charts_ ? i : 0);
+  // Places beyond the type's charts keep their initial values, which the page file does not store.
+  for (int i = 1; i <= std::min<int>(num_charts_, 5); ++i) chart_num_[i - 1] = static_cast<std::int16_t>(i);
 }
 
 }  // namespace hy
