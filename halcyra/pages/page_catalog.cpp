@@ -211,7 +211,9 @@ bool PageCatalog::ImportPagesIni() {
 bool PageCatalog::LoadUserSettings() {
   bool result = ReadCatalogFile();
   if (!result) {
-    result = ImportPagesIni();
+    // A Pages folder that never had a catalogue starts an empty one: the scans below fill it.
+    const bool never_had_one = !FileExists(CatalogFilePath()) && !FileExists(FolderPath(kFolderPages) + "pages.ini");
+    result = ImportPagesIni() || never_had_one;
     changed_ = true;
   }
   ScanForNewPages(kFolderProgram, kAddedRecently);

@@ -25,6 +25,11 @@ class InstanceHandover;
 using NewChartCommand = std::function<void(QWidget* parent)>;
 void SetNewChartCommand(NewChartCommand command);
 
+// View > Page Topic Index opens the page browser through this; unset, the item stays disabled.
+class MainWindow;
+using ViewPageCommand = std::function<void(MainWindow* window)>;
+void SetViewPageCommand(ViewPageCommand command);
+
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.
 using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;
