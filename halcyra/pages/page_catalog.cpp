@@ -62,7 +62,17 @@ std::int32_t PageCatalog::PagePath(int i) const {
 std::string PageCatalog::FullPagePath(int i) const {
   const std::int32_t folder = PagePath(i);
   if (folder < 0 || folder >= kFolderCount) return "";
-  return FolderPath(folder) + PageName(i) + ".pag";
+  const std::string dir = FolderPath(folder);
+  const std::string path = dir + PageName(i) + ".pag";
+  if (dir.empty() || FileExists(path)) return path;
+  // Page names are matched without regard to case within their folder.
+  const QString wanted = QString::fromStdString(PageName(i) + ".pag");
+  const QStringList found =
+      QDir(QString::fromStdString(dir)).entryList(QStringList() << wanted, QDir::Files);
+  for (const QString& name : found) {
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return dir + name.toStdString();
+  }
+  return path;
 }
 
 std::string PageCatalog::CategoryName(int i) const {
@@ -243,7 +253,7 @@ std::int16_t PageCatalog::ScanForNewPages(int folder, const std::string& categor
   if (dir.empty()) return 0;
   QDir qdir(QString::fromStdString(dir));
   // Page files may be spelled in any case on this system.
-  const QStringList files = qdir.entryList(QStringList() << "*.pag" << "*.PAG" << "*.Pag", QDir::Files, QDir::Name);
+  const QStringList files = qdir.entryList(QStringList() << "*.pag", QDir::Files, QDir::Name);
   int added = 0;
   int category = 0;
   for (const QString& file : files) {
