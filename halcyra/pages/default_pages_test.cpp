@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QPdfWriter>
 
 #include "halcyra/pages/default_pages.h"
 #include "halcyra/pages/page_file.h"
@@ -62,6 +64,19 @@ TEST_F(DefaultPagesTest, ShippedPagesRenderForTheirCharts) {
         image.save(QString("%1/%2_%3.png").arg(out_dir, QString::fromStdString(p.file_name), kind == 1 ? "screen" : "print"));
       }
     }
+    // And as a PDF page, through the printer's rules.
+    const QString pdf = out_dir ? QString("%1/%2.pdf").arg(out_dir, QString::fromStdString(p.file_name))
+                                : QString::fromStdString(home() + p.file_name + ".pdf");
+    {
+      QPdfWriter writer(pdf);
+      writer.setResolution(300);
+      std::string sizes;
+      bool redraw = false, failed = true;
+      RenderChartPage(kOutputFile, &writer, 0, test::SourceDataDir() + p.file_name, sizes, 0, refs, redraw, false,
+                      failed, 2);
+      EXPECT_FALSE(failed);
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
   }
   EXPECT_TRUE(messages().shown.empty());
 }

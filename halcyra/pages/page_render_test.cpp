@@ -274,3 +274,19 @@ TEST(DeviceLayoutTest, FormatChoiceAndSizesText) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST_F(PageRenderTest, NamesFromPageFilesStayInTheirFolders) {
+  const std::string pages = FolderPath(kFolderPages);
+  EXPECT_EQ(PagePicturePath("..\\..\\etc\\passwd"), pages + "passwd");
+  EXPECT_EQ(PagePicturePath("C:\\Pics\\logo.png"), pages + "logo.png");
+  EXPECT_EQ(PagePicturePath("/etc/hosts"), pages + "hosts");
+  EXPECT_EQ(PagePicturePath(".."), "");
+  EXPECT_EQ(SafeDataFileName("../natal"), "");
+  EXPECT_EQ(SafeDataFileName(" natal "), "natal");
+}
+
+}  // namespace
+}  // namespace hy
