@@ -337,7 +337,7 @@ std::string PageClass::PageSummary(const std::string& path) const {
   std::string s = "File   : " + path + nl;
   s += "Vers   : " + std::to_string(read_version_) + nl;
   s += "Abbr   : " + list_abbreviation_ + " - Desc : " + description_ + nl;
-  s += "Charts : " + std::to_string(num_charts_) + " -";
+  s += "Charts : " + std::to_string(num_charts_) + " - ";
   for (int i = 1; i <= std::min<int>(num_charts_, 12); ++i) s += (i == 1 ? " " : ", ") + placements_[i - 1];
   s += nl;
   for (int i = 1; i <= count_; ++i) {
@@ -346,7 +346,7 @@ std::string PageClass::PageSummary(const std::string& path) const {
     s += "  Pixels : " + std::to_string(f->XPixels()) + "x" + std::to_string(f->YPixels()) +
          "  LogPixs=" + std::to_string(f->LogPixels()) + "  Printer=" + FlagText(f->ForPrinter()) + nl;
     // Each entry names the object's type (its short name), which says more than the layout's own.
-    s += "    Objects : " + std::to_string(f->NumObjects()) + " -";
+    s += "    Objects : " + std::to_string(f->NumObjects()) + " - ";
     for (int j = 1; j <= f->NumObjects(); ++j) {
       auto o = f->Object(j);
       const PageObjectClass* t = o ? o->POClass() : nullptr;

@@ -253,3 +253,39 @@ TEST(IntTableTest, ListOperations) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST(PageLayoutTest, SummaryAndReferences) {
+  ResetPageObjectTypes();
+  PageClass page;
+  page.InitNewPage();
+  page.SetListAbbreviation("Uni");
+  page.SetDescription("One wheel");
+  auto wheel = std::make_shared<PageObject>();
+  wheel->InitFromType(*PageObjectTypes().Class(2));
+  wheel->SetWheelFile("modern");
+  wheel->SetAspectsFile("major");
+  wheel->SetPointsFile(1, "natal");
+  auto dignities = std::make_shared<PageObject>();
+  dignities->InitFromType(*PageObjectTypes().Class(36));  // takes a dignity scheme (.alm)
+  dignities->SetGenericFile("lilly");
+  page.GetFormat(1)->AddObject(wheel);
+  page.GetFormat(1)->AddObject(dignities);
+  std::int16_t count = 0;
+  std::vector<std::string> files;
+  page.PageReferences(count, files);
+  page.PageReferences(count, files);  // nothing twice
+  EXPECT_EQ(files, (std::vector<std::string>{"modern.wh1", "major.asp", "natal.pts", "lilly.alm"}));
+  const std::string summary = page.PageSummary("/pages/uni.pag");
+  EXPECT_EQ(summary.substr(0, summary.find("\r\n")), "File   : /pages/uni.pag");
+  EXPECT_NE(summary.find("Abbr   : Uni - Desc : One wheel\r\n"), std::string::npos);
+  EXPECT_NE(summary.find("Charts : 1 -  Chart 1\r\n"), std::string::npos);
+  EXPECT_NE(summary.find("  Pixels : 800x600  LogPixs=96  Printer=False\r\n"), std::string::npos);
+  EXPECT_NE(summary.find("    Objects : 2 -   Wheel, Dignitie"), std::string::npos);
+  EXPECT_NE(summary.find("\r\nFile: lilly.alm"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy

@@ -357,17 +357,10 @@ void PageBrowser::Activate() {
   PageBrowserState& state = PageBrowserStatus();
   PageCatalog& catalog = *state.Catalog;
   if (pending_category_ != 0) state.CurrentCategory = static_cast<std::int16_t>(pending_category_);
-  const int before = catalog.NumPages();
   const bool dropped = catalog.ClearDeletedPages();
-  if (dropped) {
-    // Renumbering: reread the table rather than track the moves (a few small reads).
-    LoadAllPages();
-    selected_ = 0;
-  }
-  if (catalog.ScanForNewPages(kFolderPages, kAddedRecently) > 0) {
-    for (int i = before + 1 - (dropped ? before - catalog.NumPages() : 0); i <= catalog.NumPages(); ++i) {
-      (void)i;
-    }
+  const bool added = catalog.ScanForNewPages(kFolderPages, kAddedRecently) > 0;
+  if (dropped || added) {
+    // The page numbers changed: the table is read again (header and first format of each page).
     LoadAllPages();
     selected_ = 0;
     FillCategoryList();
