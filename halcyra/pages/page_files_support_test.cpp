@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/date_time_record.h"
+#include "halcyra/pages/captions.h"
 #include "halcyra/pages/image_cache.h"
 #include "halcyra/pages/object_definitions.h"
 #include "halcyra/pages/page_catalog.h"
@@ -260,6 +262,54 @@ TEST_F(PageFilesSupportTest, PreviewGeometry) {
   EXPECT_EQ(PreviewShapeColour(), 0xEEDDDDu);
   EXPECT_EQ(image.pixelColor(100, 50), QColor(0xDD, 0xDD, 0xEE));  // inside the wheel's rings
   EXPECT_EQ(image.pixelColor(2, 100), QColor(Qt::white));          // the sheet
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST_F(PageFilesSupportTest, PicturesByKindAndTheWorkBitmap) {
+  QImage red(20, 10, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const std::string pages = FolderPath(kFolderPages);
+  ASSERT_TRUE(red.save(QString::fromStdString(pages + "photo.JPG"), "JPG"));
+  ASSERT_TRUE(red.save(QString::fromStdString(pages + "anim.gif"), "GIF") ||
+              red.save(QString::fromStdString(pages + "anim.gif"), "PNG"));  // content decides the format
+  for (const char* name : {"photo.JPG", "anim.gif"}) {
+    QImage target(60, 60, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    DrawGraphicFile(painter, 1, pages + name, RectClass(10, 10, 40, 40));
+    painter.end();
+    const QColor c = target.pixelColor(30, 30);
+    EXPECT_GT(c.red(), 200) << name;
+    EXPECT_LT(c.green(), 60) << name;
+    EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white)) << name;
+  }
+  // The GIF went through the work bitmap of the temporary folder, which is kept for the next drawing.
+  const std::string work = FolderPath(kFolderTemporary) + "~HYTempG.bmp";
+  EXPECT_TRUE(FileExists(work));
+  EXPECT_EQ(LastPictureSource(3), pages + "anim.gif");
+}
+
+TEST_F(PageFilesSupportTest, CaptionTexts) {
+  PageClass page;
+  page.InitNewPage();
+  page.SetDescription("A page");
+  PageObject o;
+  o.SetUserCaption("Typed");
+  const std::string file = "/somewhere/Natal.pag";
+  EXPECT_EQ(CaptionText(0, o, page, file), "Typed");
+  EXPECT_EQ(CaptionText(41, o, page, file), "Natal.pag");
+  EXPECT_EQ(CaptionText(42, o, page, file), "A page");
+  EXPECT_EQ(CaptionText(43, o, page, file), "Produced by Halcyra");
+  EXPECT_EQ(CaptionText(44, o, page, file).rfind("Halcyra v ", 0), 0u);
+  EXPECT_NE(CaptionText(45, o, page, file).find("  "), std::string::npos);
+  const std::string copyright = CaptionText(46, o, page, file);
+  EXPECT_EQ(copyright, "(c) " + std::to_string(GetNowDateTime().Year) + " " + kCopyrightHolder);
+  EXPECT_EQ(CaptionText(65, o, page, file), "");  // no superimposition without the wheel drawing
 }
 
 }  // namespace
