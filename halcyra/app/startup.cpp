@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <functional>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -206,6 +209,16 @@ bool StartUserStartupScript(const std::string& settings_folder) {
   return QProcess::startDetached("/bin/sh", {Q(script)}, Q(settings_folder));
 }
 
+namespace {
+std::vector<std::function<void()>>& LateStartupSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+}  // namespace
+
+void AddLateStartupStep(std::function<void()> step) { LateStartupSteps().push_back(std::move(step)); }
+void ClearLateStartupSteps() { LateStartupSteps().clear(); }
+
 StartupResult RunStartupSteps(const std::string& command_line) {
   StartupValues& v = Startup();
   v.CommandLine = command_line;
@@ -319,6 +332,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     WriteIniString(kSecProduct, "ScreenFont", MainSettings().ScreenFont);
     WriteIniString(kSecProduct, "PrinterFont", MainSettings().PrinterFont);
   }
+  for (const auto& step : LateStartupSteps()) step();
   return {};
 }
 

@@ -3,6 +3,7 @@
 // user-files tree, the choice and first-run filling of the main settings file, the path repair,
 // strings, the ephemeris, the program-wide tables and all settings; then, once the main window
 // exists, the retrieval of the previous run's charts. The windows are made by main.cpp.
+#include <functional>
 #include <string>
 
 namespace hy {
@@ -28,6 +29,11 @@ struct StartupResult {
   StartupOutcome outcome = StartupOutcome::kRun;
   std::string message;  // the stop's text (title "Halcyra", exclamation icon)
 };
+
+// Steps of later subsystems that the start-up runs after all settings are read (the page-object
+// types and their definition files, for one); installed before the start-up runs.
+void AddLateStartupStep(std::function<void()> step);
+void ClearLateStartupSteps();
 
 // Steps up to the global initialisation's settings. `command_line` is the program's arguments as
 // CommandLineFromArguments gives them (an item with blanks quoted). Nothing here shows a window

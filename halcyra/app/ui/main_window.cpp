@@ -93,6 +93,15 @@ const char* const kChartItems[] = {
 
 void SetNewChartCommand(NewChartCommand command) { NewChart() = std::move(command); }
 void SetEclipseSearchCommand(EclipseSearchCommand command) { EclipseSearch() = std::move(command); }
+
+namespace {
+ViewPageCommand& ViewPage() {
+  static ViewPageCommand command;
+  return command;
+}
+}  // namespace
+
+void SetViewPageCommand(ViewPageCommand command) { ViewPage() = std::move(command); }
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
 MainWindow* MainMenu() { return Instance(); }
 
@@ -271,7 +280,10 @@ void MainWindow::BuildMenus() {
   AddItem(view, "ChartQuadriWheel", "&QuadriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F4));
   AddItem(view, "ChartQuinquiWheel", "Q&uinquiWheel...", false);
   AddItem(view, "ChartSynastry", "&Synastry Grid...", false, QKeySequence(Qt::CTRL | Qt::Key_F5));
-  AddItem(view, "ViewPage", "&Page Topic Index...", false);
+  connect(AddItem(view, "ViewPage", "&Page Topic Index...", static_cast<bool>(ViewPage())), &QAction::triggered, this,
+          [this] {
+            if (ViewPage()) ViewPage()(this);
+          });
   AddItem(view, "ClearImages", "Cl&ear Images...", false);
 
   QMenu* reports = menuBar()->addMenu("&Reports");

@@ -28,6 +28,10 @@ void SetNewChartCommand(NewChartCommand command);
 // Dynamic > Eclipse Search opens the eclipse finder through this; unset, the item stays disabled.
 using EclipseSearchCommand = std::function<void(QWidget* parent)>;
 void SetEclipseSearchCommand(EclipseSearchCommand command);
+// View > Page Topic Index opens the page browser through this; unset, the item stays disabled.
+class MainWindow;
+using ViewPageCommand = std::function<void(MainWindow* window)>;
+void SetViewPageCommand(ViewPageCommand command);
 
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.

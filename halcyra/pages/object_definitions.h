@@ -1,0 +1,42 @@
+#pragma once
+// The definition files the page-layout editor reads at its start: objects.dfn (one 219-byte record
+// per page-object type, record number = class id), the points-list and aspect-list column tables
+// (plist.dfn, alist.dfn) and the default columns of four list kinds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hy {
+
+class PageObjectClass;
+
+inline constexpr int kObjectDefinitionRecordSize = 219;
+
+struct ObjectDefinitionRecord {
+  std::int16_t ObjectType = 0;
+  std::string Abbreviation;  // 8 characters
+  std::string FullName;      // 40
+  std::string Description;   // 127
+  std::string Group;         // 20
+  std::int16_t Order = 0;
+  std::int16_t Shape = 0;
+  std::int16_t DefaultFixedLines = 0;
+  std::int16_t DefaultTextLines = 0;
+  std::int16_t DefaultHorizontalBlocks = 0;
+  float DefaultYRatio = 0;
+  std::int16_t NumCharts = 0;
+  std::int16_t DefaultFrameType = 0;
+  std::int32_t OCUFlags = 0;
+};
+
+void ObjectClassToRecord(const PageObjectClass& type, ObjectDefinitionRecord& record);
+// The 219 bytes of a record.
+std::string ObjectDefinitionBytes(const ObjectDefinitionRecord& record);
+
+// Writes the seven files into the local application-data folder; reports its own failures.
+void WriteObjectDefinitionFiles();
+
+// One value per line (CR LF); reports a failure with "Cannot Write". False when it failed.
+bool WriteValueListFile(const std::string& path, const std::vector<int>& values);
+
+}  // namespace hy

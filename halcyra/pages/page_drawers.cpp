@@ -1,0 +1,214 @@
+#include "halcyra/pages/page_drawers.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/rect_class.h"
+
+namespace hy {
+namespace {
+
+QColor Rgb(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QColor ForeColour() { return Rgb(PageOutput().OutputForeColour); }
+
+}  // namespace
+
+int ReportTable::BeginReportTable(int lines, int blocks) {
+  Lines = lines;
+  Blocks = blocks;
+  return 1;
+}
+
+void ReportTable::SetTableColumn(int, int column, double relative_width, int alignment, int) {
+  if (column < 1) return;
+  if (static_cast<int>(ColumnWidths.size()) < column) {
+    ColumnWidths.resize(column, 1.0);
+    ColumnAlignments.resize(column, 0);
+  }
+  ColumnWidths[column - 1] = relative_width;
+  ColumnAlignments[column - 1] = alignment;
+}
+
+void ReportTable::AddTableCell(int, int row, int column, const std::string& text, int font, std::uint32_t colour,
+                               int alignment) {
+  Cells.push_back({row, column, text, font, colour, alignment});
+  RowCount = std::max(RowCount, row);
+}
+
+ReportTable& PageReportTable() {
+  static ReportTable table;
+  return table;
+}
+
+void SetPageObjectDrawers(PageObjectDrawers drawers) { InstalledPageObjectDrawers() = std::move(drawers); }
+
+PageObjectDrawers& InstalledPageObjectDrawers() {
+  static PageObjectDrawers drawers;
+  return drawers;
+}
+
+int TextOutAdvance(QPainter& painter, int x, int y, int line_height, int justify, bool bottom_up,
+                   const std::string& text) {
+  const QString s = QString::fromStdString(text);
+  const QFontMetricsF m(painter.font());
+  const double w = m.horizontalAdvance(s);
+  double left = x;
+  if (justify == 1) left = x - w;
+  if (justify == 2) left = x - w / 2;
+  const double baseline = bottom_up ? y - m.descent() : y + m.ascent();
+  painter.drawText(QPointF(left, baseline), s);
+  const int step = static_cast<int>(std::lround(line_height / 1.1));
+  return bottom_up ? y - step : y + step;
+}
+
+RectClass DrawObjectFrame(QPainter& painter, const PageFormat& format, const PageObject& object,
+                          const RectClass& rect) {
+  RectClass area(PageOutput().DrawLeft, PageOutput().DrawTop, PageOutput().DrawWidth, PageOutput().DrawHeight);
+  const int kind = object.FrameType();
+  int f = format.GetFrameSize(&object, nullptr, area, false);
+  if (kind != 0 && f < 1) f = 1;
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  QPen pen(ForeColour());
+  pen.setJoinStyle(Qt::MiterJoin);
+  if (kind == 1) {
+    pen.setWidthF(std::max(1.0, f / 2.0));
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect.Left(), rect.Top(), rect.Width(), rect.Height()));
+  } else if (kind == 2) {
+    // A heavy outer line and a thin inner one, the width of the frame apart.
+    pen.setWidthF(std::max(1.0, f / 3.0));
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect.Left(), rect.Top(), rect.Width(), rect.Height()));
+    pen.setWidthF(std::max(0.6, f / 6.0));
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect.Left() + f, rect.Top() + f, rect.Width() - 2.0 * f, rect.Height() - 2.0 * f));
+  }
+  painter.restore();
+  RectClass inner = rect;
+  if (kind != 0) inner.GrowBy(-(f + 1));
+  return inner;
+}
+
+void RenderReportTable(QPainter& painter, const PageObject& object, const RectClass& inner) {
+  const ReportTable& t = PageReportTable();
+  if (t.Cells.empty() || inner.IsEmpty()) return;
+  const int rows = std::max(1, t.RowCount);
+  const double line = static_cast<double>(inner.Height()) / rows;
+  double pixel = std::min(line * 0.75, PagePointsToPixels(object.FontSize()));
+  if (pixel < 1) pixel = 1;
+  painter.save();
+  QFont font = painter.font();
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixel))));
+  painter.setFont(font);
+  const int columns = std::max<int>(1, static_cast<int>(t.ColumnWidths.size()));
+  double total = 0;
+  for (int c = 0; c < columns; ++c) total += c < static_cast<int>(t.ColumnWidths.size()) ? t.ColumnWidths[c] : 1.0;
+  if (total <= 0) total = columns;
+  for (const ReportCell& cell : t.Cells) {
+    double left = inner.Left();
+    for (int c = 1; c < cell.Column && c <= columns; ++c) left += inner.Width() * t.ColumnWidths[c - 1] / total;
+    const double width =
+        inner.Width() * (cell.Column <= static_cast<int>(t.ColumnWidths.size()) ? t.ColumnWidths[cell.Column - 1] : 1.0) /
+        total;
+    const int align = cell.Column <= static_cast<int>(t.ColumnAlignments.size()) ? t.ColumnAlignments[cell.Column - 1]
+                                                                                   : cell.Alignment;
+    const QRectF box(left + 2, inner.Top() + (cell.Row - 1) * line, width - 4, line);
+    Qt::Alignment flags = Qt::AlignVCenter;
+    flags |= align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    painter.setPen(cell.Colour == 0 ? ForeColour() : Rgb(cell.Colour));
+    const QString text = painter.fontMetrics().elidedText(QString::fromStdString(cell.Text), Qt::ElideRight,
+                                                          static_cast<int>(box.width()));
+    painter.drawText(box, static_cast<int>(flags), text);
+  }
+  painter.restore();
+}
+
+void DrawPlaceholder(QPainter& painter, const RectClass& rect, int shape, const std::string& label) {
+  if (rect.IsEmpty()) return;
+  painter.save();
+  QPen pen(QColor(0x80, 0x80, 0x80));
+  pen.setStyle(Qt::DashLine);
+  pen.setWidthF(std::max(1.0, PageOutput().OutputScale));
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  if (shape == 1) {
+    const double r = rect.CircleRadius();
+    const QPointF c(rect.CenterX(), rect.CenterY());
+    painter.drawEllipse(c, r, r);
+    painter.drawEllipse(c, r * 0.3, r * 0.3);
+  } else if (shape == 2) {
+    painter.drawLine(rect.Left(), rect.Top(), rect.Right(), rect.Bottom());
+    painter.drawLine(rect.Right(), rect.Bottom(), rect.Left(), rect.Bottom());
+    painter.drawLine(rect.Left(), rect.Bottom(), rect.Left(), rect.Top());
+  } else {
+    painter.drawRect(QRectF(rect.Left(), rect.Top(), rect.Width(), rect.Height()));
+  }
+  QFont font = painter.font();
+  font.setItalic(true);
+  font.setPixelSize(std::max(8, static_cast<int>(std::lround(PagePointsToPixels(9)))));
+  painter.setFont(font);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawText(QRectF(rect.Left(), rect.Top(), rect.Width(), rect.Height()), Qt::AlignCenter | Qt::TextWordWrap,
+                   QString::fromStdString(label));
+  painter.restore();
+}
+
+std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with_source) {
+  std::vector<std::string> lines;
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return lines;
+  const ChartSlot& s = ChartTable(slot);
+  const ChartRecord& r = s.Record;
+  const ChartDetails& d = r.Details;
+  lines.push_back(d.Name);
+  const std::string kind = ChartTypeText(r);
+  if (!kind.empty()) lines.push_back(kind);
+  if (variant < 0) return lines;
+  lines.push_back(DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " + ZoneText(d.Zone));
+  std::string place = TrimBlanks(d.Place);
+  if (!TrimBlanks(d.Country).empty()) place += (place.empty() ? "" : ", ") + TrimBlanks(d.Country);
+  if (!place.empty()) lines.push_back(place);
+  if (variant == 1) return lines;
+  lines.push_back(FormatLatitude(d.Latitude) + "  " + FormatLongitude(d.Longitude));
+  if (with_source) {
+    const std::string rating = TrimBlanks(r.Rating);
+    const std::string source = TrimBlanks(r.Source);
+    if (!rating.empty() || !source.empty()) lines.push_back("Rating " + rating + "  " + source);
+  }
+  return lines;
+}
+
+std::vector<std::string> PlainCuspLines(int slot) {
+  std::vector<std::string> lines;
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return lines;
+  static const char* const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+  for (int h = 1; h <= 12; ++h) {
+    double lon = std::fmod(ChartTable(slot).Cusps[h] + 2.78e-7, 360.0);
+    if (lon < 0) lon += 360;
+    const int sign = static_cast<int>(lon / 30);
+    const double in_sign = lon - sign * 30;
+    const int deg = static_cast<int>(in_sign);
+    const int min = static_cast<int>((in_sign - deg) * 60);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%2d  %02d %s %02d'", h, deg, kSigns[sign % 12], min);
+    lines.push_back(buf);
+  }
+  return lines;
+}
+
+}  // namespace hy

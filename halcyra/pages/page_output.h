@@ -1,0 +1,51 @@
+#pragma once
+// The open page output that every page drawer reads: the painter, the output kind, the drawing
+// area on the device (the page less its margins), the scale from layout pixels to device pixels
+// and the output colours. One page is drawn at a time.
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+namespace hy {
+
+class PageFormat;
+
+// Output kinds: 1 screen picture, 2 printer, 3 picture file (SVG, PDF or an image), 4 clipboard picture.
+inline constexpr int kOutputScreen = 1;
+inline constexpr int kOutputPrinter = 2;
+inline constexpr int kOutputFile = 3;
+inline constexpr int kOutputClipboard = 4;
+
+struct PageOutputState {
+  int OutputDevice = 0;
+  QPainter* Painter = nullptr;
+  int DrawLeft = 0;
+  int DrawTop = 0;
+  int DrawWidth = 0;
+  int DrawHeight = 0;
+  double OutputScale = 1.0;   // device pixels per layout pixel
+  double PenWidthFactor = 1.0;
+  double PixelAspect = 1.0;
+  int OutputDpi = 96;
+  int LayoutDpi = 96;         // the format's layout pixels per inch
+  bool ColourOutput = true;
+  bool UseFloodFill = false;
+  std::uint32_t OutputForeColour = 0x000000;  // RGB, red in the low byte
+  std::uint32_t OutputBackColour = 0xFFFFFF;
+};
+
+PageOutputState& PageOutput();
+void ResetPageOutput();
+
+// Opens the output on a paint device: the page fills the device, the drawing area is the page less
+// the format's margins, the background is painted. False when the device cannot be painted on.
+bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, const PageFormat& format);
+// Ends the painting; the device then holds the page.
+void EndPageOutput();
+
+// Pixel size on the device of a text of `points` (points of the layout, scaled with the page).
+double PagePointsToPixels(double points);
+
+}  // namespace hy

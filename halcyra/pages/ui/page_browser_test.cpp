@@ -1,0 +1,162 @@
+// The page browser's commands on a catalogue of shipped and user pages: the chart filter, apply
+// and cancel, copying and deleting pages, categories added, renamed, removed, pages dragged
+// between categories, and the editor started with the selected page.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/pages/page_catalog.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/pages_test_fixture.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/user_input_simple.h"
+#include "platform/message_backend.h"
+
+namespace hy {
+namespace {
+
+class PageBrowserTest : public test::PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    ResetPageBrowserState();
+    ResetRecentPages();
+    // The shipped catalogue, as the first start puts it into the Pages folder.
+    WriteFile("Pages/PageCatalog.txt", ReadFile(test::SourceDataDir() + "defaults/Pages/PageCatalog.txt"));
+  }
+  void TearDown() override {
+    SetUserInputScript(nullptr);
+    SetPageEditorLauncher(nullptr);
+    ResetPageBrowserState();
+    PagesTest::TearDown();
+  }
+  void Answer(const std::string& text, bool accept = true) {
+    SetUserInputScript([text, accept](const std::string&, const std::string&, std::string& value) {
+      if (accept) value = text;
+      return accept;
+    });
+  }
+  std::vector<std::string> Shown(PageBrowser& b) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= b.DisplayCount(); ++i) names.push_back(PageBrowserStatus().Catalog->PageName(b.PageAt(i)));
+    return names;
+  }
+};
+
+TEST_F(PageBrowserTest, FilterSelectionAndApply) {
+  std::string applied;
+  SetPageApplyTarget("ChartView", [&](const std::string& path) { applied = path; });
+  PageBrowser browser(2, "", false, "ChartView", true);
+  browser.resize(700, 560);
+  PageCatalog& catalog = *PageBrowserStatus().Catalog;
+  // "uni" does not suit two charts: nothing is preselected and no category is current yet.
+  EXPECT_EQ(PageBrowserStatus().CurrentCategory, 0);
+  browser.SelectCategoryNumber(catalog.LookupCategory("Single Charts"));
+  EXPECT_EQ(browser.DisplayCount(), 0);
+  browser.SelectCategoryNumber(catalog.LookupCategory("Multiple Charts"));
+  EXPECT_EQ(Shown(browser), (std::vector<std::string>{"bi", "dual", "syngrid"}));
+  browser.SelectItem(1);  // Auto Apply is on for callers with Apply
+  EXPECT_EQ(applied, FolderPath(kFolderProgram) + "bi.pag");
+  EXPECT_EQ(PageBrowserStatus().Result, applied);
+  EXPECT_EQ(RecentPages().count, 1);
+  browser.reject();
+  EXPECT_EQ(PageBrowserStatus().Result, applied);  // Apply then Cancel keeps the applied page
+  SetPageApplyTarget("ChartView", nullptr);
+}
+
+TEST_F(PageBrowserTest, CopyDeleteAndCategories) {
+  PageBrowser browser(-1, FolderPath(kFolderProgram) + "uni.pag", false, "", false);
+  browser.resize(700, 560);
+  PageCatalog& catalog = *PageBrowserStatus().Catalog;
+  ASSERT_EQ(catalog.PageName(browser.SelectedPage()), "uni");
+
+  Answer("  My Uni  ");
+  browser.CopyPage();
+  const int copy = catalog.LookupPage("My Uni", kFolderPages);
+  ASSERT_GT(copy, 0);
+  EXPECT_TRUE(FileExists(FolderPath(kFolderPages) + "My Uni.pag"));
+  EXPECT_EQ(browser.SelectedPage(), copy);
+
+  Answer("my uni");  // the same name in another case
+  browser.CopyPage();
+  EXPECT_EQ(messages().shown.back().prompt, "This Page already exists in the User Pages Directory\r\n\r\nmy uni.pag");
+  Answer("../outside");
+  browser.CopyPage();
+  EXPECT_FALSE(FileExists(home() + "outside.pag"));
+
+  // Shipped pages cannot be deleted; the user's own can, after OK.
+  ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("uni", kFolderProgram)));
+  browser.DeletePage();
+  EXPECT_EQ(messages().shown.back().title, "Halcyra - Delete Page");
+  EXPECT_TRUE(FileExists(FolderPath(kFolderProgram) + "uni.pag"));
+  ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("My Uni", kFolderPages)));
+  messages().QueueAnswer(kIdOk);
+  browser.DeletePage();
+  EXPECT_FALSE(FileExists(FolderPath(kFolderPages) + "My Uni.pag"));
+  EXPECT_EQ(catalog.LookupPage("My Uni", kFolderPages), 0);
+
+  Answer("New Category");
+  browser.AddTopic();
+  const int added = catalog.LookupCategory("New Category");
+  ASSERT_GT(added, 0);
+  EXPECT_EQ(PageBrowserStatus().CurrentCategory, added);
+  Answer("Single charts");
+  browser.RenameTopic();
+  EXPECT_EQ(messages().shown.back().prompt, "This category already exists in the list");
+  Answer("NEW CATEGORY");
+  browser.RenameTopic();
+  EXPECT_EQ(catalog.CategoryName(added), "NEW CATEGORY");
+
+  // A page dragged onto the new category moves there; with Shift it is added and stays.
+  browser.SelectCategoryNumber(catalog.LookupCategory("Single Charts"));
+  ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("grid", kFolderProgram)));
+  browser.DropSelectedOn(added, true);
+  EXPECT_EQ(catalog.CategoryPages(added)->Count(), 1);
+  EXPECT_EQ(browser.DisplayCount(), 4);
+  ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("dial", kFolderProgram)));
+  browser.DropSelectedOn(added, false);
+  EXPECT_EQ(catalog.CategoryPages(added)->Count(), 2);
+  EXPECT_EQ(browser.DisplayCount(), 3);
+
+  browser.SelectCategoryNumber(added);
+  browser.DeleteEmptyTopic();  // not empty: nothing happens
+  EXPECT_EQ(catalog.LookupCategory("NEW CATEGORY"), added);
+  browser.reject();
+  // The changed catalogue is saved when the window closes.
+  EXPECT_NE(ReadFile(PageCatalog::CatalogFilePath()).find("[NEW CATEGORY]\r\ngrid,0\r\ndial,0\r\n"), std::string::npos);
+}
+
+TEST_F(PageBrowserTest, EditStartsTheEditorWithThePageAndDefinitionFiles) {
+  std::vector<std::string> started;
+  SetPageEditorLauncher([&](const std::string& program, const std::vector<std::string>& arguments) {
+    started.push_back(program);
+    for (const std::string& a : arguments) started.push_back(a);
+    return false;  // the editor is not there
+  });
+  PageBrowser browser(-1, FolderPath(kFolderProgram) + "uni.pag", false, "", false);
+  browser.EditPage();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1], FolderPath(kFolderProgram) + "uni.pag");
+  EXPECT_TRUE(FileExists(FolderPath(kFolderAppDataLocal) + "objects.dfn"));
+  EXPECT_EQ(messages().shown.back().title.find("Task Error") != std::string::npos ||
+                messages().shown.back().prompt.find("Unable to execute") != std::string::npos,
+            true);
+  browser.reject();
+}
+
+TEST_F(PageBrowserTest, CorruptPageFilesAreOfferedForDeletion) {
+  WriteFile("Pages/broken.pag", std::string("\x07\x00", 2) + std::string(400, ' '));
+  messages().QueueAnswer(kIdYes);
+  PageBrowser browser(-1, "", false, "", false);
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.front().title, "Page Browser - corrupt files detected");
+  EXPECT_FALSE(FileExists(FolderPath(kFolderPages) + "broken.pag"));
+  browser.reject();
+}
+
+}  // namespace
+}  // namespace hy

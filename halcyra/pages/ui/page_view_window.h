@@ -1,0 +1,38 @@
+#pragma once
+// A window that shows a chart page for chosen charts, drawn to the window's size. The main
+// window's page commands show their pages here until the chart view takes them over.
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace hy {
+
+class PageViewWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit PageViewWindow(QWidget* parent = nullptr);
+
+  // Draws the page for the charts (chart ids); false when the page could not be drawn.
+  bool ShowPage(const std::string& page_file, const std::vector<int>& chart_ids);
+  const QImage& Image() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool Redraw();
+
+  QLabel* picture_ = nullptr;
+  std::string page_file_;
+  std::vector<int> chart_ids_;
+  QImage* image_ = nullptr;
+};
+
+// The one page window of the run (created on first use).
+PageViewWindow& PageView();
+
+}  // namespace hy

@@ -1,0 +1,65 @@
+#include "halcyra/pages/ui/pages_install.h"
+
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/object_definitions.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/page_view_window.h"
+
+namespace hy {
+namespace {
+
+int LongestName(const std::vector<std::string>& names, int fallback) {
+  const int n = MaxStringLength(names);
+  return n > 0 ? n : fallback;
+}
+
+}  // namespace
+
+std::string& CurrentPagePath() {
+  static std::string path;
+  return path;
+}
+
+void RunViewPageCommand(MainWindow* window) {
+  if (CurrentPagePath().empty()) CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
+  const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "", false, window);
+  if (page.empty()) return;
+  CurrentPagePath() = page;
+  std::vector<int> ids;
+  if (window) {
+    const CalculatedChartList& list = ChartList();
+    for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
+      if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[row - 1]);
+    }
+    int current = 0;
+    if (window->GetChartIndex(current) && ids.empty()) ids.push_back(current);
+  }
+  const int needed = PageFileChartCount(page);
+  while (!ids.empty() && static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
+  PageViewWindow& view = PageView();
+  view.show();
+  view.ShowPage(page, ids);
+  view.raise();
+}
+
+void InstallChartPages() {
+  AddLateStartupStep([] {
+    const ProgramTablesRecord& t = ProgramTables();
+    ResetPageObjectTypes();
+    PageObjectTypes().CreateTypes(LongestName(t.ElementNames, 5), LongestName(t.ModeNames, 8),
+                                  LongestName(t.RayNames, 7));
+    WriteObjectDefinitionFiles();
+    CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
+  });
+  SetViewPageCommand(&RunViewPageCommand);
+}
+
+}  // namespace hy

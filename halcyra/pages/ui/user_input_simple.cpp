@@ -1,0 +1,74 @@
+#include "halcyra/pages/ui/user_input_simple.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace hy {
+namespace {
+
+UserInputScript& Script() {
+  static UserInputScript script;
+  return script;
+}
+
+}  // namespace
+
+UserInputSimple::UserInputSimple(QWidget* parent) : QDialog(parent) {
+  setObjectName("UserInputSimple");
+  setWindowTitle("User Input");
+  auto* layout = new QVBoxLayout(this);
+  prompt_ = new QLabel(this);
+  prompt_->setObjectName("PromptLabel");
+  prompt_->setWordWrap(true);
+  text_ = new QLineEdit(this);
+  text_->setObjectName("Text1");
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  cancel->setObjectName("CancelButton");
+  QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  layout->addWidget(prompt_);
+  layout->addWidget(text_);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  setMinimumWidth(280);
+}
+
+void UserInputSimple::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  text_->setFocus();
+  text_->selectAll();
+}
+
+bool UserInputSimple::Run(const std::string& prompt, std::string& text) {
+  prompt_->setText(QString::fromStdString(prompt));
+  text_->setText(QString::fromStdString(text));
+  cancelled_ = exec() != QDialog::Accepted;
+  if (!cancelled_) text = text_->text().toStdString();
+  return !cancelled_;
+}
+
+UserInputSimple& UserInputDialog() {
+  static std::unique_ptr<UserInputSimple> dialog;
+  if (!dialog) dialog = std::make_unique<UserInputSimple>();
+  return *dialog;
+}
+
+void SetUserInputScript(UserInputScript script) { Script() = std::move(script); }
+
+bool AskUserInput(const std::string& title, const std::string& prompt, std::string& text) {
+  if (Script()) return Script()(title, prompt, text);
+  UserInputSimple& dialog = UserInputDialog();
+  dialog.setWindowTitle(QString::fromStdString(title));
+  return dialog.Run(prompt, text);
+}
+
+}  // namespace hy
