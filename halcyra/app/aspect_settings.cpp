@@ -1,11 +1,14 @@
 #include "halcyra/app/aspect_settings.h"
 
 #include "halcyra/app/main_settings.h"
+
 #include <algorithm>
 
 #include "halcyra/aspects/aspect_highlight.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/aspect_startup.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_set.h"
 
 namespace hy {
 
@@ -41,7 +44,23 @@ void InitAspectsAtStartup() {
   AspectDisplaySource switches;
   switches.NodalOpposition = [] { return MainSettings().ShowNodalOpposition; };
   switches.AspectGlyphs = [] { return MainSettings().AspectGlyphs; };
+  // Glyphs and colours of the aspects come from the wheel resources, read when they are drawn.
+  switches.AspectGlyph = [](int id) {
+    const std::string glyph = Glyphs().Aspect(id);
+    return glyph.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(glyph[0]);
+  };
+  switches.AspectGlyphText = [](int id) { return Glyphs().GlyphToText(Glyphs().Aspect(id)); };
+  switches.AspectColour = [](int id) -> std::optional<std::uint32_t> {
+    if (id < 1 || id > 26) return std::nullopt;
+    return ColourTables().AspectColours[static_cast<std::size_t>(id)];
+  };
   SetAspectDisplaySource(std::move(switches));
+  SetAspectAbbrevSource([](int aspect) {
+    AspectDefinition definition;
+    return GetAspectRecord(aspect, definition) ? definition.Abbrev : std::string();
+  });
+  SetAspectColourApplier([] { SetAspectColours(AspectTables().Active); });
+
   AddSettingsListener(&ApplyMainAspectSettings);
 }
 

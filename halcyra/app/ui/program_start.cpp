@@ -22,6 +22,11 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/search/eclipse_services.h"
+#include "halcyra/search/eclipse_set.h"
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/aspects/aspect_set_file.h"
+#include <QFileInfo>
 #include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/font_manager.h"
@@ -48,6 +53,19 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetDriverHooks(std::move(hooks));
   RegisterEclipseServices();
   SetEclipseSearchCommand(ShowFindEclipses);
+  // The eclipse finder tests aspects to its eclipses under a set of the user's choice.
+  EclipseAspectHooks eclipse;
+  eclipse.SetTempAspects = [](const std::string& file) {
+    if (!QFileInfo(QString::fromStdString(AspectSetFilePath(file))).isFile()) return false;
+    AspectManager().SetTempAspects(file, true);
+    return true;
+  };
+  eclipse.ResetAspectFile = [] { AspectManager().ResetAspectFile(true); };
+  eclipse.FindAspect = [](int slot_a, int slot_b, int point_a, int point_b, float& orb) {
+    bool applying = false;
+    return FindAspect(slot_a, slot_b, point_a, point_b, kOrbNatal, false, orb, applying);
+  };
+  SetEclipseAspectHooks(std::move(eclipse));
 
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();

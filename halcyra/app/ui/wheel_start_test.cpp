@@ -33,6 +33,8 @@
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/nakshatra_mgr.h"
 #include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/wheel_services.h"
@@ -83,6 +85,12 @@ TEST_F(WheelStartTest, FreshStartHasGlyphsColoursDesignsAndWorkingDisplayMenus) 
   EXPECT_EQ(GlyphText(Glyphs().Point(3)), QString(QChar(0x2609)));
   EXPECT_GE(Glyphs().NumExtraPoints(), 10);
   EXPECT_EQ(NakshatraMgr().Name(1), "Ashwini");
+  // Aspect texts and colours follow the active aspect set and the aspect colour file.
+  AspectDefinition square;
+  ASSERT_TRUE(GetAspectRecord(4, square));
+  EXPECT_EQ(AspectAbbrevForGlyphs(4), square.Abbrev);
+  ASSERT_TRUE(AspectDisplay().AspectColour);
+  EXPECT_EQ(AspectDisplay().AspectColour(4).value_or(1u), ColourTables().AspectColours[4]);
   EXPECT_EQ(FontManager().ScreenFont(), "KV Sans Serif 3");
   EXPECT_TRUE(DisplayOptions().ProportionalHouses());
   EXPECT_EQ(ColourSchemes()[0].Name, "Light Background");

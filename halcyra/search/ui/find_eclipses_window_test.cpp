@@ -77,6 +77,7 @@ TEST_F(FindEclipsesTest, StartUpOpensTheFinderFindsThe1999EclipsesAndCastsAChart
   ASSERT_TRUE(window_) << stop;
   EXPECT_TRUE(EclipsePhaseTimes()) << "the main settings' default reaches the eclipse files";
   EXPECT_TRUE(ExtraPointServices().FindEclipseBefore) << "prior-eclipse points read the files";
+  EXPECT_TRUE(EclipseAspectsAvailable()) << "the start-up lends the aspect finder to the eclipse search";
 
   QAction* item = window_->Action("DynEclipses");
   ASSERT_NE(item, nullptr);
