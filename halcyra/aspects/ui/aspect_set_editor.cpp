@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set_file.h"
@@ -21,6 +22,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/file_io.h"
 #include "ui_aspect_set_editor.h"
 
 namespace hy {
@@ -165,7 +167,9 @@ void AspectSetEditor::Load() {
   path_ = AspectSetFilePath(name);
   ui_->FileName->setText(Q(name));
   bool failed = true;
+  set_.Ratios.fill(1.0f);
   ReadAspectSetFile(path_, true, false, set_, failed);
+  KeepStoredRatios();
   if (failed || set_.Aspects.empty()) {
     // Nothing to edit: the window can only be cancelled.
     set_ = AspectSet{};
@@ -214,6 +218,22 @@ void AspectSetEditor::Load() {
   ui_->Aspects->setCurrentRow(0);
   MakeCurrent(0);
   UpdateAdvancedButton();
+}
+
+// The reader takes the ratios of the points in use; a save must not lose the file's ratios of the
+// points above them (user-defined points not loaded now), so those are taken from the file as is.
+void AspectSetEditor::KeepStoredRatios() {
+  const auto bytes = ReadWholeFile(path_);
+  if (!bytes || set_.Aspects.empty()) return;
+  const std::size_t start = kAspectSetHeaderSize + static_cast<std::size_t>(set_.Count()) * kAspectRecordSize;
+  if (bytes->size() != start + kOrbRatiosSize) return;  // not the current layout
+  for (int p = NumPoints() + 1; p <= kMaxPoints; ++p) {
+    const std::size_t at = start + static_cast<std::size_t>(p - 1) * 4;
+    if (at + 4 > bytes->size()) break;
+    float r;
+    std::memcpy(&r, bytes->data() + at, 4);
+    set_.Ratios[static_cast<std::size_t>(p)] = std::isfinite(r) ? r : 1.0f;
+  }
 }
 
 std::string AspectSetEditor::RatioText(float ratio) const {

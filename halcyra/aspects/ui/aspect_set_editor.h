@@ -43,6 +43,7 @@ class AspectSetEditor : public QDialog {
 
  private:
   void Load();
+  void KeepStoredRatios();
   bool UsesAdvancedOptions() const;
   void ShowAdvancedOptions(bool show);
   void FillAspectList();

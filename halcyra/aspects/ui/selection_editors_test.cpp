@@ -13,6 +13,7 @@
 #include <QLabel>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "halcyra/aspects/aspect_set_file.h"
@@ -168,6 +169,7 @@ TEST_F(EditorTest, AspectSetFlagsSignOnlyAndAFailedSaveThatKeepsTheEdits) {
   AspectSet set = ReadBack("mine");
   set.Header.Moieties = true;
   set.Header.Unidirectional = true;
+  set.Ratios[70] = 2.5f;  // a user-defined point not in use now
   WriteAspectSetFile(FolderPath(kFolderAspects) + "mine.asp", set);
   AspectManager().SetEditFile("mine");
   AspectSetEditor editor;
@@ -197,6 +199,10 @@ TEST_F(EditorTest, AspectSetFlagsSignOnlyAndAFailedSaveThatKeepsTheEdits) {
   EXPECT_EQ(back.Header.OrbType, 2);
   EXPECT_EQ(back.Header.Description, "By sign");
   EXPECT_FALSE(back.Header.Moieties);
+  const std::string bytes = ReadFile(AspectSetFilePath("mine"));
+  float ratio70 = 0;
+  std::memcpy(&ratio70, bytes.data() + 92 + 26 * 145 + 69 * 4, 4);
+  EXPECT_EQ(ratio70, 2.5f);
 }
 
 TEST_F(EditorTest, AsteroidSelectionOfCeresChironAnd433ListsEachOnce) {
