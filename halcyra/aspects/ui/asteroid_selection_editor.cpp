@@ -128,10 +128,6 @@ AsteroidSelectionEditor::AsteroidSelectionEditor(const std::string& bare_name, Q
   ui_->Filename->setText(Q(TrimBlanks(bare_name)));
   ui_->PointOn->setModel(selected_model_.get());
   ui_->PointOff->setModel(available_model_.get());
-  for (QTreeView* v : {ui_->PointOn, ui_->PointOff}) {
-    v->header()->setSectionResizeMode(QHeaderView::Interactive);
-    v->header()->setStretchLastSection(true);
-  }
   QPalette p = ui_->PointOff->palette();
   p.setColor(QPalette::Base, palette().color(QPalette::Button));
   ui_->PointOff->setPalette(p);
@@ -247,9 +243,15 @@ void AsteroidSelectionEditor::FillAsteroidLists(bool warn) {
     }
     available_model_->Reset(std::move(all));
   }
-  const int first = QFontMetrics(font()).horizontalAdvance(by_name ? QString(18, 'M') : QString("0000000"));
-  ui_->PointOn->setColumnWidth(0, first);
-  ui_->PointOff->setColumnWidth(0, first);
+  // The number column is as wide as six digits; the name takes the rest of the list.
+  const int number_width = QFontMetrics(font()).horizontalAdvance(QString("00000000"));
+  for (QTreeView* v : {ui_->PointOn, ui_->PointOff}) {
+    QHeaderView* h = v->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(by_name ? 0 : 1, QHeaderView::Stretch);
+    h->setSectionResizeMode(by_name ? 1 : 0, QHeaderView::Fixed);
+    v->setColumnWidth(by_name ? 1 : 0, number_width);
+  }
   ShowCounts();
 }
 
