@@ -25,6 +25,7 @@
 #include "halcyra/aspects/ui/extra_point_editor.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/message_box.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
 
@@ -268,6 +269,42 @@ TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistin
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(messages().shown.size(), 1u);
   SetAsteroidLocationHooks({});
+}
+
+TEST_F(EditorTest, AsteroidQuickSelectRangesAndTheOtherFolderCancelled) {
+  // Another installation's folder among the user's documents, with its catalogue.
+  const std::string folder = home() + "Documents/Pottenger/";
+  WriteFile("Documents/Pottenger/ast_po.all", "All Available Asteroids - Do Not Edit\r\n" + folder +
+                                                  "\r\n1 Ceres\r\n433 Eros\r\n40000 Big\r\n0 Zero\r\n1992QB1 Albion\r\n");
+  WriteFileAtomically(FileKindFolder(kFileKindAsteroids) + "q.ast", "Q\r\n" + folder + "\r\n");
+  AsteroidSelectionEditor editor("q");
+  EXPECT_TRUE(Child<QRadioButton>(editor, "optLocation1")->isChecked());
+  ASSERT_EQ(editor.AvailableCount(), 5);
+  Child<QRadioButton>(editor, "optOrder0")->click();  // by number: 1 to 999999 (held to 32000)
+  Child<QPushButton>(editor, "btnOnOff0")->click();
+  auto numbers = [&] {
+    std::vector<std::string> out;
+    for (const AsteroidEntry& e : editor.SelectedInListOrder()) out.push_back(e.Number);
+    return out;
+  };
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "433", "1992QB1"}));
+  editor.QuickSelect(true);  // again: nothing twice
+  EXPECT_EQ(numbers().size(), 3u);
+  Child<QLineEdit>(editor, "txtRange0")->setText("400");
+  Child<QLineEdit>(editor, "txtRange1")->setText("500");
+  Child<QPushButton>(editor, "btnOnOff1")->click();
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "1992QB1"}));
+  // By name A to Z: every name, numbers 0 to 32000.
+  Child<QRadioButton>(editor, "optOrder1")->click();
+  editor.QuickSelect(true);
+  EXPECT_EQ(numbers(), (std::vector<std::string>{"1992QB1", "1", "433", "0"}));
+
+  // The other folder, then Cancel: back to the program's own folder.
+  messages().QueueAnswer(kIdCancel);
+  editor.ChooseLocation(1);
+  EXPECT_TRUE(Child<QRadioButton>(editor, "optLocation0")->isChecked());
+  EXPECT_EQ(FolderPath(kFolderAsteroids), OwnAsteroidFolder());
+  EXPECT_EQ(Asteroids().AsteroidSource, AsteroidSourceCode::kProgramElements);
 }
 
 TEST_F(EditorTest, ExtraPointEditorSwitchesMidpointsAndKeepsPositionsOfRadixFilesOnly) {
