@@ -249,16 +249,20 @@ TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistin
   AsteroidSelectionEditor editor("mine");
   editor.ClickAvailable(editor.AvailableRowOf("433"));
 
-  std::filesystem::permissions(FileKindFolder(kFileKindAsteroids), std::filesystem::perms::owner_read |
-                                                                       std::filesystem::perms::owner_exec);
+  // The file's name is taken by a folder meanwhile: the save fails, is reported, and the window
+  // keeps its selection.
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
   messages().shown.clear();
   Child<QPushButton>(editor, "btnSave")->click();
-  std::filesystem::permissions(FileKindFolder(kFileKindAsteroids), std::filesystem::perms::owner_all);
-  if (!editor.Saved()) {  // (as root the folder stays writable)
-    ASSERT_EQ(messages().shown.size(), 1u);
-    EXPECT_EQ(ReadFile(path), "Mine\r\nSWISSEPH\r\n");
-    EXPECT_EQ(editor.SelectedInListOrder().size(), 1u);
-  }
+  EXPECT_FALSE(editor.Saved());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("could not be saved"), std::string::npos);
+  EXPECT_EQ(editor.SelectedInListOrder().size(), 1u);
+  std::filesystem::remove(path);
+  Child<QPushButton>(editor, "btnSave")->click();
+  EXPECT_TRUE(editor.Saved());
+  EXPECT_EQ(ReadFile(path), "Mine\r\nSWISSEPH\r\n433 Eros\r\n");
 
   auto* box = Child<QLineEdit>(editor, "txtPath");
   QTest::mouseClick(box, Qt::LeftButton);
@@ -330,6 +334,17 @@ TEST_F(EditorTest, ExtraPointEditorSwitchesMidpointsAndKeepsPositionsOfRadixFile
   ExtraPointFile f;
   ASSERT_TRUE(ReadExtraPointFile(path, true, f));
   EXPECT_EQ(f.Pairs, (std::vector<std::pair<int, int>>{{1, 3}, {49, 50}}));
+  {
+    // A save that cannot replace the file is reported and keeps the window open.
+    ExtraPointEditor blocked("blocked", kExtraRadix);
+    std::filesystem::create_directory(blocked.FilePath());
+    blocked.SwitchMidpoints({1}, {3}, true);
+    messages().shown.clear();
+    Child<QPushButton>(blocked, "OKButton")->click();
+    EXPECT_FALSE(blocked.Saved());
+    EXPECT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(Child<QListWidget>(blocked, "MPSel")->count(), 1);
+  }
   ASSERT_EQ(f.Positions.size(), 1u);
   EXPECT_NEAR(f.Positions[0], 15.5, 1e-9);
   EXPECT_EQ(f.Header.AsteroidFile, "mine");
