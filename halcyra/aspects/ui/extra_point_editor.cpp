@@ -90,6 +90,7 @@ ExtraPointEditor::ExtraPointEditor(const std::string& bare_name, int sub_kind, Q
     });
     boxes[k]->installEventFilter(this);
   }
+  ui_->txtFixed->installEventFilter(this);
   connect(ui_->OKButton, &QPushButton::clicked, this, &ExtraPointEditor::Save);
   connect(ui_->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   Load();
@@ -200,6 +201,11 @@ void ExtraPointEditor::ChooseDataFile(int k) {
 }
 
 bool ExtraPointEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->txtFixed) {
+    if (event->type() == QEvent::FocusIn)
+      QMetaObject::invokeMethod(ui_->txtFixed, [this] { ui_->txtFixed->selectAll(); }, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+  }
   if (auto* box = qobject_cast<QLineEdit*>(watched)) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       box->setText(kNone);  // no file of this kind

@@ -206,6 +206,18 @@ TEST_F(EditorTest, AspectSetFlagsSignOnlyAndAFailedSaveThatKeepsTheEdits) {
   EXPECT_EQ(ratio70, 2.5f);
 }
 
+TEST_F(EditorTest, AnAspectSetThatCannotBeReadOpensEmptyAndCanOnlyBeCancelled) {
+  AspectManager().SetEditFile("nosuch");
+  AspectSetEditor editor;
+  EXPECT_FALSE(editor.HasSet());
+  EXPECT_EQ(Child<QListWidget>(editor, "Aspects")->count(), 0);
+  EXPECT_FALSE(Child<QPushButton>(editor, "OKButton")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(editor, "CancelButton")->isEnabled());
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_NE(messages().shown.back().prompt.find("nosuch"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(FolderPath(kFolderAspects) + "nosuch.asp"));
+}
+
 TEST_F(EditorTest, AsteroidSelectionOfCeresChironAnd433ListsEachOnce) {
   Asteroids().AsteroidSource = AsteroidSourceCode::kSwissEph;
   SetFolderPath(kFolderAsteroids, FolderPath(kFolderSwissEph));
