@@ -13,6 +13,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 
 namespace hy {
 
@@ -55,6 +56,30 @@ ExtraBodyTables& ExtraBodies() {
   return tables;
 }
 
+std::string OwnAsteroidFolder() { return FolderPath(kFolderProgram) + "Asteroid/"; }
+
+bool IsPermittedAsteroidFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(fs::path(folder), ec);
+  if (ec) return false;
+  auto inside = [&](const std::string& root) {
+    if (root.empty()) return false;
+    std::error_code ec2;
+    const fs::path base = fs::weakly_canonical(fs::path(root), ec2);
+    if (ec2 || base.empty()) return false;
+    auto t = target.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++t) {
+      if (b->empty()) continue;  // the trailing separator's empty element
+      if (t == target.end() || *t != *b) return false;
+    }
+    return true;
+  };
+  return inside(FolderRootPath(FolderRoot::kDocuments)) || inside(FolderRootPath(FolderRoot::kLocalAppData)) ||
+         inside(OwnAsteroidFolder()) || inside(FolderPath(kFolderSwissEph));
+}
+
 bool ReadAsteroidFileHeader(std::istream& in, std::string& title) {
   std::string second;
   if (!GetLine(in, title) || !GetLine(in, second)) return false;
@@ -64,8 +89,11 @@ bool ReadAsteroidFileHeader(std::istream& in, std::string& title) {
   std::string folder = second;
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   if (folder.size() > 1 && std::filesystem::is_directory(folder)) {
-    SetFolderPath(kFolderAsteroids, second);
-    source = AsteroidSourceCode::kFolder;
+    // A file may name a folder anywhere; only one of the user's own is taken as the asteroid folder.
+    if (IsPermittedAsteroidFolder(folder)) {
+      SetFolderPath(kFolderAsteroids, second);
+      source = AsteroidSourceCode::kFolder;
+    }
   } else if (second == "HALCYRA") {
     source = AsteroidSourceCode::kProgramElements;
   } else if (second == "SWISSEPH") {
@@ -139,12 +167,37 @@ void CreateAsteroidFile(const std::string& path, const std::string& display_name
   if (EditorHooks().ShowAsteroidEditor) EditorHooks().ShowAsteroidEditor(display_name);
 }
 
+namespace {
+
+// Every numbered asteroid the library names in "seasnam.txt" ("000433  Eros"), as "433 Eros".
+void BuildSwissAsteroidCatalog(const std::string& path) {
+  std::string text = "All Available Asteroids - Do Not Edit\r\nSWISSEPH\r\n";
+  std::ifstream in(FolderPath(kFolderSwissEph) + "seasnam.txt", std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const long n = std::atol(line.substr(0, 6).c_str());
+    if (n < 1) continue;
+    std::string name = line.size() > 6 ? TrimBlanks(line.substr(6)) : std::string();
+    if (name.empty()) continue;
+    text += std::to_string(n) + " " + name + "\r\n";
+  }
+  WriteFileAtomically(path, text);
+}
+
+}  // namespace
+
 void BuildAsteroidCatalog(const std::string& path) {
   AsteroidTables& t = Asteroids();
   // The work tables are the selection tables: the selection they held is forgotten.
   t.LastAsteroidFile.clear();
   t.LastAsteroidCount = 0;
   t.AsteroidCount = 0;
+  if (t.AsteroidSource == AsteroidSourceCode::kSwissEph) {
+    BuildSwissAsteroidCatalog(path);
+    return;
+  }
   std::vector<std::string> found;
   const std::string folder = FolderPath(kFolderAsteroids);
   std::error_code ec;

@@ -44,6 +44,13 @@ struct ExtraBodyTables {
 };
 ExtraBodyTables& ExtraBodies();
 
+// The program's own asteroid folder: the program data folder + "Asteroid/".
+std::string OwnAsteroidFolder();
+// True for a folder inside the user's own folders (documents, local application data), the own
+// asteroid folder or the Swiss Ephemeris folder: the only places an asteroid file's source line or
+// an "astpath" marker may point the asteroid folder at.
+bool IsPermittedAsteroidFolder(const std::string& folder);
+
 // Reads the title and source line; `in` is left at the first asteroid line. False when the
 // stream ends before a second line.
 bool ReadAsteroidFileHeader(std::istream& in, std::string& title);
@@ -57,7 +64,8 @@ struct AsteroidEditorHooks {
 void SetAsteroidEditorHooks(AsteroidEditorHooks hooks);
 void CreateAsteroidFile(const std::string& path, const std::string& display_name);
 
-// Writes the catalogue file; the loaded selection is forgotten (its tables serve as work tables).
+// Writes the catalogue file (for the Swiss Ephemeris location the numbered asteroids of the
+// library's "seasnam.txt", else the ephemeris files found in the asteroid folder); the loaded selection is forgotten (its tables serve as work tables).
 void BuildAsteroidCatalog(const std::string& path);
 
 // Entry `which` (or every entry 1..n when which is 0) of `positions`.

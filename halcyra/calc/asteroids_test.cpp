@@ -94,8 +94,10 @@ TEST_F(AsteroidTest, CatalogueListsBuiltInAsteroidsOnceAndForgetsTheSelection) {
 TEST_F(AsteroidTest, FolderSourceLineAndCeresFromEveryCentury) {
   // Element files of asteroid 1 for three centuries besides the fixed name: one catalogue entry,
   // named as point 17.
-  for (const char* code : {"17", "18", "19"}) WriteFile(std::string("own/N00001") + code + ".ELM", std::string(56, ' '));
-  const std::string folder = home() + "/own/";
+  // The folder lies among the user's documents: a source line may point nowhere else.
+  for (const char* code : {"17", "18", "19"})
+    WriteFile(std::string("Documents/own/N00001") + code + ".ELM", std::string(56, ' '));
+  const std::string folder = home() + "Documents/own/";
   std::string title;
   std::int32_t count = 0;
   bool failed = true;

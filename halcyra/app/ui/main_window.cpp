@@ -24,6 +24,8 @@
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/aspect_set_chooser.h"
+#include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -42,6 +44,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/resource_strings.h"
@@ -148,6 +151,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
     int id = 0;
@@ -189,6 +193,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
   timer_->stop();
   SetMainWindowHooks({});
+  SetAsteroidEditorHooks({});
   ChartSavingHooks().choose_file = nullptr;
   list_->Detach();
   if (Instance() == this) Instance() = nullptr;
@@ -328,6 +333,22 @@ void MainWindow::BuildMenus() {
   QMenu* options = menuBar()->addMenu("Chart &Options");
   options->setObjectName("ChartOptions");
   AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
+  QMenu* files = options->addMenu("&Files");
+  files->setObjectName("Files");
+  AddItem(files, "SelectStars", "&Fixed Stars File...", false);
+  AddItem(files, "SelectParts", "Ara&bic Parts File...", false);
+  connect(AddItem(files, "SelectAst", "&Asteroids File...", true), &QAction::triggered, this,
+          [this] { ChooseSelectionFile(this, kFileKindAsteroids, 0, MainSettings().AstFileName); });
+  AddItem(files, "SelectExtra", "&Extra Bodies File...", false);
+  // The extra-point selections of the dynamic reports, edited and created here until the
+  // file-management window lists every kind of file.
+  files->addSeparator();
+  const char* const extra_captions[] = {"Extra &Transiting Points...", "Extra &Progressing Points...",
+                                        "Extra &Radix Points..."};
+  for (int sub_kind = 5; sub_kind <= 7; ++sub_kind) {
+    connect(AddItem(files, "ExtraPointFiles" + std::to_string(sub_kind), extra_captions[sub_kind - 5], true),
+            &QAction::triggered, this, [this, sub_kind] { ManageSelectionFiles(this, kFileKindPoints, sub_kind); });
+  }
   QMenu* aspects = options->addMenu("Aspect Set");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
   for (int kind = 1; kind <= 4; ++kind) {

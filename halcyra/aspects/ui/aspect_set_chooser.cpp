@@ -3,7 +3,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -12,6 +14,9 @@
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set_file.h"
+#include "halcyra/aspects/ui/aspect_set_editor.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 
@@ -68,6 +73,12 @@ AspectSetChooser::AspectSetChooser(int kind, const std::string& current, QWidget
   auto* buttons = new QDialogButtonBox(this);
   select_ = buttons->addButton("&Select", QDialogButtonBox::AcceptRole);
   select_->setObjectName("btnSelect");
+  edit_ = buttons->addButton("&Edit...", QDialogButtonBox::ActionRole);
+  edit_->setObjectName("btnEdit");
+  QPushButton* create = buttons->addButton("&New...", QDialogButtonBox::ActionRole);
+  create->setObjectName("btnNew");
+  connect(edit_, &QPushButton::clicked, this, &AspectSetChooser::EditSelected);
+  connect(create, &QPushButton::clicked, this, &AspectSetChooser::CreateNew);
   QPushButton* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
   cancel->setObjectName("btnCancel");
   layout->addWidget(buttons);
@@ -119,6 +130,32 @@ void AspectSetChooser::ShowSelected() {
   const QTreeWidgetItem* item = files_->currentItem();
   aspects_->setText(item ? item->data(0, Qt::UserRole).toString() : QString());
   select_->setEnabled(!ChosenFile().empty());
+  edit_->setEnabled(!ChosenFile().empty());
+}
+
+void AspectSetChooser::EditSelected() {
+  const std::string name = ChosenFile();
+  if (name.empty()) return;
+  if (EditAspectSetFile(this, name)) Fill(name);
+}
+
+void AspectSetChooser::CreateNew() {
+  bool ok = false;
+  const std::string name = TrimBlanks(
+      QInputDialog::getText(this, "New Aspect Set", "Name of the new aspect set:", QLineEdit::Normal, "", &ok)
+          .toStdString());
+  if (!ok || name.empty()) return;
+  if (name.find_first_of("/\\:*?\"<>|") != std::string::npos || name == "." || name == "..") {
+    ShowMessage("\"" + name + "\" cannot be used as a file name.", kMbIconExclamation, "New Aspect Set");
+    return;
+  }
+  const std::string path = FolderPath(kFolderAspects) + name + ".asp";
+  if (FileExists(AspectSetFilePath(name))) {
+    ShowMessage("The aspect set \"" + name + "\" already exists.", kMbIconExclamation, "New Aspect Set");
+    return;
+  }
+  CreateAspectSetFile(this, path, name);
+  Fill(name);
 }
 
 AspectChooserRunner SetAspectChooserRunner(AspectChooserRunner runner) {

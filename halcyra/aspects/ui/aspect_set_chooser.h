@@ -25,10 +25,15 @@ class AspectSetChooser : public QDialog {
  private:
   void Fill(const std::string& current);
   void ShowSelected();
+  // Edit opens the aspect-set editor on the selected set; New writes the active set as a new file
+  // and opens the editor on it.
+  void EditSelected();
+  void CreateNew();
 
   QTreeWidget* files_ = nullptr;
   QLabel* aspects_ = nullptr;
   QPushButton* select_ = nullptr;
+  QPushButton* edit_ = nullptr;
 };
 
 // How the chooser is shown: exec unless a runner is installed (tests drive the window).
