@@ -1,0 +1,271 @@
+#include "halcyra/reports/ui/report_view.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/rulerships.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/reports/report_buffer.h"
+#include "halcyra/reports/report_output.h"
+#include "halcyra/reports/report_run.h"
+#include "halcyra/reports/ui/report_box.h"
+#include "ui_report_view.h"
+
+namespace hy {
+
+namespace {
+
+std::unique_ptr<ReportView>& Instance() {
+  static std::unique_ptr<ReportView> view;
+  return view;
+}
+ReportPrintDialog& PrintDialogHook() {
+  static ReportPrintDialog hook;
+  return hook;
+}
+ReportSaveChooser& SaveChooserHook() {
+  static ReportSaveChooser hook;
+  return hook;
+}
+
+// The reports this window can run; the others join the list as they are written.
+constexpr int kBuiltReports[] = {1, 8};
+
+void LoadStyleFromSettings() {
+  const MainSettingsRecord& m = MainSettings();
+  ReportStyle& s = ReportStyleSwitches();
+  s.GlyphsOn = m.RepGlyphsOn;
+  s.ColorsOn = m.RepColorsOn;
+  s.BoldOn = m.RepBoldOn;
+  s.HeaderOn = m.RepHeaderOn;
+}
+
+}  // namespace
+
+void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
+void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
+
+ReportView& TheReportView() {
+  if (!Instance()) Instance() = std::make_unique<ReportView>();
+  return *Instance();
+}
+bool ReportViewExists() { return static_cast<bool>(Instance()); }
+void DestroyReportView() {
+  SetReportEndedHook({});
+  Instance().reset();
+}
+
+ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ReportView>()) {
+  ui_->setupUi(this);
+  setObjectName("ReportView");
+  LoadStyleFromSettings();
+  for (int n : kBuiltReports) {
+    auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
+    item->setData(Qt::UserRole, n);
+  }
+  // Tabulations draw pages of report boxes; the tab waits for them.
+  ui_->TabStrip1->setTabEnabled(1, false);
+  ui_->btnPatterns->setEnabled(false);
+  ui_->btnFirdaria->setEnabled(false);  // "&Interps..." waits for the interpretation reports
+  const ReportStyle& s = ReportStyleSwitches();
+  ui_->CheckHeader->setChecked(s.HeaderOn);
+  ui_->CheckBold->setChecked(s.BoldOn);
+  ui_->CheckGlyphs->setChecked(s.GlyphsOn);
+  ui_->CheckColors->setChecked(s.ColorsOn);
+  for (const RulershipSet& set : RulershipTables().Sets) ui_->Rulers->addItem(QString::fromStdString(set.Name));
+  if (ui_->Rulers->count() == 0) ui_->Rulers->addItem("Modern");
+  ui_->Rulers->setCurrentIndex(std::clamp(MainSettings().RulershipLevel - 1, 0, ui_->Rulers->count() - 1));
+  for (const char* m : {"360", "180", "90", "45", "30", "22.5"}) ui_->ModAng->addItem(m);
+  ui_->ModAng->setCurrentText(QString::number(MainSettings().RepModulus));
+  ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
+
+  for (QCheckBox* box : {ui_->CheckHeader, ui_->CheckBold, ui_->CheckGlyphs, ui_->CheckColors})
+    connect(box, &QCheckBox::toggled, this, [this] { StyleChanged(); });
+  connect(ui_->Rulers, &QComboBox::currentIndexChanged, this, [](int i) { MainSettings().RulershipLevel = i + 1; });
+  connect(ui_->ModAng, &QComboBox::currentTextChanged, this, [](const QString& t) {
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok && v > 0) MainSettings().RepModulus = v;
+  });
+  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    const double v = ui_->OrbAng->text().toDouble(&ok);
+    if (ok && v >= 0) MainSettings().RepOrb = v;
+    else ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
+  });
+  connect(ui_->Reports, &QListWidget::currentRowChanged, this, [this](int) {
+    if (controls_ready_) RunChosen();
+  });
+  connect(ui_->RepScroll, &QScrollBar::valueChanged, this, [this](int v) { ui_->ReportBox->SetFirstRow(v + 1); });
+  ui_->ReportBox->WheelScrolled = [this](int steps) { ui_->RepScroll->setValue(ui_->RepScroll->value() + steps); };
+  connect(ui_->btnCharts, &QPushButton::clicked, this, [this] { ChooseCharts(); });
+  connect(ui_->CopyButton, &QPushButton::clicked, this, [this] { CopyReport(); });
+  connect(ui_->SaveButton, &QPushButton::clicked, this, [this] { SaveReport(); });
+  connect(ui_->PrintButton, &QPushButton::clicked, this, [this] { PrintWithDialog(); });
+  connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
+  SetReportEndedHook([this](int) { UpdateScrollRange(); });
+  resize(1000, 680);
+  controls_ready_ = true;
+}
+
+ReportView::~ReportView() = default;
+
+ReportBox* ReportView::Box() const { return ui_->ReportBox; }
+
+void ReportView::ShowReport(int number, int second_chart) {
+  Reports().SecondChart = second_chart;
+  controls_ready_ = false;
+  for (int i = 0; i < ui_->Reports->count(); ++i)
+    if (ui_->Reports->item(i)->data(Qt::UserRole).toInt() == number) ui_->Reports->setCurrentRow(i);
+  controls_ready_ = true;
+  RunChosen();
+}
+
+void ReportView::RunChosen() {
+  QListWidgetItem* item = ui_->Reports->currentItem();
+  if (!item || !IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0) {
+    if (!IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0)
+      ShowMessage("Cast or open a chart first: reports are written for the current chart.", kMbOk | kMbIconExclamation,
+                  "Report Error");
+    return;
+  }
+  const int number = item->data(Qt::UserRole).toInt();
+  const bool same = number == shown_report_ && shown_chart1_ == CurrentChart() && shown_chart2_ == Reports().SecondChart;
+  bool failed = false;
+  RunReport(number, failed);
+  shown_report_ = number;
+  shown_chart1_ = CurrentChart();
+  shown_chart2_ = Reports().SecondChart;
+  QString title = "Chart Reports & Tabulations - " + item->text();
+  setWindowTitle(title);
+  UpdateScrollRange();
+  if (!same) ui_->RepScroll->setValue(0);
+  ui_->ReportBox->update();
+}
+
+void ReportView::ReDisplay() {
+  if (shown_report_ != 0) RunChosen();
+}
+
+void ReportView::UpdateScrollRange() {
+  const int rows = ReportLineBuffer().RowCount;
+  const int page = ui_->ReportBox->PageLines();
+  ui_->RepScroll->setMaximum(std::max(0, rows - page));
+  ui_->RepScroll->setPageStep(page);
+  ui_->RepScroll->setSingleStep(1);
+}
+
+void ReportView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  UpdateScrollRange();
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ReportView::StyleChanged() {
+  if (!controls_ready_) return;
+  MainSettingsRecord& m = MainSettings();
+  m.RepHeaderOn = ui_->CheckHeader->isChecked();
+  m.RepBoldOn = ui_->CheckBold->isChecked();
+  m.RepGlyphsOn = ui_->CheckGlyphs->isChecked();
+  m.RepColorsOn = ui_->CheckColors->isChecked();
+  LoadStyleFromSettings();
+  ReDisplay();
+  ui_->ReportBox->update();
+}
+
+void ReportView::ChooseCharts() {
+  QDialog dialog(this);
+  dialog.setWindowTitle("Report Charts");
+  auto* form = new QFormLayout(&dialog);
+  auto* a = new QComboBox(&dialog);
+  auto* b = new QComboBox(&dialog);
+  a->setObjectName("cmbChartA");
+  b->setObjectName("cmbChartB");
+  b->addItem("(none)", 0);
+  for (int id : ChartList().ListChartIds) {
+    const int slot = GetChartSlot(id);
+    if (slot <= 0) continue;
+    const QString name = QString::fromStdString(ChartNameText(slot));
+    a->addItem(name, slot);
+    b->addItem(name, slot);
+    if (slot == CurrentChart()) a->setCurrentIndex(a->count() - 1);
+    if (slot == Reports().SecondChart) b->setCurrentIndex(b->count() - 1);
+  }
+  form->addRow("Chart A", a);
+  form->addRow("Chart B", b);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted || a->currentIndex() < 0) return;
+  CurrentChart() = a->currentData().toInt();
+  const int second = b->currentData().toInt();
+  Reports().SecondChart = second == CurrentChart() ? 0 : second;
+  ReDisplay();
+}
+
+bool ReportView::PrintReport(QPrinter& printer, int* pages) {
+  if (!ReportLineBuffer().Ended) {
+    ShowMessage("The report is incomplete and is not printed.", kMbOk | kMbIconExclamation, "Report Error");
+    return false;
+  }
+  return PrintTextReport(printer, kReportPrintPointSize, pages);
+}
+
+void ReportView::PrintWithDialog() {
+  if (shown_report_ == 0) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(ReportName(shown_report_)));
+  int pages = 0, last = 0;
+  if (!ReportPageCount(ReportLineBuffer().RowCount, ReportLinesPerPage(printer, kReportPrintPointSize), pages, last))
+    return;
+  const std::string prompt = "Send " + std::to_string(pages) + " pages to printer? (Last page has " +
+                             std::to_string(last) + " lines)";
+  if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Print Current Report") != kIdOk) return;
+  bool go = false;
+  if (PrintDialogHook()) {
+    go = PrintDialogHook()(printer, this);
+  } else {
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Current Report");
+    go = dialog.exec() == QDialog::Accepted;
+  }
+  if (go) PrintReport(printer);
+}
+
+void ReportView::CopyReport() {
+  if (shown_report_ != 0) CopyReportToClipboard(-1);
+}
+
+void ReportView::SaveReport() {
+  if (shown_report_ == 0) return;
+  std::string path;
+  if (SaveChooserHook()) {
+    path = SaveChooserHook()(this);
+  } else {
+    path = QFileDialog::getSaveFileName(this, "Save Report", QString::fromStdString(ReportName(shown_report_)),
+                                        "Text (*.txt);;Rich Text (*.rtf);;PDF (*.pdf)")
+               .toStdString();
+  }
+  if (!path.empty()) SaveReportFile(path);
+}
+
+}  // namespace hy
