@@ -223,10 +223,9 @@ int PaintReportRows(QPainter& painter, const QRectF& area, int first_row, double
 }
 
 int ReportLinesPerPage(QPagedPaintDevice& device, double point_size) {
-  QPainter probe(&device);
+  // Measured on the device without opening it: the printer is opened only to print.
   const QFontMetricsF metrics(CellFont(kReportTextFont, point_size), &device);
   const double usable = device.height() * (1.0 - 2 * 0.005);
-  probe.end();
   return static_cast<int>(usable / metrics.height()) - 3;
 }
 
