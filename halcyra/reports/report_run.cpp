@@ -29,7 +29,23 @@ bool IsMidpointReport(int n) { return n == 9 || n == 10 || n == 11 || n == 12 ||
 // The opposite points and the partners that drop them.
 constexpr int kOpposites[9][2] = {{2, 3}, {21, 20}, {39, 22}, {40, 23}, {41, 24}, {42, 25}, {43, 37}, {44, 38}, {46, 45}};
 
+std::array<ReportWriter, kReportCount + 3>& Writers() {
+  static std::array<ReportWriter, kReportCount + 3> writers = [] {
+    std::array<ReportWriter, kReportCount + 3> w{};
+    w[1] = &ChartAnalysisReport;
+    w[8] = &SensitivePointsReport;
+    return w;
+  }();
+  return writers;
+}
+
 }  // namespace
+
+void RegisterReportWriter(int number, ReportWriter writer) {
+  if (number >= 1 && number <= kReportCount + 2) Writers()[number] = std::move(writer);
+}
+
+bool HasReportWriter(int number) { return number >= 1 && number <= kReportCount + 2 && Writers()[number]; }
 
 std::string ReportName(int number) {
   if (number < 1 || number > kReportCount + 2) return {};
@@ -95,17 +111,8 @@ void RunReport(int number, bool& failed) {
   ReportPointsGuard guard;
   PrepareReportChart(guard, IsMidpointReport(number));
   try {
-    switch (number) {
-      case 1:
-        ChartAnalysisReport();
-        break;
-      case 8:
-        SensitivePointsReport();
-        break;
-      default:
-        failed = true;
-        break;
-    }
+    if (HasReportWriter(number)) Writers()[number]();
+    else failed = true;
   } catch (const std::exception& e) {
     failed = true;
     ShowMessage(std::string("Unexpected error encountered during report generation.\r\n\r\n") + e.what(),

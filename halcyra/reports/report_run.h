@@ -3,6 +3,7 @@
 // the writer of the number runs, an error is reported, and the program's point selection and the
 // charts are put back on every path.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "halcyra/calc/chart_record.h"
@@ -27,8 +28,11 @@ struct ReportState {
 ReportState& Reports();
 void ResetReportState();
 
-// A report writer; the run catches what it throws.
-using ReportWriter = void (*)(int argument);
+// A report writer; the run catches what it throws. The writers of this folder are built in;
+// report writers written elsewhere register themselves by number.
+using ReportWriter = std::function<void()>;
+void RegisterReportWriter(int number, ReportWriter writer);
+bool HasReportWriter(int number);
 
 // Runs report `number` into the report line buffer. `failed` is true when no writer owns the
 // number, when the writer stopped on an error (the message "Report Error" is shown) or when the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <stdexcept>
 #include <QPdfWriter>
 #include <QPageSize>
 
@@ -68,6 +69,26 @@ TEST_F(ReportsTest, RunReportFailsForNumbersWithoutWriterAndRestoresTheSelection
   EXPECT_EQ(PointSelections().DisplayedPoints, before);
   EXPECT_EQ(ReportName(22), "Ashtkoot Summary");
   EXPECT_EQ(ReportName(24), "");
+}
+
+TEST_F(ReportsTest, AWriterErrorFailsTheRunShowsReportErrorAndRestores) {
+  CurrentChart() = CastLondon();
+  const PointSelection before = PointSelections().DisplayedPoints;
+  RegisterReportWriter(2, [] {
+    InitReportFonts();
+    AddReportLine(true, "half a report", kReportTextFont, 0, 0.01f);
+    PointSelections().DisplayedPoints = PointSelection{};
+    throw std::runtime_error("no rulership table");
+  });
+  bool failed = false;
+  RunReport(2, failed);
+  RegisterReportWriter(2, {});
+  EXPECT_TRUE(failed);
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().title, "Report Error");
+  EXPECT_NE(messages().shown.back().prompt.find("no rulership table"), std::string::npos);
+  EXPECT_FALSE(ReportLineBuffer().Ended);  // what was written stays, without an end line
+  EXPECT_EQ(PointSelections().DisplayedPoints, before);
 }
 
 TEST_F(ReportsTest, OppositePointsDropAndComeBack) {

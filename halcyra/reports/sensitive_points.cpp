@@ -54,7 +54,9 @@ void SensitivePointsReport() {
   const auto& aspects = AspectTables().Active.Aspects;
   for (int p = 1; p <= NumPoints(); ++p) {
     if (!r.ReportPointSel[1][p]) continue;
-    for (int k = 1; k <= static_cast<int>(aspects.size()); ++k) {
+    // Declination aspects (parallels) reach no zodiacal degree: only the longitude aspects count.
+    const int longitude_aspects = std::min<int>(AspectTables().NumLongitudeAspects, static_cast<int>(aspects.size()));
+    for (int k = 1; k <= longitude_aspects; ++k) {
       if (!aspects[k - 1].Enabled) continue;
       const double angle = aspects[k - 1].Angle;
       entries.push_back({p, Wrap(a.Longitude[p] - angle), k});

@@ -39,9 +39,6 @@ ReportSaveChooser& SaveChooserHook() {
   return hook;
 }
 
-// The reports this window can run; the others join the list as they are written.
-constexpr int kBuiltReports[] = {1, 8};
-
 void LoadStyleFromSettings() {
   const MainSettingsRecord& m = MainSettings();
   ReportStyle& s = ReportStyleSwitches();
@@ -70,7 +67,9 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   ui_->setupUi(this);
   setObjectName("ReportView");
   LoadStyleFromSettings();
-  for (int n : kBuiltReports) {
+  // The reports that have a writer; the others join the list as they are written.
+  for (int n = 1; n <= kReportCount; ++n) {
+    if (!HasReportWriter(n)) continue;
     auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
     item->setData(Qt::UserRole, n);
   }
