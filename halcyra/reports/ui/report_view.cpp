@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -15,7 +16,9 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/wheel/display_options.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/report_run.h"
@@ -92,17 +95,9 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   for (QCheckBox* box : {ui_->CheckHeader, ui_->CheckBold, ui_->CheckGlyphs, ui_->CheckColors})
     connect(box, &QCheckBox::toggled, this, [this] { StyleChanged(); });
   connect(ui_->Rulers, &QComboBox::currentIndexChanged, this, [](int i) { MainSettings().RulershipLevel = i + 1; });
-  connect(ui_->ModAng, &QComboBox::currentTextChanged, this, [](const QString& t) {
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && v > 0) MainSettings().RepModulus = v;
-  });
-  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] {
-    bool ok = false;
-    const double v = ui_->OrbAng->text().toDouble(&ok);
-    if (ok && v >= 0) MainSettings().RepOrb = v;
-    else ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
-  });
+  connect(ui_->ModAng->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckModulus(); });
+  connect(ui_->ModAng, &QComboBox::activated, this, [this] { CheckModulus(); });
+  connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] { CheckOrb(); });
   connect(ui_->Reports, &QListWidget::currentRowChanged, this, [this](int) {
     if (controls_ready_) RunChosen();
   });
@@ -114,11 +109,93 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] { PrintWithDialog(); });
   connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
   SetReportEndedHook([this](int) { UpdateScrollRange(); });
+  BuildChartOptions();
+  ui_->ReportBox->ContextMenuAsked = [this](const QPoint& at) { chart_options_->popup(at); };
+  // Display switches and colour changes elsewhere redraw the report while it is shown.
+  DisplayOptions().SetRefresher(4, [this] {
+    if (isVisible()) DisplayOptionRefresh();
+  });
   resize(1000, 680);
   controls_ready_ = true;
 }
 
-ReportView::~ReportView() = default;
+ReportView::~ReportView() { DisplayOptions().SetRefresher(4, {}); }
+
+void ReportView::BuildChartOptions() {
+  chart_options_ = new QMenu("Chart &Options", this);
+  chart_options_->setObjectName("ChartOptions");
+  // Choices whose dialogs belong to windows still to come are shown disabled.
+  for (const char* caption : {"&Displayed Points...", "&Displayed Transiting Points...", "&Current Chart's Points...",
+                              "&Extra Ring Points...", "Aspec&ted Points..."})
+    chart_options_->addAction(caption)->setEnabled(false);
+  chart_options_->addMenu("&Aspect Set")->setEnabled(false);
+  chart_options_->addMenu("&Files")->setEnabled(false);
+  chart_options_->addMenu("&Wheel Styles")->setEnabled(false);
+  chart_options_->addMenu("Dia&l Styles")->setEnabled(false);
+  QMenu* display = chart_options_->addMenu("D&isplay Options");
+  display->setObjectName("DisplayOpt");
+  const char* names[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs"};
+  const char* captions[] = {"&Proportional Houses", "House &Expansion", "&Aspect Lines", "Aspect &Glyphs"};
+  for (int n = 1; n <= 4; ++n) {
+    QAction* item = display->addAction(QString());
+    item->setObjectName(names[n - 1]);
+    item->setCheckable(true);
+    auto refresh = [item, n, caption = std::string(captions[n - 1])] {
+      const bool on = DisplayOptions().GetParam(n);
+      item->setChecked(on);
+      item->setText(QString::fromStdString(DisplayOptionsClass::SetOnOffCaption(caption, on)));
+    };
+    refresh();
+    connect(display, &QMenu::aboutToShow, item, refresh);
+    connect(item, &QAction::triggered, this, [n, refresh] {
+      DisplayOptions().SetParam(n, !DisplayOptions().GetParam(n));
+      refresh();
+    });
+  }
+  for (const char* caption : {"Aspect &Highlighting && Filtering...", "Multiwheel &Superimposition...",
+                              "Color Scheme...", "&Fonts..."})
+    chart_options_->addAction(caption)->setEnabled(false);
+}
+
+void ReportView::EnableFields(int number) {
+  ui_->ModAng->setEnabled(number == 7 || number == 9 || number == 10 || number == 11 || number == 20);
+  ui_->OrbAng->setEnabled(number == 5 || number == 10 || number == 11 || number == 15);
+  ui_->Rulers->setEnabled(number == 2 || number == 13);
+  ui_->btnPatterns->setVisible(number == 6);
+}
+
+void ReportView::CheckModulus() {
+  bool failed = false;
+  double v = 0;
+  ParseAngle(ui_->ModAng->currentText().toStdString(), v, failed);
+  if (failed) {
+    ui_->ModAng->setCurrentText(QString::number(MainSettings().RepModulus));
+    return;
+  }
+  if (v < 0.1666) v = 0.16667;
+  if (v > 360) v = std::fmod(v, 360.0);
+  ui_->ModAng->setCurrentText(QString::fromStdString(FormatPosition(v, 0, 1, true, false, false, false, false, false)));
+  if (static_cast<float>(v) != static_cast<float>(MainSettings().RepModulus)) {
+    MainSettings().RepModulus = v;
+    ReDisplay();
+  }
+}
+
+void ReportView::CheckOrb() {
+  bool failed = false;
+  double v = 0;
+  ParseAngle(ui_->OrbAng->text().toStdString(), v, failed);
+  if (failed) {
+    ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
+    return;
+  }
+  v = std::min(v, 10.0);
+  ui_->OrbAng->setText(QString::fromStdString(FormatPosition(v, 0, 1, true, false, false, false, false, false)));
+  if (v != MainSettings().RepOrb) {
+    MainSettings().RepOrb = v;
+    ReDisplay();
+  }
+}
 
 ReportBox* ReportView::Box() const { return ui_->ReportBox; }
 
@@ -140,6 +217,7 @@ void ReportView::RunChosen() {
     return;
   }
   const int number = item->data(Qt::UserRole).toInt();
+  EnableFields(number);
   const bool same = number == shown_report_ && shown_chart1_ == CurrentChart() && shown_chart2_ == Reports().SecondChart;
   bool failed = false;
   RunReport(number, failed);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QPrinter;
 
 namespace Ui {
@@ -47,12 +48,17 @@ class ReportView : public QWidget {
   void UpdateScrollRange();
   void StyleChanged();
   void ChooseCharts();
+  void BuildChartOptions();
+  void EnableFields(int number);
+  void CheckModulus();
+  void CheckOrb();
 
   std::unique_ptr<Ui::ReportView> ui_;
   int shown_report_ = 0;
   int shown_chart1_ = 0;
   int shown_chart2_ = 0;
   bool controls_ready_ = false;
+  QMenu* chart_options_ = nullptr;
 };
 
 // The one report window of the run, created on first use.
