@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 
@@ -29,8 +30,9 @@ namespace hy {
 
 namespace {
 
-std::unique_ptr<ReportView>& Instance() {
-  static std::unique_ptr<ReportView> view;
+// Owned by the main window when it has one, so that it closes with the program.
+QPointer<ReportView>& Instance() {
+  static QPointer<ReportView> view;
   return view;
 }
 ReportPrintDialog& PrintDialogHook() {
@@ -56,19 +58,21 @@ void LoadStyleFromSettings() {
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 
-ReportView& TheReportView() {
-  if (!Instance()) Instance() = std::make_unique<ReportView>();
+ReportView& TheReportView(QWidget* owner) {
+  if (!Instance()) Instance() = new ReportView(owner);
   return *Instance();
 }
-bool ReportViewExists() { return static_cast<bool>(Instance()); }
+bool ReportViewExists() { return !Instance().isNull(); }
 void DestroyReportView() {
   SetReportEndedHook({});
-  Instance().reset();
+  delete Instance().data();
+  Instance() = nullptr;
 }
 
 ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ReportView>()) {
   ui_->setupUi(this);
   setObjectName("ReportView");
+  setAttribute(Qt::WA_QuitOnClose, false);
   LoadStyleFromSettings();
   // The reports that have a writer; the others join the list as they are written.
   for (int n = 1; n <= kReportCount; ++n) {
@@ -119,7 +123,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   controls_ready_ = true;
 }
 
-ReportView::~ReportView() { DisplayOptions().SetRefresher(4, {}); }
+ReportView::~ReportView() {
+  DisplayOptions().SetRefresher(4, {});
+  SetReportEndedHook({});
+}
 
 void ReportView::BuildChartOptions() {
   chart_options_ = new QMenu("Chart &Options", this);

@@ -62,7 +62,7 @@ class ReportView : public QWidget {
 };
 
 // The one report window of the run, created on first use.
-ReportView& TheReportView();
+ReportView& TheReportView(QWidget* owner = nullptr);
 bool ReportViewExists();
 void DestroyReportView();
 

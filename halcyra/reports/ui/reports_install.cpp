@@ -28,7 +28,7 @@ void RunReportsCommand(MainWindow* window, bool synastry) {
       return;
     }
   }
-  ReportView& view = TheReportView();
+  ReportView& view = TheReportView(window);
   view.show();
   view.raise();
   view.activateWindow();
