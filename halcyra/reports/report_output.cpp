@@ -66,8 +66,10 @@ std::string Separator(double gap) {
 QColor CellColour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont CellFont(int font, double point_size) {
-  QFont f = font == kReportTextFont ? QFont(WheelTextFamily()) : GlyphFont(point_size);
-  f.setPointSizeF(point_size);
+  // Symbols are drawn a little larger than text so that they read as well as the letters beside them.
+  const double size = font == kReportTextFont ? point_size : point_size * kReportGlyphScale;
+  QFont f = font == kReportTextFont ? QFont(WheelTextFamily()) : GlyphFont(size);
+  f.setPointSizeF(size);
   f.setBold(ReportStyleSwitches().BoldOn);
   return f;
 }

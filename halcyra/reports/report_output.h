@@ -41,5 +41,7 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
 bool SaveReportFile(const std::string& path);
 
 inline constexpr double kReportPrintPointSize = 9.0;
+// Glyph cells are drawn at this multiple of the text size.
+inline constexpr double kReportGlyphScale = 1.2;
 
 }  // namespace hy

@@ -29,7 +29,7 @@ double ReportBox::LinePitch() const {
   QFont text(WheelTextFamily());
   text.setPointSizeF(point_size_);
   const double t = QFontMetricsF(text, this).height();
-  const double g = QFontMetricsF(GlyphFont(point_size_), this).height();
+  const double g = QFontMetricsF(GlyphFont(point_size_ * kReportGlyphScale), this).height();
   return std::max(t, g) + 1.0;
 }
 
