@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <stdexcept>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
@@ -122,6 +123,28 @@ TEST_F(ReportViewTest, CopyAppendsWhenAskedAndCancelLeavesTheClipboard) {
   messages().QueueAnswer(kIdNo);
   view.CopyReport();
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("before\r\n*** SENSITIVE POINTS LISTING ***"));
+}
+
+TEST_F(ReportViewTest, AReportStoppedByAnErrorIsNeverPrinted) {
+  CurrentChart() = CastLondon();
+  ReportView& view = TheReportView();
+  view.ShowReport(1, 0);
+  RegisterReportWriter(2, [] {
+    InitReportFonts();
+    AddReportLine(true, "half", kReportTextFont, 0, 0.01f);
+    throw std::runtime_error("stopped");
+  });
+  bool failed = false;
+  RunReport(2, failed);
+  RegisterReportWriter(2, {});
+  ASSERT_TRUE(failed);
+  const QString pdf = QString::fromStdString(home() + "half.pdf");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  EXPECT_FALSE(view.PrintReport(printer));
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(messages().shown.back().title, "Report Error");
 }
 
 TEST_F(ReportViewTest, SaveWritesPdfTextAndRichText) {
