@@ -6,7 +6,9 @@
 #include <QPageSize>
 
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/pages/page_object_class.h"
 #include "halcyra/reports/chart_shape.h"
+#include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/reports_test_fixture.h"
@@ -267,6 +269,38 @@ TEST_F(ReportsTest, DurationTextAndFirdaria) {
   const auto night = FirdariaSequence(1, false, 40, birth);
   EXPECT_EQ(night[28].Period, 20);
   EXPECT_NEAR(night[28].StartJD - birth, 39 * kTropicalYearDays, 1e-6);
+}
+
+TEST_F(ReportsTest, TabulationListHasItsTwentySevenPagesOnceAndLaysThemOut) {
+  BuildPageReportList();
+  BuildPageReportList();
+  const auto& list = PageReportList();
+  ASSERT_EQ(list.size(), 27u);
+  EXPECT_EQ(list[0].ShortName, "Stations");
+  EXPECT_EQ(list[14].ShortName, "Midpoint Trees");
+  EXPECT_EQ(list[26].ShortName, "Temperaments");
+  for (const auto& e : list) {
+    ASSERT_FALSE(e.Placements.empty());
+    EXPECT_EQ(e.Placements[0].ObjectType, 15);
+  }
+  const auto& stations = list[0].Placements[1];
+  EXPECT_EQ(stations.Columns[1], 1);
+  EXPECT_EQ(stations.Columns[7], 48);
+  EXPECT_EQ(stations.Columns[8], 0);
+  // Balances: each graph stands right of its table, the quadrants below the last pair.
+  const PageReportEntry& balances = list[4];
+  std::vector<std::pair<double, double>> sizes(balances.Placements.size(), {0.3, 0.1});
+  const auto r = LayoutPageReport(balances, sizes);
+  EXPECT_NEAR(r[1].left + r[1].width, 0.44, 1e-6);
+  EXPECT_NEAR(r[2].left, 0.46, 1e-6);
+  EXPECT_NEAR(r[1].top, r[2].top, 1e-9);
+  EXPECT_GT(r[7].top, r[5].top + r[5].height);
+  EXPECT_NEAR(r[7].left + r[7].width / 2, 0.5, 1e-6);
+  int count = 27;
+  AddObjectPageReport(35, count, "");
+  EXPECT_EQ(count, 28);
+  EXPECT_EQ(list.back().ShortName, PageObjectTypes().Class(35)->FullName());
+  EXPECT_EQ(list.back().LongName, PageObjectTypes().Class(35)->Description());
 }
 
 TEST_F(ReportsTest, ChartHeaderShortAndFull) {

@@ -20,6 +20,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/report_run.h"
@@ -80,7 +81,13 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
     item->setData(Qt::UserRole, n);
   }
-  // Tabulations draw pages of report boxes; the tab waits for them.
+  BuildPageReportList();
+  for (std::size_t i = 0; i < PageReportList().size(); ++i) {
+    auto* item = new QListWidgetItem(QString::fromStdString(PageReportList()[i].ShortName), ui_->lstPageObjects);
+    item->setData(Qt::UserRole, static_cast<int>(i) + 1);
+    item->setToolTip(QString::fromStdString(PageReportList()[i].LongName));
+  }
+  // Tabulations are pages of chart-page report boxes; the tab opens once those are drawn.
   ui_->TabStrip1->setTabEnabled(1, false);
   ui_->btnPatterns->setEnabled(false);
   ui_->btnFirdaria->setEnabled(false);  // "&Interps..." waits for the interpretation reports
