@@ -17,6 +17,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
+#include "halcyra/reports/report_run.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 
@@ -248,10 +249,21 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
     painter.end();
     return false;
   }
-  const QRectF area(0, device.height() * 0.005, device.width(), per_page * pitch + 1);
+  // Each page carries the report's name and its page number on its first line; the rows start two
+  // lines below.
+  const double top = device.height() * 0.005;
+  const QRectF area(0, top + 2 * pitch, device.width(), per_page * pitch + 1);
+  const QString heading = QString::fromStdString("Halcyra - " + ReportName(Reports().CurrentReport));
   int row = 1;
   for (int page = 1; page <= pages && row <= b.RowCount; ++page) {
     if (page > 1) device.newPage();
+    QFont heading_font(WheelTextFamily());
+    heading_font.setPointSizeF(point_size);
+    painter.setFont(heading_font);
+    painter.setPen(Qt::black);
+    const QRectF line(0, top, device.width(), pitch);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, heading);
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QString("Page %1 of %2").arg(page).arg(pages));
     row += PaintReportRows(painter, area, row, pitch, point_size, 0xFFFFFF);
     if (pages_printed) *pages_printed = page;
   }

@@ -19,6 +19,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_buffer.h"
@@ -127,7 +128,14 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     if (isVisible()) DisplayOptionRefresh();
   });
   resize(1000, 680);
+  RestoreWindowPlacement(this, "ReportView", 0);
   controls_ready_ = true;
+}
+
+void ReportView::hideEvent(QHideEvent* event) {
+  // The window keeps its place and size from one opening to the next.
+  SaveWindowPlacement(this, "ReportView");
+  QWidget::hideEvent(event);
 }
 
 ReportView::~ReportView() {
