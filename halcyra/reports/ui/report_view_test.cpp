@@ -236,6 +236,7 @@ TEST_F(ReportsStartTest, CastAChartAndReadItsAnalysisFromTheReportsMenu) {
   if (!folder.isEmpty()) {
     const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
     shot.save(QString::fromUtf8(folder) + "/report_view_x" + scale + ".png");
+    SaveReportFile(folder.toStdString() + "/chart_analysis.pdf");
     view.ShowReport(8, 0);
     QApplication::processEvents();
     view.grab().toImage().save(QString::fromUtf8(folder) + "/report_view_sensitive_x" + scale + ".png");
