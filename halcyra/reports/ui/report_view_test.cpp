@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <stdexcept>
 
 #include "halcyra/app/chart_commands.h"
@@ -227,6 +228,29 @@ TEST_F(ReportsStartTest, CastAChartAndReadItsAnalysisFromTheReportsMenu) {
   for (int c = 1; c <= b.CellCount; ++c) named = named || b.CellText[c] == "Report Walk";
   EXPECT_TRUE(named);
   EXPECT_TRUE(b.Ended);
+
+  // A second chart, both selected: Reports > Synastry writes the pair.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Second Walk");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 2);
+  auto* list = w.findChild<QTreeWidget*>("lvCharts");
+  ASSERT_TRUE(list);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setSelected(true);
+  w.Action("ReportSynastry")->trigger();
+  EXPECT_GT(Reports().SecondChart, 0);
+  EXPECT_NE(Reports().SecondChart, CurrentChart());
+  bool both = false;
+  for (int c = 1; c <= b.CellCount; ++c) both = both || b.CellText[c] == "CHART B";
+  EXPECT_TRUE(both);
+  w.SelectSingleChart(1);
+  w.Action("ReportCurrent")->trigger();
+  EXPECT_EQ(Reports().SecondChart, 0);
 
   // The window as the user sees it (kept when a folder for pictures is given).
   QApplication::processEvents();
