@@ -105,6 +105,13 @@ ViewPageCommand& ViewPage() {
 }  // namespace
 
 void SetViewPageCommand(ViewPageCommand command) { ViewPage() = std::move(command); }
+
+ReportCommand& ReportsCommand() {
+  static ReportCommand command;
+  return command;
+}
+
+void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
 MainWindow* MainMenu() { return Instance(); }
 
@@ -292,8 +299,14 @@ void MainWindow::BuildMenus() {
   AddItem(view, "ClearImages", "Cl&ear Images...", false);
 
   QMenu* reports = menuBar()->addMenu("&Reports");
-  AddItem(reports, "ReportCurrent", "&Current Chart", false);
-  AddItem(reports, "ReportSynastry", "&Synastry...", false);
+  connect(AddItem(reports, "ReportCurrent", "&Current Chart", static_cast<bool>(ReportsCommand())),
+          &QAction::triggered, this, [this] {
+            if (ReportsCommand()) ReportsCommand()(this, false);
+          });
+  connect(AddItem(reports, "ReportSynastry", "&Synastry...", static_cast<bool>(ReportsCommand())),
+          &QAction::triggered, this, [this] {
+            if (ReportsCommand()) ReportsCommand()(this, true);
+          });
   AddItem(reports, "InterpsFull", "&Full Report...", false);
   AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
 

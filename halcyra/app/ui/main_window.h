@@ -32,6 +32,10 @@ void SetEclipseSearchCommand(EclipseSearchCommand command);
 class MainWindow;
 using ViewPageCommand = std::function<void(MainWindow* window)>;
 void SetViewPageCommand(ViewPageCommand command);
+// Reports > Current Chart (synastry false) and Synastry (true) open the report window through
+// this; unset, the items stay disabled.
+using ReportCommand = std::function<void(MainWindow* window, bool synastry)>;
+void SetReportCommand(ReportCommand command);
 
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.

@@ -1,0 +1,47 @@
+#pragma once
+// What leaves the report window: the report line buffer as tab-separated text, rich text and an
+// HTML table (clipboard and files), drawn on any paint device, paginated for printing, and saved
+// as .txt, .rtf or .pdf.
+#include <string>
+
+class QPainter;
+class QPagedPaintDevice;
+class QRectF;
+class QString;
+
+namespace hy {
+
+// The buffer as text lines: cells separated by blanks or tabs by their distance.
+std::string ReportBufferText();
+// The buffer as an HTML table, one cell a column, for pasting into spreadsheets and documents.
+QString ReportBufferHtml();
+// The buffer as a rich-text document.
+std::string ReportBufferRtf();
+
+// -1 asks whether to clear or append; 0 appends; other values clear. False when cancelled.
+bool CopyReportToClipboard(int mode);
+
+// Pages of a report of `rows` rows at `lines_per_page` lines a page, and the lines of its last
+// page. Lines per page of 0 or less is refused with a message (false).
+bool ReportPageCount(int rows, int lines_per_page, int& pages, int& last_page_lines);
+
+// Draws rows first_row.. into `area` of the painter, `pitch` device units a line, fonts at
+// `point_size`; returns the rows drawn. `on_screen` draws highlight cells blue.
+int PaintReportRows(QPainter& painter, const QRectF& area, int first_row, double pitch, double point_size,
+                    unsigned back_colour = 0xFFFFFF);
+
+// Lines that fit on a page of the device with the report print font.
+int ReportLinesPerPage(QPagedPaintDevice& device, double point_size);
+// Prints the whole report, page by page. False (with a message) when nothing could be printed.
+// `lines_per_page` 0 takes what fits on the page; a larger value than fits is cut to what fits.
+bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_printed = nullptr,
+                     int lines_per_page = 0);
+
+// Saves the report as plain text (.txt), rich text (.rtf) or PDF (.pdf), chosen by the extension.
+bool SaveReportFile(const std::string& path);
+
+inline constexpr double kReportPrintPointSize = 9.0;
+// Glyph cells are drawn at this multiple of the text size.
+inline constexpr double kReportGlyphScale = 1.2;
+
+}  // namespace hy

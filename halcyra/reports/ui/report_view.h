@@ -1,0 +1,78 @@
+#pragma once
+// The report window "Chart Reports & Tabulations": the report list, style switches, the report
+// area with its scroll bar, and Charts, Copy, Save, Print and Quit.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QPrinter;
+
+namespace Ui {
+class ReportView;
+}
+
+namespace hy {
+
+class ReportBox;
+
+class ReportView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ReportView(QWidget* parent = nullptr);
+  ~ReportView() override;
+
+  // Chooses report `number` in the list and runs it for chart A = the current chart and chart B
+  // (0 = none).
+  void ShowReport(int number, int second_chart);
+  // Runs the chosen report again and redraws (report charts or style changed).
+  void ReDisplay();
+  void DisplayOptionRefresh() { ReDisplay(); }
+
+  ReportBox* Box() const;
+  int ShownReport() const { return shown_report_; }
+
+  // Prints the shown report on a printer already set up (the print dialog's work).
+  bool PrintReport(QPrinter& printer, int* pages = nullptr);
+  void CopyReport();
+  void SaveReport();
+  void PrintWithDialog();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void RunChosen();
+  void UpdateScrollRange();
+  void StyleChanged();
+  void ChooseCharts();
+  void BuildChartOptions();
+  void EnableFields(int number);
+  void CheckModulus();
+  void CheckOrb();
+
+  std::unique_ptr<Ui::ReportView> ui_;
+  int shown_report_ = 0;
+  int shown_chart1_ = 0;
+  int shown_chart2_ = 0;
+  bool controls_ready_ = false;
+  QMenu* chart_options_ = nullptr;
+};
+
+// The one report window of the run, created on first use.
+ReportView& TheReportView(QWidget* owner = nullptr);
+bool ReportViewExists();
+void DestroyReportView();
+
+// The window's modal choices; tests install their own. Unset, the real dialogs are shown.
+// The print dialog: true to print on the printer it set up.
+using ReportPrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void SetReportPrintDialog(ReportPrintDialog dialog);
+// The save dialog: the chosen path, or "" when cancelled.
+using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
+void SetReportSaveChooser(ReportSaveChooser chooser);
+
+}  // namespace hy

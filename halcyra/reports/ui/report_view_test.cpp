@@ -1,0 +1,271 @@
+// The report window headless: reports 1 and 8 for one chart and a pair, scrolling, printing to
+// PDF, copying; and a user's road through the real start-up: cast a chart, Reports > Current Chart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/reports/report_output.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "halcyra/reports/ui/report_box.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/ui/reports_install.h"
+#include "platform/message_backend.h"
+
+namespace hy::test {
+namespace {
+
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "));
+}
+
+class ReportViewTest : public ReportTest {
+ protected:
+  void TearDown() override {
+    DestroyReportView();
+    SetReportPrintDialog({});
+    SetReportSaveChooser({});
+    ReportTest::TearDown();
+  }
+};
+
+TEST_F(ReportViewTest, ReportsOneAndEightRunScrollPrintAndCopy) {
+  const int a = CastLondon("Chart A");
+  const int b = CastLondon("Chart B", 20);
+  CurrentChart() = a;
+  ReportView& view = TheReportView();
+  view.resize(900, 500);
+  view.show();
+  auto* scroll = view.findChild<QScrollBar*>("RepScroll");
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_TRUE(scroll && tabs);
+  EXPECT_FALSE(tabs->isTabEnabled(1));
+  EXPECT_FALSE(view.findChild<QPushButton*>("btnFirdaria")->isEnabled());
+
+  struct Case {
+    int report, second;
+    const char* title;
+  };
+  for (const Case& c : {Case{1, 0, "*** CHART ANALYSIS REPORT ***"}, Case{8, 0, "*** SENSITIVE POINTS LISTING ***"},
+                        Case{1, b, "CHART B"}, Case{8, b, "*** SYNASTRY SENSITIVE POINTS LISTING ***"}}) {
+    SCOPED_TRACE(c.report);
+    view.ShowReport(c.report, c.second);
+    EXPECT_EQ(view.ShownReport(), c.report);
+    EXPECT_NE(AllText().find(c.title), std::string::npos);
+    // Scrolling moves the first drawn row; the range ends with the last row on screen.
+    const int rows = ReportLineBuffer().RowCount;
+    EXPECT_EQ(scroll->maximum(), std::max(0, rows - view.Box()->PageLines()));
+    scroll->setValue(scroll->maximum());
+    EXPECT_EQ(view.Box()->FirstRow(), scroll->maximum() + 1);
+
+    // Print through the print dialog's printer, as a PDF file.
+    const QString pdf = QString::fromStdString(home() + "report" + std::to_string(c.report) + ".pdf");
+    SetReportPrintDialog([&](QPrinter& printer, QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      return true;
+    });
+    messages().QueueAnswer(kIdOk);
+    view.findChild<QPushButton*>("PrintButton")->click();
+    ASSERT_FALSE(messages().shown.empty());
+    EXPECT_EQ(messages().shown.back().title, "Print Current Report");
+    EXPECT_NE(messages().shown.back().prompt.find("pages to printer? (Last page has "), std::string::npos);
+    EXPECT_GE(PdfPages(pdf), 1);
+
+    // Copy, clearing the clipboard: tab-separated text, and a table for spreadsheets.
+    messages().QueueAnswer(kIdYes);
+    view.findChild<QPushButton*>("CopyButton")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(c.title));
+    EXPECT_TRUE(copied.contains("*** END REPORT ***"));
+  }
+  // Glyphs off: the same report in abbreviations.
+  view.ShowReport(1, 0);
+  view.findChild<QCheckBox*>("CheckGlyphs")->setChecked(false);
+  EXPECT_FALSE(MainSettings().RepGlyphsOn);
+  EXPECT_NE(AllText().find("Su"), std::string::npos);
+}
+
+TEST_F(ReportViewTest, CopyAppendsWhenAskedAndCancelLeavesTheClipboard) {
+  CurrentChart() = CastLondon();
+  ReportView& view = TheReportView();
+  view.ShowReport(8, 0);
+  QGuiApplication::clipboard()->setText("before\r\n");
+  messages().QueueAnswer(kIdCancel);
+  view.CopyReport();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "before\r\n");
+  messages().QueueAnswer(kIdNo);
+  view.CopyReport();
+  EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("before\r\n*** SENSITIVE POINTS LISTING ***"));
+}
+
+TEST_F(ReportViewTest, AReportStoppedByAnErrorIsNeverPrinted) {
+  CurrentChart() = CastLondon();
+  ReportView& view = TheReportView();
+  view.ShowReport(1, 0);
+  RegisterReportWriter(2, [] {
+    InitReportFonts();
+    AddReportLine(true, "half", kReportTextFont, 0, 0.01f);
+    throw std::runtime_error("stopped");
+  });
+  bool failed = false;
+  RunReport(2, failed);
+  RegisterReportWriter(2, {});
+  ASSERT_TRUE(failed);
+  const QString pdf = QString::fromStdString(home() + "half.pdf");
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  EXPECT_FALSE(view.PrintReport(printer));
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(messages().shown.back().title, "Report Error");
+}
+
+TEST_F(ReportViewTest, SaveWritesPdfTextAndRichText) {
+  CurrentChart() = CastLondon();
+  ReportView& view = TheReportView();
+  view.ShowReport(1, 0);
+  for (const char* name : {"a.pdf", "a.txt", "a.rtf"}) {
+    const std::string path = home() + name;
+    SetReportSaveChooser([&](QWidget*) { return path; });
+    view.findChild<QPushButton*>("SaveButton")->click();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << name;
+  }
+  EXPECT_GE(PdfPages(QString::fromStdString(home() + "a.pdf")), 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the real start-up on a fresh HALCYRA_HOME.
+
+class ReportsStartTest : public TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+    InstallReports();
+  }
+  void TearDown() override {
+    DestroyReportView();
+    window_.reset();
+    SetReportCommand({});
+    SetAtlasModalRunner({});
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  static void ResetRun() {
+    ResetChartTable();
+    ResetChartList();
+    ResetMenuState();
+    ResetMainSettings();
+    ResetStartup();
+    ResetProgramTables();
+    ResetOpenChartFiles();
+    RetainedCount() = 0;
+    ResetChartEntryWindow();
+    EditedChart() = 0;
+    ResetSwissEphState();
+    ResetReportLineBuffer();
+    ResetReportState();
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ReportsStartTest, CastAChartAndReadItsAnalysisFromTheReportsMenu) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  EXPECT_FALSE(w.Action("ReportCurrent")->isEnabled());  // no chart yet
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Report Walk");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_GE(w.GetChartCount(), 1);
+  ASSERT_TRUE(w.Action("ReportCurrent")->isEnabled());
+
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(view.ShownReport(), 1);
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  ASSERT_GT(b.RowCount, 40);
+  EXPECT_EQ(b.CellText[b.RowStart[1]], "*** CHART ANALYSIS REPORT ***");
+  bool named = false;
+  for (int c = 1; c <= b.CellCount; ++c) named = named || b.CellText[c] == "Report Walk";
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(b.Ended);
+
+  // A second chart, both selected: Reports > Synastry writes the pair.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Second Walk");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 2);
+  auto* list = w.findChild<QTreeWidget*>("lvCharts");
+  ASSERT_TRUE(list);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setSelected(true);
+  w.Action("ReportSynastry")->trigger();
+  EXPECT_GT(Reports().SecondChart, 0);
+  EXPECT_NE(Reports().SecondChart, CurrentChart());
+  bool both = false;
+  for (int c = 1; c <= b.CellCount; ++c) both = both || b.CellText[c] == "CHART B";
+  EXPECT_TRUE(both);
+  w.SelectSingleChart(1);
+  w.Action("ReportCurrent")->trigger();
+  EXPECT_EQ(Reports().SecondChart, 0);
+
+  // The window as the user sees it (kept when a folder for pictures is given).
+  QApplication::processEvents();
+  const QImage shot = view.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
+    shot.save(QString::fromUtf8(folder) + "/report_view_x" + scale + ".png");
+    SaveReportFile(folder.toStdString() + "/chart_analysis.pdf");
+    view.ShowReport(8, 0);
+    QApplication::processEvents();
+    view.grab().toImage().save(QString::fromUtf8(folder) + "/report_view_sensitive_x" + scale + ".png");
+  }
+}
+
+}  // namespace
+}  // namespace hy::test

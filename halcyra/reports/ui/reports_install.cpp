@@ -1,0 +1,43 @@
+#include "halcyra/reports/ui/reports_install.h"
+
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/stations.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/reports/firdaria.h"
+#include "halcyra/reports/ui/report_view.h"
+
+namespace hy {
+
+void RunReportsCommand(MainWindow* window, bool synastry) {
+  int second = 0;
+  if (synastry && window) {
+    // Chart B is the selected chart that is not the current one.
+    for (int row = 1; row <= window->GetChartCount(); ++row) {
+      if (!window->ChartItemIsSelected(row) || row > ChartList().NumListCharts()) continue;
+      const int slot = GetChartSlot(ChartList().ListChartIds[row - 1]);
+      if (slot > 0 && slot != CurrentChart()) {
+        second = slot;
+        break;
+      }
+    }
+    if (second == 0) {
+      ShowMessage("Select two charts in the list for a synastry report.", kMbOk | kMbIconInformation, "Synastry");
+      return;
+    }
+  }
+  ReportView& view = TheReportView(window);
+  view.show();
+  view.raise();
+  view.activateWindow();
+  view.ShowReport(view.ShownReport() ? view.ShownReport() : 1, second);
+}
+
+void InstallReports() {
+  SetDurationTextFunction([](double days, int flag) { return DurationText(days, flag != 0); });
+  SetReportCommand(&RunReportsCommand);
+}
+
+}  // namespace hy

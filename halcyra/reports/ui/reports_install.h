@@ -1,0 +1,14 @@
+#pragma once
+// Puts the static reports into the running program: the time-span text of the engine, and the main
+// window's Reports > Current Chart and Synastry, which open the report window.
+namespace hy {
+
+class MainWindow;
+
+void InstallReports();
+
+// Reports > Current Chart: the chart analysis of the current chart. Reports > Synastry: of the two
+// selected charts.
+void RunReportsCommand(MainWindow* window, bool synastry);
+
+}  // namespace hy
