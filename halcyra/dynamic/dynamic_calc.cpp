@@ -252,17 +252,41 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
 }  // namespace
 
 void CalcDynamicPositions(DynamicPointSet& set, bool, double jd, DynamicDataClass& data, int radix_slot, int column,
-                          int work_slot) {
+                          int work_slot, int only1, int only2) {
   const int method = data.DynMethod();
-  if (data.ProgsUsed() && data.ToPP >= data.FromPP) {
-    int side_method = method == 19 ? 2 : (method == 20 ? 3 : method);
-    SideChart(jd, data, radix_slot, work_slot, side_method, std::max(1, data.FPointP), std::max(3, data.LPointP));
-    for (int i = data.FromPP; i <= data.ToPP; ++i) CopyPoint(set, i, column, work_slot);
+  auto side = [&](int from, int to, int chart_method, int first, int last) {
+    if (to < from) return;
+    if (only1 > 0) {
+      // Only the points asked for, and only the chart points they rest on.
+      int lo = NumPoints() + 1, hi = -1;
+      bool any = false;
+      for (int q : {only1, only2}) {
+        if (q < from || q > to) continue;
+        if (DynamicPoint* p = set.DynP(q)) {
+          lo = std::min(lo, p->MinDynPoint());
+          hi = std::max(hi, p->MaxDynPoint());
+          any = true;
+        }
+      }
+      if (!any) return;
+      if (hi < 0) {
+        for (int q : {only1, only2})
+          if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
+        return;
+      }
+      SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, lo), std::max(3, hi));
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
+      return;
+    }
+    SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, first), std::max(3, last));
+    for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot);
+  };
+  if (data.ProgsUsed()) {
+    const int side_method = method == 19 ? 2 : (method == 20 ? 3 : method);
+    side(data.FromPP, data.ToPP, side_method, data.FPointP, data.LPointP);
   }
-  if (data.TransitsUsed() && data.ToTP >= data.FromTP) {
-    SideChart(jd, data, radix_slot, work_slot, 17, std::max(1, data.FPointT), std::max(3, data.LPointT));
-    for (int i = data.FromTP; i <= data.ToTP; ++i) CopyPoint(set, i, column, work_slot);
-  }
+  if (data.TransitsUsed()) side(data.FromTP, data.ToTP, 17, data.FPointT, data.LPointT);
 }
 
 // ---- Refinement --------------------------------------------------------------------------------
@@ -367,7 +391,7 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
   Converges = true;
   for (;;) {
     const double mid = (lo + hi) * 0.5;
-    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot);
+    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
     const DynamicPointPos* p1 = set.DynPos2(Point1);
     bool lower = false;
     switch (DynIterationType) {
@@ -394,7 +418,7 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
   // The middle of the last bracket, which lies within a quarter second of the event.
   const double t = (lo + hi) * 0.5;
   HitRatio = (t - JD1) / span;
-  CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot);
+  CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
   return true;
 }
 
@@ -407,7 +431,7 @@ bool DynamicIterationClass::RefineParallel(DynamicPointSet& set, DynamicDataClas
   Converges = true;
   for (;;) {
     const double mid = (lo + hi) * 0.5;
-    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot);
+    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 4 ? Point2 : 0);
     bool lower;
     if (DynIterationType == 3) {
       lower = Sgn(q(Point1) - refPos) == Sgn(fullTravel);
@@ -537,7 +561,7 @@ void FindParallelHits(const DynamicStep& step, double a, double b, double c, dou
       if (it.Converges) f = it.HitRatio;
       const double t = step.JD2 - (1 - f) * step.DT;
       if (!InPeriod(report, t)) continue;
-      CalcDynamicPositions(set, false, t, *step.Data, report.RadixDynChart(), 2, step.WorkSlot);
+      CalcDynamicPositions(set, false, t, *step.Data, report.RadixDynChart(), 2, step.WorkSlot, P, to_radix ? 0 : Q);
       const bool decl = step.Data->DoPllDec();
       const DynamicPointPos* pp = set.DynPos2(P);
       const double first = decl ? pp->Decl : pp->Latitude;

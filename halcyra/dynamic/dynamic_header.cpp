@@ -104,7 +104,7 @@ std::string DynamicEventText(DynamicReportClass& report, int event) {
     } catch (...) {
       second = "?";
     }
-    if (e.TrType == 1 || e.TrType == 5 || e.TrType == 7) second = "Rx " + second;
+    if (e.TrType == 1 || e.TrType == 5 || e.TrType == 7) second = "Rad." + second;
   }
   std::string aspect;
   AspectDefinition def;
@@ -113,10 +113,20 @@ std::string DynamicEventText(DynamicReportClass& report, int event) {
   else if (e.TrEventSym == 'S' || e.TrEventSym == 'H') aspect = "enters";
   else if (e.TrEventSym == 'O') aspect = "Eclipse";
   else if (GetAspectRecord(e.TrAspect, def)) aspect = def.Abbrev;
+  char position[40];
+  if (e.TranShowSign) {
+    static const char* const abbr[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+    const double lon = Norm360(std::fabs(e.TranPos));
+    const long minutes = std::lround(lon * 60.0) % (360 * 60);
+    std::snprintf(position, sizeof position, "%02ld %s %02ld'", (minutes / 60) % 30, abbr[minutes / 1800],
+                  minutes % 60);
+  } else {
+    std::snprintf(position, sizeof position, "%+7.3f", e.TranPos);  // a declination or latitude
+  }
   char buf[200];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d  %c  %-6s%s %-7s %-10s %8.3f", moment.Year,
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d  %c  %-6s%s %-7s %-10s %s", moment.Year,
                 moment.Month, moment.Day, moment.Hour, moment.Minute, moment.Second, e.TrEventSym, first.c_str(),
-                e.TranRetro ? "Rx" : "  ", aspect.c_str(), second.c_str(), e.TranPos);
+                e.TranRetro ? "Rx" : "  ", aspect.c_str(), second.c_str(), position);
   return buf;
 }
 

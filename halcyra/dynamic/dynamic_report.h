@@ -253,8 +253,10 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
                         bool precessed, double& direction_arc, double& decl_arc);
 // Positions of every dynamic point of the pass at jd (universal time) into `column`.
+// With `only1` (and `only2`) above 0 just those dynamic points are computed: a refinement needs
+// no other.
 void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, DynamicDataClass& data, int radix_slot,
-                          int column, int work_slot);
+                          int column, int work_slot, int only1 = 0, int only2 = 0);
 void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, double& ra, double& decl);
 
 // ---- Refinement and finders --------------------------------------------------------------------
@@ -331,7 +333,9 @@ struct DynamicServices {
   std::function<void(const std::string& pass, const std::string& date, double progress)> ShowProgress;
   // The zone hours in force at a moment (jd in universal time) at a place, for Auto DST; unset:
   // the zone of the request is kept.
-  std::function<float(double jd, double latitude, double longitude, int last_year, float zone_hours)> ZoneAtDate;
+  std::function<float(double jd, const std::string& place, const std::string& country, double longitude,
+                      int last_year, float zone_hours)>
+      ZoneAtDate;
   // Shows a message (text, title); unset: the program's message box.
   std::function<void(const std::string&, const std::string&)> ShowMessage;
 };

@@ -172,18 +172,23 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   // Place and zone.
   double place_lat, place_lon;
   float zone_hours;
+  std::string place_name, country;
   if (view.UseNatal()) {
+    place_name = radix.Record.Details.Place;
+    country = radix.Record.Details.Country;
     place_lat = radix.Record.Details.Latitude;
     place_lon = radix.Record.Details.Longitude;
     zone_hours = radix.Record.Details.Zone.ZoneHours;
   } else {
     KVPlaceClass place = view.GetPlace();
+    place_name = place.Placename;
+    country = place.Country;
     place_lat = place.Lati;
     place_lon = place.Longi;
     zone_hours = view.TimeZone();
   }
   if (view.AutoDST() && DynamicHooks().ZoneAtDate) {
-    zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_lat, place_lon,
+    zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_name, country, place_lon,
                                            report.endyear() + 1, zone_hours);
   }
   data.SetLocation(place_lat, place_lon);
