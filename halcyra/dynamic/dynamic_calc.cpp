@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_angles.h"
@@ -107,9 +108,44 @@ void DirectDeclinations(double arc, int from_slot, int to_slot) {
 
 // ---- Charts of a moment ------------------------------------------------------------------------
 
+namespace {
+// Only the bodies the dynamic points rest on, each with one library call: a step or a trial
+// moment never computes a whole chart.
+void CalcNeededBodies(ChartSlot& S, const std::vector<int>& points, double T, double z) {
+  const double jd = T * 36525.0 + 2415020.0;
+  const int flags = S.Record.Coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed;
+  double xx[6];
+  auto store = [&](int point, int code) {
+    const bool ok = code >= 0 && std::isfinite(xx[0]);
+    S.Longitude[point] = ok ? FMod(xx[0] + z, 360.0) : -1.0;
+    S.Latitude[point] = ok ? xx[1] : 0.0;
+    S.LongitudeSpeed[point] = ok ? xx[3] : 0.0;
+    S.LatitudeSpeed[point] = ok ? xx[4] : 0.0;
+    S.RetroFlag[point] = ok && xx[3] < 0.0;
+  };
+  auto opposite = [&](int point, int source) {
+    S.Longitude[point] = S.Longitude[source] < 0 ? -1.0 : FMod(S.Longitude[source] + 180.0, 360.0);
+    S.Latitude[point] = -S.Latitude[source];
+    S.LongitudeSpeed[point] = S.LongitudeSpeed[source];
+    S.LatitudeSpeed[point] = -S.LatitudeSpeed[source];
+  };
+  for (int p : points) {
+    if (p >= 22 && p <= 26) continue;  // the angles come from the houses
+    const int source = p == 2 ? 3 : (p == 21 ? 20 : p);
+    const int body = SwissBodyOfPoint(source, S.TrueNode, false);
+    if (body == kNoSwissBody || source == 4 || source > 50) {
+      CalcPlanetPositions(S, p, p, T, z);
+      continue;
+    }
+    store(source, SwissCalc(jd, body, source == 1 ? kSweFlagSpeed : flags, xx, false));
+    if (source != p) opposite(p, source);
+  }
+}
+}  // namespace
+
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
-                        bool precessed, double& direction_arc, double& decl_arc) {
+                        bool precessed, double& direction_arc, double& decl_arc, const std::vector<int>* bodies) {
   ChartSlot& S = ChartTable(slot);
   ChartSlot& R = ChartTable(radix_slot);
   const DynamicSelection& sel = CurrentDynamicSelection();
@@ -179,7 +215,8 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
     if (parallels) DirectDeclinations(E, radix_slot, slot);
     return;
   }
-  CalcPlanetPositions(S, first, last, T, z);
+  if (bodies) CalcNeededBodies(S, *bodies, T, z);
+  else CalcPlanetPositions(S, first, last, T, z);
   if (method == 2) {
     double rr = ramc;
     CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
@@ -198,7 +235,8 @@ void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, doubl
 
 namespace {
 // The chart of one side of the pass at jd (universal time) in `slot`.
-void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last) {
+void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
+               const std::vector<int>* bodies = nullptr) {
   const double mult = data.ZodiacMult();
   const double jd_et = jd + GetDeltaT(jd);
   double darc = 0, earc = 0;
@@ -206,7 +244,7 @@ void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int 
   if (method == 17) {
     RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
                        data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
-                       parallels, data.Precessed(), darc, earc);
+                       parallels, data.Precessed(), darc, earc, bodies);
     return;
   }
   const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
@@ -214,7 +252,7 @@ void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int 
   const double rate = ProgressionRate(rate_code, 0);
   const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
   RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
-                     slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc);
+                     slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
 }
 
 void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
@@ -256,31 +294,48 @@ void CalcDynamicPositions(DynamicPointSet& set, bool, double jd, DynamicDataClas
   const int method = data.DynMethod();
   auto side = [&](int from, int to, int chart_method, int first, int last) {
     if (to < from) return;
+    // The chart points the wanted dynamic points rest on.
+    std::vector<int> bodies;
+    bool chart_points_only = true;
+    auto want = [&](int q) {
+      DynamicPoint* p = set.DynP(q);
+      if (!p) return;
+      if (p->PType() == kDynChartPoint) {
+        bodies.push_back(p->P1());
+      } else if (p->PType() == kDynMidpoint) {
+        bodies.push_back(p->P1());
+        bodies.push_back(p->P2());
+      } else if (p->PType() == kDynHouseCusp) {
+        chart_points_only = false;
+      }
+    };
     if (only1 > 0) {
-      // Only the points asked for, and only the chart points they rest on.
-      int lo = NumPoints() + 1, hi = -1;
-      bool any = false;
-      for (int q : {only1, only2}) {
-        if (q < from || q > to) continue;
-        if (DynamicPoint* p = set.DynP(q)) {
-          lo = std::min(lo, p->MinDynPoint());
-          hi = std::max(hi, p->MaxDynPoint());
-          any = true;
-        }
-      }
-      if (!any) return;
-      if (hi < 0) {
-        for (int q : {only1, only2})
-          if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
-        return;
-      }
-      SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, lo), std::max(3, hi));
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) want(q);
+    } else {
+      for (int i = from; i <= to; ++i) want(i);
+    }
+    if (CurrentDynamicSelection().EventFlags[12]) bodies.push_back(3);  // the eclipse finder reads the Sun
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    const bool angles = !bodies.empty() && bodies.back() >= 22;
+    int lo = first, hi = last;
+    if (!bodies.empty()) {
+      lo = bodies.front();
+      hi = std::max(bodies.back(), angles ? 22 : 3);
+    }
+    // Directions and age harmonics place every point from the radix: they take the whole range.
+    const bool by_bodies = chart_points_only && (chart_method == 17 || chart_method == 2) &&
+                           !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
+                                                   CurrentDynamicSelection().ProgMethod == 14));
+    SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
+              std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr);
+    if (only1 > 0) {
       for (int q : {only1, only2})
         if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
-      return;
+    } else {
+      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot);
     }
-    SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, first), std::max(3, last));
-    for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot);
   };
   if (data.ProgsUsed()) {
     const int side_method = method == 19 ? 2 : (method == 20 ? 3 : method);
@@ -385,10 +440,30 @@ float AspectAngle(int aspect) {
 bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
   const double span = JD2 - JD1;
+  Converges = true;
+  if ((DynIterationType == 0 || DynIterationType == 2) && span > 0) {
+    // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
+    // settle inside the bracket; otherwise the halving below decides.
+    const double target = DynIterationType == 0 ? refPos : IngressPos;
+    const double move = Norm180(Pos2 - Pos1);
+    double t = JD1 + (move != 0 ? std::clamp(Norm180(target - Pos1) / move, 0.0, 1.0) : 0.5) * span;
+    for (int i = 0; i < 8; ++i) {
+      CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+      const DynamicPointPos* p = set.DynPos2(Point1);
+      if (p->Speed == 0 || !std::isfinite(p->Speed)) break;
+      const double step = Norm180(p->Longitude - target) / p->Speed;
+      if (std::fabs(step) < 2e-7) {  // about 0.02 second
+        if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
+        HitRatio = (t - JD1) / span;
+        return true;
+      }
+      t -= step;
+      if (t < JD1 - span || t > JD2 + span) break;
+    }
+  }
   double lo = JD1, hi = JD2, pos_lo = 0, pos_hi = 0;
   bool lo_moved = false, hi_moved = false;
   int halvings = 0;
-  Converges = true;
   for (;;) {
     const double mid = (lo + hi) * 0.5;
     CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);

@@ -251,7 +251,8 @@ void DirectDeclinations(double arc, int from_slot, int to_slot);
 // directions (3), points first..last.
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
-                        bool precessed, double& direction_arc, double& decl_arc);
+                        bool precessed, double& direction_arc, double& decl_arc,
+                        const std::vector<int>* bodies = nullptr);
 // Positions of every dynamic point of the pass at jd (universal time) into `column`.
 // With `only1` (and `only2`) above 0 just those dynamic points are computed: a refinement needs
 // no other.
