@@ -134,7 +134,8 @@ void CalcNeededBodies(ChartSlot& S, const std::vector<int>& points, double T, do
     const int source = p == 2 ? 3 : (p == 21 ? 20 : p);
     const int body = SwissBodyOfPoint(source, S.TrueNode, false);
     if (body == kNoSwissBody || source == 4 || source > 50) {
-      CalcPlanetPositions(S, p, p, T, z);
+      // Vulcan may be placed from Mercury: the engine then needs Mercury in the same call.
+      CalcPlanetPositions(S, p, p == 4 ? 5 : p, T, z);
       continue;
     }
     store(source, SwissCalc(jd, body, source == 1 ? kSweFlagSpeed : flags, xx, false));
@@ -781,7 +782,8 @@ void FindVoidOfCourseEvents(const DynamicStep& step, int event_type, double base
     int k = 0, asp = 0;
     double moon = 0, partner = 0, s = 0, ingress = 0, s2 = 0;
     if (!DynamicHooks().FindVoidOfCourse(x, zodiac, k, asp, moon, partner, s, ingress, s2)) break;
-    if (s >= stop) break;
+    // A period that does not end after the moment searched from would be found again and again.
+    if (s >= stop || !(s2 > x)) break;
     const double t = MapBack(s, base, multiplier, prog_rate, event_type);
     if (InPeriod(report, t) && asp != 0 && s >= std::min(a1, b1)) {
       const AspectDefinition* def = tables.Active.At(asp);

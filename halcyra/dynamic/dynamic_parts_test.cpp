@@ -235,3 +235,84 @@ TEST_F(DynamicFilesTest, TwoHouseCuspsCrossedInOneStepGiveTwoIngresses) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+class DynamicMoonTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    test::CalcTest::SetUp();
+    ResetChartTable();
+    ChartSlot& radix = ChartTable(1);
+    radix.Record.Zodiac = 1;
+    for (int k = 0; k < 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+    report_.Clear();
+    report_.SetChartSlots(1, 1, 1, 1);
+    report_.SetPeriod(1000.0, 1010.0, 2000);
+    for (int p = 1; p <= 12; ++p) report_.PointSet().AddDynamicUserPoint(kDynChartPoint, p, 0, 0, 0, 0, 0, "", "", "");
+    step_ = DynamicStep{&report_, nullptr, 0, 1, 1.0, 1001.0, 0, 0};
+  }
+  void TearDown() override {
+    SetDynamicServices({});
+    test::CalcTest::TearDown();
+  }
+  DynamicReportClass report_;
+  DynamicStep step_;
+};
+
+TEST_F(DynamicMoonTest, VoidOfCourseSearchEndsAndKeepsAVoidUnderWayAtTheStart) {
+  int calls = 0;
+  DynamicServices services;
+  // A search that keeps answering the same period, which began before the report.
+  services.FindVoidOfCourse = [&](double, int, int& partner, int& aspect, double& moon, double& partner_lon,
+                                  double& start, double& ingress, double& end) {
+    ++calls;
+    partner = 7;
+    aspect = 4;
+    moon = 29.5;
+    partner_lon = 299.5;
+    start = 999.8;
+    ingress = 30.0;
+    end = 1000.4;
+    return true;
+  };
+  SetDynamicServices(services);
+  step_.JD2 = 1001.0;  // the first step of the period
+  FindVoidOfCourseEvents(step_, 2, 1000.0, 365.24, 1.0, 1.0);
+  EXPECT_LT(calls, 10);
+  ASSERT_EQ(report_.TranEvents(), 1);  // the end line only: the start lies before the period
+  EXPECT_EQ(report_.Event(1).TrEventSym, 'S');
+  EXPECT_EQ(report_.Event(1).TrRaPoint, 202);
+  EXPECT_DOUBLE_EQ(report_.Event(1).TrJulDay, 1000.4);
+}
+
+TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
+  DynamicServices services;
+  services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
+    found = a <= 1000.75 && 1000.75 <= b;
+    kind = 2;
+    jd = 1000.75;
+  };
+  SetDynamicServices(services);
+  FindEclipseEvents(step_, 100.0, 101.0, 2, 1000.0, 365.24, 1.0, 1.0);
+  ASSERT_EQ(report_.TranEvents(), 1);
+  const DynamicEvent& e = report_.Event(1);
+  EXPECT_EQ(e.TrEventSym, 'O');
+  EXPECT_EQ(e.TranPoint, 1);  // the Moon's trailing point
+  EXPECT_EQ(e.TrRaPoint, 1);
+  EXPECT_NEAR(e.TranPos, 280.75, 1e-9);  // opposite the Sun of the moment
+  EXPECT_EQ(e.TrRaPos, -999.0);
+  // In a progressions pass the window is mapped by the method's rate: one ephemeris day a year.
+  report_.Clear();
+  for (int p = 1; p <= 12; ++p) report_.PointSet().AddDynamicUserPoint(kDynChartPoint, p, 0, 0, 0, 0, 0, "", "", "");
+  report_.SetPeriod(900.0, 2000.0, 2000);
+  step_.DT = 365.24219907;
+  step_.JD2 = 1000.0 + 365.24219907;
+  FindEclipseEvents(step_, 100.0, 101.0, 6, 1000.0, 365.24219907, 1.0, 1.0 / 365.24219907);
+  ASSERT_EQ(report_.TranEvents(), 1);
+  EXPECT_NEAR(report_.Event(1).TrJulDay, 1000.0 + 0.75 * 365.24219907, 1e-6);
+}
+
+}  // namespace
+}  // namespace hy

@@ -95,13 +95,15 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   EXPECT_NE(view->Header()->toPlainText().indexOf("Transits to Radix"), -1);
   EXPECT_NE(view->Header()->toPlainText().indexOf("Transit Client"), -1);
   // A year of transits holds sign ingresses and stations, and the lines run in time order.
-  bool ingress = false, station = false;
+  bool ingress = false, station = false, eclipse = false;
   for (int i = 1; i <= report.TranEvents(); ++i) {
+    eclipse |= report.Event(i).TrEventSym == 'O';  // from the shipped eclipse files
     ingress |= report.Event(i).TrEventSym == 'S';
     station |= report.Event(i).TrEventSym == 'R' || report.Event(i).TrEventSym == 'D';
   }
   EXPECT_TRUE(ingress);
   EXPECT_TRUE(station);
+  EXPECT_TRUE(eclipse);
   for (int line = 2; line <= report.TranLines(); ++line)
     ASSERT_LE(report.Event(report.TrIndex(line - 1)).TrJulDay, report.Event(report.TrIndex(line)).TrJulDay);
   const int full = report.TranEvents();
