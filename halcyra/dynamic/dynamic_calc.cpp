@@ -442,7 +442,16 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
   const double span = JD2 - JD1;
   Converges = true;
-  if ((DynIterationType == 0 || DynIterationType == 2) && span > 0) {
+  // The point's motion per day of report time: transiting points move at their own speed,
+  // progressed points at their ephemeris speed times the rate; directed points have no speed.
+  double rate = 0;
+  if (data.TransitsUsed() && Point1 >= data.FromTP && Point1 <= data.ToTP) {
+    rate = 1;
+  } else if (data.DynMethod() == 2 || data.DynMethod() == 19) {
+    const int m = CurrentDynamicSelection().ProgMethod;
+    if (m != 13 && m != 14) rate = ProgressionRate(m, 0) * data.ZodiacMult();
+  }
+  if ((DynIterationType == 0 || DynIterationType == 2) && span > 0 && rate != 0) {
     // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
     // settle inside the bracket; otherwise the halving below decides.
     const double target = DynIterationType == 0 ? refPos : IngressPos;
@@ -452,7 +461,7 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
       const DynamicPointPos* p = set.DynPos2(Point1);
       if (p->Speed == 0 || !std::isfinite(p->Speed)) break;
-      const double step = Norm180(p->Longitude - target) / p->Speed;
+      const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
       if (std::fabs(step) < 2e-7) {  // about 0.02 second
         if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
         HitRatio = (t - JD1) / span;

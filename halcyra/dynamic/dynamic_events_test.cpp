@@ -14,6 +14,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
@@ -165,9 +166,9 @@ double SwetestLongitude(int body, double jd_ut) {
   return value;
 }
 
-double BisectCrossing(int body, double target, double lo, double hi) {
+double BisectCrossing(int body, double target, double lo, double hi, double resolution_s = 0.1) {
   double flo = Norm180(SwetestLongitude(body, lo) - target);
-  for (int i = 0; i < 40 && (hi - lo) * 86400.0 > 0.1; ++i) {
+  for (int i = 0; i < 60 && (hi - lo) * 86400.0 > resolution_s; ++i) {
     const double mid = (lo + hi) / 2;
     const double fm = Norm180(SwetestLongitude(body, mid) - target);
     if ((fm > 0) == (flo > 0)) {
@@ -192,6 +193,37 @@ TEST_F(DynamicEventsTest, AgreesWithABisectionOnTheEphemerisProgram) {
   // The Sun's ingress into Aries.
   const double aries = BisectCrossing(0, 0.0, Jd(2025, 3, 20, 0, 0, 0), Jd(2025, 3, 21, 0, 0, 0));
   ExpectWithin2s(Find(3, 0, 'S', 1, aries), aries, "Sun into Aries against swetest");
+}
+
+TEST_F(DynamicEventsTest, SecondaryProgressionsAgreeWithTheEphemerisProgram) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.EventFlags[0] = 0;
+  r.EventFlags[4] = -1;  // progressions to radix
+  r.ProgMethod = 1;      // secondary
+  DynamicPointSelections().Progressed.Set(1, 1, true);
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  const DynamicEvent* hit = nullptr;
+  for (int i = 1; i <= report.TranEvents() && !hit; ++i)
+    if (report.Event(i).TrEventSym == 'X' && report.Event(i).TrType == 5) hit = &report.Event(i);
+  ASSERT_NE(hit, nullptr);
+  // The same event independently: the progressed Moon reaches the aspect point on the ephemeris
+  // day that counts one day a tropical year from the birth moment.
+  const double birth_ut = Jd(2000, 1, 1, 12, 0, 0);
+  const double birth_et = birth_ut + GetDeltaT(birth_ut);
+  const double radix = std::fabs(report.PointSet().RP(hit->TrRaPoint)->Longitude());
+  AspectDefinition def;
+  ASSERT_TRUE(GetAspectRecord(hit->TrAspect, def));
+  double target = Norm360(radix + def.Angle);
+  if (std::fabs(Norm180(hit->TranPos - target)) > 0.01) target = Norm360(radix - def.Angle);
+  const double age_days = (hit->TrJulDay + GetDeltaT(hit->TrJulDay) - birth_et) / 365.24219907;
+  const double centre_ut = birth_et + age_days - GetDeltaT(birth_ut);
+  const double p_ut = BisectCrossing(1, target, centre_ut - 0.01, centre_ut + 0.01, 0.002);
+  const double p_et = p_ut + GetDeltaT(p_ut);
+  const double report_et = birth_et + (p_et - birth_et) * 365.24219907;
+  const double expected = report_et - GetDeltaT(report_et);
+  EXPECT_NEAR((hit->TrJulDay - expected) * 86400.0, 0.0, 2.0);  // 0.002 s of the ephemeris is 0.7 s of life
 }
 
 TEST_F(DynamicEventsTest, RefusesANegativePeriodAndFolderNames) {

@@ -277,8 +277,6 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   int work2 = AllocTempChartSlot();
   for (int w : {work1, work2}) ChartTable(w).Record = radix.Record;
 
-  CreateDynamicReportHeader(kind, report, data);
-
   // Time base: the radix moment in ephemeris time.
   {
     const auto& d = radix.Record.Details;
@@ -291,6 +289,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   data.InitializeRadixPosition(radix_slot, false);
   DynamicRunActive() = true;
   report.ApplyTimeZone(zone_hours / 24.0);
+  CreateDynamicReportHeader(kind, report, data);
 
   const auto& f = sel.EventFlags;
   const PassInfo passes[5] = {{"Transits", 17, 3, 100},
