@@ -12,6 +12,7 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -224,6 +225,51 @@ TEST_F(DynamicEventsTest, SecondaryProgressionsAgreeWithTheEphemerisProgram) {
   const double report_et = birth_et + (p_et - birth_et) * 365.24219907;
   const double expected = report_et - GetDeltaT(report_et);
   EXPECT_NEAR((hit->TrJulDay - expected) * 86400.0, 0.0, 2.0);  // 0.002 s of the ephemeris is 0.7 s of life
+}
+
+double SwetestDeclination(int body, double jd_ut) {
+  char cmd[200];
+  std::snprintf(cmd, sizeof cmd, "swetest -bj%.8f -ut -p%d -fd -head -edir/usr/share/libswe/ephe 2>/dev/null",
+                jd_ut, body);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd, "r"), pclose);
+  double value = NAN;
+  if (pipe && std::fscanf(pipe.get(), "%lf", &value) != 1) value = NAN;
+  return value;
+}
+
+TEST_F(DynamicEventsTest, ParallelsOfDeclinationAgreeWithTheEphemerisProgram) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  // The ephemeris program gives apparent declinations: the true obliquity, for the natal chart too.
+  CalcOptions().UseTrueObliquity = true;
+  CastNatal();
+  AspectSet& set = AspectTables().Active;
+  set.At(set.Count() - 1)->Enabled = true;  // parallel
+  set.At(set.Count())->Enabled = true;      // contra-parallel
+  DynamicRequest(0).EventFlags[9] = -1;
+  DynamicPointTables& tables = DynamicPointSelections();
+  tables.Transiting = PointSelection{};
+  tables.Transiting.Set(3, 1, true);  // the Sun
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  int checked = 0;
+  for (int i = 1; i <= report.TranEvents() && checked < 2; ++i) {
+    const DynamicEvent& e = report.Event(i);
+    if (e.TrEventSym != 'X' || e.TrAspect != 25) continue;
+    const double radix = report.PointSet().RP(e.TrRaPoint)->Decl();
+    EXPECT_EQ(e.TrRaPos, radix);
+    EXPECT_FALSE(e.TranShowSign);
+    // The Sun's declination from the ephemeris program, bisected around the line's moment.
+    double lo = e.TrJulDay - 0.05, hi = e.TrJulDay + 0.05;
+    const double flo = SwetestDeclination(0, lo) - radix;
+    for (int k = 0; k < 40 && (hi - lo) * 86400 > 0.1; ++k) {
+      const double mid = (lo + hi) / 2;
+      if ((SwetestDeclination(0, mid) - radix > 0) == (flo > 0)) lo = mid; else hi = mid;
+    }
+    // The Sun's declination moves slowly near the solstices: a few seconds are a small angle there.
+    EXPECT_NEAR((e.TrJulDay - (lo + hi) / 2) * 86400.0, 0.0, 5.0) << "event " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 TEST_F(DynamicEventsTest, RefusesANegativePeriodAndFolderNames) {
