@@ -735,8 +735,8 @@ void FindStationHits(const DynamicStep& step, int point, int event_type) {
 
 namespace {
 // Report time to the time scale of the searches and back. Progressed-to-progressed events (type 6)
-// live in the progressed ephemeris: a report year maps to 1 / rate ephemeris days... by the rate of
-// the run's progression method.
+// live in the progressed ephemeris, which runs at the progression method's rate (days of ephemeris
+// per day of life).
 double MapForward(double x, double b, double m, double rate, int type) {
   return type == 6 ? b + (x - b) * m * rate : b + (x - b) * m;
 }
