@@ -75,6 +75,11 @@ EclipseSearchCommand& EclipseSearch() {
   return command;
 }
 
+DynamicTransitsCommand& DynamicTransits() {
+  static DynamicTransitsCommand command;
+  return command;
+}
+
 UnsavedChartsPrompt& UnsavedPrompt() {
   static UnsavedChartsPrompt prompt;
   return prompt;
@@ -96,6 +101,7 @@ const char* const kChartItems[] = {
 
 void SetNewChartCommand(NewChartCommand command) { NewChart() = std::move(command); }
 void SetEclipseSearchCommand(EclipseSearchCommand command) { EclipseSearch() = std::move(command); }
+void SetDynamicTransitsCommand(DynamicTransitsCommand command) { DynamicTransits() = std::move(command); }
 
 namespace {
 ViewPageCommand& ViewPage() {
@@ -311,7 +317,11 @@ void MainWindow::BuildMenus() {
   AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
 
   QMenu* dynamic = menuBar()->addMenu("&Dynamic");
-  AddItem(dynamic, "DynTransits", "&Transits && Progressions...", false, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+  connect(AddItem(dynamic, "DynTransits", "&Transits && Progressions...", static_cast<bool>(DynamicTransits()),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F3)),
+          &QAction::triggered, this, [this] {
+            if (DynamicTransits()) DynamicTransits()(this);
+          });
   AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", false, QKeySequence(Qt::SHIFT | Qt::Key_F4));
   connect(AddItem(dynamic, "DynEclipses", "&Eclipse Search...", static_cast<bool>(EclipseSearch()),
                   QKeySequence(Qt::SHIFT | Qt::Key_F5)),

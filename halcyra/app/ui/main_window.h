@@ -28,6 +28,10 @@ void SetNewChartCommand(NewChartCommand command);
 // Dynamic > Eclipse Search opens the eclipse finder through this; unset, the item stays disabled.
 using EclipseSearchCommand = std::function<void(QWidget* parent)>;
 void SetEclipseSearchCommand(EclipseSearchCommand command);
+// Dynamic > Transits & Progressions runs the dynamic report through this; unset, the item stays
+// disabled.
+using DynamicTransitsCommand = std::function<void(QWidget* parent)>;
+void SetDynamicTransitsCommand(DynamicTransitsCommand command);
 // View > Page Topic Index opens the page browser through this; unset, the item stays disabled.
 class MainWindow;
 using ViewPageCommand = std::function<void(MainWindow* window)>;

@@ -21,6 +21,10 @@
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
 #include "halcyra/search/eclipse_set.h"
 #include "halcyra/aspects/aspect_finder.h"
@@ -33,6 +37,26 @@
 #include "halcyra/wheel/ui/scheme_name_window.h"
 
 namespace hy {
+
+namespace {
+// The dynamic report reaches the eclipse files and the atlas's zone history through these; the
+// calendar's void-of-course search, primary directions and task recording are not built yet.
+void RegisterDynamicServices() {
+  DynamicServices services;
+  services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
+    FindEclipseInRange(a, b, found, kind, jd);
+  };
+  services.ZoneAtDate = [](double jd, const std::string& place, const std::string& country, double longitude,
+                           int last_year, float zone_hours) {
+    std::int16_t first = 0, second = -20000;
+    FindPlaceInAtlas(place, country, first, second, false);
+    if (second == -20000) return zone_hours;
+    ZoneRecord fallback{zone_hours, ""};
+    return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
+  };
+  SetDynamicServices(std::move(services));
+}
+}  // namespace
 
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
                                              std::string* stop_message, bool show) {
@@ -66,6 +90,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     return FindAspect(slot_a, slot_b, point_a, point_b, kOrbNatal, false, orb, applying);
   };
   SetEclipseAspectHooks(std::move(eclipse));
+  RegisterDynamicServices();
+  SetDynamicTransitsCommand(ShowDynamicTransits);
 
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();

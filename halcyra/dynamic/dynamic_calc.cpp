@@ -1,0 +1,819 @@
+// Positions of dynamic points, the refinement of a bracketed event and the event finders.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_angles.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/planet_positions.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/degree_math.h"
+
+namespace hy {
+
+namespace {
+constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kTropicalYear = 365.24219907;
+int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+int HouseIn(double lon, int slot) { return HouseOfLongitude(Norm360(std::fabs(lon)), ChartTable(slot).Cusps); }
+}  // namespace
+
+// ---- Arc multipliers and declination arcs ------------------------------------------------------
+
+double& DynamicArcMultiplier() { static double m = 1.0; return m; }
+
+double MultiplierFromCode(int code) {
+  static const double table[] = {1.0, 2.0, 0.5, -1.0, -2.0, -0.5};
+  return code >= 0 && code <= 5 ? table[code] : 0.0;
+}
+
+double CodeFromMultiplier(double multiplier) {
+  static const double table[] = {1.0, 2.0, 0.5, -1.0, -2.0, -0.5};
+  for (int i = 0; i < 6; ++i)
+    if (table[i] == multiplier) return i;
+  return 0;
+}
+
+double ThousandsPart(double x) {
+  double f = std::floor(x);
+  double q = std::trunc(f / 1000.0);
+  if (std::fabs(q) > 32767) throw std::overflow_error("Overflow");
+  return q;
+}
+
+double ThousandsRemainder(double x) { return x - std::floor(x / 1000.0) * 1000.0; }
+
+double AddDeclinationArc(double d, int s, double L, double a) {
+  double v;
+  if (d > L) {
+    v = d - std::fabs(a);
+    if (std::fabs(a) <= d - L) return v;
+  } else if (d < -L) {
+    v = d + std::fabs(a);
+    if (std::fabs(a) <= -L - d) return v;
+  } else {
+    v = d + s * a;
+    if (a == 0) return v;
+  }
+  if (L <= 0) return 0.0;  // no band to fold into
+  // Folding at +-L is a reflection with period 4L: reduce by modulo instead of looping, so that a
+  // limit near 0 or a huge arc cannot keep the loop going.
+  double u = FMod(v + L, 4.0 * L);  // 0..4L
+  if (u > 2.0 * L) u = 4.0 * L - u;
+  return u - L;
+}
+
+double DeclinationArc(int p, int slot_a, int slot_b, bool converse) {
+  ChartSlot& A = ChartTable(slot_a);
+  ChartSlot& B = ChartTable(slot_b);
+  auto speed = [](ChartSlot& s, int q) {
+    double lam = s.Longitude[q] - s.ZodiacOffset, beta = s.Latitude[q], eps = s.Obliquity;
+    double sd = SinD(eps) * CosD(beta) * SinD(lam) + SinD(beta) * CosD(eps);
+    double cd = std::sqrt(std::max(1e-12, 1 - sd * sd));
+    return ((CosD(lam) * CosD(beta) * s.LongitudeSpeed[q] - SinD(lam) * SinD(beta) * s.LatitudeSpeed[q]) * SinD(eps) +
+            CosD(beta) * CosD(eps) * s.LatitudeSpeed[q]) / cd;
+  };
+  double dA = A.Declination[p], sA = speed(A, p);
+  CalcEquatorialPositions(B, B.Obliquity, B.ZodiacOffset, p, NumPoints());
+  double dB = B.Declination[p], sB = speed(B, p);
+  double arc;
+  if (Sgn(sA) == Sgn(sB)) {
+    arc = dB - dA;
+  } else {
+    double X = ((sA >= 0) != converse) ? A.Obliquity : -A.Obliquity;
+    arc = (X - dA) + (X - dB);
+  }
+  arc = std::fabs(arc);
+  return converse ? -arc : arc;
+}
+
+void DirectDeclinations(double arc, int from_slot, int to_slot) {
+  ChartSlot& F = ChartTable(from_slot);
+  ChartSlot& T = ChartTable(to_slot);
+  for (int n = 1; n <= NumPoints(); ++n) {
+    double lam = F.Longitude[n] - F.ZodiacOffset;
+    int sense = Sgn(CosD(lam) * F.LongitudeSpeed[n]);
+    T.Declination[n] = AddDeclinationArc(F.Declination[n], sense, F.Obliquity, arc);
+  }
+}
+
+// ---- Charts of a moment ------------------------------------------------------------------------
+
+namespace {
+// Only the bodies the dynamic points rest on, each with one library call: a step or a trial
+// moment never computes a whole chart.
+void CalcNeededBodies(ChartSlot& S, const std::vector<int>& points, double T, double z) {
+  const double jd = T * 36525.0 + 2415020.0;
+  const int flags = S.Record.Coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed;
+  double xx[6];
+  auto store = [&](int point, int code) {
+    const bool ok = code >= 0 && std::isfinite(xx[0]);
+    S.Longitude[point] = ok ? FMod(xx[0] + z, 360.0) : -1.0;
+    S.Latitude[point] = ok ? xx[1] : 0.0;
+    S.LongitudeSpeed[point] = ok ? xx[3] : 0.0;
+    S.LatitudeSpeed[point] = ok ? xx[4] : 0.0;
+    S.RetroFlag[point] = ok && xx[3] < 0.0;
+  };
+  auto opposite = [&](int point, int source) {
+    S.Longitude[point] = S.Longitude[source] < 0 ? -1.0 : FMod(S.Longitude[source] + 180.0, 360.0);
+    S.Latitude[point] = -S.Latitude[source];
+    S.LongitudeSpeed[point] = S.LongitudeSpeed[source];
+    S.LatitudeSpeed[point] = -S.LatitudeSpeed[source];
+  };
+  for (int p : points) {
+    if (p >= 22 && p <= 26) continue;  // the angles come from the houses
+    const int source = p == 2 ? 3 : (p == 21 ? 20 : p);
+    const int body = SwissBodyOfPoint(source, S.TrueNode, false);
+    if (body == kNoSwissBody || source == 4 || source > 50) {
+      // Vulcan may be placed from Mercury: the engine then needs Mercury in the same call.
+      CalcPlanetPositions(S, p, p == 4 ? 5 : p, T, z);
+      continue;
+    }
+    store(source, SwissCalc(jd, body, source == 1 ? kSweFlagSpeed : flags, xx, false));
+    if (source != p) opposite(p, source);
+  }
+}
+}  // namespace
+
+void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
+                        double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
+                        bool precessed, double& direction_arc, double& decl_arc, const std::vector<int>* bodies) {
+  ChartSlot& S = ChartTable(slot);
+  ChartSlot& R = ChartTable(radix_slot);
+  const DynamicSelection& sel = CurrentDynamicSelection();
+  if (method == 2 && (sel.ProgMethod == 13 || sel.ProgMethod == 14)) {
+    float H = static_cast<float>(sel.ProgMethod == 13 ? age_arc : age_arc + 1);
+    for (int n = 1; n <= NumPoints(); ++n) {
+      S.Longitude[n] = Norm360(H * R.Longitude[n]);
+      S.LongitudeSpeed[n] = Norm360(R.Longitude[n] / 365.25);
+    }
+    return;
+  }
+  const double T = JulianCenturies1900(jd);
+  const double eps = ObliquityOfDate(T);
+  const double ramc = HourAngle(sidereal_time, longitude);
+  S.JulianDayET = jd;
+  S.Centuries = T;
+  S.RAMC = ramc;
+  S.Obliquity = eps;
+  S.LatitudeUsed = latitude;
+  S.Record.Coordinates = R.Record.Coordinates;
+  S.TrueNode = R.TrueNode;
+  S.Record.Zodiac = R.Record.Zodiac;
+  double z = 0;
+  if (R.Record.Zodiac == 1) {
+    if (precessed) {
+      double a = 0, b = 0;
+      S.Record.Zodiac = 2;
+      ChartZodiacOffset(&S, T, a);
+      ChartZodiacOffset(&S, JulianCenturies1900(R.JulianDayET), b);
+      S.Record.Zodiac = 1;
+      z = a - b;
+    }
+  } else {
+    ChartZodiacOffset(&S, T, z);
+  }
+  S.ZodiacOffset = z;
+  CurrentChart() = slot;
+
+  if (method == 3) {
+    CalcPlanetPositions(S, 3, 3, T, z);
+    std::array<double, 5> angles{};
+    for (int n = 22; n <= 26; ++n) angles[static_cast<std::size_t>(n - 22)] = R.Longitude[n];
+    double rr = ramc;
+    CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
+    double D = direction_arc, E = decl_arc;
+    const bool c = age_arc < 0;
+    switch (sel.DirnMethod) {
+      case 1: D = Norm360(S.Longitude[3] - R.Longitude[3]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(3, radix_slot, slot, c) : 0; break;
+      case 2: D = Norm360(S.Longitude[22] - R.Longitude[22]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(22, radix_slot, slot, c) : 0; break;
+      case 3: D = Norm360(S.Longitude[24] - R.Longitude[24]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(24, radix_slot, slot, c) : 0; break;
+      case 4: D = 1.0 * age_arc; E = 0; break;
+      case 6: D = FMod(age_arc * 30.0, 360.0); E = 0; break;
+      default: D = 0; E = 0; break;  // primary methods place their own points
+    }
+    if (sel.DirnMethod >= 1 && sel.DirnMethod <= 3) { D *= DynamicArcMultiplier(); E *= DynamicArcMultiplier(); }
+    if (sel.DirnMethod == 4) D *= DynamicArcMultiplier();
+    direction_arc = D;
+    decl_arc = E;
+    if (sel.DirnMethod == 5 || sel.DirnMethod == 7 || sel.DirnMethod == 8) return;
+    for (int n = 1; n <= NumPoints(); ++n) {
+      double base = (n >= 22 && n <= 26) ? angles[static_cast<std::size_t>(n - 22)] : R.Longitude[n];
+      if (R.Longitude[n] < 0 && !(n >= 22 && n <= 26)) { S.Longitude[n] = -1; continue; }
+      S.Longitude[n] = Norm360(base + D);
+      S.Latitude[n] = R.Latitude[n];
+      S.LongitudeSpeed[n] = R.LongitudeSpeed[n] >= 0 ? 0.0 : -0.0;
+    }
+    if (parallels) DirectDeclinations(E, radix_slot, slot);
+    return;
+  }
+  if (bodies) CalcNeededBodies(S, *bodies, T, z);
+  else CalcPlanetPositions(S, first, last, T, z);
+  if (method == 2) {
+    double rr = ramc;
+    CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
+  } else if (method == 17 && last >= 22) {
+    CalcChartAngles(S, ramc, eps, latitude, z);
+  }
+  if (parallels) CalcEquatorialPositions(S, eps, z, 0, NumPoints());
+}
+
+void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, double& ra, double& decl) {
+  ChartSlot& S = ChartTable(slot);
+  lon = NearMidpoint(S.Longitude[p1], S.Longitude[p2]);
+  lat = (S.Latitude[p1] + S.Latitude[p2]) / 2;
+  EquatorialOfPosition(lon, lat, S.Obliquity, S.ZodiacOffset, ra, decl);
+}
+
+namespace {
+// The chart of one side of the pass at jd (universal time) in `slot`.
+void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
+               const std::vector<int>* bodies = nullptr) {
+  const double mult = data.ZodiacMult();
+  const double jd_et = jd + GetDeltaT(jd);
+  double darc = 0, earc = 0;
+  const bool parallels = data.DoParallels();
+  if (method == 17) {
+    RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
+                       data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
+                       parallels, data.Precessed(), darc, earc, bodies);
+    return;
+  }
+  const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
+  const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
+  const double rate = ProgressionRate(rate_code, 0);
+  const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
+  RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
+                     slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
+}
+
+void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
+  DynamicPoint* p = set.DynP(i);
+  DynamicPointPos* pos = set.DynPos(column, i);
+  if (!p || !pos) return;
+  ChartSlot& S = ChartTable(slot);
+  switch (p->PType()) {
+    case kDynChartPoint: {
+      int n = p->P1();
+      pos->Longitude = S.Longitude[n];
+      pos->Speed = S.LongitudeSpeed[n];
+      pos->Latitude = S.Latitude[n];
+      pos->RA = S.RightAscension[n];
+      pos->Decl = S.Declination[n];
+      break;
+    }
+    case kDynMidpoint: {
+      CalcPointMidpoint(p->P1(), p->P2(), slot, pos->Longitude, pos->Latitude, pos->RA, pos->Decl);
+      pos->Speed = (S.LongitudeSpeed[p->P1()] + S.LongitudeSpeed[p->P2()]) / 2;
+      break;
+    }
+    case kDynHouseCusp:
+      pos->Longitude = S.Cusps[static_cast<std::size_t>(std::clamp(p->P1(), 1, 12) - 1)];
+      break;
+    default:
+      pos->Longitude = std::fabs(p->Longitude());
+      pos->Latitude = p->Latitude();
+      pos->RA = p->RA();
+      pos->Decl = p->Decl();
+      pos->Speed = 0;
+      break;
+  }
+}
+}  // namespace
+
+void CalcDynamicPositions(DynamicPointSet& set, bool, double jd, DynamicDataClass& data, int radix_slot, int column,
+                          int work_slot, int only1, int only2) {
+  const int method = data.DynMethod();
+  auto side = [&](int from, int to, int chart_method, int first, int last) {
+    if (to < from) return;
+    // The chart points the wanted dynamic points rest on.
+    std::vector<int> bodies;
+    bool chart_points_only = true;
+    auto want = [&](int q) {
+      DynamicPoint* p = set.DynP(q);
+      if (!p) return;
+      if (p->PType() == kDynChartPoint) {
+        bodies.push_back(p->P1());
+      } else if (p->PType() == kDynMidpoint) {
+        bodies.push_back(p->P1());
+        bodies.push_back(p->P2());
+      } else if (p->PType() == kDynHouseCusp) {
+        chart_points_only = false;
+      }
+    };
+    if (only1 > 0) {
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) want(q);
+    } else {
+      for (int i = from; i <= to; ++i) want(i);
+    }
+    if (CurrentDynamicSelection().EventFlags[12]) bodies.push_back(3);  // the eclipse finder reads the Sun
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    const bool angles = !bodies.empty() && bodies.back() >= 22;
+    int lo = first, hi = last;
+    if (!bodies.empty()) {
+      lo = bodies.front();
+      hi = std::max(bodies.back(), angles ? 22 : 3);
+    }
+    // Directions and age harmonics place every point from the radix: they take the whole range.
+    const bool by_bodies = chart_points_only && (chart_method == 17 || chart_method == 2) &&
+                           !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
+                                                   CurrentDynamicSelection().ProgMethod == 14));
+    SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
+              std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr);
+    if (only1 > 0) {
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
+    } else {
+      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot);
+    }
+  };
+  if (data.ProgsUsed()) {
+    const int side_method = method == 19 ? 2 : (method == 20 ? 3 : method);
+    side(data.FromPP, data.ToPP, side_method, data.FPointP, data.LPointP);
+  }
+  if (data.TransitsUsed()) side(data.FromTP, data.ToTP, 17, data.FPointT, data.LPointT);
+}
+
+// ---- Refinement --------------------------------------------------------------------------------
+
+void AspectStepEvents(float angle, float enter_orb, float leave_orb, double sep1, double sep2, bool& entering,
+                      double& enter_fraction, bool& exact, double& exact_fraction, bool& leaving,
+                      double& leave_fraction, double& event_angle) {
+  entering = exact = leaving = false;
+  const double A = angle;
+  double s1, s2, Ap = A;
+  if (A == 0) {
+    s1 = FMod(sep1 + 180, 360);
+    s2 = FMod(sep2 + 180, 360);
+    Ap = 180;
+  } else if (A > 160 && ((sep1 < 180) != (sep2 < 180))) {
+    s1 = sep1;
+    s2 = sep2;
+  } else {
+    s1 = std::fabs(FMod(sep1 + 180, 360) - 180);
+    s2 = std::fabs(FMod(sep2 + 180, 360) - 180);
+  }
+  auto exact_test = [&] {
+    float f1 = static_cast<float>(s1), f2 = static_cast<float>(s2);
+    if ((f1 < Ap && Ap <= f2) || (f1 > Ap && Ap >= f2)) {
+      exact = true;
+      exact_fraction = (Ap - s1) / (s2 - s1);
+    }
+  };
+  if (enter_orb == 0 && leave_orb == 0) {
+    exact_test();
+    event_angle = Ap;
+  } else {
+    double lowE = Ap - enter_orb, highE = Ap + enter_orb, lowL = Ap - leave_orb, highL = Ap + leave_orb;
+    if (s1 < lowE && lowE <= s2) { entering = true; enter_fraction = (lowE - s1) / (s2 - s1); event_angle = lowE; }
+    if (s1 > highE && highE >= s2) { entering = true; enter_fraction = (highE - s1) / (s2 - s1); event_angle = highE; }
+    bool before = exact;
+    exact_test();
+    if (exact && !before) event_angle = Ap;
+    if (s1 < highL && highL <= s2) { leaving = true; leave_fraction = (highL - s1) / (s2 - s1); event_angle = highL; }
+    if (s1 > lowL && lowL >= s2) { leaving = true; leave_fraction = (lowL - s1) / (s2 - s1); event_angle = lowL; }
+  }
+  if (A == 0) event_angle = FMod(event_angle - 180, 360);
+  if (sep1 > 180 && sep2 > 180) event_angle = 360 - event_angle;
+}
+
+void DynamicIterationClass::InitDynamicToRadix(double jd1, double jd2, double pos1, double pos2, int point,
+                                               double full_travel, double ref_pos) {
+  DynIterationType = 0;
+  JD1 = jd1; JD2 = jd2; Pos1 = pos1; Pos2 = pos2; Point1 = point; fullTravel = full_travel; refPos = ref_pos;
+}
+
+void DynamicIterationClass::InitParallel(int kind, double ref_pos, int aspect_code, double jd1, double jd2,
+                                         double pos1, double pos2, int point1, int point2, int aspect, float eorb,
+                                         float lorb, int hit_type) {
+  if (kind == 1 || kind == 5 || kind == 7) {
+    DynIterationType = 3;
+    refPos = ref_pos;
+    fullTravel = pos2 - pos1;
+  } else {
+    DynIterationType = 4;
+    fullTravel = pos1 - pos2;
+  }
+  if (aspect_code == 26) fullTravel = -fullTravel;
+  JD1 = jd1; JD2 = jd2; Pos1 = pos1; Pos2 = pos2; Point1 = point1; Point2 = point2; Aspect = aspect;
+  EOrb = eorb; LOrb = lorb; HitType = hit_type;
+}
+
+void DynamicIterationClass::InitDynamicIngress(double jd1, double jd2, double pos1, double pos2, int point,
+                                               double ingress_pos) {
+  DynIterationType = 2;
+  JD1 = jd1; JD2 = jd2; Pos1 = pos1; Pos2 = pos2; Point1 = point; IngressPos = ingress_pos;
+  fullTravel = SignedMod(pos2 - pos1, 180);
+}
+
+void DynamicIterationClass::InitDynToDyn(double jd1, double jd2, double pos1, double pos2, int point1, int point2,
+                                         int aspect, float eorb, float lorb, int hit_type, double actual_angle,
+                                         double hit_ratio) {
+  DynIterationType = 1;
+  JD1 = jd1; JD2 = jd2; Pos1 = pos1; Pos2 = pos2; Point1 = point1; Point2 = point2; Aspect = aspect;
+  EOrb = eorb; LOrb = lorb; HitType = hit_type; ActualEXLAngle = actual_angle; HitRatio = hit_ratio;
+  RefAngle = pos1;
+}
+
+void DynamicIterationClass::InitStation(double jd1, double jd2, int point, double old_speed) {
+  DynIterationType = 5;
+  JD1 = jd1; JD2 = jd2; Point1 = point; OldSpeed = old_speed;
+}
+
+namespace {
+float AspectAngle(int aspect) {
+  const AspectDefinition* def = AspectTables().Active.At(aspect);
+  return def ? static_cast<float>(def->Angle) : 0.0f;
+}
+}  // namespace
+
+bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
+  if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
+  const double span = JD2 - JD1;
+  Converges = true;
+  // The point's motion per day of report time: transiting points move at their own speed,
+  // progressed points at their ephemeris speed times the rate; directed points have no speed.
+  double rate = 0;
+  if (data.TransitsUsed() && Point1 >= data.FromTP && Point1 <= data.ToTP) {
+    rate = 1;
+  } else if (data.DynMethod() == 2 || data.DynMethod() == 19) {
+    const int m = CurrentDynamicSelection().ProgMethod;
+    if (m != 13 && m != 14) rate = ProgressionRate(m, 0) * data.ZodiacMult();
+  }
+  if ((DynIterationType == 0 || DynIterationType == 2) && span > 0 && rate != 0) {
+    // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
+    // settle inside the bracket; otherwise the halving below decides.
+    const double target = DynIterationType == 0 ? refPos : IngressPos;
+    const double move = Norm180(Pos2 - Pos1);
+    double t = JD1 + (move != 0 ? std::clamp(Norm180(target - Pos1) / move, 0.0, 1.0) : 0.5) * span;
+    for (int i = 0; i < 8; ++i) {
+      CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+      const DynamicPointPos* p = set.DynPos2(Point1);
+      if (p->Speed == 0 || !std::isfinite(p->Speed)) break;
+      const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
+      if (std::fabs(step) < 2e-7) {  // about 0.02 second
+        if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
+        HitRatio = (t - JD1) / span;
+        return true;
+      }
+      t -= step;
+      if (t < JD1 - span || t > JD2 + span) break;
+    }
+  }
+  double lo = JD1, hi = JD2, pos_lo = 0, pos_hi = 0;
+  bool lo_moved = false, hi_moved = false;
+  int halvings = 0;
+  for (;;) {
+    const double mid = (lo + hi) * 0.5;
+    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
+    const DynamicPointPos* p1 = set.DynPos2(Point1);
+    bool lower = false;
+    switch (DynIterationType) {
+      case 0: lower = Sgn(Norm180(p1->Longitude - refPos)) == Sgn(fullTravel); break;
+      case 1: {
+        const double s = Norm360(p1->Longitude - set.DynPos2(Point2)->Longitude);
+        bool en, ex, lv;
+        double ef = 0, xf = 0, lf = 0, ang = ActualEXLAngle;
+        AspectStepEvents(AspectAngle(Aspect), EOrb, LOrb, s, RefAngle, en, ef, ex, xf, lv, lf, ang);
+        const bool upper = HitType == 1 ? ex : (HitType == 2 ? en : lv);
+        lower = !upper;
+        if (lower) RefAngle = s;
+        break;
+      }
+      case 2: lower = Sgn(Norm180(p1->Longitude - IngressPos)) == Sgn(fullTravel); break;
+      default: lower = Sgn(p1->Speed) == Sgn(OldSpeed); break;
+    }
+    if (lower) { hi = mid; hi_moved = true; pos_hi = p1->Longitude; }
+    else { lo = mid; lo_moved = true; pos_lo = p1->Longitude; }
+    if (hi - lo < kHalfSecond) break;
+    if (++halvings > 40) { Converges = false; return true; }
+  }
+  if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 2.0) return false;
+  // The middle of the last bracket, which lies within a quarter second of the event.
+  const double t = (lo + hi) * 0.5;
+  HitRatio = (t - JD1) / span;
+  CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
+  return true;
+}
+
+bool DynamicIterationClass::RefineParallel(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
+  const bool decl = data.DoPllDec();
+  auto q = [&](int p) { const DynamicPointPos* x = set.DynPos2(p); return decl ? x->Decl : x->Latitude; };
+  double lo = JD1, hi = JD2, pos_lo = 0, pos_hi = 0;
+  bool lo_moved = false, hi_moved = false;
+  int halvings = 0;
+  Converges = true;
+  for (;;) {
+    const double mid = (lo + hi) * 0.5;
+    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 4 ? Point2 : 0);
+    bool lower;
+    if (DynIterationType == 3) {
+      lower = Sgn(q(Point1) - refPos) == Sgn(fullTravel);
+    } else {
+      double q1 = q(Point1), q2 = q(Point2);
+      if (Aspect == 26) q2 = -q2;
+      double d = q2 - q1;
+      if (HitType == 2) d += Aspect == 25 ? -EOrb : EOrb;
+      if (HitType == 3) d += Aspect == 25 ? LOrb : -LOrb;
+      lower = Sgn(d) == Sgn(fullTravel);
+    }
+    const double lon = set.DynPos2(Point1)->Longitude;
+    if (lower) { hi = mid; hi_moved = true; pos_hi = lon; }
+    else { lo = mid; lo_moved = true; pos_lo = lon; }
+    if (hi - lo < kHalfSecond) break;
+    if (++halvings > 40) { Converges = false; return true; }
+  }
+  // Only ends that moved are compared (an unmoved end has no longitude of its own).
+  if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 170) return false;
+  HitRatio = ((lo + hi) * 0.5 - JD1) / (JD2 - JD1);
+  return true;
+}
+
+// ---- Finders -----------------------------------------------------------------------------------
+
+namespace {
+// Orb column: the luminary column for a chart point 1 or 3.
+int OrbColumnOf(DynamicPoint* p) {
+  return p && p->PType() == kDynChartPoint && (p->P1() == 1 || p->P1() == 3) ? kOrbLuminary : kOrbOther;
+}
+bool InPeriod(const DynamicReportClass& r, double t) { return t > r.JulDayStart() && t <= r.JulDayEnd(); }
+}  // namespace
+
+void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, double start_pos, double end_pos,
+                          int point, int radix_point, int aspect, int column, int end_column, int house_slot,
+                          double dt, double jd2, const std::string& symbol, double ratio, int event_type) {
+  const double t = jd2 - (1 - ratio) * dt;
+  if (!InPeriod(report, t)) return;
+  double L;
+  if (column >= 2) L = set.DynPos(column, point)->Longitude;
+  else L = FMod(start_pos + (FMod(end_pos - start_pos + 180, 360) - 180) * ratio, 360);
+  const double R = set.RP(radix_point)->Longitude();
+  const bool retro = set.DynPos(end_column, point)->Speed < 0 && event_type != 7;
+  const AspectDefinition* def = AspectTables().Active.At(aspect);
+  report.StoreTransits(point, def ? def->ID : aspect, radix_point, symbol, L, retro, true, R, R < 0, true,
+                       HouseIn(L, house_slot), HouseIn(R, house_slot), t, event_type);
+}
+
+void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type) {
+  DynamicReportClass& report = *step.Report;
+  DynamicPointSet& set = report.PointSet();
+  const double LP0 = set.DynPos(step.StartColumn, P)->Longitude, LP1 = set.DynPos(step.EndColumn, P)->Longitude;
+  const double LQ0 = set.DynPos(step.StartColumn, Q)->Longitude, LQ1 = set.DynPos(step.EndColumn, Q)->Longitude;
+  if (std::fabs(Norm180(LP1 - LP0)) >= 90 || std::fabs(Norm180(LQ1 - LQ0)) >= 90) return;
+  const double s0 = Norm360(LP0 - LQ0), s1 = Norm360(LP1 - LQ1);
+  const AspectTablesState& tables = AspectTables();
+  const int n = tables.Active.Count() - 2;  // the parallels are not longitude aspects
+  for (int k = 1; k <= n; ++k) {
+    const AspectDefinition* def = tables.Active.At(k);
+    if (!def || !def->Enabled) continue;
+    float eorb = 0, lorb = 0;
+    if (enter_leave) {
+      const int col = OrbColumnOf(set.DynP(Q));
+      eorb = static_cast<float>(def->OrbOf(kOrbTransiting, col, kOrbApplying));
+      lorb = static_cast<float>(def->OrbOf(kOrbTransiting, col, kOrbSeparating));
+    }
+    bool en, ex, lv;
+    double ef = 0, xf = 0, lf = 0, ang = 0;
+    AspectStepEvents(static_cast<float>(def->Angle), eorb, lorb, s0, s1, en, ef, ex, xf, lv, lf, ang);
+    const struct { bool on; double f; const char* sym; int type; } events[3] = {
+        {ex, xf, "X", 1}, {en && enter_leave, ef, "E", 2}, {lv && enter_leave, lf, "L", 3}};
+    for (const auto& e : events) {
+      if (!e.on) continue;
+      DynamicIterationClass it;
+      it.WorkSlot = step.WorkSlot;
+      it.InitDynToDyn(step.JD2 - step.DT, step.JD2, s1, s0, P, Q, k, eorb, lorb, e.type, ang, e.f);
+      if (!it.RefineHit(set, *step.Data, report.RadixDynChart())) {
+        if (DynamicSearchFailed()) return;
+        continue;
+      }
+      const double t = step.JD2 - (1 - it.HitRatio) * step.DT;
+      if (!InPeriod(report, t)) continue;
+      const DynamicPointPos* p = set.DynPos2(P);
+      const DynamicPointPos* q = set.DynPos2(Q);
+      const bool pr = set.DynPos(step.EndColumn, P)->Speed < 0 && event_type != 7;
+      report.StoreTransits(P, def->ID, Q, e.sym, p->Longitude, pr, true, q->Longitude, q->Speed < 0, true,
+                           HouseIn(p->Longitude, report.RadixPosChart()), HouseIn(q->Longitude, report.RadixPosChart()),
+                           t, event_type);
+    }
+  }
+}
+
+void FindParallelHits(const DynamicStep& step, double a, double b, double c, double d, double radix_value,
+                      bool enter_leave, int event_type, int P, int Q) {
+  DynamicReportClass& report = *step.Report;
+  DynamicPointSet& set = report.PointSet();
+  const bool to_radix = event_type == 1 || event_type == 5 || event_type == 7;
+  const AspectTablesState& tables = AspectTables();
+  const int count = tables.Active.Count();
+  for (int pass = 0; pass < 2; ++pass) {
+    const int code = pass == 0 ? kParallelId : kContraParallelId;
+    const AspectDefinition* def = tables.Active.At(count - 1 + pass);
+    if (!def || !def->Enabled) continue;
+    double s1 = pass == 0 ? a - c : -a - c, s0 = pass == 0 ? b - d : -b - d;
+    if (s1 == s0) return;
+    const int r = pass == 0 ? Sgn(a - b) : -Sgn(a - b);
+    const double base = pass == 0 ? c : -c;
+    const int col = OrbColumnOf(set.DynP(P));
+    const float eo = enter_leave ? static_cast<float>(def->OrbOf(kOrbTransiting, col, kOrbApplying)) : 0.0f;
+    const float lo = enter_leave ? static_cast<float>(def->OrbOf(kOrbTransiting, col, kOrbSeparating)) : 0.0f;
+    const float e = std::fabs(eo) * r, l = std::fabs(lo) * r;
+    bool hit = false;
+    const struct { int type; const char* sym; double off; double ref; } events[3] = {
+        {1, "X", 0.0, base},
+        {2, "E", static_cast<double>(e), pass == 0 ? base - e : base + e},
+        {3, "L", -static_cast<double>(l), pass == 0 ? base + l : base - l}};
+    for (int i = 0; i < (enter_leave ? 3 : 1); ++i) {
+      const double s1p = s1 + events[i].off, s0p = s0 + events[i].off;
+      if (!(Sgn(s1p) == -Sgn(s0p) && Sgn(s1p) != 0)) continue;
+      double f = 1 - s1p / (s1p - s0p);
+      DynamicIterationClass it;
+      it.WorkSlot = step.WorkSlot;
+      it.InitParallel(event_type, events[i].ref, code, step.JD2 - step.DT, step.JD2, s0p, s1p, P, Q, code, e, l,
+                      events[i].type);
+      if (!it.RefineParallel(set, *step.Data, report.RadixDynChart())) continue;
+      hit = true;
+      if (it.Converges) f = it.HitRatio;
+      const double t = step.JD2 - (1 - f) * step.DT;
+      if (!InPeriod(report, t)) continue;
+      CalcDynamicPositions(set, false, t, *step.Data, report.RadixDynChart(), 2, step.WorkSlot, P, to_radix ? 0 : Q);
+      const bool decl = step.Data->DoPllDec();
+      const DynamicPointPos* pp = set.DynPos2(P);
+      const double first = decl ? pp->Decl : pp->Latitude;
+      double second, qlon;
+      if (to_radix) {
+        second = radix_value;
+        qlon = set.RP(Q)->Longitude();
+      } else {
+        const DynamicPointPos* qp = set.DynPos2(Q);
+        second = decl ? qp->Decl : qp->Latitude;
+        qlon = qp->Longitude;
+      }
+      report.StoreTransits(P, code, Q, events[i].sym, first, false, false, second, false, false,
+                           HouseIn(pp->Longitude, report.RadixPosChart()), HouseIn(qlon, report.RadixPosChart()), t,
+                           event_type);
+    }
+    if (hit) return;
+  }
+}
+
+void FindIngressHits(const DynamicStep& step, int start_index, int end_index, double start_pos, double end_pos,
+                     int point, int event_type, const std::string& symbol) {
+  DynamicReportClass& report = *step.Report;
+  DynamicPointSet& set = report.PointSet();
+  const bool house = symbol == "H";
+  // Every boundary between the two indices, in the direction of motion: a fast point can pass two
+  // house cusps in one step.
+  const int forward = Norm180(end_pos - start_pos) >= 0 ? 1 : -1;
+  std::vector<std::pair<int, int>> crossings;  // (boundary k, index entered)
+  for (int idx = start_index, guard = 0; idx != end_index && guard < 12; ++guard) {
+    int next = forward > 0 ? idx % 12 + 1 : (idx + 10) % 12 + 1;
+    crossings.emplace_back(forward > 0 ? next : idx, next);
+    idx = next;
+  }
+  const ChartSlot& pos_chart = ChartTable(report.RadixPosChart());
+  for (const auto& [k, entered] : crossings) {
+    double B;
+    int h1, h2, code, type = event_type;
+    if (house) {
+      B = pos_chart.Cusps[static_cast<std::size_t>(k - 1)];
+      h1 = k;
+      h2 = 0;
+      code = entered + 100;
+    } else {
+      B = (k - 1) * 30.0;
+      h1 = h2 = HouseIn(B, report.RadixPosChart());
+      code = entered + 200;
+      const auto& f = CurrentDynamicSelection().EventFlags;
+      if (!f[0] && f[1]) type = 2;
+    }
+    const double s0 = FMod(start_pos - B, 360), s1 = FMod(end_pos - B, 360);
+    bool en, ex, lv;
+    double ef = 0, xf = 0, lf = 0, ang = 0;
+    AspectStepEvents(0, 0, 0, s0, s1, en, ef, ex, xf, lv, lf, ang);
+    if (!ex) continue;
+    DynamicIterationClass it;
+    it.WorkSlot = step.WorkSlot;
+    it.InitDynamicIngress(step.JD2 - step.DT, step.JD2, start_pos, end_pos, point, B);
+    if (!it.RefineHit(set, *step.Data, report.RadixDynChart())) continue;
+    const double f = it.Converges ? it.HitRatio : xf;
+    const double t = step.JD2 - (1 - f) * step.DT;
+    if (!InPeriod(report, t)) continue;
+    const bool retro = Norm360(s1 - s0) > 180;
+    report.StoreTransits(point, 1, code, symbol, B, retro, true, B, false, true, h1, h2, t, type);
+  }
+}
+
+void FindStationHits(const DynamicStep& step, int point, int event_type) {
+  DynamicReportClass& report = *step.Report;
+  DynamicPointSet& set = report.PointSet();
+  const double u = set.DynPos(step.StartColumn, point)->Speed, w = set.DynPos(step.EndColumn, point)->Speed;
+  if (std::fabs(u) + std::fabs(w) == 0) return;
+  double f = std::fabs(u) / (std::fabs(u) + std::fabs(w));
+  DynamicIterationClass it;
+  it.WorkSlot = step.WorkSlot;
+  it.InitStation(step.JD2 - step.DT, step.JD2, point, w);
+  if (!it.RefineHit(set, *step.Data, report.RadixDynChart())) return;
+  if (it.Converges) f = it.HitRatio;
+  const double t = step.JD2 - (1 - f) * step.DT;
+  if (!InPeriod(report, t)) return;
+  const double L = set.DynPos2(point)->Longitude;
+  const bool retro = w < 0;
+  report.StoreTransits(point, -1, 0, retro ? "R" : "D", L, retro, true, -999.0, false, true,
+                       HouseIn(L, report.RadixPosChart()), 0, t, event_type);
+}
+
+namespace {
+// Report time to the time scale of the searches and back. Progressed-to-progressed events (type 6)
+// live in the progressed ephemeris, which runs at the progression method's rate (days of ephemeris
+// per day of life).
+double MapForward(double x, double b, double m, double rate, int type) {
+  return type == 6 ? b + (x - b) * m * rate : b + (x - b) * m;
+}
+double MapBack(double x, double b, double m, double rate, int type) {
+  return type == 6 ? b + (x - b) / (m * rate) : b + (x - b) / m;
+}
+}  // namespace
+
+void FindEclipseEvents(const DynamicStep& step, double sun_start, double sun_end, int event_type, double base,
+                       double, double multiplier, double prog_rate) {
+  if (!DynamicHooks().FindEclipseInRange) return;
+  DynamicReportClass& report = *step.Report;
+  const double a = step.JD2 - step.DT, b2 = step.JD2;
+  double a1 = MapForward(a, base, multiplier, prog_rate, event_type);
+  double b1 = MapForward(b2, base, multiplier, prog_rate, event_type);
+  bool found = false;
+  int kind = 0;
+  double e = 0;
+  DynamicHooks().FindEclipseInRange(a1, b1, found, kind, e);
+  if (!found) return;
+  const double t = MapBack(e, base, multiplier, prog_rate, event_type);
+  const double ratio = (t - a) / step.DT;
+  if (!InPeriod(report, t)) return;
+  const double s0 = sun_start, s1 = sun_end;
+  const double S = Norm360(Norm180(s1 - s0) * ratio + s0);
+  const int n = step.Trailing;
+  const int point = kind == 1 ? n + 3 : n + 1;
+  const AspectDefinition* def = AspectTables().Active.At(kind == 1 ? 1 : 2);
+  const double pos = kind == 1 ? S : Norm360(S + 180);
+  report.PushWriteTime(true);
+  report.StoreTransits(point, def ? def->ID : kind, point, "O", pos, false, true, -999.0, false, true,
+                       HouseIn(pos, report.RadixPosChart()), 0, t, event_type);
+  report.PopWriteTime();
+}
+
+void FindVoidOfCourseEvents(const DynamicStep& step, int event_type, double base, double,
+                            double multiplier, double prog_rate) {
+  if (!DynamicHooks().FindVoidOfCourse) return;
+  DynamicReportClass& report = *step.Report;
+  const double a = step.JD2 - step.DT, b2 = step.JD2;
+  const double a1 = MapForward(a, base, multiplier, prog_rate, event_type);
+  const double b1 = MapForward(b2, base, multiplier, prog_rate, event_type);
+  const int n = step.Trailing;
+  const int zodiac = ChartTable(report.RadixPosChart()).Record.Zodiac;
+  const AspectTablesState& tables = AspectTables();
+  double x = std::min(a1, b1);
+  const double stop = std::max(a1, b1);
+  // A void period under way at the start of the report: search from a few days back so that its
+  // end line is not lost.
+  if (a <= report.JulDayStart() + 1e-9) x -= 3.0;
+  for (int guard = 0; x < stop && guard < 1000; ++guard) {
+    int k = 0, asp = 0;
+    double moon = 0, partner = 0, s = 0, ingress = 0, s2 = 0;
+    if (!DynamicHooks().FindVoidOfCourse(x, zodiac, k, asp, moon, partner, s, ingress, s2)) break;
+    // A period that does not end after the moment searched from would be found again and again.
+    if (s >= stop || !(s2 > x)) break;
+    const double t = MapBack(s, base, multiplier, prog_rate, event_type);
+    if (InPeriod(report, t) && asp != 0 && s >= std::min(a1, b1)) {
+      const AspectDefinition* def = tables.Active.At(asp);
+      report.PushWriteTime(true);
+      report.StoreTransits(n + 1, def ? def->ID : asp, n + k, "V", moon, false, true, partner, false, true,
+                           HouseIn(moon, report.RadixPosChart()), HouseIn(partner, report.RadixPosChart()), t,
+                           event_type);
+      report.PopWriteTime();
+    }
+    const double t2 = MapBack(s2, base, multiplier, prog_rate, event_type);
+    if (InPeriod(report, t2) && (s >= std::min(a1, b1) || a <= report.JulDayStart() + 1e-9)) {
+      const int sign = static_cast<int>(std::floor(ingress / 30)) + 1;
+      const int h = HouseIn(ingress, report.RadixPosChart());
+      report.PushWriteTime(true);
+      report.StoreTransits(n + 1, 1, 200 + sign, "S", ingress, false, true, ingress, false, true, h, h, t2,
+                           event_type);
+      report.PopWriteTime();
+    }
+    // Always move on, past the ingress and never backwards.
+    x = std::max(x + 0.001, s2 + 0.001);
+  }
+}
+
+}  // namespace hy

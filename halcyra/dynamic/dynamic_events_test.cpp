@@ -1,0 +1,305 @@
+// The event finder against independent times: the reference run (transits of 2025 to the
+// chart 2000-01-01 12:00 UT London) and a bisection on the ephemeris program's own output.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/degree_math.h"
+
+namespace hy {
+namespace {
+
+constexpr int kTenBodies[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+
+class DynamicEventsTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    test::CalcTest::SetUp();
+    ResetChartTable();
+    ResetAspectTables();
+    // The five major aspects only; the parallels off.
+    AspectSet& set = AspectTables().Active;
+    for (int k = 1; k <= set.Count(); ++k) set.At(k)->Enabled = k <= 5;
+    DynamicServices services;
+    services.ShowMessage = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
+    SetDynamicServices(services);
+    DynamicRunMode() = 0;
+    radix_ = CastNatal();
+    DynamicPointTables& tables = DynamicPointSelections();
+    tables = DynamicPointTables{};
+    for (int p : kTenBodies) {
+      tables.Radix.Set(p, 1, true);
+      tables.Transiting.Set(p, 1, true);
+    }
+    DynamicRequestRecord& r = DynamicRequest(0);
+    r = DynamicRequestRecord{};
+    r.StartDate.Year = 2025;
+    r.StartDate.Month = 1;
+    r.StartDate.Day = 1;
+    r.Period = 1;
+    r.OptDMY = JoinNibbles(2, 1);  // years, the natal place
+    r.EventFlags[0] = -1;         // transits to radix
+    r.EntryOptions = 0;           // the zone does not follow daylight saving
+  }
+  void TearDown() override {
+    SetDynamicServices({});
+    test::CalcTest::TearDown();
+  }
+
+  static int CastNatal() {
+    const int slot = 1;
+    ChartSlot& s = ChartTable(slot);
+    s.Clear();
+    InitDefaultChartRecord(s.Record);
+    s.Record.Zodiac = 1;
+    s.Record.Coordinates = 1;
+    auto& d = s.Record.Details;
+    d.Name = "Reference";
+    d.Place = "London";
+    d.Country = "England";
+    d.Longitude = 7.0f / 60.0f;  // 0 deg 07' W
+    d.Latitude = 51.5f;
+    d.Moment = DateTimeRecord{2000, 1, 1, 12, 0, 0};
+    d.Zone = ZoneRecord{0.0f, "GMT"};
+    CalcNatalPositions(1, 1, 2000, 12, 0, 0, 0.0f, d.Latitude, d.Longitude, s.Record.HouseSystem, slot);
+    s.ChartId = 1;
+    CurrentChart() = slot;
+    return slot;
+  }
+
+  static double Jd(int y, int mo, int d, int h, int mi, int s) {
+    return JulianDayAtTime(d, mo, y, h + mi / 60.0 + s / 3600.0);
+  }
+
+  // The event nearest `jd` with these points, symbol and aspect; nullptr when none lies within a day.
+  const DynamicEvent* Find(int transiting, int radix_point, char sym, int aspect, double jd) {
+    DynamicReportClass& report = DynamicReport(0);
+    const DynamicEvent* best = nullptr;
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+      if (!p || p->P1() != transiting || e.TrEventSym != sym || e.TrAspect != aspect) continue;
+      if (radix_point && report.PointSet().RP(e.TrRaPoint)->P1() != radix_point) continue;
+      if (std::fabs(e.TrJulDay - jd) > 1) continue;
+      if (!best || std::fabs(e.TrJulDay - jd) < std::fabs(best->TrJulDay - jd)) best = &e;
+    }
+    return best;
+  }
+
+  int CountSymbol(char sym) {
+    int n = 0;
+    for (int i = 1; i <= DynamicReport(0).TranEvents(); ++i) n += DynamicReport(0).Event(i).TrEventSym == sym;
+    return n;
+  }
+
+  void ExpectWithin2s(const DynamicEvent* e, double jd, const char* what) {
+    ASSERT_NE(e, nullptr) << what;
+    EXPECT_NEAR((e->TrJulDay - jd) * 86400.0, 0.0, 2.0) << what;
+  }
+
+  int radix_ = 0;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(DynamicEventsTest, TransitsOf2025AreTimedToTheSecond) {
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_EQ(CountSymbol('X'), 1396);
+  ExpectWithin2s(Find(9, 5, 'X', 4, Jd(2025, 7, 5, 20, 24, 29)), Jd(2025, 7, 5, 20, 24, 29), "Saturn square Mercury");
+  const DynamicEvent* retro = Find(9, 5, 'X', 4, Jd(2025, 7, 20, 11, 50, 19));
+  ExpectWithin2s(retro, Jd(2025, 7, 20, 11, 50, 19), "Saturn square Mercury, retrograde");
+  EXPECT_TRUE(retro && retro->TranRetro);
+  ExpectWithin2s(Find(8, 3, 'X', 2, Jd(2025, 7, 25, 18, 50, 20)), Jd(2025, 7, 25, 18, 50, 20), "Jupiter opposite Sun");
+  ExpectWithin2s(Find(1, 3, 'X', 1, Jd(2025, 1, 27, 8, 40, 9)), Jd(2025, 1, 27, 8, 40, 9), "Moon conjunct Sun");
+  // Every stored line lies inside the period and is in time order on the display.
+  DynamicReportClass& report = DynamicReport(0);
+  for (int line = 2; line <= report.TranLines(); ++line)
+    EXPECT_LE(report.Event(report.TrIndex(line - 1)).TrJulDay, report.Event(report.TrIndex(line)).TrJulDay);
+  EXPECT_EQ(DynamicRunCount(), 1);
+}
+
+TEST_F(DynamicEventsTest, IngressesAndStationsAreTimedToTheSecond) {
+  DynamicRequest(0).EventFlags[8] = -1;   // sign ingresses
+  DynamicRequest(0).EventFlags[11] = -1;  // stations
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  ExpectWithin2s(Find(3, 0, 'S', 1, Jd(2025, 3, 20, 9, 1, 29)), Jd(2025, 3, 20, 9, 1, 29), "Sun into Aries");
+  const DynamicEvent* mars = Find(7, 0, 'D', -1, Jd(2025, 2, 24, 1, 59, 48));
+  ExpectWithin2s(mars, Jd(2025, 2, 24, 1, 59, 48), "Mars direct");
+  ASSERT_NE(mars, nullptr);
+  EXPECT_NEAR(mars->TranPos, 107.015, 0.001);
+  EXPECT_FALSE(mars->TranRetro);
+  EXPECT_EQ(CountSymbol('X'), 1396);
+}
+
+TEST_F(DynamicEventsTest, TheSameWhenTheWorkSlotsAreAlreadyTaken) {
+  std::array<int, 7> taken{};
+  for (int& s : taken) s = AllocTempChartSlot();
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_EQ(CountSymbol('X'), 1396);
+  ExpectWithin2s(Find(9, 5, 'X', 4, Jd(2025, 7, 5, 20, 24, 29)), Jd(2025, 7, 5, 20, 24, 29), "Saturn square Mercury");
+  for (int& s : taken) FreeTempChartSlot(s);
+}
+
+// Independent check: the ephemeris program's own longitudes, bisected.
+double SwetestLongitude(int body, double jd_ut) {
+  char cmd[200];
+  std::snprintf(cmd, sizeof cmd, "swetest -bj%.8f -ut -p%d -fl -head -edir/usr/share/libswe/ephe 2>/dev/null",
+                jd_ut, body);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd, "r"), pclose);
+  double value = NAN;
+  if (pipe && std::fscanf(pipe.get(), "%lf", &value) != 1) value = NAN;
+  return value;
+}
+
+double BisectCrossing(int body, double target, double lo, double hi, double resolution_s = 0.1) {
+  double flo = Norm180(SwetestLongitude(body, lo) - target);
+  for (int i = 0; i < 60 && (hi - lo) * 86400.0 > resolution_s; ++i) {
+    const double mid = (lo + hi) / 2;
+    const double fm = Norm180(SwetestLongitude(body, mid) - target);
+    if ((fm > 0) == (flo > 0)) {
+      lo = mid;
+      flo = fm;
+    } else {
+      hi = mid;
+    }
+  }
+  return (lo + hi) / 2;
+}
+
+TEST_F(DynamicEventsTest, AgreesWithABisectionOnTheEphemerisProgram) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  DynamicRequest(0).EventFlags[8] = -1;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  // Natal Mercury from the ephemeris program, then Saturn's square to it.
+  const double mercury = SwetestLongitude(2, Jd(2000, 1, 1, 12, 0, 0));
+  ASSERT_FALSE(std::isnan(mercury));
+  const double square = BisectCrossing(6, Norm360(mercury + 90), Jd(2025, 7, 5, 0, 0, 0), Jd(2025, 7, 6, 0, 0, 0));
+  ExpectWithin2s(Find(9, 5, 'X', 4, square), square, "Saturn square Mercury against swetest");
+  // The Sun's ingress into Aries.
+  const double aries = BisectCrossing(0, 0.0, Jd(2025, 3, 20, 0, 0, 0), Jd(2025, 3, 21, 0, 0, 0));
+  ExpectWithin2s(Find(3, 0, 'S', 1, aries), aries, "Sun into Aries against swetest");
+}
+
+TEST_F(DynamicEventsTest, SecondaryProgressionsAgreeWithTheEphemerisProgram) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.EventFlags[0] = 0;
+  r.EventFlags[4] = -1;  // progressions to radix
+  r.ProgMethod = 1;      // secondary
+  DynamicPointSelections().Progressed.Set(1, 1, true);
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  const DynamicEvent* hit = nullptr;
+  for (int i = 1; i <= report.TranEvents() && !hit; ++i)
+    if (report.Event(i).TrEventSym == 'X' && report.Event(i).TrType == 5) hit = &report.Event(i);
+  ASSERT_NE(hit, nullptr);
+  // The same event independently: the progressed Moon reaches the aspect point on the ephemeris
+  // day that counts one day a tropical year from the birth moment.
+  const double birth_ut = Jd(2000, 1, 1, 12, 0, 0);
+  const double birth_et = birth_ut + GetDeltaT(birth_ut);
+  const double radix = std::fabs(report.PointSet().RP(hit->TrRaPoint)->Longitude());
+  AspectDefinition def;
+  ASSERT_TRUE(GetAspectRecord(hit->TrAspect, def));
+  double target = Norm360(radix + def.Angle);
+  if (std::fabs(Norm180(hit->TranPos - target)) > 0.01) target = Norm360(radix - def.Angle);
+  const double age_days = (hit->TrJulDay + GetDeltaT(hit->TrJulDay) - birth_et) / 365.24219907;
+  const double centre_ut = birth_et + age_days - GetDeltaT(birth_ut);
+  const double p_ut = BisectCrossing(1, target, centre_ut - 0.01, centre_ut + 0.01, 0.002);
+  const double p_et = p_ut + GetDeltaT(p_ut);
+  const double report_et = birth_et + (p_et - birth_et) * 365.24219907;
+  const double expected = report_et - GetDeltaT(report_et);
+  EXPECT_NEAR((hit->TrJulDay - expected) * 86400.0, 0.0, 2.0);  // 0.002 s of the ephemeris is 0.7 s of life
+}
+
+double SwetestDeclination(int body, double jd_ut) {
+  char cmd[200];
+  std::snprintf(cmd, sizeof cmd, "swetest -bj%.8f -ut -p%d -fd -head -edir/usr/share/libswe/ephe 2>/dev/null",
+                jd_ut, body);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd, "r"), pclose);
+  double value = NAN;
+  if (pipe && std::fscanf(pipe.get(), "%lf", &value) != 1) value = NAN;
+  return value;
+}
+
+TEST_F(DynamicEventsTest, ParallelsOfDeclinationAgreeWithTheEphemerisProgram) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  // The ephemeris program gives apparent declinations: the true obliquity, for the natal chart too.
+  CalcOptions().UseTrueObliquity = true;
+  CastNatal();
+  AspectSet& set = AspectTables().Active;
+  set.At(set.Count() - 1)->Enabled = true;  // parallel
+  set.At(set.Count())->Enabled = true;      // contra-parallel
+  DynamicRequest(0).EventFlags[9] = -1;
+  DynamicPointTables& tables = DynamicPointSelections();
+  tables.Transiting = PointSelection{};
+  tables.Transiting.Set(3, 1, true);  // the Sun
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  int checked = 0;
+  for (int i = 1; i <= report.TranEvents() && checked < 2; ++i) {
+    const DynamicEvent& e = report.Event(i);
+    if (e.TrEventSym != 'X' || e.TrAspect != 25) continue;
+    const double radix = report.PointSet().RP(e.TrRaPoint)->Decl();
+    EXPECT_EQ(e.TrRaPos, radix);
+    EXPECT_FALSE(e.TranShowSign);
+    // The Sun's declination from the ephemeris program, bisected around the line's moment.
+    double lo = e.TrJulDay - 0.05, hi = e.TrJulDay + 0.05;
+    const double flo = SwetestDeclination(0, lo) - radix;
+    for (int k = 0; k < 40 && (hi - lo) * 86400 > 0.1; ++k) {
+      const double mid = (lo + hi) / 2;
+      if ((SwetestDeclination(0, mid) - radix > 0) == (flo > 0)) lo = mid; else hi = mid;
+    }
+    // The Sun's declination moves slowly near the solstices: a few seconds are a small angle there.
+    EXPECT_NEAR((e.TrJulDay - (lo + hi) / 2) * 86400.0, 0.0, 5.0) << "event " << i;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+TEST_F(DynamicEventsTest, RefusesANegativePeriodAndFolderNames) {
+  DynamicRequest(0).Period = -1;
+  EXPECT_FALSE(CalcDynamic(0, 0, 0, false));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("positive"), std::string::npos);
+  DynamicRequest(0).Period = 1;
+  DynamicRequest(0).SelectionFiles[2] = "../../etc/passwd";
+  EXPECT_FALSE(CalcDynamic(0, 0, 0, false));
+  EXPECT_EQ(messages_.size(), 2u);
+  EXPECT_FALSE(IsPlainBaseName("a/b"));
+  EXPECT_FALSE(IsPlainBaseName("..\\x"));
+  EXPECT_TRUE(IsPlainBaseName("natal points"));
+}
+
+TEST_F(DynamicEventsTest, CancelKeepsTheLinesFoundAndNotesTheStop) {
+  int calls = 0;
+  DynamicHooks().ShowProgress = [&](const std::string&, const std::string&, double fraction) {
+    if (++calls == 200) CancelRequested() = true;
+    EXPECT_GE(fraction, 0.0);
+    EXPECT_LE(fraction, 1.0);
+  };
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_TRUE(DynamicRunStopped());
+  EXPECT_FALSE(CancelRequested());
+  EXPECT_GT(DynamicReport(0).TranEvents(), 0);
+  EXPECT_LT(CountSymbol('X'), 1396);
+  EXPECT_NE(DynamicHeaderText().find("Report was stopped at "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy

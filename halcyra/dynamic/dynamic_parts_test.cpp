@@ -1,0 +1,318 @@
+// The engine's building blocks: arcs and codes, the step test of an aspect, the point set, the
+// stored request, extra-point files and ingresses of more than one house in a step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+TEST(DynamicArcs, DeclinationArcsFoldAtTheLimitAndNeverLoop) {
+  struct Case { double d; int s; double limit, arc, expected; };
+  const Case cases[] = {
+      {20, 1, 23.44, 5, 21.88}, {20, -1, 23.44, 5, 15},   {25, 1, 23.44, 1, 24},
+      {25, 1, 23.44, 3, 22},    {-20, -1, 23.44, 5, -21.88}, {10, 1, 23.44, 0, 10},
+      {5, 1, 0, 3, 2},          {0, 1, 0, 3, 0},          {0, 1, 1e-9, 1e9, 0},     {20, 1, 23.44, 100, 20.64},
+  };
+  for (const Case& c : cases) {
+    const double v = AddDeclinationArc(c.d, c.s, c.limit, c.arc);
+    EXPECT_NEAR(v, c.expected, 1e-6) << c.d << " " << c.s << " " << c.limit << " " << c.arc;
+  }
+}
+
+TEST(DynamicArcs, MultiplierCodesAndPackedAngles) {
+  EXPECT_EQ(ThousandsPart(2090.0), 2);
+  EXPECT_EQ(ThousandsRemainder(2090.0), 90);
+  EXPECT_EQ(ThousandsPart(-0.5), 0);
+  EXPECT_EQ(MultiplierFromCode(3), -1.0);
+  EXPECT_EQ(MultiplierFromCode(6), 0.0);
+  EXPECT_EQ(CodeFromMultiplier(0.25), 0);
+  EXPECT_EQ(CodeFromMultiplier(-0.5), 5);
+}
+
+TEST(DynamicStepTest, AspectCrossingsInAStep) {
+  bool en, ex, lv;
+  double ef, xf, lf, angle = 0;
+  // A conjunction crossed between 359 and 1 degrees.
+  AspectStepEvents(0, 0, 0, 359, 1, en, ef, ex, xf, lv, lf, angle);
+  EXPECT_TRUE(ex);
+  EXPECT_NEAR(xf, 0.5, 1e-9);
+  // An opposition from 178 to 182: found although the folded values would miss it.
+  AspectStepEvents(180, 0, 0, 178, 182, en, ef, ex, xf, lv, lf, angle);
+  EXPECT_TRUE(ex);
+  // A step that starts on the angle is not exact in that step.
+  AspectStepEvents(90, 0, 0, 90, 92, en, ef, ex, xf, lv, lf, angle);
+  EXPECT_FALSE(ex);
+  // With orbs: the entering edge and the exact angle in one step.
+  AspectStepEvents(90, 5, 5, 84, 91, en, ef, ex, xf, lv, lf, angle);
+  EXPECT_TRUE(en);
+  EXPECT_TRUE(ex);
+  EXPECT_FALSE(lv);
+  EXPECT_NEAR(ef, 1.0 / 7.0, 1e-9);
+  EXPECT_EQ(angle, 90);
+}
+
+TEST(DynamicPointSetTest, GrowthTablesAndSecondPoints) {
+  DynamicPointSet set;
+  set.AddRadixUserPoint(kDynChartPoint, 3, 0, 100, 0, 0, 0, " Sun ", "Sun", "");
+  EXPECT_EQ(set.RadixCapacity(), 11);
+  for (int i = 0; i < 11; ++i) set.AddRadixUserPoint(kDynChartPoint, 1, 0, 0, 0, 0, 0, "Moon", "Mon", "");
+  EXPECT_EQ(set.RadixCapacity(), 22);
+  EXPECT_EQ(set.RP(1)->FullName(), "Sun");
+  EXPECT_EQ(set.RP(0), nullptr);
+  EXPECT_EQ(set.RP(13), nullptr);
+  set.DynAlloc(20, false);
+  set.DynAlloc(5, true);
+  EXPECT_EQ(set.DynCapacity(), 20);
+  set.SetPositionCount(12);
+  EXPECT_EQ(set.PositionCount(), 12);
+  EXPECT_NE(set.DynPos(2, 12), nullptr);
+  EXPECT_EQ(set.DynPos(3, 1), nullptr);
+  EXPECT_THROW(set.DynPos(0, 13), std::out_of_range);
+  set.AddDynamicUserPoint(kDynMidpoint, 24, 3, 0, 0, 0, 0, "Vtx/Sun", "Vtx/Sun", "");
+  EXPECT_EQ(set.GetDynP2(5, 1).P1(), 3);   // radix point 1
+  EXPECT_EQ(set.GetDynP2(6, 1).P1(), 24);  // dynamic point 1
+  EXPECT_EQ(set.DynP(1)->MaxDynPoint(), 24);
+  EXPECT_EQ(set.DynP(1)->MinDynPoint(), 3);
+  EXPECT_TRUE(set.DynP(1)->UsesAngle());
+  set.SetNumDPs(4);
+  set.ClearRadix();
+  EXPECT_EQ(set.NumDPs(), 4);
+  set.ClearDynamic();
+  EXPECT_EQ(set.NumDPs(), 0);
+}
+
+TEST(DynamicRequestTest, StoredFormRoundTripsIn794Bytes) {
+  DynamicRequestRecord r;
+  r.StartDate = DateTimeRecord{-44, 3, 15, 0, 0, 0};
+  r.Period = 3;
+  r.OptDMY = JoinNibbles(2, 1);
+  r.Placename = "London";
+  r.TimeZoneMnemonic = "GMT";
+  r.SelectionFiles[3] = "standard";
+  r.EventFlags[12] = 3;
+  r.EntryOptions = 5;
+  r.ModAng = 1360;
+  const auto bytes = StoreDynamicRequest(r);
+  ASSERT_EQ(bytes.size(), kDynamicRequestStoredSize);
+  DynamicRequestRecord back;
+  ASSERT_TRUE(LoadDynamicRequest(bytes, back));
+  EXPECT_EQ(back.StartDate.Year, -44);
+  EXPECT_EQ(back.Placename, "London");
+  EXPECT_EQ(back.SelectionFiles[3], "standard");
+  EXPECT_EQ(back.EventFlags[12], 3);
+  EXPECT_EQ(back.ModAng, 1360.0f);
+  EXPECT_FALSE(LoadDynamicRequest(std::vector<std::uint8_t>(793), back));
+  DynamicRequest(0) = back;
+  DynamicRequestClass view;
+  EXPECT_EQ(view.DMY(), 2);
+  EXPECT_TRUE(view.UseNatal());
+  EXPECT_TRUE(view.AutoDST());
+  view.DynamicRequestType = 3;
+  EXPECT_EQ(view.DRC(), nullptr);
+  EXPECT_EQ(view.Period(), 0);
+}
+
+TEST(DynamicRunListTest, MergedRunsAndTheirCharts) {
+  auto& list = DynamicRunList();
+  list.resize(1);
+  DynamicRunSettings a;
+  a.RadixDynChartID = a.RadixPosChartID = 1;
+  list.push_back(a);
+  bool pos = true, rad = true;
+  CheckMergedReportCharts(pos, rad);
+  EXPECT_FALSE(pos);
+  EXPECT_FALSE(rad);
+  DynamicRunSettings b = a;
+  b.RadixDynChartID = b.RadixPosChartID = 2;
+  list.push_back(b);
+  CheckMergedReportCharts(pos, rad);
+  EXPECT_FALSE(pos);
+  EXPECT_TRUE(rad);
+  std::vector<DynamicRunSettings> copy;
+  CopyDynamicSettingsList(copy);
+  list.resize(1);
+  EXPECT_EQ(copy.size(), 3u);
+}
+
+class DynamicFilesTest : public test::CalcTest {};
+
+void WriteV2(const std::string& path, std::int16_t midpoints, std::int16_t fixed, int pairs_written,
+             bool cusps) {
+  std::vector<char> header(kExtraSelectionV2Size, 0);
+  header[0] = 2;
+  std::memcpy(&header[847], &midpoints, 2);
+  std::memcpy(&header[849], &fixed, 2);
+  if (cusps)
+    for (int k = 0; k < 12; ++k) header[1106 + 2 * k] = header[1107 + 2 * k] = static_cast<char>(0xFF);
+  std::ofstream out(path, std::ios::binary);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+  for (int i = 0; i < pairs_written; ++i) {
+    std::int16_t pair[2] = {3, static_cast<std::int16_t>(5 + i)};
+    out.write(reinterpret_cast<const char*>(pair), 4);
+  }
+  for (int i = 0; i < fixed; ++i) {
+    double v = 15.5 * (i + 1);
+    out.write(reinterpret_cast<const char*>(&v), 8);
+  }
+}
+
+TEST_F(DynamicFilesTest, ExtraPointFilesAreCheckedAgainstTheirLength) {
+  const std::string good = (home() + "/good.erp"), bad = (home() + "/bad.erp");
+  WriteV2(good, 2, 1, 2, true);
+  WriteV2(bad, 500, 0, 2, false);  // claims 500 pairs, holds 2
+  ExtraPointSelection s;
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<double> fixed;
+  std::string error;
+  ASSERT_TRUE(ReadExtraPointFile(good, s, pairs, fixed, error)) << error;
+  EXPECT_EQ(pairs.size(), 2u);
+  ASSERT_EQ(fixed.size(), 1u);
+  EXPECT_EQ(fixed[0], 15.5);
+  EXPECT_EQ(s.CuspFlags[12], -1);
+  ExtraPointSelection damaged;
+  EXPECT_FALSE(ReadExtraPointFile(bad, damaged, pairs, fixed, error));
+  EXPECT_NE(error.find("damaged"), std::string::npos);
+  EXPECT_FALSE(ReadExtraPointFile((home() + "/missing.erp"), s, pairs, fixed, error));
+
+  ResetChartTable();
+  ChartSlot& slot = ChartTable(1);
+  for (int k = 0; k < 12; ++k) slot.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+  DynamicPointSet set;
+  int count = 0;
+  EXPECT_EQ(AddHouseCuspExtras(s.CuspFlags, 1, set, true, 1, count), 12);
+  EXPECT_EQ(set.RP(1)->FullName(), "1st House Cusp");
+  EXPECT_EQ(set.RP(12)->Abbr(), "H12");
+}
+
+TEST_F(DynamicFilesTest, TwoHouseCuspsCrossedInOneStepGiveTwoIngresses) {
+  ResetChartTable();
+  ChartSlot& radix = ChartTable(1);
+  InitDefaultChartRecord(radix.Record);
+  radix.Record.Zodiac = 1;
+  radix.Record.Coordinates = 1;
+  for (int k = 0; k < 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+  radix.ChartId = 1;
+  DynamicReportClass& report = DynamicReport(0);
+  report.Clear();
+  report.SetChartSlots(1, 1, 1, 1);
+  const double jd1 = JulianDayAtTime(15, 4, 2025, 0), jd2 = jd1 + 40;  // the Sun from about 25 to 64 degrees
+  report.SetPeriod(jd1 - 100, jd2 + 100, 2025);
+  DynamicPointSet& set = report.PointSet();
+  set.AddDynamicUserPoint(kDynChartPoint, 3, 0, 0, 0, 0, 0, "Sun", "Sun", "");
+  set.SetPositionCount(1);
+  DynamicDataClass data;
+  data.SetMethod(17);
+  data.FromTP = data.ToTP = 1;
+  data.FPointT = data.LPointT = 3;
+  int work = AllocTempChartSlot();
+  ChartTable(work).Record = radix.Record;
+  CalcDynamicPositions(set, true, jd1, data, 1, 0, work);
+  CalcDynamicPositions(set, false, jd2, data, 1, 1, work);
+  const double L0 = set.DynPos(0, 1)->Longitude, L1 = set.DynPos(1, 1)->Longitude;
+  ASSERT_LT(L0, 30);
+  ASSERT_GT(L1, 60);
+  DynamicStep step{&report, &data, 0, 1, 40, jd2, work, 0};
+  FindIngressHits(step, 1, 3, L0, L1, 1, 1, "H");
+  FreeTempChartSlot(work);
+  ASSERT_EQ(report.TranEvents(), 2);
+  EXPECT_EQ(report.Event(1).TrRaPoint, 102);
+  EXPECT_EQ(report.Event(2).TrRaPoint, 103);
+  EXPECT_LT(report.Event(1).TrJulDay, report.Event(2).TrJulDay);
+  EXPECT_NEAR(report.Event(1).TranPos, 30, 1e-9);
+  report.Clear();
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+class DynamicMoonTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    test::CalcTest::SetUp();
+    ResetChartTable();
+    ChartSlot& radix = ChartTable(1);
+    radix.Record.Zodiac = 1;
+    for (int k = 0; k < 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+    report_.Clear();
+    report_.SetChartSlots(1, 1, 1, 1);
+    report_.SetPeriod(1000.0, 1010.0, 2000);
+    for (int p = 1; p <= 12; ++p) report_.PointSet().AddDynamicUserPoint(kDynChartPoint, p, 0, 0, 0, 0, 0, "", "", "");
+    step_ = DynamicStep{&report_, nullptr, 0, 1, 1.0, 1001.0, 0, 0};
+  }
+  void TearDown() override {
+    SetDynamicServices({});
+    test::CalcTest::TearDown();
+  }
+  DynamicReportClass report_;
+  DynamicStep step_;
+};
+
+TEST_F(DynamicMoonTest, VoidOfCourseSearchEndsAndKeepsAVoidUnderWayAtTheStart) {
+  int calls = 0;
+  DynamicServices services;
+  // A search that keeps answering the same period, which began before the report.
+  services.FindVoidOfCourse = [&](double, int, int& partner, int& aspect, double& moon, double& partner_lon,
+                                  double& start, double& ingress, double& end) {
+    ++calls;
+    partner = 7;
+    aspect = 4;
+    moon = 29.5;
+    partner_lon = 299.5;
+    start = 999.8;
+    ingress = 30.0;
+    end = 1000.4;
+    return true;
+  };
+  SetDynamicServices(services);
+  step_.JD2 = 1001.0;  // the first step of the period
+  FindVoidOfCourseEvents(step_, 2, 1000.0, 365.24, 1.0, 1.0);
+  EXPECT_LT(calls, 10);
+  ASSERT_EQ(report_.TranEvents(), 1);  // the end line only: the start lies before the period
+  EXPECT_EQ(report_.Event(1).TrEventSym, 'S');
+  EXPECT_EQ(report_.Event(1).TrRaPoint, 202);
+  EXPECT_DOUBLE_EQ(report_.Event(1).TrJulDay, 1000.4);
+}
+
+TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
+  DynamicServices services;
+  services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
+    found = a <= 1000.75 && 1000.75 <= b;
+    kind = 2;
+    jd = 1000.75;
+  };
+  SetDynamicServices(services);
+  FindEclipseEvents(step_, 100.0, 101.0, 2, 1000.0, 365.24, 1.0, 1.0);
+  ASSERT_EQ(report_.TranEvents(), 1);
+  const DynamicEvent& e = report_.Event(1);
+  EXPECT_EQ(e.TrEventSym, 'O');
+  EXPECT_EQ(e.TranPoint, 1);  // the Moon's trailing point
+  EXPECT_EQ(e.TrRaPoint, 1);
+  EXPECT_NEAR(e.TranPos, 280.75, 1e-9);  // opposite the Sun of the moment
+  EXPECT_EQ(e.TrRaPos, -999.0);
+  // In a progressions pass the window is mapped by the method's rate: one ephemeris day a year.
+  report_.Clear();
+  for (int p = 1; p <= 12; ++p) report_.PointSet().AddDynamicUserPoint(kDynChartPoint, p, 0, 0, 0, 0, 0, "", "", "");
+  report_.SetPeriod(900.0, 2000.0, 2000);
+  step_.DT = 365.24219907;
+  step_.JD2 = 1000.0 + 365.24219907;
+  FindEclipseEvents(step_, 100.0, 101.0, 6, 1000.0, 365.24219907, 1.0, 1.0 / 365.24219907);
+  ASSERT_EQ(report_.TranEvents(), 1);
+  EXPECT_NEAR(report_.Event(1).TrJulDay, 1000.0 + 0.75 * 365.24219907, 1e-6);
+}
+
+}  // namespace
+}  // namespace hy
