@@ -32,6 +32,11 @@ void SetEclipseSearchCommand(EclipseSearchCommand command);
 class MainWindow;
 using ViewPageCommand = std::function<void(MainWindow* window)>;
 void SetViewPageCommand(ViewPageCommand command);
+// View > Current Chart, Current Chart+Grid, Current Grid, Last Image and Clear Images run through
+// this with the item's name ("ViewChart", "ViewChGr", "ViewGrid", "LastImage", "ClearImages");
+// unset, the items stay disabled.
+using ViewChartCommand = std::function<void(MainWindow* window, const std::string& item)>;
+void SetViewChartCommand(ViewChartCommand command);
 
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.
