@@ -479,6 +479,8 @@ void ChartView::PageKey(bool page_down) {
   }
 }
 
+QWidget* ChartView::Picture() const { return picture_; }
+
 bool ChartView::PairPending() const { return pair_timer_->isActive(); }
 
 void ChartView::EndPendingPair() {

@@ -81,7 +81,7 @@ class ChartView : public QWidget {
   void CopySendCommand();
 
   QMenu* ChartOptionsMenu() const { return options_menu_; }
-  ChartPicture* Picture() const { return picture_; }
+  QWidget* Picture() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
