@@ -21,6 +21,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -196,6 +197,9 @@ void ChartView::BuildMenus() {
       a->setText(Q(item.caption));
     }
   });
+  QAction* highlight = options_menu_->addAction("Aspect &Highlighting && Filtering...");
+  highlight->setObjectName("mnuAspectHighlighting");
+  connect(highlight, &QAction::triggered, this, [this] { ShowAspectHighlightDialog(this); });
   options_menu_->addSeparator();
   QAction* redraw = options_menu_->addAction("Re&Draw");
   connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
