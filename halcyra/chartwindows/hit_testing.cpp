@@ -30,6 +30,11 @@ DrawnGlyphLongitude& GlyphSource() {
   return source;
 }
 
+DrawnGlyphHit& GlyphHitSource() {
+  static DrawnGlyphHit source;
+  return source;
+}
+
 // The design read last stays loaded, as the next hit test on the same wheel needs it again.
 struct LoadedDesign {
   std::string path;
@@ -83,6 +88,7 @@ int HouseHolding(double m, const ChartSlot& s) {
 }  // namespace
 
 void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source) { GlyphSource() = std::move(source); }
+void SetDrawnGlyphHitSource(DrawnGlyphHit source) { GlyphHitSource() = std::move(source); }
 
 int ChartSlotFromRef(int ref) { return ref < 0 ? -ref : GetChartSlot(ref); }
 
@@ -140,6 +146,20 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
     hit.Kind = 7;
     hit.Slot1 = hit.Slot2 = slots[1];
     hit.Longitude = FMod360(design->DialDegrees * m / 360.0);
+    return hit;
+  }
+  // A glyph box the drawing recorded under the mouse names its point at once.
+  int glyph_place = 0, glyph_point = 0;
+  if (GlyphHitSource() && GlyphHitSource()(entry, x, y, glyph_place, glyph_point) && glyph_place >= 1 &&
+      glyph_place <= design_charts && IsValidSlot(slots[static_cast<std::size_t>(glyph_place)]) && glyph_point >= 1 &&
+      glyph_point <= kMaxPoints) {
+    const ChartSlot& s = ChartTable(slots[static_cast<std::size_t>(glyph_place)]);
+    hit.Kind = 1;
+    hit.Slot1 = hit.Slot2 = slots[static_cast<std::size_t>(glyph_place)];
+    hit.Point1 = hit.Point2 = glyph_point;
+    hit.House = s.House[static_cast<std::size_t>(glyph_point)];
+    hit.Longitude = s.Longitude[static_cast<std::size_t>(glyph_point)];
+    hit.Sign = SignOfLongitude(hit.Longitude);
     return hit;
   }
   const bool both_circles = zodiac.InnerCircle > 0 && zodiac.OuterCircle > 0;

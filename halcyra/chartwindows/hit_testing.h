@@ -36,6 +36,11 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance = 6,
 using DrawnGlyphLongitude = std::function<bool(int entry, int wheel, int chart, int point, double& longitude)>;
 void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source);
 
+// The glyph the page drawing placed under a device point of a page entry: its chart place on the
+// wheel (1..5) and its point. Unset or finding nothing, the rings are searched by angle.
+using DrawnGlyphHit = std::function<bool(int entry, float x, float y, int& chart_place, int& point)>;
+void SetDrawnGlyphHitSource(DrawnGlyphHit source);
+
 // A short text naming the hit ("Sun in the 10th house", "Cusp of the 4th house", ...).
 std::string DescribeHit(const PageHitResult& hit);
 

@@ -2,12 +2,17 @@
 // commands and the display switches' redraw all reach it.
 #include <QAction>
 
+#include <cmath>
+
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
 
@@ -57,9 +62,41 @@ void ViewChartItem(MainWindow* window, const std::string& item) {
   ChartViewWindow().ShowChartsOnPage(page, {current});
 }
 
+// The drawn wheel of a page entry's wheel position, as the page drawing recorded it.
+const DrawnWheelRecord* DrawnWheelOf(int entry, int wheel) {
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return nullptr;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
+  for (const DrawnWheelRecord& r : DrawnWheels()) {
+    if (r.PageSlot == entry && std::abs(r.Centre.x() - w.CentreX) < 1.5 && std::abs(r.Centre.y() - w.CentreY) < 1.5) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void InstallChartWindows() {
+  // Hit tests read where the page drawing placed each glyph.
+  SetDrawnGlyphHitSource([](int entry, float x, float y, int& place, int& point) {
+    const PlacedGlyph* g = HitTestWheelGlyph(entry, QPointF(x, y));
+    if (!g) return false;
+    place = g->ChartPlace;
+    point = g->Point;
+    return true;
+  });
+  SetDrawnGlyphLongitudeSource([](int entry, int wheel, int chart, int point, double& longitude) {
+    const DrawnWheelRecord* r = DrawnWheelOf(entry, wheel);
+    if (!r || r->Dial) return false;
+    for (const PlacedGlyph& g : r->Glyphs) {
+      if (g.ChartPlace == chart && g.Point == point) {
+        longitude = g.DisplayAngle;
+        return true;
+      }
+    }
+    return false;
+  });
   SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);

@@ -31,7 +31,10 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
@@ -42,7 +45,6 @@
 namespace hy {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void ResetRun() {
   ResetChartTable();
@@ -78,6 +80,10 @@ class ChartViewStartupTest : public test::TempHomeTest {
     SetViewPageCommand({});
     SetViewChartCommand({});
     SetPageApplyTarget("ChartView", nullptr);
+    SetDrawnGlyphHitSource(nullptr);
+    SetDrawnGlyphLongitudeSource(nullptr);
+    SetPageObjectDrawers({});
+    ClearDrawnWheels();
     ResetRun();
     TempHomeTest::TearDown();
   }
@@ -102,6 +108,7 @@ int LonePoint(const ChartSlot& s) {
 
 TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   InstallChartPages();
+  InstallPageDrawing();
   InstallChartWindows();
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
@@ -122,23 +129,21 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   ASSERT_FALSE(view.EntryImage(e).isNull());
   EXPECT_TRUE(w.Action("LastImage")->isEnabled());
 
-  // A click on a planet's glyph names the planet.
+  // A click on a planet's glyph, where the wheel drawing placed it, names the planet.
   const int slot = CurrentChart();
   ChartSlot& s = ChartTable(slot);
   if (s.DisplayedCount == 0) BuildDisplayedPoints(s, false);
   const int point = LonePoint(s);
   ASSERT_GT(point, 0);
-  const DisplayedWheel& wheel = DisplayedPage(e)->PageWheels[0];
-  const WheelDesignRecord d = ReadWheelDesignFile(ResolveDesignPath(wheel.WheelFile, false, 1), false)
-                                  .value_or(NewWheelDesign());
-  const PlanetRingBlock& ring = d.Planets[0];
-  const double r1 = wheel.Radius * d.Radius[static_cast<std::size_t>(ring.InnerCircle - 1)];
-  const double r2 = wheel.Radius * d.Radius[static_cast<std::size_t>(ring.OuterCircle - 1)];
-  const double r = std::min(r1, r2) + std::fabs(r2 - r1) * ring.GlyphPosition;
-  const double a = (s.Longitude[static_cast<std::size_t>(point)] - s.Cusps[1]) * kPi / 180;
+  const PlacedGlyph* glyph = nullptr;
+  for (const DrawnWheelRecord& r : DrawnWheels()) {
+    for (const PlacedGlyph& g : r.Glyphs) {
+      if (r.PageSlot == e && g.Point == point) glyph = &g;
+    }
+  }
+  ASSERT_NE(glyph, nullptr) << "the wheel drawing left no glyph of point " << point;
   const double dpr = view.EntryImage(e).devicePixelRatio();
-  const PageHitResult hit =
-      view.ClickPicture(QPointF((wheel.CentreX - r * std::cos(a)) / dpr, (wheel.CentreY + r * std::sin(a)) / dpr));
+  const PageHitResult hit = view.ClickPicture(glyph->Centre / dpr);
   EXPECT_EQ(hit.Point1, point);
   EXPECT_NE(view.HitText().find(PointName(point)), std::string::npos) << view.HitText();
   view.EndPendingPair();
