@@ -23,6 +23,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -200,6 +201,12 @@ void ChartView::BuildMenus() {
   QAction* highlight = options_menu_->addAction("Aspect &Highlighting && Filtering...");
   highlight->setObjectName("mnuAspectHighlighting");
   connect(highlight, &QAction::triggered, this, [this] { ShowAspectHighlightDialog(this); });
+  QAction* fonts = options_menu_->addAction("&Fonts...");
+  fonts->setObjectName("Fonts");
+  connect(fonts, &QAction::triggered, this, [this] {
+    ShowFontSelectionDialog(this);
+    DisplayOptions().UpdateForms();
+  });
   options_menu_->addSeparator();
   QAction* redraw = options_menu_->addAction("Re&Draw");
   connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
