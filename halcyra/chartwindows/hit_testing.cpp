@@ -1,7 +1,6 @@
 #include "halcyra/chartwindows/hit_testing.h"
 
 #include <cmath>
-#include <optional>
 
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -12,6 +11,7 @@
 #include "halcyra/chartwindows/wheel_geometry.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -35,10 +35,13 @@ DrawnGlyphHit& GlyphHitSource() {
   return source;
 }
 
-// The design read last stays loaded, as the next hit test on the same wheel needs it again.
+// The design the wheel was drawn with, read the way the drawing reads it (the design read last stays
+// loaded, as the next hit test on the same wheel needs it again).
 struct LoadedDesign {
-  std::string path;
-  std::optional<WheelDesignRecord> design;
+  std::string file;
+  int charts = 0;
+  int dial = -1;
+  WheelDesignRecord design;
 };
 LoadedDesign& Loaded() {
   static LoadedDesign loaded;
@@ -47,18 +50,16 @@ LoadedDesign& Loaded() {
 
 const WheelDesignRecord* DesignOf(const DisplayedWheel& w) {
   const int charts = w.SmallWheel ? 6 : std::max<int>(1, w.NumCharts);
-  const std::string path = ResolveDesignPath(TrimBlanks(w.WheelFile), false, charts);
+  const std::string file = TrimBlanks(w.WheelFile);
+  const int dial = ChartViewWheelType();
   LoadedDesign& loaded = Loaded();
-  if (loaded.path != path || !loaded.design) {
-    loaded.path = path;
-    loaded.design = ReadWheelDesignFile(path, false);
+  if (loaded.file != file || loaded.charts != charts || loaded.dial != dial) {
+    loaded.file = file;
+    loaded.charts = charts;
+    loaded.dial = dial;
+    loaded.design = ReadObjectDesign(file, charts, dial == 1);
   }
-  if (!loaded.design) {
-    // No design file on disk: the wheel was drawn with the built-in design.
-    static const WheelDesignRecord built_in = NewWheelDesign();
-    return &built_in;
-  }
-  return &*loaded.design;
+  return &loaded.design;
 }
 
 float CircleRadius(const WheelDesignRecord& d, int circle, float radius) {

@@ -7,6 +7,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
 
@@ -26,10 +27,7 @@ std::string RowTextOf(const std::string& abbreviation, const ChartViewEntry& e) 
 
 }  // namespace
 
-int& WheelOrDial() {
-  static int value = 0;
-  return value;
-}
+int& WheelOrDial() { return ChartViewWheelType(); }
 
 ChartViewEntry* ViewEntry(int entry) {
   if (entry < 1 || entry > 17) return nullptr;

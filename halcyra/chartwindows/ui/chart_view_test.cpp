@@ -25,6 +25,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/pages/pages_test_fixture.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
 
 namespace hy {
@@ -71,10 +72,11 @@ class ChartViewTest : public test::PagesTest {
   std::string Page(const char* name) { return FolderPath(kFolderProgram) + name; }
 
   // Where the glyph of a point is drawn on the shown wheel (device-independent pixels): the planet
-  // ring of the built-in design, the Ascendant (cusp 1) at the left.
+  // ring of the wheel's design, the Ascendant (cusp 1) at the left.
   QPointF GlyphPosition(int point) {
     const DisplayedWheel& w = DisplayedPage(view_->ShownEntry())->PageWheels[0];
-    const WheelDesignRecord d = NewWheelDesign();
+    // The design the page drawing uses for this wheel.
+    const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, 1, false);
     const PlanetRingBlock& ring = d.Planets[0];
     const double r1 = w.Radius * d.Radius[static_cast<std::size_t>(ring.InnerCircle - 1)];
     const double r2 = w.Radius * d.Radius[static_cast<std::size_t>(ring.OuterCircle - 1)];
