@@ -4,7 +4,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QKeyEvent>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +32,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
@@ -155,6 +160,52 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     b->setEnabled(false);
   }
   BuildMenus();
+
+  // The dial pointer panel, shown over a dial's hub by a click there.
+  dial_panel_ = new QFrame(picture_);
+  dial_panel_->setObjectName("pnlDial");
+  dial_panel_->setFrameShape(QFrame::StyledPanel);
+  dial_panel_->setAutoFillBackground(true);
+  auto* dial_layout = new QHBoxLayout(dial_panel_);
+  dial_layout->setContentsMargins(3, 3, 3, 3);
+  auto* back = new QToolButton(dial_panel_);
+  back->setObjectName("btnSpinBack");
+  back->setArrowType(Qt::LeftArrow);
+  back->setAutoRepeat(true);
+  back->setAutoRepeatInterval(200);
+  back->setToolTip("Step the pointer back");
+  auto* fwd = new QToolButton(dial_panel_);
+  fwd->setObjectName("btnSpinForward");
+  fwd->setArrowType(Qt::RightArrow);
+  fwd->setAutoRepeat(true);
+  fwd->setAutoRepeatInterval(200);
+  fwd->setToolTip("Step the pointer forward");
+  auto* ptr_options = new QToolButton(dial_panel_);
+  ptr_options->setObjectName("btnPtrOptions");
+  ptr_options->setText("Options...");
+  dial_layout->addWidget(back);
+  dial_layout->addWidget(fwd);
+  dial_layout->addWidget(ptr_options);
+  connect(back, &QToolButton::clicked, this, [this] { StepPointer(false); });
+  connect(fwd, &QToolButton::clicked, this, [this] { StepPointer(true); });
+  pointer_menu_ = new QMenu("Pointer", this);
+  pointer_menu_->setObjectName("mnuHdr");
+  auto* modes = new QActionGroup(pointer_menu_);
+  const char* mode_names[2] = {"Step by &Degree", "Step by &Planet"};
+  const int mode_codes[2] = {0, 2};
+  for (int i = 0; i < 2; ++i) {
+    QAction* a = pointer_menu_->addAction(mode_names[i]);
+    a->setObjectName(QString("mnuPtr%1").arg(mode_codes[i]));
+    a->setCheckable(true);
+    a->setChecked(mode_codes[i] == pointer_step_mode_);
+    modes->addAction(a);
+    const int code = mode_codes[i];
+    connect(a, &QAction::triggered, this, [this, code] { pointer_step_mode_ = code; });
+  }
+  connect(ptr_options, &QToolButton::clicked, this, [this, ptr_options] {
+    pointer_menu_->popup(ptr_options->mapToGlobal(QPoint(0, ptr_options->height())));
+  });
+  dial_panel_->hide();
 
   // Display switch changes redraw the shown page (the start-up made the switches before this window).
   DisplayOptions().SetRefresher(2, [] {
@@ -301,6 +352,7 @@ void ChartView::RowSelected() {
   if (!entry) return;
   shown_entry_ = e;
   EndPendingPair();
+  HideDialPanel();
   CurrentChart() = GetChartSlot(entry->ChartIds[0]);
   QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
@@ -517,6 +569,17 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
   const qreal dpr = images_[static_cast<std::size_t>(std::clamp(e, 0, 17))].devicePixelRatio();
   const QPointF device = position * dpr;
   PageHitResult hit = HitTestChartPage(e, static_cast<float>(device.x()), static_cast<float>(device.y()));
+  if (hit.Kind == 7) {
+    // A dial's hub: the first click shows the pointer panel, later ones turn the pointer there.
+    EndPendingPair();
+    if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) {
+      SetPointer(hit.Wheel, hit.Longitude);
+    } else {
+      ShowDialPanel(hit.Wheel);
+    }
+    return hit;
+  }
+  if (hit.Wheel > 0) HideDialPanel();
   if (!PairPending()) {
     if (hit.Kind == 1 || hit.Kind == 2) {
       first_point_ = device;
@@ -554,6 +617,69 @@ PageHitResult ChartView::DoubleClickPicture(QPointF position) {
   // Only a found item is interpreted; a grid corner or empty place opens nothing.
   if (hit.Kind != 0) ShowHit(hit, false);
   return hit;
+}
+
+bool ChartView::DialPanelVisible() const { return dial_panel_->isVisible(); }
+
+void ChartView::ShowDialPanel(int wheel) {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
+  const qreal dpr = images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
+  dial_panel_->adjustSize();
+  // Centred on the wheel, half the hub's radius above its centre.
+  dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0),
+                    qRound((w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
+  dial_panel_->show();
+  dial_panel_->raise();
+  dial_wheel_ = wheel;
+}
+
+void ChartView::HideDialPanel() {
+  dial_panel_->hide();
+  dial_wheel_ = 0;
+}
+
+void ChartView::SetPointer(int wheel, double position) {
+  DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  page->PageWheels[static_cast<std::size_t>(wheel - 1)].PointerPosition = static_cast<std::int32_t>(std::lround(position));
+  Redraw();
+  ShowDialPanel(wheel);
+}
+
+void ChartView::StepPointer(bool forward) {
+  DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || dial_wheel_ < 1) return;
+  DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+  const double degrees = [&] {
+    const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, std::max<int>(1, w.NumCharts), true);
+    return d.DialDegrees > 0 ? static_cast<double>(d.DialDegrees) : 360.0;
+  }();
+  double p = w.PointerPosition;
+  if (pointer_step_mode_ == 2) {
+    // To the next (or previous) point of the pointer's chart, on the dial's scale.
+    const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : ViewEntry(shown_entry_)->ChartIds[0]);
+    double step = forward ? 1.0 : -1.0;  // no point: one degree
+    double nearest = degrees + 1;
+    if (IsValidSlot(slot)) {
+      const ChartSlot& s = ChartTable(slot);
+      for (int k = 1; k <= s.DisplayedCount; ++k) {
+        const int point = s.DisplayList[static_cast<std::size_t>(k)];
+        const double lon = std::fmod(s.Longitude[static_cast<std::size_t>(point)], degrees);
+        // Distance from the pointer in the stepping direction, more than half a degree on.
+        double d = forward ? lon - p : p - lon;
+        d = std::fmod(std::fmod(d, degrees) + degrees, degrees);
+        if (d > 0.5 && d < nearest) nearest = d;
+      }
+    }
+    if (nearest <= degrees) step = forward ? nearest : -nearest;
+    p += step;
+  } else {
+    p += forward ? 1 : -1;
+  }
+  p = std::fmod(std::fmod(p, degrees) + degrees, degrees);
+  SetPointer(dial_wheel_, p);
 }
 
 void ChartView::RightClick(QPointF, QPoint global) { options_menu_->popup(global); }

@@ -14,6 +14,7 @@
 
 #include "halcyra/chartwindows/hit_testing.h"
 
+class QFrame;
 class QMenu;
 class QTimer;
 
@@ -80,6 +81,12 @@ class ChartView : public QWidget {
   bool SendImage(const std::string& path, std::string& error);
   void CopySendCommand();
 
+  // The dial pointer: the panel over a dial's hub, its stepper and step mode (0 degree, 2 planet).
+  bool DialPanelVisible() const;
+  int DialPanelWheel() const { return dial_wheel_; }
+  void StepPointer(bool forward);
+  int& PointerStepMode() { return pointer_step_mode_; }
+
   QMenu* ChartOptionsMenu() const { return options_menu_; }
   QWidget* Picture() const;
 
@@ -103,7 +110,15 @@ class ChartView : public QWidget {
   void ShowHit(const PageHitResult& hit, bool pair);
   void RightClick(QPointF position, QPoint global);
 
+  void ShowDialPanel(int wheel);
+  void HideDialPanel();
+  void SetPointer(int wheel, double position);
+
   std::unique_ptr<Ui::ChartView> ui_;
+  QFrame* dial_panel_ = nullptr;
+  QMenu* pointer_menu_ = nullptr;
+  int dial_wheel_ = 0;
+  int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;
   QMenu* options_menu_ = nullptr;
   QTimer* pair_timer_ = nullptr;

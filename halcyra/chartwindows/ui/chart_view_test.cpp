@@ -43,6 +43,7 @@ class ChartViewTest : public test::PagesTest {
  protected:
   void SetUp() override {
     PagesTest::SetUp();
+    FolderTable().paths[kFolderWheelsDials] = test::SourceDataDir() + "defaults/Wheels & Dials/";
     ResetChartViewEntries();
     PutChart(1, 7, "Ada");
     // Four points well apart, so each glyph stands at its own longitude.
@@ -165,6 +166,39 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
     QApplication::sendEvent(view_->Picture(), &down);
     EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
   }
+}
+
+TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
+  WheelOrDial() = 1;
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("dial.pag"), {7}));
+  DisplayedWheel& w = DisplayedPage(1)->PageWheels[0];
+  const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, 1, true);
+  const double degrees = d.DialDegrees > 0 ? d.DialDegrees : 360.0;
+  const double left = d.FixedAnchor ? d.AnchorDegrees : ChartTable(1).Cusps[1];  // the angle at the left
+  const double dpr = view_->EntryImage(1).devicePixelRatio();
+  const QPointF hub_left((w.CentreX - w.InnerRadius / 2.0) / dpr, w.CentreY / dpr);
+
+  w.PointerPosition = 7;
+  PageHitResult hit = view_->ClickPicture(hub_left);
+  EXPECT_EQ(hit.Kind, 7);
+  EXPECT_TRUE(view_->DialPanelVisible());
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition, 7);  // the first click only shows the panel
+
+  view_->ClickPicture(hub_left);  // the second turns the pointer to the mouse, on the dial's scale
+  const double expected = std::fmod(std::fmod(degrees * left / 360.0, degrees) + degrees, degrees);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, std::fmod(std::round(expected), degrees), 0.51);
+  const int before = DisplayedPage(1)->PageWheels[0].PointerPosition;
+  view_->StepPointer(true);
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition, static_cast<int>(std::fmod(before + 1, degrees)));
+  view_->StepPointer(false);
+  view_->StepPointer(false);
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
+            static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
+
+  // A click on the wheel away from the hub puts the panel away.
+  view_->ClickPicture(QPointF((w.CentreX - w.Radius * 0.6) / dpr, w.CentreY / dpr));
+  EXPECT_FALSE(view_->DialPanelVisible());
+  WheelOrDial() = 0;
 }
 
 // Pixels that are not (nearly) white in a box.
