@@ -353,6 +353,7 @@ void ChartView::RowSelected() {
   shown_entry_ = e;
   EndPendingPair();
   HideDialPanel();
+  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
   CurrentChart() = GetChartSlot(entry->ChartIds[0]);
   QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);

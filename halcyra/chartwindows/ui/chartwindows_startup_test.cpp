@@ -26,7 +26,11 @@
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -89,6 +93,12 @@ class ChartViewStartupTest : public test::TempHomeTest {
   }
   std::unique_ptr<MainWindow> window_;
 };
+
+// The shots added pages; the walk goes on with the first one only.
+void ClearImagesForShots(ChartView& view) {
+  view.ClearImages();
+  view.ShowChartsOnPage(ViewPageFiles()[0], {ChartTable(CurrentChart()).ChartId});
+}
 
 // A displayed point at least 12 degrees from every other one: its glyph stands at its longitude.
 int LonePoint(const ChartSlot& s) {
@@ -155,8 +165,44 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
     EXPECT_GT(QFile(QString::fromStdString(home() + "HYPage." + ext)).size(), 500) << ext;
   }
   if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
+    const QString dir(shots);
     QApplication::processEvents();
-    view.grab().save(QString(shots) + "/chart_view_e2e.png");
+    view.grab().save(dir + "/chart_view_e2e.png");
+    view.SetViewType(1);
+    QApplication::processEvents();
+    view.grab().save(dir + "/chart_view_preview.png");
+    view.SetViewType(0);
+    CopyDialog copy(&view);
+    copy.show();
+    QApplication::processEvents();
+    copy.grab().save(dir + "/copy_dialog.png");
+    AspectHighlightDialog highlight(&view);
+    highlight.show();
+    QApplication::processEvents();
+    highlight.grab().save(dir + "/aspect_highlight.png");
+    FontSelectDialog fonts(&view);
+    fonts.show();
+    QApplication::processEvents();
+    fonts.grab().save(dir + "/font_selection.png");
+    SlotEvents(slot) = {ChartEvent{test::MakeChart("Wedding", 2015, 6, 1, 15, 0, 0, 0.0f, 51.48f, 0.0f, "UT",
+                                                  "Greenwich", "England").Details, ""}};
+    EventSelectionPanel events(slot, [](int) {}, &view);
+    events.show();
+    QApplication::processEvents();
+    events.grab().save(dir + "/event_selection.png");
+    // A dial with its pointer panel.
+    WheelOrDial() = 1;
+    view.ShowChartsOnPage(FolderPath(kFolderProgram) + "dial.pag", {ChartTable(slot).ChartId});
+    const DisplayedWheel& dial = DisplayedPage(view.SelectedEntry())->PageWheels[0];
+    const double r = view.EntryImage(view.SelectedEntry()).devicePixelRatio();
+    const QPointF hub((dial.CentreX - dial.InnerRadius / 2.0) / r, dial.CentreY / r);
+    view.ClickPicture(hub);
+    view.ClickPicture(hub);
+    QApplication::processEvents();
+    view.grab().save(dir + "/chart_view_dial.png");
+    WheelOrDial() = 0;
+    view.SelectRow(1);
+    ClearImagesForShots(view);
   }
 
   // View > Page Topic Index: the chosen page becomes a second entry of the chart view.

@@ -47,6 +47,7 @@ EventSelectionPanel::EventSelectionPanel(int slot, std::function<void(int)> on_a
   connect(ui_->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui_->btnEventsEdit, &QPushButton::clicked, this, &EventSelectionPanel::EditEvents);
   connect(ui_->chkTransparent, &QCheckBox::toggled, this, [this](bool on) { SetFormTransparency(this, on); });
+  resize(sizeHint().expandedTo(minimumSize()));
   RestoreWindowPlacement(this, "frmEventSel", 0);
   FillEventSelList(EventIndex());
 }
