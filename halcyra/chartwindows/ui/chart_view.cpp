@@ -628,9 +628,9 @@ void ChartView::ShowDialPanel(int wheel) {
   const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
   const qreal dpr = images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
   dial_panel_->adjustSize();
-  // Centred on the wheel, half the hub's radius above its centre.
+  // Centred on the wheel inside the hub, above the pointer's degree text (drawn at half the hub).
   dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0),
-                    qRound((w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
+                    qRound((w.CentreY - w.InnerRadius * 0.72) / dpr - dial_panel_->height() / 2.0));
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;
