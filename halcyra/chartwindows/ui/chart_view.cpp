@@ -28,6 +28,7 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -298,8 +299,28 @@ void ChartView::FillRows() {
 
 bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector<int>& chart_ids) {
   if (chart_ids.empty()) return false;
+  if (!FileExists(page_file)) {
+    ShowMessage("Page file not found: " + page_file, kMbIconStop, "Halcyra");
+    return false;
+  }
+  const int needed = std::max<int>(1, PageFileChartCount(page_file));
+  if (static_cast<int>(chart_ids.size()) > needed) {
+    // As many pages as the charts fill; charts left over in an incomplete group are not shown.
+    bool shown = false;
+    for (std::size_t i = 0; i + needed <= chart_ids.size(); i += static_cast<std::size_t>(needed)) {
+      shown = OpenPage(page_file, std::vector<int>(chart_ids.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   chart_ids.begin() + static_cast<std::ptrdiff_t>(i) + needed)) ||
+              shown;
+    }
+    return shown;
+  }
+  return OpenPage(page_file, chart_ids);
+}
+
+bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& chart_ids) {
   std::vector<int> ids = chart_ids;
   const int needed = PageFileChartCount(page_file);
+  // Too few charts for the page: the last one fills the remaining places.
   while (static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
   const int entry = StorePageEntry(page_file, ids);
   images_[static_cast<std::size_t>(entry)] = QImage();
@@ -385,12 +406,28 @@ QSize ChartView::PictureSizeFor(int entry) const {
   const ChartViewEntry* e = ViewEntry(entry);
   QSize area = ui_->pictureArea->viewport()->size();
   area = area.expandedTo(QSize(200, 150));
-  if (!e || e->ViewType == 0) return area;
+  if (!e || (e->ViewType == 0 && !e->NormalViewUnavailable)) return area;
+  // The sheet's height to width: the page's printed format, else a portrait printer page.
+  double p = 6815.0 / 4676.0;
+  if (auto page = ReadPageFile(e->PageFile, 0, false)) {
+    for (int i = 1; i <= page->NumFormats(); ++i) {
+      auto f = page->GetFormat(i);
+      if (f && f->ForPrinter() && f->XPixels() > 0 && f->YPixels() > 0) {
+        p = static_cast<double>(f->YPixels()) / f->XPixels();
+        break;
+      }
+    }
+  }
   const double zoom = std::max(25, e->Zoom) / 100.0;
-  if (e->ViewType == 1) return QSize(static_cast<int>(area.width() * zoom), static_cast<int>(area.height() * zoom));
-  // Scrolling preview: the page's full width, as tall as a portrait sheet.
-  const int w = static_cast<int>((area.width() - ui_->pictureArea->verticalScrollBar()->sizeHint().width()) * zoom);
-  return QSize(w, static_cast<int>(w * 297.0 / 210.0));
+  const double w = area.width(), h = area.height();
+  if (e->ViewType == 1) {
+    // The whole sheet fitted into the area (and then zoomed).
+    const QSize fit = h / w <= p ? QSize(qRound(h / p), qRound(h)) : QSize(qRound(w), qRound(p * w));
+    return QSize(qRound(fit.width() * zoom), qRound(fit.height() * zoom));
+  }
+  // Scrolling preview: the sheet as wide as the area (less its scroll bar), scrolled down.
+  const double sheet_w = (w - ui_->pictureArea->verticalScrollBar()->sizeHint().width()) * zoom;
+  return QSize(qRound(sheet_w), qRound(p * sheet_w));
 }
 
 bool ChartView::Redraw() {
@@ -444,6 +481,8 @@ bool ChartView::Redraw() {
   entry->DrawnWidth = size.width();
   entry->DrawnHeight = size.height();
   picture_->SetImage(&images_[static_cast<std::size_t>(e)]);
+  // A full-page preview shows the sheet in the middle of the area.
+  ui_->pictureArea->setAlignment(entry->ViewType == 1 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
   shown_entry_ = e;
   QRadioButton* options_buttons[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options_buttons[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);

@@ -45,7 +45,8 @@ class ChartView : public QWidget {
   explicit ChartView(QWidget* parent = nullptr);
   ~ChartView() override;
 
-  // Stores the page as a new entry for the charts (chart ids), selects its row and draws it.
+  // Shows the charts (chart ids) on the page: as many pages as the charts fill, each a new entry
+  // whose row is selected and drawn; too few charts for the page fill it with the last one.
   bool ShowChartsOnPage(const std::string& page_file, const std::vector<int>& chart_ids);
   // The page browser's Apply: the selected entry takes the page and is redrawn.
   void ApplyPage(const std::string& page_file);
@@ -98,6 +99,7 @@ class ChartView : public QWidget {
 
  private:
   friend class ChartPicture;
+  bool OpenPage(const std::string& page_file, const std::vector<int>& chart_ids);
   void BuildMenus();
   void Layout();
   void RowSelected();

@@ -25,6 +25,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/pages/pages_test_fixture.h"
+#include "platform/message_backend.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
 
@@ -135,6 +136,14 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_EQ(view_->ShownEntry(), 2);
   view_->PreviousPage();
 
+  // Five charts on a two-chart page open two pages; the fifth chart is left over.
+  const int rows = ChartViewRowCount();
+  EXPECT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7, 7, 7, 7}));
+  EXPECT_EQ(ChartViewRowCount(), rows + 2);
+  EXPECT_FALSE(view_->ShowChartsOnPage(Page("missing.pag"), {7}));
+  EXPECT_EQ(messages().shown.back().prompt, "Page file not found: " + Page("missing.pag"));
+  view_->SelectRow(1);
+
   // Print preview (scrolling) is a portrait sheet; the zoom widens it; page sizes redraw.
   view_->SetViewType(2);
   const QSize sheet = view_->EntryImage(1).deviceIndependentSize().toSize();
@@ -151,6 +160,13 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
   QApplication::sendEvent(view_->Picture(), &up);
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+
+  // The full-page preview is a whole sheet inside the area.
+  view_->SetViewType(1);
+  view_->SetZoom(100);
+  const QSize full = view_->EntryImage(1).deviceIndependentSize().toSize();
+  EXPECT_GT(full.height(), full.width());
+  EXPECT_LE(full.height(), area->viewport()->height() + 1);
 
   view_->SetViewType(0);
   view_->SelectPageSize(2);  // the printed page of uni.pag
