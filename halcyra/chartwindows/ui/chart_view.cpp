@@ -699,7 +699,10 @@ void ChartView::StepPointer(bool forward) {
   double p = w.PointerPosition;
   if (pointer_step_mode_ == 2) {
     // To the next (or previous) point of the pointer's chart, on the dial's scale.
-    const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : ViewEntry(shown_entry_)->ChartIds[0]);
+    // The pointer's chart, else the wheel's own first chart.
+    const ChartViewEntry* entry = ViewEntry(shown_entry_);
+    const int first = std::clamp<int>(w.ChartNum[0], 1, std::max(1, entry->NumCharts));
+    const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : entry->ChartIds[static_cast<std::size_t>(first - 1)]);
     double step = forward ? 1.0 : -1.0;  // no point: one degree
     double nearest = degrees + 1;
     if (IsValidSlot(slot)) {
