@@ -21,6 +21,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/page_entries.h"
@@ -156,8 +157,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->ImageButton, &QPushButton::clicked, this, &ChartView::CopySendCommand);
   connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
   // Features of other windows that are not here yet stay disabled.
+  connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
   for (QPushButton* b : {ui_->btnCharts, ui_->btnWheel, ui_->animPage, ui_->TransitButton, ui_->RectifyButton,
-                         ui_->PrintButton, ui_->ReportButton, ui_->SaveButton}) {
+                         ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
   BuildMenus();
@@ -398,6 +400,8 @@ void ChartView::UpdateButtons() {
   ui_->btnNextPage->setEnabled(any && ui_->ChartList->currentRow() + 1 < ui_->ChartList->count());
   ui_->btnPrevPage->setEnabled(any && ui_->ChartList->currentRow() > 0);
   ui_->optViewType0->setVisible(!any || !e->NormalViewUnavailable);
+  // One chart that is not yet in a chart file can be saved from here.
+  ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
 }
@@ -543,6 +547,22 @@ void ChartView::SwapCharts() {
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(entry->RowText));
   CurrentChart() = GetChartSlot(entry->ChartIds[0]);
   Redraw();
+}
+
+void ChartView::SaveChart() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  MainWindow* main = MainMenu();
+  if (!e || e->NumCharts != 1 || !main) return;
+  // The main window's Save works on its selected chart: select this page's chart there.
+  const CalculatedChartList& list = hy::ChartList();
+  for (int row = 1; row <= list.NumListCharts(); ++row) {
+    if (list.ListChartIds[static_cast<std::size_t>(row - 1)] == e->ChartIds[0]) {
+      main->SelectSingleChart(row);
+      if (QAction* save = main->Action("ChartSave")) save->trigger();
+      break;
+    }
+  }
+  UpdateButtons();
 }
 
 void ChartView::ClearImages() {

@@ -68,6 +68,8 @@ class ChartView : public QWidget {
   void SelectPageSize(int index);  // 0-based in the page-size list
   void SwapCharts();
   void ClearImages();
+  // Save: the page's one chart through the main window's Save.
+  void SaveChart();
 
   // A left press at a picture point (device-independent pixels); returns the hit.
   PageHitResult ClickPicture(QPointF position);

@@ -138,6 +138,7 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   EXPECT_NE(ViewEntry(e)->Caption.find("Ada"), std::string::npos);
   ASSERT_FALSE(view.EntryImage(e).isNull());
   EXPECT_TRUE(w.Action("LastImage")->isEnabled());
+  EXPECT_TRUE(view.findChild<QPushButton*>("SaveButton")->isEnabled());  // a cast chart not yet in a file
 
   // A click on a planet's glyph, where the wheel drawing placed it, names the planet.
   const int slot = CurrentChart();
