@@ -37,11 +37,14 @@
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/grid_settings.h"
+#include "halcyra/wheel/ui/grid_settings_dialog.h"
 #include "ui_chart_view.h"
 
 namespace hy {
@@ -261,6 +264,13 @@ void ChartView::BuildMenus() {
     ShowFontSelectionDialog(this);
     DisplayOptions().UpdateForms();
   });
+  grid_separator_ = options_menu_->addSeparator();
+  grid_separator_->setObjectName("SepBar21");
+  grid_settings_ = options_menu_->addAction("&Grid Settings");
+  grid_settings_->setObjectName("mnuGridSettings");
+  connect(grid_settings_, &QAction::triggered, this, &ChartView::OpenGridSettings);
+  grid_separator_->setVisible(false);
+  grid_settings_->setVisible(false);
   options_menu_->addSeparator();
   QAction* redraw = options_menu_->addAction("Re&Draw");
   connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
@@ -745,7 +755,51 @@ void ChartView::StepPointer(bool forward) {
   SetPointer(dial_wheel_, p);
 }
 
-void ChartView::RightClick(QPointF, QPoint global) { options_menu_->popup(global); }
+std::string ChartView::ObjectNameAt(QPointF position) const {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page) return std::string();
+  const QPointF device = position * images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
+  // The topmost (last drawn) object whose box holds the point.
+  const auto& records = page->PageObjectList.Records;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    if (it->ObjectClassID < 1) continue;
+    if (device.x() >= it->Left && device.x() <= it->Right && device.y() >= it->Top && device.y() <= it->Bottom) {
+      const PageObjectClass* type = PageObjectTypes().Class(it->ObjectClassID);
+      return type ? type->FullName() : std::string();
+    }
+  }
+  return std::string();
+}
+
+void ChartView::RightClick(QPointF position, QPoint global) {
+  // Grid settings are offered over a half grid only.
+  const bool half_grid = ObjectNameAt(position) == "Half Grid";
+  grid_separator_->setVisible(half_grid);
+  grid_settings_->setVisible(half_grid);
+  options_menu_->popup(global);
+}
+
+void ChartView::OpenGridSettings() {
+  MainSettingsRecord& m = MainSettings();
+  GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
+  auto keep = [&grid] {
+    MainSettingsRecord& s = MainSettings();
+    s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
+    s.AngleInDMS = grid.AngleInDMS;
+    s.AngleBaseTo180 = grid.AngleBaseTo180;
+  };
+  GridSettingsDialog dialog(grid, [this, keep] {
+    keep();
+    DoReDraw();
+  }, this);
+  dialog.exec();
+  keep();
+  if (GridSettingsSaved()) {
+    GridSettingsSaved() = false;
+    DoReDraw();
+    DisplayOptions().UpdateForms();
+  }
+}
 
 bool ChartView::CopyToClipboard() {
   const int e = shown_entry_;

@@ -14,6 +14,7 @@
 
 #include "halcyra/chartwindows/hit_testing.h"
 
+class QAction;
 class QFrame;
 class QMenu;
 class QTimer;
@@ -91,6 +92,10 @@ class ChartView : public QWidget {
   int& PointerStepMode() { return pointer_step_mode_; }
 
   QMenu* ChartOptionsMenu() const { return options_menu_; }
+  // The name of the page object under a picture point ("" for none), as a right click finds it.
+  std::string ObjectNameAt(QPointF position) const;
+  void RightClick(QPointF position, QPoint global);
+  void OpenGridSettings();
   QWidget* Picture() const;
 
  protected:
@@ -112,7 +117,6 @@ class ChartView : public QWidget {
   void OpenPageBrowser();
   void PageKey(bool page_down);
   void ShowHit(const PageHitResult& hit, bool pair);
-  void RightClick(QPointF position, QPoint global);
 
   void ShowDialPanel(int wheel);
   void HideDialPanel();
@@ -121,6 +125,8 @@ class ChartView : public QWidget {
   std::unique_ptr<Ui::ChartView> ui_;
   QFrame* dial_panel_ = nullptr;
   QMenu* pointer_menu_ = nullptr;
+  QAction* grid_separator_ = nullptr;
+  QAction* grid_settings_ = nullptr;
   int dial_wheel_ = 0;
   int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -215,6 +217,28 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
   view_->ClickPicture(QPointF((w.CentreX - w.Radius * 0.6) / dpr, w.CentreY / dpr));
   EXPECT_FALSE(view_->DialPanelVisible());
   WheelOrDial() = 0;
+}
+
+TEST_F(ChartViewTest, RightClickOffersGridSettingsOverAHalfGridOnly) {
+  int half_grids = 0;
+  for (const char* page : {"grid.pag", "whlgrid.pag"}) {
+    ASSERT_TRUE(view_->ShowChartsOnPage(Page(page), {7}));
+    for (const DrawnObject& r : DisplayedPage(view_->ShownEntry())->PageObjectList.Records) {
+      if (r.ObjectClassID < 1) continue;
+      const double dpr = view_->EntryImage(view_->ShownEntry()).devicePixelRatio();
+      const QPointF centre((r.Left + r.Right) / 2.0 / dpr, (r.Top + r.Bottom) / 2.0 / dpr);
+      const std::string name = view_->ObjectNameAt(centre);
+      view_->RightClick(centre, QPoint(10, 10));
+      auto* item = view_->findChild<QAction*>("mnuGridSettings");
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->isVisible(), name == "Half Grid") << page << " " << name;
+      view_->ChartOptionsMenu()->hide();
+      if (r.ObjectClassID == 8) EXPECT_EQ(name, "Half Grid");
+      if (name == "Half Grid") ++half_grids;
+    }
+  }
+  EXPECT_GT(half_grids, 0);
+  EXPECT_EQ(view_->ObjectNameAt(QPointF(-5, -5)), "");
 }
 
 // Pixels that are not (nearly) white in a box.
