@@ -31,7 +31,9 @@
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/wheel_object.h"
@@ -42,6 +44,7 @@
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
@@ -208,6 +211,10 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     const int code = mode_codes[i];
     connect(a, &QAction::triggered, this, [this, code] { pointer_step_mode_ = code; });
   }
+  pointer_menu_->addSeparator();
+  QAction* orb = pointer_menu_->addAction("Change Orb...");
+  orb->setObjectName("mnuOrb");
+  connect(orb, &QAction::triggered, this, &ChartView::ChangeDialOrb);
   connect(ptr_options, &QToolButton::clicked, this, [this, ptr_options] {
     pointer_menu_->popup(ptr_options->mapToGlobal(QPoint(0, ptr_options->height())));
   });
@@ -687,6 +694,23 @@ PageHitResult ChartView::DoubleClickPicture(QPointF position) {
   // Only a found item is interpreted; a grid corner or empty place opens nothing.
   if (hit.Kind != 0) ShowHit(hit, false);
   return hit;
+}
+
+bool ChartView::ChangeDialOrb() {
+  std::string text = FormatDegMin(MainSettings().DialOrb + 0.00007);
+  if (!AskUserInput("Midpoint Orb", "Enter the maximum orb within which midpoints may be found.", text)) return false;
+  double value = 0;
+  bool failed = false;
+  ParseAngle(text, value, failed);
+  if (failed) return false;
+  MainSettings().DialOrb = value;
+  WriteIniString(kSecProduct, "DialOrb", std::to_string(value));
+  if (dial_wheel_ > 0) {
+    const int wheel = dial_wheel_;
+    Redraw();
+    ShowDialPanel(wheel);
+  }
+  return true;
 }
 
 bool ChartView::DialPanelVisible() const { return dial_panel_->isVisible(); }

@@ -90,6 +90,8 @@ class ChartView : public QWidget {
   int DialPanelWheel() const { return dial_wheel_; }
   void StepPointer(bool forward);
   int& PointerStepMode() { return pointer_step_mode_; }
+  // "Change Orb...": the dial's midpoint orb, asked for as an angle and kept in the settings.
+  bool ChangeDialOrb();
 
   QMenu* ChartOptionsMenu() const { return options_menu_; }
   // The name of the page object under a picture point ("" for none), as a right click finds it.

@@ -26,7 +26,10 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/pages/pages_test_fixture.h"
+#include "halcyra/pages/ui/user_input_simple.h"
 #include "platform/message_backend.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -212,6 +215,29 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
   view_->StepPointer(false);
   EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
             static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
+
+  // Change Orb asks for an angle; a bad one changes nothing.
+  std::string asked;
+  SetUserInputScript([&](const std::string& title, const std::string&, std::string& text) {
+    asked = title + ": " + text;
+    text = "2 30";
+    return true;
+  });
+  const std::string kept_ini = MainSettingsPath();
+  MainSettingsPath() = home() + "Halcyra9.ini";
+  EXPECT_TRUE(view_->ChangeDialOrb());
+  EXPECT_NEAR(MainSettings().DialOrb, 2.5, 1e-9);
+  EXPECT_EQ(asked.rfind("Midpoint Orb: ", 0), 0u);
+  EXPECT_NEAR(std::stod(ReadIniString("Halcyra", "DialOrb", "0")), 2.5, 1e-6);
+  SetUserInputScript([](const std::string&, const std::string&, std::string& text) {
+    text = "not an angle";
+    return true;
+  });
+  EXPECT_FALSE(view_->ChangeDialOrb());
+  EXPECT_NEAR(MainSettings().DialOrb, 2.5, 1e-9);
+  SetUserInputScript(nullptr);
+  MainSettingsPath() = kept_ini;
+  MainSettings().DialOrb = 1.0;
 
   // A click on the wheel away from the hub puts the panel away.
   view_->ClickPicture(QPointF((w.CentreX - w.Radius * 0.6) / dpr, w.CentreY / dpr));
