@@ -10,6 +10,8 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
   // One instance works at a time: a later one passes its command line on and ends.
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
   hy::InstallChartPages();
+  hy::InstallPageDrawing();
+  hy::InstallChartWindows();
   hy::InstanceHandover handover;
   handover.Listen();
 

@@ -118,6 +118,14 @@ ReportCommand& ReportsCommand() {
 }
 
 void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
+namespace {
+ViewChartCommand& ViewChartCmd() {
+  static ViewChartCommand command;
+  return command;
+}
+}  // namespace
+
+void SetViewChartCommand(ViewChartCommand command) { ViewChartCmd() = std::move(command); }
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
 MainWindow* MainMenu() { return Instance(); }
 
@@ -289,9 +297,14 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ExitSystem", "E&xit", true), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
-  AddItem(view, "ViewChart", "Current &Chart", false);
-  AddItem(view, "ViewChGr", "Current C&hart+Grid", false);
-  AddItem(view, "ViewGrid", "Current &Grid", false);
+  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"ViewChart", "Current &Chart"},
+                                      {"ViewChGr", "Current C&hart+Grid"},
+                                      {"ViewGrid", "Current &Grid"}}) {
+    const std::string item = name;
+    connect(AddItem(view, item, caption, static_cast<bool>(ViewChartCmd())), &QAction::triggered, this, [this, item] {
+      if (ViewChartCmd()) ViewChartCmd()(this, item);
+    });
+  }
   AddItem(view, "ChartDualWheel", "&Dual Wheels...", false, QKeySequence(Qt::CTRL | Qt::Key_F1));
   AddItem(view, "ChartBiWheel", "&BiWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F2));
   AddItem(view, "ChartTriWheel", "&TriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F3));
@@ -302,7 +315,15 @@ void MainWindow::BuildMenus() {
           [this] {
             if (ViewPage()) ViewPage()(this);
           });
-  AddItem(view, "ClearImages", "Cl&ear Images...", false);
+  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"LastImage", "&Last Image"},
+                                      {"ClearImages", "Cl&ear Images..."}}) {
+    const std::string item = name;
+    QAction* action = AddItem(view, item, caption, static_cast<bool>(ViewChartCmd()));
+    action->setEnabled(false);  // the chart view enables them once it holds a page
+    connect(action, &QAction::triggered, this, [this, item] {
+      if (ViewChartCmd()) ViewChartCmd()(this, item);
+    });
+  }
 
   QMenu* reports = menuBar()->addMenu("&Reports");
   connect(AddItem(reports, "ReportCurrent", "&Current Chart", static_cast<bool>(ReportsCommand())),

@@ -40,6 +40,11 @@ void SetViewPageCommand(ViewPageCommand command);
 // this; unset, the items stay disabled.
 using ReportCommand = std::function<void(MainWindow* window, bool synastry)>;
 void SetReportCommand(ReportCommand command);
+// View > Current Chart, Current Chart+Grid, Current Grid, Last Image and Clear Images run through
+// this with the item's name ("ViewChart", "ViewChGr", "ViewGrid", "LastImage", "ClearImages");
+// unset, the items stay disabled.
+using ViewChartCommand = std::function<void(MainWindow* window, const std::string& item)>;
+void SetViewChartCommand(ViewChartCommand command);
 
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.

@@ -1,0 +1,269 @@
+#include "halcyra/chartwindows/hit_testing.h"
+
+#include <cmath>
+
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/wheel_geometry.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/wheel_design.h"
+
+namespace hy {
+namespace {
+
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+
+double FMod360(double a) { return a - std::floor(a / 360.0) * 360.0; }
+
+std::string SignNameOf(int sign) { return sign >= 1 && sign <= 12 ? SignNames()[static_cast<std::size_t>(sign - 1)] : ""; }
+
+DrawnGlyphLongitude& GlyphSource() {
+  static DrawnGlyphLongitude source;
+  return source;
+}
+
+DrawnGlyphHit& GlyphHitSource() {
+  static DrawnGlyphHit source;
+  return source;
+}
+
+// The design the wheel was drawn with, read the way the drawing reads it (the design read last stays
+// loaded, as the next hit test on the same wheel needs it again).
+struct LoadedDesign {
+  std::string file;
+  int charts = 0;
+  int dial = -1;
+  WheelDesignRecord design;
+};
+LoadedDesign& Loaded() {
+  static LoadedDesign loaded;
+  return loaded;
+}
+
+const WheelDesignRecord* DesignOf(const DisplayedWheel& w) {
+  const int charts = w.SmallWheel ? 6 : std::max<int>(1, w.NumCharts);
+  const std::string file = TrimBlanks(w.WheelFile);
+  const int dial = ChartViewWheelType();
+  LoadedDesign& loaded = Loaded();
+  if (loaded.file != file || loaded.charts != charts || loaded.dial != dial) {
+    loaded.file = file;
+    loaded.charts = charts;
+    loaded.dial = dial;
+    loaded.design = ReadObjectDesign(file, charts, dial == 1);
+  }
+  return &loaded.design;
+}
+
+float CircleRadius(const WheelDesignRecord& d, int circle, float radius) {
+  if (circle < 1 || circle > 20) return 0;
+  return radius * d.Radius[static_cast<std::size_t>(circle - 1)];
+}
+
+bool RingHolds(const WheelDesignRecord& d, int inner, int outer, float radius, float dist, float& r1, float& r2) {
+  if (inner < 1 || outer < 1) return false;
+  r1 = CircleRadius(d, inner, radius);
+  r2 = CircleRadius(d, outer, radius);
+  if (r1 > r2) std::swap(r1, r2);
+  return r1 <= dist && dist <= r2;
+}
+
+float AngularDistance(double a, double b) {
+  float d = static_cast<float>(std::fabs(a - b));
+  if (d > 270) d = 360 - d;
+  return d;
+}
+
+int HouseHolding(double m, const ChartSlot& s) {
+  if (EqualHouseDisplay()) return (static_cast<int>(FMod360(m - s.Cusps[1])) / 30) % 12 + 1;
+  return HouseOfLongitude(m, s.Cusps);
+}
+
+}  // namespace
+
+void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source) { GlyphSource() = std::move(source); }
+void SetDrawnGlyphHitSource(DrawnGlyphHit source) { GlyphHitSource() = std::move(source); }
+
+int ChartSlotFromRef(int ref) { return ref < 0 ? -ref : GetChartSlot(ref); }
+
+PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, float cusp_band) {
+  PageHitResult hit;
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  const ChartViewEntry* view = ViewEntry(entry);
+  if (!page || !view) return hit;
+
+  // The first wheel holding the mouse, lower positions first.
+  int w = 0;
+  float dist = 0;
+  for (int i = 1; i <= std::min<int>(page->PageWheelCount, kPageWheelSlots); ++i) {
+    const DisplayedWheel& r = page->PageWheels[static_cast<std::size_t>(i - 1)];
+    const float dx = x - r.CentreX, dy = y - r.CentreY;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d <= r.Radius) {
+      w = i;
+      dist = d;
+      break;
+    }
+  }
+  // Grids keep only their box, so a click on one names no point; a corner or header band never
+  // produces an item either.
+  if (w == 0) return hit;
+
+  const DisplayedWheel& r = page->PageWheels[static_cast<std::size_t>(w - 1)];
+  const WheelDesignRecord* design = DesignOf(r);
+  if (!design) return hit;
+  hit.Wheel = w;
+
+  const int design_charts = std::clamp<int>(r.NumCharts, 1, 5);
+  std::array<int, 6> slots{};
+  for (int c = 1; c <= design_charts; ++c) {
+    int page_chart = r.ChartNum[static_cast<std::size_t>(c - 1)];
+    if (page_chart < 1 || page_chart > view->NumCharts) page_chart = 1;
+    slots[static_cast<std::size_t>(c)] = GetChartSlot(view->ChartIds[static_cast<std::size_t>(page_chart - 1)]);
+  }
+  if (!IsValidSlot(slots[1])) return hit;
+
+  const int anchor_chart = std::clamp<int>(design->HouseAnchorChart, 1, design_charts);
+  const int anchor_slot = IsValidSlot(slots[static_cast<std::size_t>(anchor_chart)])
+                              ? slots[static_cast<std::size_t>(anchor_chart)]
+                              : slots[1];
+  const float l0 = design->FixedAnchor ? design->AnchorDegrees
+                                       : static_cast<float>(ChartTable(anchor_slot).Cusps[1]);
+  const float dx = x - r.CentreX, dy = y - r.CentreY;
+  const float m = static_cast<float>(FMod360(l0 + std::atan2(dy, -dx) * kRadToDeg));
+  hit.MouseLongitude = m;
+  hit.Reference = l0;
+
+  const ZodiacBlock& zodiac = design->Zodiac(1, 1);
+  const bool dial = zodiac.GlyphType == 4 || zodiac.GlyphType == 0 || design->DialDegrees != 360.0f;
+  if (dial && dist <= r.InnerRadius) {
+    hit.Kind = 7;
+    hit.Slot1 = hit.Slot2 = slots[1];
+    hit.Longitude = FMod360(design->DialDegrees * m / 360.0);
+    return hit;
+  }
+  // A glyph box the drawing recorded under the mouse names its point at once.
+  int glyph_place = 0, glyph_point = 0;
+  if (GlyphHitSource() && GlyphHitSource()(entry, x, y, glyph_place, glyph_point) && glyph_place >= 1 &&
+      glyph_place <= design_charts && IsValidSlot(slots[static_cast<std::size_t>(glyph_place)]) && glyph_point >= 1 &&
+      glyph_point <= kMaxPoints) {
+    const ChartSlot& s = ChartTable(slots[static_cast<std::size_t>(glyph_place)]);
+    hit.Kind = 1;
+    hit.Slot1 = hit.Slot2 = slots[static_cast<std::size_t>(glyph_place)];
+    hit.Point1 = hit.Point2 = glyph_point;
+    hit.House = s.House[static_cast<std::size_t>(glyph_point)];
+    hit.Longitude = s.Longitude[static_cast<std::size_t>(glyph_point)];
+    hit.Sign = SignOfLongitude(hit.Longitude);
+    return hit;
+  }
+  const bool both_circles = zodiac.InnerCircle > 0 && zodiac.OuterCircle > 0;
+  EqualHouseDisplay() = both_circles ? false : !DisplayOptions().ProportionalHouses();
+
+  // Cusp annotation rings: the first ring holding the mouse decides.
+  for (int c = 1; c <= design_charts; ++c) {
+    const int slot = slots[static_cast<std::size_t>(c)];
+    if (!IsValidSlot(slot)) continue;
+    for (int k = 1; k <= 2; ++k) {
+      const CuspBlock& cb = design->CuspAnnotation[static_cast<std::size_t>((c - 1) + 5 * (k - 1))];
+      float r1 = 0, r2 = 0;
+      if (!RingHolds(*design, cb.InnerCircle, cb.OuterCircle, r.Radius, dist, r1, r2)) continue;
+      const ChartSlot& s = ChartTable(slot);
+      hit.Slot1 = hit.Slot2 = slot;
+      const int h = HouseHolding(m, s);
+      for (int house : {h, h % 12 + 1}) {
+        const double cusp = EqualHouseDisplay() ? FMod360((house - 1) * 30.0 + s.Cusps[1]) : s.Cusps[house];
+        const float a = AngularDistance(m, cusp);
+        const int kind = a < tolerance / 2 ? 3 : (a < tolerance / 2 + cusp_band ? 4 : 0);
+        if (kind) {
+          hit.Kind = kind;
+          hit.House = house;
+          hit.Longitude = s.Cusps[house];
+          hit.Sign = SignOfLongitude(s.Cusps[house]);
+          return hit;
+        }
+      }
+      hit.Kind = 5;
+      hit.House = h;
+      hit.Longitude = s.Cusps[h];
+      hit.Sign = SignOfLongitude(s.Cusps[h]);
+      return hit;
+    }
+  }
+
+  // Planet rings: of overlapping rings the last chart decides.
+  for (int c = 1; c <= design_charts; ++c) {
+    const int slot = slots[static_cast<std::size_t>(c)];
+    if (!IsValidSlot(slot)) continue;
+    const PlanetRingBlock& ring = design->Planets[static_cast<std::size_t>(c - 1)];
+    float r1 = 0, r2 = 0;
+    if (!RingHolds(*design, ring.InnerCircle, ring.OuterCircle, r.Radius, dist, r1, r2)) continue;
+    ChartSlot& s = ChartTable(slot);
+    if (s.DisplayedCount <= 0) BuildDisplayedPoints(s, false);
+    // Where the drawing placed each glyph: from the drawing when it tells, else spread the same way.
+    PointArray<double> placed = s.DisplayLongitude;
+    bool from_drawing = static_cast<bool>(GlyphSource());
+    if (from_drawing) {
+      for (int k = 1; k <= s.DisplayedCount; ++k) {
+        const int p = s.DisplayList[static_cast<std::size_t>(k)];
+        double lon = 0;
+        if (!GlyphSource()(entry, w, c, p, lon)) {
+          from_drawing = false;
+          break;
+        }
+        placed[static_cast<std::size_t>(p)] = lon;
+      }
+    }
+    if (!from_drawing) {
+      HouseArray<float> shifts{};
+      ExpandHouseSectors(6.0f, s.Cusps[1], s.Longitude, placed, s.DisplayList, s.House, s.DisplayedCount, s.Cusps,
+                         shifts, DisplayOptions().HouseExpansion());
+    }
+    hit.Slot1 = hit.Slot2 = slot;
+    hit.Kind = 5;
+    hit.House = HouseHolding(m, s);
+    hit.Longitude = s.Cusps[hit.House];
+    hit.Sign = SignOfLongitude(hit.Longitude);
+    const float glyph_r = r1 + (r2 - r1) * ring.GlyphPosition;
+    const float glyph_band = r.Radius * ring.GlyphsFontSize / 300.0f;
+    for (int k = 1; k <= s.DisplayedCount; ++k) {
+      const int p = s.DisplayList[static_cast<std::size_t>(k)];
+      if (AngularDistance(m, placed[static_cast<std::size_t>(p)]) < tolerance / 2) {
+        hit.Kind = std::fabs(dist - glyph_r) <= glyph_band ? 1 : 2;
+        hit.Point1 = hit.Point2 = p;
+        hit.House = s.House[static_cast<std::size_t>(p)];
+        hit.Longitude = s.Longitude[static_cast<std::size_t>(p)];
+        hit.Sign = SignOfLongitude(hit.Longitude);
+        break;
+      }
+    }
+  }
+  return hit;
+}
+
+std::string DescribeHit(const PageHitResult& hit) {
+  switch (hit.Kind) {
+    case 1:
+    case 2:
+      return PointName(hit.Point1) + " in " + SignNameOf(hit.Sign) + ", house " + std::to_string(hit.House);
+    case 3:
+    case 4:
+      return "Cusp of house " + std::to_string(hit.House) + " in " + SignNameOf(hit.Sign);
+    case 5:
+      return "House " + std::to_string(hit.House);
+    case 6:
+      return PointName(hit.Point1) + " - " + PointName(hit.Point2);
+    case 7:
+      return "Dial pointer";
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace hy

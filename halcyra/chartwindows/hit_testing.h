@@ -1,0 +1,47 @@
+#pragma once
+// What lies under the mouse on a shown chart page: a point of a wheel ring, a house cusp, a house,
+// a cell of an aspect grid, or a dial hub. Nothing is kept between clicks: the clicked wheel's
+// geometry is rebuilt from what the page drawing left, the wheel design and the chart.
+#include <functional>
+#include <string>
+
+namespace hy {
+
+struct PageHitResult {
+  // 0 nothing, 1 point on its glyph, 2 point off its glyph radius, 3 cusp, 4 near a cusp, 5 house,
+  // 6 a pair of points (grid cell), 7 dial hub.
+  int Kind = 0;
+  int Point1 = 0, Point2 = 0;
+  int House = 0;
+  int Slot1 = 0, Slot2 = 0;
+  double Longitude = 0;
+  int Sign = 0;
+  int Wheel = 0;         // the wheel position hit (1..12), 0 none
+  float MouseLongitude = 0;
+  float Reference = 0;   // the longitude drawn at the left of the wheel
+};
+
+// A chart reference: minus a slot, or a chart id (reloaded into a slot when needed).
+int ChartSlotFromRef(int ref);
+
+// Hit test of page entry `entry` (1..17) at (x, y) in the picture's pixels. `tolerance` is the
+// angular width (degrees) of a point glyph, `cusp_band` the extra degrees that count as near a cusp.
+// `fallback_chart_id` is the chart whose pointer a dial follows when its wheel names none (the
+// wheel's first chart).
+PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance = 6, float cusp_band = 5);
+
+// The placed glyph longitudes of a drawn wheel, published by the page drawing: for a wheel of a
+// page entry and one of its charts (1..5), the longitude at which a point's glyph was drawn. Unset,
+// the hit test spreads the points itself the way the drawing does.
+using DrawnGlyphLongitude = std::function<bool(int entry, int wheel, int chart, int point, double& longitude)>;
+void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source);
+
+// The glyph the page drawing placed under a device point of a page entry: its chart place on the
+// wheel (1..5) and its point. Unset or finding nothing, the rings are searched by angle.
+using DrawnGlyphHit = std::function<bool(int entry, float x, float y, int& chart_place, int& point)>;
+void SetDrawnGlyphHitSource(DrawnGlyphHit source);
+
+// A short text naming the hit ("Sun in the 10th house", "Cusp of the 4th house", ...).
+std::string DescribeHit(const PageHitResult& hit);
+
+}  // namespace hy

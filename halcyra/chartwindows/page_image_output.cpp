@@ -1,0 +1,253 @@
+#include "halcyra/chartwindows/page_image_output.h"
+
+#include <gif_lib.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cctype>
+
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::vector<int> EntryCharts(const ChartViewEntry& e) {
+  return std::vector<int>(e.ChartIds.begin(), e.ChartIds.begin() + e.NumCharts);
+}
+
+int WriteToByteArray(GifFileType* gif, const GifByteType* data, int length) {
+  auto* out = static_cast<QByteArray*>(gif->UserData);
+  out->append(reinterpret_cast<const char*>(data), length);
+  return length;
+}
+
+bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& error) {
+  QSaveFile file(Q(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = "Unable to write to file: " + path + " (" + file.errorString().toStdString() + ")";
+    return false;
+  }
+  return true;
+}
+
+bool LaunchXdgEmail(const std::vector<std::string>& arguments, std::string& error) {
+  const QString program = QStandardPaths::findExecutable("xdg-email");
+  if (program.isEmpty()) {
+    error = "No mail program was found (xdg-email is missing).";
+    return false;
+  }
+  QStringList args;
+  for (const std::string& a : arguments) args << Q(a);
+  if (!QProcess::startDetached(program, args)) {
+    error = "The mail program could not be started.";
+    return false;
+  }
+  return true;
+}
+
+MailLauncher& Launcher() {
+  static MailLauncher launcher = &LaunchXdgEmail;
+  return launcher;
+}
+
+}  // namespace
+
+PageImageFormat ImageFormatOfPath(const std::string& path) {
+  std::string ext = QFileInfo(Q(path)).suffix().toLower().toStdString();
+  if (ext == "png") return PageImageFormat::kPng;
+  if (ext == "bmp") return PageImageFormat::kBmp;
+  if (ext == "jpg" || ext == "jpeg") return PageImageFormat::kJpeg;
+  if (ext == "gif") return PageImageFormat::kGif;
+  if (ext == "svg") return PageImageFormat::kSvg;
+  if (ext == "pdf") return PageImageFormat::kPdf;
+  return PageImageFormat::kUnknown;
+}
+
+const char* ImageFormatExtension(PageImageFormat format) {
+  switch (format) {
+    case PageImageFormat::kPng: return "png";
+    case PageImageFormat::kBmp: return "bmp";
+    case PageImageFormat::kJpeg: return "jpg";
+    case PageImageFormat::kGif: return "gif";
+    case PageImageFormat::kSvg: return "svg";
+    case PageImageFormat::kPdf: return "pdf";
+    default: return "";
+  }
+}
+
+bool WriteGifFile(const QImage& image, const std::string& path, std::string& error) {
+  if (image.isNull()) {
+    error = "There is no picture to write.";
+    return false;
+  }
+  const QImage indexed = image.convertToFormat(QImage::Format_RGB32)
+                             .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  QVector<QRgb> table = indexed.colorTable();
+  int colours = 2;
+  while (colours < table.size()) colours *= 2;  // giflib wants a power of two
+  ColorMapObject* map = GifMakeMapObject(colours, nullptr);
+  if (!map) {
+    error = "Out of memory making the GIF palette.";
+    return false;
+  }
+  for (int i = 0; i < colours; ++i) {
+    const QRgb c = i < table.size() ? table[i] : qRgb(0, 0, 0);
+    map->Colors[i] = {static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+                      static_cast<GifByteType>(qBlue(c))};
+  }
+  QByteArray bytes;
+  int status = 0;
+  GifFileType* gif = EGifOpen(&bytes, &WriteToByteArray, &status);
+  bool ok = gif != nullptr;
+  if (ok) ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) != GIF_ERROR;
+  if (ok) ok = EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) != GIF_ERROR;
+  for (int y = 0; ok && y < indexed.height(); ++y) {
+    ok = EGifPutLine(gif, const_cast<GifByteType*>(indexed.constScanLine(y)), indexed.width()) != GIF_ERROR;
+  }
+  if (gif) {
+    int close_error = 0;
+    if (EGifCloseFile(gif, &close_error) == GIF_ERROR) ok = false;
+  }
+  GifFreeMapObject(map);
+  if (!ok) {
+    error = "The GIF picture could not be made.";
+    return false;
+  }
+  return CommitBytes(bytes, path, error);
+}
+
+std::string PageSvgText(int entry, int width, int height) {
+  const ChartViewEntry* e = ViewEntry(entry);
+  if (!e || e->PageFile.empty() || width <= 0 || height <= 0) return std::string();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool failed = false;
+  {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setTitle("Halcyra chart page");
+    std::string sizes;
+    bool redraw = false;
+    PageRenderOptions options;
+    options.target.window_width = width;
+    options.target.window_height = height;
+    RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
+  }
+  if (failed) return std::string();
+  return bytes.toStdString();
+}
+
+bool SavePageImage(const PageImageRequest& request, const std::string& path, PageImageFormat format,
+                   std::string& error) {
+  const ChartViewEntry* e = ViewEntry(request.entry);
+  if (!e || e->PageFile.empty()) {
+    error = "There is no page to copy.";
+    return false;
+  }
+  const bool bitmap = format == PageImageFormat::kPng || format == PageImageFormat::kBmp ||
+                      format == PageImageFormat::kJpeg || format == PageImageFormat::kGif;
+  if (bitmap && (!request.shown || request.shown->isNull())) {
+    error = "The page has not been drawn.";
+    return false;
+  }
+  switch (format) {
+    case PageImageFormat::kGif:
+      return WriteGifFile(*request.shown, path, error);
+    case PageImageFormat::kPng:
+    case PageImageFormat::kBmp:
+    case PageImageFormat::kJpeg: {
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      const char* kind = format == PageImageFormat::kPng ? "PNG" : format == PageImageFormat::kBmp ? "BMP" : "JPEG";
+      const int quality = format == PageImageFormat::kJpeg ? std::clamp(request.jpeg_quality, 1, 100) : -1;
+      const QImage picture = format == PageImageFormat::kPng ? *request.shown
+                                                             : request.shown->convertToFormat(QImage::Format_RGB32);
+      if (!picture.save(&buffer, kind, quality)) {
+        error = std::string("The ") + kind + " picture could not be made.";
+        return false;
+      }
+      return CommitBytes(bytes, path, error);
+    }
+    case PageImageFormat::kSvg: {
+      const int w = request.shown && !request.shown->isNull() ? request.shown->width() : 800;
+      const int h = request.shown && !request.shown->isNull() ? request.shown->height() : 600;
+      const std::string svg = PageSvgText(request.entry, w, h);
+      if (svg.empty()) {
+        error = "The page could not be drawn as SVG.";
+        return false;
+      }
+      return CommitBytes(QByteArray::fromStdString(svg), path, error);
+    }
+    case PageImageFormat::kPdf: {
+      // Drawn on the printer's page layout, into memory first so a failed page never replaces a file.
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      bool failed = false;
+      {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(150);
+        pdf.setCreator("Halcyra");
+        pdf.setTitle(Q(e->Caption));
+        std::string sizes;
+        bool redraw = false;
+        RenderChartPage(kOutputFile, &pdf, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 2);
+      }
+      if (failed || bytes.isEmpty()) {
+        error = "The page could not be drawn as PDF.";
+        return false;
+      }
+      return CommitBytes(bytes, path, error);
+    }
+    default:
+      error = "Unknown picture format: " + path;
+      return false;
+  }
+}
+
+QMimeData* PageClipboardData(int entry, const QImage& shown) {
+  auto* data = new QMimeData;
+  data->setImageData(shown);
+  const std::string svg = PageSvgText(entry, shown.width(), shown.height());
+  if (!svg.empty()) data->setData("image/svg+xml", QByteArray::fromStdString(svg));
+  return data;
+}
+
+void SetMailLauncher(MailLauncher launcher) { Launcher() = launcher ? launcher : &LaunchXdgEmail; }
+
+bool SendFilesByMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files,
+                     std::string& error) {
+  std::vector<std::string> args{"--subject", subject, "--body", body};
+  for (const std::string& f : files) {
+    if (!QFileInfo::exists(Q(f))) {
+      error = "The file to send is missing: " + f;
+      return false;
+    }
+    args.push_back("--attach");
+    args.push_back(f);
+  }
+  return Launcher()(args, error);
+}
+
+}  // namespace hy

@@ -1,0 +1,47 @@
+#pragma once
+// Copies of a shown chart page: picture files (PNG, BMP, JPEG and GIF from the picture the window
+// drew; SVG and PDF drawn again), the clipboard data (a bitmap and SVG), and e-mail of a saved file.
+#include <string>
+#include <vector>
+
+class QImage;
+class QMimeData;
+
+namespace hy {
+
+enum class PageImageFormat { kPng, kBmp, kJpeg, kGif, kSvg, kPdf, kUnknown };
+
+// By the file name's extension, any letter case.
+PageImageFormat ImageFormatOfPath(const std::string& path);
+const char* ImageFormatExtension(PageImageFormat format);
+
+// Writes a GIF (giflib) of the picture reduced to 256 colours; false with `error` when it fails.
+bool WriteGifFile(const QImage& image, const std::string& path, std::string& error);
+
+struct PageImageRequest {
+  int entry = 0;              // the page entry (its page file and charts)
+  const QImage* shown = nullptr;  // the picture the window shows, for the bitmap formats
+  int jpeg_quality = 90;
+  bool monochrome = false;    // drawn-again formats in black on white
+};
+
+// Saves the entry's page as `path` in `format`. The file is written through a temporary file of
+// its own next to it, so an old file stays whole when the new one cannot be made. False with
+// `error` when nothing could be written.
+bool SavePageImage(const PageImageRequest& request, const std::string& path, PageImageFormat format,
+                   std::string& error);
+
+// The page drawn again as SVG text at the shown picture's size; empty when it could not be drawn.
+std::string PageSvgText(int entry, int width, int height);
+
+// The clipboard data of a page: the shown picture as an image and the page as SVG.
+QMimeData* PageClipboardData(int entry, const QImage& shown);
+
+// Hands the files to the desktop's mail program (xdg-email) as attachments. The launcher can be
+// replaced (tests).
+using MailLauncher = bool (*)(const std::vector<std::string>& arguments, std::string& error);
+void SetMailLauncher(MailLauncher launcher);
+bool SendFilesByMail(const std::string& subject, const std::string& body, const std::vector<std::string>& files,
+                     std::string& error);
+
+}  // namespace hy

@@ -1,0 +1,84 @@
+// The aspect highlighting and filtering panel: its orb bands, the filter's apply, and the filter
+// choices kept in the settings file.
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/aspect_highlight.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class AspectHighlightDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetMainSettings();
+  }
+  void TearDown() override {
+    ResetMainSettings();
+    TempHomeTest::TearDown();
+  }
+};
+
+TEST_F(AspectHighlightDialogTest, OrbBandsAreAddedDeletedAndKeptInOrder) {
+  AspectHighlightDialog dialog;
+  auto* list = dialog.findChild<QListWidget*>("lstOrbs");
+  ASSERT_EQ(list->count(), 3);  // no bands stored: three are offered
+  EXPECT_EQ(list->item(0)->text().toStdString(), AspectHighlightDialog::BandLine(1, 6));
+  EXPECT_EQ(list->item(2)->text().toStdString(), AspectHighlightDialog::BandLine(3, 2));
+
+  dialog.findChild<QRadioButton*>("optType5")->click();
+  dialog.AddBand();
+  dialog.AddBand();
+  EXPECT_DOUBLE_EQ(dialog.Working().BandOrb[3], 4);
+  EXPECT_EQ(dialog.Working().BandMultiplier[3], 1);
+  EXPECT_EQ(dialog.Working().BandMultiplier[4], 1);
+  for (int i = 0; i < 10; ++i) dialog.AddBand();
+  EXPECT_EQ(dialog.Working().BandOrb.size(), 10u);
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("btnAdd")->isEnabled());
+
+  // A band's orb stays between its neighbours, with a message.
+  dialog.SetBandOrb(1, 2.5);
+  EXPECT_NEAR(dialog.Working().BandOrb[0], 1.99, 1e-9);
+  dialog.SetBandOrb(2, 0.5);
+  EXPECT_NEAR(dialog.Working().BandOrb[1], 2.01, 1e-9);
+  EXPECT_EQ(messages().shown.size(), 2u);
+
+  for (int i = 0; i < 12; ++i) dialog.DeleteBand();
+  EXPECT_EQ(dialog.Working().BandOrb.size(), 1u);  // the last band stays
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("btnDel")->isEnabled());
+
+  // Apply hands the bands to the highlighting pens.
+  dialog.Apply();
+  EXPECT_EQ(MainSettings().HighlightAlgorithm, 5);
+  EXPECT_EQ(AspectHighlightOptions().HighlightType, 5);
+}
+
+TEST_F(AspectHighlightDialogTest, FilterChoicesApplyAtOnceAndTheSettingsFileKeepsThePattern) {
+  {
+    AspectHighlightDialog dialog;
+    dialog.findChild<QRadioButton*>("optFilter6")->click();  // auto apply is on by default
+    EXPECT_EQ(MainSettings().FilterAlgorithm, 6);
+  }
+  MainSettings().FilterAspectPattern = 4;
+  const std::string file = home() + "settings.ini";
+  WriteSettings(file);
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  const int section = text.indexOf("[AspectFilter]");
+  ASSERT_GE(section, 0);
+  EXPECT_GT(text.indexOf("AspectPattern=4", section), section);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,955 @@
+#include "halcyra/chartwindows/ui/chart_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QKeyEvent>
+#include <QActionGroup>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/grid_settings.h"
+#include "halcyra/wheel/ui/grid_settings_dialog.h"
+#include "ui_chart_view.h"
+
+namespace hy {
+
+// The page picture: paints the shown entry's image and passes mouse and keys to the window.
+class ChartPicture : public QWidget {
+ public:
+  explicit ChartPicture(ChartView* view) : QWidget(nullptr), view_(view) {
+    setObjectName("Window");
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::CrossCursor);
+  }
+  void SetImage(const QImage* image) {
+    image_ = image;
+    if (image_ && !image_->isNull()) resize(image_->deviceIndependentSize().toSize());
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (image_ && !image_->isNull()) {
+      p.drawImage(QPoint(0, 0), *image_);
+    } else {
+      p.fillRect(rect(), palette().window());
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    setFocus();
+    if (e->button() == Qt::LeftButton) view_->ClickPicture(e->position());
+    if (e->button() == Qt::RightButton) view_->RightClick(e->position(), e->globalPosition().toPoint());
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) view_->DoubleClickPicture(e->position());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_PageUp && e->modifiers() == Qt::NoModifier) {
+      view_->PageKey(false);
+    } else if (e->key() == Qt::Key_PageDown && e->modifiers() == Qt::NoModifier) {
+      view_->PageKey(true);
+    } else {
+      QWidget::keyPressEvent(e);
+    }
+  }
+
+ private:
+  ChartView* view_;
+  const QImage* image_ = nullptr;
+};
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int kViewTypes = 3;
+const int kZooms[] = {50, 75, 100, 125, 150, 200};
+
+std::function<void(const InterpSelectionRecord&)>& InterpOpener() {
+  static std::function<void(const InterpSelectionRecord&)> opener;
+  return opener;
+}
+
+ChartView*& Instance() {
+  static ChartView* view = nullptr;
+  return view;
+}
+
+int WheelOrDialValue() { return WheelOrDial(); }
+
+}  // namespace
+
+InterpSelectionRecord& InterpSelection() {
+  static InterpSelectionRecord record;
+  return record;
+}
+
+void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener) {
+  InterpOpener() = std::move(opener);
+}
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
+  ui_->setupUi(this);
+  setObjectName("ChartView");
+  setWindowFlag(Qt::Window);
+  picture_ = new ChartPicture(this);
+  ui_->pictureArea->setWidget(picture_);
+  ui_->pictureArea->setBackgroundRole(QPalette::Dark);
+  ui_->cmbWheelType->addItems({"Wheel", "Dial"});
+  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+  for (int z : kZooms) ui_->cmbZoom->addItem(QString::number(z) + "%", z);
+  ui_->cmbZoom->setCurrentIndex(2);
+
+  pair_timer_ = new QTimer(this);
+  pair_timer_->setInterval(3000);
+  pair_timer_->setSingleShot(true);
+  connect(pair_timer_, &QTimer::timeout, this, &ChartView::EndPendingPair);
+
+  connect(ui_->ChartList, &QListWidget::currentRowChanged, this, [this] {
+    if (!filling_rows_) RowSelected();
+  });
+  connect(ui_->btnPrevPage, &QPushButton::clicked, this, &ChartView::PreviousPage);
+  connect(ui_->btnNextPage, &QPushButton::clicked, this, &ChartView::NextPage);
+  QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
+  for (int i = 0; i < kViewTypes; ++i) {
+    connect(options[i], &QRadioButton::clicked, this, [this, i] { SetViewType(i); });
+  }
+  connect(ui_->cmbWheelType, &QComboBox::activated, this, [this](int i) { SetWheelOrDial(i); });
+  connect(ui_->cmbPageSize, &QComboBox::activated, this, [this](int i) { SelectPageSize(i); });
+  connect(ui_->cmbZoom, &QComboBox::activated, this, [this](int i) { SetZoom(kZooms[std::clamp(i, 0, 5)]); });
+  connect(ui_->btnPage, &QPushButton::clicked, this, &ChartView::OpenPageBrowser);
+  connect(ui_->ReDrawButton, &QPushButton::clicked, this, &ChartView::DoReDraw);
+  connect(ui_->SwapButton, &QPushButton::clicked, this, &ChartView::SwapCharts);
+  connect(ui_->ImageButton, &QPushButton::clicked, this, &ChartView::CopySendCommand);
+  connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
+  // Features of other windows that are not here yet stay disabled.
+  connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
+  for (QPushButton* b : {ui_->btnCharts, ui_->btnWheel, ui_->animPage, ui_->TransitButton, ui_->RectifyButton,
+                         ui_->PrintButton, ui_->ReportButton}) {
+    b->setEnabled(false);
+  }
+  BuildMenus();
+
+  // The dial pointer panel, shown over a dial's hub by a click there.
+  dial_panel_ = new QFrame(picture_);
+  dial_panel_->setObjectName("pnlDial");
+  dial_panel_->setFrameShape(QFrame::StyledPanel);
+  dial_panel_->setAutoFillBackground(true);
+  auto* dial_layout = new QHBoxLayout(dial_panel_);
+  dial_layout->setContentsMargins(3, 3, 3, 3);
+  auto* back = new QToolButton(dial_panel_);
+  back->setObjectName("btnSpinBack");
+  back->setArrowType(Qt::LeftArrow);
+  back->setAutoRepeat(true);
+  back->setAutoRepeatInterval(200);
+  back->setToolTip("Step the pointer back");
+  auto* fwd = new QToolButton(dial_panel_);
+  fwd->setObjectName("btnSpinForward");
+  fwd->setArrowType(Qt::RightArrow);
+  fwd->setAutoRepeat(true);
+  fwd->setAutoRepeatInterval(200);
+  fwd->setToolTip("Step the pointer forward");
+  auto* ptr_options = new QToolButton(dial_panel_);
+  ptr_options->setObjectName("btnPtrOptions");
+  ptr_options->setText("Options...");
+  dial_layout->addWidget(back);
+  dial_layout->addWidget(fwd);
+  dial_layout->addWidget(ptr_options);
+  connect(back, &QToolButton::clicked, this, [this] { StepPointer(false); });
+  connect(fwd, &QToolButton::clicked, this, [this] { StepPointer(true); });
+  pointer_menu_ = new QMenu("Pointer", this);
+  pointer_menu_->setObjectName("mnuHdr");
+  auto* modes = new QActionGroup(pointer_menu_);
+  const char* mode_names[2] = {"Step by &Degree", "Step by &Planet"};
+  const int mode_codes[2] = {0, 2};
+  for (int i = 0; i < 2; ++i) {
+    QAction* a = pointer_menu_->addAction(mode_names[i]);
+    a->setObjectName(QString("mnuPtr%1").arg(mode_codes[i]));
+    a->setCheckable(true);
+    a->setChecked(mode_codes[i] == pointer_step_mode_);
+    modes->addAction(a);
+    const int code = mode_codes[i];
+    connect(a, &QAction::triggered, this, [this, code] { pointer_step_mode_ = code; });
+  }
+  pointer_menu_->addSeparator();
+  QAction* orb = pointer_menu_->addAction("Change Orb...");
+  orb->setObjectName("mnuOrb");
+  connect(orb, &QAction::triggered, this, &ChartView::ChangeDialOrb);
+  connect(ptr_options, &QToolButton::clicked, this, [this, ptr_options] {
+    pointer_menu_->popup(ptr_options->mapToGlobal(QPoint(0, ptr_options->height())));
+  });
+  dial_panel_->hide();
+
+  // Display switch changes redraw the shown page (the start-up made the switches before this window).
+  DisplayOptions().SetRefresher(2, [] {
+    if (ChartViewExists()) ChartViewWindow().DisplayOptionRefresh();
+  });
+  FormMinMaxHook(this, 640, 480, 0, 0);
+  RestoreWindowPlacement(this, "ChartView", 2);
+  UpdateButtons();
+}
+
+ChartView::~ChartView() {
+  SaveWindowPlacement(this, "ChartView");
+  if (Instance() == this) Instance() = nullptr;
+}
+
+void ChartView::BuildMenus() {
+  options_menu_ = new QMenu("Chart &Options", this);
+  options_menu_->setObjectName("ChartOptions");
+  QMenu* display = options_menu_->addMenu("D&isplay Options");
+  display->setObjectName("DisplayOpt");
+  const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
+  const char* captions[5] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
+                             "Aspect &Glyphs Off", "&Nodal Opposition Off"};
+  for (int n = 1; n <= 5; ++n) {
+    QAction* a = display->addAction(captions[n - 1]);
+    a->setObjectName(names[n - 1]);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [a, n] {
+      DisplayOptionsClass::MenuItemState item{!a->isChecked(), a->text().toStdString()};
+      DisplayOptions().MenuToggle(item, n);
+      a->setChecked(item.checked);
+      a->setText(Q(item.caption));
+    });
+  }
+  connect(options_menu_, &QMenu::aboutToShow, this, [display] {
+    int n = 1;
+    for (QAction* a : display->actions()) {
+      DisplayOptionsClass::MenuItemState item{a->isChecked(), a->text().toStdString()};
+      DisplayOptions().MenuUpdate(item, n++);
+      a->setChecked(item.checked);
+      a->setText(Q(item.caption));
+    }
+  });
+  QAction* highlight = options_menu_->addAction("Aspect &Highlighting && Filtering...");
+  highlight->setObjectName("mnuAspectHighlighting");
+  connect(highlight, &QAction::triggered, this, [this] { ShowAspectHighlightDialog(this); });
+  QAction* fonts = options_menu_->addAction("&Fonts...");
+  fonts->setObjectName("Fonts");
+  connect(fonts, &QAction::triggered, this, [this] {
+    ShowFontSelectionDialog(this);
+    DisplayOptions().UpdateForms();
+  });
+  grid_separator_ = options_menu_->addSeparator();
+  grid_separator_->setObjectName("SepBar21");
+  grid_settings_ = options_menu_->addAction("&Grid Settings");
+  grid_settings_->setObjectName("mnuGridSettings");
+  connect(grid_settings_, &QAction::triggered, this, &ChartView::OpenGridSettings);
+  grid_separator_->setVisible(false);
+  grid_settings_->setVisible(false);
+  options_menu_->addSeparator();
+  QAction* redraw = options_menu_->addAction("Re&Draw");
+  connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
+  QAction* copy = options_menu_->addAction("&Copy/Send...");
+  connect(copy, &QAction::triggered, this, &ChartView::CopySendCommand);
+}
+
+ChartView& ChartViewWindow() {
+  if (!Instance()) Instance() = new ChartView(MainMenu());
+  return *Instance();
+}
+
+bool ChartViewExists() { return Instance() != nullptr; }
+
+void DestroyChartView() { delete Instance(); }
+
+int ChartView::SelectedEntry() const {
+  const int row = ui_->ChartList->currentRow();
+  return row < 0 ? 0 : ImageSlotOfIndex(row + 1);
+}
+
+const QImage& ChartView::EntryImage(int entry) const {
+  static const QImage none;
+  return entry >= 1 && entry <= 17 ? images_[static_cast<std::size_t>(entry)] : none;
+}
+
+void ChartView::FillRows() {
+  filling_rows_ = true;
+  ui_->ChartList->clear();
+  for (int r = 1; r <= ChartViewRowCount(); ++r) {
+    const ChartViewEntry* e = ViewEntry(ImageSlotOfIndex(r));
+    auto* item = new QListWidgetItem(Q(e ? e->RowText : std::string()));
+    item->setToolTip(Q(e ? e->Caption : std::string()));
+    ui_->ChartList->addItem(item);
+  }
+  filling_rows_ = false;
+}
+
+bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector<int>& chart_ids) {
+  if (chart_ids.empty()) return false;
+  if (!FileExists(page_file)) {
+    ShowMessage("Page file not found: " + page_file, kMbIconStop, "Halcyra");
+    return false;
+  }
+  const int needed = std::max<int>(1, PageFileChartCount(page_file));
+  if (static_cast<int>(chart_ids.size()) > needed) {
+    // As many pages as the charts fill; charts left over in an incomplete group are not shown.
+    bool shown = false;
+    for (std::size_t i = 0; i + needed <= chart_ids.size(); i += static_cast<std::size_t>(needed)) {
+      shown = OpenPage(page_file, std::vector<int>(chart_ids.begin() + static_cast<std::ptrdiff_t>(i),
+                                                   chart_ids.begin() + static_cast<std::ptrdiff_t>(i) + needed)) ||
+              shown;
+    }
+    return shown;
+  }
+  return OpenPage(page_file, chart_ids);
+}
+
+bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& chart_ids) {
+  std::vector<int> ids = chart_ids;
+  const int needed = PageFileChartCount(page_file);
+  // Too few charts for the page: the last one fills the remaining places.
+  while (static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
+  const int entry = StorePageEntry(page_file, ids);
+  images_[static_cast<std::size_t>(entry)] = QImage();
+  size_index_[static_cast<std::size_t>(entry)] = 0;
+  if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
+  FillRows();
+  if (isMinimized()) showNormal();
+  if (!isVisible()) show();
+  raise();
+  activateWindow();
+  // The newest entry is the last row.
+  ui_->ChartList->setCurrentRow(ChartViewRowCount() - 1);
+  if (MainWindow* main = MainMenu()) {
+    for (const char* name : {"LastImage", "ClearImages"}) {
+      if (QAction* a = main->Action(name)) a->setEnabled(true);
+    }
+  }
+  return !images_[static_cast<std::size_t>(entry)].isNull();
+}
+
+void ChartView::ApplyPage(const std::string& page_file) {
+  const int e = SelectedEntry();
+  if (ChartViewEntry* entry = ViewEntry(e)) {
+    entry->PageFile = page_file;
+    size_index_[static_cast<std::size_t>(e)] = 0;
+    DoReDraw();
+  }
+}
+
+void ChartView::DoReDraw() { Redraw(); }
+
+void ChartView::DisplayOptionRefresh() {
+  if (MainSettings().ViewChartAutoRedraw && isVisible()) Redraw();
+}
+
+void ChartView::PopulatePageSizesList(const std::string& sizes, int n) {
+  filling_sizes_ = true;
+  ui_->cmbPageSize->clear();
+  std::vector<std::string> names;
+  std::int16_t count = 0;
+  SplitString(sizes, names, count, "\t");
+  for (int i = 0; i < std::min<int>(count, 99); ++i) ui_->cmbPageSize->addItem(Q(names[static_cast<std::size_t>(i)]), i + 1);
+  if (n >= 1 && n <= ui_->cmbPageSize->count()) ui_->cmbPageSize->setCurrentIndex(n - 1);
+  filling_sizes_ = false;
+}
+
+void ChartView::RowSelected() {
+  const int e = SelectedEntry();
+  ChartViewEntry* entry = ViewEntry(e);
+  if (!entry) return;
+  shown_entry_ = e;
+  EndPendingPair();
+  HideDialPanel();
+  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+  CurrentChart() = GetChartSlot(entry->ChartIds[0]);
+  QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
+  options[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
+  UpdateButtons();
+  QImage& image = images_[static_cast<std::size_t>(e)];
+  if (image.isNull() || image.deviceIndependentSize().toSize() != PictureSizeFor(e)) {
+    Redraw();
+  } else {
+    picture_->SetImage(&image);
+  }
+  hit_text_.clear();
+  ui_->lblHit->clear();
+}
+
+void ChartView::UpdateButtons() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  const bool any = e != nullptr;
+  ui_->SwapButton->setEnabled(any && e->NumCharts >= 2);
+  ui_->ReDrawButton->setEnabled(any);
+  ui_->ImageButton->setEnabled(any);
+  ui_->btnNextPage->setEnabled(any && ui_->ChartList->currentRow() + 1 < ui_->ChartList->count());
+  ui_->btnPrevPage->setEnabled(any && ui_->ChartList->currentRow() > 0);
+  ui_->optViewType0->setVisible(!any || !e->NormalViewUnavailable);
+  // One chart that is not yet in a chart file can be saved from here.
+  ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
+  ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
+  ui_->lblZoom->setEnabled(any && e->ViewType != 0);
+}
+
+QSize ChartView::PictureSizeFor(int entry) const {
+  const ChartViewEntry* e = ViewEntry(entry);
+  QSize area = ui_->pictureArea->viewport()->size();
+  area = area.expandedTo(QSize(200, 150));
+  if (!e || (e->ViewType == 0 && !e->NormalViewUnavailable)) return area;
+  // The sheet's height to width: the page's printed format, else a portrait printer page.
+  double p = 6815.0 / 4676.0;
+  if (auto page = ReadPageFile(e->PageFile, 0, false)) {
+    for (int i = 1; i <= page->NumFormats(); ++i) {
+      auto f = page->GetFormat(i);
+      if (f && f->ForPrinter() && f->XPixels() > 0 && f->YPixels() > 0) {
+        p = static_cast<double>(f->YPixels()) / f->XPixels();
+        break;
+      }
+    }
+  }
+  const double zoom = std::max(25, e->Zoom) / 100.0;
+  const double w = area.width(), h = area.height();
+  if (e->ViewType == 1) {
+    // The whole sheet fitted into the area (and then zoomed).
+    const QSize fit = h / w <= p ? QSize(qRound(h / p), qRound(h)) : QSize(qRound(w), qRound(p * w));
+    return QSize(qRound(fit.width() * zoom), qRound(fit.height() * zoom));
+  }
+  // Scrolling preview: the sheet as wide as the area (less its scroll bar), scrolled down.
+  const double sheet_w = (w - ui_->pictureArea->verticalScrollBar()->sizeHint().width()) * zoom;
+  return QSize(qRound(sheet_w), qRound(p * sheet_w));
+}
+
+bool ChartView::Redraw() {
+  const int e = SelectedEntry();
+  ChartViewEntry* entry = ViewEntry(e);
+  if (!entry) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QSize size = PictureSizeFor(e);
+  const qreal dpr = devicePixelRatioF();
+  QImage image(QSize(std::max(1, qRound(size.width() * dpr)), std::max(1, qRound(size.height() * dpr))),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  DisplayedPageSlot* slot = DisplayedPage(e);
+  const bool new_slot = slot && slot->PageFile != entry->PageFile;
+  if (slot) slot->PageViewType = entry->ViewType;
+  std::string sizes;
+  bool redraw = !new_slot, failed = false;
+  PageRenderOptions options;
+  options.target.window_width = image.width();
+  options.target.window_height = image.height();
+  std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+  RenderChartPage(kOutputScreen, &image, e, entry->PageFile, sizes, size_index_[static_cast<std::size_t>(e)], ids,
+                  redraw, new_slot, failed, 0, options);
+  QApplication::restoreOverrideCursor();
+  if (slot) {
+    entry->NormalViewUnavailable = slot->PagePrinterOnly;
+    if (entry->ViewType != slot->PageViewType) entry->ViewType = slot->PageViewType;
+  }
+  // The page sizes: every format of the page, the screen ones by their sizes.
+  filling_sizes_ = true;
+  ui_->cmbPageSize->clear();
+  ui_->cmbPageSize->addItem("Best Fit", 0);
+  if (auto page = ReadPageFile(entry->PageFile, 0, false)) {
+    for (int i = 1; i <= page->NumFormats(); ++i) {
+      auto f = page->GetFormat(i);
+      if (!f) continue;
+      ui_->cmbPageSize->addItem(f->ForPrinter() ? QString("Printed Page %1").arg(i)
+                                                : QString("%1 x %2").arg(f->XPixels()).arg(f->YPixels()),
+                                i);
+    }
+  }
+  ui_->cmbPageSize->setCurrentIndex(std::max(0, ui_->cmbPageSize->findData(size_index_[static_cast<std::size_t>(e)])));
+  filling_sizes_ = false;
+  if (failed) {
+    // The renderer has said why; keep what was shown before.
+    UpdateButtons();
+    return false;
+  }
+  image.setDevicePixelRatio(dpr);
+  images_[static_cast<std::size_t>(e)] = image;
+  entry->DrawnWidth = size.width();
+  entry->DrawnHeight = size.height();
+  picture_->SetImage(&images_[static_cast<std::size_t>(e)]);
+  // A full-page preview shows the sheet in the middle of the area.
+  ui_->pictureArea->setAlignment(entry->ViewType == 1 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop));
+  shown_entry_ = e;
+  QRadioButton* options_buttons[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
+  options_buttons[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
+  UpdateButtons();
+  return true;
+}
+
+void ChartView::SelectRow(int row) {
+  if (row >= 1 && row <= ui_->ChartList->count()) ui_->ChartList->setCurrentRow(row - 1);
+}
+
+void ChartView::NextPage() { SelectRow(ui_->ChartList->currentRow() + 2); }
+void ChartView::PreviousPage() { SelectRow(ui_->ChartList->currentRow()); }
+
+void ChartView::SetViewType(int view_type) {
+  ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e || view_type < 0 || view_type >= kViewTypes) return;
+  if (e->ViewType != view_type) {
+    e->ViewType = view_type;
+    Redraw();
+  }
+  if (ui_->ReDrawButton->isVisible()) ui_->ReDrawButton->setFocus();
+}
+
+void ChartView::SetZoom(int percent) {
+  ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e) return;
+  e->Zoom = std::clamp(percent, 25, 400);
+  const int i = ui_->cmbZoom->findData(e->Zoom);
+  if (i >= 0) ui_->cmbZoom->setCurrentIndex(i);
+  if (e->ViewType != 0) Redraw();
+}
+
+void ChartView::SetWheelOrDial(int wheel_or_dial) {
+  wheel_or_dial = std::clamp(wheel_or_dial, 0, 1);
+  ui_->cmbWheelType->setCurrentIndex(wheel_or_dial);
+  if (wheel_or_dial == WheelOrDialValue()) return;
+  WheelOrDial() = wheel_or_dial;
+  ui_->btnWheel->setText(wheel_or_dial == 0 ? "&Wheel Style..." : "D&ial Style...");
+  Redraw();
+}
+
+void ChartView::SelectPageSize(int index) {
+  if (filling_sizes_) return;
+  const int e = SelectedEntry();
+  if (e < 1 || index < 0 || index >= ui_->cmbPageSize->count()) return;
+  ui_->cmbPageSize->setCurrentIndex(index);
+  size_index_[static_cast<std::size_t>(e)] = ui_->cmbPageSize->itemData(index).toInt();
+  Redraw();
+}
+
+void ChartView::SwapCharts() {
+  const int e = SelectedEntry();
+  ChartViewEntry* entry = ViewEntry(e);
+  if (!entry || entry->NumCharts < 2) return;
+  SwapEntryCharts(e);
+  const int row = ui_->ChartList->currentRow();
+  if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(entry->RowText));
+  CurrentChart() = GetChartSlot(entry->ChartIds[0]);
+  Redraw();
+}
+
+void ChartView::SaveChart() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  MainWindow* main = MainMenu();
+  if (!e || e->NumCharts != 1 || !main) return;
+  // The main window's Save works on its selected chart: select this page's chart there.
+  const CalculatedChartList& list = hy::ChartList();
+  for (int row = 1; row <= list.NumListCharts(); ++row) {
+    if (list.ListChartIds[static_cast<std::size_t>(row - 1)] == e->ChartIds[0]) {
+      main->SelectSingleChart(row);
+      if (QAction* save = main->Action("ChartSave")) save->trigger();
+      break;
+    }
+  }
+  UpdateButtons();
+}
+
+void ChartView::ClearImages() {
+  ResetChartViewEntries();
+  for (QImage& i : images_) i = QImage();
+  shown_entry_ = 0;
+  picture_->SetImage(nullptr);
+  FillRows();
+  UpdateButtons();
+  if (MainWindow* main = MainMenu()) {
+    for (const char* name : {"LastImage", "ClearImages"}) {
+      if (QAction* a = main->Action(name)) a->setEnabled(false);
+    }
+  }
+}
+
+void ChartView::OpenPageBrowser() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  const int filter = e ? e->NumCharts : -1;
+  const std::string page = RunPageBrowser(filter, e ? e->PageFile : std::string(), false, "ChartView", true, this);
+  if (!page.empty()) ApplyPage(page);
+}
+
+void ChartView::PageKey(bool page_down) {
+  QScrollBar* h = ui_->pictureArea->horizontalScrollBar();
+  QScrollBar* v = ui_->pictureArea->verticalScrollBar();
+  if (!page_down) {
+    h->setValue(0);
+    v->setValue(0);
+    return;
+  }
+  // The visible area is the window less the side panel, so the picture's right edge comes into view.
+  if (picture_->height() <= ui_->pictureArea->viewport()->height()) {
+    h->setValue(h->maximum());
+  } else {
+    v->setValue(v->maximum());
+  }
+}
+
+QWidget* ChartView::Picture() const { return picture_; }
+
+bool ChartView::PairPending() const { return pair_timer_->isActive(); }
+
+void ChartView::EndPendingPair() {
+  first_point_ = QPointF();
+  pair_timer_->stop();
+  picture_->setCursor(Qt::CrossCursor);
+}
+
+void ChartView::ShowHit(const PageHitResult& hit, bool pair) {
+  InterpSelectionRecord& s = InterpSelection();
+  s = InterpSelectionRecord{hit.Kind, hit.Point1, hit.Point2, hit.House, hit.Slot1, hit.Slot2, hit.Longitude, hit.Sign};
+  hit_text_ = DescribeHit(hit);
+  if (pair) hit_text_ = "Pair: " + hit_text_;
+  ui_->lblHit->setText(Q(hit_text_));
+  if (hit.Kind != 0 && InterpOpener()) InterpOpener()(s);
+}
+
+std::string ChartView::HitText() const { return hit_text_; }
+
+PageHitResult ChartView::ClickPicture(QPointF position) {
+  last_click_ = position;
+  const int e = shown_entry_;
+  const qreal dpr = images_[static_cast<std::size_t>(std::clamp(e, 0, 17))].devicePixelRatio();
+  const QPointF device = position * dpr;
+  PageHitResult hit = HitTestChartPage(e, static_cast<float>(device.x()), static_cast<float>(device.y()));
+  if (hit.Kind == 7) {
+    // A dial's hub: the first click shows the pointer panel, later ones turn the pointer there.
+    EndPendingPair();
+    if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) {
+      SetPointer(hit.Wheel, hit.Longitude);
+    } else {
+      ShowDialPanel(hit.Wheel);
+    }
+    return hit;
+  }
+  if (hit.Wheel > 0) HideDialPanel();
+  if (!PairPending()) {
+    if (hit.Kind == 1 || hit.Kind == 2) {
+      first_point_ = device;
+      pair_timer_->start();
+      picture_->setCursor(Qt::SizeAllCursor);
+    }
+    hit_text_ = DescribeHit(hit);
+    ui_->lblHit->setText(Q(hit_text_));
+    return hit;
+  }
+  // A second press while a first point waits: two different points make a pair.
+  const PageHitResult first =
+      HitTestChartPage(e, static_cast<float>(first_point_.x()), static_cast<float>(first_point_.y()));
+  EndPendingPair();
+  if ((hit.Kind == 1 || hit.Kind == 2) && (first.Kind == 1 || first.Kind == 2) &&
+      !(hit.Point1 == first.Point1 && hit.Slot1 == first.Slot1)) {
+    PageHitResult pair = first;
+    pair.Kind = 6;
+    pair.Point2 = hit.Point1;
+    pair.Slot2 = hit.Slot1;
+    ShowHit(pair, true);
+    return pair;
+  }
+  hit_text_ = DescribeHit(hit);
+  ui_->lblHit->setText(Q(hit_text_));
+  return hit;
+}
+
+PageHitResult ChartView::DoubleClickPicture(QPointF position) {
+  EndPendingPair();
+  const qreal dpr = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
+  const QPointF device = position * dpr;
+  const PageHitResult hit =
+      HitTestChartPage(shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()));
+  // Only a found item is interpreted; a grid corner or empty place opens nothing.
+  if (hit.Kind != 0) ShowHit(hit, false);
+  return hit;
+}
+
+bool ChartView::ChangeDialOrb() {
+  std::string text = FormatDegMin(MainSettings().DialOrb + 0.00007);
+  if (!AskUserInput("Midpoint Orb", "Enter the maximum orb within which midpoints may be found.", text)) return false;
+  double value = 0;
+  bool failed = false;
+  ParseAngle(text, value, failed);
+  if (failed) return false;
+  MainSettings().DialOrb = value;
+  WriteIniString(kSecProduct, "DialOrb", std::to_string(value));
+  if (dial_wheel_ > 0) {
+    const int wheel = dial_wheel_;
+    Redraw();
+    ShowDialPanel(wheel);
+  }
+  return true;
+}
+
+bool ChartView::DialPanelVisible() const { return dial_panel_->isVisible(); }
+
+void ChartView::ShowDialPanel(int wheel) {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
+  const qreal dpr = images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
+  dial_panel_->adjustSize();
+  // Centred on the wheel inside the hub, above the pointer's degree text (drawn at half the hub).
+  dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0),
+                    qRound((w.CentreY - w.InnerRadius * 0.72) / dpr - dial_panel_->height() / 2.0));
+  dial_panel_->show();
+  dial_panel_->raise();
+  dial_wheel_ = wheel;
+}
+
+void ChartView::HideDialPanel() {
+  dial_panel_->hide();
+  dial_wheel_ = 0;
+}
+
+void ChartView::SetPointer(int wheel, double position) {
+  DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  page->PageWheels[static_cast<std::size_t>(wheel - 1)].PointerPosition = static_cast<std::int32_t>(std::lround(position));
+  Redraw();
+  ShowDialPanel(wheel);
+}
+
+void ChartView::StepPointer(bool forward) {
+  DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || dial_wheel_ < 1) return;
+  DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+  const double degrees = [&] {
+    const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, std::max<int>(1, w.NumCharts), true);
+    return d.DialDegrees > 0 ? static_cast<double>(d.DialDegrees) : 360.0;
+  }();
+  double p = w.PointerPosition;
+  if (pointer_step_mode_ == 2) {
+    // To the next (or previous) point of the pointer's chart, on the dial's scale.
+    // The pointer's chart, else the wheel's own first chart.
+    const ChartViewEntry* entry = ViewEntry(shown_entry_);
+    const int first = std::clamp<int>(w.ChartNum[0], 1, std::max(1, entry->NumCharts));
+    const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : entry->ChartIds[static_cast<std::size_t>(first - 1)]);
+    double step = forward ? 1.0 : -1.0;  // no point: one degree
+    double nearest = degrees + 1;
+    if (IsValidSlot(slot)) {
+      const ChartSlot& s = ChartTable(slot);
+      for (int k = 1; k <= s.DisplayedCount; ++k) {
+        const int point = s.DisplayList[static_cast<std::size_t>(k)];
+        const double lon = std::fmod(s.Longitude[static_cast<std::size_t>(point)], degrees);
+        // Distance from the pointer in the stepping direction, more than half a degree on.
+        double d = forward ? lon - p : p - lon;
+        d = std::fmod(std::fmod(d, degrees) + degrees, degrees);
+        if (d > 0.5 && d < nearest) nearest = d;
+      }
+    }
+    if (nearest <= degrees) step = forward ? nearest : -nearest;
+    p += step;
+  } else {
+    p += forward ? 1 : -1;
+  }
+  p = std::fmod(std::fmod(p, degrees) + degrees, degrees);
+  SetPointer(dial_wheel_, p);
+}
+
+std::string ChartView::ObjectNameAt(QPointF position) const {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page) return std::string();
+  const QPointF device = position * images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
+  // The topmost (last drawn) object whose box holds the point.
+  const auto& records = page->PageObjectList.Records;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    if (it->ObjectClassID < 1) continue;
+    if (device.x() >= it->Left && device.x() <= it->Right && device.y() >= it->Top && device.y() <= it->Bottom) {
+      const PageObjectClass* type = PageObjectTypes().Class(it->ObjectClassID);
+      return type ? type->FullName() : std::string();
+    }
+  }
+  return std::string();
+}
+
+void ChartView::RightClick(QPointF position, QPoint global) {
+  // Grid settings are offered over a half grid only.
+  const bool half_grid = ObjectNameAt(position) == "Half Grid";
+  grid_separator_->setVisible(half_grid);
+  grid_settings_->setVisible(half_grid);
+  options_menu_->popup(global);
+}
+
+void ChartView::OpenGridSettings() {
+  MainSettingsRecord& m = MainSettings();
+  GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
+  auto keep = [&grid] {
+    MainSettingsRecord& s = MainSettings();
+    s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
+    s.AngleInDMS = grid.AngleInDMS;
+    s.AngleBaseTo180 = grid.AngleBaseTo180;
+  };
+  GridSettingsDialog dialog(grid, [this, keep] {
+    keep();
+    DoReDraw();
+  }, this);
+  dialog.exec();
+  keep();
+  if (GridSettingsSaved()) {
+    GridSettingsSaved() = false;
+    DoReDraw();
+    DisplayOptions().UpdateForms();
+  }
+}
+
+bool ChartView::CopyToClipboard() {
+  const int e = shown_entry_;
+  if (e < 1 || images_[static_cast<std::size_t>(e)].isNull()) return false;
+  QImage plain = images_[static_cast<std::size_t>(e)];
+  plain.setDevicePixelRatio(1);
+  QApplication::clipboard()->setMimeData(PageClipboardData(e, plain));
+  return true;
+}
+
+bool ChartView::SaveImageAs(const std::string& path, std::string& error) {
+  const PageImageFormat format = ImageFormatOfPath(path);
+  if (format == PageImageFormat::kUnknown) {
+    error = "Choose a file name ending in .png, .svg, .pdf, .bmp, .jpg or .gif.";
+    return false;
+  }
+  const CopyChoice& choice = LastCopyChoice();
+  QImage plain = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))];
+  plain.setDevicePixelRatio(1);
+  PageImageRequest request;
+  request.entry = shown_entry_;
+  request.shown = &plain;
+  request.jpeg_quality = choice.jpeg_quality;
+  request.monochrome = choice.monochrome;
+  auto& settings = MainSettings();
+  const auto captions = settings.MFCaptions;
+  const auto mono = settings.MFMonochrome;
+  settings.MFCaptions = choice.captions;
+  settings.MFMonochrome = choice.monochrome;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = SavePageImage(request, path, format, error);
+  QApplication::restoreOverrideCursor();
+  settings.MFCaptions = captions;
+  settings.MFMonochrome = mono;
+  return ok;
+}
+
+bool ChartView::SendImage(const std::string& path, std::string& error) {
+  // A file that could not be written is never sent.
+  if (!SaveImageAs(path, error)) return false;
+  const std::string body = "Output from Halcyra " + Startup().VersionText;
+  return SendFilesByMail("Halcyra Graphic", body, {path}, error);
+}
+
+void ChartView::CopySendCommand() {
+  if (shown_entry_ < 1) return;
+  CopyDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CopyChoice choice = dialog.Choice();
+  repaint();
+  if (choice.destination == CopyChoice::kClipboard) {
+    CopyToClipboard();
+    return;
+  }
+  const QString ext = ImageFormatExtension(choice.format);
+  const QString start = Q(FolderPath(kFolderReports)) + "HYPage." + ext;
+  const QString path = QFileDialog::getSaveFileName(this, "Save Image to File As", start,
+                                                    QString("%1 files (*.%2)").arg(ext.toUpper(), ext));
+  if (path.isEmpty()) return;
+  std::string error;
+  const bool ok = choice.destination == CopyChoice::kMail ? SendImage(path.toStdString(), error)
+                                                          : SaveImageAs(path.toStdString(), error);
+  if (!ok) ShowMessage(error, kMbIconExclamation, "Copy Error");
+}
+
+void ChartView::Quit() {
+  EndPendingPair();
+  hide();
+  if (MainWindow* main = MainMenu()) {
+    if (main->isVisible()) {
+      main->raise();
+      main->activateWindow();
+    }
+  }
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void ChartView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
+}
+
+void ChartView::Layout() {
+  if (isMinimized()) return;
+  // A short window (at most 560 pixels) keeps only the commands used most.
+  const bool compact = height() <= 560;
+  for (QWidget* w : {static_cast<QWidget*>(ui_->btnPage), static_cast<QWidget*>(ui_->btnCharts),
+                     static_cast<QWidget*>(ui_->btnWheel), static_cast<QWidget*>(ui_->pnlViewOptions),
+                     static_cast<QWidget*>(ui_->animPage)}) {
+    w->setVisible(!compact);
+  }
+  const int e = SelectedEntry();
+  if (e > 0 && isVisible()) {
+    const QSize wanted = PictureSizeFor(e);
+    if (images_[static_cast<std::size_t>(e)].deviceIndependentSize().toSize() != wanted) Redraw();
+  }
+}
+
+void ChartView::closeEvent(QCloseEvent* event) {
+  // Closing the window only hides it; it keeps its pages until the program ends.
+  if (QApplication::closingDown()) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  Quit();
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Quit();
+    return;
+  }
+  if (event->key() == Qt::Key_PageDown && event->modifiers() == Qt::ControlModifier) {
+    NextPage();
+    return;
+  }
+  if (event->key() == Qt::Key_PageUp && event->modifiers() == Qt::ControlModifier) {
+    PreviousPage();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace hy

@@ -1,0 +1,156 @@
+#pragma once
+// "View Chart": the window that shows calculated charts drawn on chart pages. Every page drawn for
+// it in the run becomes an entry of its list (up to 15, the oldest reused); one entry's picture is
+// shown at a time, in a normal view or a print preview, and can be redrawn, swapped, copied, saved
+// and sent; a click on the picture names what lies under the mouse.
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "halcyra/chartwindows/hit_testing.h"
+
+class QAction;
+class QFrame;
+class QMenu;
+class QTimer;
+
+namespace Ui {
+class ChartView;
+}
+
+namespace hy {
+
+class ChartPicture;
+
+// The points the last click or pair of clicks picked, for the interpretations window.
+struct InterpSelectionRecord {
+  int Kind = 0;
+  int Point1 = 0, Point2 = 0, House = 0, Slot1 = 0, Slot2 = 0;
+  double Longitude = 0;
+  int Sign = 0;
+};
+InterpSelectionRecord& InterpSelection();
+// The interpretations window opens through this after a point or pair was picked; unset, the
+// window only names the pick.
+void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener);
+
+class ChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ChartView(QWidget* parent = nullptr);
+  ~ChartView() override;
+
+  // Shows the charts (chart ids) on the page: as many pages as the charts fill, each a new entry
+  // whose row is selected and drawn; too few charts for the page fill it with the last one.
+  bool ShowChartsOnPage(const std::string& page_file, const std::vector<int>& chart_ids);
+  // The page browser's Apply: the selected entry takes the page and is redrawn.
+  void ApplyPage(const std::string& page_file);
+  void DoReDraw();
+  void DisplayOptionRefresh();
+  void PopulatePageSizesList(const std::string& sizes, int n);
+  void Quit();
+
+  // The selected entry (0 none) and its picture.
+  int SelectedEntry() const;
+  int ShownEntry() const { return shown_entry_; }
+  const QImage& EntryImage(int entry) const;
+  void SelectRow(int row);  // 1-based
+  void NextPage();
+  void PreviousPage();
+  void SetViewType(int view_type);
+  void SetZoom(int percent);
+  void SetWheelOrDial(int wheel_or_dial);
+  void SelectPageSize(int index);  // 0-based in the page-size list
+  void SwapCharts();
+  void ClearImages();
+  // Save: the page's one chart through the main window's Save.
+  void SaveChart();
+
+  // A left press at a picture point (device-independent pixels); returns the hit.
+  PageHitResult ClickPicture(QPointF position);
+  PageHitResult DoubleClickPicture(QPointF position);
+  bool PairPending() const;
+  void EndPendingPair();  // the timer's end of a pending pair
+  std::string HitText() const;
+
+  // Copy and send. The Copy/Send button asks with the options dialog and, for files, the save dialog.
+  bool CopyToClipboard();
+  bool SaveImageAs(const std::string& path, std::string& error);
+  bool SendImage(const std::string& path, std::string& error);
+  void CopySendCommand();
+
+  // The dial pointer: the panel over a dial's hub, its stepper and step mode (0 degree, 2 planet).
+  bool DialPanelVisible() const;
+  int DialPanelWheel() const { return dial_wheel_; }
+  void StepPointer(bool forward);
+  int& PointerStepMode() { return pointer_step_mode_; }
+  // "Change Orb...": the dial's midpoint orb, asked for as an angle and kept in the settings.
+  bool ChangeDialOrb();
+
+  QMenu* ChartOptionsMenu() const { return options_menu_; }
+  // The name of the page object under a picture point ("" for none), as a right click finds it.
+  std::string ObjectNameAt(QPointF position) const;
+  void RightClick(QPointF position, QPoint global);
+  void OpenGridSettings();
+  QWidget* Picture() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  friend class ChartPicture;
+  bool OpenPage(const std::string& page_file, const std::vector<int>& chart_ids);
+  void BuildMenus();
+  void Layout();
+  void RowSelected();
+  void FillRows();
+  bool Redraw();
+  QSize PictureSizeFor(int entry) const;
+  void UpdateButtons();
+  void OpenPageBrowser();
+  void PageKey(bool page_down);
+  void ShowHit(const PageHitResult& hit, bool pair);
+
+  void ShowDialPanel(int wheel);
+  void HideDialPanel();
+  void SetPointer(int wheel, double position);
+
+  std::unique_ptr<Ui::ChartView> ui_;
+  QFrame* dial_panel_ = nullptr;
+  QMenu* pointer_menu_ = nullptr;
+  QAction* grid_separator_ = nullptr;
+  QAction* grid_settings_ = nullptr;
+  int dial_wheel_ = 0;
+  int pointer_step_mode_ = 0;
+  ChartPicture* picture_ = nullptr;
+  QMenu* options_menu_ = nullptr;
+  QTimer* pair_timer_ = nullptr;
+  std::array<QImage, 18> images_;
+  int shown_entry_ = 0;
+  bool filling_sizes_ = false;
+  bool filling_rows_ = false;
+  QPointF first_point_;
+  QPointF last_click_;
+  std::string hit_text_;
+  std::array<int, 18> size_index_{};  // chosen page size of each entry (1-based, 0 the best)
+};
+
+// The one chart view of the run, made on first use.
+ChartView& ChartViewWindow();
+bool ChartViewExists();
+void DestroyChartView();
+
+// The chart view's hooks: page browser's Apply, the main window's View commands and display
+// switches. Called once at start-up.
+void InstallChartWindows();
+
+}  // namespace hy

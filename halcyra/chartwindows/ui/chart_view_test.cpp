@@ -1,0 +1,359 @@
+// The chart view driven headless: a chart's page shown, pages switched, view types, zoom and page
+// sizes, a click on a planet named, copies on the clipboard and in every file format.
+#include "halcyra/chartwindows/ui/chart_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+#include "halcyra/calc/point_names.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/pages/pages_test_fixture.h"
+#include "halcyra/pages/ui/user_input_simple.h"
+#include "platform/message_backend.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/wheel/wheel_design.h"
+
+namespace hy {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int mail_calls = 0;
+bool CountMail(const std::vector<std::string>&, std::string&) {
+  ++mail_calls;
+  return true;
+}
+
+class ChartViewTest : public test::PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    FolderTable().paths[kFolderWheelsDials] = test::SourceDataDir() + "defaults/Wheels & Dials/";
+    ResetChartViewEntries();
+    PutChart(1, 7, "Ada");
+    // Four points well apart, so each glyph stands at its own longitude.
+    const std::pair<int, double> points[] = {{3, 100.0}, {1, 200.0}, {4, 300.0}, {5, 40.0}};
+    ChartSlot& s = ChartTable(1);
+    s.DisplayedCount = 4;
+    const int order[] = {3, 0, 1, 2};  // ascending longitude: Venus, Sun, Moon, Mercury
+    for (int k = 0; k < 4; ++k) {
+      const auto& [p, lon] = points[order[k]];
+      s.DisplayList[static_cast<std::size_t>(k + 1)] = static_cast<std::int16_t>(p);
+      s.Longitude[static_cast<std::size_t>(p)] = lon;
+      s.House[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(static_cast<int>(std::fmod(lon - 15 + 360, 360) / 30) + 1);
+    }
+    SetMailLauncher(&CountMail);
+    mail_calls = 0;
+    view_ = std::make_unique<ChartView>();
+    view_->resize(1100, 760);
+    view_->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    view_.reset();
+    SetMailLauncher(nullptr);
+    ResetChartViewEntries();
+    PagesTest::TearDown();
+  }
+  std::string Page(const char* name) { return FolderPath(kFolderProgram) + name; }
+
+  // Where the glyph of a point is drawn on the shown wheel (device-independent pixels): the planet
+  // ring of the wheel's design, the Ascendant (cusp 1) at the left.
+  QPointF GlyphPosition(int point) {
+    const DisplayedWheel& w = DisplayedPage(view_->ShownEntry())->PageWheels[0];
+    // The design the page drawing uses for this wheel.
+    const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, 1, false);
+    const PlanetRingBlock& ring = d.Planets[0];
+    const double r1 = w.Radius * d.Radius[static_cast<std::size_t>(ring.InnerCircle - 1)];
+    const double r2 = w.Radius * d.Radius[static_cast<std::size_t>(ring.OuterCircle - 1)];
+    const double r = std::min(r1, r2) + std::fabs(r2 - r1) * ring.GlyphPosition;
+    const double a = (ChartTable(1).Longitude[static_cast<std::size_t>(point)] - ChartTable(1).Cusps[1]) * kPi / 180;
+    const double dpr = view_->EntryImage(view_->ShownEntry()).devicePixelRatio();
+    return QPointF((w.CentreX - r * std::cos(a)) / dpr, (w.CentreY + r * std::sin(a)) / dpr);
+  }
+
+  std::unique_ptr<ChartView> view_;
+};
+
+TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
+  EXPECT_EQ(view_->SelectedEntry(), 1);
+  const QImage first = view_->EntryImage(1);
+  ASSERT_FALSE(first.isNull());
+  EXPECT_GT(test::InkShare(first, 0, 0, first.width(), first.height()), 0.005);
+  ASSERT_EQ(DisplayedPage(1)->PageWheelCount, 1);
+
+  // A click on each glyph names its planet; between glyphs it names the house only.
+  for (int p : {3, 1, 4}) {
+    view_->EndPendingPair();
+    const PageHitResult hit = view_->ClickPicture(GlyphPosition(p));
+    EXPECT_EQ(hit.Kind, 1) << PointName(p);
+    EXPECT_EQ(hit.Point1, p);
+    EXPECT_NE(view_->HitText().find(PointName(p)), std::string::npos) << view_->HitText();
+  }
+  view_->EndPendingPair();
+  ChartTable(1).Longitude[3] += 20;  // nothing drawn there now: the Sun's old place is empty
+  PageHitResult hit = view_->ClickPicture(GlyphPosition(3));
+  EXPECT_NE(hit.Kind, 1);
+  EXPECT_FALSE(view_->PairPending());
+  ChartTable(1).Longitude[3] -= 20;
+
+  // Two points within the pair time make a pair; the same point twice makes none.
+  hit = view_->ClickPicture(GlyphPosition(3));
+  EXPECT_TRUE(view_->PairPending());
+  hit = view_->ClickPicture(GlyphPosition(1));
+  EXPECT_EQ(hit.Kind, 6);
+  EXPECT_EQ(InterpSelection().Point1, 3);
+  EXPECT_EQ(InterpSelection().Point2, 1);
+  EXPECT_FALSE(view_->PairPending());
+  view_->ClickPicture(GlyphPosition(4));
+  hit = view_->ClickPicture(GlyphPosition(4));
+  EXPECT_NE(hit.Kind, 6);
+
+  // A second page; previous and next switch between them.
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("dial.pag"), {7}));
+  EXPECT_EQ(view_->SelectedEntry(), 2);
+  view_->PreviousPage();
+  EXPECT_EQ(view_->ShownEntry(), 1);
+  EXPECT_EQ(view_->EntryImage(1).size(), first.size());
+  view_->NextPage();
+  EXPECT_EQ(view_->ShownEntry(), 2);
+  view_->PreviousPage();
+
+  // Five charts on a two-chart page open two pages; the fifth chart is left over.
+  const int rows = ChartViewRowCount();
+  EXPECT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7, 7, 7, 7}));
+  EXPECT_EQ(ChartViewRowCount(), rows + 2);
+  EXPECT_FALSE(view_->ShowChartsOnPage(Page("missing.pag"), {7}));
+  EXPECT_EQ(messages().shown.back().prompt, "Page file not found: " + Page("missing.pag"));
+  view_->SelectRow(1);
+
+  // Print preview (scrolling) is a portrait sheet; the zoom widens it; page sizes redraw.
+  view_->SetViewType(2);
+  const QSize sheet = view_->EntryImage(1).deviceIndependentSize().toSize();
+  EXPECT_GT(sheet.height(), sheet.width());
+  view_->SetZoom(150);
+  EXPECT_NEAR(view_->EntryImage(1).deviceIndependentSize().width(), sheet.width() * 1.5, 2);
+  // Page Down shows the bottom of a tall picture; Page Up goes back to the top left.
+  auto* area = view_->findChild<QScrollArea*>("pictureArea");
+  view_->Picture()->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(view_->Picture(), &down);
+  EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+  QApplication::sendEvent(view_->Picture(), &up);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+
+  // The full-page preview is a whole sheet inside the area.
+  view_->SetViewType(1);
+  view_->SetZoom(100);
+  const QSize full = view_->EntryImage(1).deviceIndependentSize().toSize();
+  EXPECT_GT(full.height(), full.width());
+  EXPECT_LE(full.height(), area->viewport()->height() + 1);
+
+  view_->SetViewType(0);
+  view_->SelectPageSize(2);  // the printed page of uni.pag
+  EXPECT_FALSE(view_->EntryImage(1).isNull());
+  view_->SelectPageSize(0);
+  EXPECT_EQ(view_->EntryImage(1).size(), first.size());
+
+  // Page Down on a picture no taller than the window moves it sideways only, to its right edge.
+  view_->SetViewType(1);
+  view_->SetZoom(200);
+  const QSize wide = view_->EntryImage(1).deviceIndependentSize().toSize();
+  if (wide.height() <= area->viewport()->height()) {
+    QApplication::sendEvent(view_->Picture(), &down);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+  }
+}
+
+TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
+  WheelOrDial() = 1;
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("dial.pag"), {7}));
+  DisplayedWheel& w = DisplayedPage(1)->PageWheels[0];
+  const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, 1, true);
+  const double degrees = d.DialDegrees > 0 ? d.DialDegrees : 360.0;
+  const double left = d.FixedAnchor ? d.AnchorDegrees : ChartTable(1).Cusps[1];  // the angle at the left
+  const double dpr = view_->EntryImage(1).devicePixelRatio();
+  const QPointF hub_left((w.CentreX - w.InnerRadius / 2.0) / dpr, w.CentreY / dpr);
+
+  w.PointerPosition = 7;
+  PageHitResult hit = view_->ClickPicture(hub_left);
+  EXPECT_EQ(hit.Kind, 7);
+  EXPECT_TRUE(view_->DialPanelVisible());
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition, 7);  // the first click only shows the panel
+
+  view_->ClickPicture(hub_left);  // the second turns the pointer to the mouse, on the dial's scale
+  const double expected = std::fmod(std::fmod(degrees * left / 360.0, degrees) + degrees, degrees);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, std::fmod(std::round(expected), degrees), 0.51);
+  const int before = DisplayedPage(1)->PageWheels[0].PointerPosition;
+  view_->StepPointer(true);
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition, static_cast<int>(std::fmod(before + 1, degrees)));
+  view_->StepPointer(false);
+  view_->StepPointer(false);
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
+            static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
+
+  // Change Orb asks for an angle; a bad one changes nothing.
+  std::string asked;
+  SetUserInputScript([&](const std::string& title, const std::string&, std::string& text) {
+    asked = title + ": " + text;
+    text = "2 30";
+    return true;
+  });
+  const std::string kept_ini = MainSettingsPath();
+  MainSettingsPath() = home() + "Halcyra9.ini";
+  EXPECT_TRUE(view_->ChangeDialOrb());
+  EXPECT_NEAR(MainSettings().DialOrb, 2.5, 1e-9);
+  EXPECT_EQ(asked.rfind("Midpoint Orb: ", 0), 0u);
+  EXPECT_NEAR(std::stod(ReadIniString("Halcyra", "DialOrb", "0")), 2.5, 1e-6);
+  SetUserInputScript([](const std::string&, const std::string&, std::string& text) {
+    text = "not an angle";
+    return true;
+  });
+  EXPECT_FALSE(view_->ChangeDialOrb());
+  EXPECT_NEAR(MainSettings().DialOrb, 2.5, 1e-9);
+  SetUserInputScript(nullptr);
+  MainSettingsPath() = kept_ini;
+  MainSettings().DialOrb = 1.0;
+
+  // A click on the wheel away from the hub puts the panel away.
+  view_->ClickPicture(QPointF((w.CentreX - w.Radius * 0.6) / dpr, w.CentreY / dpr));
+  EXPECT_FALSE(view_->DialPanelVisible());
+  WheelOrDial() = 0;
+}
+
+TEST_F(ChartViewTest, RightClickOffersGridSettingsOverAHalfGridOnly) {
+  int half_grids = 0;
+  for (const char* page : {"grid.pag", "whlgrid.pag"}) {
+    ASSERT_TRUE(view_->ShowChartsOnPage(Page(page), {7}));
+    for (const DrawnObject& r : DisplayedPage(view_->ShownEntry())->PageObjectList.Records) {
+      if (r.ObjectClassID < 1) continue;
+      const double dpr = view_->EntryImage(view_->ShownEntry()).devicePixelRatio();
+      const QPointF centre((r.Left + r.Right) / 2.0 / dpr, (r.Top + r.Bottom) / 2.0 / dpr);
+      const std::string name = view_->ObjectNameAt(centre);
+      view_->RightClick(centre, QPoint(10, 10));
+      auto* item = view_->findChild<QAction*>("mnuGridSettings");
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->isVisible(), name == "Half Grid") << page << " " << name;
+      view_->ChartOptionsMenu()->hide();
+      if (r.ObjectClassID == 8) EXPECT_EQ(name, "Half Grid");
+      if (name == "Half Grid") ++half_grids;
+    }
+  }
+  EXPECT_GT(half_grids, 0);
+  EXPECT_EQ(view_->ObjectNameAt(QPointF(-5, -5)), "");
+}
+
+// Pixels that are not (nearly) white in a box.
+double Ink(const QImage& image, QRect box) {
+  return test::InkShare(image.convertToFormat(QImage::Format_RGB32), box.x(), box.y(), box.width(), box.height());
+}
+
+TEST_F(ChartViewTest, CopiesAndSavesThePageInEveryFormat) {
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
+  QImage shown = view_->EntryImage(1);
+  shown.setDevicePixelRatio(1);
+
+  ASSERT_TRUE(view_->CopyToClipboard());
+  const QMimeData* clip = QApplication::clipboard()->mimeData();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_TRUE(clip->hasImage());
+  EXPECT_TRUE(clip->data("image/svg+xml").startsWith("<?xml"));
+
+  const DisplayedWheel& w = DisplayedPage(1)->PageWheels[0];
+  const QRect wheel(w.CentreX - w.Radius, w.CentreY - w.Radius, 2 * w.Radius, 2 * w.Radius);
+  const QRect outside(0, 0, 10, 10);
+
+  const std::pair<const char*, QByteArray> formats[] = {
+      {"png", QByteArray("\x89PNG", 4)}, {"bmp", "BM"}, {"jpg", QByteArray("\xFF\xD8", 2)},
+      {"gif", "GIF8"}, {"svg", "<?xml"}, {"pdf", "%PDF"}};
+  for (const auto& [ext, magic] : formats) {
+    const std::string path = home() + "HYPage." + ext;
+    std::string error;
+    ASSERT_TRUE(view_->SaveImageAs(path, error)) << ext << ": " << error;
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ext;
+    EXPECT_TRUE(f.read(magic.size()) == magic) << ext;
+  }
+  // The picture files show the window's page.
+  for (const char* ext : {"png", "bmp", "gif"}) {
+    const QImage back(QString::fromStdString(home() + "HYPage." + ext));
+    ASSERT_EQ(back.size(), shown.size()) << ext;
+    EXPECT_NEAR(Ink(back, wheel), Ink(shown, wheel), 0.02) << ext;
+  }
+  // The SVG, drawn again, shows the same wheel in the same place.
+  QSvgRenderer svg(QString::fromStdString(home() + "HYPage.svg"));
+  ASSERT_TRUE(svg.isValid());
+  QImage drawn(shown.size(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter p(&drawn);
+    svg.render(&p);
+  }
+  EXPECT_GT(Ink(drawn, wheel), 0.01);
+  EXPECT_NEAR(Ink(drawn, wheel), Ink(shown, wheel), 0.05);
+  EXPECT_NEAR(Ink(drawn, outside), Ink(shown, outside), 0.05);
+  // The PDF holds a drawn page (checked through poppler when it is installed).
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (!pdftoppm.isEmpty()) {
+    QProcess::execute(pdftoppm, {"-png", "-r", "40", "-singlefile", QString::fromStdString(home() + "HYPage.pdf"),
+                                 QString::fromStdString(home() + "pdfpage")});
+    const QImage page(QString::fromStdString(home() + "pdfpage.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.height(), page.width());  // the printed page layout
+    EXPECT_GT(Ink(page, page.rect()), 0.005);
+  }
+}
+
+TEST_F(ChartViewTest, AFileThatCannotBeWrittenIsReportedAndNeverMailed) {
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
+  std::string error;
+  EXPECT_FALSE(view_->SendImage(home() + "no such folder/HYPage.png", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(mail_calls, 0);
+  EXPECT_FALSE(view_->SaveImageAs(home() + "HYPage.xyz", error));
+
+  // A page that can no longer be drawn leaves the old PDF whole and sends nothing.
+  const std::string pdf = home() + "kept.pdf";
+  ASSERT_TRUE(view_->SaveImageAs(pdf, error)) << error;
+  const qint64 size = QFileInfo(QString::fromStdString(pdf)).size();
+  ViewEntry(1)->PageFile = home() + "gone.pag";
+  EXPECT_FALSE(view_->SendImage(pdf, error));
+  EXPECT_EQ(mail_calls, 0);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(pdf)).size(), size);
+  ViewEntry(1)->PageFile = Page("uni.pag");
+
+  // A written file is mailed.
+  EXPECT_TRUE(view_->SendImage(home() + "sent.jpg", error)) << error;
+  EXPECT_EQ(mail_calls, 1);
+  // No temporary file is left beside the files.
+  for (const QString& name : QDir(QString::fromStdString(home())).entryList(QDir::Files)) {
+    EXPECT_FALSE(name.contains(".tmp") || name.startsWith("~")) << name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace hy

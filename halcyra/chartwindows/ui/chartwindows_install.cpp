@@ -1,0 +1,105 @@
+// Puts the chart view into the running program: the page browser's Apply, the main window's View
+// commands and the display switches' redraw all reach it.
+#include <QAction>
+
+#include <cmath>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/hit_testing.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
+
+namespace hy {
+namespace {
+
+// The charts a page command shows: the selected charts, or the current chart when none is selected.
+std::vector<int> ChosenCharts(MainWindow* window) {
+  std::vector<int> ids;
+  if (!window) return ids;
+  const CalculatedChartList& list = ChartList();
+  for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
+    if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
+  }
+  int current = 0;
+  if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
+  return ids;
+}
+
+void ViewPage(MainWindow* window) {
+  const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "ChartView", false, window);
+  if (page.empty()) return;
+  CurrentPagePath() = page;
+  const std::vector<int> ids = ChosenCharts(window);
+  if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(page, ids);
+}
+
+void ViewChartItem(MainWindow* window, const std::string& item) {
+  if (item == "LastImage") {
+    ChartView& view = ChartViewWindow();
+    view.show();
+    view.raise();
+    view.activateWindow();
+    return;
+  }
+  if (item == "ClearImages") {
+    if (ShowMessage("Clear all images from the chart view?", kMbYesNo | kMbIconQuestion, "Clear Images") != kIdYes) {
+      return;
+    }
+    ChartViewWindow().ClearImages();
+    return;
+  }
+  const int index = item == "ViewChGr" ? 1 : item == "ViewGrid" ? 3 : 0;
+  int current = 0;
+  if (!window || !window->GetChartIndex(current)) return;
+  const std::string page = ViewPageFiles()[static_cast<std::size_t>(index)];
+  ChartViewWindow().ShowChartsOnPage(page, {current});
+}
+
+// The drawn wheel of a page entry's wheel position, as the page drawing recorded it.
+const DrawnWheelRecord* DrawnWheelOf(int entry, int wheel) {
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return nullptr;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
+  for (const DrawnWheelRecord& r : DrawnWheels()) {
+    if (r.PageSlot == entry && std::abs(r.Centre.x() - w.CentreX) < 1.5 && std::abs(r.Centre.y() - w.CentreY) < 1.5) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallChartWindows() {
+  // Hit tests read where the page drawing placed each glyph.
+  SetDrawnGlyphHitSource([](int entry, float x, float y, int& place, int& point) {
+    const PlacedGlyph* g = HitTestWheelGlyph(entry, QPointF(x, y));
+    if (!g) return false;
+    place = g->ChartPlace;
+    point = g->Point;
+    return true;
+  });
+  SetDrawnGlyphLongitudeSource([](int entry, int wheel, int chart, int point, double& longitude) {
+    const DrawnWheelRecord* r = DrawnWheelOf(entry, wheel);
+    if (!r || r->Dial) return false;
+    for (const PlacedGlyph& g : r->Glyphs) {
+      if (g.ChartPlace == chart && g.Point == point) {
+        longitude = g.DisplayAngle;
+        return true;
+      }
+    }
+    return false;
+  });
+  SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
+  SetViewPageCommand(&ViewPage);
+  SetViewChartCommand(&ViewChartItem);
+}
+
+}  // namespace hy

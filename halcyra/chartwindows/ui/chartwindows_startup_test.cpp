@@ -1,0 +1,235 @@
+// The user's road through the chart view: the program starts on a fresh home, a chart is cast,
+// View > Current Chart shows it on the single-wheel page, a click on a planet names it, the page is
+// saved as PNG, SVG and PDF, View > Page Topic Index puts a second page beside it, Quit hides the
+// window and View > Last Image brings it back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/wheel/wheel_design.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+
+void ResetRun() {
+  ResetChartTable();
+  ResetChartList();
+  ResetMenuState();
+  ResetMainSettings();
+  ResetStartup();
+  ResetProgramTables();
+  ResetOpenChartFiles();
+  RetainedCount() = 0;
+  ResetChartEntryWindow();
+  ResetPageBrowserState();
+  ResetPageObjectTypes();
+  ClearLateStartupSteps();
+  ResetRecentPages();
+  ResetChartViewEntries();
+}
+
+class ChartViewStartupTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+    SetNewChartCommand([](QWidget*) {
+      CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
+    });
+  }
+  void TearDown() override {
+    DestroyChartView();
+    window_.reset();
+    SetNewChartCommand({});
+    SetViewPageCommand({});
+    SetViewChartCommand({});
+    SetPageApplyTarget("ChartView", nullptr);
+    SetDrawnGlyphHitSource(nullptr);
+    SetDrawnGlyphLongitudeSource(nullptr);
+    SetPageObjectDrawers({});
+    ClearDrawnWheels();
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+// The shots added pages; the walk goes on with the first one only.
+void ClearImagesForShots(ChartView& view) {
+  view.ClearImages();
+  view.ShowChartsOnPage(ViewPageFiles()[0], {ChartTable(CurrentChart()).ChartId});
+}
+
+// A displayed point at least 12 degrees from every other one: its glyph stands at its longitude.
+int LonePoint(const ChartSlot& s) {
+  for (int k = 1; k <= s.DisplayedCount; ++k) {
+    const int p = s.DisplayList[static_cast<std::size_t>(k)];
+    bool alone = true;
+    for (int j = 1; j <= s.DisplayedCount && alone; ++j) {
+      const int q = s.DisplayList[static_cast<std::size_t>(j)];
+      double d = std::fabs(s.Longitude[static_cast<std::size_t>(p)] - s.Longitude[static_cast<std::size_t>(q)]);
+      if (d > 180) d = 360 - d;
+      if (q != p && d < 12) alone = false;
+    }
+    if (alone) return p;
+  }
+  return 0;
+}
+
+TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  EXPECT_FALSE(w.Action("ViewChart")->isEnabled());  // no chart yet
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_TRUE(w.Action("ViewChart")->isEnabled());
+
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  const int e = view.SelectedEntry();
+  ASSERT_EQ(e, 1);
+  EXPECT_EQ(ViewEntry(e)->PageFile, ViewPageFiles()[0]);
+  EXPECT_NE(ViewEntry(e)->Caption.find("Ada"), std::string::npos);
+  ASSERT_FALSE(view.EntryImage(e).isNull());
+  EXPECT_TRUE(w.Action("LastImage")->isEnabled());
+  EXPECT_TRUE(view.findChild<QPushButton*>("SaveButton")->isEnabled());  // a cast chart not yet in a file
+
+  // A click on a planet's glyph, where the wheel drawing placed it, names the planet.
+  const int slot = CurrentChart();
+  ChartSlot& s = ChartTable(slot);
+  if (s.DisplayedCount == 0) BuildDisplayedPoints(s, false);
+  const int point = LonePoint(s);
+  ASSERT_GT(point, 0);
+  const PlacedGlyph* glyph = nullptr;
+  for (const DrawnWheelRecord& r : DrawnWheels()) {
+    for (const PlacedGlyph& g : r.Glyphs) {
+      if (r.PageSlot == e && g.Point == point) glyph = &g;
+    }
+  }
+  ASSERT_NE(glyph, nullptr) << "the wheel drawing left no glyph of point " << point;
+  const double dpr = view.EntryImage(e).devicePixelRatio();
+  const PageHitResult hit = view.ClickPicture(glyph->Centre / dpr);
+  EXPECT_EQ(hit.Point1, point);
+  EXPECT_NE(view.HitText().find(PointName(point)), std::string::npos) << view.HitText();
+  view.EndPendingPair();
+
+  // Save As in three formats.
+  for (const char* ext : {"png", "svg", "pdf"}) {
+    std::string error;
+    EXPECT_TRUE(view.SaveImageAs(home() + "HYPage." + ext, error)) << error;
+    EXPECT_GT(QFile(QString::fromStdString(home() + "HYPage." + ext)).size(), 500) << ext;
+  }
+  if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
+    const QString dir(shots);
+    QApplication::processEvents();
+    view.grab().save(dir + "/chart_view_e2e.png");
+    view.SetViewType(1);
+    QApplication::processEvents();
+    view.grab().save(dir + "/chart_view_preview.png");
+    view.SetViewType(0);
+    CopyDialog copy(&view);
+    copy.show();
+    QApplication::processEvents();
+    copy.grab().save(dir + "/copy_dialog.png");
+    AspectHighlightDialog highlight(&view);
+    highlight.show();
+    QApplication::processEvents();
+    highlight.grab().save(dir + "/aspect_highlight.png");
+    FontSelectDialog fonts(&view);
+    fonts.show();
+    QApplication::processEvents();
+    fonts.grab().save(dir + "/font_selection.png");
+    SlotEvents(slot) = {ChartEvent{test::MakeChart("Wedding", 2015, 6, 1, 15, 0, 0, 0.0f, 51.48f, 0.0f, "UT",
+                                                  "Greenwich", "England").Details, ""}};
+    EventSelectionPanel events(slot, [](int) {}, &view);
+    events.show();
+    QApplication::processEvents();
+    events.grab().save(dir + "/event_selection.png");
+    // A dial with its pointer panel.
+    WheelOrDial() = 1;
+    view.ShowChartsOnPage(FolderPath(kFolderProgram) + "dial.pag", {ChartTable(slot).ChartId});
+    const DisplayedWheel& dial = DisplayedPage(view.SelectedEntry())->PageWheels[0];
+    const double r = view.EntryImage(view.SelectedEntry()).devicePixelRatio();
+    const QPointF hub((dial.CentreX - dial.InnerRadius / 2.0) / r, dial.CentreY / r);
+    view.ClickPicture(hub);
+    view.ClickPicture(hub);
+    QApplication::processEvents();
+    view.grab().save(dir + "/chart_view_dial.png");
+    WheelOrDial() = 0;
+    view.SelectRow(1);
+    ClearImagesForShots(view);
+  }
+
+  // View > Page Topic Index: the chosen page becomes a second entry of the chart view.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<PageBrowser*>(top); b && b->isVisible()) {
+        QPushButton* ok = b->findChild<QPushButton*>("btnSelect");
+        if (ok && ok->isEnabled()) ok->click(); else b->reject();
+      }
+    }
+  });
+  w.Action("ViewPage")->trigger();
+  EXPECT_EQ(view.SelectedEntry(), 2);
+  view.PreviousPage();
+  EXPECT_EQ(view.ShownEntry(), 1);
+
+  // Quit hides it; Last Image brings it back with its pages.
+  view.Quit();
+  EXPECT_FALSE(view.isVisible());
+  w.Action("LastImage")->trigger();
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(ChartViewRowCount(), 2);
+  for (const MessageRequest& m : messages().shown) {
+    EXPECT_TRUE(m.title != "Draw Error" && m.title != "Copy Error") << m.prompt;
+  }
+}
+
+}  // namespace
+}  // namespace hy

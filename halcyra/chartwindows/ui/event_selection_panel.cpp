@@ -1,0 +1,117 @@
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+
+#include <QListWidget>
+
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_events.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "ui_event_selection_panel.h"
+
+namespace hy {
+namespace {
+
+EventSelectionPanel::EventEditor& Editor() {
+  static EventSelectionPanel::EventEditor editor;
+  return editor;
+}
+
+}  // namespace
+
+int& EventIndex() {
+  static int index = 0;
+  return index;
+}
+
+void EventSelectionPanel::SetEventEditor(EventEditor editor) { Editor() = std::move(editor); }
+
+EventSelectionPanel::EventSelectionPanel(int slot, std::function<void(int)> on_apply, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::EventSelectionPanel>()), slot_(slot), on_apply_(std::move(on_apply)) {
+  ui_->setupUi(this);
+  if (IsValidSlot(slot_)) {
+    events_ = SlotEvents(slot_);
+    SetChartName(ChartTable(slot_).Record.Details.Name);
+  }
+  ui_->btnApply->setVisible(static_cast<bool>(on_apply_));
+  connect(ui_->lstEvents, &QListWidget::itemClicked, this, [this] {
+    if (ui_->chkAutoApply->isChecked()) Apply();
+  });
+  connect(ui_->lstEvents, &QListWidget::itemDoubleClicked, this, [this] {
+    if (ui_->btnSelect->isEnabled()) Select();
+  });
+  connect(ui_->btnApply, &QPushButton::clicked, this, &EventSelectionPanel::Apply);
+  connect(ui_->btnSelect, &QPushButton::clicked, this, &EventSelectionPanel::Select);
+  connect(ui_->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->btnEventsEdit, &QPushButton::clicked, this, &EventSelectionPanel::EditEvents);
+  connect(ui_->chkTransparent, &QCheckBox::toggled, this, [this](bool on) { SetFormTransparency(this, on); });
+  resize(sizeHint().expandedTo(minimumSize()));
+  RestoreWindowPlacement(this, "frmEventSel", 0);
+  FillEventSelList(EventIndex());
+}
+
+EventSelectionPanel::~EventSelectionPanel() { SaveWindowPlacement(this, "frmEventSel"); }
+
+void EventSelectionPanel::SetChartName(const std::string& name) {
+  chart_name_ = TrimBlanks(name);
+  setWindowTitle(QString::fromStdString("Event Selection - " + chart_name_));
+}
+
+void EventSelectionPanel::FillEventSelList(int select_index) {
+  ui_->lstEvents->clear();
+  for (std::size_t i = 0; i < events_.size(); ++i) {
+    auto* item = new QListWidgetItem(QString::fromStdString(EventTitle(events_[i], "\t")));
+    item->setData(Qt::UserRole, static_cast<int>(i + 1));
+    ui_->lstEvents->addItem(item);
+  }
+  if (!events_.empty()) {
+    const int n = static_cast<int>(events_.size());
+    ui_->lstEvents->setCurrentRow(select_index >= 1 && select_index <= n ? select_index - 1 : 0);
+  }
+  UpdateButtons();
+}
+
+void EventSelectionPanel::UpdateButtons() {
+  const bool any = ui_->lstEvents->count() > 0;
+  ui_->btnSelect->setEnabled(any);
+  ui_->btnApply->setEnabled(any && on_apply_);
+  // Auto apply is offered (and on) whenever Apply is.
+  ui_->chkAutoApply->setEnabled(ui_->btnApply->isEnabled());
+  ui_->chkAutoApply->setChecked(ui_->btnApply->isEnabled());
+  ui_->chkTransparent->setEnabled(ui_->btnApply->isEnabled());
+}
+
+void EventSelectionPanel::Apply() {
+  EventIndex() = ui_->lstEvents->currentRow() + 1;
+  if (on_apply_) on_apply_(EventIndex());
+}
+
+void EventSelectionPanel::Select() {
+  Apply();
+  accept();
+}
+
+void EventSelectionPanel::EditEvents() {
+  EventIndex() = ui_->lstEvents->currentRow() + 1;
+  EventList edited = events_;
+  const bool saved = Editor() ? Editor()(this, chart_name_, edited) : EditLifeEvents(this, chart_name_, edited);
+  if (!saved) return;
+  events_ = edited;
+  // The panel keeps its chart's slot, so every Edit stores into that chart (never into slot 0).
+  if (IsValidSlot(slot_) && ChartTable(slot_).ChartId != 0) {
+    SlotEvents(slot_) = events_;
+    SaveChartSlot(slot_, 1, 1);
+    if (ChartTable(slot_).Saved) SaveChartCommentsEvents(slot_, false, true);
+    if (ChartTable(slot_).Retained) SaveRetainedCharts();
+  }
+  FillEventSelList(EventIndex());
+}
+
+bool RunEventSelection(QWidget* parent, int slot, std::function<void(int)> on_apply) {
+  EventSelectionPanel panel(slot, std::move(on_apply), parent);
+  return panel.exec() == QDialog::Accepted;
+}
+
+}  // namespace hy

@@ -1,0 +1,237 @@
+#include "halcyra/pagedraw/aspect_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+namespace hy {
+
+std::string FormatAngleHM(double orb, bool applying) {
+  const double a = std::abs(orb);
+  int degrees = static_cast<int>(std::floor(a));
+  int minutes = static_cast<int>(std::lrint((a - degrees) * 60.0));
+  if (minutes == 60) {
+    ++degrees;
+    minutes = 0;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d%c%02d", degrees, applying ? 'A' : 'S', minutes);
+  return buf;
+}
+
+namespace {
+
+std::vector<int> GridPoints(int slot) {
+  std::vector<int> points;
+  if (!IsValidSlot(slot)) return points;
+  ChartSlot& s = ChartTable(slot);
+  BuildDisplayedPoints(s, false);
+  for (int k = 1; k <= s.DisplayedCount && k <= kMaxPoints; ++k) {
+    const int p = s.DisplayList[static_cast<std::size_t>(k)];
+    if (p >= 1 && p <= kMaxPoints && s.Longitude[static_cast<std::size_t>(p)] >= 0) points.push_back(p);
+  }
+  // Display order of a grid is point order, as lists show them.
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
+QFont Glyphs(double px, bool bold = false) {
+  QFont f = GlyphFont(10, bold, false);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lrint(px))));
+  return f;
+}
+
+void Centred(QPainter& p, QPointF at, const QString& text, const QFont& font, const QColor& colour) {
+  if (text.isEmpty()) return;
+  const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(QPointF(at.x() - ink.center().x(), at.y() - ink.center().y()), text);
+}
+
+}  // namespace
+
+GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request) {
+  GridDrawResult result;
+  const bool two = request.Slot1 != request.Slot2;
+  const bool half = request.HalfGrid && !two;
+  const std::vector<int> cols = GridPoints(request.Slot1);
+  const std::vector<int> rows = two ? GridPoints(request.Slot2) : cols;
+  result.Columns = half ? static_cast<int>(cols.size()) + 1 : static_cast<int>(cols.size());
+  result.Rows = static_cast<int>(rows.size());
+  if (cols.empty() || rows.empty() || (half && cols.size() < 2)) return result;
+
+  const double r = request.HalfSize;
+  const double cx = request.CentreX, cy = request.CentreY;
+  const std::size_t n = std::max(cols.size(), rows.size());
+  const double cell = 2 * r / (static_cast<double>(n) + 2);
+  const double F = cell * 0.9;  // base size in pixels
+  const QFont head_font = Glyphs(0.85 * F, request.DeviceKind == 1);
+  const QFont orb_font = Glyphs(0.45 * F);
+  const bool orbs_shown = QFontMetricsF(orb_font).height() > 7;
+  const QFont asp_font = Glyphs(0.555 * F * (orbs_shown ? 1 : 2), true);
+  const QColor black = DeviceQColor(0);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  QPen pen(black);
+  pen.setWidthF(ScaledPenWidth(1));
+  painter.setPen(pen);
+  painter.setBrush(ToQColor(PageOutput().OutputBackColour));
+
+  const AspectSet& set = AspectTables().Active;
+  const AspectFilterRecord& filter = AspectFilter();
+  AspectTestOptions options;
+  options.Kind = two ? kOrbTransiting : kOrbNatal;
+  options.IncludeDisabled = filter.Algorithm == 4 || filter.Algorithm == 5 || filter.Algorithm == 6;
+  options.OnlyAspect = filter.Algorithm == 5 ? filter.Aspect : 0;
+
+  auto cell_aspect = [&](int p, int q, AspectResult& found) -> bool {
+    found = FindAspectWithSet(set, request.Slot1, request.Slot2, p, q, options);
+    if (found.Code <= 0 && !two && set.Header.Unidirectional)
+      found = FindAspectWithSet(set, request.Slot2, request.Slot1, q, p, options);
+    if (found.Code <= 0 || found.OrbAllowed == 0) return false;
+    const AspectDefinition* def = set.At(found.Code);
+    if (!def || (!def->Enabled && !options.IncludeDisabled)) return false;
+    const float ratio = std::abs(found.Orb / found.OrbAllowed);
+    return !IsAspectFilteredOut(filter, found.Code, found.Orb, ratio, found.Applying, {}, p, q);
+  };
+  auto draw_cell = [&](QPointF centre, double ch, const AspectResult& a) {
+    const AspectDefinition* def = set.At(a.Code);
+    std::uint32_t colour = def->Colour;
+    if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
+      colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
+    const QString glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
+    const QString shown = glyph.isEmpty() ? QString::fromStdString(def->Abbrev) : glyph;
+    if (orbs_shown) {
+      Centred(painter, QPointF(centre.x(), centre.y() - 0.17 * ch), shown, asp_font, DeviceQColor(colour));
+      Centred(painter, QPointF(centre.x(), centre.y() + 0.28 * ch),
+              QString::fromStdString(FormatAngleHM(a.Orb, a.Applying)), orb_font, black);
+    } else {
+      Centred(painter, centre, shown, asp_font, DeviceQColor(colour));
+    }
+    ++result.Aspects;
+  };
+  auto point_glyph = [&](int p) { return GlyphText(Glyphs().Point(p)); };
+  auto point_colour = [&](int p) { return DeviceQColor(ColourTables().PointColours[static_cast<std::size_t>(p)]); };
+
+  if (!half) {
+    const double cw = 2 * r / (static_cast<double>(cols.size()) + 1);
+    const double ch = 2 * r / (static_cast<double>(rows.size()) + 1);
+    const double left = cx - r, top = cy - r;
+    const double x0 = left + cw, y0 = top + ch, x1 = left + 2 * r, y1 = top + 2 * r;
+    result.Left = static_cast<int>(std::lrint(x0));
+    result.Top = static_cast<int>(std::lrint(y0));
+    result.Width = static_cast<int>(std::lrint(x1 - x0));
+    result.Height = static_cast<int>(std::lrint(y1 - y0));
+    painter.drawRect(QRectF(x0, y0, x1 - x0, y1 - y0));
+    for (std::size_t k = 1; k < cols.size(); ++k) painter.drawLine(QPointF(x0 + k * cw, y0), QPointF(x0 + k * cw, y1));
+    for (std::size_t k = 1; k < rows.size(); ++k) painter.drawLine(QPointF(x0, y0 + k * ch), QPointF(x1, y0 + k * ch));
+    if (!two) painter.drawLine(QPointF(x0, y0), QPointF(x1, y1));
+    for (std::size_t k = 0; k < cols.size(); ++k)
+      Centred(painter, QPointF(left + 1.5 * cw + k * cw, top + 0.5 * ch), point_glyph(cols[k]), head_font,
+              point_colour(cols[k]));
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      Centred(painter, QPointF(left + 0.5 * cw, top + 1.5 * ch + k * ch), point_glyph(rows[k]), head_font,
+              point_colour(rows[k]));
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (!two && i == j) continue;
+        AspectResult a;
+        if (!cell_aspect(cols[i], rows[j], a)) continue;
+        draw_cell(QPointF(x0 + (i + 0.5) * cw, y0 + (j + 0.5) * ch), ch, a);
+      }
+    }
+  } else {
+    const std::size_t m = cols.size();
+    const double cw = 2 * r / (static_cast<double>(m) + 1), ch = cw;
+    const double left = cx - r, top = cy - r;
+    result.Left = static_cast<int>(std::lrint(left + cw));
+    result.Top = static_cast<int>(std::lrint(top + ch));
+    result.Width = static_cast<int>(std::lrint((m - 1) * cw));
+    result.Height = static_cast<int>(std::lrint((m - 1) * ch));
+    // Row i (1..m-1) holds point i against the points before it: a staircase of cells.
+    for (std::size_t i = 1; i < m; ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        painter.setBrush(ToQColor(PageOutput().OutputBackColour));
+        painter.setPen(pen);
+        const QRectF box(left + cw * (j + 1), top + ch * i, cw, ch);
+        painter.drawRect(box);
+        AspectResult a;
+        if (cell_aspect(cols[i], cols[j], a)) draw_cell(box.center(), ch, a);
+      }
+    }
+    // Glyphs on the diagonal above each column, and at the left of each row.
+    for (std::size_t k = 0; k < m; ++k)
+      Centred(painter, QPointF(left + cw * (k + 1.5), top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
+              point_colour(cols[k]));
+  }
+  painter.restore();
+  return result;
+}
+
+bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& grid, std::string& error) {
+  const PageObject& object = args.object;
+  const PageOutputState& out = PageOutput();
+  const double L = out.DrawLeft, T = out.DrawTop, W = out.DrawWidth, H = out.DrawHeight;
+  if (W <= 0 || H <= 0) {
+    error = "The page has no drawing area.";
+    return false;
+  }
+  const double w = std::nearbyint(W * object.Length(1) / 2), h = std::nearbyint(H * object.Length(2) / 2);
+  double cx = std::nearbyint(W * object.Origin(1) + L + w), cy = std::nearbyint(H * object.Origin(2) + T + h);
+  const double r = std::min(w, h);
+  if (cx - r < L) cx = L + r;
+  if (cx + r > L + W) cx = L + W - r;
+  if (cy - r < T) cy = T + r;
+  if (cy + r > T + H) cy = T + H - r;
+  auto slot_of = [&](int place) {
+    const int position = object.ChartNum(place);
+    return position >= 1 && position < static_cast<int>(args.chart_slots.size())
+               ? static_cast<int>(args.chart_slots[static_cast<std::size_t>(position)])
+               : 0;
+  };
+  GridDrawRequest request;
+  request.Slot1 = slot_of(1);
+  request.Slot2 = object.NumCharts() >= 2 ? slot_of(2) : request.Slot1;
+  if (!IsValidSlot(request.Slot2)) request.Slot2 = request.Slot1;
+  request.HalfGrid = half_grid && object.NumCharts() <= 1;
+  request.CentreX = cx;
+  request.CentreY = cy;
+  request.HalfSize = r;
+  request.DeviceKind = args.device_kind;
+  // The object's point files choose the points of each chart for this drawing only.
+  const PointSelection saved = PointSelections().DisplayedPoints;
+  const GridDrawResult result = [&] {
+    const std::string file = SafeDataFileName(TrimBlanks(object.PointsFile(1)));
+    if (!file.empty()) LoadChartPointSelection(request.Slot1, file, "");
+    return DrawAspectGrid(args.painter, request);
+  }();
+  PointSelections().DisplayedPoints = saved;
+  grid.Left = result.Left;
+  grid.Top = result.Top;
+  grid.Width = result.Width;
+  grid.Height = result.Height;
+  grid.HalfGrid = request.HalfGrid;
+  return true;
+}
+
+}  // namespace hy

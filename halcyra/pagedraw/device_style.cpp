@@ -1,0 +1,37 @@
+#include "halcyra/pagedraw/device_style.h"
+
+#include <algorithm>
+
+#include "halcyra/pages/page_output.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+namespace hy {
+
+PageScales& CurrentPageScales() {
+  static PageScales scales;
+  return scales;
+}
+
+std::uint32_t DeviceColor(std::uint32_t colour) {
+  const PageOutputState& out = PageOutput();
+  colour &= 0xFFFFFFu;
+  if (out.ColourOutput) return colour;
+  return colour == (out.OutputBackColour & 0xFFFFFFu) ? colour : 0u;
+}
+
+QColor DeviceQColor(std::uint32_t colour) { return ToQColor(DeviceColor(colour)); }
+
+double ScaledPenWidth(double width) {
+  const double w = std::max(1.0, width) * CurrentPageScales().PenScale;
+  return std::max(0.6, w);
+}
+
+QPen DesignPen(std::uint32_t colour, double width, int line_style) {
+  QPen pen(DeviceQColor(colour));
+  pen.setWidthF(ScaledPenWidth(width));
+  pen.setStyle(DesignPenStyle(line_style));
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+}  // namespace hy

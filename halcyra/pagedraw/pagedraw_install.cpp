@@ -1,0 +1,16 @@
+#include "halcyra/pagedraw/pagedraw_install.h"
+
+#include "halcyra/pagedraw/aspect_grid.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/pages/page_drawers.h"
+
+namespace hy {
+
+void InstallPageDrawing() {
+  PageObjectDrawers drawers = InstalledPageObjectDrawers();
+  drawers.DrawWheelObject = DrawWheelPageObject;
+  drawers.DrawGridObject = DrawGridPageObject;
+  SetPageObjectDrawers(std::move(drawers));
+}
+
+}  // namespace hy

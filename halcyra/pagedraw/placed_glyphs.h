@@ -1,0 +1,46 @@
+#pragma once
+// What each drawn wheel leaves for the hit tests: where every point glyph was placed, so that a
+// click on the chart view can name the planet under the mouse.
+#include <string>
+#include <vector>
+
+#include <QPointF>
+#include <QRectF>
+
+namespace hy {
+
+struct PlacedGlyph {
+  int ChartPlace = 1;      // the chart's place in the wheel (1..5)
+  int ChartSlot = 0;       // its slot of the calculated-charts table
+  int Point = 0;           // point number 1..100
+  double Longitude = 0;    // exact longitude
+  double DisplayAngle = 0; // the angle the glyph was drawn at (after spreading)
+  QPointF Centre;          // glyph centre in device units
+  QRectF Box;              // the glyph's box in device units
+};
+
+// One drawn aspect line: the two points (chart places and point numbers) and its ends.
+struct DrawnAspectLine {
+  int FromPlace = 1, FromPoint = 0, ToPlace = 1, ToPoint = 0;
+  int AspectId = 0;
+  QPointF From, To;
+};
+
+struct DrawnWheelRecord {
+  int PageSlot = 0;  // displayed-page slot (0: a page drawn to a file or printer)
+  QPointF Centre;
+  double Radius = 0;
+  bool Dial = false;
+  std::vector<PlacedGlyph> Glyphs;
+  std::vector<DrawnAspectLine> AspectLines;
+};
+
+// Every wheel drawn since the list was cleared; a wheel drawn again at the same place and page slot
+// replaces its record.
+std::vector<DrawnWheelRecord>& DrawnWheels();
+void ClearDrawnWheels(int page_slot = -1);  // -1: all
+void RecordDrawnWheel(DrawnWheelRecord record);
+// The glyph under a device point on a page slot's wheels; nullptr when none.
+const PlacedGlyph* HitTestWheelGlyph(int page_slot, QPointF point);
+
+}  // namespace hy

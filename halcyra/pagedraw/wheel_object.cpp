@@ -1,0 +1,324 @@
+#include "halcyra/pagedraw/wheel_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <QPainter>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/pagedraw/wheel_painter.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/wheel/design_checks.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+namespace hy {
+
+int& ChartViewWheelType() {
+  static int type = 0;
+  return type;
+}
+
+LastDesignRead& LastWheelDesignRead() {
+  static LastDesignRead last;
+  return last;
+}
+
+WheelDesignRecord BuiltInWheelDesign(int chart_count) {
+  // The shape of the shipped single and multi-chart wheels, for when no design file is left.
+  WheelDesignRecord d = NewWheelDesign();
+  const int charts = std::clamp(chart_count >= 6 ? 1 : chart_count, 1, 2);
+  d.NumCharts = static_cast<std::int16_t>(charts);
+  d.NumCircles = 5;
+  const float radii[5] = {1.0f, 0.86f, 0.72f, 0.45f, 0.38f};
+  for (int i = 0; i < kMaxDesignCircles; ++i) {
+    d.Radius[static_cast<std::size_t>(i)] = i < 5 ? radii[i] : 0.0f;
+    d.Visible[static_cast<std::size_t>(i)] = i < 5 ? -1 : 0;
+  }
+  for (auto& b : d.HouseLines) b.InnerCircle = b.OuterCircle = 0;
+  for (auto& b : d.CuspAnnotation) b.InnerCircle = b.OuterCircle = 0;
+  for (auto& b : d.HouseNumbers) b.InnerCircle = b.OuterCircle = 0;
+  for (auto& b : d.ZodiacDial) b.InnerCircle = b.OuterCircle = 0;
+  for (auto& b : d.Planets) b.InnerCircle = b.OuterCircle = 0;
+  for (auto& b : d.ExtraRingPoints) b.InnerCircle = b.OuterCircle = 0;
+  d.Zodiac(1, 1) = ZodiacBlock{};
+  d.Zodiac(1, 1).InnerCircle = 3;
+  d.Zodiac(1, 1).OuterCircle = 2;
+  d.Planets[0] = PlanetRingBlock{};
+  d.Planets[0].InnerCircle = 4;
+  d.Planets[0].OuterCircle = 3;
+  d.HouseLines[0].InnerCircle = 5;
+  d.HouseLines[0].OuterCircle = 3;
+  d.HouseNumbers[0].InnerCircle = 5;
+  d.HouseNumbers[0].OuterCircle = 4;
+  if (charts == 2) {
+    d.Planets[1] = PlanetRingBlock{};
+    d.Planets[1].InnerCircle = 2;
+    d.Planets[1].OuterCircle = 1;
+  }
+  d.AspectLines = AspectLineBlock{};
+  d.AspectLines.FromCircle = d.AspectLines.ToCircle = 5;
+  d.AspectLines.ToChart = static_cast<std::int16_t>(charts);
+  ValidateWheelDesign(d);
+  return d;
+}
+
+WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count, bool dial_wanted,
+                                   std::string* problem) {
+  const bool dial = dial_wanted && ChartViewWheelType() == 1;
+  const int n = chart_count >= 6 ? 1 : std::clamp(chart_count, 1, 5);
+  const std::string base = SafeDataFileName(file_name);
+  // A design the user has lost comes back from the shipped designs: the named one, else the default.
+  if (!base.empty()) EnsureUserFile(DesignFileName(base, dial, n), kFolderWheelsDials);
+  std::string path = ResolveDesignPath(base, dial, n);
+  if (path.empty() || !FileExists(path)) {
+    const DesignDefaults& defaults = CurrentDesignDefaults();
+    EnsureUserFile((dial ? defaults.DialFile : defaults.WheelFile)[static_cast<std::size_t>(n - 1)], kFolderWheelsDials);
+    path = ResolveDesignPath(base, dial, n);
+  }
+  if (!path.empty() && FileExists(path)) {
+    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, true)) {
+      LastWheelDesignRead() = {file_name, chart_count};
+      return *design;
+    }
+    if (problem) *problem = "The wheel design " + path + " could not be read; the built-in design is used.";
+  } else if (problem) {
+    *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +
+               " and the default design are missing; the built-in design is used.";
+  }
+  return BuiltInWheelDesign(n);
+}
+
+namespace {
+
+std::vector<RingPoint> ShownPoints(int slot) {
+  std::vector<RingPoint> points;
+  if (!IsValidSlot(slot)) return points;
+  ChartSlot& s = ChartTable(slot);
+  BuildDisplayedPoints(s, false);
+  for (int k = 1; k <= s.DisplayedCount && k <= kMaxPoints; ++k) {
+    const int p = s.DisplayList[static_cast<std::size_t>(k)];
+    if (p < 1 || p > kMaxPoints) continue;
+    const double lon = s.Longitude[static_cast<std::size_t>(p)];
+    if (lon < 0) continue;
+    points.push_back({p, lon, s.RetroFlag[static_cast<std::size_t>(p)]});
+  }
+  return points;
+}
+
+CuspSet CuspsOf(int slot) {
+  CuspSet c{};
+  if (!IsValidSlot(slot)) {
+    for (int h = 1; h <= 12; ++h) c[static_cast<std::size_t>(h)] = 30.0 * (h - 1);
+    return c;
+  }
+  for (int h = 1; h <= 12; ++h) c[static_cast<std::size_t>(h)] = ChartTable(slot).Cusps[static_cast<std::size_t>(h)];
+  return c;
+}
+
+bool RingPlaced(int inner, int outer) { return outer >= 1 && inner > 0; }
+
+// Puts the displayed-points selection back however the drawing ends.
+class SelectionScope {
+ public:
+  SelectionScope() : saved_(PointSelections().DisplayedPoints) {}
+  ~SelectionScope() { PointSelections().DisplayedPoints = saved_; }
+
+ private:
+  PointSelection saved_;
+};
+
+}  // namespace
+
+void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
+  const WheelDesignRecord& design = *request.Design;
+  PageScalesScope scales_scope;
+  SelectionScope selection_scope;
+  const double radius = request.Radius;
+  PageScales& scales = CurrentPageScales();
+  const double design_radius = design.DesignRadius > 0 ? design.DesignRadius : 207.0;
+  scales.FontScale = radius / design_radius * 207.0 / 221.0;
+  scales.PenScale = radius / design_radius * ((design.ThinPrinterLines != 0 && request.DeviceKind == 2) ? 0.5 : 1.0);
+  scales.TextScale = scales.FontScale * 0.95;
+
+  const int charts = std::clamp(request.NumCharts, 1, kMaxDesignCharts);
+  const int anchor_place = std::clamp<int>(design.HouseAnchorChart, 1, charts);
+  const int anchor_slot = request.Slots[static_cast<std::size_t>(anchor_place)];
+  const bool dial = design.DialDegrees != 360.0f || design.Zodiac(1, 1).GlyphType == 4;
+  double anchor = 0;
+  if (design.FixedAnchor != 0) {
+    anchor = design.AnchorDegrees;
+  } else if (IsValidSlot(anchor_slot)) {
+    anchor = ChartTable(anchor_slot).Cusps[1];
+  }
+  const WheelProjector wheel(QPointF(request.CentreX, request.CentreY), radius, anchor);
+  RingDrawContext context;
+  context.device = request.DeviceKind;
+  context.pen_scale = scales.PenScale;
+  context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
+  context.fill_allowed = true;
+  // A filled sign ring with an invisible edge would let the fill leak: fill only closed rings.
+  for (int c = 1; c <= design.NumCharts && c <= kMaxDesignCharts; ++c) {
+    for (int ring = 1; ring <= 2; ++ring) {
+      const ZodiacBlock& z = design.Zodiac(c, ring);
+      if (RingPlaced(z.InnerCircle, z.OuterCircle) && z.FillSigns != 0) {
+        if (design.Visible[static_cast<std::size_t>(z.InnerCircle - 1)] == 0 ||
+            design.Visible[static_cast<std::size_t>(z.OuterCircle - 1)] == 0)
+          context.fill_allowed = false;
+      }
+    }
+  }
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  DrawDesignCircles(painter, design, wheel, context);
+  DrawZodiacRing(painter, design, wheel, context);
+
+  WheelPainter wp(painter, design, wheel, context);
+  DrawnWheelRecord record;
+  record.PageSlot = request.PageSlot;
+  record.Centre = wheel.centre();
+  record.Radius = radius;
+  record.Dial = dial;
+  std::array<std::vector<RingPoint>, 6> chart_points;
+  std::string name_in_force;
+  bool read_any = false;
+  for (int i = 1; i <= charts; ++i) {
+    const int slot = request.Slots[static_cast<std::size_t>(i)];
+    if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0 && ChartTable(slot).Longitude[1] == 0) continue;
+    ChartSlot& s = ChartTable(slot);
+    // Houses: the chart's own when it has a house ring of its own, else the anchor chart's.
+    const bool own_houses = RingPlaced(design.HouseLines[WheelDesignRecord::RingIndex(i, 1)].InnerCircle,
+                                       design.HouseLines[WheelDesignRecord::RingIndex(i, 1)].OuterCircle) ||
+                            RingPlaced(design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].InnerCircle,
+                                       design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].OuterCircle);
+    const CuspSet cusps = CuspsOf(own_houses ? slot : anchor_slot);
+    if (design.DialDegrees == 360.0f) {
+      wp.DrawHouseLines(i, cusps);
+      wp.DrawCuspAnnotation(i, cusps);
+      wp.DrawHouseNumbers(i, cusps);
+    }
+    // Another chart's (or a dial's) Ascendant and MC are ring points, not cusps.
+    const bool saved_asc = s.CuspOneIsAscendant, saved_mc = s.CuspTenIsMidheaven;
+    if (i != anchor_place || dial) s.CuspOneIsAscendant = s.CuspTenIsMidheaven = false;
+    const std::string override_name = SafeDataFileName(TrimBlanks(request.PointFiles[static_cast<std::size_t>(i)]));
+    const std::string slot_name = TrimBlanks(s.SelectionName);
+    const std::string wanted = override_name.empty() ? slot_name : override_name;
+    if (i == 1 ? !wanted.empty() : wanted != name_in_force) {
+      const std::string used = LoadChartPointSelection(slot, override_name, name_in_force);
+      if (!used.empty() || wanted.empty()) read_any = true;
+      name_in_force = wanted;
+    }
+    chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
+    std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
+    for (PlacedGlyph& g : glyphs) {
+      g.ChartSlot = slot;
+      record.Glyphs.push_back(g);
+    }
+    s.CuspOneIsAscendant = saved_asc;
+    s.CuspTenIsMidheaven = saved_mc;
+  }
+  (void)read_any;
+  if (dial) {
+    const int pslot = IsValidSlot(request.PointerSlot) ? request.PointerSlot : request.Slots[1];
+    wp.DrawChartPointer(pslot, chart_points[1], request.PointerPosition, MainSettings().DialOrb);
+  } else {
+    const AspectLineBlock& a = design.AspectLines;
+    if (a.FromCircle != 0 && a.ToCircle != 0 && DisplayOptions().AspectLines()) {
+      const int from = std::clamp<int>(a.FromChart, 1, charts), to = std::clamp<int>(a.ToChart, 1, charts);
+      const int from_slot = request.Slots[static_cast<std::size_t>(from)];
+      const int to_slot = request.Slots[static_cast<std::size_t>(to)];
+      if (IsValidSlot(from_slot) && IsValidSlot(to_slot)) {
+        const auto& fp = chart_points[static_cast<std::size_t>(from)];
+        if (from == to) {
+          record.AspectLines = wp.DrawAspectLines(from_slot, from_slot, fp, fp, kOrbNatal);
+        } else {
+          record.AspectLines =
+              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)], kOrbTransiting);
+        }
+        for (DrawnAspectLine& l : record.AspectLines) {
+          l.FromPlace = from;
+          l.ToPlace = to;
+        }
+      }
+    }
+    wp.RedrawOuterCircle();
+  }
+  painter.restore();
+  RecordDrawnWheel(std::move(record));
+}
+
+bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t pointer_position,
+                         WheelGeometry& geometry, std::string& error) {
+  const PageObject& object = args.object;
+  const PageOutputState& out = PageOutput();
+  const int charts = std::clamp<int>(object.NumCharts(), 1, kMaxDesignCharts);
+  std::string problem;
+  const WheelDesignRecord design = ReadObjectDesign(object.WheelFile(), charts, true, &problem);
+  if (!problem.empty()) {
+    static std::set<std::string> told;  // once per run, not at every redraw
+    if (told.insert(problem).second) ShowMessage(problem, kMbOk | kMbIconExclamation, "Wheel Design");
+  }
+  // Centre and radius in the drawing area; the circle is pushed inside it, never shrunk.
+  const double left = out.DrawLeft, top = out.DrawTop, width = out.DrawWidth, height = out.DrawHeight;
+  if (width <= 0 || height <= 0) {
+    error = "The page has no drawing area.";
+    return false;
+  }
+  double x = std::nearbyint(left + width * object.Origin(1));
+  double y = std::nearbyint(top + height * object.Origin(2));
+  const double radius = std::floor(std::min(width * object.Length(1) / 2, height * object.Length(2) / 2));
+  if (radius < 2) {
+    error = "The wheel object is too small to draw.";
+    return false;
+  }
+  if (x - radius < left) x = left + radius;
+  if (x + radius > left + width) x = left + width - radius;
+  if (y - radius < top) y = top + radius;
+  if (y + radius > top + height) y = top + height - radius;
+
+  WheelDrawRequest request;
+  request.Design = &design;
+  request.NumCharts = std::min<int>(charts, std::max<int>(1, design.NumCharts));
+  for (int i = 1; i <= request.NumCharts; ++i) {
+    const int position = object.ChartNum(i);
+    int slot = position >= 1 && position < static_cast<int>(args.chart_slots.size())
+                   ? args.chart_slots[static_cast<std::size_t>(position)]
+                   : 0;
+    if (i == 1 && IsValidSlot(chart_slot)) slot = chart_slot;
+    request.Slots[static_cast<std::size_t>(i)] = slot;
+    request.PointFiles[static_cast<std::size_t>(i)] = object.PointsFile(i);
+  }
+  request.CentreX = x;
+  request.CentreY = y;
+  request.Radius = radius;
+  request.DeviceKind = args.device_kind;
+  request.PageSlot = args.page_slot;
+  request.PointerPosition = pointer_position;
+  request.PointerSlot = request.Slots[1];
+  DrawWheel(args.painter, request);
+
+  geometry.CentreX = static_cast<int>(x);
+  geometry.CentreY = static_cast<int>(y);
+  geometry.Radius = static_cast<int>(radius);
+  const int n = std::clamp<int>(design.NumCircles, 1, kMaxDesignCircles);
+  geometry.InnerRadius = static_cast<int>(std::lrint(radius * design.Radius[static_cast<std::size_t>(n - 1)]));
+  return true;
+}
+
+}  // namespace hy

@@ -1,0 +1,259 @@
+// The wheel page object drawn from the shipped pages for real charts: glyphs at their longitudes,
+// none overlapping, aspect lines only between aspecting points; bi-wheels, dials and grids for two
+// charts; the outputs (image, SVG, PDF) all drawing the same wheel.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/pagedraw/aspect_grid.h"
+#include "halcyra/pagedraw/pagedraw_test_fixture.h"
+#include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/wheel/wheel_projector.h"
+
+namespace hy {
+namespace {
+
+double AngleGap(double a, double b) {
+  const double d = std::fmod(std::abs(a - b), 360.0);
+  return std::min(d, 360.0 - d);
+}
+
+// Writes the picture for a look by eye when HY_PAGEDRAW_PNG_DIR names a folder.
+void Keep(const QImage& image, const std::string& name) {
+  if (const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR")) image.save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+class WheelObjectTest : public test::PageDrawTest {
+ protected:
+  // The single wheel record left by the last render.
+  const DrawnWheelRecord& OnlyWheel() {
+    EXPECT_EQ(DrawnWheels().size(), 1u);
+    return DrawnWheels().back();
+  }
+  // Every check of a drawn single wheel against the chart in slot 1.
+  void CheckUniWheel(const DrawnWheelRecord& w, const std::string& where) {
+    SCOPED_TRACE(where);
+    const ChartSlot& s = ChartTable(1);
+    ASSERT_GE(w.Glyphs.size(), 10u);
+    const WheelProjector projector(w.Centre, w.Radius, s.Cusps[1]);
+    for (const PlacedGlyph& g : w.Glyphs) {
+      SCOPED_TRACE("point " + std::to_string(g.Point));
+      // The glyph stands at its reported angle, and that angle is near the chart's longitude.
+      EXPECT_NEAR(g.Longitude, s.Longitude[static_cast<std::size_t>(g.Point)], 1e-9);
+      EXPECT_LT(AngleGap(projector.AngleOf(g.Centre), g.DisplayAngle), 0.05);
+      EXPECT_LT(AngleGap(g.DisplayAngle, g.Longitude), 20.0);
+    }
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box))
+            << "glyphs of points " << w.Glyphs[i].Point << " and " << w.Glyphs[j].Point << " overlap";
+    // Aspect lines join aspecting points at their exact longitudes.
+    ASSERT_GE(w.AspectLines.size(), 3u);
+    AspectTestOptions options;
+    for (const DrawnAspectLine& l : w.AspectLines) {
+      const AspectResult r = FindAspectWithSet(AspectTables().Active, 1, 1, l.FromPoint, l.ToPoint, options);
+      EXPECT_GT(r.Code, 0) << l.FromPoint << "-" << l.ToPoint;
+      EXPECT_LT(AngleGap(projector.AngleOf(l.From), s.Longitude[static_cast<std::size_t>(l.FromPoint)]), 0.05);
+      EXPECT_LT(AngleGap(projector.AngleOf(l.To), s.Longitude[static_cast<std::size_t>(l.ToPoint)]), 0.05);
+    }
+  }
+};
+
+TEST_F(WheelObjectTest, UniPageDrawsTheChartToImageSvgAndPdf) {
+  CastTwoCharts();
+  for (int size : {800, 2400}) {
+    QImage image(size, size * 3 / 4, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+    CheckUniWheel(OnlyWheel(), "image " + std::to_string(size));
+    // The wheel's ring of points is drawn: the glyphs have ink.
+    const PlacedGlyph& g = OnlyWheel().Glyphs.front();
+    EXPECT_GT(test::InkShare(image, static_cast<int>(g.Box.left()), static_cast<int>(g.Box.top()),
+                             static_cast<int>(g.Box.width()) + 1, static_cast<int>(g.Box.height()) + 1),
+              0.05);
+    Keep(image, "uni_" + std::to_string(size) + ".png");
+  }
+  const std::string svg = home() + "uni.svg";
+  {
+    QSvgGenerator generator;
+    generator.setFileName(QString::fromStdString(svg));
+    generator.setSize(QSize(1000, 750));
+    generator.setViewBox(QRect(0, 0, 1000, 750));
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("uni.pag", &generator, kOutputFile, {-1}));
+  }
+  CheckUniWheel(OnlyWheel(), "svg");
+  QFile svg_file(QString::fromStdString(svg));
+  ASSERT_TRUE(svg_file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg_file.readAll().contains("<svg"));
+
+  const std::string pdf = home() + "uni.pdf";
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setResolution(300);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("uni.pag", &writer, kOutputPrinter, {-1}));
+  }
+  CheckUniWheel(OnlyWheel(), "pdf");
+  QFile pdf_file(QString::fromStdString(pdf));
+  ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf_file.read(4) == "%PDF");
+}
+
+TEST_F(WheelObjectTest, ClickedGlyphIsNamedByTheHitTest) {
+  CastTwoCharts();
+  QImage image(1000, 750, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}, 1));
+  const DrawnWheelRecord& w = OnlyWheel();
+  EXPECT_EQ(w.PageSlot, 1);
+  for (const PlacedGlyph& g : w.Glyphs) {
+    const PlacedGlyph* hit = HitTestWheelGlyph(1, g.Centre);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Point, g.Point);
+    EXPECT_EQ(hit->ChartSlot, 1);
+  }
+  EXPECT_EQ(HitTestWheelGlyph(1, w.Centre), nullptr);  // the aspect circle has no glyph
+  EXPECT_EQ(HitTestWheelGlyph(2, w.Glyphs.front().Centre), nullptr);
+  // The renderer kept the wheel's geometry for the chart view.
+  EXPECT_EQ(DisplayedPage(1)->PageWheelCount, 1);
+  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].Radius, static_cast<int>(w.Radius));
+}
+
+TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
+  CastTwoCharts();
+  QImage image(1200, 900, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+  Keep(image, "bi_1200.png");
+  {
+    const DrawnWheelRecord& w = OnlyWheel();
+    int inner = 0, outer = 0;
+    for (const PlacedGlyph& g : w.Glyphs) (g.ChartPlace == 1 ? inner : outer)++;
+    EXPECT_GE(inner, 10);
+    EXPECT_GE(outer, 10);
+    for (const PlacedGlyph& g : w.Glyphs) {
+      if (g.ChartPlace == 2) {
+        EXPECT_EQ(g.ChartSlot, 2);
+        EXPECT_NEAR(g.Longitude, ChartTable(2).Longitude[static_cast<std::size_t>(g.Point)], 1e-9);
+      }
+    }
+    // The outer chart's glyphs lie outside the inner chart's.
+    double inner_max = 0, outer_min = 1e9;
+    for (const PlacedGlyph& g : w.Glyphs) {
+      const double r = std::hypot(g.Centre.x() - w.Centre.x(), g.Centre.y() - w.Centre.y());
+      if (g.ChartPlace == 1) inner_max = std::max(inner_max, r);
+      else outer_min = std::min(outer_min, r);
+    }
+    EXPECT_GT(outer_min, inner_max);
+    // Inter-chart aspect lines: chart 1's points to chart 2's.
+    ASSERT_FALSE(w.AspectLines.empty());
+    for (const DrawnAspectLine& l : w.AspectLines) {
+      EXPECT_EQ(l.FromPlace, 1);
+      EXPECT_EQ(l.ToPlace, 2);
+    }
+  }
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("tri.pag", &image, kOutputFile, {-1, -2, -1}));
+  Keep(image, "tri_1200.png");
+  for (int place = 1; place <= 3; ++place) {
+    int n = 0;
+    for (const PlacedGlyph& g : OnlyWheel().Glyphs) n += g.ChartPlace == place;
+    EXPECT_GE(n, 10) << "chart " << place;
+  }
+
+  // The chart view's dial choice turns the dial page into a 90-degree dial with its pointer.
+  ChartViewWheelType() = 1;
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("dial.pag", &image, kOutputFile, {-1}));
+  Keep(image, "dial_1200.png");
+  {
+    const DrawnWheelRecord& w = OnlyWheel();
+    EXPECT_TRUE(w.Dial);
+    EXPECT_TRUE(w.AspectLines.empty());
+    // A dial of 90: each glyph near 4 x (longitude mod 90), 0 at the top.
+    const WheelProjector projector(w.Centre, w.Radius, 90.0);
+    for (const PlacedGlyph& g : w.Glyphs) {
+      EXPECT_LT(AngleGap(projector.AngleOf(g.Centre), g.DisplayAngle), 0.05);
+      EXPECT_LT(AngleGap(g.DisplayAngle, std::fmod(g.Longitude, 90.0) * 4.0), 40.0) << g.Point;
+    }
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << w.Glyphs[i].Point << "/" << w.Glyphs[j].Point;
+  }
+  ChartViewWheelType() = 0;
+
+  // Grids: the synastry grid of two charts and the half grid of one; cells hold aspects.
+  ASSERT_TRUE(Render("syngrid.pag", &image, kOutputScreen, {-1, -2}, 2));
+  Keep(image, "syngrid_1200.png");
+  ASSERT_EQ(DisplayedPage(2)->PageGridCount, 1);
+  const GridRecord& grid = DisplayedPage(2)->PageGrids[0];
+  EXPECT_GT(grid.Width, 100);
+  EXPECT_GT(test::InkShare(image, grid.Left, grid.Top, grid.Width, grid.Height), 0.02);
+  ASSERT_TRUE(Render("grid.pag", &image, kOutputFile, {-1}));
+  Keep(image, "grid_1200.png");
+
+  QImage plain(600, 600, QImage::Format_RGB32);
+  plain.fill(Qt::white);
+  QPainter painter(&plain);
+  GridDrawRequest request;
+  request.Slot1 = 1;
+  request.Slot2 = 2;
+  request.CentreX = request.CentreY = request.HalfSize = 300;
+  const GridDrawResult two = DrawAspectGrid(painter, request);
+  EXPECT_GT(two.Aspects, 5);
+  EXPECT_EQ(two.Columns, two.Rows);
+  request.Slot2 = 1;
+  request.HalfGrid = true;
+  const GridDrawResult half = DrawAspectGrid(painter, request);
+  EXPECT_EQ(half.Columns, half.Rows + 1);
+  EXPECT_GT(half.Aspects, 3);
+}
+
+TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
+  std::string problem;
+  // A named design that is missing falls back to the default design without a problem.
+  WheelDesignRecord d = ReadObjectDesign("nosuch", 1, true, &problem);
+  EXPECT_TRUE(problem.empty());
+  EXPECT_EQ(d.NumCharts, 1);
+  EXPECT_EQ(LastWheelDesignRead().File, "nosuch");
+  // A lost design comes back from the shipped ones.
+  const std::string folder = FolderPath(kFolderWheelsDials);
+  ReadObjectDesign("", 2, false, &problem);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(folder + "bi2.wh2")));
+  d = ReadObjectDesign("", 2, false, &problem);
+  EXPECT_TRUE(problem.empty());
+  EXPECT_EQ(d.NumCharts, 2);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "bi2.wh2")));
+  // With no shipped copy either: reported, the built-in design given, nothing created.
+  FolderTable().paths[kFolderProgram] = home() + "no program/";
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(folder + "bi2.wh2")));
+  d = ReadObjectDesign("", 2, false, &problem);
+  EXPECT_FALSE(problem.empty());
+  EXPECT_EQ(d.NumCharts, 2);
+  EXPECT_GT(d.DesignRadius, 0);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "bi2.wh2")));
+  // A damaged file: the same.
+  QFile broken(QString::fromStdString(folder + "uni2.wh1"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  broken.write("\x03\x00garbage", 9);
+  broken.close();
+  problem.clear();
+  d = ReadObjectDesign("", 1, false, &problem);
+  EXPECT_FALSE(problem.empty());
+  EXPECT_GT(d.DesignRadius, 0);
+  // And a page still draws with it.
+  FolderTable().paths[kFolderProgram] = test::SourceDataDir();
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
+}
+
+}  // namespace
+}  // namespace hy

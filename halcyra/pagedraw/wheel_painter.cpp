@@ -1,0 +1,433 @@
+#include "halcyra/pagedraw/wheel_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+
+namespace hy {
+
+namespace {
+
+constexpr std::uint32_t kTextGrey = 0x303030;  // degree and minute texts
+
+QString PointGlyph(int point) {
+  if (point == 0) return QStringLiteral("0");
+  return GlyphText(Glyphs().Point(point));
+}
+
+QString SignGlyph(int sign) { return GlyphText(Glyphs().Sign(sign)); }
+
+std::uint32_t PointColour(int point) {
+  if (point < 1 || point > 100) return 0;
+  return ColourTables().PointColours[static_cast<std::size_t>(point)];
+}
+
+std::uint32_t SignColour(int sign) {
+  if (sign < 1 || sign > 14) return 0;
+  return ColourTables().SignColours[static_cast<std::size_t>(sign)];
+}
+
+QFont TextFont(double pixels, bool bold = false) {
+  QFont f(WheelTextFamily());
+  f.setPixelSize(std::max(1, static_cast<int>(std::lrint(pixels))));
+  f.setBold(bold);
+  return f;
+}
+
+QFont SymbolFont(double pixels, bool bold = false) {
+  QFont f = GlyphFont(10, bold, false);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lrint(pixels))));
+  return f;
+}
+
+}  // namespace
+
+QString DegreeText(double longitude_in_sign) {
+  const int whole = static_cast<int>(std::floor(longitude_in_sign + 1e-9));
+  return QString::number(whole) + QChar(0x00B0);
+}
+
+QString MinuteText(double longitude) {
+  const double frac = longitude - std::floor(longitude);
+  int minutes = static_cast<int>(std::floor(frac * 60.0 + 1e-7));
+  minutes = std::clamp(minutes, 0, 59);
+  return QStringLiteral("%1").arg(minutes, 2, 10, QChar('0')) + QChar(0x2032);
+}
+
+WheelPainter::WheelPainter(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
+                           const RingDrawContext& context)
+    : p_(painter), d_(design), wheel_(wheel), c_(context) {
+  dial_ = design.DialDegrees != 360.0f || design.Zodiac(1, 1).GlyphType == 4;
+  scale_ = design.DesignRadius > 0 ? wheel.radius() / design.DesignRadius : 1.0;
+}
+
+double WheelPainter::CircleRadius(int circle) const {
+  if (circle < 1 || circle > kMaxDesignCircles) return 0;
+  return wheel_.radius() * d_.Radius[static_cast<std::size_t>(circle - 1)];
+}
+
+double WheelPainter::FontPixels(double points) const { return std::max(1.0, points * c_.pixels_per_point * scale_); }
+
+double WheelPainter::RingAngle(double longitude) const {
+  if (!dial_ || d_.DialDegrees <= 0) return longitude;
+  return Norm360(360.0 / d_.DialDegrees * std::fmod(longitude, static_cast<double>(d_.DialDegrees)));
+}
+
+QRectF WheelPainter::TextBox(QPointF at, const QString& text, const QFont& font) const {
+  const QFontMetricsF fm(font);
+  QRectF ink = fm.tightBoundingRect(text);
+  if (ink.isEmpty()) ink = QRectF(0, -fm.ascent(), fm.horizontalAdvance(text), fm.height());
+  return QRectF(at.x() - ink.width() / 2, at.y() - ink.height() / 2, ink.width(), ink.height());
+}
+
+void WheelPainter::CentredText(QPointF at, const QString& text, const QFont& font, const QColor& colour) {
+  if (text.isEmpty()) return;
+  const QFontMetricsF fm(font);
+  QRectF ink = fm.tightBoundingRect(text);
+  if (ink.isEmpty()) return;
+  // Centre the ink, not the line box: symbols sit at different heights in their fonts.
+  const QPointF baseline(at.x() - ink.center().x(), at.y() - ink.center().y());
+  p_.setFont(font);
+  p_.setPen(colour);
+  p_.drawText(baseline, text);
+}
+
+void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
+  if (dial_) return;
+  for (int ring = 1; ring <= 2; ++ring) {
+    const HouseLineBlock& h = d_.HouseLines[WheelDesignRecord::RingIndex(chart, ring)];
+    if (!(h.OuterCircle >= 1 && h.InnerCircle > 0)) continue;
+    const double r_in = CircleRadius(h.InnerCircle), r_out = CircleRadius(h.OuterCircle);
+    if (r_in <= 0 || r_out <= 0) continue;
+    for (int c = 1; c <= 12; ++c) {
+      const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
+      const QPen pen = angular ? DesignPen(static_cast<std::uint32_t>(h.AngularLineColor), h.AngularLineWidth,
+                                           h.AngularLineStyle)
+                               : DesignPen(static_cast<std::uint32_t>(h.OtherLineColor), h.OtherLineWidth,
+                                           h.OtherLineStyle);
+      if (pen.style() == Qt::NoPen) continue;
+      p_.setPen(pen);
+      const double a = cusps[static_cast<std::size_t>(c)];
+      p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+      const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
+      if (arrow && h.ArrowLength > 0 && h.ArrowWidth > 0) {
+        // A filled head at the outer end, pointing outwards.
+        const double len = h.ArrowLength * wheel_.radius();
+        const double half = h.ArrowWidth * wheel_.radius() / 2;
+        const double base_r = r_out - len;
+        const double da = base_r > 0 ? half / base_r * 180.0 / M_PI : 0;
+        QPolygonF head;
+        head << wheel_.At(a, r_out) << wheel_.At(a + da, base_r) << wheel_.At(a - da, base_r);
+        p_.setBrush(pen.color());
+        QPen outline = pen;
+        outline.setStyle(Qt::SolidLine);
+        p_.setPen(outline);
+        p_.drawPolygon(head);
+        p_.setBrush(Qt::NoBrush);
+      }
+    }
+  }
+}
+
+void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
+  if (dial_) return;
+  for (int ring = 1; ring <= 2; ++ring) {
+    const CuspBlock& b = d_.CuspAnnotation[WheelDesignRecord::RingIndex(chart, ring)];
+    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) continue;
+    const double r_in = CircleRadius(b.InnerCircle), r_out = CircleRadius(b.OuterCircle);
+    if (r_in <= 0 || r_out <= 0) continue;
+    const double r = (r_in + r_out) / 2;
+    const QFont deg_font = TextFont(FontPixels(b.DegreesFontSize), b.DegreesBold != 0);
+    const QFont min_font = TextFont(FontPixels(b.MinutesFontSize), b.MinutesBold != 0);
+    const QFont sign_font = SymbolFont(FontPixels(b.GlyphsFontSize), b.GlyphsBold != 0);
+    const QFont angle_deg_font = TextFont(FontPixels(b.DegreesFontSize), true);
+    for (int c = 1; c <= 12; ++c) {
+      const double lon = cusps[static_cast<std::size_t>(c)];
+      const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
+      const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
+      const QString sign_text = b.GlyphsVisible != 0 ? SignGlyph(sign) : QString();
+      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(Norm360(lon), 30.0)) : QString();
+      const QString min_text = b.MinutesVisible != 0 ? MinuteText(lon) : QString();
+      // Laid along the ring: degrees, the sign glyph on the cusp, the minutes.
+      const QFont& df = angular ? angle_deg_font : deg_font;
+      const double sign_w = sign_text.isEmpty() ? 0 : QFontMetricsF(sign_font).tightBoundingRect(sign_text).width();
+      const double deg_w = QFontMetricsF(df).horizontalAdvance(deg_text);
+      const double min_w = QFontMetricsF(min_font).horizontalAdvance(min_text);
+      const double pad = FontPixels(2.0);
+      const double to_deg = 180.0 / M_PI / r;
+      // Longitudes grow counter-clockwise; reading order on the page follows the side of the wheel.
+      const double side = std::cos((lon - wheel_.start_angle()) * M_PI / 180.0) > 0 ? -1.0 : 1.0;
+      const double a_deg = lon - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
+      const double a_min = lon + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
+      CentredText(wheel_.At(lon, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
+      CentredText(wheel_.At(a_deg, r), deg_text, df, DeviceQColor(kTextGrey));
+      CentredText(wheel_.At(a_min, r), min_text, min_font, DeviceQColor(kTextGrey));
+    }
+  }
+}
+
+void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
+  if (dial_) return;
+  for (int ring = 1; ring <= 2; ++ring) {
+    const HouseNumberBlock& b = d_.HouseNumbers[WheelDesignRecord::RingIndex(chart, ring)];
+    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) continue;
+    const double r_in = CircleRadius(b.InnerCircle), r_out = CircleRadius(b.OuterCircle);
+    if (r_in <= 0 || r_out <= 0) continue;
+    const double r = r_in + (r_out - r_in) * b.PositionRatio;
+    const QFont font = TextFont(FontPixels(b.NumbersFontSize), b.NumbersBold != 0);
+    for (int h = 1; h <= 12; ++h) {
+      const double a = cusps[static_cast<std::size_t>(h)];
+      const double span = Norm360(cusps[static_cast<std::size_t>(h % 12 + 1)] - a);
+      CentredText(wheel_.At(a + span / 2, r), QString::number(h), font, DeviceQColor(0x606060));
+    }
+  }
+}
+
+std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vector<RingPoint>& points) {
+  std::vector<PlacedGlyph> placed;
+  if (chart < 1 || chart > kMaxDesignCharts) return placed;
+  const PlanetRingBlock& b = d_.Planets[static_cast<std::size_t>(chart - 1)];
+  if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
+  const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
+  if (r1 <= 0 || r2 <= 0) return placed;
+  const double w = r2 - r1;
+  auto at_ratio = [&](float ratio) { return r1 + w * ratio; };
+  const bool bold = b.GlyphsBold != 0 && c_.device == 1;
+  const QFont glyph_font = SymbolFont(FontPixels(b.GlyphsFontSize), bold);
+  const QFont deg_font = TextFont(FontPixels(b.DegreesFontSize), b.DegreesBold != 0);
+  const QFont min_font = TextFont(FontPixels(b.MinutesFontSize));
+  const QFont sign_font = SymbolFont(FontPixels(b.SignsFontSize));
+  const QFont retro_font = SymbolFont(FontPixels(b.MinutesFontSize));
+  const QString retro = GlyphText(Glyphs().Retrograde());
+  const double dial_units = dial_ ? d_.DialDegrees : 30.0;
+
+  struct Row {
+    float ratio;
+    const QFont* font;
+    int kind;  // 0 glyph, 1 degrees, 2 sign, 3 minutes, 4 retrograde
+  };
+  std::vector<Row> rows;
+  if (b.GlyphPosition != 0) rows.push_back({b.GlyphPosition, &glyph_font, 0});
+  if (b.DegreesPosition != 0) rows.push_back({b.DegreesPosition, &deg_font, 1});
+  if (b.SignPosition != 0 && !dial_) rows.push_back({b.SignPosition, &sign_font, 2});
+  if (b.MinutesPosition != 0) rows.push_back({b.MinutesPosition, &min_font, 3});
+  if (b.RetroPosition != 0) rows.push_back({b.RetroPosition, &retro_font, 4});
+  // Rows sharing one radius (narrow rings) are written side by side as one text.
+  auto text_of = [&](int kind, const RingPoint& pt) -> QString {
+    const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
+    switch (kind) {
+      case 0: return PointGlyph(pt.Point);
+      case 1: return DegreeText(in_unit);
+      case 2: return SignGlyph(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1);
+      case 3: return MinuteText(pt.Longitude);
+      default: return pt.Retrograde ? retro : QString();
+    }
+  };
+
+  // The gap that keeps every row's texts apart at its radius, never below 6 degrees of ring for the
+  // glyphs as the designs expect.
+  double gap = 0;
+  for (const Row& row : rows) {
+    const double r = at_ratio(row.ratio);
+    if (r <= 1) continue;
+    const QFontMetricsF fm(*row.font);
+    double widest = 0;
+    for (const RingPoint& pt : points) widest = std::max(widest, fm.tightBoundingRect(text_of(row.kind, pt)).width());
+    gap = std::max(gap, (widest + FontPixels(1.5)) / r * 180.0 / M_PI);
+  }
+  gap = std::max(gap, dial_ ? 6.0 : 0.0);
+  std::vector<double> true_angles, shown;
+  for (const RingPoint& pt : points) true_angles.push_back(RingAngle(pt.Longitude));
+  if (dial_) {
+    std::vector<double> lons;
+    for (const RingPoint& pt : points) lons.push_back(pt.Longitude);
+    shown = SpreadRingPositions(gap, d_.DialDegrees, lons);
+  } else {
+    shown = SpreadGlyphAngles(true_angles, gap);
+  }
+
+  const double glyph_r = at_ratio(b.GlyphPosition);
+  const QFontMetricsF gfm(glyph_font);
+  const double glyph_half = gfm.height() * 0.36;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const RingPoint& pt = points[i];
+    const QColor colour = DeviceQColor(PointColour(pt.Point));
+    // Ticks at the exact position, and a pointer from the outer tick to the glyph.
+    QPen tick = DesignPen(PointColour(pt.Point), b.TickWidth);
+    p_.setPen(tick);
+    const double outer_len = b.OuterTickLength > 0 ? b.OuterTickLength * w : 0;
+    if (outer_len > 0) p_.drawLine(wheel_.At(true_angles[i], r2), wheel_.At(true_angles[i], r2 - outer_len));
+    if (b.InnerTickLength > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + b.InnerTickLength * w));
+    if (b.GlyphPosition != 0 && outer_len > 0) {
+      const double gap_r = r2 - outer_len;
+      const double glyph_top = glyph_r + glyph_half + FontPixels(1.0);
+      if (gap_r > glyph_top) {
+        QPen thin = DesignPen(0x909090, 1);
+        thin.setWidthF(std::max(0.5, tick.widthF() * 0.6));
+        p_.setPen(thin);
+        p_.drawLine(wheel_.At(true_angles[i], gap_r), wheel_.At(shown[i], glyph_top));
+      }
+    }
+    for (const Row& row : rows) {
+      const QString text = text_of(row.kind, pt);
+      const QPointF at = wheel_.At(shown[i], at_ratio(row.ratio));
+      QColor c = DeviceQColor(kTextGrey);
+      if (row.kind == 0) c = colour;
+      if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1));
+      if (row.kind == 4) c = DeviceQColor(SignColour(13) != 0 ? SignColour(13) : 0x2020C0);
+      CentredText(at, text, *row.font, c);
+    }
+    PlacedGlyph g;
+    g.ChartPlace = chart;
+    g.Point = pt.Point;
+    g.Longitude = pt.Longitude;
+    g.DisplayAngle = shown[i];
+    g.Centre = wheel_.At(shown[i], glyph_r);
+    g.Box = TextBox(g.Centre, PointGlyph(pt.Point), glyph_font);
+    placed.push_back(g);
+  }
+  return placed;
+}
+
+std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to_slot,
+                                                          const std::vector<RingPoint>& from,
+                                                          const std::vector<RingPoint>& to, int orb_kind) {
+  std::vector<DrawnAspectLine> drawn;
+  const AspectLineBlock& b = d_.AspectLines;
+  if (dial_ || b.FromCircle == 0 || b.ToCircle == 0) return drawn;
+  const double rf = CircleRadius(b.FromCircle), rt = CircleRadius(b.ToCircle);
+  if (rf <= 0 || rt <= 0) return drawn;
+  const bool same = from_slot == to_slot && &from == &to;
+  const AspectSet& set = AspectTables().Active;
+  AspectTestOptions options;
+  options.Kind = std::clamp(orb_kind, 1, 3);
+  // Ticks at the exact positions of the joined points.
+  auto tick = [&](const RingPoint& pt, double r, float ratio, int width) {
+    if (ratio <= 0) return;
+    p_.setPen(DesignPen(PointColour(pt.Point), width));
+    p_.drawLine(wheel_.At(pt.Longitude, r), wheel_.At(pt.Longitude, r - ratio * wheel_.radius()));
+  };
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    for (std::size_t j = same ? i + 1 : 0; j < to.size(); ++j) {
+      const RingPoint& a = from[i];
+      const RingPoint& c = to[j];
+      const AspectResult r = FindAspectWithSet(set, from_slot, to_slot, a.Point, c.Point, options);
+      if (r.Code <= 0) continue;
+      const AspectDefinition* def = set.At(r.Code);
+      if (!def || def->ID == kParallelId || def->ID == kContraParallelId) continue;
+      if (std::fmod(def->Angle, 360.0) == 0.0) continue;  // conjunctions have no line
+      const float ratio = r.OrbAllowed > 0 ? std::abs(r.Orb) / r.OrbAllowed : 0.0f;
+      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, {}, a.Point, c.Point)) continue;
+      std::uint32_t colour = def->Colour;
+      if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
+        colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
+      // Closer aspects are drawn heavier; minor aspects dashed unless their set gives a style.
+      const double exact = r.OrbAllowed > 0 ? 1.0 - std::min(1.0, static_cast<double>(std::abs(r.Orb) / r.OrbAllowed)) : 1.0;
+      double width = 0.5 + 1.3 * exact;
+      int style = def->LineStyle > 0 ? def->LineStyle : 0;
+      if (def->LineStyle < 0) width = -def->LineStyle;
+      if (def->LineStyle == 0 && !IsMajorAspectCode(def->ID)) style = 1;
+      QPen pen = DesignPen(colour, 1, style);
+      pen.setWidthF(std::max(0.5, width * CurrentPageScales().PenScale));
+      p_.setPen(pen);
+      DrawnAspectLine line;
+      line.FromPoint = a.Point;
+      line.ToPoint = c.Point;
+      line.AspectId = def->ID;
+      line.From = wheel_.At(a.Longitude, rf);
+      line.To = wheel_.At(c.Longitude, rt);
+      p_.drawLine(line.From, line.To);
+      drawn.push_back(line);
+    }
+  }
+  for (const RingPoint& pt : from) tick(pt, rf, b.FromTickRatio, b.FromTickWidth);
+  if (!same) for (const RingPoint& pt : to) tick(pt, rt, b.ToTickRatio, b.ToTickWidth);
+  return drawn;
+}
+
+void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>& points, double pointer,
+                                    double dial_orb) {
+  const double D = d_.DialDegrees > 0 ? d_.DialDegrees : 360.0;
+  const int n = std::clamp<int>(d_.NumCircles, 1, kMaxDesignCircles);
+  const double inner = wheel_.radius() * d_.Radius[static_cast<std::size_t>(n - 1)];
+  const double r0 = inner * 0.97, r_erase = inner * 0.99;
+  const double scale = 360.0 / D;
+  const double a = scale * pointer;
+  const QPointF c = wheel_.centre();
+  p_.save();
+  p_.setPen(Qt::NoPen);
+  p_.setBrush(ToQColor(PageOutput().OutputBackColour));
+  p_.drawEllipse(c, r_erase, r_erase);
+  const std::uint32_t tick_colour = static_cast<std::uint32_t>(d_.Zodiac(1, 1).TickColor);
+  p_.setPen(DesignPen(tick_colour, 1));
+  const QPointF tip = wheel_.At(a, r0);
+  p_.drawLine(c - (tip - c), tip);
+  p_.setBrush(DeviceQColor(0));
+  QPolygonF head;
+  head << tip << wheel_.At(a + 3, 0.8 * r0) << c + (tip - c) * 0.85 << wheel_.At(a - 3, 0.8 * r0);
+  p_.drawPolygon(head);
+  p_.drawEllipse(c, FontPixels(1.5), FontPixels(1.5));
+  QPainterPath clip;
+  clip.addEllipse(c, r0, r0);
+  p_.setClipPath(clip);
+
+  const double orb = std::min(15.0, D / 360.0 * dial_orb);
+  const double half = D / 2;
+  auto dist = [&](double m) { return std::fmod(std::fmod(m - pointer + half, D) + D, D) - half; };
+  auto hit = [&](double m) { return std::abs(dist(m)) < orb; };
+  std::vector<std::pair<int, double>> cands;
+  for (const RingPoint& pt : points) cands.emplace_back(pt.Point, std::fmod(Norm360(pt.Longitude), D));
+  const QFont font = SymbolFont(FontPixels(9.0));
+  const double lh = QFontMetricsF(font).height();
+  std::vector<QString> rows;
+  const int whole = static_cast<int>(std::floor(pointer));
+  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer));
+  QString hits;
+  for (const auto& [pt, m] : cands)
+    if (hit(m)) hits += (hits.isEmpty() ? "" : " ") + PointGlyph(pt);
+  if (!hits.isEmpty()) rows.push_back(hits);
+  QPen red = DesignPen(0x0000FF, 1);
+  for (std::size_t i = 0; i < cands.size(); ++i) {
+    for (std::size_t k = i + 1; k < cands.size(); ++k) {
+      const double mid = std::fmod((cands[i].second + cands[k].second) / 2, D);
+      for (double m : {mid, std::fmod(mid + half, D)}) {
+        if (!hit(m)) continue;
+        p_.setPen(red);
+        p_.drawLine(wheel_.At(scale * cands[i].second, r0), wheel_.At(scale * cands[k].second, r0));
+        if (rows.size() < 20) rows.push_back(PointGlyph(cands[i].first) + "/" + PointGlyph(cands[k].first));
+      }
+    }
+  }
+  double y = c.y() - r0 / 2 + lh;
+  for (const QString& row : rows) {
+    CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
+    y += lh;
+  }
+  (void)chart_slot;
+  p_.restore();
+}
+
+void WheelPainter::RedrawOuterCircle() {
+  if (d_.Visible[0] == 0 || d_.NumCircles < 1) return;
+  p_.setPen(DesignPen(static_cast<std::uint32_t>(d_.LineColor[0]), d_.LineWidth[0], d_.LineStyle[0]));
+  p_.setBrush(Qt::NoBrush);
+  const double r = CircleRadius(1);
+  p_.drawEllipse(wheel_.centre(), r, r);
+}
+
+}  // namespace hy

@@ -1,0 +1,73 @@
+#pragma once
+// The chart-level painter of one wheel or dial: house lines, cusp texts, house numbers, planet
+// rings, aspect lines and the dial pointer, laid out by a wheel design around a projector. It holds
+// the QPainter of the paint pass (any device) and keeps no state beyond the wheel it draws.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/wheel/wheel_design.h"
+#include "halcyra/wheel/wheel_projector.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+class QPainter;
+
+namespace hy {
+
+// Cusps 1..12 (element 0 unused).
+using CuspSet = std::array<double, 13>;
+
+// One point to draw on a ring or to join by an aspect line.
+struct RingPoint {
+  int Point = 0;          // point number 1..100 (0: the dial's 0 point)
+  double Longitude = 0;   // exact longitude
+  bool Retrograde = false;
+};
+
+class WheelPainter {
+ public:
+  WheelPainter(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
+               const RingDrawContext& context);
+
+  bool IsDial() const { return dial_; }
+  double CircleRadius(int circle) const;  // device units; 0 for a circle outside the design
+  // Pixel size of a design font size (points at the design radius).
+  double FontPixels(double points) const;
+
+  void DrawHouseLines(int chart, const CuspSet& cusps);
+  void DrawCuspAnnotation(int chart, const CuspSet& cusps);
+  void DrawHouseNumbers(int chart, const CuspSet& cusps);
+  // Draws the chart's Planets ring and returns where each glyph went.
+  std::vector<PlacedGlyph> DrawPlanetRing(int chart, const std::vector<RingPoint>& points);
+  // Lines between aspecting points of two charts (the same list twice: a chart with itself).
+  std::vector<DrawnAspectLine> DrawAspectLines(int from_slot, int to_slot, const std::vector<RingPoint>& from,
+                                              const std::vector<RingPoint>& to, int orb_kind);
+  // The dial pointer and the points and midpoints within the pointer orb.
+  void DrawChartPointer(int chart_slot, const std::vector<RingPoint>& points, double pointer, double dial_orb);
+  void RedrawOuterCircle();
+
+  // The ring angle of a longitude (a dial multiplies by 360 / Dial Degrees).
+  double RingAngle(double longitude) const;
+
+ private:
+  void CentredText(QPointF at, const QString& text, const QFont& font, const QColor& colour);
+  QRectF TextBox(QPointF at, const QString& text, const QFont& font) const;
+
+  QPainter& p_;
+  const WheelDesignRecord& d_;
+  WheelProjector wheel_;
+  const RingDrawContext& c_;
+  bool dial_ = false;
+  double scale_ = 1.0;  // wheel radius / design radius
+};
+
+// Texts of a position: degrees in the sign (or dial units), minutes.
+QString DegreeText(double longitude_in_sign);
+QString MinuteText(double longitude);
+
+}  // namespace hy
