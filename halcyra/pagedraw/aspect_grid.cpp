@@ -11,6 +11,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
@@ -54,7 +55,7 @@ std::vector<int> GridPoints(int slot) {
   return points;
 }
 
-QFont Glyphs(double px, bool bold = false) {
+QFont GridFont(double px, bool bold = false) {
   QFont f = GlyphFont(10, bold, false);
   f.setPixelSize(std::max(1, static_cast<int>(std::lrint(px))));
   return f;
@@ -85,10 +86,10 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const std::size_t n = std::max(cols.size(), rows.size());
   const double cell = 2 * r / (static_cast<double>(n) + 2);
   const double F = cell * 0.9;  // base size in pixels
-  const QFont head_font = Glyphs(0.85 * F, request.DeviceKind == 1);
-  const QFont orb_font = Glyphs(0.45 * F);
+  const QFont head_font = GridFont(0.85 * F, request.DeviceKind == 1);
+  const QFont orb_font = GridFont(0.45 * F);
   const bool orbs_shown = QFontMetricsF(orb_font).height() > 7;
-  const QFont asp_font = Glyphs(0.555 * F * (orbs_shown ? 1 : 2), true);
+  const QFont asp_font = GridFont(0.555 * F * (orbs_shown ? 1 : 2), true);
   const QColor black = DeviceQColor(0);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -100,7 +101,7 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const AspectSet& set = AspectTables().Active;
   const AspectFilterRecord& filter = AspectFilter();
   AspectTestOptions options;
-  options.Kind = two ? kOrbTransiting : kOrbNatal;
+  options.Kind = two && IsEventOrTransitChart(request.Slot2) ? kOrbTransiting : kOrbNatal;
   options.IncludeDisabled = filter.Algorithm == 4 || filter.Algorithm == 5 || filter.Algorithm == 6;
   options.OnlyAspect = filter.Algorithm == 5 ? filter.Aspect : 0;
 
@@ -119,7 +120,8 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     std::uint32_t colour = def->Colour;
     if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
       colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
-    const QString glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
+    QString glyph = def->ID >= 1 && def->ID <= 26 ? GlyphText(Glyphs().Aspect(def->ID)) : QString();
+    if (glyph.isEmpty() && def->Glyph != 0) glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
     const QString shown = glyph.isEmpty() ? QString::fromStdString(def->Abbrev) : glyph;
     if (orbs_shown) {
       Centred(painter, QPointF(centre.x(), centre.y() - 0.17 * ch), shown, asp_font, DeviceQColor(colour));

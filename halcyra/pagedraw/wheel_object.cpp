@@ -11,6 +11,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
@@ -249,7 +250,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
           record.AspectLines = wp.DrawAspectLines(from_slot, from_slot, fp, fp, kOrbNatal);
         } else {
           record.AspectLines =
-              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)], kOrbTransiting);
+              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)],
+                                 IsEventOrTransitChart(to_slot) ? kOrbTransiting : kOrbNatal);
         }
         for (DrawnAspectLine& l : record.AspectLines) {
           l.FromPlace = from;

@@ -204,30 +204,33 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   const PlanetRingBlock& b = d_.Planets[static_cast<std::size_t>(chart - 1)];
   if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
   const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
-  if (r1 <= 0 || r2 <= 0) return placed;
+  if (r1 <= 0 || r2 <= 0 || r2 <= r1) return placed;
   const double w = r2 - r1;
   auto at_ratio = [&](float ratio) { return r1 + w * ratio; };
   const bool bold = b.GlyphsBold != 0 && c_.device == 1;
-  const QFont glyph_font = SymbolFont(FontPixels(b.GlyphsFontSize), bold);
-  const QFont deg_font = TextFont(FontPixels(b.DegreesFontSize), b.DegreesBold != 0);
-  const QFont min_font = TextFont(FontPixels(b.MinutesFontSize));
-  const QFont sign_font = SymbolFont(FontPixels(b.SignsFontSize));
-  const QFont retro_font = SymbolFont(FontPixels(b.MinutesFontSize));
   const QString retro = GlyphText(Glyphs().Retrograde());
   const double dial_units = dial_ ? d_.DialDegrees : 30.0;
 
   struct Row {
     float ratio;
-    const QFont* font;
+    double px;
+    bool symbol;
+    bool bold;
     int kind;  // 0 glyph, 1 degrees, 2 sign, 3 minutes, 4 retrograde
+    QFont font;
   };
   std::vector<Row> rows;
-  if (b.GlyphPosition != 0) rows.push_back({b.GlyphPosition, &glyph_font, 0});
-  if (b.DegreesPosition != 0) rows.push_back({b.DegreesPosition, &deg_font, 1});
-  if (b.SignPosition != 0 && !dial_) rows.push_back({b.SignPosition, &sign_font, 2});
-  if (b.MinutesPosition != 0) rows.push_back({b.MinutesPosition, &min_font, 3});
-  if (b.RetroPosition != 0) rows.push_back({b.RetroPosition, &retro_font, 4});
-  // Rows sharing one radius (narrow rings) are written side by side as one text.
+  if (b.GlyphPosition != 0) rows.push_back({b.GlyphPosition, FontPixels(b.GlyphsFontSize), true, bold, 0, {}});
+  if (b.DegreesPosition != 0)
+    rows.push_back({b.DegreesPosition, FontPixels(b.DegreesFontSize), false, b.DegreesBold != 0, 1, {}});
+  if (b.SignPosition != 0 && !dial_) rows.push_back({b.SignPosition, FontPixels(b.SignsFontSize), true, false, 2, {}});
+  if (b.MinutesPosition != 0) rows.push_back({b.MinutesPosition, FontPixels(b.MinutesFontSize), false, false, 3, {}});
+  if (b.RetroPosition != 0) rows.push_back({b.RetroPosition, FontPixels(b.MinutesFontSize), true, false, 4, {}});
+  // Outermost first: the rows are stacked inwards from the glyph.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.ratio > y.ratio; });
+  auto make_fonts = [&](double factor) {
+    for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
+  };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
     const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
     switch (kind) {
@@ -238,21 +241,55 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
       default: return pt.Retrograde ? retro : QString();
     }
   };
+  // The room a text takes along the radius at a ring angle: horizontal text is wide at 3 and 9
+  // o'clock and tall at 12 and 6.
+  auto radial_extent = [&](const QString& text, const QFont& font, double angle) {
+    if (text.isEmpty()) return 0.0;
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+    const QPointF u = (wheel_.At(angle, 1.0) - wheel_.centre());
+    return std::abs(ink.width() * u.x()) + std::abs(ink.height() * u.y());
+  };
+  const double outer_len = b.OuterTickLength > 0 ? b.OuterTickLength * w : 0;
+  const double inner_len = b.InnerTickLength > 0 ? b.InnerTickLength * w : 0;
+  const double pad = std::max(1.0, FontPixels(1.2));
+  const double top_limit = r2 - outer_len - pad;
+  const double bottom_limit = r1 + inner_len + pad * 0.5;
+  std::vector<double> true_angles;
+  for (const RingPoint& pt : points) true_angles.push_back(RingAngle(pt.Longitude));
 
-  // The gap that keeps every row's texts apart at its radius, never below 6 degrees of ring for the
-  // glyphs as the designs expect.
+  // Shrink the ring's fonts when a point's stack of texts would not fit between the circles.
+  make_fonts(1.0);
+  double factor = 1.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    double needed = 0;
+    int present = 0;
+    for (const Row& row : rows) {
+      const double e = radial_extent(text_of(row.kind, points[i]), row.font, true_angles[i]);
+      if (e > 0) {
+        needed += e;
+        ++present;
+      }
+    }
+    needed += pad * std::max(0, present - 1);
+    if (needed > 0) factor = std::min(factor, (top_limit - bottom_limit) / needed);
+  }
+  factor = std::clamp(factor, 0.6, 1.0);
+  make_fonts(factor);
+
+  // The angular room of the widest text of every row at the radius it may be pushed to.
   double gap = 0;
   for (const Row& row : rows) {
-    const double r = at_ratio(row.ratio);
-    if (r <= 1) continue;
-    const QFontMetricsF fm(*row.font);
+    const double r = std::max(r1 + w * 0.1, at_ratio(row.ratio) - 0.25 * w);
+    const QFontMetricsF fm(row.font);
     double widest = 0;
-    for (const RingPoint& pt : points) widest = std::max(widest, fm.tightBoundingRect(text_of(row.kind, pt)).width());
-    gap = std::max(gap, (widest + FontPixels(1.5)) / r * 180.0 / M_PI);
+    for (const RingPoint& pt : points) {
+      const QRectF ink = fm.tightBoundingRect(text_of(row.kind, pt));
+      widest = std::max(widest, std::max(ink.width(), ink.height() * 0.8));
+    }
+    if (widest > 0) gap = std::max(gap, (widest + pad) / r * 180.0 / M_PI);
   }
   gap = std::max(gap, dial_ ? 6.0 : 0.0);
-  std::vector<double> true_angles, shown;
-  for (const RingPoint& pt : points) true_angles.push_back(RingAngle(pt.Longitude));
+  std::vector<double> shown;
   if (dial_) {
     std::vector<double> lons;
     for (const RingPoint& pt : points) lons.push_back(pt.Longitude);
@@ -261,45 +298,63 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     shown = SpreadGlyphAngles(true_angles, gap);
   }
 
-  const double glyph_r = at_ratio(b.GlyphPosition);
-  const QFontMetricsF gfm(glyph_font);
-  const double glyph_half = gfm.height() * 0.36;
+  const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const RingPoint& pt = points[i];
     const QColor colour = DeviceQColor(PointColour(pt.Point));
-    // Ticks at the exact position, and a pointer from the outer tick to the glyph.
-    QPen tick = DesignPen(PointColour(pt.Point), b.TickWidth);
-    p_.setPen(tick);
-    const double outer_len = b.OuterTickLength > 0 ? b.OuterTickLength * w : 0;
+    // Each row at its design radius unless the rows outside it push it further in.
+    std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
+    double edge = top_limit;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      extent[k] = radial_extent(text_of(rows[k].kind, pt), rows[k].font, shown[i]);
+      if (extent[k] <= 0) continue;
+      radius[k] = std::min(at_ratio(rows[k].ratio), edge - extent[k] / 2);
+      edge = radius[k] - extent[k] / 2 - pad;
+    }
+    // Ticks at the exact position, and a pointer from the outer tick to the outermost text.
+    QPen point_pen = tick;
+    point_pen.setColor(colour);
+    p_.setPen(point_pen);
     if (outer_len > 0) p_.drawLine(wheel_.At(true_angles[i], r2), wheel_.At(true_angles[i], r2 - outer_len));
-    if (b.InnerTickLength > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + b.InnerTickLength * w));
-    if (b.GlyphPosition != 0 && outer_len > 0) {
-      const double gap_r = r2 - outer_len;
-      const double glyph_top = glyph_r + glyph_half + FontPixels(1.0);
-      if (gap_r > glyph_top) {
-        QPen thin = DesignPen(0x909090, 1);
-        thin.setWidthF(std::max(0.5, tick.widthF() * 0.6));
+    if (inner_len > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + inner_len));
+    if (!rows.empty() && outer_len > 0 && extent[0] > 0) {
+      const double text_top = radius[0] + extent[0] / 2 + pad * 0.5;
+      const double from_r = r2 - outer_len;
+      if (from_r > text_top) {
+        QPen thin(DeviceQColor(0x8C8C8C));
+        thin.setWidthF(std::max(0.5, point_pen.widthF() * 0.7));
         p_.setPen(thin);
-        p_.drawLine(wheel_.At(true_angles[i], gap_r), wheel_.At(shown[i], glyph_top));
+        p_.drawLine(wheel_.At(true_angles[i], from_r), wheel_.At(shown[i], text_top));
       }
     }
-    for (const Row& row : rows) {
-      const QString text = text_of(row.kind, pt);
-      const QPointF at = wheel_.At(shown[i], at_ratio(row.ratio));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if (extent[k] <= 0) continue;
+      const Row& row = rows[k];
       QColor c = DeviceQColor(kTextGrey);
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1));
-      if (row.kind == 4) c = DeviceQColor(SignColour(13) != 0 ? SignColour(13) : 0x2020C0);
-      CentredText(at, text, *row.font, c);
+      if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
+      if (row.kind == 0) {
+        // A patch of background under the glyph keeps house lines from running through it.
+        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), row.font);
+        const double m = pad * 0.8;
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(ToQColor(PageOutput().OutputBackColour));
+        p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        p_.setBrush(Qt::NoBrush);
+      }
+      CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), row.font, c);
+      if (row.kind == 0) {
+        PlacedGlyph g;
+        g.ChartPlace = chart;
+        g.Point = pt.Point;
+        g.Longitude = pt.Longitude;
+        g.DisplayAngle = shown[i];
+        g.Centre = wheel_.At(shown[i], radius[k]);
+        g.Box = TextBox(g.Centre, text_of(0, pt), row.font);
+        placed.push_back(g);
+      }
     }
-    PlacedGlyph g;
-    g.ChartPlace = chart;
-    g.Point = pt.Point;
-    g.Longitude = pt.Longitude;
-    g.DisplayAngle = shown[i];
-    g.Centre = wheel_.At(shown[i], glyph_r);
-    g.Box = TextBox(g.Centre, PointGlyph(pt.Point), glyph_font);
-    placed.push_back(g);
   }
   return placed;
 }
