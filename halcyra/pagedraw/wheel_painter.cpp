@@ -170,8 +170,8 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
       const double min_w = QFontMetricsF(min_font).horizontalAdvance(min_text);
       const double pad = FontPixels(2.0);
       const double to_deg = 180.0 / M_PI / r;
-      // Longitudes grow counter-clockwise; reading order on the page follows the side of the wheel.
-      const double side = std::cos((lon - wheel_.start_angle()) * M_PI / 180.0) > 0 ? -1.0 : 1.0;
+      // Degrees, sign, minutes read left to right: on the upper half longitudes grow leftwards.
+      const double side = std::sin((lon - wheel_.start_angle()) * M_PI / 180.0) < 0 ? -1.0 : 1.0;
       const double a_deg = lon - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
       const double a_min = lon + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
       CentredText(wheel_.At(lon, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
