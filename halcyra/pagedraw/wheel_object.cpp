@@ -197,6 +197,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Radius = radius;
   record.Dial = dial;
   std::array<std::vector<RingPoint>, 6> chart_points;
+  const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
   std::string name_in_force;
   bool read_any = false;
   for (int i = 1; i <= charts; ++i) {
@@ -208,7 +209,13 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 1)].OuterCircle) ||
                             RingPlaced(design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].InnerCircle,
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].OuterCircle);
-    const CuspSet cusps = CuspsOf(own_houses ? slot : anchor_slot);
+    const CuspSet real_cusps = CuspsOf(own_houses ? slot : anchor_slot);
+    // Equal-house display: houses drawn as 30-degree sectors from cusp 1, each point at the same
+    // share of its house; the house chart's cusps place both the houses and the points.
+    CuspSet cusps = real_cusps;
+    if (equal_houses) {
+      for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = Norm360(real_cusps[1] + 30.0 * (h - 1));
+    }
     if (design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
       wp.DrawCuspAnnotation(i, cusps);
@@ -226,6 +233,12 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       name_in_force = wanted;
     }
     chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
+    if (equal_houses) {
+      for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) {
+        pt.DrawAngle = Norm360(EqualHousePositionOf(HouseOfLongitude(pt.Longitude, real_cusps.data()), pt.Longitude,
+                                                    real_cusps.data()));
+      }
+    }
     std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
     for (PlacedGlyph& g : glyphs) {
       g.ChartSlot = slot;

@@ -15,6 +15,7 @@
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
 namespace hy {
@@ -105,6 +106,29 @@ TEST_F(WheelObjectTest, UniPageDrawsTheChartToImageSvgAndPdf) {
   QFile pdf_file(QString::fromStdString(pdf));
   ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf_file.read(4) == "%PDF");
+}
+
+TEST_F(WheelObjectTest, EqualHouseDisplayPlacesPointsByTheirShareOfTheHouse) {
+  CastTwoCharts();
+  DisplayOptions().SetParam(1, false);  // houses drawn equal
+  QImage image(1000, 750, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  DisplayOptions().SetParam(1, true);
+  Keep(image, "uni_equal_houses.png");
+  const DrawnWheelRecord& w = OnlyWheel();
+  const ChartSlot& s = ChartTable(1);
+  const WheelProjector projector(w.Centre, w.Radius, s.Cusps[1]);
+  double cusps[13];
+  for (int h = 1; h <= 12; ++h) cusps[h] = s.Cusps[static_cast<std::size_t>(h)];
+  for (const DrawnAspectLine& l : w.AspectLines) {
+    const double lon = s.Longitude[static_cast<std::size_t>(l.FromPoint)];
+    const double equal = Norm360(EqualHousePositionOf(HouseOfLongitude(lon, cusps), lon, cusps));
+    EXPECT_LT(AngleGap(projector.AngleOf(l.From), equal), 0.05) << l.FromPoint;
+  }
+  for (const PlacedGlyph& g : w.Glyphs) {
+    const double equal = Norm360(EqualHousePositionOf(HouseOfLongitude(g.Longitude, cusps), g.Longitude, cusps));
+    EXPECT_LT(AngleGap(g.DisplayAngle, equal), 20.0) << g.Point;
+  }
 }
 
 TEST_F(WheelObjectTest, ClickedGlyphIsNamedByTheHitTest) {

@@ -255,7 +255,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   const double top_limit = r2 - outer_len - pad;
   const double bottom_limit = r1 + inner_len + pad * 0.5;
   std::vector<double> true_angles;
-  for (const RingPoint& pt : points) true_angles.push_back(RingAngle(pt.Longitude));
+  for (const RingPoint& pt : points) true_angles.push_back(pt.DrawAngle >= 0 ? pt.DrawAngle : RingAngle(pt.Longitude));
 
   // Shrink the ring's fonts when a point's stack of texts would not fit between the circles.
   make_fonts(1.0);
@@ -375,7 +375,8 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
   auto tick = [&](const RingPoint& pt, double r, float ratio, int width) {
     if (ratio <= 0) return;
     p_.setPen(DesignPen(PointColour(pt.Point), width));
-    p_.drawLine(wheel_.At(pt.Longitude, r), wheel_.At(pt.Longitude, r - ratio * wheel_.radius()));
+    const double a = pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude;
+    p_.drawLine(wheel_.At(a, r), wheel_.At(a, r - ratio * wheel_.radius()));
   };
   for (std::size_t i = 0; i < from.size(); ++i) {
     for (std::size_t j = same ? i + 1 : 0; j < to.size(); ++j) {
@@ -404,8 +405,8 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
       line.FromPoint = a.Point;
       line.ToPoint = c.Point;
       line.AspectId = def->ID;
-      line.From = wheel_.At(a.Longitude, rf);
-      line.To = wheel_.At(c.Longitude, rt);
+      line.From = wheel_.At(a.DrawAngle >= 0 ? a.DrawAngle : a.Longitude, rf);
+      line.To = wheel_.At(c.DrawAngle >= 0 ? c.DrawAngle : c.Longitude, rt);
       p_.drawLine(line.From, line.To);
       drawn.push_back(line);
     }

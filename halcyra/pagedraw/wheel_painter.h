@@ -27,6 +27,7 @@ struct RingPoint {
   int Point = 0;          // point number 1..100 (0: the dial's 0 point)
   double Longitude = 0;   // exact longitude
   bool Retrograde = false;
+  double DrawAngle = -1;  // where it stands on the ring when not at its longitude (equal houses)
 };
 
 class WheelPainter {
