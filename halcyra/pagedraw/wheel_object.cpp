@@ -218,7 +218,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     }
     if (design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
-      wp.DrawCuspAnnotation(i, cusps);
+      wp.DrawCuspAnnotation(i, cusps, real_cusps);
       wp.DrawHouseNumbers(i, cusps);
     }
     // Another chart's (or a dial's) Ascendant and MC are ring points, not cusps.

@@ -15,6 +15,7 @@
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/pagedraw/wheel_preview.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
@@ -237,6 +238,21 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   const GridDrawResult half = DrawAspectGrid(painter, request);
   EXPECT_EQ(half.Columns, half.Rows + 1);
   EXPECT_GT(half.Aspects, 3);
+}
+
+TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {
+  CastTwoCharts();
+  const QImage bi = DrawPagePreviewForFile(400, 400, {1, 2}, "");
+  EXPECT_GT(test::InkShare(bi, 0, 0, 400, 400), 0.03);
+  // A design file whose record is cut short: the built-in design is drawn, nothing divides by 0.
+  const std::string folder = FolderPath(kFolderWheelsDials);
+  QFile broken(QString::fromStdString(folder + "broken.wh1"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(std::string(40, '\0').c_str(), 40);
+  broken.close();
+  const QImage shown = DrawPagePreviewForFile(300, 200, {1}, "broken");
+  EXPECT_GT(test::InkShare(shown, 0, 0, 300, 200), 0.02);
+  EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
 }
 
 TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {

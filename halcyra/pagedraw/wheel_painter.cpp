@@ -144,7 +144,7 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
   }
 }
 
-void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
+void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& cusps) {
   if (dial_) return;
   for (int ring = 1; ring <= 2; ++ring) {
     const CuspBlock& b = d_.CuspAnnotation[WheelDesignRecord::RingIndex(chart, ring)];
@@ -158,6 +158,7 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
     const QFont angle_deg_font = TextFont(FontPixels(b.DegreesFontSize), true);
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];
+      const double at = angles[static_cast<std::size_t>(c)];
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
       const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
       const QString sign_text = b.GlyphsVisible != 0 ? SignGlyph(sign) : QString();
@@ -171,10 +172,10 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
       const double pad = FontPixels(2.0);
       const double to_deg = 180.0 / M_PI / r;
       // Degrees, sign, minutes read left to right: on the upper half longitudes grow leftwards.
-      const double side = std::sin((lon - wheel_.start_angle()) * M_PI / 180.0) < 0 ? -1.0 : 1.0;
-      const double a_deg = lon - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
-      const double a_min = lon + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
-      CentredText(wheel_.At(lon, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
+      const double side = std::sin((at - wheel_.start_angle()) * M_PI / 180.0) < 0 ? -1.0 : 1.0;
+      const double a_deg = at - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
+      const double a_min = at + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
+      CentredText(wheel_.At(at, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
       CentredText(wheel_.At(a_deg, r), deg_text, df, DeviceQColor(kTextGrey));
       CentredText(wheel_.At(a_min, r), min_text, min_font, DeviceQColor(kTextGrey));
     }
