@@ -16,6 +16,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -173,6 +174,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   context.pen_scale = scales.PenScale;
   context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
   context.fill_allowed = true;
+  context.rotation_offset = [anchor_slot](int zodiac_type, int) { return WheelRotationOffset(zodiac_type, anchor_slot); };
   // A filled sign ring with an invisible edge would let the fill leak: fill only closed rings.
   for (int c = 1; c <= design.NumCharts && c <= kMaxDesignCharts; ++c) {
     for (int ring = 1; ring <= 2; ++ring) {
