@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -128,6 +130,12 @@ TEST_F(PageDrawStartupTest, ViewedPageShowsTheChartsWheel) {
                            static_cast<int>(g.Box.width()) + 1, static_cast<int>(g.Box.height()) + 1),
             0.05);
   if (const char* shots = std::getenv("HY_PAGEDRAW_PNG_DIR")) view.grab().save(QString(shots) + "/page_view_wheel.png");
+  // The page goes to the clipboard from the window's Copy Page command.
+  QAction* copy = view.findChild<QAction*>("actCopyPage");
+  ASSERT_NE(copy, nullptr);
+  QGuiApplication::clipboard()->clear();
+  copy->trigger();
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
   view.hide();
   for (const MessageRequest& m : messages().shown) {
     EXPECT_TRUE(m.title != "Draw Error" && m.title != "Wheel Design") << m.prompt;

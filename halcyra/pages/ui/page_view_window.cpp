@@ -1,6 +1,10 @@
 #include "halcyra/pages/ui/page_view_window.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -9,6 +13,8 @@
 #include <memory>
 
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 
@@ -27,7 +33,50 @@ PageViewWindow::PageViewWindow(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(picture_);
   image_ = new QImage();
+  // The page goes out through the context menu: clipboard, picture, SVG or PDF file, printer.
+  auto add = [this](const char* name, const QString& text, const QKeySequence& keys, void (PageViewWindow::*slot)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, slot);
+    addAction(action);
+  };
+  add("actCopyPage", "&Copy Page", QKeySequence::Copy, &PageViewWindow::CopyPage);
+  add("actSavePageAs", "&Save Page As...", QKeySequence::Save, &PageViewWindow::SavePageAs);
+  add("actPrintPage", "&Print Page...", QKeySequence::Print, &PageViewWindow::PrintPage);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
   resize(895, 619);
+}
+
+void PageViewWindow::CopyPage() {
+  if (page_file_.empty()) return;
+  const PageOutputResult r = CopyChartPageToClipboard(page_file_, chart_ids_, 2000, 0);
+  if (!r.Ok) ShowMessage(r.Error, kMbOk | kMbIconExclamation, "Copy Page");
+}
+
+void PageViewWindow::SavePageAs() {
+  if (page_file_.empty()) return;
+  const QString name = QFileDialog::getSaveFileName(
+      this, "Save Page As", QString::fromStdString(StripExtension(FileNamePart(page_file_)) + ".pdf"),
+      "PDF document (*.pdf);;SVG drawing (*.svg);;PNG picture (*.png);;JPEG picture (*.jpg)");
+  if (name.isEmpty()) return;
+  PageFileRequest request;
+  request.LayoutFile = page_file_;
+  request.ChartRefs = chart_ids_;
+  request.Path = name.toStdString();
+  request.WidthPx = 2400;
+  request.ReplaceExisting = true;  // the file dialog has asked before replacing
+  const PageOutputResult r = WriteChartPageFile(request);
+  if (!r.Ok) ShowMessage(r.Error, kMbOk | kMbIconExclamation, "Save Page As");
+}
+
+void PageViewWindow::PrintPage() {
+  if (page_file_.empty()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const PageOutputResult r = PrintChartPage(printer, page_file_, chart_ids_);
+  if (!r.Ok) ShowMessage(r.Error, kMbOk | kMbIconExclamation, "Print Page");
 }
 
 const QImage& PageViewWindow::Image() const { return *image_; }

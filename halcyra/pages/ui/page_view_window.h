@@ -25,6 +25,10 @@ class PageViewWindow : public QDialog {
 
  private:
   bool Redraw();
+  // Copy, Save Page As and Print of the shown page.
+  void CopyPage();
+  void SavePageAs();
+  void PrintPage();
 
   QLabel* picture_ = nullptr;
   std::string page_file_;
