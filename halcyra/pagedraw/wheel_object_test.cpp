@@ -104,6 +104,12 @@ TEST_F(WheelObjectTest, UniPageDrawsTheChartToImageSvgAndPdf) {
     ASSERT_TRUE(Render("uni.pag", &writer, kOutputPrinter, {-1}));
   }
   CheckUniWheel(OnlyWheel(), "pdf");
+  if (const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR")) {
+    QFile::remove(QString(dir) + "/uni.pdf");
+    QFile::copy(QString::fromStdString(pdf), QString(dir) + "/uni.pdf");
+    QFile::remove(QString(dir) + "/uni.svg");
+    QFile::copy(QString::fromStdString(svg), QString(dir) + "/uni.svg");
+  }
   QFile pdf_file(QString::fromStdString(pdf));
   ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf_file.read(4) == "%PDF");
