@@ -200,6 +200,13 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Dial = dial;
   std::array<std::vector<RingPoint>, 6> chart_points;
   const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
+  // Equal-house display: the anchor chart's houses become 30-degree sectors from its cusp 1 and every
+  // longitude of every chart (points, other charts' cusps, aspect line ends) keeps its share of the
+  // anchor house it falls in; house number and house both come from that one chart.
+  const CuspSet anchor_cusps = CuspsOf(anchor_slot);
+  auto equal_angle = [&anchor_cusps](double lon) {
+    return Norm360(EqualHousePositionOf(HouseOfLongitude(lon, anchor_cusps.data()), lon, anchor_cusps.data()));
+  };
   std::string name_in_force;
   bool read_any = false;
   for (int i = 1; i <= charts; ++i) {
@@ -212,11 +219,9 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
                             RingPlaced(design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].InnerCircle,
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].OuterCircle);
     const CuspSet real_cusps = CuspsOf(own_houses ? slot : anchor_slot);
-    // Equal-house display: houses drawn as 30-degree sectors from cusp 1, each point at the same
-    // share of its house; the house chart's cusps place both the houses and the points.
     CuspSet cusps = real_cusps;
     if (equal_houses) {
-      for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = Norm360(real_cusps[1] + 30.0 * (h - 1));
+      for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = equal_angle(real_cusps[static_cast<std::size_t>(h)]);
     }
     if (design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
@@ -236,10 +241,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     }
     chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
     if (equal_houses) {
-      for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) {
-        pt.DrawAngle = Norm360(EqualHousePositionOf(HouseOfLongitude(pt.Longitude, real_cusps.data()), pt.Longitude,
-                                                    real_cusps.data()));
-      }
+      for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) pt.DrawAngle = equal_angle(pt.Longitude);
     }
     std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
     for (PlacedGlyph& g : glyphs) {

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_highlight.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/pagedraw/aspect_filter.h"
@@ -114,6 +115,8 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
     if (!(h.OuterCircle >= 1 && h.InnerCircle > 0)) continue;
     const double r_in = CircleRadius(h.InnerCircle), r_out = CircleRadius(h.OuterCircle);
     if (r_in <= 0 || r_out <= 0) continue;
+    const PlanetRingBlock& planets = d_.Planets[static_cast<std::size_t>(chart - 1)];
+    const bool through_planets = chart > 1 && planets.InnerCircle == h.InnerCircle && planets.OuterCircle == h.OuterCircle;
     for (int c = 1; c <= 12; ++c) {
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
       const QPen pen = angular ? DesignPen(static_cast<std::uint32_t>(h.AngularLineColor), h.AngularLineWidth,
@@ -123,7 +126,15 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
       if (pen.style() == Qt::NoPen) continue;
       p_.setPen(pen);
       const double a = cusps[static_cast<std::size_t>(c)];
-      p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+      if (through_planets) {
+        // The chart's own points stand in this ring (its Ascendant and MC on the very cusps): the
+        // cusp is marked at both edges and leaves the glyphs clear.
+        const double t = (r_out - r_in) * 0.2;
+        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_in + t));
+        p_.drawLine(wheel_.At(a, r_out - t), wheel_.At(a, r_out));
+      } else {
+        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+      }
       const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
       if (arrow && h.ArrowLength > 0 && h.ArrowWidth > 0) {
         // A filled head at the outer end, pointing outwards.
@@ -393,12 +404,15 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
       std::uint32_t colour = def->Colour;
       if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
         colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
-      // Closer aspects are drawn heavier; minor aspects dashed unless their set gives a style.
-      const double exact = r.OrbAllowed > 0 ? 1.0 - std::min(1.0, static_cast<double>(std::abs(r.Orb) / r.OrbAllowed)) : 1.0;
-      double width = 0.5 + 1.3 * exact;
-      int style = def->LineStyle > 0 ? def->LineStyle : 0;
-      if (def->LineStyle < 0) width = -def->LineStyle;
-      if (def->LineStyle == 0 && !IsMajorAspectCode(def->ID)) style = 1;
+      // The set's line style and the user's highlighting choose the pen; without highlighting,
+      // closer aspects are drawn heavier.
+      const float ratio_abs = r.OrbAllowed > 0 ? std::abs(r.Orb / r.OrbAllowed) : 0.0f;
+      std::int16_t style = 0;
+      std::int16_t base = static_cast<std::int16_t>(std::max(1, d_.LineWidth[static_cast<std::size_t>(b.FromCircle - 1)] - 1));
+      std::int16_t hw = base;
+      AspectHighlightStyle(AspectHighlightOptions(), r.Code, r.Orb, ratio_abs, r.Partile, r.Applying, style, hw);
+      double width = hw;
+      if (AspectHighlightOptions().HighlightType == 0) width = base * (0.5 + 1.3 * (1.0 - std::min(1.0f, ratio_abs)));
       QPen pen = DesignPen(colour, 1, style);
       pen.setWidthF(std::max(0.5, width * CurrentPageScales().PenScale));
       p_.setPen(pen);
