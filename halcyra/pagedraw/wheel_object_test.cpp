@@ -198,6 +198,16 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
     EXPECT_GE(n, 10) << "chart " << place;
   }
 
+  for (const char* page : {"quad.pag", "quin.pag"}) {
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render(page, &image, kOutputFile, {-1, -2, -1, -2, -1})) << page;
+    Keep(image, std::string(page) + "_1200.png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << page << " " << w.Glyphs[i].Point;
+  }
+
   // The chart view's dial choice turns the dial page into a 90-degree dial with its pointer.
   ChartViewWheelType() = 1;
   ClearDrawnWheels();

@@ -1,0 +1,14 @@
+#pragma once
+// The chart details texts of a page (name, type, moment, place, coordinates; title, full and brief
+// forms), written in the object's frame and made smaller when the page gives them less room than
+// their lines need, so that neighbouring blocks never run into each other.
+#include <string>
+
+#include "halcyra/pages/page_drawers.h"
+
+namespace hy {
+
+bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
+                                bool with_source, std::string& error);
+
+}  // namespace hy
