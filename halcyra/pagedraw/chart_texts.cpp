@@ -39,7 +39,7 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
     double widest = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
       widest = std::max(widest, QFontMetricsF(i == 0 ? b : f).horizontalAdvance(QString::fromStdString(lines[i])));
-    return line * static_cast<double>(lines.size()) <= box.Height() + 1 && widest <= box.Width() + 1;
+    return line * static_cast<double>(lines.size()) <= box.Height() * 1.15 + 1 && widest <= box.Width() + 1;
   };
   const double full = px;
   while (px > full * 0.6 && !fits(px)) px *= 0.95;

@@ -269,7 +269,9 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   std::vector<double> true_angles;
   for (const RingPoint& pt : points) true_angles.push_back(pt.DrawAngle >= 0 ? pt.DrawAngle : RingAngle(pt.Longitude));
 
-  // Shrink the ring's fonts when a point's stack of texts would not fit between the circles.
+  // Shrink the ring's fonts when a point's stack of texts would not fit between the circles; on a
+  // ring too small for every text at a legible size the minutes give way first.
+  auto fit_factor = [&]() {
   make_fonts(1.0);
   double factor = 1.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -284,6 +286,14 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     }
     needed += pad * std::max(0, present - 1);
     if (needed > 0) factor = std::min(factor, (top_limit - bottom_limit) / needed);
+  }
+  return factor;
+  };
+  double factor = fit_factor();
+  // Large outputs keep the minutes at a reduced size; small ones drop them for legible glyphs.
+  if (factor < 0.85 && rows.size() > 3 && FontPixels(b.MinutesFontSize) * factor < 11.0) {
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.kind == 3; }), rows.end());
+    factor = fit_factor();
   }
   factor = std::clamp(factor, 0.6, 1.0);
   make_fonts(factor);
