@@ -4,6 +4,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 
@@ -46,6 +49,35 @@ TEST_F(PageOutputsTest, FilesOfEveryKindAndNoSilentOverwrite) {
   EXPECT_FALSE(missing.Ok);
   EXPECT_FALSE(missing.Error.empty());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(request.Path)));
+}
+
+// With HY_PAGEDRAW_PNG_DIR set, every shipped page goes out at 800 and 2400 px and as PDF, for a look.
+TEST_F(PageOutputsTest, ShippedPagesForALook) {
+  const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR");
+  if (!dir) GTEST_SKIP() << "HY_PAGEDRAW_PNG_DIR not set";
+  CastTwoCharts();
+  struct Page {
+    const char* file;
+    std::vector<int> refs;
+    int wheel_type;
+  };
+  const Page pages[] = {{"uni.pag", {-1}, 0},         {"bi.pag", {-1, -2}, 0},  {"tri.pag", {-1, -2, -1}, 0},
+                        {"dial.pag", {-1}, 1},        {"grid.pag", {-1}, 0},    {"syngrid.pag", {-1, -2}, 0},
+                        {"whlgrid.pag", {-1}, 0}};
+  for (const Page& page : pages) {
+    ChartViewWheelType() = page.wheel_type;
+    for (const char* kind : {"_800.png", "_2400.png", ".pdf"}) {
+      PageFileRequest request;
+      request.LayoutFile = FolderPath(kFolderProgram) + page.file;
+      request.ChartRefs = page.refs;
+      request.WidthPx = std::string(kind) == "_800.png" ? 800 : 2400;
+      request.Path = std::string(dir) + "/out_" + page.file + kind;
+      request.ReplaceExisting = true;
+      const PageOutputResult r = WriteChartPageFile(request);
+      EXPECT_TRUE(r.Ok) << page.file << kind << ": " << r.Error;
+    }
+  }
+  ChartViewWheelType() = 0;
 }
 
 }  // namespace

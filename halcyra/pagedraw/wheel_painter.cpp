@@ -290,9 +290,13 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   return factor;
   };
   double factor = fit_factor();
-  // Large outputs keep the minutes at a reduced size; small ones drop them for legible glyphs.
-  if (factor < 0.85 && rows.size() > 3 && FontPixels(b.MinutesFontSize) * factor < 11.0) {
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.kind == 3; }), rows.end());
+  // Large outputs keep every text at a reduced size; on small ones the texts give way, least
+  // needed first (minutes, sign, degrees, retrograde mark), so that the glyphs stay legible.
+  for (int kind : {3, 2, 1, 4}) {
+    if (factor >= 0.85 || rows.size() <= 1) break;
+    auto it = std::find_if(rows.begin(), rows.end(), [kind](const Row& r) { return r.kind == kind; });
+    if (it == rows.end() || it->px * factor >= 11.0) continue;
+    rows.erase(it);
     factor = fit_factor();
   }
   factor = std::clamp(factor, 0.6, 1.0);
