@@ -12,6 +12,8 @@
 #include "halcyra/aspects/aspect_highlight.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -246,9 +248,17 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
     const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
     switch (kind) {
-      case 0: return PointGlyph(pt.Point);
+      case 0:
+        if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
+          return QString::fromStdString(TrimBlanks(PointNameState().PointAbbreviations[static_cast<std::size_t>(pt.Point)]));
+        return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
-      case 2: return SignGlyph(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1);
+      case 2: {
+        const int sign = static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1;
+        static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+        if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
+        return SignGlyph(sign);
+      }
       case 3: return MinuteText(pt.Longitude);
       default: return pt.Retrograde ? retro : QString();
     }
