@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
@@ -254,6 +255,19 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   const GridDrawResult half = DrawAspectGrid(painter, request);
   EXPECT_EQ(half.Columns, half.Rows + 1);
   EXPECT_GT(half.Aspects, 3);
+  // With angles shown the half grid grows sideways and still finds the same aspects.
+  MainSettings().ShowAnglesInGrid = true;
+  QImage wide(1000, 600, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  QPainter wide_painter(&wide);
+  request.CentreX = 500;
+  request.MaxHalfWidth = 500;
+  const GridDrawResult angles = DrawAspectGrid(wide_painter, request);
+  wide_painter.end();
+  MainSettings().ShowAnglesInGrid = false;
+  EXPECT_EQ(angles.Aspects, half.Aspects);
+  EXPECT_GT(angles.Width, half.Width);
+  Keep(wide, "half_grid_angles.png");
 }
 
 TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {
