@@ -139,6 +139,21 @@ TEST_F(WheelObjectTest, EqualHouseDisplayPlacesPointsByTheirShareOfTheHouse) {
   }
 }
 
+TEST_F(WheelObjectTest, AspectFilterThinsTheWheelsLines) {
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  const std::size_t all = OnlyWheel().AspectLines.size();
+  AspectFilter().Algorithm = 5;  // one aspect only: the square
+  AspectFilter().Aspect = 4;
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  const std::vector<DrawnAspectLine> squares = OnlyWheel().AspectLines;
+  ResetAspectFilter();
+  EXPECT_LT(squares.size(), all);
+  for (const DrawnAspectLine& l : squares) EXPECT_EQ(l.AspectId, AspectTables().Active.At(4)->ID);
+}
+
 TEST_F(WheelObjectTest, ClickedGlyphIsNamedByTheHitTest) {
   CastTwoCharts();
   QImage image(1000, 750, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_highlight.h"
+#include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -414,6 +415,14 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
     const double a = pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude;
     p_.drawLine(wheel_.At(a, r), wheel_.At(a, r - ratio * wheel_.radius()));
   };
+  std::vector<PointPair> pattern_pairs;
+  if (AspectFilter().Algorithm == 6) {
+    int count = 0;
+    std::vector<PatternPointPair> pairs;
+    FindChartPatterns(from_slot, to_slot, AspectFilter().AspectPattern, count, pairs, true);
+    for (int k = 0; k < count && k < static_cast<int>(pairs.size()); ++k)
+      pattern_pairs.emplace_back(pairs[static_cast<std::size_t>(k)].P1, pairs[static_cast<std::size_t>(k)].P2);
+  }
   for (std::size_t i = 0; i < from.size(); ++i) {
     for (std::size_t j = same ? i + 1 : 0; j < to.size(); ++j) {
       const RingPoint& a = from[i];
@@ -424,7 +433,8 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
       if (!def || def->ID == kParallelId || def->ID == kContraParallelId) continue;
       if (std::fmod(def->Angle, 360.0) == 0.0) continue;  // conjunctions have no line
       const float ratio = r.OrbAllowed > 0 ? std::abs(r.Orb) / r.OrbAllowed : 0.0f;
-      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, {}, a.Point, c.Point)) continue;
+      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, pattern_pairs, a.Point, c.Point))
+        continue;
       std::uint32_t colour = def->Colour;
       if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
         colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
