@@ -7,12 +7,16 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/device_layout.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/rect_class.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/zodiac_ring.h"
 
 namespace hy {
@@ -71,6 +75,72 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
     }
   }
   painter.restore();
+  return true;
+}
+
+bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& /*error*/) {
+  if (kind != 8 || !IsValidSlot(chart_slot)) return true;
+  const ChartSlot& chart = ChartTable(chart_slot);
+  const PointSelection& shown = PointSelections().DisplayedPoints;
+  const int n = chart.Record.Coordinates == 2 ? shown.HelioCount : shown.GeoCount;
+  const double points = n <= 16 ? 9.0 : (n <= 20 ? 8.25 : 7.0);
+  PageObject object = args.object;
+  int x = 0, y = 0, align = 0;
+  GetObjectDeviceRect(object, x, y, align);
+  QFont text_font(WheelTextFamily());
+  text_font.setPixelSize(std::max(1, static_cast<int>(std::lrint(PagePointsToPixels(points)))));
+  QFont glyph_font = GlyphFont(10);
+  glyph_font.setPixelSize(text_font.pixelSize());
+  const QFontMetricsF tm(text_font);
+  const double digit = tm.horizontalAdvance(QStringLiteral("0"));
+  // Columns: house number (right-aligned), degrees, sign glyph, minutes.
+  const double number_w = digit * 2.2, degree_w = tm.horizontalAdvance(QStringLiteral("00\u00B0")) + digit * 0.3;
+  const double sign_w = text_font.pixelSize() * 1.25, minute_w = tm.horizontalAdvance(QStringLiteral("00\u2032"));
+  const double total = number_w + digit + degree_w + sign_w + minute_w;
+  double left = x;
+  const int horizontal = align & 6;
+  if (horizontal == 6) left = x - total / 2;
+  else if (horizontal == 2) left = x - total;
+  const bool up = object.TextBottomUp();
+  const double line = tm.height() * 1.0;
+  QPainter& p = args.painter;
+  p.save();
+  const QColor ink = ToQColor(PageOutput().ColourOutput ? 0x202020 : 0);
+  for (int i = 1; i <= 12; ++i) {
+    const int h = up ? 13 - i : i;
+    const double lon = chart.Cusps[static_cast<std::size_t>(h)];
+    const double in_sign = std::fmod(std::fmod(lon, 360.0) + 360.0, 30.0);
+    int degrees = static_cast<int>(std::floor(in_sign));
+    // Minutes cut, not rounded, as the wheel writes them, so list and wheel agree.
+    int minutes = std::min(59, static_cast<int>(std::floor((in_sign - degrees) * 60.0 + 1e-7)));
+    int sign = static_cast<int>(std::floor(std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0) / 30.0)) + 1;
+    if (minutes == 60) {
+      minutes = 0;
+      if (++degrees == 30) {
+        degrees = 0;
+        sign = sign % 12 + 1;
+      }
+    }
+    const double base = up ? y - (i - 1) * line - tm.descent() : y + (i - 1) * line + tm.ascent();
+    p.setFont(text_font);
+    p.setPen(ink);
+    const QString number = QString::number(h);
+    p.drawText(QPointF(left + number_w - tm.horizontalAdvance(number), base), number);
+    double cx = left + number_w + digit;
+    const QString deg = QStringLiteral("%1\u00B0").arg(degrees, 2, 10, QChar('0'));
+    p.drawText(QPointF(cx + degree_w - digit * 0.3 - tm.horizontalAdvance(deg), base), deg);
+    cx += degree_w;
+    const QString glyph = GlyphText(Glyphs().Sign(sign));
+    p.setFont(glyph_font);
+    p.setPen(ToQColor(PageOutput().ColourOutput ? ColourTables().SignColours[static_cast<std::size_t>(sign)] : 0));
+    const QRectF ink_box = QFontMetricsF(glyph_font).tightBoundingRect(glyph);
+    p.drawText(QPointF(cx + sign_w / 2 - ink_box.center().x(), base - tm.ascent() * 0.42 - ink_box.center().y()), glyph);
+    cx += sign_w;
+    p.setFont(text_font);
+    p.setPen(ink);
+    p.drawText(QPointF(cx, base), QStringLiteral("%1\u2032").arg(minutes, 2, 10, QChar('0')));
+  }
+  p.restore();
   return true;
 }
 

@@ -11,4 +11,8 @@ namespace hy {
 bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
                                 bool with_source, std::string& error);
 
+// The "House Cusps" object: twelve lines of house number, degrees, sign glyph and minutes, sized by the
+// number of points the chart shows (9, 8.25 or 7 points).
+bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& error);
+
 }  // namespace hy

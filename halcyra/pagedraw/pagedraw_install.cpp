@@ -12,6 +12,7 @@ void InstallPageDrawing() {
   drawers.DrawWheelObject = DrawWheelPageObject;
   drawers.DrawGridObject = DrawGridPageObject;
   drawers.DrawChartDetailsText = DrawChartDetailsTextObject;
+  drawers.DrawPointPositionText = DrawPointPositionTextObject;
   SetPageObjectDrawers(std::move(drawers));
 }
 
