@@ -243,6 +243,21 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
       for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
         EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << w.Glyphs[i].Point << "/" << w.Glyphs[j].Point;
   }
+  // Two charts on a dial: the two-chart dial design, a ring for each chart.
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+  Keep(image, "bidial_1200.png");
+  {
+    const DrawnWheelRecord& w = OnlyWheel();
+    EXPECT_TRUE(w.Dial);
+    int inner = 0, outer = 0;
+    for (const PlacedGlyph& g : w.Glyphs) (g.ChartPlace == 1 ? inner : outer)++;
+    EXPECT_GE(inner, 10);
+    EXPECT_GE(outer, 10);
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << w.Glyphs[i].Point << "/" << w.Glyphs[j].Point;
+  }
   ChartViewWheelType() = 0;
 
   // Grids: the synastry grid of two charts and the half grid of one; cells hold aspects.
