@@ -306,7 +306,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   for (int kind : {3, 2, 1, 4}) {
     if (factor >= 0.85 || rows.size() <= 1) break;
     auto it = std::find_if(rows.begin(), rows.end(), [kind](const Row& r) { return r.kind == kind; });
-    if (it == rows.end() || it->px * factor >= 11.0) continue;
+    if (it == rows.end() || it->px * factor >= 9.5) continue;
     rows.erase(it);
     factor = fit_factor();
   }
@@ -335,6 +335,13 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     shown = SpreadGlyphAngles(true_angles, gap);
   }
 
+  // Letters standing in for a glyph ("AC", "MC") are set smaller so they weigh like the symbols.
+  auto font_for = [&](const Row& row, const RingPoint& pt) {
+    if (row.kind != 0 || text_of(0, pt).size() < 2) return row.font;
+    QFont f = row.font;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(f.pixelSize() * 0.72))));
+    return f;
+  };
   const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const RingPoint& pt = points[i];
@@ -343,7 +350,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
     double edge = top_limit;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-      extent[k] = radial_extent(text_of(rows[k].kind, pt), rows[k].font, shown[i]);
+      extent[k] = radial_extent(text_of(rows[k].kind, pt), font_for(rows[k], pt), shown[i]);
       if (extent[k] <= 0) continue;
       radius[k] = std::min(at_ratio(rows[k].ratio), edge - extent[k] / 2);
       edge = radius[k] - extent[k] / 2 - pad;
@@ -373,14 +380,14 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
       if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
       if (row.kind == 0) {
         // A patch of background under the glyph keeps house lines from running through it.
-        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), row.font);
+        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), font_for(row, pt));
         const double m = pad * 0.8;
         p_.setPen(Qt::NoPen);
         p_.setBrush(ToQColor(PageOutput().OutputBackColour));
         p_.drawEllipse(box.adjusted(-m, -m, m, m));
         p_.setBrush(Qt::NoBrush);
       }
-      CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), row.font, c);
+      CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt), c);
       if (row.kind == 0) {
         PlacedGlyph g;
         g.ChartPlace = chart;
@@ -388,7 +395,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
         g.Longitude = pt.Longitude;
         g.DisplayAngle = shown[i];
         g.Centre = wheel_.At(shown[i], radius[k]);
-        g.Box = TextBox(g.Centre, text_of(0, pt), row.font);
+        g.Box = TextBox(g.Centre, text_of(0, pt), font_for(row, pt));
         placed.push_back(g);
       }
     }
