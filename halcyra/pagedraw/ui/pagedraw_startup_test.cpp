@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/app/chart_commands.h"
@@ -130,6 +131,12 @@ TEST_F(PageDrawStartupTest, ViewedPageShowsTheChartsWheel) {
                            static_cast<int>(g.Box.width()) + 1, static_cast<int>(g.Box.height()) + 1),
             0.05);
   if (const char* shots = std::getenv("HY_PAGEDRAW_PNG_DIR")) view.grab().save(QString(shots) + "/page_view_wheel.png");
+  // A click on a glyph names its point (the window's picture is the page image, unscaled).
+  const PlacedGlyph& sun = *std::find_if(wheel.Glyphs.begin(), wheel.Glyphs.end(),
+                                         [](const PlacedGlyph& p) { return p.Point == 3; });
+  EXPECT_TRUE(view.DescribeAt(sun.Centre.toPoint()).startsWith("Sun ")) << view.DescribeAt(sun.Centre.toPoint()).toStdString();
+  EXPECT_TRUE(view.DescribeAt(wheel.Centre.toPoint()).isEmpty());
+
   // The page goes to the clipboard from the window's Copy Page command.
   QAction* copy = view.findChild<QAction*>("actCopyPage");
   ASSERT_NE(copy, nullptr);

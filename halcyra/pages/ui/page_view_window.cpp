@@ -3,6 +3,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QImage>
+#include <QMouseEvent>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QLabel>
@@ -12,7 +17,9 @@
 
 #include <memory>
 
+#include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pages/page_output.h"
@@ -98,10 +105,44 @@ bool PageViewWindow::Redraw() {
   PageRenderOptions options;
   options.target.window_width = size.width() + 95;
   options.target.window_height = size.height();
+  ClearDrawnWheels(0);
   RenderChartPage(kOutputScreen, image_, 0, page_file_, sizes, 0, chart_ids_, redraw, false, failed, 0, options);
+  wheels_.clear();
+  for (const DrawnWheelRecord& w : DrawnWheels())
+    if (w.PageSlot == 0) wheels_.push_back(w);
   if (failed) return false;
   picture_->setPixmap(QPixmap::fromImage(*image_));
   return true;
+}
+
+QString PageViewWindow::DescribeAt(QPoint image_point) const {
+  static const char* const kSigns[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+                                       "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+  for (const DrawnWheelRecord& w : wheels_) {
+    for (const PlacedGlyph& g : w.Glyphs) {
+      if (!g.Box.adjusted(-2, -2, 2, 2).contains(image_point)) continue;
+      const double lon = std::fmod(std::fmod(g.Longitude, 360.0) + 360.0, 360.0);
+      const int sign = std::min(11, static_cast<int>(lon / 30.0));
+      const double in_sign = lon - sign * 30.0;
+      const int degrees = static_cast<int>(in_sign);
+      const int minutes = std::min(59, static_cast<int>((in_sign - degrees) * 60.0));
+      const std::string name = g.Point >= 1 && g.Point <= kMaxPoints
+                                   ? TrimBlanks(PointNameState().PointNames[static_cast<std::size_t>(g.Point)])
+                                   : std::string();
+      return QString::fromStdString(name) + QStringLiteral(" %1\u00B0%2\u2032 ").arg(degrees).arg(minutes, 2, 10, QChar('0')) +
+             kSigns[sign];
+    }
+  }
+  return QString();
+}
+
+void PageViewWindow::mousePressEvent(QMouseEvent* event) {
+  // The picture is centred in its label: turn the click into a place on the picture.
+  const QPoint in_label = picture_->mapFrom(this, event->position().toPoint());
+  const QPoint offset((picture_->width() - image_->width()) / 2, (picture_->height() - image_->height()) / 2);
+  const QString text = DescribeAt(in_label - offset);
+  if (!text.isEmpty()) QToolTip::showText(event->globalPosition().toPoint(), text, this);
+  QDialog::mousePressEvent(event);
 }
 
 void PageViewWindow::resizeEvent(QResizeEvent* event) {
