@@ -6,11 +6,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_patterns.h"
+#include "halcyra/aspects/aspect_queries.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
@@ -54,7 +58,7 @@ std::vector<int> GridPoints(int slot) {
   return points;
 }
 
-QFont Glyphs(double px, bool bold = false) {
+QFont GridFont(double px, bool bold = false) {
   QFont f = GlyphFont(10, bold, false);
   f.setPixelSize(std::max(1, static_cast<int>(std::lrint(px))));
   return f;
@@ -85,10 +89,10 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const std::size_t n = std::max(cols.size(), rows.size());
   const double cell = 2 * r / (static_cast<double>(n) + 2);
   const double F = cell * 0.9;  // base size in pixels
-  const QFont head_font = Glyphs(0.85 * F, request.DeviceKind == 1);
-  const QFont orb_font = Glyphs(0.45 * F);
+  const QFont head_font = GridFont(0.85 * F, request.DeviceKind == 1);
+  QFont orb_font = GridFont(0.45 * F);
   const bool orbs_shown = QFontMetricsF(orb_font).height() > 7;
-  const QFont asp_font = Glyphs(0.555 * F * (orbs_shown ? 1 : 2), true);
+  QFont asp_font = GridFont(0.555 * F * (orbs_shown ? 1 : 2), true);
   const QColor black = DeviceQColor(0);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -100,10 +104,18 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const AspectSet& set = AspectTables().Active;
   const AspectFilterRecord& filter = AspectFilter();
   AspectTestOptions options;
-  options.Kind = two ? kOrbTransiting : kOrbNatal;
+  options.Kind = two && IsEventOrTransitChart(request.Slot2) ? kOrbTransiting : kOrbNatal;
   options.IncludeDisabled = filter.Algorithm == 4 || filter.Algorithm == 5 || filter.Algorithm == 6;
   options.OnlyAspect = filter.Algorithm == 5 ? filter.Aspect : 0;
 
+  std::vector<PointPair> pattern_pairs;
+  if (filter.Algorithm == 6) {
+    int count = 0;
+    std::vector<PatternPointPair> pairs;
+    FindChartPatterns(request.Slot1, request.Slot2, filter.AspectPattern, count, pairs, true);
+    for (int k = 0; k < count && k < static_cast<int>(pairs.size()); ++k)
+      pattern_pairs.emplace_back(pairs[static_cast<std::size_t>(k)].P1, pairs[static_cast<std::size_t>(k)].P2);
+  }
   auto cell_aspect = [&](int p, int q, AspectResult& found) -> bool {
     found = FindAspectWithSet(set, request.Slot1, request.Slot2, p, q, options);
     if (found.Code <= 0 && !two && set.Header.Unidirectional)
@@ -112,14 +124,15 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     const AspectDefinition* def = set.At(found.Code);
     if (!def || (!def->Enabled && !options.IncludeDisabled)) return false;
     const float ratio = std::abs(found.Orb / found.OrbAllowed);
-    return !IsAspectFilteredOut(filter, found.Code, found.Orb, ratio, found.Applying, {}, p, q);
+    return !IsAspectFilteredOut(filter, found.Code, found.Orb, ratio, found.Applying, pattern_pairs, p, q);
   };
   auto draw_cell = [&](QPointF centre, double ch, const AspectResult& a) {
     const AspectDefinition* def = set.At(a.Code);
     std::uint32_t colour = def->Colour;
     if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
       colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
-    const QString glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
+    QString glyph = def->ID >= 1 && def->ID <= 26 ? GlyphText(Glyphs().Aspect(def->ID)) : QString();
+    if (glyph.isEmpty() && def->Glyph != 0) glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
     const QString shown = glyph.isEmpty() ? QString::fromStdString(def->Abbrev) : glyph;
     if (orbs_shown) {
       Centred(painter, QPointF(centre.x(), centre.y() - 0.17 * ch), shown, asp_font, DeviceQColor(colour));
@@ -162,8 +175,23 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     }
   } else {
     const std::size_t m = cols.size();
-    const double cw = 2 * r / (static_cast<double>(m) + 1), ch = cw;
-    const double left = cx - r, top = cy - r;
+    // With angles shown the cells are wider to hold the separation beside the aspect.
+    const bool show_angles = MainSettings().ShowAnglesInGrid;
+    const double room = request.MaxHalfWidth > r ? request.MaxHalfWidth : r;
+    const double rx = show_angles ? std::min(std::nearbyint(1.8 * r), room) : r;
+    const double cw = 2 * rx / (static_cast<double>(m) + 1), ch = 2 * r / (static_cast<double>(m) + 1);
+    const double left = cx - rx, top = cy - r;
+    // Each half of a cell holds its text: the fonts are made to fit half a cell's width.
+    auto fit = [&](QFont font, const QString& widest, double room) {
+      while (font.pixelSize() > 4 && QFontMetricsF(font).horizontalAdvance(widest) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+      return font;
+    };
+    const QFont angle_font = show_angles ? fit(GridFont(0.4 * F), "00'00\"", cw * 0.46) : GridFont(0.4 * F);
+    if (show_angles) {
+      orb_font = fit(orb_font, "00A00", cw * 0.46);
+      asp_font = fit(asp_font, QStringLiteral("\u26BC"), cw * 0.4);
+    }
     result.Left = static_cast<int>(std::lrint(left + cw));
     result.Top = static_cast<int>(std::lrint(top + ch));
     result.Width = static_cast<int>(std::lrint((m - 1) * cw));
@@ -176,7 +204,27 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
         const QRectF box(left + cw * (j + 1), top + ch * i, cw, ch);
         painter.drawRect(box);
         AspectResult a;
-        if (cell_aspect(cols[i], cols[j], a)) draw_cell(box.center(), ch, a);
+        if (show_angles) {
+          // The separation in the right half of the cell: whole degrees over the fraction.
+          const double sep = OrderedPointSeparation(request.Slot1, request.Slot1, cols[i], cols[j],
+                                                    MainSettings().AngleBaseTo180);
+          const double whole = std::floor(sep);
+          const double fraction = sep - whole;
+          QString second;
+          if (MainSettings().AngleInDMS) {
+            const int total = static_cast<int>(std::lrint(fraction * 3600.0));
+            second = QString("%1'%2\"").arg(total / 60, 2, 10, QChar('0')).arg(total % 60, 2, 10, QChar('0'));
+          } else {
+            second = QString::number(fraction, 'f', 4).mid(1, 5);
+          }
+          const double x = box.left() + box.width() * 0.75;
+          Centred(painter, QPointF(x, box.top() + ch * 0.3), QString::number(static_cast<int>(whole)) + QChar(0x00B0),
+                  angle_font, black);
+          Centred(painter, QPointF(x, box.top() + ch * 0.7), second, angle_font, black);
+          if (cell_aspect(cols[i], cols[j], a)) draw_cell(QPointF(box.left() + box.width() * 0.3, box.center().y()), ch, a);
+        } else if (cell_aspect(cols[i], cols[j], a)) {
+          draw_cell(box.center(), ch, a);
+        }
       }
     }
     // Glyphs on the diagonal above each column, and at the left of each row.
@@ -217,6 +265,7 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   request.CentreX = cx;
   request.CentreY = cy;
   request.HalfSize = r;
+  request.MaxHalfWidth = std::min(w, std::min(cx - L, L + W - cx));
   request.DeviceKind = args.device_kind;
   // The object's point files choose the points of each chart for this drawing only.
   const PointSelection saved = PointSelections().DisplayedPoints;

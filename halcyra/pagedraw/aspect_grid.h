@@ -14,6 +14,7 @@ struct GridDrawRequest {
   int Slot1 = 0, Slot2 = 0;  // equal for a one-chart grid
   bool HalfGrid = false;
   double CentreX = 0, CentreY = 0, HalfSize = 0;
+  double MaxHalfWidth = 0;  // room across for a half grid with angles (0: HalfSize)
   int DeviceKind = 1;
 };
 struct GridDrawResult {

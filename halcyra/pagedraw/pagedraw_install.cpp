@@ -1,6 +1,7 @@
 #include "halcyra/pagedraw/pagedraw_install.h"
 
 #include "halcyra/pagedraw/aspect_grid.h"
+#include "halcyra/pagedraw/chart_texts.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/page_drawers.h"
 
@@ -10,6 +11,8 @@ void InstallPageDrawing() {
   PageObjectDrawers drawers = InstalledPageObjectDrawers();
   drawers.DrawWheelObject = DrawWheelPageObject;
   drawers.DrawGridObject = DrawGridPageObject;
+  drawers.DrawChartDetailsText = DrawChartDetailsTextObject;
+  drawers.DrawPointPositionText = DrawPointPositionTextObject;
   SetPageObjectDrawers(std::move(drawers));
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/ring_spread.h"
 
@@ -119,6 +121,28 @@ TEST(AspectFilterTest, EachKindHidesWhatItShould) {
   ResetAspectTables();
   EXPECT_EQ(FormatAngleHM(3.42, true), "3A25");
   EXPECT_EQ(FormatAngleHM(-0.999, false), "1S00");
+}
+
+TEST(ChartPointerTest, StepsByDegreeMinuteAndPoint) {
+  ResetChartTable();
+  ChartSlot& s = ChartTable(1);
+  s.DisplayedCount = 3;
+  s.DisplayList[1] = 1;
+  s.DisplayList[2] = 2;
+  s.DisplayList[3] = 3;
+  s.Longitude[1] = 100.5;  // 10.5 on a 90 dial
+  s.Longitude[2] = 45.0;
+  s.Longitude[3] = 200.0;  // 20
+  EXPECT_NEAR(StepChartPointer(1, 89.5, 90, 0, true).Position, 0.5, 1e-9);    // wraps
+  EXPECT_NEAR(StepChartPointer(1, 0.0, 90, 1, false).Position, 90 - 1.0 / 60, 1e-9);
+  EXPECT_NEAR(StepChartPointer(1, 10.5, 90, 2, true).Position, 20.0, 1e-9);
+  EXPECT_NEAR(StepChartPointer(1, 10.5, 90, 2, false).Position, 45.0, 1e-9);   // wraps to the highest key
+  EXPECT_NEAR(StepChartPointer(1, 50.0, 90, 2, true).Position, 10.5, 1e-9);    // wraps to the lowest
+  EXPECT_NEAR(StepChartPointer(1, 5.0, 90, 2, false, true).Position, 0.0, 1e-9);  // the 0 point
+  EXPECT_NEAR(StepChartPointer(1, 7.25, 90, -1, true).Position, 7.25, 1e-9);
+  s.DisplayedCount = 0;
+  EXPECT_FALSE(StepChartPointer(1, 5.0, 90, 2, true).Ok);
+  ResetChartTable();
 }
 
 }  // namespace

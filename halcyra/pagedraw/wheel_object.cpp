@@ -11,10 +11,12 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -172,6 +174,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   context.pen_scale = scales.PenScale;
   context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
   context.fill_allowed = true;
+  context.rotation_offset = [anchor_slot](int zodiac_type, int) { return WheelRotationOffset(zodiac_type, anchor_slot); };
   // A filled sign ring with an invisible edge would let the fill leak: fill only closed rings.
   for (int c = 1; c <= design.NumCharts && c <= kMaxDesignCharts; ++c) {
     for (int ring = 1; ring <= 2; ++ring) {
@@ -196,6 +199,14 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Radius = radius;
   record.Dial = dial;
   std::array<std::vector<RingPoint>, 6> chart_points;
+  const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
+  // Equal-house display: the anchor chart's houses become 30-degree sectors from its cusp 1 and every
+  // longitude of every chart (points, other charts' cusps, aspect line ends) keeps its share of the
+  // anchor house it falls in; house number and house both come from that one chart.
+  const CuspSet anchor_cusps = CuspsOf(anchor_slot);
+  auto equal_angle = [&anchor_cusps](double lon) {
+    return Norm360(EqualHousePositionOf(HouseOfLongitude(lon, anchor_cusps.data()), lon, anchor_cusps.data()));
+  };
   std::string name_in_force;
   bool read_any = false;
   for (int i = 1; i <= charts; ++i) {
@@ -207,10 +218,14 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 1)].OuterCircle) ||
                             RingPlaced(design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].InnerCircle,
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].OuterCircle);
-    const CuspSet cusps = CuspsOf(own_houses ? slot : anchor_slot);
+    const CuspSet real_cusps = CuspsOf(own_houses ? slot : anchor_slot);
+    CuspSet cusps = real_cusps;
+    if (equal_houses) {
+      for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = equal_angle(real_cusps[static_cast<std::size_t>(h)]);
+    }
     if (design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
-      wp.DrawCuspAnnotation(i, cusps);
+      wp.DrawCuspAnnotation(i, cusps, real_cusps);
       wp.DrawHouseNumbers(i, cusps);
     }
     // Another chart's (or a dial's) Ascendant and MC are ring points, not cusps.
@@ -225,6 +240,9 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       name_in_force = wanted;
     }
     chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
+    if (equal_houses) {
+      for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) pt.DrawAngle = equal_angle(pt.Longitude);
+    }
     std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
     for (PlacedGlyph& g : glyphs) {
       g.ChartSlot = slot;
@@ -249,7 +267,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
           record.AspectLines = wp.DrawAspectLines(from_slot, from_slot, fp, fp, kOrbNatal);
         } else {
           record.AspectLines =
-              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)], kOrbTransiting);
+              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)],
+                                 IsEventOrTransitChart(to_slot) ? kOrbTransiting : kOrbNatal);
         }
         for (DrawnAspectLine& l : record.AspectLines) {
           l.FromPlace = from;

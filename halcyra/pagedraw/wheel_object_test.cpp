@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
 namespace hy {
@@ -102,9 +105,53 @@ TEST_F(WheelObjectTest, UniPageDrawsTheChartToImageSvgAndPdf) {
     ASSERT_TRUE(Render("uni.pag", &writer, kOutputPrinter, {-1}));
   }
   CheckUniWheel(OnlyWheel(), "pdf");
+  if (const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR")) {
+    QFile::remove(QString(dir) + "/uni.pdf");
+    QFile::copy(QString::fromStdString(pdf), QString(dir) + "/uni.pdf");
+    QFile::remove(QString(dir) + "/uni.svg");
+    QFile::copy(QString::fromStdString(svg), QString(dir) + "/uni.svg");
+  }
   QFile pdf_file(QString::fromStdString(pdf));
   ASSERT_TRUE(pdf_file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(pdf_file.read(4) == "%PDF");
+}
+
+TEST_F(WheelObjectTest, EqualHouseDisplayPlacesPointsByTheirShareOfTheHouse) {
+  CastTwoCharts();
+  DisplayOptions().SetParam(1, false);  // houses drawn equal
+  QImage image(1000, 750, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  DisplayOptions().SetParam(1, true);
+  Keep(image, "uni_equal_houses.png");
+  const DrawnWheelRecord& w = OnlyWheel();
+  const ChartSlot& s = ChartTable(1);
+  const WheelProjector projector(w.Centre, w.Radius, s.Cusps[1]);
+  double cusps[13];
+  for (int h = 1; h <= 12; ++h) cusps[h] = s.Cusps[static_cast<std::size_t>(h)];
+  for (const DrawnAspectLine& l : w.AspectLines) {
+    const double lon = s.Longitude[static_cast<std::size_t>(l.FromPoint)];
+    const double equal = Norm360(EqualHousePositionOf(HouseOfLongitude(lon, cusps), lon, cusps));
+    EXPECT_LT(AngleGap(projector.AngleOf(l.From), equal), 0.05) << l.FromPoint;
+  }
+  for (const PlacedGlyph& g : w.Glyphs) {
+    const double equal = Norm360(EqualHousePositionOf(HouseOfLongitude(g.Longitude, cusps), g.Longitude, cusps));
+    EXPECT_LT(AngleGap(g.DisplayAngle, equal), 20.0) << g.Point;
+  }
+}
+
+TEST_F(WheelObjectTest, AspectFilterThinsTheWheelsLines) {
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  const std::size_t all = OnlyWheel().AspectLines.size();
+  AspectFilter().Algorithm = 5;  // one aspect only: the square
+  AspectFilter().Aspect = 4;
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  const std::vector<DrawnAspectLine> squares = OnlyWheel().AspectLines;
+  ResetAspectFilter();
+  EXPECT_LT(squares.size(), all);
+  for (const DrawnAspectLine& l : squares) EXPECT_EQ(l.AspectId, AspectTables().Active.At(4)->ID);
 }
 
 TEST_F(WheelObjectTest, ClickedGlyphIsNamedByTheHitTest) {
@@ -167,6 +214,16 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
     EXPECT_GE(n, 10) << "chart " << place;
   }
 
+  for (const char* page : {"quad.pag", "quin.pag"}) {
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render(page, &image, kOutputFile, {-1, -2, -1, -2, -1})) << page;
+    Keep(image, std::string(page) + "_1200.png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << page << " " << w.Glyphs[i].Point;
+  }
+
   // The chart view's dial choice turns the dial page into a 90-degree dial with its pointer.
   ChartViewWheelType() = 1;
   ClearDrawnWheels();
@@ -182,6 +239,21 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
       EXPECT_LT(AngleGap(projector.AngleOf(g.Centre), g.DisplayAngle), 0.05);
       EXPECT_LT(AngleGap(g.DisplayAngle, std::fmod(g.Longitude, 90.0) * 4.0), 40.0) << g.Point;
     }
+    for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
+      for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
+        EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << w.Glyphs[i].Point << "/" << w.Glyphs[j].Point;
+  }
+  // Two charts on a dial: the two-chart dial design, a ring for each chart.
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+  Keep(image, "bidial_1200.png");
+  {
+    const DrawnWheelRecord& w = OnlyWheel();
+    EXPECT_TRUE(w.Dial);
+    int inner = 0, outer = 0;
+    for (const PlacedGlyph& g : w.Glyphs) (g.ChartPlace == 1 ? inner : outer)++;
+    EXPECT_GE(inner, 10);
+    EXPECT_GE(outer, 10);
     for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
       for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
         EXPECT_FALSE(w.Glyphs[i].Box.intersects(w.Glyphs[j].Box)) << w.Glyphs[i].Point << "/" << w.Glyphs[j].Point;
@@ -213,6 +285,34 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   const GridDrawResult half = DrawAspectGrid(painter, request);
   EXPECT_EQ(half.Columns, half.Rows + 1);
   EXPECT_GT(half.Aspects, 3);
+  // With angles shown the half grid grows sideways and still finds the same aspects.
+  MainSettings().ShowAnglesInGrid = true;
+  QImage wide(1000, 600, QImage::Format_RGB32);
+  wide.fill(Qt::white);
+  QPainter wide_painter(&wide);
+  request.CentreX = 500;
+  request.MaxHalfWidth = 500;
+  const GridDrawResult angles = DrawAspectGrid(wide_painter, request);
+  wide_painter.end();
+  MainSettings().ShowAnglesInGrid = false;
+  EXPECT_EQ(angles.Aspects, half.Aspects);
+  EXPECT_GT(angles.Width, half.Width);
+  Keep(wide, "half_grid_angles.png");
+}
+
+TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {
+  CastTwoCharts();
+  const QImage bi = DrawPagePreviewForFile(400, 400, {1, 2}, "");
+  EXPECT_GT(test::InkShare(bi, 0, 0, 400, 400), 0.03);
+  // A design file whose record is cut short: the built-in design is drawn, nothing divides by 0.
+  const std::string folder = FolderPath(kFolderWheelsDials);
+  QFile broken(QString::fromStdString(folder + "broken.wh1"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(std::string(40, '\0').c_str(), 40);
+  broken.close();
+  const QImage shown = DrawPagePreviewForFile(300, 200, {1}, "broken");
+  EXPECT_GT(test::InkShare(shown, 0, 0, 300, 200), 0.02);
+  EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
 }
 
 TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {

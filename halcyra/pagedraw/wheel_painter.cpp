@@ -9,8 +9,12 @@
 #include <QPolygonF>
 
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_highlight.h"
+#include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -114,6 +118,8 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
     if (!(h.OuterCircle >= 1 && h.InnerCircle > 0)) continue;
     const double r_in = CircleRadius(h.InnerCircle), r_out = CircleRadius(h.OuterCircle);
     if (r_in <= 0 || r_out <= 0) continue;
+    const PlanetRingBlock& planets = d_.Planets[static_cast<std::size_t>(chart - 1)];
+    const bool through_planets = chart > 1 && planets.InnerCircle == h.InnerCircle && planets.OuterCircle == h.OuterCircle;
     for (int c = 1; c <= 12; ++c) {
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
       const QPen pen = angular ? DesignPen(static_cast<std::uint32_t>(h.AngularLineColor), h.AngularLineWidth,
@@ -123,7 +129,15 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
       if (pen.style() == Qt::NoPen) continue;
       p_.setPen(pen);
       const double a = cusps[static_cast<std::size_t>(c)];
-      p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+      if (through_planets) {
+        // The chart's own points stand in this ring (its Ascendant and MC on the very cusps): the
+        // cusp is marked at both edges and leaves the glyphs clear.
+        const double t = (r_out - r_in) * 0.2;
+        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_in + t));
+        p_.drawLine(wheel_.At(a, r_out - t), wheel_.At(a, r_out));
+      } else {
+        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+      }
       const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
       if (arrow && h.ArrowLength > 0 && h.ArrowWidth > 0) {
         // A filled head at the outer end, pointing outwards.
@@ -144,7 +158,7 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
   }
 }
 
-void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
+void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& cusps) {
   if (dial_) return;
   for (int ring = 1; ring <= 2; ++ring) {
     const CuspBlock& b = d_.CuspAnnotation[WheelDesignRecord::RingIndex(chart, ring)];
@@ -158,6 +172,7 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
     const QFont angle_deg_font = TextFont(FontPixels(b.DegreesFontSize), true);
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];
+      const double at = angles[static_cast<std::size_t>(c)];
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
       const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
       const QString sign_text = b.GlyphsVisible != 0 ? SignGlyph(sign) : QString();
@@ -170,11 +185,11 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& cusps) {
       const double min_w = QFontMetricsF(min_font).horizontalAdvance(min_text);
       const double pad = FontPixels(2.0);
       const double to_deg = 180.0 / M_PI / r;
-      // Longitudes grow counter-clockwise; reading order on the page follows the side of the wheel.
-      const double side = std::cos((lon - wheel_.start_angle()) * M_PI / 180.0) > 0 ? -1.0 : 1.0;
-      const double a_deg = lon - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
-      const double a_min = lon + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
-      CentredText(wheel_.At(lon, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
+      // Degrees, sign, minutes read left to right: on the upper half longitudes grow leftwards.
+      const double side = std::sin((at - wheel_.start_angle()) * M_PI / 180.0) < 0 ? -1.0 : 1.0;
+      const double a_deg = at - side * (sign_w / 2 + pad + deg_w / 2) * to_deg;
+      const double a_min = at + side * (sign_w / 2 + pad + min_w / 2) * to_deg;
+      CentredText(wheel_.At(at, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
       CentredText(wheel_.At(a_deg, r), deg_text, df, DeviceQColor(kTextGrey));
       CentredText(wheel_.At(a_min, r), min_text, min_font, DeviceQColor(kTextGrey));
     }
@@ -204,55 +219,114 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   const PlanetRingBlock& b = d_.Planets[static_cast<std::size_t>(chart - 1)];
   if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
   const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
-  if (r1 <= 0 || r2 <= 0) return placed;
+  if (r1 <= 0 || r2 <= 0 || r2 <= r1) return placed;
   const double w = r2 - r1;
   auto at_ratio = [&](float ratio) { return r1 + w * ratio; };
   const bool bold = b.GlyphsBold != 0 && c_.device == 1;
-  const QFont glyph_font = SymbolFont(FontPixels(b.GlyphsFontSize), bold);
-  const QFont deg_font = TextFont(FontPixels(b.DegreesFontSize), b.DegreesBold != 0);
-  const QFont min_font = TextFont(FontPixels(b.MinutesFontSize));
-  const QFont sign_font = SymbolFont(FontPixels(b.SignsFontSize));
-  const QFont retro_font = SymbolFont(FontPixels(b.MinutesFontSize));
   const QString retro = GlyphText(Glyphs().Retrograde());
   const double dial_units = dial_ ? d_.DialDegrees : 30.0;
 
   struct Row {
     float ratio;
-    const QFont* font;
+    double px;
+    bool symbol;
+    bool bold;
     int kind;  // 0 glyph, 1 degrees, 2 sign, 3 minutes, 4 retrograde
+    QFont font;
   };
   std::vector<Row> rows;
-  if (b.GlyphPosition != 0) rows.push_back({b.GlyphPosition, &glyph_font, 0});
-  if (b.DegreesPosition != 0) rows.push_back({b.DegreesPosition, &deg_font, 1});
-  if (b.SignPosition != 0 && !dial_) rows.push_back({b.SignPosition, &sign_font, 2});
-  if (b.MinutesPosition != 0) rows.push_back({b.MinutesPosition, &min_font, 3});
-  if (b.RetroPosition != 0) rows.push_back({b.RetroPosition, &retro_font, 4});
-  // Rows sharing one radius (narrow rings) are written side by side as one text.
+  if (b.GlyphPosition != 0) rows.push_back({b.GlyphPosition, FontPixels(b.GlyphsFontSize), true, bold, 0, {}});
+  if (b.DegreesPosition != 0)
+    rows.push_back({b.DegreesPosition, FontPixels(b.DegreesFontSize), false, b.DegreesBold != 0, 1, {}});
+  if (b.SignPosition != 0 && !dial_) rows.push_back({b.SignPosition, FontPixels(b.SignsFontSize), true, false, 2, {}});
+  if (b.MinutesPosition != 0) rows.push_back({b.MinutesPosition, FontPixels(b.MinutesFontSize), false, false, 3, {}});
+  if (b.RetroPosition != 0) rows.push_back({b.RetroPosition, FontPixels(b.MinutesFontSize), true, false, 4, {}});
+  // Outermost first: the rows are stacked inwards from the glyph.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.ratio > y.ratio; });
+  auto make_fonts = [&](double factor) {
+    for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
+  };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
     const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
     switch (kind) {
-      case 0: return PointGlyph(pt.Point);
+      case 0:
+        if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
+          return QString::fromStdString(TrimBlanks(PointNameState().PointAbbreviations[static_cast<std::size_t>(pt.Point)]));
+        return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
-      case 2: return SignGlyph(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1);
+      case 2: {
+        const int sign = static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1;
+        static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+        if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
+        return SignGlyph(sign);
+      }
       case 3: return MinuteText(pt.Longitude);
       default: return pt.Retrograde ? retro : QString();
     }
   };
+  // The room a text takes along the radius at a ring angle: horizontal text is wide at 3 and 9
+  // o'clock and tall at 12 and 6.
+  auto radial_extent = [&](const QString& text, const QFont& font, double angle) {
+    if (text.isEmpty()) return 0.0;
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
+    const QPointF u = (wheel_.At(angle, 1.0) - wheel_.centre());
+    return std::abs(ink.width() * u.x()) + std::abs(ink.height() * u.y());
+  };
+  const double outer_len = b.OuterTickLength > 0 ? b.OuterTickLength * w : 0;
+  const double inner_len = b.InnerTickLength > 0 ? b.InnerTickLength * w : 0;
+  const double pad = std::max(1.0, FontPixels(1.2));
+  const double top_limit = r2 - outer_len - pad;
+  const double bottom_limit = r1 + inner_len + pad * 0.5;
+  std::vector<double> true_angles;
+  for (const RingPoint& pt : points) true_angles.push_back(pt.DrawAngle >= 0 ? pt.DrawAngle : RingAngle(pt.Longitude));
 
-  // The gap that keeps every row's texts apart at its radius, never below 6 degrees of ring for the
-  // glyphs as the designs expect.
+  // Shrink the ring's fonts when a point's stack of texts would not fit between the circles; on a
+  // ring too small for every text at a legible size the minutes give way first.
+  auto fit_factor = [&]() {
+  make_fonts(1.0);
+  double factor = 1.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    double needed = 0;
+    int present = 0;
+    for (const Row& row : rows) {
+      const double e = radial_extent(text_of(row.kind, points[i]), row.font, true_angles[i]);
+      if (e > 0) {
+        needed += e;
+        ++present;
+      }
+    }
+    needed += pad * std::max(0, present - 1);
+    if (needed > 0) factor = std::min(factor, (top_limit - bottom_limit) / needed);
+  }
+  return factor;
+  };
+  double factor = fit_factor();
+  // Large outputs keep every text at a reduced size; on small ones the texts give way, least
+  // needed first (minutes, sign, degrees, retrograde mark), so that the glyphs stay legible.
+  for (int kind : {3, 2, 1, 4}) {
+    if (factor >= 0.85 || rows.size() <= 1) break;
+    auto it = std::find_if(rows.begin(), rows.end(), [kind](const Row& r) { return r.kind == kind; });
+    if (it == rows.end() || it->px * factor >= 9.5) continue;
+    rows.erase(it);
+    factor = fit_factor();
+  }
+  factor = std::clamp(factor, 0.6, 1.0);
+  make_fonts(factor);
+
+  // The angular room of the widest text of every row at the radius it may be pushed to.
   double gap = 0;
   for (const Row& row : rows) {
-    const double r = at_ratio(row.ratio);
-    if (r <= 1) continue;
-    const QFontMetricsF fm(*row.font);
+    const double r = std::max(r1 + w * 0.1, at_ratio(row.ratio) - 0.25 * w);
+    const QFontMetricsF fm(row.font);
     double widest = 0;
-    for (const RingPoint& pt : points) widest = std::max(widest, fm.tightBoundingRect(text_of(row.kind, pt)).width());
-    gap = std::max(gap, (widest + FontPixels(1.5)) / r * 180.0 / M_PI);
+    for (const RingPoint& pt : points) {
+      const QRectF ink = fm.tightBoundingRect(text_of(row.kind, pt));
+      widest = std::max(widest, std::max(ink.width(), ink.height() * 0.8));
+    }
+    if (widest > 0) gap = std::max(gap, (widest + pad) / r * 180.0 / M_PI);
   }
   gap = std::max(gap, dial_ ? 6.0 : 0.0);
-  std::vector<double> true_angles, shown;
-  for (const RingPoint& pt : points) true_angles.push_back(RingAngle(pt.Longitude));
+  std::vector<double> shown;
   if (dial_) {
     std::vector<double> lons;
     for (const RingPoint& pt : points) lons.push_back(pt.Longitude);
@@ -261,45 +335,70 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     shown = SpreadGlyphAngles(true_angles, gap);
   }
 
-  const double glyph_r = at_ratio(b.GlyphPosition);
-  const QFontMetricsF gfm(glyph_font);
-  const double glyph_half = gfm.height() * 0.36;
+  // Letters standing in for a glyph ("AC", "MC") are set smaller so they weigh like the symbols.
+  auto font_for = [&](const Row& row, const RingPoint& pt) {
+    if (row.kind != 0 || text_of(0, pt).size() < 2) return row.font;
+    QFont f = row.font;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(f.pixelSize() * 0.72))));
+    return f;
+  };
+  const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const RingPoint& pt = points[i];
     const QColor colour = DeviceQColor(PointColour(pt.Point));
-    // Ticks at the exact position, and a pointer from the outer tick to the glyph.
-    QPen tick = DesignPen(PointColour(pt.Point), b.TickWidth);
-    p_.setPen(tick);
-    const double outer_len = b.OuterTickLength > 0 ? b.OuterTickLength * w : 0;
+    // Each row at its design radius unless the rows outside it push it further in.
+    std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
+    double edge = top_limit;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      extent[k] = radial_extent(text_of(rows[k].kind, pt), font_for(rows[k], pt), shown[i]);
+      if (extent[k] <= 0) continue;
+      radius[k] = std::min(at_ratio(rows[k].ratio), edge - extent[k] / 2);
+      edge = radius[k] - extent[k] / 2 - pad;
+    }
+    // Ticks at the exact position, and a pointer from the outer tick to the outermost text.
+    QPen point_pen = tick;
+    point_pen.setColor(colour);
+    p_.setPen(point_pen);
     if (outer_len > 0) p_.drawLine(wheel_.At(true_angles[i], r2), wheel_.At(true_angles[i], r2 - outer_len));
-    if (b.InnerTickLength > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + b.InnerTickLength * w));
-    if (b.GlyphPosition != 0 && outer_len > 0) {
-      const double gap_r = r2 - outer_len;
-      const double glyph_top = glyph_r + glyph_half + FontPixels(1.0);
-      if (gap_r > glyph_top) {
-        QPen thin = DesignPen(0x909090, 1);
-        thin.setWidthF(std::max(0.5, tick.widthF() * 0.6));
+    if (inner_len > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + inner_len));
+    if (!rows.empty() && outer_len > 0 && extent[0] > 0) {
+      const double text_top = radius[0] + extent[0] / 2 + pad * 0.5;
+      const double from_r = r2 - outer_len;
+      if (from_r > text_top) {
+        QPen thin(DeviceQColor(0x8C8C8C));
+        thin.setWidthF(std::max(0.5, point_pen.widthF() * 0.7));
         p_.setPen(thin);
-        p_.drawLine(wheel_.At(true_angles[i], gap_r), wheel_.At(shown[i], glyph_top));
+        p_.drawLine(wheel_.At(true_angles[i], from_r), wheel_.At(shown[i], text_top));
       }
     }
-    for (const Row& row : rows) {
-      const QString text = text_of(row.kind, pt);
-      const QPointF at = wheel_.At(shown[i], at_ratio(row.ratio));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      if (extent[k] <= 0) continue;
+      const Row& row = rows[k];
       QColor c = DeviceQColor(kTextGrey);
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1));
-      if (row.kind == 4) c = DeviceQColor(SignColour(13) != 0 ? SignColour(13) : 0x2020C0);
-      CentredText(at, text, *row.font, c);
+      if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
+      if (row.kind == 0) {
+        // A patch of background under the glyph keeps house lines from running through it.
+        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), font_for(row, pt));
+        const double m = pad * 0.8;
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(ToQColor(PageOutput().OutputBackColour));
+        p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        p_.setBrush(Qt::NoBrush);
+      }
+      CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt), c);
+      if (row.kind == 0) {
+        PlacedGlyph g;
+        g.ChartPlace = chart;
+        g.Point = pt.Point;
+        g.Longitude = pt.Longitude;
+        g.DisplayAngle = shown[i];
+        g.Centre = wheel_.At(shown[i], radius[k]);
+        g.Box = TextBox(g.Centre, text_of(0, pt), font_for(row, pt));
+        placed.push_back(g);
+      }
     }
-    PlacedGlyph g;
-    g.ChartPlace = chart;
-    g.Point = pt.Point;
-    g.Longitude = pt.Longitude;
-    g.DisplayAngle = shown[i];
-    g.Centre = wheel_.At(shown[i], glyph_r);
-    g.Box = TextBox(g.Centre, PointGlyph(pt.Point), glyph_font);
-    placed.push_back(g);
   }
   return placed;
 }
@@ -320,8 +419,17 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
   auto tick = [&](const RingPoint& pt, double r, float ratio, int width) {
     if (ratio <= 0) return;
     p_.setPen(DesignPen(PointColour(pt.Point), width));
-    p_.drawLine(wheel_.At(pt.Longitude, r), wheel_.At(pt.Longitude, r - ratio * wheel_.radius()));
+    const double a = pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude;
+    p_.drawLine(wheel_.At(a, r), wheel_.At(a, r - ratio * wheel_.radius()));
   };
+  std::vector<PointPair> pattern_pairs;
+  if (AspectFilter().Algorithm == 6) {
+    int count = 0;
+    std::vector<PatternPointPair> pairs;
+    FindChartPatterns(from_slot, to_slot, AspectFilter().AspectPattern, count, pairs, true);
+    for (int k = 0; k < count && k < static_cast<int>(pairs.size()); ++k)
+      pattern_pairs.emplace_back(pairs[static_cast<std::size_t>(k)].P1, pairs[static_cast<std::size_t>(k)].P2);
+  }
   for (std::size_t i = 0; i < from.size(); ++i) {
     for (std::size_t j = same ? i + 1 : 0; j < to.size(); ++j) {
       const RingPoint& a = from[i];
@@ -332,16 +440,20 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
       if (!def || def->ID == kParallelId || def->ID == kContraParallelId) continue;
       if (std::fmod(def->Angle, 360.0) == 0.0) continue;  // conjunctions have no line
       const float ratio = r.OrbAllowed > 0 ? std::abs(r.Orb) / r.OrbAllowed : 0.0f;
-      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, {}, a.Point, c.Point)) continue;
+      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, pattern_pairs, a.Point, c.Point))
+        continue;
       std::uint32_t colour = def->Colour;
       if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
         colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
-      // Closer aspects are drawn heavier; minor aspects dashed unless their set gives a style.
-      const double exact = r.OrbAllowed > 0 ? 1.0 - std::min(1.0, static_cast<double>(std::abs(r.Orb) / r.OrbAllowed)) : 1.0;
-      double width = 0.5 + 1.3 * exact;
-      int style = def->LineStyle > 0 ? def->LineStyle : 0;
-      if (def->LineStyle < 0) width = -def->LineStyle;
-      if (def->LineStyle == 0 && !IsMajorAspectCode(def->ID)) style = 1;
+      // The set's line style and the user's highlighting choose the pen; without highlighting,
+      // closer aspects are drawn heavier.
+      const float ratio_abs = r.OrbAllowed > 0 ? std::abs(r.Orb / r.OrbAllowed) : 0.0f;
+      std::int16_t style = 0;
+      std::int16_t base = static_cast<std::int16_t>(std::max(1, d_.LineWidth[static_cast<std::size_t>(b.FromCircle - 1)] - 1));
+      std::int16_t hw = base;
+      AspectHighlightStyle(AspectHighlightOptions(), r.Code, r.Orb, ratio_abs, r.Partile, r.Applying, style, hw);
+      double width = hw;
+      if (AspectHighlightOptions().HighlightType == 0) width = base * (0.5 + 1.3 * (1.0 - std::min(1.0f, ratio_abs)));
       QPen pen = DesignPen(colour, 1, style);
       pen.setWidthF(std::max(0.5, width * CurrentPageScales().PenScale));
       p_.setPen(pen);
@@ -349,8 +461,8 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
       line.FromPoint = a.Point;
       line.ToPoint = c.Point;
       line.AspectId = def->ID;
-      line.From = wheel_.At(a.Longitude, rf);
-      line.To = wheel_.At(c.Longitude, rt);
+      line.From = wheel_.At(a.DrawAngle >= 0 ? a.DrawAngle : a.Longitude, rf);
+      line.To = wheel_.At(c.DrawAngle >= 0 ? c.DrawAngle : c.Longitude, rt);
       p_.drawLine(line.From, line.To);
       drawn.push_back(line);
     }

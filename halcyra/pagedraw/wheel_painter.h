@@ -27,6 +27,7 @@ struct RingPoint {
   int Point = 0;          // point number 1..100 (0: the dial's 0 point)
   double Longitude = 0;   // exact longitude
   bool Retrograde = false;
+  double DrawAngle = -1;  // where it stands on the ring when not at its longitude (equal houses)
 };
 
 class WheelPainter {
@@ -40,7 +41,8 @@ class WheelPainter {
   double FontPixels(double points) const;
 
   void DrawHouseLines(int chart, const CuspSet& cusps);
-  void DrawCuspAnnotation(int chart, const CuspSet& cusps);
+  // Cusp texts of `values` written at `angles` (the same unless houses are drawn equal).
+  void DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& values);
   void DrawHouseNumbers(int chart, const CuspSet& cusps);
   // Draws the chart's Planets ring and returns where each glyph went.
   std::vector<PlacedGlyph> DrawPlanetRing(int chart, const std::vector<RingPoint>& points);

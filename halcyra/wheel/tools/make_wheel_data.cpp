@@ -165,11 +165,11 @@ void PlanetRing(WheelDesignRecord& d, int chart, int inner, int outer, float gly
   p.GlyphsFontSize = glyph_font;
   if (compact) {
     // Narrow outer rings: glyph and degrees only, side by side along the radius.
-    p.GlyphPosition = 0.66f; p.DegreesPosition = 0.25f; p.SignPosition = 0.25f; p.MinutesPosition = 0.25f;
-    p.RetroPosition = 0.25f; p.DegreesFontSize = 6.75f; p.MinutesFontSize = 5.25f; p.SignsFontSize = 6.75f;
+    p.GlyphPosition = 0.68f; p.DegreesPosition = 0.25f; p.SignPosition = 0; p.MinutesPosition = 0;
+    p.RetroPosition = 0; p.DegreesFontSize = 7.5f; p.MinutesFontSize = 5.25f; p.SignsFontSize = 6.75f;
   } else {
-    p.GlyphPosition = 0.8f; p.DegreesPosition = 0.58f; p.SignPosition = 0.42f; p.MinutesPosition = 0.28f;
-    p.RetroPosition = 0.15f; p.DegreesFontSize = 8.25f; p.MinutesFontSize = 6.75f; p.SignsFontSize = 8.25f;
+    p.GlyphPosition = 0.84f; p.DegreesPosition = 0.63f; p.SignPosition = 0.46f; p.MinutesPosition = 0.3f;
+    p.RetroPosition = 0.14f; p.DegreesFontSize = 8.25f; p.MinutesFontSize = 6.75f; p.SignsFontSize = 8.25f;
   }
   p.GlyphsBold = 0;
   p.InnerTickLength = 0;
@@ -231,11 +231,11 @@ void Write(const std::string& name, WheelDesignRecord d) {
 WheelDesignRecord Wheel(const char* description, int charts) {
   // Outer rim, one ring per outer chart, degree ring, zodiac band, chart 1, house numbers.
   static const std::vector<std::vector<float>> kRadii = {
-      {1.00f, 0.90f, 0.845f, 0.72f, 0.47f, 0.40f},
-      {1.00f, 0.87f, 0.815f, 0.695f, 0.45f, 0.385f},
-      {1.00f, 0.90f, 0.80f, 0.75f, 0.64f, 0.43f, 0.37f},
-      {1.00f, 0.925f, 0.85f, 0.775f, 0.73f, 0.625f, 0.425f, 0.365f},
-      {1.00f, 0.935f, 0.87f, 0.805f, 0.74f, 0.70f, 0.60f, 0.41f, 0.355f}};
+      {1.00f, 0.90f, 0.845f, 0.72f, 0.40f, 0.33f},
+      {1.00f, 0.87f, 0.815f, 0.695f, 0.38f, 0.315f},
+      {1.00f, 0.90f, 0.80f, 0.75f, 0.64f, 0.36f, 0.30f},
+      {1.00f, 0.925f, 0.85f, 0.775f, 0.73f, 0.625f, 0.35f, 0.29f},
+      {1.00f, 0.935f, 0.87f, 0.805f, 0.74f, 0.70f, 0.60f, 0.34f, 0.28f}};
   const auto& radii = kRadii[static_cast<std::size_t>(charts - 1)];
   const int n = static_cast<int>(radii.size());
   WheelDesignRecord d = Blank(description, n, charts, radii);

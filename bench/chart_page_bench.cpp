@@ -1,0 +1,107 @@
+// A single-wheel page with aspect lines for one calculated chart, drawn into a 1200x1200 image and
+// into a PDF. Goals: under 20 ms a page to the image, under 50 ms to PDF.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "halcyra/aspects/aspect_queries.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/work_slot_calc.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/wheel/wheel_services.h"
+#include "platform/message_backend.h"
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_home;
+
+void SetUpProgram() {
+  g_home = std::make_unique<QTemporaryDir>();
+  setenv("HALCYRA_HOME", g_home->path().toUtf8().constData(), 1);
+  setenv("HOME", g_home->path().toUtf8().constData(), 1);
+  hy::InitFolders(0);
+  hy::FolderTable().paths[hy::kFolderProgram] = std::string(HY_SOURCE_DATA_DIR) + "/";
+  hy::InitWheelServices(hy::WheelStartSettings{}, g_home->path().toStdString() + "/none.ini");
+  hy::InitPointOrder();
+  hy::ResetPointSelections();
+  bool failed = false;
+  hy::ReadPointFile(std::string(HY_SOURCE_DATA_DIR) + "/defaults/Points & Colors/plan&ch.pts",
+                    hy::PointSelections().DisplayedPoints, false, failed);
+  hy::InstallPageDrawing();
+  hy::ChartRecord r;
+  r.ChartType = 1;
+  r.Method = 1;
+  r.HouseSystem = 5;
+  r.Zodiac = 1;
+  r.Coordinates = 1;
+  r.Details.Name = "Bench";
+  r.Details.Latitude = 51.5f;
+  r.Details.Moment = hy::DateTimeRecord{1990, 3, 21, 12, 0, 0};
+  hy::CalcChartForListing(r, hy::ChartTable(1));
+  hy::ChartTable(1).ChartId = 1;
+  hy::ChartTable(1).Record = r;
+}
+
+std::string Page() { return std::string(HY_SOURCE_DATA_DIR) + "/uni.pag"; }
+
+void BM_UniPageToImage(benchmark::State& state) {
+  QImage image(1200, 1200, QImage::Format_RGB32);
+  for (auto _ : state) {
+    std::string sizes;
+    bool redraw = false, failed = true;
+    hy::RenderChartPage(hy::kOutputFile, &image, 0, Page(), sizes, 0, {-1}, redraw, false, failed, 2);
+    if (failed) state.SkipWithError("page not drawn");
+    benchmark::DoNotOptimize(image.bits());
+  }
+}
+BENCHMARK(BM_UniPageToImage)->Unit(benchmark::kMillisecond);
+
+void BM_UniPageToPdf(benchmark::State& state) {
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter pdf(&buffer);
+      pdf.setResolution(300);
+      std::string sizes;
+      bool redraw = false, failed = true;
+      hy::RenderChartPage(hy::kOutputPrinter, &pdf, 0, Page(), sizes, 0, {-1}, redraw, false, failed, 2);
+      if (failed) state.SkipWithError("page not drawn");
+    }
+    benchmark::DoNotOptimize(buffer.data().size());
+  }
+}
+BENCHMARK(BM_UniPageToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication app(argc, argv);
+  SetUpProgram();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  // What one page held, so that a fast time is not an empty wheel.
+  if (!hy::DrawnWheels().empty()) {
+    std::printf("glyphs per wheel: %zu, aspect lines: %zu\n", hy::DrawnWheels().back().Glyphs.size(),
+                hy::DrawnWheels().back().AspectLines.size());
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "halcyra/pagedraw/chart_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/pages/device_layout.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/rect_class.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+namespace hy {
+
+bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
+                                bool with_source, std::string& /*error*/) {
+  std::vector<std::string> lines = PlainChartDetailsLines(chart_slot, variant, with_source);
+  if (args.page.NumCharts() > 1 && !caption.empty()) lines.insert(lines.begin(), caption);
+  if (lines.empty()) return true;
+  PageObject object = args.object;
+  const PageOutputState& out = PageOutput();
+  const RectClass box = object.GetRect(out.DrawLeft, out.DrawTop, out.DrawWidth, out.DrawHeight);
+  int x = 0, y = 0, align = 0;
+  GetObjectDeviceRect(object, x, y, align);
+  QFont font(WheelTextFamily());
+  double px = std::max(1.0, PagePointsToPixels(object.FontSize()));
+  // The lines must fit the object's box: shrink (not below 60 %) when they would not.
+  auto fits = [&](double size) {
+    QFont f = font;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(size))));
+    QFont b = f;
+    b.setBold(true);
+    const double line = QFontMetricsF(f).height() * 1.1;
+    double widest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      widest = std::max(widest, QFontMetricsF(i == 0 ? b : f).horizontalAdvance(QString::fromStdString(lines[i])));
+    return line * static_cast<double>(lines.size()) <= box.Height() * 1.15 + 1 && widest <= box.Width() + 1;
+  };
+  const double full = px;
+  while (px > full * 0.6 && !fits(px)) px *= 0.95;
+  font.setPixelSize(std::max(1, static_cast<int>(std::lrint(px))));
+  QPainter& painter = args.painter;
+  painter.save();
+  painter.setPen(ToQColor(out.OutputForeColour));
+  const bool up = object.TextBottomUp();
+  const int horizontal = align & 6;
+  double yy = y;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t k = up ? lines.size() - 1 - i : i;
+    QFont f = font;
+    f.setBold(k == 0);
+    painter.setFont(f);
+    const QFontMetricsF fm(f);
+    const QString text = QString::fromStdString(lines[k]);
+    const double w = fm.horizontalAdvance(text);
+    double left = x;
+    if (horizontal == 6) left = x - w / 2;
+    else if (horizontal == 2) left = x - w;
+    const double line = fm.height() * 1.1;
+    if (up) {
+      painter.drawText(QPointF(left, yy - fm.descent()), text);
+      yy -= line;
+    } else {
+      painter.drawText(QPointF(left, yy + fm.ascent()), text);
+      yy += line;
+    }
+  }
+  painter.restore();
+  return true;
+}
+
+bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& /*error*/) {
+  if (kind != 8 || !IsValidSlot(chart_slot)) return true;
+  const ChartSlot& chart = ChartTable(chart_slot);
+  const PointSelection& shown = PointSelections().DisplayedPoints;
+  const int n = chart.Record.Coordinates == 2 ? shown.HelioCount : shown.GeoCount;
+  const double points = n <= 16 ? 9.0 : (n <= 20 ? 8.25 : 7.0);
+  PageObject object = args.object;
+  int x = 0, y = 0, align = 0;
+  GetObjectDeviceRect(object, x, y, align);
+  QFont text_font(WheelTextFamily());
+  text_font.setPixelSize(std::max(1, static_cast<int>(std::lrint(PagePointsToPixels(points)))));
+  QFont glyph_font = GlyphFont(10);
+  glyph_font.setPixelSize(text_font.pixelSize());
+  const QFontMetricsF tm(text_font);
+  const double digit = tm.horizontalAdvance(QStringLiteral("0"));
+  // Columns: house number (right-aligned), degrees, sign glyph, minutes.
+  const double number_w = digit * 2.2, degree_w = tm.horizontalAdvance(QStringLiteral("00\u00B0")) + digit * 0.3;
+  const double sign_w = text_font.pixelSize() * 1.25, minute_w = tm.horizontalAdvance(QStringLiteral("00\u2032"));
+  const double total = number_w + digit + degree_w + sign_w + minute_w;
+  double left = x;
+  const int horizontal = align & 6;
+  if (horizontal == 6) left = x - total / 2;
+  else if (horizontal == 2) left = x - total;
+  const bool up = object.TextBottomUp();
+  const double line = tm.height() * 1.0;
+  QPainter& p = args.painter;
+  p.save();
+  const QColor ink = ToQColor(PageOutput().ColourOutput ? 0x202020 : 0);
+  for (int i = 1; i <= 12; ++i) {
+    const int h = up ? 13 - i : i;
+    const double lon = chart.Cusps[static_cast<std::size_t>(h)];
+    const double in_sign = std::fmod(std::fmod(lon, 360.0) + 360.0, 30.0);
+    int degrees = static_cast<int>(std::floor(in_sign));
+    // Minutes cut, not rounded, as the wheel writes them, so list and wheel agree.
+    int minutes = std::min(59, static_cast<int>(std::floor((in_sign - degrees) * 60.0 + 1e-7)));
+    int sign = static_cast<int>(std::floor(std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0) / 30.0)) + 1;
+    if (minutes == 60) {
+      minutes = 0;
+      if (++degrees == 30) {
+        degrees = 0;
+        sign = sign % 12 + 1;
+      }
+    }
+    const double base = up ? y - (i - 1) * line - tm.descent() : y + (i - 1) * line + tm.ascent();
+    p.setFont(text_font);
+    p.setPen(ink);
+    const QString number = QString::number(h);
+    p.drawText(QPointF(left + number_w - tm.horizontalAdvance(number), base), number);
+    double cx = left + number_w + digit;
+    const QString deg = QStringLiteral("%1\u00B0").arg(degrees, 2, 10, QChar('0'));
+    p.drawText(QPointF(cx + degree_w - digit * 0.3 - tm.horizontalAdvance(deg), base), deg);
+    cx += degree_w;
+    const QString glyph = GlyphText(Glyphs().Sign(sign));
+    p.setFont(glyph_font);
+    p.setPen(ToQColor(PageOutput().ColourOutput ? ColourTables().SignColours[static_cast<std::size_t>(sign)] : 0));
+    const QRectF ink_box = QFontMetricsF(glyph_font).tightBoundingRect(glyph);
+    p.drawText(QPointF(cx + sign_w / 2 - ink_box.center().x(), base - tm.ascent() * 0.42 - ink_box.center().y()), glyph);
+    cx += sign_w;
+    p.setFont(text_font);
+    p.setPen(ink);
+    p.drawText(QPointF(cx, base), QStringLiteral("%1\u2032").arg(minutes, 2, 10, QChar('0')));
+  }
+  p.restore();
+  return true;
+}
+
+}  // namespace hy

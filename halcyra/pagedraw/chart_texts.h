@@ -1,0 +1,18 @@
+#pragma once
+// The chart details texts of a page (name, type, moment, place, coordinates; title, full and brief
+// forms), written in the object's frame and made smaller when the page gives them less room than
+// their lines need, so that neighbouring blocks never run into each other.
+#include <string>
+
+#include "halcyra/pages/page_drawers.h"
+
+namespace hy {
+
+bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
+                                bool with_source, std::string& error);
+
+// The "House Cusps" object: twelve lines of house number, degrees, sign glyph and minutes, sized by the
+// number of points the chart shows (9, 8.25 or 7 points).
+bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& error);
+
+}  // namespace hy

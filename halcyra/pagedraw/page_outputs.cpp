@@ -1,0 +1,139 @@
+#include "halcyra/pagedraw/page_outputs.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+
+namespace hy {
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+}
+
+bool Draw(QPaintDevice* device, int kind, const std::string& layout, const std::vector<int>& refs, int format_index,
+          std::string& error) {
+  std::string sizes;
+  bool redraw = false, failed = true;
+  RenderChartPage(kind, device, 0, layout, sizes, format_index, refs, redraw, false, failed, 2);
+  if (failed) error = "The page " + layout + " could not be drawn.";
+  return !failed;
+}
+
+}  // namespace
+
+QImage RenderChartPageImage(const std::string& layout_file, const std::vector<int>& chart_refs, int width_px,
+                            int height_px, std::string* error) {
+  const int w = std::clamp(width_px, 16, 20000);
+  const int h = height_px > 0 ? std::clamp(height_px, 16, 20000) : w * 3 / 4;
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::string e;
+  if (!Draw(&image, kOutputFile, layout_file, chart_refs, 0, e)) {
+    if (error) *error = e;
+    return QImage();
+  }
+  return image;
+}
+
+PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
+  PageOutputResult result;
+  const std::string ext = LowerExtension(request.Path);
+  const bool image_kind = ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "bmp";
+  if (!image_kind && ext != "svg" && ext != "pdf") {
+    result.Error = "Pages are written as PNG, JPEG, BMP, SVG or PDF files, not \"" + request.Path + "\".";
+    return result;
+  }
+  // An existing file is replaced only when asked; otherwise the page goes to a new name beside it.
+  std::string path = request.Path;
+  if (FileExists(path) && !request.ReplaceExisting) path = UniqueFileName(path);
+  const int w = std::clamp(request.WidthPx, 16, 20000);
+  const int h = request.HeightPx > 0 ? std::clamp(request.HeightPx, 16, 20000) : w * 3 / 4;
+  // Written to a temporary name first, so that a failed page never leaves half a file in its place.
+  const std::string temp = path + ".part";
+  bool drawn = false;
+  if (image_kind) {
+    QImage image = RenderChartPageImage(request.LayoutFile, request.ChartRefs, w, h, &result.Error);
+    drawn = !image.isNull() && image.save(QString::fromStdString(temp), ext == "jpeg" ? "jpg" : ext.c_str());
+    if (!image.isNull() && !drawn) result.Error = "The picture file " + path + " could not be written.";
+  } else if (ext == "svg") {
+    {
+      QSvgGenerator svg;
+      svg.setFileName(QString::fromStdString(temp));
+      svg.setSize(QSize(w, h));
+      svg.setViewBox(QRect(0, 0, w, h));
+      svg.setTitle("Halcyra chart page");
+      drawn = Draw(&svg, kOutputFile, request.LayoutFile, request.ChartRefs, request.FormatIndex, result.Error);
+    }
+  } else {
+    {
+      QPdfWriter pdf(QString::fromStdString(temp));
+      pdf.setResolution(std::clamp(request.Dpi, 72, 1200));
+      pdf.setTitle("Halcyra chart page");
+      pdf.setCreator("Halcyra");
+      drawn = Draw(&pdf, kOutputPrinter, request.LayoutFile, request.ChartRefs, request.FormatIndex, result.Error);
+    }
+  }
+  if (!drawn || !FileExists(temp)) {
+    QFile::remove(QString::fromStdString(temp));
+    if (result.Error.empty()) result.Error = "The file " + path + " could not be written.";
+    return result;
+  }
+  QFile::remove(QString::fromStdString(path));
+  if (!QFile::rename(QString::fromStdString(temp), QString::fromStdString(path))) {
+    QFile::remove(QString::fromStdString(temp));
+    result.Error = "The file " + path + " could not be written.";
+    return result;
+  }
+  result.Ok = true;
+  result.Written = path;
+  return result;
+}
+
+PageOutputResult CopyChartPageToClipboard(const std::string& layout_file, const std::vector<int>& chart_refs,
+                                          int width_px, int height_px) {
+  PageOutputResult result;
+  QImage image = RenderChartPageImage(layout_file, chart_refs, width_px, height_px, &result.Error);
+  if (image.isNull()) return result;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    clipboard->setImage(image);
+    result.Ok = true;
+  } else {
+    result.Error = "The clipboard cannot be reached.";
+  }
+  return result;
+}
+
+PageOutputResult PrintChartPage(QPrinter& printer, const std::string& layout_file, const std::vector<int>& chart_refs) {
+  PageOutputResult result;
+  if (!printer.isValid()) {
+    result.Error = "The printer cannot be used.";
+    return result;
+  }
+  // A job the printer refuses ends the painting at once; it is reported, never taken for a page.
+  if (!Draw(&printer, kOutputPrinter, layout_file, chart_refs, 0, result.Error)) {
+    if (result.Error.empty()) result.Error = "The printer could not start the page.";
+    return result;
+  }
+  if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+    result.Error = "The printer could not finish the page.";
+    return result;
+  }
+  result.Ok = true;
+  return result;
+}
+
+}  // namespace hy
