@@ -1,0 +1,75 @@
+#pragma once
+// "Subsidiary Chart Data Entry": one modeless window shared by the families of subsidiary charts
+// (progressions, directions and transits; harmonics and transforms; locality; Vedic). The main
+// window's Chart menu sets the family, sets the window up and shows it; OK and Apply turn its
+// fields into a SubsidiaryRequest and make one chart per selected base chart.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Ui {
+class SubsidiaryDialog;
+}
+
+namespace hy {
+
+// The family the window is set up for (a ChartType code: 2, 6, 14 or 16 here).
+int& SubsidiaryKind();
+// The list entry last chosen per family (ChartType 1..18), kept in "HYSettings.ini".
+int* SelectedMethods();
+
+// What the window asks of the windows around it; unset entries do nothing / cancel.
+struct SubsidiaryDialogHooks {
+  // The one-line input of a user rate, arc or base: returns false when not confirmed with OK.
+  std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
+  // The main window's current chart row (0-based, -1 none).
+  std::function<int()> current_list_row;
+};
+SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
+
+class SubsidiaryDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit SubsidiaryDialog(QWidget* parent = nullptr);
+  ~SubsidiaryDialog() override;
+
+  // Prepares the window for SubsidiaryKind(): caption, frames, method list, remembered entry.
+  void SetupSubsidEntry();
+  void ChartListClick();
+  void MethodListClick();
+  // OK (keep_open false) and Apply (true).
+  void CreateSubsidiaryChart(bool keep_open);
+  void Now();
+  void SetMultiplierCode(int code);
+  // Rebuilds the base-chart list from the calculated-charts list.
+  void RefillChartList();
+  bool EvaluateZone();
+  void SaveSelectedMethods();
+  void RestoreSelectedMethods();
+
+  ::Ui::SubsidiaryDialog* ui() const { return ui_.get(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  void ApplyLocationOption(bool natal);
+  void SetFrameEventState(bool enabled);
+  void SetFrameEventLocationState(bool enabled);
+  void FillPairs();
+  std::unique_ptr<::Ui::SubsidiaryDialog> ui_;
+  bool setup_complete_ = false;
+  bool activation_done_ = false;
+  int multiplier_code_ = 0;
+};
+
+// The one window of the program, created on first use.
+SubsidiaryDialog& SubsidEntry();
+// The Chart menu commands: set the family, set the window up, show it modeless.
+void ShowSubsidiaryDialog(int kind, QWidget* parent);
+
+}  // namespace hy
