@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QPointer>
 
 #include <cmath>
 
@@ -67,8 +68,9 @@ class DialogFields : public ChartEntryFields {
   ::Ui::SubsidiaryDialog* ui_;
 };
 
-std::unique_ptr<SubsidiaryDialog>& Instance() {
-  static std::unique_ptr<SubsidiaryDialog> window;
+// Owned by the main window when it has one (it goes with it), else never deleted before the end.
+QPointer<SubsidiaryDialog>& Instance() {
+  static QPointer<SubsidiaryDialog> window;
   return window;
 }
 
@@ -613,14 +615,14 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
 }
 
 SubsidiaryDialog& SubsidEntry() {
-  if (!Instance()) Instance() = std::make_unique<SubsidiaryDialog>();
+  if (!Instance()) Instance() = new SubsidiaryDialog();
   return *Instance();
 }
 
 void ShowSubsidiaryDialog(int kind, QWidget* parent) {
   SubsidiaryKind() = kind;
-  SubsidiaryDialog& window = SubsidEntry();
-  if (parent && window.parentWidget() != parent) window.setParent(parent, Qt::Dialog);
+  if (!Instance()) Instance() = new SubsidiaryDialog(parent);
+  SubsidiaryDialog& window = *Instance();
   window.SetupSubsidEntry();
   window.show();
   window.raise();
