@@ -20,6 +20,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
@@ -137,6 +138,8 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
 SubsidiaryDialog::~SubsidiaryDialog() { SaveSelectedMethods(); }
 
 void SubsidiaryDialog::SaveSelectedMethods() {
+  // Before the folders are known (a window made outside a run) there is no settings file to keep.
+  if (FolderPath(kFolderSettings).empty()) return;
   for (int k = 1; k <= 18; ++k)
     WriteIniString("SubsidMethod", "SubsidType" + std::to_string(k), std::to_string(SelectedMethods()[k]),
                    FormSettingsPath());
@@ -221,7 +224,12 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->OKButton->setText("&OK");
   RefillChartList();
   const int n = ui_->ChartList->count();
-  int row = SubsidiaryDialogWindowHooks().current_list_row ? SubsidiaryDialogWindowHooks().current_list_row() : n - 1;
+  int row = n - 1;
+  if (SubsidiaryDialogWindowHooks().current_list_row) {
+    row = SubsidiaryDialogWindowHooks().current_list_row();
+  } else if (CurrentChart() >= 1 && ChartListRowOf(ChartTable(CurrentChart()).ChartId) > 0) {
+    row = ChartListRowOf(ChartTable(CurrentChart()).ChartId) - 1;
+  }
   if (row >= n) row = n - 1;
   if (row >= 0) {
     ui_->ChartList->setCurrentRow(row);

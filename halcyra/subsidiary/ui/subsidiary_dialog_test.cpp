@@ -1,0 +1,185 @@
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "platform/message_backend.h"
+#include "ui_subsidiary_dialog.h"
+
+namespace hy {
+namespace {
+
+class SubsidiaryDialogTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ResetChartTable();
+    ResetChartList();
+    ResetPointNames();
+    ResetExtraPointCache();
+    SetDriverHooks({});
+    SubsidiaryOptions() = SubsidiarySettings{};
+    SubsidiaryDialogWindowHooks() = {};
+    for (int k = 0; k <= 18; ++k) SelectedMethods()[k] = 0;
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ResetFolderTable();
+    ResetPointNames();
+    CalcTest::TearDown();
+  }
+  static int Cast(const char* name, int year, int zodiac = 1) {
+    ChartRecord r;
+    r.ChartType = r.Method = 1;
+    r.Details.Name = name;
+    SetDate(year, 1, 1, r.Details.Moment);
+    SetTime(12, 0, 0, r.Details.Moment);
+    r.Details.Latitude = 51.5f;
+    r.Zodiac = static_cast<std::uint8_t>(zodiac);
+    r.HouseSystem = 5;
+    r.Coordinates = 1;
+    StoringNewChart() = true;
+    return CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  }
+  SubsidiaryDialog& Open(int kind, int method_row) {
+    dialog_ = std::make_unique<SubsidiaryDialog>();
+    SubsidiaryKind() = kind;
+    dialog_->SetupSubsidEntry();
+    dialog_->ui()->MethodList->setCurrentRow(method_row);
+    dialog_->ui()->ChartDate->setText("1 Jan 2030");
+    dialog_->ui()->ChartTime->setText("12:00");
+    return *dialog_;
+  }
+  std::unique_ptr<SubsidiaryDialog> dialog_;
+};
+
+TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
+  const int natal = Cast("Base", 2000);
+  // Harmonic Chart: the options frame is hidden, a ticked converse from an earlier use is ignored.
+  SubsidiaryDialog& h = Open(ChartType::kHarmonic, 0);
+  h.ui()->CheckConverse->setChecked(true);
+  h.ui()->ReturnNumber->setText("2");
+  h.CreateSubsidiaryChart(true);
+  ASSERT_NE(CurrentChart(), natal);
+  EXPECT_EQ(SubsidiaryRequest().Options, 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(ChartTable(natal).Longitude[3] * 2, 360.0), 1e-3);
+  // Secondary progression: shown, so read.
+  SubsidiaryDialog& p = Open(ChartType::kSecondaryProgressed, 1);
+  p.ui()->ChartList->clearSelection();
+  p.ui()->ChartList->setCurrentRow(0);
+  p.ui()->ChartList->item(0)->setSelected(true);
+  p.ui()->CheckConverse->setChecked(true);
+  p.CreateSubsidiaryChart(true);
+  EXPECT_EQ(SubsidiaryRequest().Options & ChartOption::kConverse, ChartOption::kConverse);
+  EXPECT_LT(ChartTable(CurrentChart()).JulianDayET, ChartTable(natal).JulianDayET);
+}
+
+TEST_F(SubsidiaryDialogTest, UserRateInputCancelledMakesNothing) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 9);  // User Rate Directed
+  SubsidiaryDialogWindowHooks().ask_value = [](const std::string& caption, const std::string&, std::string&) {
+    EXPECT_EQ(caption, "User Direction Rate");
+    return false;
+  };
+  d.show();
+  d.CreateSubsidiaryChart(false);
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_TRUE(d.isVisible());
+  SubsidiaryDialogWindowHooks().ask_value = [](const std::string&, const std::string&, std::string& text) {
+    text = "2";
+    return true;
+  };
+  d.CreateSubsidiaryChart(false);
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_DOUBLE_EQ(ChartTable(CurrentChart()).Record.Rate, 2.0);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(SubsidiaryDialogTest, LocalApparentTimeZoneIsComputedLikeMeanTime) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  messages().shown.clear();
+  d.ui()->Longitude->setText("138E34");
+  d.ui()->TimezoneEntry->setText("LMT");
+  ASSERT_TRUE(d.EvaluateZone());
+  EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString().substr(0, 8), "LMT -9:1");
+  d.ui()->TimezoneEntry->setText("lat");
+  ASSERT_TRUE(d.EvaluateZone());
+  // Apparent time differs from mean time by the equation of time, a few minutes on 1 January.
+  EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString().substr(0, 7), "LAT -9:");
+  for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+}
+
+TEST_F(SubsidiaryDialogTest, VedicNatalFirstUsesEachBaseChartsOwnNatalChart) {
+  const int a = Cast("Alpha", 1990);
+  Cast("Beta", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kVedic, 8);  // D9 Navamsha
+  // Both charts selected, with the first one focused (the tropical current chart).
+  d.ui()->ChartList->setCurrentRow(0);
+  d.ui()->ChartList->item(0)->setSelected(true);
+  d.ui()->ChartList->item(1)->setSelected(true);
+  ASSERT_EQ(CurrentChart(), a);
+  messages().QueueAnswer(kIdYes);
+  d.CreateSubsidiaryChart(true);
+  // Two natal Vedic charts and two navamshas, each navamsha made from its own person's chart.
+  ASSERT_EQ(ChartList().NumListCharts(), 6);
+  for (int row : {3, 5}) {
+    const ChartSlot& natal_vedic = ChartTable(GetChartSlot(ChartList().ListChartIds[row - 1]));
+    const ChartSlot& d9 = ChartTable(GetChartSlot(ChartList().ListChartIds[row]));
+    EXPECT_EQ(natal_vedic.Record.Zodiac, SubsidiaryOptions().SidAyanamsa);
+    EXPECT_EQ(d9.Record.ChartType, ChartType::kVedic);
+    EXPECT_EQ(d9.Record.Details.Name, natal_vedic.Record.Details.Name);
+    EXPECT_NEAR(d9.Longitude[3], std::fmod(natal_vedic.Longitude[3] * 9, 360.0), 1e-6);
+  }
+}
+
+TEST_F(SubsidiaryDialogTest, AutoSaveSavesTheNewChartIntoTheCurrentChartFile) {
+  Cast("Base", 2000);
+  DriverOptions().AutoSave = true;
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.CreateSubsidiaryChart(true);
+  DriverOptions().AutoSave = false;
+  EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
+}
+
+TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kHarmonic, 3);
+  EXPECT_EQ(d.windowTitle(), "Harmonics, Transforms & Analogues");
+  EXPECT_EQ(d.ui()->MethodList->count(), 17);
+  EXPECT_FALSE(d.ui()->lstPairs->isHidden());
+  EXPECT_EQ(SelectedMethods()[6], 3);
+  ResetFolderTable();
+  InitFolders(0);
+  MakeFolderPath(FolderPath(kFolderSettings));
+  d.SaveSelectedMethods();
+  SelectedMethods()[6] = 0;
+  d.RestoreSelectedMethods();
+  EXPECT_EQ(SelectedMethods()[6], 3);
+  SubsidiaryKind() = ChartType::kLocality;
+  d.SetupSubsidEntry();
+  EXPECT_EQ(d.ui()->MethodList->count(), 7);
+  EXPECT_EQ(d.ui()->MethodList->item(3)->text().toStdString().substr(0, 5), "User ");
+  EXPECT_TRUE(d.ui()->OptionReloc->isChecked());
+  SubsidiaryKind() = ChartType::kVedic;
+  d.SetupSubsidEntry();
+  EXPECT_EQ(d.ui()->MethodList->count(), 21);
+  EXPECT_EQ(d.ui()->MethodList->item(0)->text(), "Vedic Natal");
+}
+
+}  // namespace
+}  // namespace hy
