@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -18,6 +19,9 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -98,6 +102,25 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   setModal(false);
   ui_->CancelButton->setProperty("tag", "Cancel");
   ui_->NowButton->setProperty("tag", "Now");
+  ui_->PlaceButton->setProperty("tag", "Place");
+  ui_->ZoneButton->setProperty("tag", "Zone");
+  ui_->Placename->setProperty("tag", "PlaceName");
+  ui_->Country->setProperty("tag", "Country");
+  ui_->Placename->installEventFilter(this);
+  ui_->Country->installEventFilter(this);
+  connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
+  connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(ui_->PlaceButton, &QPushButton::clicked, this, [] {
+    PlaceCallerName() = "SubsidEntry";
+    OpenPlaceDatabase("SubsidEntry");
+  });
+  connect(ui_->ZoneButton, &QPushButton::clicked, this,
+          [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
+  // The base chart's life events are listed in the event box; the button opens that list.
+  connect(ui_->btnEvents, &QPushButton::clicked, this, [this] {
+    if (ui_->cmbEventName->count() > 0) ui_->cmbEventName->showPopup();
+  });
+  connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
   ui_->lblLookupSuccess->hide();
   ui_->Spin1->hide();
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
@@ -348,6 +371,15 @@ void SubsidiaryDialog::ChartListClick() {
                          FormatLatitude(d.Latitude) + " " + FormatLongitude(d.Longitude)));
   ui_->Window->setEnabled(suits);
   if (k == 6 && (ui_->MethodList->currentRow() == 3 || ui_->lstPairs->count() == 0)) FillPairs();
+  if (ui_->cmbEventName->isEnabled()) {
+    const QString typed = ui_->cmbEventName->currentText();
+    ui_->cmbEventName->clear();
+    for (const ChartEvent& e : SlotEvents(CurrentChart())) {
+      DateTimeRecord m = e.Details.Moment;
+      ui_->cmbEventName->addItem(Q(TrimBlanks(e.Details.Name) + " - " + DateText(m, e.Details.CalendarFlag)));
+    }
+    ui_->cmbEventName->setEditText(typed);
+  }
   if (ui_->OptionNatal->isChecked()) {
     if (k == 14) {
       ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
@@ -425,25 +457,108 @@ bool SubsidiaryDialog::EvaluateZone() {
   return true;
 }
 
+bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
+  const QString tag = to ? to->property("tag").toString() : QString();
+  if (tag == "Cancel" || tag == "Now") return true;
+  bool failed = false;
+  if (field == ui_->ChartDate) {
+    std::int16_t d = 1, m = 1, y = 0, cal = 0;
+    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, true, 0, 0);
+    if (failed) return false;
+    ui_->ChartDate->setText(Q(FormatDate(d, m, y, cal, false)));
+    if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  } else if (field == ui_->ChartTime) {
+    std::int16_t h = 0, mi = 0, sec = 0;
+    ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
+    if (failed) return false;
+    DateTimeRecord t;
+    SetTime(h, mi, sec, t);
+    ui_->ChartTime->setText(Q(TimeText(t)));
+    if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  } else if (field == ui_->Latitude || field == ui_->Longitude) {
+    if (tag == "Place") return true;
+    double v = 0;
+    if (field == ui_->Latitude) {
+      ParseLatitude(S(ui_->Latitude->text()), v, failed);
+      if (failed) return false;
+      ui_->Latitude->setText(Q(FormatLatitude(v)));
+    } else {
+      ParseLongitude(S(ui_->Longitude->text()), v, failed);
+      if (failed) return false;
+      ui_->Longitude->setText(Q(FormatLongitude(v)));
+      const std::string head = AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text())));
+      if (head == "LMT" || head == "LAT") EvaluateZone();
+    }
+  } else if (field == ui_->TimezoneEntry) {
+    if (tag == "Place" || tag == "Zone") return true;
+    return EvaluateZone();
+  } else if (field == ui_->Placename || field == ui_->Country) {
+    // Moving between place and country looks nothing up; leaving the pair does.
+    if (tag == "PlaceName" || tag == "Country") return true;
+    if (place_changed_ && !TrimBlanks(S(ui_->Placename->currentText())).empty()) LookupPlace();
+    place_changed_ = false;
+  } else if (field == ui_->ReturnNumber) {
+    const double v = ParseNumber(S(ui_->ReturnNumber->text()));
+    ui_->ReturnNumber->setText(v > 0 ? Q(GeneralNumber(v)) : QString("2"));
+  }
+  return true;
+}
+
 bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    QWidget* to = QApplication::focusWidget();
-    const QString tag = to ? to->property("tag").toString() : QString();
-    if (tag != "Cancel" && tag != "Now") {
-      if (watched == ui_->TimezoneEntry) {
-        EvaluateZone();
-      } else if (watched == ui_->Longitude) {
-        const std::string head = AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text())));
-        if (head == "LMT" || head == "LAT") EvaluateZone();
-      } else if (watched == ui_->ChartDate || watched == ui_->ChartTime) {
-        if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
-      } else if (watched == ui_->ReturnNumber) {
-        const double v = ParseNumber(S(ui_->ReturnNumber->text()));
-        ui_->ReturnNumber->setText(v > 0 ? Q(GeneralNumber(v)) : QString("2"));
-      }
+  if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+    checking_ = true;
+    const bool ok = FieldLeft(watched, QApplication::focusWidget());
+    checking_ = false;
+    if (!ok) {
+      if (auto* w = qobject_cast<QWidget*>(watched)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+bool SubsidiaryDialog::LookupPlace() {
+  DateTimeRecord moment;
+  std::int16_t d = 1, m = 1, y = 2000, cal = 0, h = 12, mi = 0, sec = 0;
+  bool failed = false;
+  ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, false, 1, 0);
+  SetDate(failed ? 2000 : y, failed ? 1 : m, failed ? 1 : d, moment);
+  failed = false;
+  ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, false);
+  SetTime(failed ? 12 : h, failed ? 0 : mi, failed ? 0 : sec, moment);
+  PlaceRecord record;
+  bool found = false;
+  FindPlace(TrimBlanks(S(ui_->Placename->currentText())), TrimBlanks(S(ui_->Country->text())), moment, record, found);
+  if (!found) return false;
+  ui_->Placename->setEditText(Q(TrimBlanks(record.Place)));
+  ui_->Country->setText(Q(TrimBlanks(record.Country)));
+  ui_->Latitude->setText(Q(FormatLatitude(record.Latitude)));
+  ui_->Longitude->setText(Q(FormatLongitude(record.Longitude)));
+  ui_->TimezoneEntry->setText(Q(ZoneText(record.Zone)));
+  place_changed_ = false;
+  ShowLookupSuccess();
+  return true;
+}
+
+void SubsidiaryDialog::ShowLookupSuccess() {
+  ui_->lblLookupSuccess->show();
+  QTimer::singleShot(1000, ui_->lblLookupSuccess, [label = ui_->lblLookupSuccess] { label->hide(); });
+}
+
+void SubsidiaryDialog::ApplyLifeEvent(int n) {
+  if (CurrentChart() < 1) return;
+  const EventList& events = SlotEvents(CurrentChart());
+  if (n < 1 || n > static_cast<int>(events.size())) return;
+  if (!ui_->OptionReloc->isChecked()) ui_->OptionReloc->setChecked(true);
+  const ChartDetails& e = events[n - 1].Details;
+  ui_->ChartDate->setText(Q(DateText(e.Moment, e.CalendarFlag)));
+  ui_->ChartTime->setText(Q(TimeText(e.Moment)));
+  ui_->Placename->setEditText(Q(TrimBlanks(e.Place)));
+  ui_->Country->setText(Q(TrimBlanks(e.Country)));
+  ui_->TimezoneEntry->setText(Q(ZoneText(e.Zone)));
+  ui_->Latitude->setText(Q(FormatLatitude(e.Latitude)));
+  ui_->Longitude->setText(Q(FormatLongitude(e.Longitude)));
+  ui_->cmbEventName->setEditText(Q(TrimBlanks(e.Name)));
+  place_changed_ = false;
 }
 
 void SubsidiaryDialog::showEvent(QShowEvent* event) {

@@ -49,7 +49,16 @@ class SubsidiaryDialog : public QDialog {
   void SaveSelectedMethods();
   void RestoreSelectedMethods();
 
+  // Place lookup of the typed place and country; true when found (fields filled).
+  bool LookupPlace();
+  // Fills the moment and place fields from life event n (from 1) of the focused base chart.
+  void ApplyLifeEvent(int n);
+
   ::Ui::SubsidiaryDialog* ui() const { return ui_.get(); }
+
+ public Q_SLOTS:
+  // Shows "Lookup successful" for a second (also called by the Place Database).
+  void ShowLookupSuccess();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +71,10 @@ class SubsidiaryDialog : public QDialog {
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();
   std::unique_ptr<::Ui::SubsidiaryDialog> ui_;
+  bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
+  bool place_changed_ = false;
+  bool checking_ = false;  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
 };

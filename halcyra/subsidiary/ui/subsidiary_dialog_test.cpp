@@ -183,3 +183,38 @@ TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToRelocated) {
+  const int natal = Cast("Base", 2000);
+  ChartEvent e;
+  e.Details.Name = "Move abroad";
+  SetDate(2012, 7, 1, e.Details.Moment);
+  SetTime(9, 30, 0, e.Details.Moment);
+  e.Details.Place = "Paris";
+  e.Details.Country = "France";
+  e.Details.Longitude = -2.3333f;
+  e.Details.Latitude = 48.8667f;
+  e.Details.Zone.ZoneHours = -1.0f;
+  e.Details.Zone.ZoneAbbrev = "CET";
+  SlotEvents(natal).push_back(e);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ui()->OptionNatal->setChecked(true);
+  d.ChartListClick();
+  ASSERT_EQ(d.ui()->cmbEventName->count(), 1);
+  EXPECT_EQ(d.ui()->btnEvents->text(), "1 &Events...");
+  d.ApplyLifeEvent(1);
+  EXPECT_TRUE(d.ui()->OptionReloc->isChecked());
+  EXPECT_EQ(d.ui()->Placename->currentText(), "Paris");
+  EXPECT_EQ(d.ui()->cmbEventName->currentText(), "Move abroad");
+  d.CreateSubsidiaryChart(true);
+  const ChartSlot& p = ChartTable(CurrentChart());
+  EXPECT_EQ(p.Record.Details.Place, "Paris");
+  EXPECT_EQ(p.Record.Details.Name, "Move abroad");
+  EXPECT_EQ(p.Record.Details.Moment.Year, 2012);
+}
+
+}  // namespace
+}  // namespace hy
