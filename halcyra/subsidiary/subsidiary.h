@@ -66,6 +66,11 @@ int Near28thDivision(float angle, float orb);
 void CalcProgressedChart(int base_slot, int target_slot, bool keep_selection);
 void CalcHarmonic(int base_slot, int target_slot);
 void CalcLocalityChart(int base_slot, int target_slot);
+void CalcVanDamChart(int base_slot, int target_slot, bool keep_selection);
+// The van Dam proportional place of an ecliptic point in its diurnal semi-arc (the point opposite
+// is used, and below set, when the point lies below the horizon); x = tan(obliquity) tan(latitude).
+bool ProportionalAscensionFactor(double ramc, double latitude, double longitude, double ascendant, double obliquity,
+                                 double& factor, double& x, bool& below);
 
 // Declination services of the directions.
 double DeclinationArc(int point, const ChartSlot& radix, const ChartSlot& progressed, bool converse);

@@ -54,6 +54,9 @@ bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reaso
         if (method != 8 && method != 9 && method != 10 && method != 11 && method != 46 && method != 47)
           reason = "direction method " + std::to_string(method) + " is not known";
         break;
+      case ChartType::kVanDam:
+        if (method != 1) reason = "van Dam method " + std::to_string(method) + " is not known";
+        break;
       case ChartType::kLocality:
         if (method < 1 || method > 7) reason = "locality entry " + std::to_string(method) + " is not 1 to 7";
         break;
@@ -90,8 +93,11 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     case ChartType::kHarmonic: case ChartType::kAntiscia: case ChartType::kVedic:
       CalcHarmonic(base_slot, target_slot);
       break;
+    case ChartType::kVanDam:
+      CalcVanDamChart(base_slot, target_slot, false);
+      break;
     default:
-      // Returns, prenatal, rise/set, lunar phases and van Dam charts have no calculator yet.
+      // Returns, prenatal, rise/set and lunar phase charts have no calculator yet.
       break;
   }
 }
@@ -234,7 +240,8 @@ const std::vector<ProgressionEntry>& ProgressionList() {
       {"Transits", 12},           {"Secondary Progressed", 1},    {"Mean Tertiary Progressed", 2},
       {"True Tertiary Progressed", 5}, {"Minor Progressed", 3},   {"User Progressed", 4},
       {"Solar Arc Directed", 6},  {"Ascendant Arc Directed", 7},  {"Vertex Arc Directed", 8},
-      {"User Rate Directed", 9},  {"User Arc Directed", 10},      {"Profection Annual", 11}};
+      {"User Rate Directed", 9},  {"User Arc Directed", 10},      {"Profection Annual", 11},
+      {"van Dam Primary", 15}};
   return list;
 }
 

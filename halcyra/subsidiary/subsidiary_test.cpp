@@ -261,5 +261,27 @@ TEST_F(SubsidiaryTest, TransitsAndProfectionAndUserArc) {
   EXPECT_DOUBLE_EQ(u.LongitudeSpeed[1], u.LongitudeSpeed[3]);
 }
 
+TEST_F(SubsidiaryTest, VanDamAtTheBaseMomentReturnsTheBasePositions) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kVanDam, 1, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& v = ChartTable(CurrentChart());
+  EXPECT_EQ(v.Record.ChartType, ChartType::kVanDam);
+  for (int p : {1, 3, 5, 6, 7, 8, 9, 22, 23}) EXPECT_LT(Diff(v.Longitude[p], ChartTable(natal).Longitude[p]), 1e-4) << p;
+  // Thirty years on: the MC is directed by the secondary solar arc (swetest values above).
+  Request(ChartType::kVanDam, 1, 2030);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& w = ChartTable(CurrentChart());
+  EXPECT_LT(Diff(w.Longitude[23], ChartTable(natal).Longitude[23] + (310.9132123 - 280.3689187)), 1e-3);
+  double f = 0, x = 0;
+  bool below = false;
+  const ChartSlot& n = ChartTable(natal);
+  ProportionalAscensionFactor(n.RAMC, n.LatitudeUsed, n.Longitude[23], n.Longitude[22], n.Obliquity, f, x, below);
+  EXPECT_NEAR(f, 0.0, 1e-6);
+  ProportionalAscensionFactor(n.RAMC, n.LatitudeUsed, n.Longitude[22] - 0.001, n.Longitude[22], n.Obliquity, f, x, below);
+  EXPECT_NEAR(f, 1.0, 1e-3);
+  EXPECT_FALSE(below);
+}
+
 }  // namespace
 }  // namespace hy

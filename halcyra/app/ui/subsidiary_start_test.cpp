@@ -119,7 +119,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   auto* charts = dialog.findChild<QListWidget*>("ChartList");
   ASSERT_EQ(charts->count(), 1);
   EXPECT_TRUE(charts->item(0)->isSelected());
-  ASSERT_EQ(methods->count(), 12);
+  ASSERT_EQ(methods->count(), 13);
   methods->setCurrentRow(1);
   EXPECT_EQ(methods->currentItem()->text(), "Secondary Progressed");
   // The arc multiplier belongs to the arc directions only.
