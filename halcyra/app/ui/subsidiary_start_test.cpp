@@ -161,6 +161,20 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   EXPECT_NEAR(d.Longitude[1], ChartTable(natal).Longitude[1] + (310.9132123 - 280.3689187) / 2, 2e-4);
   dialog.findChild<QPushButton*>("CancelButton")->click();
   EXPECT_FALSE(dialog.isVisible());
+
+  // Harmonics share the window: a fifth harmonic of the natal chart.
+  ASSERT_TRUE(w.Action("ChartHarmonic")->isEnabled());
+  w.Action("ChartHarmonic")->trigger();
+  EXPECT_EQ(dialog.windowTitle(), "Harmonics, Transforms & Analogues");
+  methods->setCurrentRow(0);
+  charts->clearSelection();
+  charts->setCurrentRow(0);
+  charts->item(0)->setSelected(true);
+  dialog.findChild<QLineEdit*>("ReturnNumber")->setText("5");
+  Screenshot(dialog, "subsidiary_dialog_harmonics.png");
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 4);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(280.3689187 * 5, 360.0), 1e-3);
 }
 
 }  // namespace

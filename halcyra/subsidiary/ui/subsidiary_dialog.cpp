@@ -4,6 +4,9 @@
 #include <QFocusEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QSignalBlocker>
 #include <QPointer>
 #include <QTimer>
 
@@ -122,7 +125,23 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   });
   connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
   ui_->lblLookupSuccess->hide();
-  ui_->Spin1->hide();
+  // The number box's up-down control: each click is one step, the control itself stays at 0.
+  {
+    // Only the arrows are shown: the number lives in ReturnNumber.
+    QStyleOptionSpinBox opt;
+    opt.initFrom(ui_->Spin1);
+    opt.rect = QRect(QPoint(0, 0), ui_->Spin1->sizeHint());
+    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    const QRect up = ui_->Spin1->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, ui_->Spin1);
+    ui_->Spin1->setFixedWidth(up.width() + 4);
+    ui_->Spin1->findChild<QLineEdit*>()->hide();
+  }
+  connect(ui_->Spin1, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    if (v == 0) return;
+    StepNumber(v);
+    QSignalBlocker block(ui_->Spin1);
+    ui_->Spin1->setValue(0);
+  });
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
                      static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber)})
@@ -172,6 +191,19 @@ void SubsidiaryDialog::RestoreSelectedMethods() {
   for (int k = 1; k <= 18; ++k)
     SelectedMethods()[k] =
         static_cast<int>(ReadIniNumber("SubsidMethod", "SubsidType" + std::to_string(k), 0.0, FormSettingsPath()));
+}
+
+void SubsidiaryDialog::StepNumber(int step) {
+  const double v = ParseNumber(S(ui_->ReturnNumber->text()));
+  double n = 0;
+  if (step < 0) {
+    n = std::floor(v);
+    if (n > 1) n -= 1;
+    n = std::max(n, SubsidiaryKind() == ChartType::kHarmonic ? 2.0 : -9999.0);
+  } else {
+    n = std::min(std::nearbyint(v) + 1, 9999.0);
+  }
+  ui_->ReturnNumber->setText(Q(GeneralNumber(n)));
 }
 
 void SubsidiaryDialog::SetMultiplierCode(int code) {
@@ -228,7 +260,21 @@ void SubsidiaryDialog::ApplyLocationOption(bool natal) {
   ui_->TimezoneEntry->setText(Q(ZoneText(zone)));
 }
 
+bool SubsidiaryDialog::event(QEvent* event) {
+  // Charts listed or closed while the window was open: its list follows the calculated charts.
+  if (event->type() == QEvent::WindowActivate && listed_ids_ != ChartList().ListChartIds) {
+    RefillChartList();
+    const int row = CurrentChart() >= 1 ? ChartListRowOf(ChartTable(CurrentChart()).ChartId) - 1 : -1;
+    if (row >= 0 && row < ui_->ChartList->count()) {
+      ui_->ChartList->setCurrentRow(row);
+      ui_->ChartList->item(row)->setSelected(true);
+    }
+  }
+  return QDialog::event(event);
+}
+
 void SubsidiaryDialog::RefillChartList() {
+  listed_ids_ = ChartList().ListChartIds;
   const bool kept = setup_complete_;
   setup_complete_ = false;
   ui_->ChartList->clear();

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Ui {
 class SubsidiaryDialog;
@@ -43,6 +45,8 @@ class SubsidiaryDialog : public QDialog {
   void CreateSubsidiaryChart(bool keep_open);
   void Now();
   void SetMultiplierCode(int code);
+  // The number box's spin: -1 down (whole number, at least 2 for harmonics), +1 up (at most 9999).
+  void StepNumber(int step);
   // Rebuilds the base-chart list from the calculated-charts list.
   void RefillChartList();
   bool EvaluateZone();
@@ -62,6 +66,7 @@ class SubsidiaryDialog : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void reject() override;
 
@@ -77,6 +82,7 @@ class SubsidiaryDialog : public QDialog {
   bool checking_ = false;  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
+  std::vector<std::int16_t> listed_ids_;
 };
 
 // The one window of the program, created on first use.

@@ -216,5 +216,27 @@ TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToReloca
   EXPECT_EQ(p.Record.Details.Moment.Year, 2012);
 }
 
+TEST_F(SubsidiaryDialogTest, NumberBoxSpinStopsAtItsLimits) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kHarmonic, 0);
+  struct Case {
+    const char* typed;
+    int step;
+    const char* shown;
+  };
+  for (const Case c : {Case{"2", -1, "2"}, Case{"5", -1, "4"}, Case{"2.5", 1, "3"}, Case{"9999", 1, "9999"}}) {
+    d.ui()->ReturnNumber->setText(c.typed);
+    d.StepNumber(c.step);
+    EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), c.shown) << c.typed;
+  }
+  SubsidiaryKind() = ChartType::kLocality;
+  d.ui()->ReturnNumber->setText("2.5");
+  d.StepNumber(-1);
+  EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "1");
+  d.ui()->ReturnNumber->setText("0");
+  d.StepNumber(-1);
+  EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "0");
+}
+
 }  // namespace
 }  // namespace hy
