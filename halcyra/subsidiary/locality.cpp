@@ -29,7 +29,10 @@ void CalcLocalityChart(int base_slot, int target_slot) {
   int slot = target_slot;
   if (target_slot == 0) slot = TakeNewChartSlot(base_slot);
   CurrentChart() = slot;
+  // A chart recalculated in its own slot keeps its id.
+  const std::int16_t kept_id = target_slot != 0 ? ChartTable(target_slot).ChartId : 0;
   CopyChartSlot(base_slot, slot, false, false);
+  if (target_slot != 0) ChartTable(slot).ChartId = kept_id;
   const ChartSlot& base = ChartTable(base_slot);
   ChartSlot& c = ChartTable(slot);
   if (target_slot == 0) c.ChartId = static_cast<std::int16_t>(LastChartId());

@@ -71,11 +71,14 @@ void CalcProgressedChart(int base_slot, int target_slot, bool keep_selection) {
   const bool converse = (req.Options & ChartOption::kConverse) != 0;
   const int type = req.ChartType;
 
+  // A chart recalculated in its own slot keeps its id.
+  const std::int16_t kept_id = target_slot != 0 ? ChartTable(target_slot).ChartId : 0;
   int slot = target_slot;
   if (target_slot == 0) slot = TakeNewChartSlot(base_slot);
   CurrentChart() = slot;
   int work = AllocTempChartSlot();
   CopyChartSlot(base_slot, slot, base_slot >= kFirstTempSlot, base_slot >= kFirstTempSlot);
+  if (target_slot != 0) ChartTable(slot).ChartId = kept_id;
   const ChartSlot& base = ChartTable(base_slot);
   ChartSlot& c = ChartTable(slot);
   if (target_slot == 0) c.ChartId = static_cast<std::int16_t>(LastChartId());

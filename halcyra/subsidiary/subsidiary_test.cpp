@@ -283,5 +283,30 @@ TEST_F(SubsidiaryTest, VanDamAtTheBaseMomentReturnsTheBasePositions) {
   EXPECT_FALSE(below);
 }
 
+TEST_F(SubsidiaryTest, StoredSubsidiaryChartsAreRecalculatedFromTheirRecordThroughTheEngine) {
+  DriverHooks hooks;
+  AddSubsidiaryDriverHooks(hooks);
+  SetDriverHooks(std::move(hooks));
+  const int natal = CastLondon2000();
+  struct Case {
+    int type, method;
+    double rate;
+  };
+  for (const Case c : {Case{ChartType::kSecondaryProgressed, 2, 1.0}, Case{ChartType::kDirected, 8, 0.5},
+                       Case{ChartType::kHarmonic, 1, 7.0}, Case{ChartType::kVedic, 57, 1.0},
+                       Case{ChartType::kVanDam, 1, 1.0}}) {
+    Request(c.type, c.method, 2030, c.rate);
+    CalcSubsidiaryChart(natal, 0);
+    const ChartSlot made = ChartTable(CurrentChart());
+    ChartTable(kReportSlot).ChartId = 77;
+    ASSERT_TRUE(CalcChartFromDetails(made.Record, "", {}, "", 0, kReportSlot));
+    const ChartSlot& again = ChartTable(kReportSlot);
+    for (int p : {1, 3, 5, 9, 23}) EXPECT_LT(Diff(again.Longitude[p], made.Longitude[p]), 1e-6) << c.type << " " << p;
+    EXPECT_EQ(again.Record.ChartType, made.Record.ChartType);
+    if (c.type != ChartType::kVanDam) EXPECT_EQ(again.ChartId, 77);
+  }
+  SetDriverHooks({});
+}
+
 }  // namespace
 }  // namespace hy
