@@ -67,6 +67,15 @@ void CalcProgressedChart(int base_slot, int target_slot, bool keep_selection);
 void CalcHarmonic(int base_slot, int target_slot);
 void CalcLocalityChart(int base_slot, int target_slot);
 void CalcVanDamChart(int base_slot, int target_slot, bool keep_selection);
+// Combined charts of the charts ids[0..count-1]: the request's Method is the list entry 1..5
+// (midpoint composite, derived-Ascendant composite, group composite, relationship, coalescent).
+void CalcCompositeChart(const int* ids, int count, const std::string& title1, const std::string& title2,
+                        int target_slot);
+// Group midpoints of points 1..50 (longitude and right ascension on the shortest arc, means of
+// latitude and declination) of the charts in `slots`.
+void MidpointOfLongitudes(const std::vector<int>& slots, ChartSlot& target);
+// "BaseMPHouse": the anchor cusp of midpoint composite houses (10, 1, or 0 automatic).
+int& CompositeHouseAnchor();
 // The van Dam proportional place of an ecliptic point in its diurnal semi-arc (the point opposite
 // is used, and below set, when the point lies below the horizon); x = tan(obliquity) tan(latitude).
 bool ProportionalAscensionFactor(double ramc, double latitude, double longitude, double ascendant, double obliquity,

@@ -27,6 +27,8 @@ bool& SubsidiaryCancelled() {
 
 void AddSubsidiaryDriverHooks(DriverHooks& hooks) {
   hooks.CalcSubsidiaryChart = [](int base_slot, int target) { CalcSubsidiaryChart(base_slot, target); };
+  hooks.CalcCompositeChart = [](const int ids[2], int count, const std::string& name1, const std::string& name2,
+                                int target) { CalcCompositeChart(ids, count, name1, name2, target); };
 }
 
 bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reason) {

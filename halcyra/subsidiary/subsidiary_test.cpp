@@ -308,5 +308,60 @@ TEST_F(SubsidiaryTest, StoredSubsidiaryChartsAreRecalculatedFromTheirRecordThrou
   SetDriverHooks({});
 }
 
+TEST_F(SubsidiaryTest, CombinedChartsOfTwoAndThreeCharts) {
+  const int a = CastLondon2000();
+  const int id_a = ChartTable(a).ChartId;
+  ChartRecord second = ChartTable(a).Record;
+  second.Details.Name = "Partner";
+  SetDate(2002, 6, 1, second.Details.Moment);
+  second.Details.Zone.ZoneHours = 5.0f;  // born five hours west
+  second.Details.Longitude = 75.0f;
+  second.Details.Latitude = 40.0f;
+  const int b = CalcAndStoreChart(second, "", {}, "", 0, 0, 0);
+  const int id_b = ChartTable(b).ChartId;
+  const int third_slot = CalcAndStoreChart(second, "", {}, "", 0, 0, 0);
+  // Known longitudes: 350 and 10 meet at 0; with 300 the group midpoint is 350.
+  ChartTable(a).Longitude[5] = 350.0;
+  ChartTable(b).Longitude[5] = 10.0;
+  ChartTable(a).Longitude[6] = 10.0;
+  ChartTable(b).Longitude[6] = 20.0;
+  ChartTable(third_slot).Longitude[6] = 300.0;
+  ChartTable(a).Longitude[7] = 100.0;
+  ChartTable(b).Longitude[7] = 40.0;
+  const int ids[3] = {id_a, id_b, ChartTable(third_slot).ChartId};
+
+  ClearSubsidiaryDetails();
+  SubsidiaryRequest().ChartType = ChartType::kCombined;
+  SubsidiaryRequest().Method = 1;
+  CalcCompositeChart(ids, 2, "Us", "Them", 0);
+  const ChartSlot& m = ChartTable(CurrentChart());
+  EXPECT_EQ(m.Record.Method, 2);
+  EXPECT_EQ(m.Record.Details.Name, "Us");
+  EXPECT_EQ(m.Record.BaseDetails.Name, "Them");
+  EXPECT_NEAR(m.Longitude[5], 0.0, 1e-9);
+  EXPECT_NEAR(m.Longitude[7], 70.0, 1e-9);
+
+  SubsidiaryRequest().Method = 3;
+  SubsidiaryRequest().Details.Latitude = 51.5f;
+  CalcCompositeChart(ids, 3, "Group", "", 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[6], 350.0, 1e-9);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 14);
+
+  SubsidiaryRequest().Method = 5;
+  CalcCompositeChart(ids, 2, "Coalescent", "", 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[7], 240.0, 1e-9);
+
+  SubsidiaryRequest().Method = 4;
+  CalcCompositeChart(ids, 2, "Davison", "", 0);
+  const ChartSlot& r = ChartTable(CurrentChart());
+  EXPECT_EQ(r.Record.Method, 15);
+  EXPECT_EQ(r.Record.Details.Place, "Midpoint");
+  EXPECT_EQ(r.Record.Details.Zone.ZoneAbbrev, "GMT");
+  // The mean of 2000-01-01 12:00 UT and 2002-06-01 17:00 UT (JD 2451545.0 and 2452427.208333).
+  const double jm = (2451545.0 + 2452426.5 + 17.0 / 24.0) / 2.0;
+  EXPECT_NEAR(r.JulianDayET - r.DeltaTHours / 24.0, jm, 1e-5);
+  EXPECT_NEAR(r.Record.Details.Latitude, (51.5 + 40.0) / 2.0, 1e-5);
+}
+
 }  // namespace
 }  // namespace hy
