@@ -219,7 +219,8 @@ void MainWindow::BuildMenus() {
   AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
   connect(AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", true, Qt::Key_F6), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
-  AddItem(chart, "ChartCombine", "&Combined...", false, Qt::Key_F7);
+  connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
   AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
   AddItem(chart, "ChartRise", "Risin&g/Setting...", false, Qt::Key_F9);
   AddItem(chart, "ChartPhase", "&Lunar Phase...", false, Qt::Key_F11);

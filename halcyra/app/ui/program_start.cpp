@@ -46,6 +46,7 @@ void InstallSubsidiaryCharts() {
     s.SidAyanamsa = m.SidAyanamsa;
     s.VedicWarnTropical = m.VedicWarnTropical;
     s.RelocateLatOnly = m.RelocateLatOnly;
+    CompositeHouseAnchor() = m.BaseMPHouse;
   };
   copy_settings();
   AddSettingsListener(copy_settings);

@@ -321,6 +321,9 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   SetFrameEventLocationState(k != 16);
   ui_->lstPairs->setVisible(k == 6);
   ui_->lblPairs->setVisible(k == 6);
+  ui_->FrameCombinedTitle->setVisible(k == 5);
+  ui_->ChartList->setSelectionMode(k == 5 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+  ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
   ui_->FrameSpecial->setVisible(k == 2 || k == 4);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8 || k == 10);
@@ -341,6 +344,11 @@ void SubsidiaryDialog::SetupSubsidEntry() {
       ui_->FrameHarmonic->setTitle("Harmonic");
       ui_->ReturnNumber->setText("2");
       for (const FamilyEntry& e : HarmonicFamily()) ui_->MethodList->addItem(Q(ChartTypeDescription("", e.ChartType, e.Method, 0)));
+      break;
+    case 5:
+      setWindowTitle("Combined Charts");
+      ui_->FrameEvents->setTitle("Location Details:");
+      for (int m : {2, 3, 14, 15, 37}) ui_->MethodList->addItem(Q(ChartTypeDescription("", 5, m, 0)));
       break;
     case 14:
       setWindowTitle("Locality");
@@ -392,6 +400,13 @@ void SubsidiaryDialog::ChartListClick() {
   const int k = SubsidiaryKind();
   const int selected = static_cast<int>(ui_->ChartList->selectedItems().size());
   bool ok = selected > 0;
+  if (k == 5) {
+    // Two charts make a combined chart; only the group composite takes more.
+    const int limit = ui_->MethodList->currentRow() == 2 ? 101 : 2;
+    ok = selected >= 2 && selected <= limit;
+    if (selected > limit && !mirroring_)
+      ShowMessage("Too many charts have been selected for this method.", kMbIconInformation, "Selection Limit");
+  }
   int row = ui_->ChartList->currentRow();
   if (row < 0) row = 0;
   const auto& ids = ChartList().ListChartIds;
@@ -417,6 +432,22 @@ void SubsidiaryDialog::ChartListClick() {
                          FormatLatitude(d.Latitude) + " " + FormatLongitude(d.Longitude)));
   ui_->Window->setEnabled(suits);
   if (k == 6 && (ui_->MethodList->currentRow() == 3 || ui_->lstPairs->count() == 0)) FillPairs();
+  if (k == 5) {
+    const int e = ui_->MethodList->currentRow() + 1;
+    if (e == 2 || e == 3) {
+      ui_->FrameEvents->setEnabled(true);
+      SetFrameEventLocationState(true);
+    } else {
+      SetFrameEventState(false);
+    }
+    std::vector<int> chosen;
+    for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(ids.size()) && chosen.size() < 15; ++i)
+      if (ui_->ChartList->item(i)->isSelected()) chosen.push_back(ids[i]);
+    std::string t1 = S(ui_->ChartTit1->text()), t2 = S(ui_->ChartTit2->text());
+    CombinedChartTitles(chosen.data(), static_cast<int>(chosen.size()), t1, t2);
+    ui_->ChartTit1->setText(Q(t1));
+    ui_->ChartTit2->setText(Q(t2));
+  }
   if (ui_->cmbEventName->isEnabled()) {
     const QString typed = ui_->cmbEventName->currentText();
     ui_->cmbEventName->clear();
@@ -660,6 +691,10 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   };
   bool vedic_natal_first = false;
   int kept_method = 0;
+  if (k == 5) {
+    CreateCombinedChart(keep_open);
+    return;
+  }
   if (k == 2) {
     QListWidgetItem* item = ui_->MethodList->currentItem();
     if (!item) return;
@@ -780,6 +815,45 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   RefillChartList();
   QApplication::restoreOverrideCursor();
   if (!keep_open && !SubsidiaryCancelled()) hide();
+  activation_done_ = false;
+}
+
+void SubsidiaryDialog::CreateCombinedChart(bool keep_open) {
+  std::vector<int> ids;
+  const auto listed = ChartList().ListChartIds;
+  for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(listed.size()); ++i)
+    if (ui_->ChartList->item(i)->isSelected()) ids.push_back(listed[i]);
+  if (ids.empty()) return;
+  std::vector<int> slots(ids.size());
+  bool failed = false;
+  CollectChartSlots(ids.data(), slots.data(), static_cast<int>(ids.size()), failed);
+  if (failed) return;
+  const ChartSlot& first = ChartTable(slots[0]);
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    const ChartSlot& other = ChartTable(slots[i]);
+    const char* what = nullptr;
+    if (other.Record.Zodiac != first.Record.Zodiac) {
+      what = "they do not all have the same zodiac system. Please select only charts with like zodiac systems.";
+    } else if (other.Record.Coordinates != first.Record.Coordinates) {
+      what = "they do not all have the same coordinate system. Please select only charts with like coordinate systems.";
+    } else if (other.TrueNode != first.TrueNode) {
+      what = "they do not all have the same Lunar Node type. Please select only charts with like Lunar Node types.";
+    } else if (ui_->MethodList->currentRow() == 0 && other.Record.HouseSystem != first.Record.HouseSystem) {
+      what = "they do not have the same house systems. Please select only charts with like house systems.";
+    }
+    if (what) {
+      ShowMessage(std::string("It is not possible to combine the selected charts because ") + what,
+                  kMbIconExclamation, "Incompatible Charts");
+      ui_->ChartList->setFocus();
+      return;
+    }
+  }
+  std::string t1 = S(ui_->ChartTit1->text()), t2 = S(ui_->ChartTit2->text());
+  while (!t1.empty() && t1.back() == ' ') t1.pop_back();
+  while (!t2.empty() && t2.back() == ' ') t2.pop_back();
+  CalcCompositeChart(ids.data(), static_cast<int>(ids.size()), t1, t2, 0);
+  RefillChartList();
+  if (!keep_open) hide();
   activation_done_ = false;
 }
 

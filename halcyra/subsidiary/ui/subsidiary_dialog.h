@@ -43,6 +43,8 @@ class SubsidiaryDialog : public QDialog {
   void MethodListClick();
   // OK (keep_open false) and Apply (true).
   void CreateSubsidiaryChart(bool keep_open);
+  // The combined-chart steps of OK and Apply: compatibility checks, then one chart of all selected.
+  void CreateCombinedChart(bool keep_open);
   void Now();
   void SetMultiplierCode(int code);
   // The number box's spin: -1 down (whole number, at least 2 for harmonics), +1 up (at most 9999).
@@ -79,7 +81,8 @@ class SubsidiaryDialog : public QDialog {
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
   bool place_changed_ = false;
-  bool checking_ = false;  // a field's check is showing its message
+  bool checking_ = false;
+  bool mirroring_ = false;  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
   std::vector<std::int16_t> listed_ids_;

@@ -238,5 +238,32 @@ TEST_F(SubsidiaryDialogTest, NumberBoxSpinStopsAtItsLimits) {
   EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "0");
 }
 
+TEST_F(SubsidiaryDialogTest, CombinedChartsTakeTwoCompatibleCharts) {
+  Cast("Ann Smith", 1990);
+  const int b = Cast("Bob Jones", 1992);
+  SubsidiaryDialog& d = Open(ChartType::kCombined, 0);  // Composite - Midpoints
+  EXPECT_EQ(d.windowTitle(), "Combined Charts");
+  EXPECT_FALSE(d.ui()->FrameCombinedTitle->isHidden());
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->item(0)->setSelected(true);
+  EXPECT_FALSE(d.ui()->OKButton->isEnabled());
+  d.ui()->ChartList->item(1)->setSelected(true);
+  EXPECT_TRUE(d.ui()->OKButton->isEnabled());
+  EXPECT_EQ(d.ui()->ChartTit1->text(), "Ann Smith - Natal");
+  EXPECT_EQ(d.ui()->ChartTit2->text(), "Bob Jones - Natal");
+  // Different house systems: refused for the midpoint composite only.
+  ChartTable(b).Record.HouseSystem = 2;
+  d.CreateSubsidiaryChart(true);
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().title, "Incompatible Charts");
+  d.ui()->MethodList->setCurrentRow(3);  // Relationship - Davison
+  d.CreateSubsidiaryChart(true);
+  ASSERT_EQ(ChartList().NumListCharts(), 3);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kCombined);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 15);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "Ann Smith - Natal");
+}
+
 }  // namespace
 }  // namespace hy
