@@ -175,6 +175,19 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   dialog.findChild<QPushButton*>("OKButton")->click();
   ASSERT_EQ(w.GetChartCount(), 4);
   EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(280.3689187 * 5, 360.0), 1e-3);
+
+  // Combined: the natal chart with its progressed chart, a relationship chart.
+  ASSERT_TRUE(w.Action("ChartCombine")->isEnabled());
+  w.Action("ChartCombine")->trigger();
+  EXPECT_EQ(dialog.windowTitle(), "Combined Charts");
+  methods->setCurrentRow(3);
+  charts->clearSelection();
+  charts->item(0)->setSelected(true);
+  charts->item(1)->setSelected(true);
+  Screenshot(dialog, "subsidiary_dialog_combined.png");
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 5);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kCombined);
 }
 
 }  // namespace

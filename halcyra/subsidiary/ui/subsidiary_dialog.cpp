@@ -447,6 +447,8 @@ void SubsidiaryDialog::ChartListClick() {
     CombinedChartTitles(chosen.data(), static_cast<int>(chosen.size()), t1, t2);
     ui_->ChartTit1->setText(Q(t1));
     ui_->ChartTit2->setText(Q(t2));
+    ui_->ChartTit1->setCursorPosition(0);
+    ui_->ChartTit2->setCursorPosition(0);
   }
   if (ui_->cmbEventName->isEnabled()) {
     const QString typed = ui_->cmbEventName->currentText();
