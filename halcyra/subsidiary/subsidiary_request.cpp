@@ -82,7 +82,8 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     ShowMessage("The subsidiary chart cannot be calculated: " + reason + ".", kMbIconExclamation, "Halcyra");
     return;
   }
-  if (base_slot != 0 && !IsValidSlot(base_slot)) return;
+  // Every calculator here works from a base chart (only rise/set and some lunar phases do not).
+  if (!IsValidSlot(base_slot) || ChartTable(base_slot).Record.ChartType == 0) return;
   switch (r.ChartType) {
     case ChartType::kLocality:
       CalcLocalityChart(base_slot, target_slot);
