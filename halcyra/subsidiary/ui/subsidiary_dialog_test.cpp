@@ -15,6 +15,7 @@
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
@@ -35,6 +36,11 @@ class SubsidiaryDialogTest : public test::CalcTest {
     SubsidiaryOptions() = SubsidiarySettings{};
     SubsidiaryDialogWindowHooks() = {};
     for (int k = 0; k <= 18; ++k) SelectedMethods()[k] = 0;
+    // Every file the dialog writes (settings, AutoSave's chart file) lands under the test's home.
+    ResetFolderTable();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderSettings));
+    MakeFolderPath(FolderPath(kFolderCharts));
   }
   void TearDown() override {
     dialog_.reset();
@@ -154,6 +160,7 @@ TEST_F(SubsidiaryDialogTest, AutoSaveSavesTheNewChartIntoTheCurrentChartFile) {
   d.CreateSubsidiaryChart(true);
   DriverOptions().AutoSave = false;
   EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
+  EXPECT_EQ(CurrentChartFilePath().rfind(home(), 0), 0u) << CurrentChartFilePath();
 }
 
 TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {
@@ -163,9 +170,6 @@ TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {
   EXPECT_EQ(d.ui()->MethodList->count(), 17);
   EXPECT_FALSE(d.ui()->lstPairs->isHidden());
   EXPECT_EQ(SelectedMethods()[6], 3);
-  ResetFolderTable();
-  InitFolders(0);
-  MakeFolderPath(FolderPath(kFolderSettings));
   d.SaveSelectedMethods();
   SelectedMethods()[6] = 0;
   d.RestoreSelectedMethods();
