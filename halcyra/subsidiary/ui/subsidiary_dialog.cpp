@@ -113,6 +113,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->Country->installEventFilter(this);
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
   connect(ui_->PlaceButton, &QPushButton::clicked, this, [] {
     PlaceCallerName() = "SubsidEntry";
     OpenPlaceDatabase("SubsidEntry");
@@ -221,6 +222,7 @@ void SubsidiaryDialog::Now() {
   ui_->ChartDate->setText(Q(DateText(now, 0)));
   ui_->ChartTime->setText(Q(TimeText(shown)));
   ui_->cmbEventName->setEditText("");
+  event_applied_ = false;
 }
 
 void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
@@ -249,6 +251,33 @@ void SubsidiaryDialog::ApplyLocationOption(bool natal) {
     const ChartDetails& d = ChartTable(CurrentChart()).Record.Details;
     place = d.GetPlace();
     zone = d.Zone;
+    if (event_applied_) {
+      // The event's moment stays the same instant, told in the natal zone.
+      float from = 0;
+      std::string abbreviation;
+      bool failed = false;
+      ParseZone(S(ui_->TimezoneEntry->text()), from, abbreviation, failed, false);
+      std::int16_t dd = 1, mm = 1, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
+      bool date_failed = false, time_failed = false;
+      ParseDate(S(ui_->ChartDate->text()), dd, mm, yy, date_failed, cal, false, 0, 0);
+      ParseTime(S(ui_->ChartTime->text()), h, mi, sec, time_failed, false);
+      if (!failed && !date_failed && !time_failed) {
+        const float dayf = static_cast<float>(dd + (h + mi / 60.0 + sec / 3600.0) / 24.0);
+        double jd = JulianDayEx(dayf, mm, yy, false) + (from - zone.ZoneHours) / 24.0 + 0.000006;
+        double day_out;
+        int m_out, y_out;
+        JulianDayToDate(jd, day_out, m_out, y_out, false);
+        const int whole = static_cast<int>(std::floor(day_out));
+        const double hours = (day_out - whole) * 24.0;
+        DateTimeRecord t;
+        SetDate(y_out, m_out, whole, t);
+        const int hh = static_cast<int>(std::floor(hours));
+        const int mn = static_cast<int>(std::floor((hours - hh) * 60.0));
+        SetTime(hh, mn, static_cast<int>(std::floor(((hours - hh) * 60.0 - mn) * 60.0)), t);
+        ui_->ChartDate->setText(Q(DateText(t, cal)));
+        ui_->ChartTime->setText(Q(TimeText(t)));
+      }
+    }
   } else {
     place = DriverOptions().DefaultPlace;
     zone = DefaultPlaceZone();
@@ -412,6 +441,11 @@ void SubsidiaryDialog::ChartListClick() {
   const auto& ids = ChartList().ListChartIds;
   if (row >= static_cast<int>(ids.size())) return;
   CurrentChart() = GetChartSlot(ids[row]);
+  // The main window follows: its list is reduced to this chart (combined charts keep theirs).
+  if (k != 5 && SubsidiaryWindowHooks().select_new_chart) {
+    SubsidiaryWindowHooks().select_new_chart(row + 1);
+    CurrentChart() = GetChartSlot(ids[row]);
+  }
   const ChartSlot& base = ChartTable(CurrentChart());
   ui_->btnEvents->setText(Q(std::to_string(SlotEvents(CurrentChart()).size()) + " &Events..."));
   int type = k, method = ui_->MethodList->currentRow() + 1;
@@ -638,6 +672,7 @@ void SubsidiaryDialog::ApplyLifeEvent(int n) {
   ui_->Longitude->setText(Q(FormatLongitude(e.Longitude)));
   ui_->cmbEventName->setEditText(Q(TrimBlanks(e.Name)));
   place_changed_ = false;
+  event_applied_ = true;
 }
 
 void SubsidiaryDialog::showEvent(QShowEvent* event) {

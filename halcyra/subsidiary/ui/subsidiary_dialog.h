@@ -82,7 +82,8 @@ class SubsidiaryDialog : public QDialog {
   bool setup_complete_ = false;
   bool place_changed_ = false;
   bool checking_ = false;
-  bool mirroring_ = false;  // a field's check is showing its message
+  bool mirroring_ = false;
+  bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
   std::vector<std::int16_t> listed_ids_;

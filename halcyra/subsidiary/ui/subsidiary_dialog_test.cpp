@@ -213,6 +213,11 @@ TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToReloca
   EXPECT_TRUE(d.ui()->OptionReloc->isChecked());
   EXPECT_EQ(d.ui()->Placename->currentText(), "Paris");
   EXPECT_EQ(d.ui()->cmbEventName->currentText(), "Move abroad");
+  // Back to Natal: the natal place and zone, the same instant (09:30 CET is 08:30 GMT).
+  d.ui()->OptionNatal->setChecked(true);
+  EXPECT_EQ(d.ui()->ChartTime->text().toStdString().substr(0, 4), "8:30");
+  EXPECT_EQ(d.ui()->Placename->currentText(), "");
+  d.ApplyLifeEvent(1);
   d.CreateSubsidiaryChart(true);
   const ChartSlot& p = ChartTable(CurrentChart());
   EXPECT_EQ(p.Record.Details.Place, "Paris");
