@@ -126,6 +126,20 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   });
   connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
   ui_->lblLookupSuccess->hide();
+  // The date's up-down arrows: day, month and year in the order shown.
+  QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};
+  for (int i = 0; i < 3; ++i) {
+    QSpinBox* arrow = arrows[i];
+    arrow->findChild<QLineEdit*>()->hide();
+    connect(arrow, qOverload<int>(&QSpinBox::valueChanged), this, [this, arrow, i](int value) {
+      if (value == 0) return;
+      {
+        const QSignalBlocker block(arrow);
+        arrow->setValue(0);
+      }
+      StepDate(i, value > 0 ? 1 : -1);
+    });
+  }
   // The number box's up-down control: each click is one step, the control itself stays at 0.
   {
     // Only the arrows are shown: the number lives in ReturnNumber.
@@ -194,6 +208,21 @@ void SubsidiaryDialog::RestoreSelectedMethods() {
         static_cast<int>(ReadIniNumber("SubsidMethod", "SubsidType" + std::to_string(k), 0.0, FormSettingsPath()));
 }
 
+void SubsidiaryDialog::StepDate(int index, int step) {
+  DateBoxState box;
+  box.text = S(ui_->ChartDate->text());
+  std::string name = S(ui_->cmbEventName->currentText());
+  CheckDateTimeBox(box, name, index, step);
+  ui_->ChartDate->setText(Q(box.text));
+  if (name != S(ui_->cmbEventName->currentText())) ui_->cmbEventName->setEditText(Q(name));
+  if (box.focus) {
+    ui_->ChartDate->setFocus(Qt::OtherFocusReason);
+    ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
+  }
+  // A local apparent time depends on the date.
+  if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+}
+
 void SubsidiaryDialog::StepNumber(int step) {
   const double v = ParseNumber(S(ui_->ReturnNumber->text()));
   double n = 0;
@@ -237,6 +266,8 @@ void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
 void SubsidiaryDialog::SetFrameEventState(bool enabled) {
   ui_->FrameEvents->setEnabled(enabled);
   for (QWidget* w : {static_cast<QWidget*>(ui_->btnEvents), static_cast<QWidget*>(ui_->cmbEventName),
+                     static_cast<QWidget*>(ui_->udDate0), static_cast<QWidget*>(ui_->udDate1),
+                     static_cast<QWidget*>(ui_->udDate2),
                      static_cast<QWidget*>(ui_->lblEvent), static_cast<QWidget*>(ui_->ChartDate),
                      static_cast<QWidget*>(ui_->lblDate), static_cast<QWidget*>(ui_->ChartTime),
                      static_cast<QWidget*>(ui_->lblTime), static_cast<QWidget*>(ui_->NowButton)})
@@ -344,7 +375,8 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->lblTime->setEnabled(ui_->ChartTime->isEnabled());
   const bool date = k != 5 && k != 8 && k != 14 && k != 16;
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->lblDate),
-                     static_cast<QWidget*>(ui_->NowButton), static_cast<QWidget*>(ui_->btnEvents),
+                     static_cast<QWidget*>(ui_->udDate0), static_cast<QWidget*>(ui_->udDate1),
+                     static_cast<QWidget*>(ui_->udDate2), static_cast<QWidget*>(ui_->NowButton), static_cast<QWidget*>(ui_->btnEvents),
                      static_cast<QWidget*>(ui_->cmbEventName), static_cast<QWidget*>(ui_->lblEvent)})
     w->setEnabled(date);
   SetFrameEventLocationState(k != 16);

@@ -274,5 +274,18 @@ TEST_F(SubsidiaryDialogTest, CombinedChartsTakeTwoCompatibleCharts) {
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "Ann Smith - Natal");
 }
 
+TEST_F(SubsidiaryDialogTest, DateArrowsStepTheTargetDateAndTheTransitsTitle) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 0);
+  d.ui()->ChartDate->setText("31 Jan 2030");
+  d.ui()->cmbEventName->setEditText("Transits 31 Jan 2030");
+  d.StepDate(0, 1);  // day first in the default order
+  EXPECT_EQ(d.ui()->ChartDate->text(), "1 Feb 2030");
+  EXPECT_EQ(d.ui()->cmbEventName->currentText().left(9), "Transits ");
+  EXPECT_TRUE(d.ui()->cmbEventName->currentText().contains("Feb 2030"));
+  d.StepDate(2, -1);
+  EXPECT_EQ(d.ui()->ChartDate->text(), "1 Feb 2029");
+}
+
 }  // namespace
 }  // namespace hy
