@@ -57,6 +57,8 @@ void InstallSubsidiaryCharts() {
   hooks.set_menu_state = [] { SetMenuState(true, false); };
   SubsidiaryDialogHooks& dialog = SubsidiaryDialogWindowHooks();
   dialog.current_list_row = [] { return MainMenu() ? MainMenu()->GetChartListIndex() : -1; };
+  dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
+  dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
   dialog.ask_value = [](const std::string& caption, const std::string& prompt, std::string& text) {
     bool ok = false;
     const QString typed = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),

@@ -320,7 +320,32 @@ void SubsidiaryDialog::ApplyLocationOption(bool natal) {
   ui_->TimezoneEntry->setText(Q(ZoneText(zone)));
 }
 
+void SubsidiaryDialog::MirrorMainSelection() {
+  const SubsidiaryDialogHooks& h = SubsidiaryDialogWindowHooks();
+  if (SubsidiaryKind() != ChartType::kCombined || !h.main_selection_count || !h.main_row_selected) return;
+  const int count = h.main_selection_count();
+  if (count == 2) {
+    mirroring_ = true;
+    for (int i = 0; i < ui_->ChartList->count(); ++i) ui_->ChartList->item(i)->setSelected(h.main_row_selected(i + 1));
+    mirroring_ = false;
+    ChartListClick();
+  } else if (count > 2) {
+    ShowMessage("Too many charts have been selected in the Calculated Charts list. The Combined screen will not be "
+                "updated.",
+                kMbIconInformation, "Selection Limit");
+    // Closing the message activates this window again; that activation is not the user's.
+    skip_activation_ = true;
+  }
+}
+
 bool SubsidiaryDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    if (skip_activation_) {
+      skip_activation_ = false;
+    } else {
+      QTimer::singleShot(0, this, [this] { MirrorMainSelection(); });
+    }
+  }
   // Charts listed or closed while the window was open: its list follows the calculated charts.
   if (event->type() == QEvent::WindowActivate && listed_ids_ != ChartList().ListChartIds) {
     RefillChartList();

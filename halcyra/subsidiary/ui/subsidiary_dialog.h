@@ -27,6 +27,9 @@ struct SubsidiaryDialogHooks {
   std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
   // The main window's current chart row (0-based, -1 none).
   std::function<int()> current_list_row;
+  // The main window's selection: how many rows, and whether row (from 1) is one of them.
+  std::function<int()> main_selection_count;
+  std::function<bool(int row)> main_row_selected;
 };
 SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
 
@@ -53,6 +56,8 @@ class SubsidiaryDialog : public QDialog {
   void StepNumber(int step);
   // Rebuilds the base-chart list from the calculated-charts list.
   void RefillChartList();
+  // Activation of the combined family: two charts selected in the main window are selected here.
+  void MirrorMainSelection();
   bool EvaluateZone();
   void SaveSelectedMethods();
   void RestoreSelectedMethods();
@@ -85,6 +90,7 @@ class SubsidiaryDialog : public QDialog {
   bool place_changed_ = false;
   bool checking_ = false;
   bool mirroring_ = false;
+  bool skip_activation_ = false;
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;

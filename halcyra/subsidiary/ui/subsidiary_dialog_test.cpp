@@ -287,5 +287,25 @@ TEST_F(SubsidiaryDialogTest, DateArrowsStepTheTargetDateAndTheTransitsTitle) {
   EXPECT_EQ(d.ui()->ChartDate->text(), "1 Feb 2029");
 }
 
+TEST_F(SubsidiaryDialogTest, CombinedFamilyTakesTheMainWindowsTwoSelectedCharts) {
+  Cast("A", 1990);
+  Cast("B", 1991);
+  Cast("C", 1992);
+  SubsidiaryDialog& d = Open(ChartType::kCombined, 0);
+  int selected = 2;
+  SubsidiaryDialogWindowHooks().main_selection_count = [&] { return selected; };
+  SubsidiaryDialogWindowHooks().main_row_selected = [](int row) { return row != 2; };
+  d.MirrorMainSelection();
+  EXPECT_TRUE(d.ui()->ChartList->item(0)->isSelected());
+  EXPECT_FALSE(d.ui()->ChartList->item(1)->isSelected());
+  EXPECT_TRUE(d.ui()->ChartList->item(2)->isSelected());
+  EXPECT_TRUE(d.ui()->OKButton->isEnabled());
+  messages().shown.clear();
+  selected = 3;
+  d.MirrorMainSelection();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Selection Limit");
+}
+
 }  // namespace
 }  // namespace hy
