@@ -363,5 +363,26 @@ TEST_F(SubsidiaryTest, CombinedChartsOfTwoAndThreeCharts) {
   EXPECT_NEAR(r.Record.Details.Latitude, (51.5 + 40.0) / 2.0, 1e-5);
 }
 
+TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
+  const int natal = CastLondon2000();
+  // swetest -bj<JD> -p0135 -fPl (ephemeris time) at base + elapsed x rate, elapsed 10958.000063 days:
+  // minor rate 27.32158648147 / 365.24219907 gives JD 2452364.703246162,
+  // tertiary rate 1 / 27.32158648147 gives JD 2451946.075547154.
+  struct Case {
+    int type;
+    double sun, moon, venus, jupiter;
+  };
+  for (const Case c : {Case{ChartType::kMinorProgressed, 10.2980459, 224.4980818, 28.6744009, 97.0086112},
+                       Case{ChartType::kTertiaryProgressed, 316.8293744, 98.4236648, 2.3479513, 61.4026205}}) {
+    Request(c.type, 2, 2030);
+    CalcSubsidiaryChart(natal, 0);
+    const ChartSlot& p = ChartTable(CurrentChart());
+    EXPECT_LT(Diff(p.Longitude[3], c.sun), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[1], c.moon), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[6], c.venus), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[8], c.jupiter), kTolerance) << c.type;
+  }
+}
+
 }  // namespace
 }  // namespace hy
