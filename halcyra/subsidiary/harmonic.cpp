@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
@@ -83,6 +84,8 @@ void CalcHarmonic(int base_slot, int target_slot) {
       StoringNewChart() = true;
       if (target_slot == 0) {
         CalcAndStoreChart(record, "", {}, "", 0, 0, 0);
+        const int row = ChartListRowOf(ChartTable(CurrentChart()).ChartId);
+        if (row > 0 && SubsidiaryWindowHooks().select_new_chart) SubsidiaryWindowHooks().select_new_chart(row);
       } else {
         CalcAndStoreChart(record, "", {}, "", 0, target_slot, 0);
         CurrentChart() = target_slot;
