@@ -1,4 +1,5 @@
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,15 +240,20 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartCreate);
   connect(AddItem(chart, "ChartOpen", "&Open...", true, Qt::Key_F3), &QAction::triggered, this,
           [this] { ChartDB(this).Launch(0, 0); });
-  AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", false, Qt::Key_F4);
+  connect(AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", true, Qt::Key_F4), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
   AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
-  AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", false, Qt::Key_F6);
-  AddItem(chart, "ChartCombine", "&Combined...", false, Qt::Key_F7);
+  connect(AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", true, Qt::Key_F6), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
+  connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
   AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
   AddItem(chart, "ChartRise", "Risin&g/Setting...", false, Qt::Key_F9);
   AddItem(chart, "ChartPhase", "&Lunar Phase...", false, Qt::Key_F11);
-  AddItem(chart, "ChartLocality", "Local&ity...", false, QKeySequence(Qt::SHIFT | Qt::Key_F12));
-  AddItem(chart, "ChartVedic", "&Vedic...", false);
+  connect(AddItem(chart, "ChartLocality", "Local&ity...", true, QKeySequence(Qt::SHIFT | Qt::Key_F12)),
+          &QAction::triggered, this, [this] { ShowSubsidiaryDialog(ChartType::kLocality, this); });
+  connect(AddItem(chart, "ChartVedic", "&Vedic...", true), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
   chart->addSeparator();
   connect(AddItem(chart, "ChartSave", "&Save to File...", true, Qt::Key_F12), &QAction::triggered, this,
           &MainWindow::ChartSave);

@@ -1,6 +1,7 @@
 #include "halcyra/app/ui/program_start.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QPointer>
 
 #include "halcyra/app/chart_commands.h"
@@ -31,6 +32,8 @@
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set_file.h"
 #include <QFileInfo>
+#include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/font_manager.h"
@@ -56,6 +59,42 @@ void RegisterDynamicServices() {
   };
   SetDynamicServices(std::move(services));
 }
+
+// The subsidiary charts read their settings from the main settings and tell the main window
+// about the charts they list.
+void InstallSubsidiaryCharts() {
+  auto copy_settings = [] {
+    const MainSettingsRecord& m = MainSettings();
+    SubsidiarySettings& s = SubsidiaryOptions();
+    s.ProgAngles = m.ProgAngles;
+    s.ProgDay = m.ProgDay;
+    s.UserDirRate = m.UserDirRate;
+    s.UserGeodeticOff = m.UserGeodeticOff;
+    s.SidAyanamsa = m.SidAyanamsa;
+    s.VedicWarnTropical = m.VedicWarnTropical;
+    s.RelocateLatOnly = m.RelocateLatOnly;
+    CompositeHouseAnchor() = m.BaseMPHouse;
+  };
+  copy_settings();
+  AddSettingsListener(copy_settings);
+  SubsidiaryHooks& hooks = SubsidiaryWindowHooks();
+  hooks.select_new_chart = [](int row) {
+    if (MainMenu()) MainMenu()->SelectSingleChart(row);
+  };
+  hooks.set_menu_state = [] { SetMenuState(true, false); };
+  SubsidiaryDialogHooks& dialog = SubsidiaryDialogWindowHooks();
+  dialog.current_list_row = [] { return MainMenu() ? MainMenu()->GetChartListIndex() : -1; };
+  dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
+  dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
+  dialog.ask_value = [](const std::string& caption, const std::string& prompt, std::string& text) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
+                                                QString::fromStdString(prompt), QLineEdit::Normal,
+                                                QString::fromStdString(text), &ok);
+    if (ok) text = typed.toStdString();
+    return ok;
+  };
+}
 }  // namespace
 
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
@@ -74,7 +113,9 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
   AddEclipseDriverHooks(hooks);
+  AddSubsidiaryDriverHooks(hooks);
   SetDriverHooks(std::move(hooks));
+  InstallSubsidiaryCharts();
   RegisterEclipseServices();
   SetEclipseSearchCommand(ShowFindEclipses);
   // The eclipse finder tests aspects to its eclipses under a set of the user's choice.

@@ -1,0 +1,388 @@
+#include "halcyra/subsidiary/subsidiary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/foundation/degree_math.h"
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/point_names.h"
+#include "platform/message_backend.h"
+
+namespace hy {
+namespace {
+
+// Positions from swetest 2.10 (apparent geocentric, Swiss ephemeris files):
+//   natal: swetest -b1.1.2000 -ut12:00 -p0123456789 -fPl
+//   progressed: swetest -bj2451575.002748635 -p0123456789 -fPl (ephemeris time), that is the base
+//   moment 2451545.000738761 ET plus (2462503.000801814 - 2451545.000738761) / 365.24219907 days.
+struct BodyValue {
+  int point;
+  double natal;
+  double progressed;
+};
+constexpr BodyValue kBodies[] = {
+    {3, 280.3689187, 310.9132123},  {1, 223.3237512, 255.6787451}, {5, 271.8892770, 321.6790168},
+    {6, 241.5657884, 278.1973664},  {7, 327.9633026, 351.1598591}, {8, 25.2530878, 27.8821388},
+    {9, 40.3956635, 40.6355751},    {10, 314.8091867, 316.4614711}, {11, 303.1930118, 304.3136359},
+    {12, 251.4547772, 252.3582737}};
+constexpr double kTolerance = 2e-4;  // degrees (under a second of arc)
+
+double Diff(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+
+class SubsidiaryTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ResetChartTable();
+    ResetChartList();
+    ResetPointNames();
+    ResetExtraPointCache();
+    SetDriverHooks({});
+    SubsidiaryOptions() = SubsidiarySettings{};
+    DriverOptions().AutoSave = false;
+  }
+  void TearDown() override {
+    ResetPointNames();
+    CalcTest::TearDown();
+  }
+  // 2000-01-01 12:00 UT, London.
+  static int CastLondon2000() {
+    ChartRecord r;
+    r.ChartType = r.Method = 1;
+    r.Details.Name = "Millennium";
+    r.Details.Place = "London";
+    r.Details.Country = "England";
+    SetDate(2000, 1, 1, r.Details.Moment);
+    SetTime(12, 0, 0, r.Details.Moment);
+    r.Details.Longitude = 0.1167f;  // 0W07
+    r.Details.Latitude = 51.5f;
+    r.Details.Zone.ZoneAbbrev = "GMT";
+    r.Zodiac = 1;
+    r.HouseSystem = 5;
+    r.Coordinates = 1;
+    StoringNewChart() = true;
+    return CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  }
+  static void Request(int type, int method, int year, double rate = 1.0, int options = 0) {
+    const ChartDetails base = ChartTable(CurrentChart()).Record.Details;
+    ClearSubsidiaryDetails();
+    SubsidiaryRequestRecord& r = SubsidiaryRequest();
+    r.ChartType = static_cast<std::uint8_t>(type);
+    r.Method = static_cast<std::uint8_t>(method);
+    r.Details = base;
+    r.Details.Name = "Target";
+    SetDate(year, 1, 1, r.Details.Moment);
+    SetTime(12, 0, 0, r.Details.Moment);
+    r.Rate = rate;
+    r.Options = static_cast<std::uint8_t>(options);
+  }
+};
+
+TEST_F(SubsidiaryTest, SecondaryProgressionHasThePlanetsOfTheProgressedMoment) {
+  const int natal = CastLondon2000();
+  for (const BodyValue& b : kBodies) EXPECT_LT(Diff(ChartTable(natal).Longitude[b.point], b.natal), kTolerance) << b.point;
+  Request(ChartType::kSecondaryProgressed, 2, 2030);
+  CalcSubsidiaryChart(natal, 0);
+  const int prog = CurrentChart();
+  ASSERT_NE(prog, natal);
+  const ChartSlot& p = ChartTable(prog);
+  for (const BodyValue& b : kBodies) EXPECT_LT(Diff(p.Longitude[b.point], b.progressed), kTolerance) << b.point;
+  EXPECT_EQ(p.Record.ChartType, ChartType::kSecondaryProgressed);
+  EXPECT_EQ(p.Record.BaseDetails.Name, "Millennium");
+  EXPECT_NEAR(p.Record.Rate, 1.0 / 365.24219907, 1e-12);
+  EXPECT_EQ(p.ChartId, LastChartId());
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_EQ(ChartList().ListChartIds.back(), p.ChartId);
+}
+
+TEST_F(SubsidiaryTest, SolarArcMovesEveryPointByTheProgressedSunsArc) {
+  const int natal = CastLondon2000();
+  const double arc = 310.9132123 - 280.3689187;
+  // Multipliers: the arc is scaled with its sign, so the converse half arc is half the arc back.
+  struct Case {
+    double rate;
+    int options;
+  };
+  for (const Case c : {Case{1.0, 0}, Case{-1.0, 0}, Case{0.5, 0}, Case{-0.5, 0}}) {
+    Request(ChartType::kDirected, ChartMethod::kSolarArc, 2030, c.rate, c.options);
+    CalcSubsidiaryChart(natal, 0);
+    const ChartSlot& d = ChartTable(CurrentChart());
+    for (const BodyValue& b : kBodies)
+      EXPECT_LT(Diff(d.Longitude[b.point], b.natal + arc * c.rate), kTolerance) << b.point << " x" << c.rate;
+    for (int h = 1; h <= 12; ++h)
+      EXPECT_LT(Diff(d.Cusps[h], ChartTable(natal).Cusps[h] + arc * c.rate), 1e-6);
+    EXPECT_DOUBLE_EQ(d.Record.Rate, c.rate);
+  }
+  // Converse: the progressed Sun lies before birth; half of that arc is a small arc back, not
+  // half of its complement to 360.
+  Request(ChartType::kDirected, ChartMethod::kSolarArc, 2030, 0.5, ChartOption::kConverse);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& d = ChartTable(CurrentChart());
+  const double back = SignedMod(d.Longitude[3] - ChartTable(natal).Longitude[3], 360.0);
+  EXPECT_LT(back, 0.0);
+  EXPECT_GT(back, -16.0);
+}
+
+TEST_F(SubsidiaryTest, HarmonicFiveMultipliesEveryLongitude) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kHarmonic, 1, 2000, 5.0);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& h = ChartTable(CurrentChart());
+  for (const BodyValue& b : kBodies) EXPECT_LT(Diff(h.Longitude[b.point], std::fmod(b.natal * 5.0, 360.0)), 1e-3) << b.point;
+  EXPECT_EQ(h.Record.ChartType, ChartType::kHarmonic);
+  EXPECT_DOUBLE_EQ(h.Record.Rate, 5.0);
+  // Equal houses from the harmonic Ascendant.
+  EXPECT_EQ(h.Record.HouseSystem, HouseSystemCode::kEqual);
+}
+
+TEST_F(SubsidiaryTest, TransformsAndDivisionsOfKnownLongitudes) {
+  const int natal = CastLondon2000();
+  ChartTable(natal).Longitude[3] = 10.0;    // Aries 10
+  ChartTable(natal).Longitude[1] = 5.0;     // Aries 5
+  ChartTable(natal).Longitude[5] = 145.0;   // Leo 25
+  ChartTable(natal).Longitude[6] = 37.0;    // Taurus 7
+  struct Case {
+    int type, method, point;
+    double expected;
+  };
+  const Case cases[] = {
+      {7, 12, 3, 170.0},  {7, 13, 3, 350.0},  {16, 50, 1, 140.0}, {16, 51, 5, 15.0},
+      {16, 57, 1, 45.0},  {16, 65, 6, 150.00003}, {16, 69, 1, 355.0}};  // D11 Iyers: Pisces
+  for (const Case& c : cases) {
+    Request(c.type, c.method, 2000);
+    CalcSubsidiaryChart(natal, 0);
+    EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[c.point], c.expected, 1e-6) << c.method;
+  }
+}
+
+TEST_F(SubsidiaryTest, UnknownVedicMethodTakesNoChartId) {
+  const int natal = CastLondon2000();
+  const int ids = LastChartId();
+  Request(ChartType::kVedic, 49, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(LastChartId(), ids);
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+  ASSERT_FALSE(messages().shown.empty());
+}
+
+TEST_F(SubsidiaryTest, VedicNatalIsOneNewChartInTheSiderealZodiac) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kVedic, 1, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(LastChartId(), 2);  // no id left unused behind it
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Zodiac, SubsidiaryOptions().SidAyanamsa);
+}
+
+TEST_F(SubsidiaryTest, StoredRequestCodesOutsideTheirRangesAreRefused) {
+  const int natal = CastLondon2000();
+  struct Case {
+    int type, method, param1, param2;
+  };
+  for (const Case c : {Case{0, 1, 0, 0}, Case{19, 1, 0, 0}, Case{2, 9, 0, 0}, Case{3, 12, 0, 0},
+                       Case{14, 8, 0, 0}, Case{2, 2, 2, 0}, Case{6, 38, 0, 101}, Case{6, 1, 0, 0}}) {
+    Request(c.type, c.method, 2010);
+    SubsidiaryRequest().TypeParam1 = static_cast<std::uint8_t>(c.param1);
+    SubsidiaryRequest().TypeParam2 = static_cast<std::uint8_t>(c.param2);
+    std::string reason;
+    const bool ok = CheckSubsidiaryRequest(SubsidiaryRequest(), reason);
+    EXPECT_EQ(ok, c.type == 6 && c.method == 1) << c.type << "/" << c.method;
+  }
+  const int before = ChartList().NumListCharts();
+  Request(14, 9, 2010);
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(ChartList().NumListCharts(), before);
+}
+
+TEST_F(SubsidiaryTest, RelocatedChartForItsOwnPlaceKeepsTheAnglesAndIsNatal) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kLocality, 1, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& r = ChartTable(CurrentChart());
+  EXPECT_EQ(r.Record.ChartType, ChartType::kNatal);
+  EXPECT_EQ(r.Record.Method, ChartMethod::kRelocated);
+  EXPECT_NEAR(r.RAMC, ChartTable(natal).RAMC, 1e-9);
+  EXPECT_LT(Diff(r.Longitude[22], ChartTable(natal).Longitude[22]), 1e-6);
+  EXPECT_EQ(r.Record.Details.Moment.Hour, 12);
+  EXPECT_EQ(r.Record.Details.Moment.Minute, 0);
+  // 15 degrees further west: a RAMC 15 degrees smaller.
+  Request(ChartType::kLocality, 1, 2000);
+  SubsidiaryRequest().Details.Longitude += 15.0f;
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_LT(Diff(ChartTable(CurrentChart()).RAMC, ChartTable(natal).RAMC - 15.0), 1e-4);
+}
+
+TEST_F(SubsidiaryTest, BaseChartChecksAndMethodCodes) {
+  const int natal = CastLondon2000();
+  std::string message;
+  ChartTable(natal).Record.ChartType = 4;
+  ChartTable(natal).Record.Method = 44;
+  EXPECT_FALSE(CheckSubsidiaryBase(natal, 2, 2, message));
+  EXPECT_EQ(message, "The subsidiary chart cannot be calculated because the base chart is not of a natal type.");
+  ChartTable(natal).Record.ChartType = 6;
+  EXPECT_FALSE(CheckSubsidiaryBase(natal, 6, 1, message));
+  ChartTable(natal).Record.ChartType = 7;
+  EXPECT_TRUE(CheckSubsidiaryBase(natal, 6, 1, message));
+  ChartTable(natal).Record.Coordinates = 2;
+  EXPECT_FALSE(CheckSubsidiaryBase(natal, 14, 1, message));
+  EXPECT_EQ(message, "The subsidiary chart cannot be calculated because the base chart is not Geocentric.");
+  int type = 0, method = 0;
+  ProgressionMethodChartType(12, type, method);
+  EXPECT_EQ(type, 17);
+  EXPECT_EQ(method, 0);
+  SubsidiaryOptions().ProgAngles = 4;
+  ProgressionMethodChartType(1, type, method);
+  EXPECT_EQ(type, 2);
+  EXPECT_EQ(method, 4);
+  EXPECT_EQ(Near28thDivision(12.9f, 0.1f), 1);
+  EXPECT_EQ(Near28thDivision(20.0f, 7.0f), 1);
+  EXPECT_EQ(Near28thDivision(20.0f, 5.0f), 0);
+  EXPECT_EQ(Near28thDivision(359.0f, 7.0f), -1);
+  EXPECT_EQ(Near28thDivision(100.0f, 7.0f), -1);
+}
+
+TEST_F(SubsidiaryTest, TransitsAndProfectionAndUserArc) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kTransits, 0, 2000);  // the base moment itself
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& t = ChartTable(CurrentChart());
+  for (const BodyValue& b : kBodies) EXPECT_LT(Diff(t.Longitude[b.point], b.natal), kTolerance);
+  EXPECT_EQ(t.Record.Method, 1);
+  Request(ChartType::kDirected, 46, 2040, 10.0);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& u = ChartTable(CurrentChart());
+  for (const BodyValue& b : kBodies) EXPECT_LT(Diff(u.Longitude[b.point], b.natal + 10.0), kTolerance);
+  EXPECT_DOUBLE_EQ(u.LongitudeSpeed[1], u.LongitudeSpeed[3]);
+}
+
+TEST_F(SubsidiaryTest, VanDamAtTheBaseMomentReturnsTheBasePositions) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kVanDam, 1, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& v = ChartTable(CurrentChart());
+  EXPECT_EQ(v.Record.ChartType, ChartType::kVanDam);
+  for (int p : {1, 3, 5, 6, 7, 8, 9, 22, 23}) EXPECT_LT(Diff(v.Longitude[p], ChartTable(natal).Longitude[p]), 1e-4) << p;
+  // Thirty years on: the MC is directed by the secondary solar arc (swetest values above).
+  Request(ChartType::kVanDam, 1, 2030);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& w = ChartTable(CurrentChart());
+  EXPECT_LT(Diff(w.Longitude[23], ChartTable(natal).Longitude[23] + (310.9132123 - 280.3689187)), 1e-3);
+  double f = 0, x = 0;
+  bool below = false;
+  const ChartSlot& n = ChartTable(natal);
+  ProportionalAscensionFactor(n.RAMC, n.LatitudeUsed, n.Longitude[23], n.Longitude[22], n.Obliquity, f, x, below);
+  EXPECT_NEAR(f, 0.0, 1e-6);
+  ProportionalAscensionFactor(n.RAMC, n.LatitudeUsed, n.Longitude[22] - 0.001, n.Longitude[22], n.Obliquity, f, x, below);
+  EXPECT_NEAR(f, 1.0, 1e-3);
+  EXPECT_FALSE(below);
+}
+
+TEST_F(SubsidiaryTest, StoredSubsidiaryChartsAreRecalculatedFromTheirRecordThroughTheEngine) {
+  DriverHooks hooks;
+  AddSubsidiaryDriverHooks(hooks);
+  SetDriverHooks(std::move(hooks));
+  const int natal = CastLondon2000();
+  struct Case {
+    int type, method;
+    double rate;
+  };
+  for (const Case c : {Case{ChartType::kSecondaryProgressed, 2, 1.0}, Case{ChartType::kDirected, 8, 0.5},
+                       Case{ChartType::kHarmonic, 1, 7.0}, Case{ChartType::kVedic, 57, 1.0},
+                       Case{ChartType::kVanDam, 1, 1.0}}) {
+    Request(c.type, c.method, 2030, c.rate);
+    CalcSubsidiaryChart(natal, 0);
+    const ChartSlot made = ChartTable(CurrentChart());
+    ChartTable(kReportSlot).ChartId = 77;
+    ASSERT_TRUE(CalcChartFromDetails(made.Record, "", {}, "", 0, kReportSlot));
+    const ChartSlot& again = ChartTable(kReportSlot);
+    for (int p : {1, 3, 5, 9, 23}) EXPECT_LT(Diff(again.Longitude[p], made.Longitude[p]), 1e-6) << c.type << " " << p;
+    EXPECT_EQ(again.Record.ChartType, made.Record.ChartType);
+    if (c.type != ChartType::kVanDam) EXPECT_EQ(again.ChartId, 77);
+  }
+  SetDriverHooks({});
+}
+
+TEST_F(SubsidiaryTest, CombinedChartsOfTwoAndThreeCharts) {
+  const int a = CastLondon2000();
+  const int id_a = ChartTable(a).ChartId;
+  ChartRecord second = ChartTable(a).Record;
+  second.Details.Name = "Partner";
+  SetDate(2002, 6, 1, second.Details.Moment);
+  second.Details.Zone.ZoneHours = 5.0f;  // born five hours west
+  second.Details.Longitude = 75.0f;
+  second.Details.Latitude = 40.0f;
+  const int b = CalcAndStoreChart(second, "", {}, "", 0, 0, 0);
+  const int id_b = ChartTable(b).ChartId;
+  const int third_slot = CalcAndStoreChart(second, "", {}, "", 0, 0, 0);
+  // Known longitudes: 350 and 10 meet at 0; with 300 the group midpoint is 350.
+  ChartTable(a).Longitude[5] = 350.0;
+  ChartTable(b).Longitude[5] = 10.0;
+  ChartTable(a).Longitude[6] = 10.0;
+  ChartTable(b).Longitude[6] = 20.0;
+  ChartTable(third_slot).Longitude[6] = 300.0;
+  ChartTable(a).Longitude[7] = 100.0;
+  ChartTable(b).Longitude[7] = 40.0;
+  const int ids[3] = {id_a, id_b, ChartTable(third_slot).ChartId};
+
+  ClearSubsidiaryDetails();
+  SubsidiaryRequest().ChartType = ChartType::kCombined;
+  SubsidiaryRequest().Method = 1;
+  CalcCompositeChart(ids, 2, "Us", "Them", 0);
+  const ChartSlot& m = ChartTable(CurrentChart());
+  EXPECT_EQ(m.Record.Method, 2);
+  EXPECT_EQ(m.Record.Details.Name, "Us");
+  EXPECT_EQ(m.Record.BaseDetails.Name, "Them");
+  EXPECT_NEAR(m.Longitude[5], 0.0, 1e-9);
+  EXPECT_NEAR(m.Longitude[7], 70.0, 1e-9);
+
+  SubsidiaryRequest().Method = 3;
+  SubsidiaryRequest().Details.Latitude = 51.5f;
+  CalcCompositeChart(ids, 3, "Group", "", 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[6], 350.0, 1e-9);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 14);
+
+  SubsidiaryRequest().Method = 5;
+  CalcCompositeChart(ids, 2, "Coalescent", "", 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[7], 240.0, 1e-9);
+
+  SubsidiaryRequest().Method = 4;
+  CalcCompositeChart(ids, 2, "Davison", "", 0);
+  const ChartSlot& r = ChartTable(CurrentChart());
+  EXPECT_EQ(r.Record.Method, 15);
+  EXPECT_EQ(r.Record.Details.Place, "Midpoint");
+  EXPECT_EQ(r.Record.Details.Zone.ZoneAbbrev, "GMT");
+  // The mean of 2000-01-01 12:00 UT and 2002-06-01 17:00 UT (JD 2451545.0 and 2452427.208333).
+  const double jm = (2451545.0 + 2452426.5 + 17.0 / 24.0) / 2.0;
+  EXPECT_NEAR(r.JulianDayET - r.DeltaTHours / 24.0, jm, 1e-5);
+  EXPECT_NEAR(r.Record.Details.Latitude, (51.5 + 40.0) / 2.0, 1e-5);
+}
+
+TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
+  const int natal = CastLondon2000();
+  // swetest -bj<JD> -p0135 -fPl (ephemeris time) at base + elapsed x rate, elapsed 10958.000063 days:
+  // minor rate 27.32158648147 / 365.24219907 gives JD 2452364.703246162,
+  // tertiary rate 1 / 27.32158648147 gives JD 2451946.075547154.
+  struct Case {
+    int type;
+    double sun, moon, venus, jupiter;
+  };
+  for (const Case c : {Case{ChartType::kMinorProgressed, 10.2980459, 224.4980818, 28.6744009, 97.0086112},
+                       Case{ChartType::kTertiaryProgressed, 316.8293744, 98.4236648, 2.3479513, 61.4026205}}) {
+    Request(c.type, 2, 2030);
+    CalcSubsidiaryChart(natal, 0);
+    const ChartSlot& p = ChartTable(CurrentChart());
+    EXPECT_LT(Diff(p.Longitude[3], c.sun), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[1], c.moon), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[6], c.venus), kTolerance) << c.type;
+    EXPECT_LT(Diff(p.Longitude[8], c.jupiter), kTolerance) << c.type;
+  }
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,969 @@
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputDialog>
+#include <QMenu>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QSignalBlocker>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/equation_of_time.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/subsidiary/subsidiary.h"
+#include "ui_subsidiary_dialog.h"
+
+namespace hy {
+
+namespace {
+
+std::string GeneralNumber(double v) { return QString::number(v, 'g', 10).toStdString(); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+const char* const kMultiplierItems[6] = {"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
+                                         "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"};
+
+std::string AsciiUpper3(const std::string& s) {
+  std::string h = s.substr(0, 3);
+  for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return h;
+}
+
+// The dialog's five fields for the engine's reader of entry fields.
+class DialogFields : public ChartEntryFields {
+ public:
+  explicit DialogFields(::Ui::SubsidiaryDialog* ui) : ui_(ui) {}
+  std::string FieldText(const std::string& control) const override {
+    if (control == "ChartDate") return S(ui_->ChartDate->text());
+    if (control == "ChartTime") return S(ui_->ChartTime->text());
+    if (control == "TimezoneEntry") return S(ui_->TimezoneEntry->text());
+    if (control == "Latitude") return S(ui_->Latitude->text());
+    if (control == "Longitude") return S(ui_->Longitude->text());
+    return {};
+  }
+  void FocusField(const std::string& control) override {
+    if (control == "ChartDate") ui_->ChartDate->setFocus();
+    if (control == "ChartTime") ui_->ChartTime->setFocus();
+    if (control == "TimezoneEntry") ui_->TimezoneEntry->setFocus();
+    if (control == "Latitude") ui_->Latitude->setFocus();
+    if (control == "Longitude") ui_->Longitude->setFocus();
+  }
+
+ private:
+  ::Ui::SubsidiaryDialog* ui_;
+};
+
+// Owned by the main window when it has one (it goes with it), else never deleted before the end.
+QPointer<SubsidiaryDialog>& Instance() {
+  static QPointer<SubsidiaryDialog> window;
+  return window;
+}
+
+}  // namespace
+
+int& SubsidiaryKind() {
+  static int kind = 2;
+  return kind;
+}
+
+int* SelectedMethods() {
+  static int methods[19] = {};
+  return methods;
+}
+
+SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks() {
+  static SubsidiaryDialogHooks hooks;
+  return hooks;
+}
+
+SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new ::Ui::SubsidiaryDialog) {
+  ui_->setupUi(this);
+  setObjectName("SubsidEntry");
+  setModal(false);
+  ui_->CancelButton->setProperty("tag", "Cancel");
+  ui_->NowButton->setProperty("tag", "Now");
+  ui_->PlaceButton->setProperty("tag", "Place");
+  ui_->ZoneButton->setProperty("tag", "Zone");
+  ui_->Placename->setProperty("tag", "PlaceName");
+  ui_->Country->setProperty("tag", "Country");
+  ui_->Placename->installEventFilter(this);
+  ui_->Country->installEventFilter(this);
+  connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
+  connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
+  connect(ui_->PlaceButton, &QPushButton::clicked, this, [] {
+    PlaceCallerName() = "SubsidEntry";
+    OpenPlaceDatabase("SubsidEntry");
+  });
+  connect(ui_->ZoneButton, &QPushButton::clicked, this,
+          [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
+  // The base chart's life events are listed in the event box; the button opens that list.
+  connect(ui_->btnEvents, &QPushButton::clicked, this, [this] {
+    if (ui_->cmbEventName->count() > 0) ui_->cmbEventName->showPopup();
+  });
+  connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
+  ui_->lblLookupSuccess->hide();
+  // The date's up-down arrows: day, month and year in the order shown.
+  QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};
+  for (int i = 0; i < 3; ++i) {
+    QSpinBox* arrow = arrows[i];
+    arrow->findChild<QLineEdit*>()->hide();
+    connect(arrow, qOverload<int>(&QSpinBox::valueChanged), this, [this, arrow, i](int value) {
+      if (value == 0) return;
+      {
+        const QSignalBlocker block(arrow);
+        arrow->setValue(0);
+      }
+      StepDate(i, value > 0 ? 1 : -1);
+    });
+  }
+  // The number box's up-down control: each click is one step, the control itself stays at 0.
+  {
+    // Only the arrows are shown: the number lives in ReturnNumber.
+    QStyleOptionSpinBox opt;
+    opt.initFrom(ui_->Spin1);
+    opt.rect = QRect(QPoint(0, 0), ui_->Spin1->sizeHint());
+    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    const QRect up = ui_->Spin1->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, ui_->Spin1);
+    ui_->Spin1->setFixedWidth(up.width() + 4);
+    ui_->Spin1->findChild<QLineEdit*>()->hide();
+  }
+  connect(ui_->Spin1, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+    if (v == 0) return;
+    StepNumber(v);
+    QSignalBlocker block(ui_->Spin1);
+    ui_->Spin1->setValue(0);
+  });
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
+                     static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber)})
+    w->installEventFilter(this);
+
+  auto* menu = new QMenu(this);
+  menu->setObjectName("mnuMultiplier");
+  for (int i = 0; i < 6; ++i) {
+    QAction* a = menu->addAction(kMultiplierItems[i]);
+    a->setObjectName(Q("mnuMult" + std::to_string(i)));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, i] { SetMultiplierCode(i); });
+  }
+  ui_->btnMultiplier->setMenu(menu);
+  ui_->btnMultiplier->setPopupMode(QToolButton::InstantPopup);
+  SetMultiplierCode(0);
+
+  connect(ui_->OKButton, &QPushButton::clicked, this, [this] { CreateSubsidiaryChart(false); });
+  connect(ui_->ApplyButton, &QPushButton::clicked, this, [this] { CreateSubsidiaryChart(true); });
+  connect(ui_->CancelButton, &QPushButton::clicked, this, [this] { reject(); });
+  connect(ui_->NowButton, &QPushButton::clicked, this, [this] { Now(); });
+  connect(ui_->ChartList, &QListWidget::itemSelectionChanged, this, [this] { ChartListClick(); });
+  connect(ui_->MethodList, &QListWidget::currentRowChanged, this, [this] { MethodListClick(); });
+  connect(ui_->OptionNatal, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ApplyLocationOption(true);
+  });
+  connect(ui_->OptionReloc, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) ApplyLocationOption(false);
+  });
+  RestoreSelectedMethods();
+  Now();
+  ApplyLocationOption(false);
+  ui_->OptionReloc->setChecked(true);
+}
+
+SubsidiaryDialog::~SubsidiaryDialog() { SaveSelectedMethods(); }
+
+void SubsidiaryDialog::SaveSelectedMethods() {
+  // Before the folders are known (a window made outside a run) there is no settings file to keep.
+  if (FolderPath(kFolderSettings).empty()) return;
+  for (int k = 1; k <= 18; ++k)
+    WriteIniString("SubsidMethod", "SubsidType" + std::to_string(k), std::to_string(SelectedMethods()[k]),
+                   FormSettingsPath());
+}
+
+void SubsidiaryDialog::RestoreSelectedMethods() {
+  for (int k = 1; k <= 18; ++k)
+    SelectedMethods()[k] =
+        static_cast<int>(ReadIniNumber("SubsidMethod", "SubsidType" + std::to_string(k), 0.0, FormSettingsPath()));
+}
+
+void SubsidiaryDialog::StepDate(int index, int step) {
+  DateBoxState box;
+  box.text = S(ui_->ChartDate->text());
+  std::string name = S(ui_->cmbEventName->currentText());
+  CheckDateTimeBox(box, name, index, step);
+  ui_->ChartDate->setText(Q(box.text));
+  if (name != S(ui_->cmbEventName->currentText())) ui_->cmbEventName->setEditText(Q(name));
+  if (box.focus) {
+    ui_->ChartDate->setFocus(Qt::OtherFocusReason);
+    ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
+  }
+  // A local apparent time depends on the date.
+  if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+}
+
+void SubsidiaryDialog::StepNumber(int step) {
+  const double v = ParseNumber(S(ui_->ReturnNumber->text()));
+  double n = 0;
+  if (step < 0) {
+    n = std::floor(v);
+    if (n > 1) n -= 1;
+    n = std::max(n, SubsidiaryKind() == ChartType::kHarmonic ? 2.0 : -9999.0);
+  } else {
+    n = std::min(std::nearbyint(v) + 1, 9999.0);
+  }
+  ui_->ReturnNumber->setText(Q(GeneralNumber(n)));
+}
+
+void SubsidiaryDialog::SetMultiplierCode(int code) {
+  multiplier_code_ = code;
+  const QList<QAction*> items = ui_->btnMultiplier->menu()->actions();
+  for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == code);
+  ui_->btnMultiplier->setText(Q("x" + GeneralNumber(MultiplierFromCode(code))));
+  ui_->btnMultiplier->setProperty("tag", code);
+}
+
+void SubsidiaryDialog::Now() {
+  const DateTimeRecord now = GetNowDateTime();
+  DateTimeRecord shown = now;
+  shown.Second = 0;
+  ui_->ChartDate->setText(Q(DateText(now, 0)));
+  ui_->ChartTime->setText(Q(TimeText(shown)));
+  ui_->cmbEventName->setEditText("");
+  event_applied_ = false;
+}
+
+void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
+  for (QWidget* w : {static_cast<QWidget*>(ui_->Placename), static_cast<QWidget*>(ui_->Country),
+                     static_cast<QWidget*>(ui_->lblCountry), static_cast<QWidget*>(ui_->PlaceButton),
+                     static_cast<QWidget*>(ui_->ZoneButton), static_cast<QWidget*>(ui_->TimezoneEntry),
+                     static_cast<QWidget*>(ui_->Latitude), static_cast<QWidget*>(ui_->lblLatitude),
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->lblLongitude)})
+    w->setEnabled(enabled);
+}
+
+void SubsidiaryDialog::SetFrameEventState(bool enabled) {
+  ui_->FrameEvents->setEnabled(enabled);
+  for (QWidget* w : {static_cast<QWidget*>(ui_->btnEvents), static_cast<QWidget*>(ui_->cmbEventName),
+                     static_cast<QWidget*>(ui_->udDate0), static_cast<QWidget*>(ui_->udDate1),
+                     static_cast<QWidget*>(ui_->udDate2),
+                     static_cast<QWidget*>(ui_->lblEvent), static_cast<QWidget*>(ui_->ChartDate),
+                     static_cast<QWidget*>(ui_->lblDate), static_cast<QWidget*>(ui_->ChartTime),
+                     static_cast<QWidget*>(ui_->lblTime), static_cast<QWidget*>(ui_->NowButton)})
+    w->setEnabled(enabled);
+  SetFrameEventLocationState(enabled);
+}
+
+void SubsidiaryDialog::ApplyLocationOption(bool natal) {
+  ChartPlace place;
+  ZoneRecord zone;
+  if (natal && CurrentChart() >= 1) {
+    const ChartDetails& d = ChartTable(CurrentChart()).Record.Details;
+    place = d.GetPlace();
+    zone = d.Zone;
+    if (event_applied_) {
+      // The event's moment stays the same instant, told in the natal zone.
+      float from = 0;
+      std::string abbreviation;
+      bool failed = false;
+      ParseZone(S(ui_->TimezoneEntry->text()), from, abbreviation, failed, false);
+      std::int16_t dd = 1, mm = 1, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
+      bool date_failed = false, time_failed = false;
+      ParseDate(S(ui_->ChartDate->text()), dd, mm, yy, date_failed, cal, false, 0, 0);
+      ParseTime(S(ui_->ChartTime->text()), h, mi, sec, time_failed, false);
+      if (!failed && !date_failed && !time_failed) {
+        const float dayf = static_cast<float>(dd + (h + mi / 60.0 + sec / 3600.0) / 24.0);
+        double jd = JulianDayEx(dayf, mm, yy, false) + (from - zone.ZoneHours) / 24.0 + 0.000006;
+        double day_out;
+        int m_out, y_out;
+        JulianDayToDate(jd, day_out, m_out, y_out, false);
+        const int whole = static_cast<int>(std::floor(day_out));
+        const double hours = (day_out - whole) * 24.0;
+        DateTimeRecord t;
+        SetDate(y_out, m_out, whole, t);
+        const int hh = static_cast<int>(std::floor(hours));
+        const int mn = static_cast<int>(std::floor((hours - hh) * 60.0));
+        SetTime(hh, mn, static_cast<int>(std::floor(((hours - hh) * 60.0 - mn) * 60.0)), t);
+        ui_->ChartDate->setText(Q(DateText(t, cal)));
+        ui_->ChartTime->setText(Q(TimeText(t)));
+      }
+    }
+  } else {
+    place = DriverOptions().DefaultPlace;
+    zone = DefaultPlaceZone();
+  }
+  ui_->Placename->setEditText(Q(TrimBlanks(place.Place)));
+  ui_->Country->setText(Q(TrimBlanks(place.Country)));
+  ui_->Longitude->setText(Q(FormatLongitude(place.Longitude)));
+  ui_->Latitude->setText(Q(FormatLatitude(place.Latitude)));
+  ui_->TimezoneEntry->setText(Q(ZoneText(zone)));
+}
+
+void SubsidiaryDialog::MirrorMainSelection() {
+  const SubsidiaryDialogHooks& h = SubsidiaryDialogWindowHooks();
+  if (SubsidiaryKind() != ChartType::kCombined || !h.main_selection_count || !h.main_row_selected) return;
+  const int count = h.main_selection_count();
+  if (count == 2) {
+    mirroring_ = true;
+    for (int i = 0; i < ui_->ChartList->count(); ++i) ui_->ChartList->item(i)->setSelected(h.main_row_selected(i + 1));
+    mirroring_ = false;
+    ChartListClick();
+  } else if (count > 2) {
+    ShowMessage("Too many charts have been selected in the Calculated Charts list. The Combined screen will not be "
+                "updated.",
+                kMbIconInformation, "Selection Limit");
+    // Closing the message activates this window again; that activation is not the user's.
+    skip_activation_ = true;
+  }
+}
+
+bool SubsidiaryDialog::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    if (skip_activation_) {
+      skip_activation_ = false;
+    } else {
+      QTimer::singleShot(0, this, [this] { MirrorMainSelection(); });
+    }
+  }
+  // Charts listed or closed while the window was open: its list follows the calculated charts.
+  if (event->type() == QEvent::WindowActivate && listed_ids_ != ChartList().ListChartIds) {
+    RefillChartList();
+    const int row = CurrentChart() >= 1 ? ChartListRowOf(ChartTable(CurrentChart()).ChartId) - 1 : -1;
+    if (row >= 0 && row < ui_->ChartList->count()) {
+      ui_->ChartList->setCurrentRow(row);
+      ui_->ChartList->item(row)->setSelected(true);
+    }
+  }
+  return QDialog::event(event);
+}
+
+void SubsidiaryDialog::RefillChartList() {
+  listed_ids_ = ChartList().ListChartIds;
+  const bool kept = setup_complete_;
+  setup_complete_ = false;
+  ui_->ChartList->clear();
+  for (std::int16_t id : ChartList().ListChartIds) {
+    std::string list_text, combo_text;
+    ChartListText(GetChartSlot(id), list_text, combo_text);
+    ui_->ChartList->addItem(Q(combo_text));
+  }
+  setup_complete_ = kept;
+}
+
+void SubsidiaryDialog::SetupSubsidEntry() {
+  const int k = SubsidiaryKind();
+  setup_complete_ = false;
+  SetFrameEventState(true);
+  ui_->OKButton->setText("&OK");
+  RefillChartList();
+  const int n = ui_->ChartList->count();
+  int row = n - 1;
+  if (SubsidiaryDialogWindowHooks().current_list_row) {
+    row = SubsidiaryDialogWindowHooks().current_list_row();
+  } else if (CurrentChart() >= 1 && ChartListRowOf(ChartTable(CurrentChart()).ChartId) > 0) {
+    row = ChartListRowOf(ChartTable(CurrentChart()).ChartId) - 1;
+  }
+  if (row >= n) row = n - 1;
+  if (row >= 0) {
+    ui_->ChartList->setCurrentRow(row);
+    ui_->ChartList->item(row)->setSelected(true);
+  }
+  const bool reloc = k == 4 || k == 5 || k == 6 || k == 14 || n == 0;
+  ui_->OptionReloc->setChecked(reloc);
+  ui_->OptionNatal->setChecked(!reloc);
+  const bool location = k != 5 && k != 6 && k != 16 && n > 0;
+  ui_->FrameLocation->setEnabled(location);
+  ui_->OptionNatal->setEnabled(location);
+  ui_->OptionReloc->setEnabled(location);
+  ui_->ChartTime->setEnabled(k != 5 && k != 8 && k != 9 && k != 14 && k != 16);
+  ui_->lblTime->setEnabled(ui_->ChartTime->isEnabled());
+  const bool date = k != 5 && k != 8 && k != 14 && k != 16;
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->lblDate),
+                     static_cast<QWidget*>(ui_->udDate0), static_cast<QWidget*>(ui_->udDate1),
+                     static_cast<QWidget*>(ui_->udDate2), static_cast<QWidget*>(ui_->NowButton), static_cast<QWidget*>(ui_->btnEvents),
+                     static_cast<QWidget*>(ui_->cmbEventName), static_cast<QWidget*>(ui_->lblEvent)})
+    w->setEnabled(date);
+  SetFrameEventLocationState(k != 16);
+  ui_->lstPairs->setVisible(k == 6);
+  ui_->lblPairs->setVisible(k == 6);
+  ui_->FrameCombinedTitle->setVisible(k == 5);
+  ui_->ChartList->setSelectionMode(k == 5 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
+  ui_->lblMultiChartSel->setVisible(k == 5);
+  ui_->CheckPrecessed->setEnabled(k != 6);
+  ui_->FrameSpecial->setVisible(k == 2 || k == 4);
+  ui_->FrameHarmonic->setVisible(k == 6 || k == 8 || k == 10);
+  ui_->MethodList->blockSignals(true);
+  ui_->MethodList->clear();
+  switch (k) {
+    case 2:
+      setWindowTitle("Transits, Progressions & Directions");
+      ui_->FrameEvents->setTitle("Progress Base Chart To:");
+      for (const ProgressionEntry& e : ProgressionList()) {
+        auto* item = new QListWidgetItem(e.Text, ui_->MethodList);
+        item->setData(Qt::UserRole, e.Code);
+      }
+      break;
+    case 6:
+      setWindowTitle("Harmonics, Transforms & Analogues");
+      ui_->FrameEvents->setTitle("Progress Base Chart To:");
+      ui_->FrameHarmonic->setTitle("Harmonic");
+      ui_->ReturnNumber->setText("2");
+      for (const FamilyEntry& e : HarmonicFamily()) ui_->MethodList->addItem(Q(ChartTypeDescription("", e.ChartType, e.Method, 0)));
+      break;
+    case 5:
+      setWindowTitle("Combined Charts");
+      ui_->FrameEvents->setTitle("Location Details:");
+      for (int m : {2, 3, 14, 15, 37}) ui_->MethodList->addItem(Q(ChartTypeDescription("", 5, m, 0)));
+      break;
+    case 14:
+      setWindowTitle("Locality");
+      ui_->FrameEvents->setTitle("Create Chart For:");
+      for (int i = 0; i < 7; ++i)
+        ui_->MethodList->addItem(Q(std::string(i == 3 || i == 6 ? "User " : "") +
+                                   TrimBlanks(std::string(ChartMethodName(LocalityFamily()[i].Method)))));
+      break;
+    case 16:
+      setWindowTitle("Vedic Charts");
+      ui_->FrameEvents->setTitle("Base Chart Details:");
+      ui_->MethodList->addItem("Vedic Natal");
+      for (std::size_t i = 1; i < VedicFamily().size(); ++i)
+        ui_->MethodList->addItem(Q(ChartTypeDescription("", VedicFamily()[i].ChartType, VedicFamily()[i].Method, 0)));
+      break;
+    default:
+      setWindowTitle("Subsidiary Chart Data Entry");
+      break;
+  }
+  ui_->MethodList->blockSignals(false);
+  int remembered = k >= 1 && k <= 18 ? SelectedMethods()[k] : 0;
+  if (remembered < 0 || remembered >= ui_->MethodList->count()) remembered = 0;
+  if (ui_->MethodList->count() > 0) {
+    ui_->MethodList->setCurrentRow(-1);
+    ui_->MethodList->setCurrentRow(remembered);
+  }
+  setup_complete_ = true;
+  ChartListClick();
+}
+
+void SubsidiaryDialog::FillPairs() {
+  const int keep = ui_->lstPairs->currentRow();
+  ui_->lstPairs->clear();
+  const int c = CurrentChart() >= 1 ? ChartTable(CurrentChart()).Record.Coordinates : 1;
+  const PointSelection& shown = PointSelections().DisplayedPoints;
+  for (int i = 1; i <= NumPoints(); ++i) {
+    if (!shown.IsSelected(i, c)) continue;
+    for (int j = i + 1; j <= NumPoints(); ++j) {
+      if (!shown.IsSelected(j, c)) continue;
+      auto* item = new QListWidgetItem(Q(PointAbbreviation(i) + " - " + PointAbbreviation(j)), ui_->lstPairs);
+      item->setData(Qt::UserRole, 100 * i + j);
+    }
+  }
+  if (ui_->lstPairs->count() > 0) ui_->lstPairs->setCurrentRow(keep >= 0 && keep < ui_->lstPairs->count() ? keep : 0);
+}
+
+void SubsidiaryDialog::ChartListClick() {
+  if (!setup_complete_ || ui_->ChartList->count() == 0) return;
+  const int k = SubsidiaryKind();
+  const int selected = static_cast<int>(ui_->ChartList->selectedItems().size());
+  bool ok = selected > 0;
+  if (k == 5) {
+    // Two charts make a combined chart; only the group composite takes more.
+    const int limit = ui_->MethodList->currentRow() == 2 ? 101 : 2;
+    ok = selected >= 2 && selected <= limit;
+    if (selected > limit && !mirroring_)
+      ShowMessage("Too many charts have been selected for this method.", kMbIconInformation, "Selection Limit");
+  }
+  int row = ui_->ChartList->currentRow();
+  if (row < 0) row = 0;
+  const auto& ids = ChartList().ListChartIds;
+  if (row >= static_cast<int>(ids.size())) return;
+  CurrentChart() = GetChartSlot(ids[row]);
+  // The main window follows: its list is reduced to this chart (combined charts keep theirs).
+  if (k != 5 && SubsidiaryWindowHooks().select_new_chart) {
+    SubsidiaryWindowHooks().select_new_chart(row + 1);
+    CurrentChart() = GetChartSlot(ids[row]);
+  }
+  const ChartSlot& base = ChartTable(CurrentChart());
+  ui_->btnEvents->setText(Q(std::to_string(SlotEvents(CurrentChart()).size()) + " &Events..."));
+  int type = k, method = ui_->MethodList->currentRow() + 1;
+  if (k == 2) {
+    if (QListWidgetItem* item = ui_->MethodList->currentItem())
+      ProgressionMethodChartType(item->data(Qt::UserRole).toInt(), type, method);
+  }
+  std::string message;
+  const bool suits = CheckSubsidiaryBase(CurrentChart(), type, method, message);
+  if (!suits) ok = false;
+  ui_->OKButton->setEnabled(ok);
+  ui_->ApplyButton->setEnabled(ok);
+  std::string list_text, combo_text;
+  ChartListText(CurrentChart(), list_text, combo_text);
+  const ChartDetails& d = base.Record.Details;
+  ui_->Window->setText(Q(combo_text + "\n" + DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " +
+                         ZoneText(d.Zone) + "\n" + TrimBlanks(d.Place) + ", " + TrimBlanks(d.Country) + "  " +
+                         FormatLatitude(d.Latitude) + " " + FormatLongitude(d.Longitude)));
+  ui_->Window->setEnabled(suits);
+  if (k == 6 && (ui_->MethodList->currentRow() == 3 || ui_->lstPairs->count() == 0)) FillPairs();
+  if (k == 5) {
+    const int e = ui_->MethodList->currentRow() + 1;
+    if (e == 2 || e == 3) {
+      ui_->FrameEvents->setEnabled(true);
+      SetFrameEventLocationState(true);
+    } else {
+      SetFrameEventState(false);
+    }
+    std::vector<int> chosen;
+    for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(ids.size()) && chosen.size() < 15; ++i)
+      if (ui_->ChartList->item(i)->isSelected()) chosen.push_back(ids[i]);
+    std::string t1 = S(ui_->ChartTit1->text()), t2 = S(ui_->ChartTit2->text());
+    CombinedChartTitles(chosen.data(), static_cast<int>(chosen.size()), t1, t2);
+    ui_->ChartTit1->setText(Q(t1));
+    ui_->ChartTit2->setText(Q(t2));
+    ui_->ChartTit1->setCursorPosition(0);
+    ui_->ChartTit2->setCursorPosition(0);
+  }
+  if (ui_->cmbEventName->isEnabled()) {
+    const QString typed = ui_->cmbEventName->currentText();
+    ui_->cmbEventName->clear();
+    for (const ChartEvent& e : SlotEvents(CurrentChart())) {
+      DateTimeRecord m = e.Details.Moment;
+      ui_->cmbEventName->addItem(Q(TrimBlanks(e.Details.Name) + " - " + DateText(m, e.Details.CalendarFlag)));
+    }
+    ui_->cmbEventName->setEditText(typed);
+  }
+  if (ui_->OptionNatal->isChecked()) {
+    if (k == 14) {
+      ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
+      ui_->ChartTime->setText(Q(TimeText(d.Moment)));
+    }
+    ApplyLocationOption(true);
+  } else if (k == 14) {
+    ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
+    ui_->ChartTime->setText(Q(TimeText(d.Moment)));
+  }
+  ui_->CheckPrecessed->setEnabled(k != 6 && base.Record.Zodiac == ZodiacCode::kTropical);
+}
+
+void SubsidiaryDialog::MethodListClick() {
+  const int k = SubsidiaryKind();
+  const int p = ui_->MethodList->currentRow();
+  if (p < 0) return;
+  ui_->btnMultiplier->hide();
+  ui_->lblMultiplier->hide();
+  if (k == 2) {
+    const int code = ui_->MethodList->item(p)->data(Qt::UserRole).toInt();
+    if (code >= 6 && code <= 8) {
+      ui_->btnMultiplier->show();
+      ui_->lblMultiplier->show();
+    }
+  } else if (k == 6) {
+    ui_->lstPairs->setVisible(p == 3);
+    ui_->lblPairs->setVisible(p == 3);
+    ui_->FrameHarmonic->setVisible(p == 0);
+    const bool age = p == 4 || p == 5;
+    SetFrameEventState(age);
+    ui_->FrameSpecial->setVisible(age);
+  } else if (k == 14) {
+    if (p == 0) {
+      ui_->OptionReloc->setChecked(true);
+      ui_->OptionNatal->setEnabled(false);
+    } else {
+      ui_->OptionNatal->setEnabled(ui_->ChartList->count() > 0);
+    }
+  }
+  ui_->OKButton->setText("&OK");
+  if (k >= 1 && k <= 18) SelectedMethods()[k] = p;
+  ChartListClick();
+}
+
+bool SubsidiaryDialog::EvaluateZone() {
+  const std::string zone = TrimBlanks(S(ui_->TimezoneEntry->text()));
+  const std::string head = AsciiUpper3(zone);
+  if (head == "LMT" || head == "LAT") {
+    double longitude = 0.0;
+    bool failed = false;
+    ParseLongitude(S(ui_->Longitude->text()), longitude, failed);
+    if (failed) return true;
+    double hours = longitude / 15.0;
+    if (head == "LAT") {
+      // Apparent time moves with the equation of time, so it needs the moment too.
+      std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+      bool date_failed = false, time_failed = false;
+      ParseDate(S(ui_->ChartDate->text()), d, m, y, date_failed, cal, false, 1, 0);
+      ParseTime(S(ui_->ChartTime->text()), h, mi, s, time_failed, false);
+      if (date_failed || time_failed) return true;
+      double jd = JulianDayAtTime(d, m, y, h + mi / 60.0 + s / 3600.0 + hours);
+      jd += GetDeltaT(jd);
+      hours = LocalApparentTimeOffset(jd, longitude);
+    }
+    ui_->TimezoneEntry->setText(Q(head + " " + FormatZoneOffset(static_cast<float>(hours))));
+    return true;
+  }
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(zone, hours, abbreviation, failed, true);
+  if (failed) return false;
+  ui_->TimezoneEntry->setText(Q(ZoneTextOf(abbreviation, hours)));
+  return true;
+}
+
+bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
+  const QString tag = to ? to->property("tag").toString() : QString();
+  if (tag == "Cancel" || tag == "Now") return true;
+  bool failed = false;
+  if (field == ui_->ChartDate) {
+    std::int16_t d = 1, m = 1, y = 0, cal = 0;
+    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, true, 0, 0);
+    if (failed) return false;
+    ui_->ChartDate->setText(Q(FormatDate(d, m, y, cal, false)));
+    if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  } else if (field == ui_->ChartTime) {
+    std::int16_t h = 0, mi = 0, sec = 0;
+    ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
+    if (failed) return false;
+    DateTimeRecord t;
+    SetTime(h, mi, sec, t);
+    ui_->ChartTime->setText(Q(TimeText(t)));
+    if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  } else if (field == ui_->Latitude || field == ui_->Longitude) {
+    if (tag == "Place") return true;
+    double v = 0;
+    if (field == ui_->Latitude) {
+      ParseLatitude(S(ui_->Latitude->text()), v, failed);
+      if (failed) return false;
+      ui_->Latitude->setText(Q(FormatLatitude(v)));
+    } else {
+      ParseLongitude(S(ui_->Longitude->text()), v, failed);
+      if (failed) return false;
+      ui_->Longitude->setText(Q(FormatLongitude(v)));
+      const std::string head = AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text())));
+      if (head == "LMT" || head == "LAT") EvaluateZone();
+    }
+  } else if (field == ui_->TimezoneEntry) {
+    if (tag == "Place" || tag == "Zone") return true;
+    return EvaluateZone();
+  } else if (field == ui_->Placename || field == ui_->Country) {
+    // Moving between place and country looks nothing up; leaving the pair does.
+    if (tag == "PlaceName" || tag == "Country") return true;
+    if (place_changed_ && !TrimBlanks(S(ui_->Placename->currentText())).empty()) LookupPlace();
+    place_changed_ = false;
+  } else if (field == ui_->ReturnNumber) {
+    const double v = ParseNumber(S(ui_->ReturnNumber->text()));
+    ui_->ReturnNumber->setText(v > 0 ? Q(GeneralNumber(v)) : QString("2"));
+  }
+  return true;
+}
+
+bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
+    checking_ = true;
+    const bool ok = FieldLeft(watched, QApplication::focusWidget());
+    checking_ = false;
+    if (!ok) {
+      if (auto* w = qobject_cast<QWidget*>(watched)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+bool SubsidiaryDialog::LookupPlace() {
+  DateTimeRecord moment;
+  std::int16_t d = 1, m = 1, y = 2000, cal = 0, h = 12, mi = 0, sec = 0;
+  bool failed = false;
+  ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, false, 1, 0);
+  SetDate(failed ? 2000 : y, failed ? 1 : m, failed ? 1 : d, moment);
+  failed = false;
+  ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, false);
+  SetTime(failed ? 12 : h, failed ? 0 : mi, failed ? 0 : sec, moment);
+  PlaceRecord record;
+  bool found = false;
+  FindPlace(TrimBlanks(S(ui_->Placename->currentText())), TrimBlanks(S(ui_->Country->text())), moment, record, found);
+  if (!found) return false;
+  ui_->Placename->setEditText(Q(TrimBlanks(record.Place)));
+  ui_->Country->setText(Q(TrimBlanks(record.Country)));
+  ui_->Latitude->setText(Q(FormatLatitude(record.Latitude)));
+  ui_->Longitude->setText(Q(FormatLongitude(record.Longitude)));
+  ui_->TimezoneEntry->setText(Q(ZoneText(record.Zone)));
+  place_changed_ = false;
+  ShowLookupSuccess();
+  return true;
+}
+
+void SubsidiaryDialog::ShowLookupSuccess() {
+  ui_->lblLookupSuccess->show();
+  QTimer::singleShot(1000, ui_->lblLookupSuccess, [label = ui_->lblLookupSuccess] { label->hide(); });
+}
+
+void SubsidiaryDialog::ApplyLifeEvent(int n) {
+  if (CurrentChart() < 1) return;
+  const EventList& events = SlotEvents(CurrentChart());
+  if (n < 1 || n > static_cast<int>(events.size())) return;
+  if (!ui_->OptionReloc->isChecked()) ui_->OptionReloc->setChecked(true);
+  const ChartDetails& e = events[n - 1].Details;
+  ui_->ChartDate->setText(Q(DateText(e.Moment, e.CalendarFlag)));
+  ui_->ChartTime->setText(Q(TimeText(e.Moment)));
+  ui_->Placename->setEditText(Q(TrimBlanks(e.Place)));
+  ui_->Country->setText(Q(TrimBlanks(e.Country)));
+  ui_->TimezoneEntry->setText(Q(ZoneText(e.Zone)));
+  ui_->Latitude->setText(Q(FormatLatitude(e.Latitude)));
+  ui_->Longitude->setText(Q(FormatLongitude(e.Longitude)));
+  ui_->cmbEventName->setEditText(Q(TrimBlanks(e.Name)));
+  place_changed_ = false;
+  event_applied_ = true;
+}
+
+void SubsidiaryDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!activation_done_) {
+    activation_done_ = true;
+    ChartListClick();
+  }
+}
+
+void SubsidiaryDialog::reject() {
+  activation_done_ = false;
+  hide();
+}
+
+void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
+  DialogFields fields(ui_.get());
+  int day, month, year, hour, minute, second, calendar;
+  float zone;
+  std::string abbrev;
+  double latitude, longitude;
+  bool bad = true;
+  ReadChartEntryFields(fields, day, month, year, hour, minute, second, calendar, zone, abbrev, latitude, longitude, bad);
+  if (bad) return;
+  const int k = SubsidiaryKind();
+  ClearSubsidiaryDetails();
+  SubsidiaryRequestRecord& req = SubsidiaryRequest();
+  ChartDetails& d = req.Details;
+  d.Name = S(ui_->cmbEventName->currentText()).substr(0, 50);
+  d.Moment.Year = static_cast<std::int16_t>(year);
+  d.Moment.Month = static_cast<std::uint8_t>(month);
+  d.Moment.Day = static_cast<std::uint8_t>(day);
+  d.Moment.Hour = static_cast<std::uint8_t>(hour);
+  d.Moment.Minute = static_cast<std::uint8_t>(minute);
+  d.Moment.Second = static_cast<std::uint8_t>(second);
+  d.Zone.ZoneHours = zone;
+  d.Zone.ZoneAbbrev = abbrev;
+  d.Latitude = static_cast<float>(latitude);
+  d.Longitude = static_cast<float>(longitude);
+  d.Place = TrimBlanks(S(ui_->Placename->currentText())).substr(0, 20);
+  d.Country = TrimBlanks(S(ui_->Country->text())).substr(0, 20);
+  req.TypeValue = ui_->OptionReloc->isChecked() ? -1 : 0;
+  req.ChartType = static_cast<std::uint8_t>(k);
+  req.Method = static_cast<std::uint8_t>(ui_->MethodList->currentRow() + 1);
+  // Converse and precession belong only to the kinds whose options frame is shown.
+  if (!ui_->FrameSpecial->isHidden()) {
+    if (ui_->CheckPrecessed->isChecked() && ui_->CheckPrecessed->isEnabled()) req.Options |= 1;
+    if (ui_->CheckConverse->isChecked()) req.Options |= 2;
+  }
+  auto ask = [](const std::string& caption, const std::string& prompt, std::string& text) {
+    if (SubsidiaryDialogWindowHooks().ask_value) return SubsidiaryDialogWindowHooks().ask_value(caption, prompt, text);
+    return false;
+  };
+  bool vedic_natal_first = false;
+  int kept_method = 0;
+  if (k == 5) {
+    CreateCombinedChart(keep_open);
+    return;
+  }
+  if (k == 2) {
+    QListWidgetItem* item = ui_->MethodList->currentItem();
+    if (!item) return;
+    const int code = item->data(Qt::UserRole).toInt();
+    req.TypeParam1 = static_cast<std::uint8_t>(SubsidiaryOptions().ProgDay);
+    req.Rate = 1.0;
+    std::string text;
+    if (code == 4) {
+      text = GeneralNumber(CalcOptions().UserProgRate > 0 ? CalcOptions().UserProgRate : 0.002737909);
+      if (!ask("User Progression Rate",
+               "Enter the required progression rate as a decimal ratio eg. 0.00273 is Secondary", text))
+        return;
+      const double v = ParseNumber(text);
+      if (!(v > 0)) return;
+      req.Rate = v;
+    } else if (code == 9 || code == 10) {
+      text = GeneralNumber(code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc);
+      if (!ask(code == 9 ? "User Direction Rate" : "User Direction Arc",
+               code == 9 ? "Enter the required annual direction rate in degrees."
+                         : "Enter the required direction arc in degrees.",
+               text))
+        return;
+      double v = 0;
+      bool failed = false;
+      ParseAngle(text, v, failed);
+      if (failed) return;
+      (code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc) = v;
+      req.Rate = v;
+    } else if (code == 11) {
+      req.Rate = 30;
+    } else if (code >= 6 && code <= 8) {
+      req.Rate = MultiplierFromCode(multiplier_code_);
+    }
+    int type = 0, method = 0;
+    ProgressionMethodChartType(code, type, method);
+    req.ChartType = static_cast<std::uint8_t>(type);
+    req.Method = static_cast<std::uint8_t>(method);
+  } else if (k == 6) {
+    req.Rate = ParseNumber(S(ui_->ReturnNumber->text()));
+    if (QListWidgetItem* pair = ui_->lstPairs->currentItem(); pair && ui_->MethodList->currentRow() == 3) {
+      const int v = pair->data(Qt::UserRole).toInt();
+      req.TypeParam2 = static_cast<std::uint8_t>(v / 100);
+      req.TypeParam3 = static_cast<std::uint8_t>(v % 100);
+    }
+    const FamilyEntry e = HarmonicFamily()[std::clamp(static_cast<int>(req.Method), 1, 17) - 1];
+    req.ChartType = static_cast<std::uint8_t>(e.ChartType);
+    req.Method = static_cast<std::uint8_t>(e.Method);
+  } else if (k == 14) {
+    const int p = req.Method;
+    if (p == 4 || p == 7) {
+      std::string text = FormatLongitude(SubsidiaryOptions().UserGeodeticOff);
+      if (!ask("User Longitudinal Base", "Enter the terrestrial longitude at which you wish the zodiac to start.", text))
+        return;
+      double v = 0;
+      bool failed = false;
+      ParseLongitude(text, v, failed);
+      if (failed) return;
+      SubsidiaryOptions().UserGeodeticOff = v;
+      req.Rate = v;
+    }
+  } else if (k == 16) {
+    req.Method = static_cast<std::uint8_t>(VedicFamily()[std::clamp(static_cast<int>(req.Method), 1, 21) - 1].Method);
+    const int zodiac = CurrentChart() >= 1 ? ChartTable(CurrentChart()).Record.Zodiac : 1;
+    if (req.Method != 1 && SubsidiaryOptions().VedicWarnTropical && zodiac != SubsidiaryOptions().SidAyanamsa) {
+      bool ticked = false;
+      const int answer = CustomMsgBox(
+          "The base chart has not been calculated in the required sidereal zodiac. However, Vedic charts are "
+          "normally calculated only for base charts using a sidereal zodiac type. It is recommended that you "
+          "create a 'Natal Vedic' chart to use as your base chart.\r\n\r\nChoose YES to create the Vedic Natal "
+          "chart now.\r\nChoose NO to proceed using the non-standard zodiac type anyway.\r\nChoose CANCEL to quit "
+          "without calculating the new chart.",
+          kMbYesNoCancel | kMbIconExclamation, "Create Vedic Natal Chart First?", "", "", "",
+          "Don't show this warning again", ticked);
+      SubsidiaryOptions().VedicWarnTropical = !ticked;
+      if (answer == kIdCancel) return;
+      if (answer == kIdYes) {
+        kept_method = req.Method;
+        req.Method = 1;
+        vedic_natal_first = true;
+      }
+    } else if (req.Method == 1 && zodiac == SubsidiaryOptions().SidAyanamsa) {
+      if (ShowMessage("This base chart is already of a type which can be used for Vedic purposes.\r\nIt is therefore "
+                      "not necessary to create a Natal Vedic type.\r\n\r\nChoose OK to create it anyway.\r\nChoose "
+                      "CANCEL to quit without creating it.",
+                      kMbOkCancel | kMbIconExclamation, "Create Chart Anyway?") == kIdCancel)
+        return;
+    }
+  }
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::vector<int> bases;
+  const auto ids = ChartList().ListChartIds;
+  for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(ids.size()); ++i)
+    if (ui_->ChartList->item(i)->isSelected()) bases.push_back(ids[i]);
+  for (int id : bases) {
+    int base = GetChartSlot(id);
+    if (req.TypeValue == 0) {
+      const ChartDetails& b = ChartTable(base).Record.Details;
+      req.Details.SetPlace(b.GetPlace());
+      req.Details.Zone = b.Zone;
+    }
+    std::string message;
+    if (!CheckSubsidiaryBase(base, req.ChartType, req.Method, message)) {
+      QApplication::restoreOverrideCursor();
+      ShowMessage(message, kMbIconExclamation, "Halcyra");
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      break;
+    }
+    if (vedic_natal_first) req.Method = 1;
+    CalcSubsidiaryChart(base, 0);
+    if (vedic_natal_first) {
+      // The divisional chart is made from this base chart's own new natal Vedic chart.
+      int natal = CurrentChart();
+      req.Method = static_cast<std::uint8_t>(kept_method);
+      CalcSubsidiaryChart(natal, 0);
+    }
+  }
+  RefillChartList();
+  QApplication::restoreOverrideCursor();
+  if (!keep_open && !SubsidiaryCancelled()) hide();
+  activation_done_ = false;
+}
+
+void SubsidiaryDialog::CreateCombinedChart(bool keep_open) {
+  std::vector<int> ids;
+  const auto listed = ChartList().ListChartIds;
+  for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(listed.size()); ++i)
+    if (ui_->ChartList->item(i)->isSelected()) ids.push_back(listed[i]);
+  if (ids.empty()) return;
+  std::vector<int> slots(ids.size());
+  bool failed = false;
+  CollectChartSlots(ids.data(), slots.data(), static_cast<int>(ids.size()), failed);
+  if (failed) return;
+  const ChartSlot& first = ChartTable(slots[0]);
+  for (std::size_t i = 1; i < slots.size(); ++i) {
+    const ChartSlot& other = ChartTable(slots[i]);
+    const char* what = nullptr;
+    if (other.Record.Zodiac != first.Record.Zodiac) {
+      what = "they do not all have the same zodiac system. Please select only charts with like zodiac systems.";
+    } else if (other.Record.Coordinates != first.Record.Coordinates) {
+      what = "they do not all have the same coordinate system. Please select only charts with like coordinate systems.";
+    } else if (other.TrueNode != first.TrueNode) {
+      what = "they do not all have the same Lunar Node type. Please select only charts with like Lunar Node types.";
+    } else if (ui_->MethodList->currentRow() == 0 && other.Record.HouseSystem != first.Record.HouseSystem) {
+      what = "they do not have the same house systems. Please select only charts with like house systems.";
+    }
+    if (what) {
+      ShowMessage(std::string("It is not possible to combine the selected charts because ") + what,
+                  kMbIconExclamation, "Incompatible Charts");
+      ui_->ChartList->setFocus();
+      return;
+    }
+  }
+  std::string t1 = S(ui_->ChartTit1->text()), t2 = S(ui_->ChartTit2->text());
+  while (!t1.empty() && t1.back() == ' ') t1.pop_back();
+  while (!t2.empty() && t2.back() == ' ') t2.pop_back();
+  CalcCompositeChart(ids.data(), static_cast<int>(ids.size()), t1, t2, 0);
+  RefillChartList();
+  if (!keep_open) hide();
+  activation_done_ = false;
+}
+
+SubsidiaryDialog& SubsidEntry() {
+  if (!Instance()) Instance() = new SubsidiaryDialog();
+  return *Instance();
+}
+
+void ShowSubsidiaryDialog(int kind, QWidget* parent) {
+  SubsidiaryKind() = kind;
+  if (!Instance()) Instance() = new SubsidiaryDialog(parent);
+  SubsidiaryDialog& window = *Instance();
+  window.SetupSubsidEntry();
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace hy

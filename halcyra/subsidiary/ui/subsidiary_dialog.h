@@ -1,0 +1,105 @@
+#pragma once
+// "Subsidiary Chart Data Entry": one modeless window shared by the families of subsidiary charts
+// (progressions, directions and transits; harmonics and transforms; locality; Vedic). The main
+// window's Chart menu sets the family, sets the window up and shows it; OK and Apply turn its
+// fields into a SubsidiaryRequest and make one chart per selected base chart.
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Ui {
+class SubsidiaryDialog;
+}
+
+namespace hy {
+
+// The family the window is set up for (a ChartType code: 2, 6, 14 or 16 here).
+int& SubsidiaryKind();
+// The list entry last chosen per family (ChartType 1..18), kept in "HYSettings.ini".
+int* SelectedMethods();
+
+// What the window asks of the windows around it; unset entries do nothing / cancel.
+struct SubsidiaryDialogHooks {
+  // The one-line input of a user rate, arc or base: returns false when not confirmed with OK.
+  std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
+  // The main window's current chart row (0-based, -1 none).
+  std::function<int()> current_list_row;
+  // The main window's selection: how many rows, and whether row (from 1) is one of them.
+  std::function<int()> main_selection_count;
+  std::function<bool(int row)> main_row_selected;
+};
+SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
+
+class SubsidiaryDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit SubsidiaryDialog(QWidget* parent = nullptr);
+  ~SubsidiaryDialog() override;
+
+  // Prepares the window for SubsidiaryKind(): caption, frames, method list, remembered entry.
+  void SetupSubsidEntry();
+  void ChartListClick();
+  void MethodListClick();
+  // OK (keep_open false) and Apply (true).
+  void CreateSubsidiaryChart(bool keep_open);
+  // The combined-chart steps of OK and Apply: compatibility checks, then one chart of all selected.
+  void CreateCombinedChart(bool keep_open);
+  void Now();
+  void SetMultiplierCode(int code);
+  // The date arrows: field 0..2 in the order shown, step -1 or +1.
+  void StepDate(int index, int step);
+  // The number box's spin: -1 down (whole number, at least 2 for harmonics), +1 up (at most 9999).
+  void StepNumber(int step);
+  // Rebuilds the base-chart list from the calculated-charts list.
+  void RefillChartList();
+  // Activation of the combined family: two charts selected in the main window are selected here.
+  void MirrorMainSelection();
+  bool EvaluateZone();
+  void SaveSelectedMethods();
+  void RestoreSelectedMethods();
+
+  // Place lookup of the typed place and country; true when found (fields filled).
+  bool LookupPlace();
+  // Fills the moment and place fields from life event n (from 1) of the focused base chart.
+  void ApplyLifeEvent(int n);
+
+  ::Ui::SubsidiaryDialog* ui() const { return ui_.get(); }
+
+ public Q_SLOTS:
+  // Shows "Lookup successful" for a second (also called by the Place Database).
+  void ShowLookupSuccess();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  void ApplyLocationOption(bool natal);
+  void SetFrameEventState(bool enabled);
+  void SetFrameEventLocationState(bool enabled);
+  void FillPairs();
+  std::unique_ptr<::Ui::SubsidiaryDialog> ui_;
+  bool FieldLeft(QObject* field, QWidget* to);
+  bool setup_complete_ = false;
+  bool place_changed_ = false;
+  bool checking_ = false;
+  bool mirroring_ = false;
+  bool skip_activation_ = false;
+  bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
+  bool activation_done_ = false;
+  int multiplier_code_ = 0;
+  std::vector<std::int16_t> listed_ids_;
+};
+
+// The one window of the program, created on first use.
+SubsidiaryDialog& SubsidEntry();
+// The Chart menu commands: set the family, set the window up, show it modeless.
+void ShowSubsidiaryDialog(int kind, QWidget* parent);
+
+}  // namespace hy

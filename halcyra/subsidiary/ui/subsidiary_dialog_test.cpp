@@ -1,0 +1,311 @@
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "platform/message_backend.h"
+#include "ui_subsidiary_dialog.h"
+
+namespace hy {
+namespace {
+
+class SubsidiaryDialogTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ResetChartTable();
+    ResetChartList();
+    ResetPointNames();
+    ResetExtraPointCache();
+    SetDriverHooks({});
+    SubsidiaryOptions() = SubsidiarySettings{};
+    SubsidiaryDialogWindowHooks() = {};
+    for (int k = 0; k <= 18; ++k) SelectedMethods()[k] = 0;
+    // Every file the dialog writes (settings, AutoSave's chart file) lands under the test's home.
+    ResetFolderTable();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderSettings));
+    MakeFolderPath(FolderPath(kFolderCharts));
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ResetFolderTable();
+    ResetPointNames();
+    CalcTest::TearDown();
+  }
+  static int Cast(const char* name, int year, int zodiac = 1) {
+    ChartRecord r;
+    r.ChartType = r.Method = 1;
+    r.Details.Name = name;
+    SetDate(year, 1, 1, r.Details.Moment);
+    SetTime(12, 0, 0, r.Details.Moment);
+    r.Details.Latitude = 51.5f;
+    r.Zodiac = static_cast<std::uint8_t>(zodiac);
+    r.HouseSystem = 5;
+    r.Coordinates = 1;
+    StoringNewChart() = true;
+    return CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  }
+  SubsidiaryDialog& Open(int kind, int method_row) {
+    dialog_ = std::make_unique<SubsidiaryDialog>();
+    SubsidiaryKind() = kind;
+    dialog_->SetupSubsidEntry();
+    dialog_->ui()->MethodList->setCurrentRow(method_row);
+    dialog_->ui()->ChartDate->setText("1 Jan 2030");
+    dialog_->ui()->ChartTime->setText("12:00");
+    return *dialog_;
+  }
+  std::unique_ptr<SubsidiaryDialog> dialog_;
+};
+
+TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
+  const int natal = Cast("Base", 2000);
+  // Harmonic Chart: the options frame is hidden, a ticked converse from an earlier use is ignored.
+  SubsidiaryDialog& h = Open(ChartType::kHarmonic, 0);
+  h.ui()->CheckConverse->setChecked(true);
+  h.ui()->ReturnNumber->setText("2");
+  h.CreateSubsidiaryChart(true);
+  ASSERT_NE(CurrentChart(), natal);
+  EXPECT_EQ(SubsidiaryRequest().Options, 0);
+  EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(ChartTable(natal).Longitude[3] * 2, 360.0), 1e-3);
+  // Secondary progression: shown, so read.
+  SubsidiaryDialog& p = Open(ChartType::kSecondaryProgressed, 1);
+  p.ui()->ChartList->clearSelection();
+  p.ui()->ChartList->setCurrentRow(0);
+  p.ui()->ChartList->item(0)->setSelected(true);
+  p.ui()->CheckConverse->setChecked(true);
+  p.CreateSubsidiaryChart(true);
+  EXPECT_EQ(SubsidiaryRequest().Options & ChartOption::kConverse, ChartOption::kConverse);
+  EXPECT_LT(ChartTable(CurrentChart()).JulianDayET, ChartTable(natal).JulianDayET);
+}
+
+TEST_F(SubsidiaryDialogTest, UserRateInputCancelledMakesNothing) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 9);  // User Rate Directed
+  SubsidiaryDialogWindowHooks().ask_value = [](const std::string& caption, const std::string&, std::string&) {
+    EXPECT_EQ(caption, "User Direction Rate");
+    return false;
+  };
+  d.show();
+  d.CreateSubsidiaryChart(false);
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_TRUE(d.isVisible());
+  SubsidiaryDialogWindowHooks().ask_value = [](const std::string&, const std::string&, std::string& text) {
+    text = "2";
+    return true;
+  };
+  d.CreateSubsidiaryChart(false);
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  EXPECT_DOUBLE_EQ(ChartTable(CurrentChart()).Record.Rate, 2.0);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(SubsidiaryDialogTest, LocalApparentTimeZoneIsComputedLikeMeanTime) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  messages().shown.clear();
+  d.ui()->Longitude->setText("138E34");
+  d.ui()->TimezoneEntry->setText("LMT");
+  ASSERT_TRUE(d.EvaluateZone());
+  EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString().substr(0, 8), "LMT -9:1");
+  d.ui()->TimezoneEntry->setText("lat");
+  ASSERT_TRUE(d.EvaluateZone());
+  // Apparent time differs from mean time by the equation of time, a few minutes on 1 January.
+  EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString().substr(0, 7), "LAT -9:");
+  for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+}
+
+TEST_F(SubsidiaryDialogTest, VedicNatalFirstUsesEachBaseChartsOwnNatalChart) {
+  const int a = Cast("Alpha", 1990);
+  Cast("Beta", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kVedic, 8);  // D9 Navamsha
+  // Both charts selected, with the first one focused (the tropical current chart).
+  d.ui()->ChartList->setCurrentRow(0);
+  d.ui()->ChartList->item(0)->setSelected(true);
+  d.ui()->ChartList->item(1)->setSelected(true);
+  ASSERT_EQ(CurrentChart(), a);
+  messages().QueueAnswer(kIdYes);
+  d.CreateSubsidiaryChart(true);
+  // Two natal Vedic charts and two navamshas, each navamsha made from its own person's chart.
+  ASSERT_EQ(ChartList().NumListCharts(), 6);
+  for (int row : {3, 5}) {
+    const ChartSlot& natal_vedic = ChartTable(GetChartSlot(ChartList().ListChartIds[row - 1]));
+    const ChartSlot& d9 = ChartTable(GetChartSlot(ChartList().ListChartIds[row]));
+    EXPECT_EQ(natal_vedic.Record.Zodiac, SubsidiaryOptions().SidAyanamsa);
+    EXPECT_EQ(d9.Record.ChartType, ChartType::kVedic);
+    EXPECT_EQ(d9.Record.Details.Name, natal_vedic.Record.Details.Name);
+    EXPECT_NEAR(d9.Longitude[3], std::fmod(natal_vedic.Longitude[3] * 9, 360.0), 1e-6);
+  }
+}
+
+TEST_F(SubsidiaryDialogTest, AutoSaveSavesTheNewChartIntoTheCurrentChartFile) {
+  Cast("Base", 2000);
+  DriverOptions().AutoSave = true;
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.CreateSubsidiaryChart(true);
+  DriverOptions().AutoSave = false;
+  EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
+  EXPECT_EQ(CurrentChartFilePath().rfind(home(), 0), 0u) << CurrentChartFilePath();
+}
+
+TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kHarmonic, 3);
+  EXPECT_EQ(d.windowTitle(), "Harmonics, Transforms & Analogues");
+  EXPECT_EQ(d.ui()->MethodList->count(), 17);
+  EXPECT_FALSE(d.ui()->lstPairs->isHidden());
+  EXPECT_EQ(SelectedMethods()[6], 3);
+  d.SaveSelectedMethods();
+  SelectedMethods()[6] = 0;
+  d.RestoreSelectedMethods();
+  EXPECT_EQ(SelectedMethods()[6], 3);
+  SubsidiaryKind() = ChartType::kLocality;
+  d.SetupSubsidEntry();
+  EXPECT_EQ(d.ui()->MethodList->count(), 7);
+  EXPECT_EQ(d.ui()->MethodList->item(3)->text().toStdString().substr(0, 5), "User ");
+  EXPECT_TRUE(d.ui()->OptionReloc->isChecked());
+  SubsidiaryKind() = ChartType::kVedic;
+  d.SetupSubsidEntry();
+  EXPECT_EQ(d.ui()->MethodList->count(), 21);
+  EXPECT_EQ(d.ui()->MethodList->item(0)->text(), "Vedic Natal");
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToRelocated) {
+  const int natal = Cast("Base", 2000);
+  ChartEvent e;
+  e.Details.Name = "Move abroad";
+  SetDate(2012, 7, 1, e.Details.Moment);
+  SetTime(9, 30, 0, e.Details.Moment);
+  e.Details.Place = "Paris";
+  e.Details.Country = "France";
+  e.Details.Longitude = -2.3333f;
+  e.Details.Latitude = 48.8667f;
+  e.Details.Zone.ZoneHours = -1.0f;
+  e.Details.Zone.ZoneAbbrev = "CET";
+  SlotEvents(natal).push_back(e);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ui()->OptionNatal->setChecked(true);
+  d.ChartListClick();
+  ASSERT_EQ(d.ui()->cmbEventName->count(), 1);
+  EXPECT_EQ(d.ui()->btnEvents->text(), "1 &Events...");
+  d.ApplyLifeEvent(1);
+  EXPECT_TRUE(d.ui()->OptionReloc->isChecked());
+  EXPECT_EQ(d.ui()->Placename->currentText(), "Paris");
+  EXPECT_EQ(d.ui()->cmbEventName->currentText(), "Move abroad");
+  // Back to Natal: the natal place and zone, the same instant (09:30 CET is 08:30 GMT).
+  d.ui()->OptionNatal->setChecked(true);
+  EXPECT_EQ(d.ui()->ChartTime->text().toStdString().substr(0, 4), "8:30");
+  EXPECT_EQ(d.ui()->Placename->currentText(), "");
+  d.ApplyLifeEvent(1);
+  d.CreateSubsidiaryChart(true);
+  const ChartSlot& p = ChartTable(CurrentChart());
+  EXPECT_EQ(p.Record.Details.Place, "Paris");
+  EXPECT_EQ(p.Record.Details.Name, "Move abroad");
+  EXPECT_EQ(p.Record.Details.Moment.Year, 2012);
+}
+
+TEST_F(SubsidiaryDialogTest, NumberBoxSpinStopsAtItsLimits) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kHarmonic, 0);
+  struct Case {
+    const char* typed;
+    int step;
+    const char* shown;
+  };
+  for (const Case c : {Case{"2", -1, "2"}, Case{"5", -1, "4"}, Case{"2.5", 1, "3"}, Case{"9999", 1, "9999"}}) {
+    d.ui()->ReturnNumber->setText(c.typed);
+    d.StepNumber(c.step);
+    EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), c.shown) << c.typed;
+  }
+  SubsidiaryKind() = ChartType::kLocality;
+  d.ui()->ReturnNumber->setText("2.5");
+  d.StepNumber(-1);
+  EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "1");
+  d.ui()->ReturnNumber->setText("0");
+  d.StepNumber(-1);
+  EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "0");
+}
+
+TEST_F(SubsidiaryDialogTest, CombinedChartsTakeTwoCompatibleCharts) {
+  Cast("Ann Smith", 1990);
+  const int b = Cast("Bob Jones", 1992);
+  SubsidiaryDialog& d = Open(ChartType::kCombined, 0);  // Composite - Midpoints
+  EXPECT_EQ(d.windowTitle(), "Combined Charts");
+  EXPECT_FALSE(d.ui()->FrameCombinedTitle->isHidden());
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->item(0)->setSelected(true);
+  EXPECT_FALSE(d.ui()->OKButton->isEnabled());
+  d.ui()->ChartList->item(1)->setSelected(true);
+  EXPECT_TRUE(d.ui()->OKButton->isEnabled());
+  EXPECT_EQ(d.ui()->ChartTit1->text(), "Ann Smith - Natal");
+  EXPECT_EQ(d.ui()->ChartTit2->text(), "Bob Jones - Natal");
+  // Different house systems: refused for the midpoint composite only.
+  ChartTable(b).Record.HouseSystem = 2;
+  d.CreateSubsidiaryChart(true);
+  EXPECT_EQ(ChartList().NumListCharts(), 2);
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().title, "Incompatible Charts");
+  d.ui()->MethodList->setCurrentRow(3);  // Relationship - Davison
+  d.CreateSubsidiaryChart(true);
+  ASSERT_EQ(ChartList().NumListCharts(), 3);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kCombined);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 15);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "Ann Smith - Natal");
+}
+
+TEST_F(SubsidiaryDialogTest, DateArrowsStepTheTargetDateAndTheTransitsTitle) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 0);
+  d.ui()->ChartDate->setText("31 Jan 2030");
+  d.ui()->cmbEventName->setEditText("Transits 31 Jan 2030");
+  d.StepDate(0, 1);  // day first in the default order
+  EXPECT_EQ(d.ui()->ChartDate->text(), "1 Feb 2030");
+  EXPECT_EQ(d.ui()->cmbEventName->currentText().left(9), "Transits ");
+  EXPECT_TRUE(d.ui()->cmbEventName->currentText().contains("Feb 2030"));
+  d.StepDate(2, -1);
+  EXPECT_EQ(d.ui()->ChartDate->text(), "1 Feb 2029");
+}
+
+TEST_F(SubsidiaryDialogTest, CombinedFamilyTakesTheMainWindowsTwoSelectedCharts) {
+  Cast("A", 1990);
+  Cast("B", 1991);
+  Cast("C", 1992);
+  SubsidiaryDialog& d = Open(ChartType::kCombined, 0);
+  int selected = 2;
+  SubsidiaryDialogWindowHooks().main_selection_count = [&] { return selected; };
+  SubsidiaryDialogWindowHooks().main_row_selected = [](int row) { return row != 2; };
+  d.MirrorMainSelection();
+  EXPECT_TRUE(d.ui()->ChartList->item(0)->isSelected());
+  EXPECT_FALSE(d.ui()->ChartList->item(1)->isSelected());
+  EXPECT_TRUE(d.ui()->ChartList->item(2)->isSelected());
+  EXPECT_TRUE(d.ui()->OKButton->isEnabled());
+  messages().shown.clear();
+  selected = 3;
+  d.MirrorMainSelection();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Selection Limit");
+}
+
+}  // namespace
+}  // namespace hy
