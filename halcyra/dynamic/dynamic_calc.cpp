@@ -16,6 +16,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/foundation/degree_math.h"
 
 namespace hy {
@@ -31,15 +32,9 @@ int HouseIn(double lon, int slot) { return HouseOfLongitude(Norm360(std::fabs(lo
 
 double& DynamicArcMultiplier() { static double m = 1.0; return m; }
 
-double MultiplierFromCode(int code) {
-  static const double table[] = {1.0, 2.0, 0.5, -1.0, -2.0, -0.5};
-  return code >= 0 && code <= 5 ? table[code] : 0.0;
-}
-
 double CodeFromMultiplier(double multiplier) {
-  static const double table[] = {1.0, 2.0, 0.5, -1.0, -2.0, -0.5};
-  for (int i = 0; i < 6; ++i)
-    if (table[i] == multiplier) return i;
+  for (int i = 0; i <= 5; ++i)
+    if (MultiplierFromCode(i) == multiplier) return i;
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/foundation/degree_math.h"
 
 namespace hy {

@@ -12,6 +12,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "tests/test_support.h"
 
 namespace hy {

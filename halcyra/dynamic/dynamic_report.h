@@ -240,7 +240,6 @@ class DynamicDataClass {
 // ---- Positions ---------------------------------------------------------------------------------
 
 double& DynamicArcMultiplier();
-double MultiplierFromCode(int code);
 double CodeFromMultiplier(double multiplier);
 double ThousandsPart(double x);
 double ThousandsRemainder(double x);
