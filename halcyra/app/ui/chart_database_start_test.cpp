@@ -39,18 +39,9 @@ namespace hy {
 namespace {
 
 void ResetRun() {
+  ResetProgramRun();
   ResetChartDB();
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
   ResetChartDatabase();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
 }
 
 class ChartDatabaseStartTest : public test::TempHomeTest {

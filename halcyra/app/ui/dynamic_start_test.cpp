@@ -36,15 +36,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
+  ResetProgramRun();
 }
 
 class DynamicStartTest : public test::TempHomeTest {

@@ -39,17 +39,7 @@ constexpr char kQuietBoxCheck[] = "Do not show this again";
 
 // Everything a run of the program keeps in memory, back to a fresh start.
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
-  ResetSwissEphState();
+  ResetProgramRun();
 }
 
 // Answers every message box; the missing-ephemeris-file box gets its check box ticked.

@@ -61,16 +61,7 @@ ChartRecord TestRecord(const std::string& name) {
 
 // Everything a run of the program keeps in memory, back to a fresh start.
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
+  ResetProgramRun();
 }
 
 double Wrap180(double degrees) {

@@ -1,4 +1,10 @@
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -200,6 +206,20 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   QString upper = QString::fromStdString(line).toUpper();
   if (!line.empty() && line != "/debug" && upper != "LOADICON") ProcessCommandLine(line);
   return window;
+}
+
+void ResetProgramRun() {
+  ResetChartTable();
+  ResetChartList();
+  ResetMenuState();
+  ResetMainSettings();
+  ResetStartup();
+  ResetProgramTables();
+  ResetOpenChartFiles();
+  RetainedCount() = 0;
+  ResetChartEntryWindow();
+  EditedChart() = 0;
+  ResetSwissEphState();
 }
 
 }  // namespace hy

@@ -14,4 +14,8 @@ class MainWindow;
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
                                              std::string* stop_message, bool show = true);
 
+// Everything a run of the program keeps in memory, back to a fresh start, so that one process
+// (a test) can start the program again.
+void ResetProgramRun();
+
 }  // namespace hy

@@ -45,14 +45,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
+  ResetProgramRun();
   ResetAspectTables();
   ResetAspectOptions();
   ResetAspectManager();

@@ -35,17 +35,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
-  ResetSwissEphState();
+  ResetProgramRun();
 }
 
 class AnsweringBackend : public RecordingMessageBackend {

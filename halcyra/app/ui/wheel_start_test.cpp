@@ -47,15 +47,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
+  ResetProgramRun();
   ResetWheelServices();
 }
 

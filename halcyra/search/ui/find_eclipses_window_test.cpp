@@ -32,12 +32,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
+  ResetProgramRun();
   SetEclipseFolderOverride("");
   StopEclipseSearch() = false;
 }
