@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,8 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -151,6 +154,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
@@ -406,7 +410,23 @@ void MainWindow::BuildMenus() {
           [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
 
   QMenu* help = menuBar()->addMenu("&Help");
-  AddItem(help, "About", "&About Halcyra", false);
+  help->setObjectName("HelpMenu");
+  connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
+          [] { OpenHelpPage("index.html"); });
+  connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("index.html"); });
+  connect(AddItem(help, "HelpEncylopedia", "&Encyclopedia...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("encyclopedia.html"); });
+  connect(AddItem(help, "HelpEncylopediaSearch", "Search E&ncyclopedia for...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("encyclopedia.html"); });
+  help->addSeparator();
+  connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
+  help->addSeparator();
+  connect(AddItem(help, "About", "&About Halcyra", true), &QAction::triggered, this, [this] {
+    AboutWindow about(this);
+    about.exec();
+  });
 
   QMenu* debug = menuBar()->addMenu("Debug");
   debug->setObjectName("mnuDebug");
@@ -824,6 +844,9 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
 void MainWindow::TimerTick() {
   if (!main_window_ready_) return;
   ++tick_count_;
+  // The bars of the moment; the planet bar every minute (the Moon) and every five minutes (all).
+  if (bars_) bars_->Tick(MainTimerTicks);
+  MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
   if (handover_) {
     for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
   }
