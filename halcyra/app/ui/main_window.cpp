@@ -20,6 +20,7 @@
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/outside_programs.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_bars.h"
@@ -39,6 +40,7 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/ui/comment_editor.h"
 #include "halcyra/chartfiles/ui/email_options_dialog.h"
@@ -191,6 +193,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   ApplyMenuState(LastMenuState());
   resize(980, 620);
   RestoreWindowPlacement(this, "MainMenu", 2);
+  for (int i = 0; i < 5; ++i) {
+    if (QAction* item = Action("mnuPrefView" + std::to_string(i))) {
+      item->setChecked(ReadFormNumber("MainMenu", "ViewItem" + std::to_string(i), "", -1) != 0);
+    }
+  }
   main_window_ready_ = true;
 }
 
@@ -408,7 +415,20 @@ void MainWindow::BuildMenus() {
   save_settings->setCheckable(true);
   connect(save_settings, &QAction::triggered, this,
           [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
+  prefs->addSeparator();
+  // The bars the user shows or hides; kept with the window's placement.
+  const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
+                                      "View Vantor Latest"};
+  for (int bar = 0; bar <= 4; ++bar) {
+    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 2 && bar != 4);
+    item->setCheckable(true);
+    item->setChecked(true);
+    connect(item, &QAction::toggled, this, [this, bar](bool on) {
+      if (bars_) bars_->ShowBar(bar, on);
+    });
+  }
 
+  BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
   connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
@@ -435,6 +455,37 @@ void MainWindow::BuildMenus() {
 
   for (const char* name : kChartItems) {
     if (QAction* a = Action(name)) chart_items_.push_back(a);
+  }
+}
+
+void MainWindow::BuildUtilitiesMenu() {
+  QMenu* utilities = menuBar()->addMenu("&Utilities");
+  utilities->setObjectName("Utilities");
+  connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
+          [this] { ShowBirthdayReminders(this, false); });
+  AddItem(utilities, "UtilImport", "&Import Charts and Settings...", false);
+  connect(AddItem(utilities, "UtilBackupCharts", "&Backup Chart Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, true); });
+  connect(AddItem(utilities, "UtilBackup", "Backup All &User Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, false); });
+  connect(AddItem(utilities, "UtilFolder", "&Open User Files Folder...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderUserFiles)))); });
+  connect(AddItem(utilities, "UtilSwissFolder", "Open &SwissEph Files Folder...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderSwissEph)))); });
+  utilities->addSeparator();
+  AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", false);
+  AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", false);
+  utilities->addSeparator();
+  // The menu editor is a program of its own; the item works once it is installed beside this one.
+  const std::string editor = JoinPath(Startup().ProgramFolder, "listorel");
+  connect(AddItem(utilities, "Utility1", "&Assign to Menu...", FileExists(editor)), &QAction::triggered, this,
+          [editor] { LaunchProgram({editor, {}}); });
+  int index = 1;
+  for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
+    ++index;
+    const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, Startup().ProgramFolder);
+    connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
+            &QAction::triggered, this, [launch] { LaunchProgram(launch); });
   }
 }
 
@@ -886,7 +937,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();
   SaveWindowPlacement(this, "MainMenu");
-  for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);
+  for (int i = 0; i < 5; ++i) {
+    const QAction* item = Action("mnuPrefView" + std::to_string(i));
+    SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), !item || item->isChecked() ? -1 : 0);
+  }
   FreeLanguageDLL();
   event->accept();
 }

@@ -83,6 +83,7 @@ class MainWindow : public QMainWindow {
   QAction* AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
                    const QKeySequence& shortcut = QKeySequence());
   void BuildMenus();
+  void BuildUtilitiesMenu();
   void ShowCurrentChartPreview(int chart_id);
   void ReselectCurrentChart();
   void ChartCreate();
