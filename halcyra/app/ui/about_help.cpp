@@ -1,6 +1,12 @@
 #include "halcyra/app/ui/about_help.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -18,7 +24,14 @@
 
 #include <cmath>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+
+#include <swephexp.h>
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 
@@ -131,6 +144,107 @@ bool IsAddressOfSite(const std::string& address, const std::string& site) {
   return !expected.isEmpty() && (host == expected || host.endsWith("." + expected));
 }
 
+void SplitMailAddresses(const std::string& list, std::string& to, std::string& cc, std::string& bcc) {
+  to.clear();
+  cc.clear();
+  bcc.clear();
+  auto add = [](std::string& target, const std::string& entry) {
+    const QString encoded = Encode(entry);
+    target += (target.empty() ? "" : ",") + encoded.toStdString();
+  };
+  for (const QString& piece : QString::fromStdString(list).split(';')) {
+    const QString trimmed = piece.trimmed();
+    if (trimmed.isEmpty()) continue;
+    if (trimmed.left(4).compare("BCC:", Qt::CaseInsensitive) == 0) {
+      add(bcc, trimmed.mid(4).toStdString());
+    } else if (trimmed.left(3).compare("CC:", Qt::CaseInsensitive) == 0) {
+      add(cc, trimmed.mid(3).toStdString());
+    } else {
+      add(to, trimmed.toStdString());
+    }
+  }
+}
+
+QUrl MailLink(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses, bool& long_body) {
+  std::string to, cc, bcc;
+  SplitMailAddresses(addresses, to, cc, bcc);
+  long_body = QString::fromStdString(body).size() >= 1500;
+  std::string text = body;
+  if (long_body) {
+    text = "Email body too big for automatic email generation.\r\nPlease select this text and press ctrl-V to "
+           "Paste the information in.";
+    if (attachments.size() > 1) text += "\r\n\r\nAlso include the following attachments:\r\n\r\n" + attachments + "\r\n";
+  } else if (attachments.size() > 1) {
+    text = " - Please include the following attachments:\r\n" + attachments + "\r\n\r\n-------------------\r\n" + body;
+  }
+  QString link = "mailto:" + QString::fromStdString(to) + "?Subject=" + Encode(subject);
+  if (!cc.empty()) link += "&Cc=" + QString::fromStdString(cc);
+  if (!bcc.empty()) link += "&Bcc=" + QString::fromStdString(bcc);
+  if (!text.empty()) link += "&Body=" + Encode(text);
+  return QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+}
+
+void SendMailByLink(const std::string& subject, const std::string& body, const std::string& attachments,
+                    const std::string& addresses) {
+  bool long_body = false;
+  const QUrl link = MailLink(subject, body, attachments, addresses, long_body);
+  if (long_body) {
+    // The clipboard may hold the user's own work: it is replaced only with leave.
+    if (ShowMessage("The text of this e-mail is too long to be handed to your mail program directly.\r\n\r\n"
+                    "Halcyra can put it on the clipboard, replacing what the clipboard holds now, so that you can "
+                    "paste it into the message. Go on?",
+                    kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
+      return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(body));
+  }
+  OpenUrl(link);
+}
+
+void SendMail(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses) {
+  if (!MainSettings().ForceWebEmail && !QStandardPaths::findExecutable("xdg-email").isEmpty()) {
+    SendMailWithMailProgram(subject, body, attachments, addresses);
+    return;
+  }
+  SendMailByLink(subject, body, attachments, addresses);
+}
+
+std::string BuildSystemInfoReport() {
+  QStringList lines;
+  lines << "System: " + QSysInfo::prettyProductName() + "; kernel " + QSysInfo::kernelType() + " " +
+               QSysInfo::kernelVersion() + "; " + QSysInfo::currentCpuArchitecture();
+  lines << "Locale: " + QLocale().name();
+  for (QScreen* screen : QGuiApplication::screens()) {
+    lines << QString("Screen: %1 x %2, scale %3").arg(screen->size().width()).arg(screen->size().height())
+                 .arg(screen->devicePixelRatio());
+  }
+  lines << "Qt: " + QString(qVersion());
+  char version[256] = {};
+  swe_version(version);
+  lines << "Swiss Ephemeris: " + QString::fromLatin1(version);
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  lines << program.fileName() + ", " + program.absolutePath() + ", " +
+               program.lastModified().toString(Qt::ISODate) + ", " + QCoreApplication::applicationVersion() + ", " +
+               QString::number(program.size()) + " bytes";
+  return lines.join("\r\n").toStdString();
+}
+
+std::string ReadTextFileAll() {
+  const std::optional<std::string> bytes = ReadWholeFile(MainSettingsPath());
+  return bytes ? Cp1252ToUtf8(*bytes) : std::string();
+}
+
+std::string SupportMailBody() {
+  const std::string rule(36, '=');
+  return "Dear Halcyra Technical Support,\r\n\r\nMy support query is...\r\n\r\n\r\n\r\n"
+         "To help us with our enquiries, please leave all of the following data unchanged.\r\n"
+         "=DIR" + rule + "\r\n" + FolderListText() + "\r\n=SYS" + rule + "\r\n" + BuildSystemInfoReport() +
+         "\r\n=INI" + rule + "\r\n" + ReadTextFileAll() + "\r\n=OTH" + rule + "\r\n" +
+         "Halcyra " + QCoreApplication::applicationVersion().toStdString() + "\r\n";
+}
+
 std::string SplashVersionText(const std::string& dotted) {
   // Each number as a plain decimal: "01" reads as 1.
   const QStringList parts = QString::fromStdString(dotted).split('.');
@@ -169,12 +283,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("About Halcyra");
   auto* layout = new QVBoxLayout(this);
   auto* picture = new QLabel(this);
-  QImage image(QSize(560, 240) * devicePixelRatioF(), QImage::Format_RGB32);
+  QImage image(QSize(560, 200) * devicePixelRatioF(), QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatioF());
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    PaintSky(p, QRectF(0, 0, 560, 240), SplashVersionText(Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1)));
+    PaintSky(p, QRectF(0, 0, 560, 200), SplashVersionText(Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1)));
   }
   picture->setPixmap(QPixmap::fromImage(image));
   picture->setAlignment(Qt::AlignCenter);
@@ -203,7 +317,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
       "(<a href=\"https://www.qt.io/\">qt.io</a>).</li>"
       "<li>Fonts: <b>Noto</b> fonts, under the SIL Open Font License 1.1.</li>"
       "</ul>");
-  credits->setMinimumHeight(170);
+  credits->setMinimumHeight(230);
   layout->addWidget(credits);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);

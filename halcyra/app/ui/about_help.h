@@ -24,6 +24,26 @@ bool OpenHelpPage(const std::string& page);
 // and line breaks in the text cannot cut the link short or add fields.
 QUrl MailtoUrl(const std::string& address, const std::string& subject, const std::string& body);
 
+// The mail link of the Help menu's mails: To, Cc ("CC:" entries) and Bcc ("BCC:" entries) from a
+// ';'-separated address list, every part fully encoded. A body of 1500 characters or more does not
+// travel in the link: `long_body` is set and the link carries a note to paste it instead.
+void SplitMailAddresses(const std::string& list, std::string& to, std::string& cc, std::string& bcc);
+QUrl MailLink(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses, bool& long_body);
+// Opens the mail link; a long body goes to the clipboard only when the user agrees to replace what
+// the clipboard holds (Cancel sends nothing).
+void SendMailByLink(const std::string& subject, const std::string& body, const std::string& attachments,
+                    const std::string& addresses);
+// The user's mail program when there is one (and "ForceWebEmail" is off), else the mail link.
+void SendMail(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses);
+
+// The support mail's report: the system, the program and its libraries, the folders and the
+// main settings file.
+std::string BuildSystemInfoReport();
+std::string ReadTextFileAll();
+std::string SupportMailBody();
+
 // A web address from outside (a downloaded file) is opened only when it is an https or http address
 // of `site` or one of its subdomains.
 bool IsAddressOfSite(const std::string& address, const std::string& site);

@@ -440,6 +440,20 @@ void MainWindow::BuildMenus() {
   connect(AddItem(help, "HelpEncylopediaSearch", "Search E&ncyclopedia for...", true), &QAction::triggered, this,
           [] { OpenHelpPage("encyclopedia.html"); });
   help->addSeparator();
+  connect(AddItem(help, "HelpUpdate", "&Visit Program Updates Webpage...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).resolved(QUrl("updates/"))); });
+  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [] {
+    SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
+  });
+  connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [] {
+    if (ShowMessage("Please note that although we cannot respond personally to suggestions, they will be read and "
+                    "noted by our development team.",
+                    kMbOkCancel | kMbIconInformation, "Halcyra") != kIdOk) {
+      return;
+    }
+    SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
+             MainSettings().SuggestAddress);
+  });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
   help->addSeparator();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +36,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -88,6 +91,69 @@ TEST(MailLinkTest, EveryReservedCharacterIsEncoded) {
   // The link keeps both fields whole: no "#" cut the body short into a fragment.
   EXPECT_FALSE(url.hasFragment());
   EXPECT_EQ(MailtoUrl("a@b.org", "", "").toEncoded(), "mailto:a%40b.org");
+}
+
+TEST(MailLinkTest, AddressesSplitIntoToCcAndBcc) {
+  std::string to, cc, bcc;
+  SplitMailAddresses(" a@x.org ; CC: b@y.org;bcc:c@z.org; d@x.org;", to, cc, bcc);
+  EXPECT_EQ(to, "a%40x.org,d%40x.org");
+  EXPECT_EQ(cc, "%20b%40y.org");  // the rest after "CC:", its blank included
+  EXPECT_EQ(bcc, "c%40z.org");
+  bool long_body = true;
+  const QUrl link = MailLink("Hi", "", "", "a@x.org;CC:b@y.org", long_body);
+  EXPECT_FALSE(long_body);
+  EXPECT_EQ(link.toEncoded(), "mailto:a%40x.org?Subject=Hi&Cc=b%40y.org");
+  // 1499 characters travel in the link; 1500 do not.
+  MailLink("Hi", std::string(1499, 'x'), "", "a@x.org", long_body);
+  EXPECT_FALSE(long_body);
+  const QUrl notice = MailLink("Hi", std::string(1500, 'x'), "/tmp/a.cht;/tmp/b.cht", "a@x.org", long_body);
+  EXPECT_TRUE(long_body);
+  const QString text = QUrl::fromPercentEncoding(notice.toEncoded());
+  EXPECT_TRUE(text.contains("Email body too big")) << text.toStdString();
+  EXPECT_TRUE(text.contains("/tmp/a.cht;/tmp/b.cht"));
+  EXPECT_FALSE(text.contains("xxxx"));
+}
+
+class MailSendingTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    auto backend = std::make_unique<RecordingMessageBackend>();
+    boxes_ = backend.get();
+    SetMessageBackend(std::move(backend));
+    SetUrlOpener([this](const QUrl& url) {
+      opened_.push_back(url);
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetUrlOpener({});
+    TempHomeTest::TearDown();
+  }
+  RecordingMessageBackend* boxes_ = nullptr;
+  std::vector<QUrl> opened_;
+};
+
+TEST_F(MailSendingTest, ALongBodyReplacesTheClipboardOnlyWithTheUsersLeave) {
+  QGuiApplication::clipboard()->setText("the user's own work");
+  const std::string body = SupportMailBody() + std::string(1500, '-');
+  boxes_->QueueAnswer(kIdCancel);
+  SendMailByLink("Tech Support", body, "", "support@example.org");
+  ASSERT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_NE(boxes_->shown[0].prompt.find("clipboard"), std::string::npos);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own work");
+  EXPECT_TRUE(opened_.empty());
+
+  boxes_->QueueAnswer(kIdOk);
+  SendMailByLink("Tech Support", body, "", "support@example.org");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), body);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].scheme(), "mailto");
+  // The report's sections are in the body.
+  for (const char* section : {"=DIR====", "=SYS====", "=INI====", "=OTH===="}) {
+    EXPECT_NE(body.find(section), std::string::npos) << section;
+  }
+  EXPECT_NE(body.find("Swiss Ephemeris: "), std::string::npos);
 }
 
 TEST(WebAddressTest, OnlyWebAddressesOfTheExpectedSiteAreOpened) {
