@@ -24,6 +24,7 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -442,6 +443,13 @@ void MainWindow::BuildMenus() {
   help->addSeparator();
   connect(AddItem(help, "HelpUpdate", "&Visit Program Updates Webpage...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).resolved(QUrl("updates/"))); });
+  connect(AddItem(help, "HelpCheckUpdate", "Check for &Updates on Web...", true), &QAction::triggered, this, [this] {
+    CheckForUpdates(this, [this] {
+      // Taking an update closes the program without the unsaved-charts question.
+      SkipUnsavedCheck = true;
+      close();
+    });
+  });
   connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [] {
     SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
   });

@@ -26,6 +26,7 @@
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/ui/update_check.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -154,6 +155,85 @@ TEST_F(MailSendingTest, ALongBodyReplacesTheClipboardOnlyWithTheUsersLeave) {
     EXPECT_NE(body.find(section), std::string::npos) << section;
   }
   EXPECT_NE(body.find("Swiss Ephemeris: "), std::string::npos);
+}
+
+class UpdateCheckTest : public MailSendingTest {
+ protected:
+  void SetUp() override {
+    MailSendingTest::SetUp();
+    ResetMainSettings();
+    InitFolders(0);
+    MakeFolderPath(FolderPath(kFolderSettings));
+    QCoreApplication::setApplicationVersion("2.1.5");
+  }
+  void TearDown() override {
+    SetUpdateDownloader({});
+    QCoreApplication::setApplicationVersion("");
+    ResetFolderTable();
+    ResetMainSettings();
+    MailSendingTest::TearDown();
+  }
+  // The server's version file, as the downloader would store it.
+  void Serve(const std::string& text) {
+    SetUpdateDownloader([this, text](const std::string& url, const std::string& local) {
+      requested_.push_back(url);
+      if (text.empty()) return false;
+      WriteFile(local.substr(home().size()), text);
+      return true;
+    });
+  }
+  std::vector<std::string> requested_;
+};
+
+TEST_F(UpdateCheckTest, TheFirstApplyingSectionIsOfferedAndOnlyPagesOfTheSiteOpen) {
+  const std::string path = home() + "/v.ini";
+  WriteFile("v.ini",
+            "[Program Update1]\nMajorRequired=2\nMinorRequired=0\nRevisionRequired=0\nMajor=2\nMinor=1\n"
+            "Revision=5\nURL=https://halcyra.org/old\n"
+            "[Program Update2]\nMajorRequired=2\nMajor=2\nMinor=1\nRevision=6\nURL=https://halcyra.org/216\n"
+            "[Program Update3]\nMajorRequired=2\nMajor=2\nMinor=2\nURL=https://halcyra.org/220\n");
+  EXPECT_EQ(FindProgramUpdate(path, VersionNumber("2.1.5")), "https://halcyra.org/216");
+  EXPECT_EQ(FindProgramUpdate(path, VersionNumber("2.1.6")), "https://halcyra.org/220");
+  EXPECT_EQ(FindProgramUpdate(path, VersionNumber("2.2.0")), "");
+  EXPECT_EQ(FindProgramUpdate(path, VersionNumber("1.9.9")), "");
+
+  // Taken: the page opens and the program closes for the update. The file is asked for over https
+  // even when the setting says http.
+  MainSettings().UpdateAddress = "http://halcyra.org/updates/";
+  Serve(ReadFile(path));
+  bool exited = false;
+  boxes_->QueueAnswer(kIdOk);
+  CheckForUpdates(nullptr, [&] { exited = true; });
+  ASSERT_EQ(requested_.size(), 1u);
+  EXPECT_EQ(requested_[0], "https://halcyra.org/updates/HY_Ver9.ini");
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString(), "https://halcyra.org/216");
+  EXPECT_TRUE(exited);
+
+  // A file that names a page elsewhere: nothing opens, the program goes on, the user is told.
+  opened_.clear();
+  exited = false;
+  Serve("[Program Update1]\nMajorRequired=1\nMajor=3\nURL=https://halcyra.org.example.net/patch.sh\n");
+  boxes_->QueueAnswer(kIdOk);
+  CheckForUpdates(nullptr, [&] { exited = true; });
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_FALSE(exited);
+  EXPECT_NE(boxes_->shown.back().prompt.find("was not opened"), std::string::npos);
+
+  // A major release: Cancel ends the check at once.
+  boxes_->shown.clear();
+  Serve("[Program]\nNextAvailable=1\nURL=https://halcyra.org/v3\n");
+  boxes_->QueueAnswer(kIdCancel);
+  CheckForUpdates(nullptr, {});
+  EXPECT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_TRUE(opened_.empty());
+
+  // A failed download offers the updates page.
+  Serve("");
+  boxes_->QueueAnswer(kIdOk);
+  CheckForUpdates(nullptr, {});
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString(), "https://halcyra.org/updates/");
 }
 
 TEST(WebAddressTest, OnlyWebAddressesOfTheExpectedSiteAreOpened) {
