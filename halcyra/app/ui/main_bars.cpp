@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -13,7 +15,11 @@
 #include <cmath>
 #include <map>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_record.h"
@@ -316,6 +322,36 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   }
   window->addToolBar(Qt::TopToolBarArea, now_bar_);
 
+  // The Current Settings panel: which files and options the next chart, report or page uses.
+  settings_bar_ = new QToolBar("Current Settings", window);
+  settings_bar_->setObjectName("PanelInfo");
+  auto* box = new QGroupBox("Current Settings", settings_bar_);
+  box->setObjectName("Info");
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(1);
+  const char* const labels[] = {"",
+                                "Displayed Points:", "Aspect Set:", "Aspected Points:", "Arabic Parts:",
+                                "Arabic Aspects:", "Fixed Stars:", "Star Aspects:", "Zodiac:",
+                                "Angle Progressions:", "Chart Database:", "Atlas:", "Screen Colors:",
+                                "Printer Colors:", "Print Queue Items:"};
+  for (int row = 1; row <= 14; ++row) {
+    const int column = row <= 7 ? 0 : 2;
+    const int line = (row - 1) % 7;
+    grid->addWidget(new QLabel(labels[row], box), line, column);
+    auto* value = new QLabel(box);
+    value->setObjectName(QString("Info%1").arg(row));
+    const char* colour = row <= 3 || row == 12 || row == 13 ? "rgb(0,0,128)" : row == 14 ? "rgb(128,0,128)" : "rgb(128,0,0)";
+    value->setStyleSheet(QString("color: %1").arg(colour));
+    grid->addWidget(value, line, column + 1);
+    settings_[static_cast<std::size_t>(row)] = value;
+  }
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  settings_bar_->addWidget(box);
+  RefreshSettingsPanel();
+
   planet_bar_ = new QToolBar("Planets", window);
   planet_bar_->setObjectName("Toolbar3");
   for (int p : {3, 1, 5, 6, 7, 8, 9, 10, 11, 12}) {
@@ -335,13 +371,45 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setMargin(2);
     planet_bar_->addWidget(label);
   }
+  // The planet bar along the bottom edge, the settings panel above it.
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
+  window->addToolBarBreak(Qt::BottomToolBarArea);
+  window->addToolBar(Qt::BottomToolBarArea, settings_bar_);
 }
 
 void MainBars::ShowBar(int bar, bool visible) {
   if (bar == 0) commands_->setVisible(visible);
   if (bar == 1) now_bar_->setVisible(visible);
+  if (bar == 2) settings_bar_->setVisible(visible);
   if (bar == 3) planet_bar_->setVisible(visible);
+}
+
+void MainBars::RefreshSettingsPanel() {
+  const MainSettingsRecord& m = MainSettings();
+  const PointSelectionState& points = PointSelections();
+  static const char* const kProgressions[] = {"", "SA in Long", "SA in RA", "Naibod in Long", "Naibod in RA",
+                                              "Mean Quotidian"};
+  const std::string values[] = {
+      "",
+      points.PointFileName + "  (" + std::to_string(points.DisplayedPoints.GeoCount) + " Points)",
+      AspectManager().BaseAspectFile(),
+      points.AspPntFileName,
+      m.PartsFileName,
+      AspectManager().PartFile(),
+      m.StarFileName,
+      AspectManager().StarFile(),
+      std::string(ZodiacName(CalcOptions().Ayanamsa)),
+      m.ProgAngles >= 1 && m.ProgAngles <= 5 ? kProgressions[m.ProgAngles] : "",
+      m.ChartFileName,
+      m.UseAtlas ? "Halcyra atlas (GeoNames)" : "Halcyra place files",
+      ColourSchemes()[0].Name,
+      ColourSchemes()[1].Name,
+      "0"};
+  for (int row = 1; row <= 14; ++row) {
+    QLabel* label = settings_[static_cast<std::size_t>(row)];
+    const QString text = Q(values[row]);
+    if (label->text() != text) label->setText(text);
+  }
 }
 
 void MainBars::SetIfChanged(int index, const QString& text) {
@@ -368,6 +436,7 @@ void MainBars::Tick(int ticks) {
   SetIfChanged(5, Q(ZoneText(place.Zone)));
   SetIfChanged(6, Q(place.Place + (place.Country.empty() ? "" : ", " + place.Country)));
   SetIfChanged(7, Q(FormatLatitude(place.Latitude) + "  " + FormatLongitude(place.Longitude)));
+  RefreshSettingsPanel();
   if (ticks % 30 == 0) RefreshPlanets(ticks % 150 == 0);
 }
 

@@ -55,7 +55,10 @@ class MainBars : public QObject {
   // (the Moon) and every 150 (all planets, phases and eclipses).
   void Tick(int ticks);
   void RefreshPlanets(bool all);
-  // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 3 planet bar.
+  // The fourteen rows of the Current Settings panel, written where a value changed.
+  void RefreshSettingsPanel();
+  QLabel* SettingValue(int row) const { return settings_[static_cast<std::size_t>(row)]; }
+  // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 2 current settings, 3 planet bar.
   void ShowBar(int bar, bool visible);
 
   QToolBar* Commands() const { return commands_; }
@@ -71,6 +74,8 @@ class MainBars : public QObject {
   QToolBar* commands_ = nullptr;
   QToolBar* now_bar_ = nullptr;
   QToolBar* planet_bar_ = nullptr;
+  QToolBar* settings_bar_ = nullptr;
+  std::array<QLabel*, 15> settings_{};
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;

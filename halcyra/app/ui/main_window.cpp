@@ -192,7 +192,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   });
   ApplyLoadedSettings();
   ApplyMenuState(LastMenuState());
-  resize(980, 620);
+  resize(1040, 760);  // room for the bars and the settings panel
   RestoreWindowPlacement(this, "MainMenu", 2);
   for (int i = 0; i < 5; ++i) {
     if (QAction* item = Action("mnuPrefView" + std::to_string(i))) {
@@ -421,7 +421,7 @@ void MainWindow::BuildMenus() {
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
                                       "View Vantor Latest"};
   for (int bar = 0; bar <= 4; ++bar) {
-    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 2 && bar != 4);
+    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 4);
     item->setCheckable(true);
     item->setChecked(true);
     connect(item, &QAction::toggled, this, [this, bar](bool on) {

@@ -27,6 +27,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/update_check.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -417,6 +418,10 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
   const QString eclipses = bars->Eclipses()->toolTip();
   EXPECT_EQ(eclipses.count("Solar") + eclipses.count("Lunar"), 2) << eclipses.toStdString();
   EXPECT_TRUE(bars->Phases()->toolTip().contains("Moon"));
+  // The Current Settings panel names the files and options in force.
+  EXPECT_TRUE(bars->SettingValue(1)->text().startsWith("plan&ch  (")) << bars->SettingValue(1)->text().toStdString();
+  EXPECT_EQ(bars->SettingValue(10)->text().toStdString(), MainSettings().ChartFileName);
+  EXPECT_EQ(bars->SettingValue(8)->text().toStdString(), std::string(ZodiacName(1)));
   // One tick later the counter stands at 1: no second full refresh, the texts stay.
   EXPECT_EQ(w.MainTimerTicks, 1);
 
