@@ -450,7 +450,15 @@ void MainWindow::BuildMenus() {
       close();
     });
   });
-  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [] {
+  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [this] {
+    if (ShowMessage("If you have a technical problem, then it is advisable to ensure that you have the latest "
+                    "available program version.\r\n\r\nWould you like to run an automatic check to see if an "
+                    "update is available? (An internet connection is required for this.)\r\n\r\nChoose YES to "
+                    "check for updates now.\r\n\r\nChoose NO to proceed with obtaining technical support by email.",
+                    kMbYesNo | kMbIconQuestion, "Halcyra") == kIdYes) {
+      Action("HelpCheckUpdate")->trigger();
+      return;
+    }
     SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
   });
   connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [] {
