@@ -271,6 +271,24 @@ std::string StationNotice(int point, int zodiac, double jd_ut, double speed, flo
   return text;
 }
 
+std::string IngressNotice(int point, double longitude, double jd, double latitude, double longitude_west,
+                          float zone_hours) {
+  const int sign = SignOfLongitude(longitude);  // 1..12
+  const int next = sign % 12 + 1;
+  std::string text;
+  double found = 0;
+  if (SearchPointLongitudeTime(point, jd, (sign - 1) * 30.0, -1, 0, false, latitude, longitude_west, found, -1) &&
+      found != 0) {
+    text = "Entered " + SignNames()[static_cast<std::size_t>(sign - 1)] + " " + EventText(found, jd, zone_hours, true);
+  }
+  if (SearchPointLongitudeTime(point, jd, (sign % 12) * 30.0, 1, 0, false, latitude, longitude_west, found, -1) &&
+      found != 0) {
+    if (!text.empty()) text += "\n";
+    text += "Enters " + SignNames()[static_cast<std::size_t>(next - 1)] + " " + EventText(found, jd, zone_hours, true);
+  }
+  return text;
+}
+
 std::string EclipseNotice(double jd_ut, float zone_hours) {
   std::string text;
   for (bool before : {true, false}) {
@@ -470,6 +488,7 @@ void MainBars::RefreshPlanets(bool all) {
     const std::string title = name + " in " + SignNames()[static_cast<std::size_t>(SignOfLongitude(lon) - 1)];
     std::string body;
     if (p >= 5) body = StationNotice(p, zodiac, jd_ut, speed, zone);
+    if (p == 1 || p == 3) body = IngressNotice(p, lon, jd, place.Latitude, place.Longitude, zone);
     label->setToolTip(Q("<b>" + title + "</b>" + (body.empty() ? "" : "<br>")) +
                       Q(body).toHtmlEscaped().replace("\n", "<br>"));
   }

@@ -42,6 +42,9 @@ std::string NowDateText(int day, int month, int year, bool month_first);
 // The tooltip lines of a planet's stations around `jd` (universal time): "Went Direct ...",
 // "Goes Retro ..."; empty when the station data has none.
 std::string StationNotice(int point, int zodiac, double jd_ut, double speed, float zone_hours);
+// The Sun's or Moon's entry into its present sign and into the next one ("Entered ...", "Enters ...").
+std::string IngressNotice(int point, double longitude, double jd, double latitude, double longitude_west,
+                          float zone_hours);
 // The nearest eclipses before and after `jd_ut`, one line each.
 std::string EclipseNotice(double jd_ut, float zone_hours);
 

@@ -415,6 +415,10 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
   // The notices: the stations of Mercury and the eclipses on either side of today.
   const QString mercury = bars->PanelPlanet(5)->toolTip();
   EXPECT_TRUE(mercury.contains("Went ") && mercury.contains("Goes ")) << mercury.toStdString();
+  for (int p : {1, 3}) {
+    const QString ingress = bars->PanelPlanet(p)->toolTip();
+    EXPECT_TRUE(ingress.contains("Entered ") && ingress.contains("Enters ")) << ingress.toStdString();
+  }
   const QString eclipses = bars->Eclipses()->toolTip();
   EXPECT_EQ(eclipses.count("Solar") + eclipses.count("Lunar"), 2) << eclipses.toStdString();
   EXPECT_TRUE(bars->Phases()->toolTip().contains("Moon"));
