@@ -98,5 +98,50 @@ def main():
                     f",{day_night},\"{name}\",\"{abbrev}\"\n")
 
 
+# The traditional degree tables, one 5-byte record per degree from 0 Aries: the Egyptian term ruler,
+# the face (Chaldean decanate) ruler, and the day, night and participating triplicity rulers.
+SA, JU, MA, SU, VE, ME, MO = 9, 8, 7, 3, 6, 5, 1
+TERMS = [[(JU, 6), (VE, 6), (ME, 8), (MA, 5), (SA, 5)], [(VE, 8), (ME, 6), (JU, 8), (SA, 5), (MA, 3)],
+         [(ME, 6), (JU, 6), (VE, 5), (MA, 7), (SA, 6)], [(MA, 7), (VE, 6), (ME, 6), (JU, 7), (SA, 4)],
+         [(JU, 6), (VE, 5), (SA, 7), (ME, 6), (MA, 6)], [(ME, 7), (VE, 10), (JU, 4), (MA, 7), (SA, 2)],
+         [(SA, 6), (ME, 8), (JU, 7), (VE, 7), (MA, 2)], [(MA, 7), (VE, 4), (ME, 8), (JU, 5), (SA, 6)],
+         [(JU, 12), (VE, 5), (ME, 4), (SA, 5), (MA, 4)], [(ME, 7), (JU, 7), (VE, 8), (SA, 4), (MA, 4)],
+         [(ME, 7), (VE, 6), (JU, 7), (MA, 5), (SA, 5)], [(VE, 12), (JU, 4), (ME, 3), (MA, 9), (SA, 2)]]
+FACES = [MA, SU, VE, ME, MO, SA, JU]
+TRIPLICITIES = [(SU, JU, SA), (VE, MO, MA), (SA, ME, JU), (VE, MA, MO)]  # fire, earth, air, water
+
+
+def degree_dignities(path):
+    with open(path, "wb") as f:
+        for sign in range(12):
+            rulers = [p for p, width in TERMS[sign] for _ in range(width)]
+            assert len(rulers) == 30
+            for d in range(30):
+                face = FACES[(sign * 3 + d // 10) % 7]
+                f.write(bytes([rulers[d], face, *TRIPLICITIES[sign % 4]]))
+
+
+def weights(path):
+    # The default weights, written out so that users can see and change them.
+    w = [0] * 100
+    for p in (1, 2, 3, 22, 23):
+        w[p - 1] = 3
+    for p in (5, 6, 7):
+        w[p - 1] = 2
+    for p in range(8, 13):
+        w[p - 1] = 1
+    with open(path, "w", encoding="cp1252", newline="\r\n") as f:
+        for row in range(10):
+            f.write(",".join(str(x) for x in w[row * 10:row * 10 + 10]) + "\n")
+
+
+def more():
+    degree_dignities(os.path.join(ROOT, "..", "degdig2.fil"))
+    weights(os.path.join(SETTINGS, "Weights.fil"))
+    # The Utilities menu starts empty; the user adds programs to it.
+    open(os.path.join(SETTINGS, "Halcyra9.mnu"), "w").close()
+
+
 if __name__ == "__main__":
     main()
+    more()

@@ -18,6 +18,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Halcyra");
+  QApplication::setApplicationVersion(HALCYRA_VERSION);
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
 
   // Each argument stays one item of the command line, however many blanks its path holds.

@@ -112,6 +112,25 @@ void LoadRulerships() {
   t.RulershipLevel = MainSettings().RulershipLevel;
   if (t.RulershipLevel < 1 || t.RulershipLevel > static_cast<int>(t.Sets.size())) t.RulershipLevel = 1;
 
+  // Degree dignities: a short or damaged file keeps the degrees read before the bad record.
+  t.DegreeDignities = {};
+  const std::string dignity_path = FolderPath(kFolderProgram) + "degdig2.fil";
+  const std::optional<std::string> dignities =
+      QFileInfo(QString::fromStdString(dignity_path)).isFile() ? ReadWholeFile(dignity_path) : std::nullopt;
+  bool dignities_whole = dignities.has_value();
+  for (std::size_t d = 1; d <= 360 && dignities_whole; ++d) {
+    if (dignities->size() < d * 5 || (*dignities)[(d - 1) * 5] == '\0') {
+      dignities_whole = false;
+      break;
+    }
+    for (std::size_t f = 0; f < 5; ++f) {
+      t.DegreeDignities[d][f] = static_cast<unsigned char>((*dignities)[(d - 1) * 5 + f]);
+    }
+  }
+  if (!dignities_whole) {
+    ShowMessage("Bad file found 'degdig2.fil' in Halcyra system folder", kMbIconStop, "Halcyra");
+  }
+
   SetSignRulerSource([](int sign, int scheme) {
     const auto& sets = RulershipTables().Sets;
     if (sign < 1 || sign > 12 || sets.empty()) return 0;

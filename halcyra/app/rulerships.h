@@ -20,6 +20,9 @@ struct RulershipTablesRecord {
   std::vector<RulershipSet> Sets;        // set k at index k - 1
   int RulershipLevel = 1;                // the set in use
   std::array<int, 100> PointWeights{};   // weight of point p at index p - 1
+  // Per degree 1..360 (1 = the first degree of Aries) five point codes: term ruler, face ruler,
+  // day, night and participating triplicity rulers ("degdig2.fil" of the program data folder).
+  std::array<std::array<int, 5>, 361> DegreeDignities{};
 };
 RulershipTablesRecord& RulershipTables();
 void ResetRulershipTables();
@@ -29,7 +32,7 @@ RulershipSet ModernRulershipSet();
 
 // Weights (defaults, then "Weights.fil" of the Settings folder) and the rulership sets of
 // "rulers2.fil" (Settings folder, 163-byte records), or the "Modern" set with a message when that
-// file cannot be read. Registers the sign rulers with the engine.
+// file cannot be read, and the degree dignities. Registers the sign rulers with the engine.
 void LoadRulerships();
 // "Weights.fil": up to 100 whole numbers separated by commas or line breaks, over the current ones.
 void LoadWeightsFile();

@@ -29,7 +29,14 @@ class RulershipsTest : public test::TempHomeTest {
     ResetFolderTable();
     TempHomeTest::TearDown();
   }
+  void InstallShippedDignities(std::size_t bytes) {
+    const std::string whole = ReadFile(test::SourceDataDir() + "degdig2.fil");
+    // A program folder of the test's own, so that a short copy can be tried.
+    WriteFile("prog/degdig2.fil", whole.substr(0, bytes));
+    SetFolderPath(kFolderProgram, JoinFolderPath(home(), "prog/"));
+  }
   void InstallShippedRulers() {
+    InstallShippedDignities(1800);
     WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "rulers2.fil",
               ReadFile(test::SourceDataDir() + "defaults/Settings/rulers2.fil"));
   }
@@ -67,6 +74,39 @@ TEST_F(RulershipsTest, AnUnreadableFileGivesTheModernSetWithAMessage) {
   ASSERT_EQ(RulershipTables().Sets.size(), 1u);
   EXPECT_EQ(RulershipTables().Sets[0].SignRulers, ModernRulershipSet().SignRulers);
   EXPECT_EQ(SignRulerOf(11, 1), 10);  // Aquarius: Uranus
+}
+
+TEST_F(RulershipsTest, ShippedDegreeDignitiesFollowTheTraditionalTables) {
+  InstallShippedRulers();
+  WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "Weights.fil",
+            ReadFile(test::SourceDataDir() + "defaults/Settings/Weights.fil"));
+  LoadRulerships();
+  EXPECT_TRUE(messages().shown.empty());
+  const auto& d = RulershipTables().DegreeDignities;
+  // Degree 1 is 0 Aries: Jupiter's term, Mars' face, fire triplicity Sun, Jupiter, Saturn.
+  EXPECT_EQ(d[1], (std::array<int, 5>{8, 7, 3, 8, 9}));
+  EXPECT_EQ(d[7][0], 6);     // 6 Aries: Venus' term
+  EXPECT_EQ(d[11][1], 3);    // 10 Aries: the Sun's face
+  EXPECT_EQ(d[31][0], 6);    // 0 Taurus: Venus' term; earth triplicity
+  EXPECT_EQ(d[31][2], 6);
+  EXPECT_EQ(d[31][3], 1);
+  EXPECT_EQ(d[360], (std::array<int, 5>{9, 7, 6, 7, 1}));  // 29 Pisces: Saturn's term, Mars' face; water
+  // The shipped weights are the defaults written out.
+  EXPECT_EQ(RulershipTables().PointWeights[0], 3);
+  EXPECT_EQ(RulershipTables().PointWeights[4], 2);
+  EXPECT_EQ(RulershipTables().PointWeights[21], 3);
+  EXPECT_EQ(RulershipTables().PointWeights[12], 0);
+}
+
+TEST_F(RulershipsTest, AShortDegreeDignityFileKeepsTheDegreesReadAndSaysSo) {
+  InstallShippedRulers();
+  InstallShippedDignities(359 * 5);
+  LoadRulerships();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt, "Bad file found 'degdig2.fil' in Halcyra system folder");
+  EXPECT_EQ(RulershipTables().DegreeDignities[359][0], 9);
+  EXPECT_EQ(RulershipTables().DegreeDignities[360][0], 0);
+  EXPECT_EQ(RulershipTables().Sets.size(), 2u);  // the rulerships are untouched
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
+#include "halcyra/app/rays_table.h"
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
@@ -321,6 +322,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   LoadRulerships();
+  InitColourDefaults();
   // The research modifiers name the rulership sets loaded: "<set> Ruler of" for sets 1 to 4.
   const auto& sets = RulershipTables().Sets;
   for (std::size_t k = 0; k < 4 && k < sets.size(); ++k) {

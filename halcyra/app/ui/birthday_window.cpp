@@ -1,6 +1,7 @@
 #include "halcyra/app/ui/birthday_window.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,7 +52,7 @@ BirthdayWindow::BirthdayWindow(bool current_only, QWidget* parent) : QDialog(par
   lstReminders_->setObjectName("lstReminders");
   lstReminders_->setRootIsDecorated(false);
   lstReminders_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lstReminders_->setHeaderLabels({"Name", "Birthday", "Days", "Chart File"});
+  lstReminders_->setHeaderLabels({"Name", "Birthday", "Days", "Chart File", "Age"});
   lstReminders_->header()->setStretchLastSection(true);
   main->addWidget(lstReminders_, 1);
   auto* days = new QHBoxLayout;
@@ -134,8 +135,14 @@ void BirthdayWindow::FillList() {
                      : r.days < 0 ? QString("%1 days ago").arg(-r.days)
                                   : QString("in %1 days").arg(r.days));
     item->setText(3, Q(FileNamePart(r.entry.ChartFile)));
+    item->setText(4, QString("%1yo").arg(AgeAtBirthday(r.entry.BirthDate, today, r.days)));
     item->setData(0, Qt::UserRole, Q(r.section));
   }
+}
+
+int AgeAtBirthday(const DateTimeRecord& birth, const DateTimeRecord& today, int days_away) {
+  const QDate birthday = QDate(today.Year, today.Month, today.Day).addDays(days_away);
+  return birthday.year() - birth.Year;
 }
 
 std::vector<std::string> BirthdayWindow::SelectedSections() const {

@@ -14,6 +14,8 @@ class QTreeWidget;
 
 namespace hy {
 
+struct DateTimeRecord;
+
 class BirthdayWindow : public QDialog {
   Q_OBJECT
  public:
@@ -36,6 +38,10 @@ class BirthdayWindow : public QDialog {
   QSpinBox* txtOverdue_ = nullptr;
   QCheckBox* chkStartup_ = nullptr;
 };
+
+// The age reached on the birthday `days_away` days from `today` (negative: one already passed):
+// the years from the birth to that birthday, not the age today.
+int AgeAtBirthday(const DateTimeRecord& birth, const DateTimeRecord& today, int days_away);
 
 // The main window's Birthdays command: the window with every reminder, or a message when there is none.
 void ShowBirthdayReminders(QWidget* parent, bool current_only);

@@ -14,13 +14,18 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/outside_programs.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -37,6 +42,7 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartfiles/ui/chart_listing_print.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/ui/comment_editor.h"
 #include "halcyra/chartfiles/ui/email_options_dialog.h"
@@ -173,6 +179,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
@@ -207,8 +214,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   });
   ApplyLoadedSettings();
   ApplyMenuState(LastMenuState());
-  resize(980, 620);
+  resize(1040, 760);  // room for the bars and the settings panel
   RestoreWindowPlacement(this, "MainMenu", 2);
+  for (int i = 0; i < 5; ++i) {
+    if (QAction* item = Action("mnuPrefView" + std::to_string(i))) {
+      item->setChecked(ReadFormNumber("MainMenu", "ViewItem" + std::to_string(i), "", -1) != 0);
+    }
+  }
   main_window_ready_ = true;
 }
 
@@ -454,9 +466,67 @@ void MainWindow::BuildMenus() {
   save_settings->setCheckable(true);
   connect(save_settings, &QAction::triggered, this,
           [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
+  prefs->addSeparator();
+  // The bars the user shows or hides; kept with the window's placement.
+  const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
+                                      "View Vantor Latest"};
+  for (int bar = 0; bar <= 4; ++bar) {
+    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 4);
+    item->setCheckable(true);
+    item->setChecked(true);
+    connect(item, &QAction::toggled, this, [this, bar](bool on) {
+      if (bars_) bars_->ShowBar(bar, on);
+    });
+  }
 
+  BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
-  AddItem(help, "About", "&About Halcyra", false);
+  help->setObjectName("HelpMenu");
+  connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
+          [] { OpenHelpPage("index.html"); });
+  connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("index.html"); });
+  connect(AddItem(help, "HelpEncylopedia", "&Encyclopedia...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("encyclopedia.html"); });
+  connect(AddItem(help, "HelpEncylopediaSearch", "Search E&ncyclopedia for...", true), &QAction::triggered, this,
+          [] { OpenHelpPage("encyclopedia.html"); });
+  help->addSeparator();
+  connect(AddItem(help, "HelpUpdate", "&Visit Program Updates Webpage...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).resolved(QUrl("updates/"))); });
+  connect(AddItem(help, "HelpCheckUpdate", "Check for &Updates on Web...", true), &QAction::triggered, this, [this] {
+    CheckForUpdates(this, [this] {
+      // Taking an update closes the program without the unsaved-charts question.
+      SkipUnsavedCheck = true;
+      close();
+    });
+  });
+  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [this] {
+    if (ShowMessage("If you have a technical problem, then it is advisable to ensure that you have the latest "
+                    "available program version.\r\n\r\nWould you like to run an automatic check to see if an "
+                    "update is available? (An internet connection is required for this.)\r\n\r\nChoose YES to "
+                    "check for updates now.\r\n\r\nChoose NO to proceed with obtaining technical support by email.",
+                    kMbYesNo | kMbIconQuestion, "Halcyra") == kIdYes) {
+      Action("HelpCheckUpdate")->trigger();
+      return;
+    }
+    SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
+  });
+  connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [] {
+    if (ShowMessage("Please note that although we cannot respond personally to suggestions, they will be read and "
+                    "noted by our development team.",
+                    kMbOkCancel | kMbIconInformation, "Halcyra") != kIdOk) {
+      return;
+    }
+    SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
+             MainSettings().SuggestAddress);
+  });
+  connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
+  help->addSeparator();
+  connect(AddItem(help, "About", "&About Halcyra", true), &QAction::triggered, this, [this] {
+    AboutWindow about(this);
+    about.exec();
+  });
 
   QMenu* debug = menuBar()->addMenu("Debug");
   debug->setObjectName("mnuDebug");
@@ -465,6 +535,37 @@ void MainWindow::BuildMenus() {
 
   for (const char* name : kChartItems) {
     if (QAction* a = Action(name)) chart_items_.push_back(a);
+  }
+}
+
+void MainWindow::BuildUtilitiesMenu() {
+  QMenu* utilities = menuBar()->addMenu("&Utilities");
+  utilities->setObjectName("Utilities");
+  connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
+          [this] { ShowBirthdayReminders(this, false); });
+  AddItem(utilities, "UtilImport", "&Import Charts and Settings...", false);
+  connect(AddItem(utilities, "UtilBackupCharts", "&Backup Chart Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, true); });
+  connect(AddItem(utilities, "UtilBackup", "Backup All &User Files...", true), &QAction::triggered, this,
+          [this] { RunBackupChartFiles(this, false); });
+  connect(AddItem(utilities, "UtilFolder", "&Open User Files Folder...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderUserFiles)))); });
+  connect(AddItem(utilities, "UtilSwissFolder", "Open &SwissEph Files Folder...", true), &QAction::triggered, this,
+          [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderSwissEph)))); });
+  utilities->addSeparator();
+  AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", false);
+  AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", false);
+  utilities->addSeparator();
+  // The menu editor is a program of its own; the item works once it is installed beside this one.
+  const std::string editor = JoinPath(Startup().ProgramFolder, "listorel");
+  connect(AddItem(utilities, "Utility1", "&Assign to Menu...", FileExists(editor)), &QAction::triggered, this,
+          [editor] { LaunchProgram({editor, {}}); });
+  int index = 1;
+  for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
+    ++index;
+    const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, Startup().ProgramFolder);
+    connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
+            &QAction::triggered, this, [launch] { LaunchProgram(launch); });
   }
 }
 
@@ -874,6 +975,9 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
 void MainWindow::TimerTick() {
   if (!main_window_ready_) return;
   ++tick_count_;
+  // The bars of the moment; the planet bar every minute (the Moon) and every five minutes (all).
+  if (bars_) bars_->Tick(MainTimerTicks);
+  MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
   if (handover_) {
     for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
   }
@@ -913,7 +1017,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();
   SaveWindowPlacement(this, "MainMenu");
-  for (int i = 0; i < 5; ++i) SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), -1);
+  for (int i = 0; i < 5; ++i) {
+    const QAction* item = Action("mnuPrefView" + std::to_string(i));
+    SaveFormNumber("MainMenu", "ViewItem" + std::to_string(i), !item || item->isChecked() ? -1 : 0);
+  }
   FreeLanguageDLL();
   event->accept();
 }

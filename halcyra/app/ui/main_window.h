@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace hy {
 
 class ChartListView;
+class MainBars;
 class InstanceHandover;
 
 // Chart > New opens the chart-entry dialog through this; unset, a small built-in form is used.
@@ -75,6 +76,9 @@ class MainWindow : public QMainWindow {
   QAction* Action(const std::string& name) const;
   ChartListView* ChartList() const { return list_; }
   QTreeWidget* Preview() const { return preview_; }
+  MainBars* Bars() const { return bars_; }
+  // The timer's tick counter (other windows set it to 150 to have the planet bar redone at once).
+  int MainTimerTicks = 0;
 
   // Enables the commands that need a calculated chart (features not built stay disabled).
   void ApplyMenuState(bool enabled);
@@ -92,6 +96,7 @@ class MainWindow : public QMainWindow {
   QAction* AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
                    const QKeySequence& shortcut = QKeySequence());
   void BuildMenus();
+  void BuildUtilitiesMenu();
   void ShowCurrentChartPreview(int chart_id);
   void ReselectCurrentChart();
   void ChartCreate();
@@ -120,6 +125,7 @@ class MainWindow : public QMainWindow {
   QLabel* status_ = nullptr;
   QTimer* timer_ = nullptr;
   InstanceHandover* handover_ = nullptr;
+  MainBars* bars_ = nullptr;
   std::map<std::string, QAction*> actions_;
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;

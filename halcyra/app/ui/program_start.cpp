@@ -8,12 +8,17 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 #include <QPointer>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
@@ -105,6 +110,15 @@ void InstallSubsidiaryCharts() {
 
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
                                              std::string* stop_message, bool show) {
+  // The splash stays up while the tables and settings are built, at least half a second.
+  std::unique_ptr<SplashWindow> splash;
+  QElapsedTimer splash_clock;
+  if (show) {
+    splash = std::make_unique<SplashWindow>(SplashVersionText(QCoreApplication::applicationVersion().toStdString()));
+    splash->show();
+    splash_clock.start();
+    QApplication::processEvents();
+  }
   const StartupResult result = RunStartupSteps(command_line);
   if (result.outcome == StartupOutcome::kStop) {
     if (stop_message) *stop_message = result.message;
@@ -198,7 +212,14 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
+  if (splash) {
+    while (splash_clock.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
   if (show) window->show();
+  if (splash) {
+    // The splash goes a second after it came up, or at once when the start-up took longer.
+    QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), splash.release(), &QObject::deleteLater);
+  }
   QApplication::processEvents();
 
   // File names on this system are case-sensitive: the chart commands get the line as typed.

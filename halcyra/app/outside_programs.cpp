@@ -1,0 +1,131 @@
+#include "halcyra/app/outside_programs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+
+namespace hy {
+namespace {
+
+ProgramLauncher& Launcher() {
+  static ProgramLauncher launcher;
+  return launcher;
+}
+
+// The fields of the file in order: commas and line breaks end a field; double quotes keep both.
+std::vector<std::string> Fields(const std::string& text, bool& last_complete) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"') quoted = false;
+      else field += c;
+      continue;
+    }
+    if (c == '"') {
+      quoted = true;
+      any = true;
+    } else if (c == ',' || c == '\n') {
+      fields.push_back(TrimBlanks(field));
+      field.clear();
+      any = false;
+    } else if (c != '\r') {
+      field += c;
+      any = any || c != ' ';
+    }
+  }
+  last_complete = !quoted;
+  if (any || !TrimBlanks(field).empty()) fields.push_back(TrimBlanks(field));
+  return fields;
+}
+
+}  // namespace
+
+std::vector<UtilityMenuEntry> ReadUtilitiesMenuFile(const std::string& path) {
+  std::vector<UtilityMenuEntry> entries;
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return entries;
+  // Entries are read line by line so that a blank line between entries does not shift the fields.
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  const std::string text = Cp1252ToUtf8(*bytes);
+  while (start < text.size()) {
+    std::size_t end = start;
+    bool quoted = false;
+    while (end < text.size() && (quoted || text[end] != '\n')) {
+      if (text[end] == '"') quoted = !quoted;
+      ++end;
+    }
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (TrimBlanksAndTabs(line).empty()) continue;
+    bool complete = true;
+    for (std::string& f : Fields(line, complete)) fields.push_back(std::move(f));
+    if (!complete) break;
+  }
+  for (std::size_t i = 0; i + 3 <= fields.size(); i += 3) {
+    entries.push_back({fields[i], fields[i + 1], fields[i + 2]});
+  }
+  return entries;
+}
+
+std::vector<UtilityMenuEntry> LoadUtilitiesMenu() {
+  const std::string path = FolderPath(kFolderSettings) + "Halcyra9.mnu";
+  if (!EnsureUserFile("Halcyra9.mnu", kFolderSettings)) {
+    if (ShowMessage("Missing File: " + path + "\r\n\r\nThis may indicate a problem with your Halcyra installation."
+                    "\r\n\r\nHide this warning in future?",
+                    kMbYesNo, "Missing File") == kIdYes) {
+      MakeFolderPath(FolderPath(kFolderSettings));
+      QFile empty(QString::fromStdString(path));
+      if (empty.open(QIODevice::WriteOnly)) empty.close();
+    }
+    return {};
+  }
+  return ReadUtilitiesMenuFile(MatchFileNameNoCase(path));
+}
+
+ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder) {
+  QString program = QString::fromStdString(text);
+  program.remove("%U");
+  program = program.trimmed();
+  program.replace("%S", QString::fromStdString(FolderPath(kFolderProgram)));
+  std::string resolved = program.toStdString();
+  if (!resolved.empty() && resolved.find('/') == std::string::npos && !program_folder.empty()) {
+    const std::string own = JoinPath(program_folder, resolved);
+    if (FileExists(own)) resolved = own;
+  }
+  return {resolved, {}};
+}
+
+void SetProgramLauncher(ProgramLauncher launcher) { Launcher() = std::move(launcher); }
+
+bool LaunchProgram(const ProgramLaunch& launch) {
+  bool started = false;
+  if (Launcher()) {
+    started = Launcher()(launch);
+  } else if (!launch.Program.empty()) {
+    QStringList arguments;
+    for (const std::string& a : launch.Arguments) arguments << QString::fromStdString(a);
+    started = QProcess::startDetached(QString::fromStdString(launch.Program), arguments);
+  }
+  if (!started) {
+    std::string parameters;
+    for (const std::string& a : launch.Arguments) parameters += (parameters.empty() ? "" : " ") + a;
+    ShowMessage("Unable to launch application.\r\n\r\nApplication: " + launch.Program +
+                    "\r\nParameters: " + parameters,
+                kMbIconExclamation, "Halcyra");
+  }
+  return started;
+}
+
+}  // namespace hy

@@ -1,0 +1,42 @@
+#pragma once
+// Outside programs started from the menus: the entries of the Utilities menu file "Halcyra9.mnu"
+// and the way every outside program is started, as a program and a list of arguments, never as a
+// command line that a shell would split.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hy {
+
+struct UtilityMenuEntry {
+  std::string Program;  // as written in the file: a program, with or without a folder
+  std::string Caption;  // the menu text, "&" before the access key
+  std::string Help;     // read with the entry, not shown
+};
+
+// Reads the entries of a Utilities menu file: three comma-separated fields each (double quotes
+// keep commas in a field), normally one entry per line. An entry cut short by the end of the file
+// is left out; the entries before it are kept.
+std::vector<UtilityMenuEntry> ReadUtilitiesMenuFile(const std::string& path);
+
+// The entries of the Settings folder's "Halcyra9.mnu" (the shipped empty copy when it is missing).
+// A file that is still missing asks once whether to stop warning; Yes leaves an empty file.
+std::vector<UtilityMenuEntry> LoadUtilitiesMenu();
+
+struct ProgramLaunch {
+  std::string Program;
+  std::vector<std::string> Arguments;
+};
+
+// The program of a Utilities entry: "%U" removed and the rest trimmed, "%S" replaced by the program
+// data folder; a bare name is taken from the program's own folder when it is there, and otherwise
+// left for the system's search path.
+ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder);
+
+// Starts a program without waiting for it. Installable so that tests record the launch.
+using ProgramLauncher = std::function<bool(const ProgramLaunch& launch)>;
+void SetProgramLauncher(ProgramLauncher launcher);
+// False, after "Unable to launch application." with the program and its arguments, on failure.
+bool LaunchProgram(const ProgramLaunch& launch);
+
+}  // namespace hy

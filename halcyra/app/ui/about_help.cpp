@@ -1,0 +1,329 @@
+#include "halcyra/app/ui/about_help.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/foundation/settings_files.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+
+#include <swephexp.h>
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+
+namespace hy {
+namespace {
+
+UrlOpener& Opener() {
+  static UrlOpener opener;
+  return opener;
+}
+
+// Percent-encodes everything but the unreserved characters.
+QString Encode(const std::string& text) {
+  return QString::fromLatin1(QByteArray::fromStdString(text).toPercentEncoding());
+}
+
+void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
+  QLinearGradient sky(r.topLeft(), r.bottomLeft());
+  sky.setColorAt(0, QColor(12, 18, 48));
+  sky.setColorAt(1, QColor(40, 30, 90));
+  p.fillRect(r, sky);
+  // A few stars, placed by a fixed rule so that every start looks the same.
+  p.setPen(Qt::NoPen);
+  for (int i = 0; i < 90; ++i) {
+    const double x = std::fmod(i * 97.31, r.width());
+    const double y = std::fmod(i * 53.17 + i * i * 0.7, r.height());
+    p.setBrush(QColor(255, 255, 255, 80 + (i * 37) % 170));
+    p.drawEllipse(QPointF(x, y), 0.8 + (i % 3) * 0.5, 0.8 + (i % 3) * 0.5);
+  }
+  // The wheel: twelve sectors around a golden centre.
+  const QPointF c(r.width() * 0.72, r.height() * 0.5);
+  const double radius = r.height() * 0.36;
+  p.setPen(QPen(QColor(214, 170, 60), 3));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, radius, radius);
+  p.drawEllipse(c, radius * 0.78, radius * 0.78);
+  p.setPen(QPen(QColor(214, 170, 60, 160), 1.5));
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * M_PI / 6;
+    p.drawLine(QPointF(c.x() + radius * 0.78 * std::cos(a), c.y() + radius * 0.78 * std::sin(a)),
+               QPointF(c.x() + radius * std::cos(a), c.y() + radius * std::sin(a)));
+  }
+  QRadialGradient sun(c, radius * 0.3);
+  sun.setColorAt(0, QColor(255, 230, 150));
+  sun.setColorAt(1, QColor(214, 140, 30, 0));
+  p.setPen(Qt::NoPen);
+  p.setBrush(sun);
+  p.drawEllipse(c, radius * 0.3, radius * 0.3);
+
+  QFont title("Noto Serif");
+  title.setPixelSize(static_cast<int>(r.height() * 0.13));
+  title.setBold(true);
+  title.setItalic(true);
+  p.setFont(title);
+  p.setPen(QColor(255, 170, 0));
+  p.drawText(QRectF(r.width() * 0.06, r.height() * 0.28, r.width() * 0.5, r.height() * 0.2),
+             Qt::AlignLeft | Qt::AlignVCenter, "Halcyra");
+  QFont text("Noto Serif");
+  text.setPixelSize(static_cast<int>(r.height() * 0.05));
+  text.setBold(true);
+  text.setItalic(true);
+  p.setFont(text);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(r.width() * 0.06, r.height() * 0.5, r.width() * 0.5, r.height() * 0.08),
+             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(version));
+  QFont small("Noto Sans");
+  small.setPixelSize(static_cast<int>(r.height() * 0.03));
+  p.setFont(small);
+  p.setPen(QColor(200, 200, 230));
+  p.drawText(QRectF(r.width() * 0.06, r.height() * 0.84, r.width() * 0.6, r.height() * 0.08),
+             Qt::AlignLeft | Qt::AlignVCenter, "Astrology for professionals");
+}
+
+}  // namespace
+
+void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
+
+bool OpenUrl(const QUrl& url) {
+  if (Opener()) return Opener()(url);
+  return QDesktopServices::openUrl(url);
+}
+
+bool OpenHelpPage(const std::string& page) {
+  const QString path = QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page);
+  if (!QFileInfo(path).isFile()) {
+    ShowMessage("The help page \"" + page + "\" is missing from the program's help folder:\r\n\r\n" +
+                    path.toStdString(),
+                kMbIconExclamation, "Halcyra");
+    return false;
+  }
+  return OpenUrl(QUrl::fromLocalFile(path));
+}
+
+QUrl MailtoUrl(const std::string& address, const std::string& subject, const std::string& body) {
+  // Built by hand: QUrl's own query encoding leaves "&" and "#" in place, which would end the body.
+  QString text = "mailto:" + Encode(address);
+  QStringList fields;
+  if (!subject.empty()) fields << "subject=" + Encode(subject);
+  if (!body.empty()) fields << "body=" + Encode(body);
+  if (!fields.isEmpty()) text += "?" + fields.join("&");
+  return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
+}
+
+bool IsAddressOfSite(const std::string& address, const std::string& site) {
+  const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+  if (!url.isValid() || (url.scheme() != "https" && url.scheme() != "http")) return false;
+  if (!url.userInfo().isEmpty()) return false;
+  const QString host = url.host().toLower();
+  const QString expected = QString::fromStdString(site).toLower();
+  return !expected.isEmpty() && (host == expected || host.endsWith("." + expected));
+}
+
+void SplitMailAddresses(const std::string& list, std::string& to, std::string& cc, std::string& bcc) {
+  to.clear();
+  cc.clear();
+  bcc.clear();
+  auto add = [](std::string& target, const std::string& entry) {
+    const QString encoded = Encode(entry);
+    target += (target.empty() ? "" : ",") + encoded.toStdString();
+  };
+  for (const QString& piece : QString::fromStdString(list).split(';')) {
+    const QString trimmed = piece.trimmed();
+    if (trimmed.isEmpty()) continue;
+    if (trimmed.left(4).compare("BCC:", Qt::CaseInsensitive) == 0) {
+      add(bcc, trimmed.mid(4).toStdString());
+    } else if (trimmed.left(3).compare("CC:", Qt::CaseInsensitive) == 0) {
+      add(cc, trimmed.mid(3).toStdString());
+    } else {
+      add(to, trimmed.toStdString());
+    }
+  }
+}
+
+QUrl MailLink(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses, bool& long_body) {
+  std::string to, cc, bcc;
+  SplitMailAddresses(addresses, to, cc, bcc);
+  long_body = QString::fromStdString(body).size() >= 1500;
+  std::string text = body;
+  if (long_body) {
+    text = "Email body too big for automatic email generation.\r\nPlease select this text and press ctrl-V to "
+           "Paste the information in.";
+    if (attachments.size() > 1) text += "\r\n\r\nAlso include the following attachments:\r\n\r\n" + attachments + "\r\n";
+  } else if (attachments.size() > 1) {
+    text = " - Please include the following attachments:\r\n" + attachments + "\r\n\r\n-------------------\r\n" + body;
+  }
+  QString link = "mailto:" + QString::fromStdString(to) + "?Subject=" + Encode(subject);
+  if (!cc.empty()) link += "&Cc=" + QString::fromStdString(cc);
+  if (!bcc.empty()) link += "&Bcc=" + QString::fromStdString(bcc);
+  if (!text.empty()) link += "&Body=" + Encode(text);
+  return QUrl::fromEncoded(link.toLatin1(), QUrl::StrictMode);
+}
+
+void SendMailByLink(const std::string& subject, const std::string& body, const std::string& attachments,
+                    const std::string& addresses) {
+  bool long_body = false;
+  const QUrl link = MailLink(subject, body, attachments, addresses, long_body);
+  if (long_body) {
+    // The clipboard may hold the user's own work: it is replaced only with leave.
+    if (ShowMessage("The text of this e-mail is too long to be handed to your mail program directly.\r\n\r\n"
+                    "Halcyra can put it on the clipboard, replacing what the clipboard holds now, so that you can "
+                    "paste it into the message. Go on?",
+                    kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
+      return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(body));
+  }
+  OpenUrl(link);
+}
+
+void SendMail(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses) {
+  if (!MainSettings().ForceWebEmail && !QStandardPaths::findExecutable("xdg-email").isEmpty()) {
+    SendMailWithMailProgram(subject, body, attachments, addresses);
+    return;
+  }
+  SendMailByLink(subject, body, attachments, addresses);
+}
+
+std::string BuildSystemInfoReport() {
+  QStringList lines;
+  lines << "System: " + QSysInfo::prettyProductName() + "; kernel " + QSysInfo::kernelType() + " " +
+               QSysInfo::kernelVersion() + "; " + QSysInfo::currentCpuArchitecture();
+  lines << "Locale: " + QLocale().name();
+  for (QScreen* screen : QGuiApplication::screens()) {
+    lines << QString("Screen: %1 x %2, scale %3").arg(screen->size().width()).arg(screen->size().height())
+                 .arg(screen->devicePixelRatio());
+  }
+  lines << "Qt: " + QString(qVersion());
+  char version[256] = {};
+  swe_version(version);
+  lines << "Swiss Ephemeris: " + QString::fromLatin1(version);
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  lines << program.fileName() + ", " + program.absolutePath() + ", " +
+               program.lastModified().toString(Qt::ISODate) + ", " + QCoreApplication::applicationVersion() + ", " +
+               QString::number(program.size()) + " bytes";
+  return lines.join("\r\n").toStdString();
+}
+
+std::string ReadTextFileAll() {
+  const std::optional<std::string> bytes = ReadWholeFile(MainSettingsPath());
+  return bytes ? Cp1252ToUtf8(*bytes) : std::string();
+}
+
+std::string SupportMailBody() {
+  const std::string rule(36, '=');
+  return "Dear Halcyra Technical Support,\r\n\r\nMy support query is...\r\n\r\n\r\n\r\n"
+         "To help us with our enquiries, please leave all of the following data unchanged.\r\n"
+         "=DIR" + rule + "\r\n" + FolderListText() + "\r\n=SYS" + rule + "\r\n" + BuildSystemInfoReport() +
+         "\r\n=INI" + rule + "\r\n" + ReadTextFileAll() + "\r\n=OTH" + rule + "\r\n" +
+         "Halcyra " + QCoreApplication::applicationVersion().toStdString() + "\r\n";
+}
+
+std::string SplashVersionText(const std::string& dotted) {
+  // Each number as a plain decimal: "01" reads as 1.
+  const QStringList parts = QString::fromStdString(dotted).split('.');
+  std::string text = "v ";
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) text += ".";
+    text += std::to_string(i < parts.size() ? parts[i].toInt() : 0);
+  }
+  return text + " ";
+}
+
+SplashWindow::SplashWindow(const std::string& version)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("Initial");
+  setWindowTitle("Halcyra");
+  // 800 by 520 with a border of two pixels.
+  setFixedSize(804, 524);
+  const qreal ratio = devicePixelRatioF();
+  picture_ = QImage(QSize(804, 524) * ratio, QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(ratio);
+  QPainter p(&picture_);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintSky(p, QRectF(2, 2, 800, 520), version);
+  p.setPen(QPen(QColor(214, 170, 60), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1, 1, 802, 522));
+}
+
+void SplashWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(QPoint(0, 0), picture_);
+}
+
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutScreen");
+  setWindowTitle("About Halcyra");
+  auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  QImage image(QSize(560, 200) * devicePixelRatioF(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatioF());
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    PaintSky(p, QRectF(0, 0, 560, 200), SplashVersionText(Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1)));
+  }
+  picture->setPixmap(QPixmap::fromImage(image));
+  picture->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture);
+  auto* created = new QLabel(this);
+  created->setObjectName("lblCreated");
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  if (program.exists()) created->setText("Created:  " + program.lastModified().toString("dd MMM yyyy"));
+  created->setAlignment(Qt::AlignCenter);
+  created->setStyleSheet("color: rgb(0,0,255)");
+  layout->addWidget(created);
+  auto* credits = new QTextBrowser(this);
+  credits->setObjectName("txtCredits");
+  credits->setOpenLinks(false);
+  connect(credits, &QTextBrowser::anchorClicked, this, [](const QUrl& url) { OpenUrl(url); });
+  credits->setHtml(
+      "<p><b>Halcyra</b> is free software under the GNU Affero General Public License, version 3 or later.</p>"
+      "<p><b>Credits</b></p><ul>"
+      "<li>Planetary positions: the <b>Swiss Ephemeris</b> by Astrodienst AG, used under the GNU Affero General "
+      "Public License (<a href=\"https://www.astro.com/swisseph/\">astro.com/swisseph</a>).</li>"
+      "<li>Places: the <b>GeoNames</b> gazetteer, licensed under Creative Commons Attribution 4.0 "
+      "(<a href=\"https://www.geonames.org/\">geonames.org</a>, "
+      "<a href=\"https://creativecommons.org/licenses/by/4.0/\">CC BY 4.0</a>).</li>"
+      "<li>Time zones: the IANA time zone database (public domain).</li>"
+      "<li>Windows and drawing: the <b>Qt</b> toolkit by The Qt Company, under the GNU LGPL version 3 "
+      "(<a href=\"https://www.qt.io/\">qt.io</a>).</li>"
+      "<li>Fonts: <b>Noto</b> fonts, under the SIL Open Font License 1.1.</li>"
+      "</ul>");
+  credits->setMinimumHeight(230);
+  layout->addWidget(credits);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("Command1");
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(buttons);
+}
+
+}  // namespace hy

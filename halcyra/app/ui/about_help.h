@@ -1,0 +1,72 @@
+#pragma once
+// The splash window, the About window with its credits, the help pages and the web and mail links
+// of the Help menu.
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QUrl;
+
+namespace hy {
+
+// Opens an address in the user's browser or mail program; installable so that tests record it.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+void SetUrlOpener(UrlOpener opener);
+bool OpenUrl(const QUrl& url);
+
+// The help page `page` ("index.html", ...) shipped in the program's "help" folder; false (with a
+// message) when it is missing.
+bool OpenHelpPage(const std::string& page);
+
+// "mailto:" link whose address, subject and body are fully percent-encoded, so that "#", "&", "?"
+// and line breaks in the text cannot cut the link short or add fields.
+QUrl MailtoUrl(const std::string& address, const std::string& subject, const std::string& body);
+
+// The mail link of the Help menu's mails: To, Cc ("CC:" entries) and Bcc ("BCC:" entries) from a
+// ';'-separated address list, every part fully encoded. A body of 1500 characters or more does not
+// travel in the link: `long_body` is set and the link carries a note to paste it instead.
+void SplitMailAddresses(const std::string& list, std::string& to, std::string& cc, std::string& bcc);
+QUrl MailLink(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses, bool& long_body);
+// Opens the mail link; a long body goes to the clipboard only when the user agrees to replace what
+// the clipboard holds (Cancel sends nothing).
+void SendMailByLink(const std::string& subject, const std::string& body, const std::string& attachments,
+                    const std::string& addresses);
+// The user's mail program when there is one (and "ForceWebEmail" is off), else the mail link.
+void SendMail(const std::string& subject, const std::string& body, const std::string& attachments,
+              const std::string& addresses);
+
+// The support mail's report: the system, the program and its libraries, the folders and the
+// main settings file.
+std::string BuildSystemInfoReport();
+std::string ReadTextFileAll();
+std::string SupportMailBody();
+
+// A web address from outside (a downloaded file) is opened only when it is an https or http address
+// of `site` or one of its subdomains.
+bool IsAddressOfSite(const std::string& address, const std::string& site);
+
+// "v 1.2.3 ": the version line of the splash window, from "1.2.3".
+std::string SplashVersionText(const std::string& dotted);
+
+// The start-up picture with the version; drawn once into its image.
+class SplashWindow : public QWidget {
+ public:
+  explicit SplashWindow(const std::string& version);
+  const QImage& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};
+
+class AboutWindow : public QDialog {
+ public:
+  explicit AboutWindow(QWidget* parent = nullptr);
+};
+
+}  // namespace hy

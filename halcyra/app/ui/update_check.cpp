@@ -1,0 +1,146 @@
+#include "halcyra/app/ui/update_check.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/ui/about_help.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+namespace {
+
+UpdateDownloader& Downloader() {
+  static UpdateDownloader downloader;
+  return downloader;
+}
+
+// A download with a Cancel button; the version file is small, so a minute is plenty.
+bool DownloadWithProgress(QWidget* parent, const std::string& url, const std::string& local_path) {
+  QNetworkAccessManager network;
+  QNetworkRequest request{QUrl(QString::fromStdString(url))};
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setTransferTimeout(60000);
+  QNetworkReply* reply = network.get(request);
+  QProgressDialog progress("Checking for updates...", "Cancel", 0, 0, parent);
+  progress.setWindowTitle("Halcyra");
+  progress.setMinimumDuration(500);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&progress, &QProgressDialog::canceled, reply, &QNetworkReply::abort);
+  loop.exec();
+  progress.reset();
+  const bool ok = reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
+  const QByteArray data = ok ? reply->readAll() : QByteArray();
+  reply->deleteLater();
+  if (!ok) return false;
+  QSaveFile file(QString::fromStdString(local_path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(data);
+  return file.commit();
+}
+
+std::string SiteHost() {
+  return QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).host().toStdString();
+}
+
+// A page named by the downloaded file is opened only when it belongs to the program's site.
+void OpenOfferedPage(const std::string& page) {
+  if (!IsAddressOfSite(page, SiteHost())) {
+    ShowMessage("The update information names a web page outside the Halcyra site; it was not opened:\r\n\r\n" + page,
+                kMbIconExclamation, "Halcyra");
+    return;
+  }
+  OpenUrl(QUrl(QString::fromStdString(page)));
+}
+
+}  // namespace
+
+int VersionNumber(const std::string& dotted) {
+  const QStringList parts = QString::fromStdString(dotted).split('.');
+  int number = 0;
+  for (int i = 0; i < 3; ++i) number = number * 1000 + (i < parts.size() ? parts[i].toInt() : 0);
+  return number;
+}
+
+std::string FindProgramUpdate(const std::string& version_file, int installed) {
+  for (int n = 1;; ++n) {
+    const std::string section = "Program Update" + std::to_string(n);
+    const int major_required = static_cast<int>(ReadIniNumber(section, "MajorRequired", -1, version_file));
+    if (major_required == -1) return {};
+    const int required = major_required * 1000000 +
+                         static_cast<int>(ReadIniNumber(section, "MinorRequired", 0, version_file)) * 1000 +
+                         static_cast<int>(ReadIniNumber(section, "RevisionRequired", 0, version_file));
+    const int offered = static_cast<int>(ReadIniNumber(section, "Major", 0, version_file)) * 1000000 +
+                        static_cast<int>(ReadIniNumber(section, "Minor", 0, version_file)) * 1000 +
+                        static_cast<int>(ReadIniNumber(section, "Revision", 0, version_file));
+    if (required <= installed && installed < offered) {
+      return ReadIniStringFile(section, "URL", "", version_file);
+    }
+  }
+}
+
+void SetUpdateDownloader(UpdateDownloader downloader) { Downloader() = std::move(downloader); }
+
+void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_update) {
+  const std::string local = FolderPath(kFolderSettings) + "HY_Ver.ini";
+  QUrl base(QString::fromStdString(MainSettings().UpdateAddress));
+  // The check is only ever made over https.
+  if (base.scheme() == "http") base.setScheme("https");
+  const std::string remote = base.resolved(QUrl("HY_Ver9.ini")).toString().toStdString();
+  QFile::remove(QString::fromStdString(local));
+  const bool fetched = base.scheme() == "https" &&
+                       (Downloader() ? Downloader()(remote, local) : DownloadWithProgress(parent, remote, local));
+  if (!fetched) {
+    if (ShowMessage("Unable to complete automatic checking for updates.\r\n\r\nWould you like to visit the website "
+                    "update pages instead?",
+                    kMbOkCancel | kMbIconQuestion, "Halcyra") == kIdOk) {
+      OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).resolved(QUrl("updates/")));
+    }
+    return;
+  }
+  if (ReadIniNumber("Program", "NextAvailable", 0, local) != 0) {
+    const int answer = ShowMessage(
+        "There is a major new release available.\r\n\r\nWould you like to visit a web page giving more "
+        "information?\r\n\r\nChoose YES to visit the web page.\r\nChoose NO to continue checking for updates to "
+        "your existing release.\r\nChoose CANCEL to skip the update and continue working.",
+        kMbYesNoCancel | kMbIconQuestion, "Halcyra");
+    if (answer == kIdYes) {
+      const std::string page = ReadIniStringFile("Program", "URL", "", local);
+      OpenOfferedPage(page.empty() ? MainSettings().WebsiteAddress : page);
+      return;
+    }
+    if (answer != kIdNo) return;
+  }
+  const std::string page = FindProgramUpdate(local, VersionNumber(QCoreApplication::applicationVersion().toStdString()));
+  if (page.empty()) {
+    ShowMessage("No new updates were found. Your existing copy is up to date.\r\n\r\nPlease check again from time to "
+                "time, as new updates may become available later.",
+                kMbIconInformation, "Halcyra");
+    return;
+  }
+  if (ShowMessage("A free program update is available.\r\n\r\nWould you like to visit the web page from which the "
+                  "patch may be downloaded?\r\n\r\nClick OK to close Halcyra and open the page in your web "
+                  "browser.\r\nClick CANCEL to skip the update and continue working.",
+                  kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
+    return;
+  }
+  if (!IsAddressOfSite(page, SiteHost())) {
+    OpenOfferedPage(page);  // says why nothing opens; the program keeps running
+    return;
+  }
+  OpenOfferedPage(page);
+  if (exit_for_update) exit_for_update();
+}
+
+}  // namespace hy

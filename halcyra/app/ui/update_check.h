@@ -1,0 +1,25 @@
+#pragma once
+// Help > Check for Updates on Web: the version file is fetched over https from the program's own
+// site and compared with the running version; only web pages of that site are opened from it.
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace hy {
+
+// The offered update's page from the version file's "Program Update<n>" sections: the first whose
+// required version <= installed < offered version (major*1000000 + minor*1000 + revision); empty
+// when none applies.
+std::string FindProgramUpdate(const std::string& version_file, int installed);
+// major.minor.revision as one number.
+int VersionNumber(const std::string& dotted);
+
+// Fetches `url` into `local_path`; true when the whole file arrived. Installable for tests.
+using UpdateDownloader = std::function<bool(const std::string& url, const std::string& local_path)>;
+void SetUpdateDownloader(UpdateDownloader downloader);
+
+// The whole check with its questions; `exit_for_update` ends the program when an update is taken.
+void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_update);
+
+}  // namespace hy
