@@ -73,29 +73,33 @@ def main():
                     struct.pack("<d", dec) + struct.pack("<i", 0) + struct.pack("<h", 0) +
                     struct.pack("<i", 0) + struct.pack("<h", 0))
 
-    # Arabic parts: kind, code and value of the three terms (1 a chart point, 3 a house cusp,
-    # 0 a stored degree), the day/night kind, name and abbreviation.
-    # The longitude is term 1 + term 2 - term 3.
-    parts = [((1, 22, 0), (1, 1, 0), (1, 3, 0), 0, "Fortune", "Fort"),
-             ((1, 22, 0), (1, 3, 0), (1, 1, 0), 0, "Spirit", "Spir"),
-             ((1, 22, 0), (1, 6, 0), (1, 3, 0), 0, "Love", "Love"),
-             ((1, 22, 0), (1, 7, 0), (1, 1, 0), 0, "Passion", "Pass"),
-             ((1, 22, 0), (1, 1, 0), (1, 5, 0), 0, "Commerce", "Comm"),
-             ((1, 22, 0), (1, 9, 0), (1, 8, 0), 0, "Fate", "Fate"),
-             ((1, 22, 0), (3, 7, 0), (1, 6, 0), 0, "Marriage", "Marr"),
-             ((1, 22, 0), (1, 9, 0), (1, 1, 0), 1, "Father (day)", "FaD"),
-             ((1, 22, 0), (1, 6, 0), (1, 1, 0), 2, "Mother (night)", "MoN"),
-             ((1, 22, 0), (3, 8, 0), (1, 1, 0), 0, "Death", "Dth"),
-             ((1, 22, 0), (0, 0, 30), (0, 0, 0), 0, "Thirty Degrees", "30d")]
+    # Arabic parts: kind, reference and degrees of each of the three terms (1 a chart point, 3 a
+    # house cusp, 0 a stored degree), the sect (0 always, 1 day charts, 2 night charts), name and
+    # abbreviation. The longitude is term 1 + term 2 - term 3; a day and a night line reverse the
+    # two last terms as tradition has it.
+    asc, moon, sun, mercury, venus, mars, jupiter, saturn = 22, 1, 3, 5, 6, 7, 8, 9
+    def pt(p): return (1, p, 0)
+    def cusp(h): return (3, h, 0)
+    parts = [(pt(asc), pt(moon), pt(sun), 1, "Part of Fortune (DAY)", "Fort"),
+             (pt(asc), pt(sun), pt(moon), 2, "Part of Fortune (NIGHT)", "Fort"),
+             (pt(asc), pt(sun), pt(moon), 1, "Part of Spirit (DAY)", "Spir"),
+             (pt(asc), pt(moon), pt(sun), 2, "Part of Spirit (NIGHT)", "Spir"),
+             (pt(asc), pt(saturn), pt(sun), 1, "Part of Father (DAY)", "Fath"),
+             (pt(asc), pt(sun), pt(saturn), 2, "Part of Father (NIGHT)", "Fath"),
+             (pt(asc), pt(moon), pt(venus), 1, "Part of Mother (DAY)", "Moth"),
+             (pt(asc), pt(venus), pt(moon), 2, "Part of Mother (NIGHT)", "Moth"),
+             (pt(asc), pt(jupiter), pt(mars), 1, "Part of Brethren (DAY)", "Bret"),
+             (pt(asc), pt(mars), pt(jupiter), 2, "Part of Brethren (NIGHT)", "Bret"),
+             (pt(asc), pt(mercury), pt(sun), 0, "Part of Commerce", "Comm"),
+             (pt(asc), cusp(7), pt(venus), 0, "Part of Marriage", "Marr"),
+             (pt(asc), cusp(8), pt(moon), 0, "Part of Death", "Dth")]
     with open(os.path.join(POINTS, "allparts.arp"), "w", encoding="cp1252", newline="\r\n") as f:
-        f.write("; Arabic parts: kind1,kind2,kind3,code1,code2,code3,value1,value2,value3,daynight,name,abbrev\n")
-        for t1, t2, t3, day_night, name, abbrev in parts:
-            terms = (t1, t2, t3)
-            kinds = [t[0] for t in terms]
-            codes = [t[1] for t in terms]
-            values = [t[2] for t in terms]
-            f.write(",".join(str(x) for x in kinds + codes) + "," + ",".join(f"{v:g}" for v in values) +
-                    f",{day_night},\"{name}\",\"{abbrev}\"\n")
+        f.write("; kind,reference,degrees of terms 1, 2 and 3; sect; name; abbreviation\n")
+        for t1, t2, t3, sect, name, abbrev in parts:
+            fields = []
+            for kind, ref, degrees in (t1, t2, t3):
+                fields += [str(kind), str(ref), f"{degrees:g}"]
+            f.write(",".join(fields) + f",{sect},\"{name}\",\"{abbrev}\"\n")
 
 
 if __name__ == "__main__":

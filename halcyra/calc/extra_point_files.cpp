@@ -141,14 +141,17 @@ bool LoadArabicPartsFile(const std::string& path) {
     std::int16_t count = 0;
     ParseQuotedList(line, items, count, ",");
     if (count < 11) {
+      // The parts before the bad line stay, but the table names no file, so the next load of any
+      // file reads it again.
+      table.Parts = std::move(parts);
       ReportOnce(path, "Line " + std::to_string(line_number) + " is not an Arabic part.");
       return false;
     }
     ArabicPartDefinition part;
-    for (int i = 0; i < 3; ++i) {
-      part.Kind[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(i)])));
-      part.Code[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(3 + i)])));
-      part.Value[static_cast<std::size_t>(i)] = ParseNumber(items[static_cast<std::size_t>(6 + i)]);
+    for (std::size_t i = 0; i < 3; ++i) {
+      part.Kind[i] = static_cast<int>(std::lround(ParseNumber(items[3 * i])));
+      part.Code[i] = static_cast<int>(std::lround(ParseNumber(items[3 * i + 1])));
+      part.Value[i] = ParseNumber(items[3 * i + 2]);
     }
     part.DayNight = static_cast<int>(std::lround(ParseNumber(items[9])));
     part.Name = items[10];

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/calc/extra_point_files.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/reports/aspect_reports.h"
+#include "halcyra/reports/midpoints.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "platform/folders.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/calc/point_selection.h"
+#include <cmath>
+
+namespace hy::test {
+namespace {
+
+class AspectPointReportsTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    ResetMainSettings();
+    ArabicPartsTable() = {};
+    ReportVernalPoint() = false;
+    saved_hooks_ = ExtraPointServices();
+    InstallExtraPointFileServices();
+    RegisterAspectAndPointReports();
+    ReportStyleSwitches().GlyphsOn = false;  // abbreviations, so the rows read as text
+    InitFolders(0);
+    namespace fs = std::filesystem;
+    const std::string shipped = SourceDataDir() + "defaults/";
+    for (const auto& [folder, file] : {std::pair{kFolderPointsColors, "Points & Colors/allparts.arp"},
+                                       std::pair{kFolderPointsColors, "Points & Colors/brady.fst"},
+                                       std::pair{kFolderAspects, "Aspects/parts.asp"},
+                                       std::pair{kFolderAspects, "Aspects/standard.asp"}}) {
+      fs::create_directories(FolderPath(folder));
+      fs::copy_file(shipped + file, FolderPath(folder) + fs::path(file).filename().string(),
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+  void TearDown() override {
+    SetExtraPointHooks(saved_hooks_);
+    ArabicPartsTable() = {};
+    ReportVernalPoint() = false;
+    ResetMainSettings();
+    ResetAspectManager();
+    ResetFolderTable();
+    ReportTest::TearDown();
+  }
+  static std::string Run(int number) {
+    bool failed = true;
+    RunReport(number, failed);
+    EXPECT_FALSE(failed) << number;
+    return AllText();
+  }
+  ExtraPointHooks saved_hooks_;
+
+ public:
+  static std::string Row(int r) { return RowText(r); }
+};
+
+// Rows that hold `text` (cells joined as drawn).
+std::vector<std::string> RowsWith(const std::string& text) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= ReportLineBuffer().RowCount; ++r) {
+    const std::string row = AspectPointReportsTest::Row(r);
+    if (row.find(text) != std::string::npos) rows.push_back(row);
+  }
+  return rows;
+}
+
+// The London chart of 2000-01-01 12:00 UT, standard aspect set; the positions are the library's
+// (Moon 13°Sc19', Sun 10°Cp22').
+TEST_F(AspectPointReportsTest, AspectsListGroupsByPointAndTheSortedListKeepsTheReportOrb) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  std::string text = Run(4);
+  EXPECT_EQ(RowText(1), "*** ASPECTS LIST REPORT ***");
+  EXPECT_NE(text.find("Aspect Set: Standard Aspect Set\nAspects of Longitude and Declination\n"), std::string::npos);
+  // Each pair under both of its points; the Moon separates from the sextile.
+  EXPECT_NE(text.find("Aspects of Mon\nMonSxtSun2" + deg + "57' S"), std::string::npos) << text;
+  EXPECT_NE(text.find("SunSxtMon2" + deg + "57' S"), std::string::npos);
+  // Declination aspects come after the longitude aspect of the same pair.
+  EXPECT_NE(text.find("SunCnjMC0" + deg + "51' A\nSunPllMC0" + deg + "03' A"), std::string::npos);
+
+  text = Run(5);
+  EXPECT_NE(text.find("Sorted by Orb - Maximum Aspect Orb 1" + deg + "00'"), std::string::npos);
+  EXPECT_EQ(text.find("and Declination"), std::string::npos);
+  EXPECT_EQ(text.find("Pll"), std::string::npos);
+  EXPECT_EQ(text.find("MonSxtSun"), std::string::npos);  // 2°57' is beyond the report orb
+  // Tightest first, down the columns: Sun trine Saturn (0°01') heads the first column.
+  EXPECT_EQ(RowsWith("SunTriSat0" + deg + "01' A").size(), 1u);
+  EXPECT_EQ(RowsWith("SunTriSat").front().rfind("SunTriSat", 0), 0u);
+
+  // Full headers add the set's table; a pair lists chart B's points first.
+  ReportStyleSwitches().HeaderOn = true;
+  text = Run(4);
+  EXPECT_NE(text.find("Abbr Angle Apply Sep Apply SepName"), std::string::npos) << text;
+  EXPECT_NE(text.find("Sxt+60" + deg + "00'"), std::string::npos) << text;
+  ReportStyleSwitches().HeaderOn = false;
+  Reports().SecondChart = CastLondon("Later", 18);
+  text = Run(4);
+  EXPECT_EQ(RowText(1), "*** SYNASTRY ASPECTS LIST REPORT ***");
+  EXPECT_NE(text.find("Aspects from Chart B to Chart A\nAspects from Chart B Mon"), std::string::npos) << text;
+}
+
+TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  std::string text = Run(9);
+  EXPECT_NE(text.find("In Planetary Sequence - Modulus 90" + deg + "00'"), std::string::npos);
+  EXPECT_NE(text.find("Mon/Sun71" + deg + "50'"), std::string::npos) << text;
+  EXPECT_NE(text.find("*Sun*10" + deg + "22'"), std::string::npos);
+  // 14 points selected less the opposite ones: 13 points give 91 items, four columns of 23 rows.
+  MainSettings().RepModulus = 360;
+  text = Run(9);
+  EXPECT_NE(text.find("Mon/Sun11" + deg + "Sg50"), std::string::npos) << text;
+
+  // The modal sort: the Sun at 10°Cp is a cardinal point; the difference listing has p(p-1) items.
+  text = Run(12);
+  EXPECT_NE(text.find("Cardinal Points - "), std::string::npos);
+  EXPECT_NE(text.find("Mutable Points - "), std::string::npos);
+  text = Run(20);
+  EXPECT_EQ(RowText(1), "*** DIFFERENCE LISTING ***");
+  EXPECT_NE(text.find("Mon/Sun"), std::string::npos);
+  EXPECT_NE(text.find("Sun/Mon"), std::string::npos);
+}
+
+TEST_F(AspectPointReportsTest, MidpointTreesMeetAcrossTheDialsWrapAndEndAtTheirFocalPoint) {
+  ChartSlot& c = ChartTable(1);
+  for (int p = 1; p <= kMaxPoints; ++p) c.Longitude[p] = -1;
+  c.Longitude[1] = 89.8;   // Moon
+  c.Longitude[3] = 0.1;    // Sun
+  c.Longitude[5] = 0.5;    // Mercury: Sun/Mercury at 0.3
+  c.Longitude[6] = 180.0;  // Venus
+  ReportState& r = Reports();
+  r.ReportPointSel[1].fill(false);
+  for (int p : {1, 3, 5, 6}) r.ReportPointSel[1][p] = true;
+  MidpointTrees trees;
+  BuildMidpointTree(1, 1, 90.0f, 1.0f, trees, false, false, false);
+  // The Moon's tree holds Sun/Mercury half a degree ahead across 0°.
+  bool found = false;
+  for (const MidpointTreeEntry& e : trees.Entries) {
+    if (e.Focal == 1 && e.PointA == 3 && e.PointB == 5) {
+      EXPECT_NEAR(e.Orb, 0.5f, 1e-4f);
+      EXPECT_TRUE(e.Direct == false);  // 89.8 and 0.3 are a square apart in the circle
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+  ASSERT_GE(trees.TreeCount(), 1);
+  EXPECT_EQ(trees.TreeStart.back(), static_cast<int>(trees.Entries.size()));
+
+  // An orb of half the modulus holds every item: each scan stops back at its focal point, and
+  // every other item enters each tree at most once per direction.
+  BuildMidpointTree(1, 1, 90.0f, 45.0f, trees, false, false, false);
+  ASSERT_EQ(trees.TreeCount(), 4);
+  const int items = 10;  // 4 points: 4 singles and 6 pairs
+  for (int t = 0; t < trees.TreeCount(); ++t) EXPECT_LE(trees.TreeStart[t + 1] - trees.TreeStart[t], 2 * items);
+  // Own midpoints stay out unless asked for.
+  for (const MidpointTreeEntry& e : trees.Entries) EXPECT_TRUE(e.PointA != e.Focal && e.PointB != e.Focal);
+}
+
+TEST_F(AspectPointReportsTest, ArabicPartsListTheDayLinesOfADayChartWithTheirAspects) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  const std::string base_set = AspectTables().Active.Header.Description;
+  const std::string text = Run(13);
+  EXPECT_EQ(RowText(1), "*** ARABIC PARTS - MODERN RULERSHIPS ***");
+  EXPECT_NE(text.find("Arabic Parts File: allparts.arp"), std::string::npos);
+  EXPECT_NE(text.find("* Part of Fortune (DAY) *  26" + deg + "Aq59"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(NIGHT)"), std::string::npos);
+  // One aspect sits on the part's own row; a part without any says so.
+  EXPECT_EQ(RowsWith("* Part of Fortune (DAY) *").front().find("CnjMar0" + deg + "58'") != std::string::npos, true);
+  EXPECT_EQ(RowsWith("No aspects in orb").size(), 3u);
+  // The parts' aspect set was used and the base set is back.
+  EXPECT_NE(text.find("Aspect Set: Arabic Parts"), std::string::npos);
+  EXPECT_EQ(AspectTables().Active.Header.Description, base_set);
+
+  // Six hours later the Sun is below the horizon: the night lines.
+  CurrentChart() = CastLondon("Night", 22);
+  const std::string night = Run(13);
+  EXPECT_NE(night.find("* Part of Fortune (NIGHT) *"), std::string::npos);
+  EXPECT_EQ(night.find("(DAY)"), std::string::npos);
+  EXPECT_EQ(StripPartOfPrefix("PART OF Spirit "), "Spirit");
+  EXPECT_EQ(StripPartOfPrefix("Parts"), "Parts");
+}
+
+TEST_F(AspectPointReportsTest, PlanetaryNodesOfMarsAndAStarFromTheShippedList) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  const std::string text = Run(16);
+  EXPECT_EQ(RowText(1), "*** PLANETARY NODES ***");
+  EXPECT_NE(text.find("Mar Ascending Node  07" + deg + "Ar40"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mar Descending Node  08" + deg + "Sg52"), std::string::npos);
+  // A node moving backwards carries R; the fourth aspect of a node begins a second row.
+  EXPECT_NE(text.find("Jup Ascending Node  10" + deg + "Cn29 R  Daily Travel -00" + deg + "14'"), std::string::npos);
+  EXPECT_EQ(RowsWith("Mar Ascending Node").size(), 1u);
+
+  // Regulus as a kind-3 point of the shipped star list.
+  UserPointRecord star;
+  star.PointType = UserPointType::kFixedStar;
+  star.Param1 = 11;
+  star.DataFile = "brady";
+  BodyPosition pos;
+  CalcExtraPoints(CurrentChart(), star, pos);
+  EXPECT_EQ(FormatPosition(pos.Longitude, 1, 2, true, true, false, false, false, false), "29" + deg + "Le49'");
+}
+
+TEST_F(AspectPointReportsTest, NodesFromOrbitalElementsWrapAcrossAriesAndOpposeHeliocentrically) {
+  // A body the ephemeris does not give (point 0): its elements put the node just before 0 Aries,
+  // moving forward through it.
+  std::array<double, 13> e{};
+  e[0] = 40.0;     // semi-major axis
+  e[1] = 0.25;     // eccentricity
+  e[5] = 110.0;    // argument of perihelion
+  e[9] = 359.999;  // node
+  e[10] = 1000.0;  // degrees a century: about 0.027 a day
+  double asc = 0, desc = 0, asc_speed = 0, desc_speed = 0;
+  const double t1 = 0.0, t2 = t1 + 0.0000011408;
+  ASSERT_TRUE(CalcPlanetaryNodePosition(0, 2, t1, t2, 0.0, 0, 1, 0, 1, e, asc, desc, asc_speed, desc_speed));
+  EXPECT_NEAR(asc, 359.999, 1e-9);
+  EXPECT_NEAR(desc, 179.999, 1e-9);
+  EXPECT_NEAR(asc_speed, 1000.0 / 36525.0, 1e-6);  // a small forward motion, not -360 in an hour
+  EXPECT_NEAR(desc_speed, asc_speed, 1e-6);
+  // Seen from the Earth the two nodes are in general not opposite.
+  ASSERT_TRUE(CalcPlanetaryNodePosition(0, 1, t1, t2, 0.0, 100, 1, 100.04, 1, e, asc, desc, asc_speed, desc_speed));
+  EXPECT_GT(std::fabs(std::fmod(desc - asc + 360.0, 360.0) - 180.0), 0.01);
+  e[0] = 0;
+  EXPECT_FALSE(CalcPlanetaryNodePosition(0, 2, t1, t2, 0.0, 0, 1, 0, 1, e, asc, desc, asc_speed, desc_speed));
+}
+
+}  // namespace
+}  // namespace hy::test
