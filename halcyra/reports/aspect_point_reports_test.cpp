@@ -119,6 +119,14 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   text = Run(9);
   EXPECT_NE(text.find("Mon/Sun11" + deg + "Sg50"), std::string::npos) << text;
 
+  // Trees: the focal point, then its midpoints with signed orbs (Sun/Moon's tree of report 11).
+  MainSettings().RepModulus = 90;
+  text = Run(10);
+  EXPECT_EQ(RowText(1), "*** MIDPOINT AXES ***");
+  EXPECT_NE(text.find("Modulus 90" + deg + "00' - Max Orb 1" + deg + "00'"), std::string::npos) << text;
+  text = Run(11);
+  EXPECT_NE(text.find("(Orb)"), std::string::npos) << text;
+
   // The modal sort: the Sun at 10°Cp is a cardinal point; the difference listing has p(p-1) items.
   text = Run(12);
   EXPECT_NE(text.find("Cardinal Points - "), std::string::npos);

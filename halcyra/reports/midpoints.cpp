@@ -15,6 +15,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/report_buffer.h"
+#include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_run.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
@@ -266,6 +267,102 @@ void MidpointListingReport(int kind) {
           AddReportLine(false, angle_text(keys[static_cast<std::size_t>(it)], 2), kReportTextFont, red ? kRed : 0, x);
         }
       });
+    }
+  }
+  EndReport();
+}
+
+
+void MidpointTreesReport(int kind) {
+  const ReportState& r = Reports();
+  const bool two = r.SecondChart >= 1;
+  const int glyph_font = ReportGlyphFont();
+  const bool glyphs = ReportStyleSwitches().GlyphsOn;
+  InitReportFonts();
+  AddReportLine(true, kind == 1 ? "*** MIDPOINT AXES ***" : "*** MIDPOINT TREES ***", kReportTextFont, 0, 0.01f);
+  const double rep_modulus = MainSettings().RepModulus == 0 ? 90.0 : MainSettings().RepModulus;
+  const double ratio = 180.0 / rep_modulus;
+  const bool exclude = std::fabs(ratio - std::round(ratio)) < 1e-9;
+  auto colour = [](int p) { return p == 0 ? 0u : FontManager().GetPointColor(p); };
+  auto point_cell = [&](int a, int b, float x, bool new_row = false) {
+    if (a == b) {
+      AddReportLine(new_row, "*", kReportTextFont, colour(a), x);
+      AddGlyphCell(false, PointGlyphBase, a, kReportTextFont, glyph_font, colour(a), -1);
+      AddReportLine(false, "*", kReportTextFont, colour(a), -1);
+    } else {
+      AddGlyphCell(false, PointGlyphBase, a, kReportTextFont, glyph_font, colour(a), x);
+      AddReportLine(false, "/", glyph_font, 0, -1);
+      AddGlyphCell(false, PointGlyphBase, b, kReportTextFont, glyph_font, colour(b), -1);
+    }
+  };
+  auto orb_cell = [&](const MidpointTreeEntry& e, float x) {
+    AddReportLine(false,
+                  FormatPosition(e.Orb, 0, 1, true, true, false, true, false, false) + (e.Direct ? " d" : ""),
+                  kReportTextFont, 0, x);
+  };
+  for (int c = 1; c <= (two ? 2 : 1); ++c) {
+    const int slot = c == 1 ? CurrentChart() : r.SecondChart;
+    CloseReportLine();
+    if (two) AddReportLine(true, std::string("CHART ") + static_cast<char>('A' + c - 1), kReportTextFont, 0, 0.01f);
+    ReportChartHeader(slot, false);
+    CloseReportLine();
+    AddReportLine(true,
+                  "Modulus " + FormatPosition(rep_modulus, 0, 1, true, false, false, false, false, true) +
+                      " - Max Orb " + FormatPosition(MainSettings().RepOrb, 0, 1, true, false, false, false, false, true),
+                  kReportTextFont, 0, 0.01f);
+    PointArray<bool> dropped{};
+    int count = r.ReportPointCount[c];
+    if (exclude) ExcludeOppositePoints(true, c, dropped, count);
+    MidpointTrees trees;
+    BuildMidpointTree(slot, c, static_cast<float>(rep_modulus), static_cast<float>(MainSettings().RepOrb), trees,
+                      false, MainSettings().AllowOwnTreeMPs, MainSettings().TreeMPOrderUseSign);
+    if (exclude) ExcludeOppositePoints(false, c, dropped, count);
+    const int tree_count = trees.TreeCount();
+    auto size = [&](int t) { return trees.TreeStart[t + 1] - trees.TreeStart[t]; };
+    if (kind == 1) {
+      CloseReportLine();
+      for (int t = 0; t < tree_count; ++t) {
+        const MidpointTreeEntry& first = trees.Entries[static_cast<std::size_t>(trees.TreeStart[t])];
+        point_cell(first.Focal, first.Focal, 0.02f, true);
+        int column = 0;
+        for (int e = trees.TreeStart[t]; e < trees.TreeStart[t + 1]; ++e) {
+          if (++column > 3) {
+            CloseReportLine();
+            column = 1;
+          }
+          const float x = 0.13f + (1.0f - 0.13f) * static_cast<float>(column - 1) / 3.0f;
+          const MidpointTreeEntry& entry = trees.Entries[static_cast<std::size_t>(e)];
+          point_cell(entry.PointA, entry.PointB, x);
+          orb_cell(entry, x + 0.13f);
+        }
+      }
+    } else {
+      const float orb_x = glyphs ? 0.10f : 0.14f;
+      const int groups = tree_count == 0 ? 1 : (tree_count - 1) / 4 + 1;
+      for (int g = 0; g < groups; ++g) {
+        CloseReportLine();
+        int rows = 0;
+        for (int k = 0; k < 4; ++k)
+          if (g * 4 + k < tree_count) rows = std::max(rows, size(g * 4 + k));
+        ++rows;
+        for (int row = 1; row <= rows; ++row) {
+          CloseReportLine();
+          for (int k = 0; k < 4; ++k) {
+            const int t = g * 4 + k;
+            if (t >= tree_count || row > size(t) + 1) continue;
+            const float o = static_cast<float>(k) / 4.0f;
+            const MidpointTreeEntry& first = trees.Entries[static_cast<std::size_t>(trees.TreeStart[t])];
+            if (row == 1) {
+              point_cell(first.Focal, first.Focal, o + 0.02f);
+              AddReportLine(false, "(Orb)", kReportTextFont, 0, o + orb_x);
+            } else {
+              const MidpointTreeEntry& entry = trees.Entries[static_cast<std::size_t>(trees.TreeStart[t] + row - 2)];
+              point_cell(entry.PointA, entry.PointB, o + 0.02f);
+              orb_cell(entry, o + orb_x);
+            }
+          }
+        }
+      }
     }
   }
   EndReport();

@@ -42,5 +42,7 @@ void BuildMidpointTree(int slot, int chart, float modulus, float orb, MidpointTr
 
 // Reports 9 (kind 0), 12 (1, the modal sort) and 20 (2, the difference listing).
 void MidpointListingReport(int kind);
+// Reports 10 (kind 1, one wrapped line per point) and 11 (kind 2, four trees side by side).
+void MidpointTreesReport(int kind);
 
 }  // namespace hy

@@ -238,6 +238,8 @@ void RegisterAspectAndPointReports() {
   RegisterReportWriter(4, [] { AspectsListReport(false); });
   RegisterReportWriter(5, [] { AspectsListReport(true); });
   RegisterReportWriter(9, [] { MidpointListingReport(0); });
+  RegisterReportWriter(10, [] { MidpointTreesReport(1); });
+  RegisterReportWriter(11, [] { MidpointTreesReport(2); });
   RegisterReportWriter(12, [] { MidpointListingReport(1); });
   RegisterReportWriter(13, &ArabicPartsReport);
   RegisterReportWriter(16, &PlanetaryNodesReport);
