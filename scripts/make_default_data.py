@@ -65,13 +65,29 @@ def main():
              ("Antares", "alSco", 247.35, -26.43, 1.1), ("Vega", "alLyr", 279.23, 38.78, 0.0),
              ("Altair", "alAql", 297.70, 8.87, 0.8), ("Deneb Adige", "alCyg", 310.36, 45.28, 1.3),
              ("Fomalhaut", "alPsA", 344.41, -29.62, 1.2), ("Scheat", "bePeg", 345.94, 28.08, 2.4)]
+    # Each star's text opens with its short text (code 1, the length, the characters).
+    short = {"Algol": "Perseus' trophy", "Alcyone": "Pleiades' brightest", "Aldebaran": "eye of the Bull",
+             "Rigel": "Orion's foot", "Capella": "the Goat star", "Betelgeuse": "Orion's shoulder",
+             "Sirius": "brightest of all", "Castor": "northern twin", "Procyon": "before the Dog",
+             "Pollux": "southern twin", "Regulus": "heart of the Lion", "Denebola": "Lion's tail",
+             "Spica": "ear of wheat", "Arcturus": "Bear's guardian", "Antares": "rival of Mars",
+             "Vega": "the falling eagle", "Altair": "the flying eagle", "Deneb Adige": "Swan's tail",
+             "Fomalhaut": "mouth of the Fish", "Scheat": "Pegasus' leg"}
+    texts = []
+    for name, designation, ra, dec, magnitude in stars:
+        s = short[name]
+        texts.append(bytes([1, len(s)]) + s.encode("cp1252") + f" Magnitude {magnitude:.1f}.".encode("cp1252"))
     with open(os.path.join(POINTS, "brady.fst"), "wb") as f:
         f.write(struct.pack("<h", len(stars)))
-        for name, designation, ra, dec, magnitude in stars:
+        position = 2 + 78 * len(stars) + 1  # counted from 1
+        for (name, designation, ra, dec, magnitude), body in zip(stars, texts):
             f.write(text(name, 24) + text(designation, 8) + struct.pack("<h", 0) + text("", 3) + text("", 5) +
                     struct.pack("<i", 0) + struct.pack("<d", ra) + struct.pack("<f", magnitude) +
                     struct.pack("<d", dec) + struct.pack("<i", 0) + struct.pack("<h", 0) +
-                    struct.pack("<i", 0) + struct.pack("<h", 0))
+                    struct.pack("<i", position) + struct.pack("<h", len(body)))
+            position += len(body)
+        for body in texts:
+            f.write(body)
 
     # Arabic parts: kind, reference and degrees of each of the three terms (1 a chart point, 3 a
     # house cusp, 0 a stored degree), the sect (0 always, 1 day charts, 2 night charts), name and

@@ -36,11 +36,17 @@ TEST_F(ExtraPointFilesTest, ShippedFixedStarsAreKnownToTheLibrarysCatalogue) {
     EXPECT_TRUE(CalcStarPos(star, 2451545.0, lon, lat)) << star.Name;
   }
 
-  // A file cut inside its records keeps the whole ones; an unreadable one is reported once.
+  EXPECT_EQ(stars[10].Text.substr(0, 19), std::string("\x01\x11heart of the Lion"));
+
+  // A file cut inside its records, or a text outside the file, fails the load with a message.
   const std::string bytes = ReadFile(Shipped("brady.fst"));
   const std::string cut = WriteFile("cut.fst", bytes.substr(0, 2 + 3 * kFixedStarRecordSize + 10));
-  ASSERT_TRUE(ReadFixedStarFile(cut, stars));
-  EXPECT_EQ(stars.size(), 3u);
+  EXPECT_FALSE(ReadFixedStarFile(cut, stars));
+  EXPECT_TRUE(stars.empty());
+  const std::string no_texts = WriteFile("notext.fst", bytes.substr(0, 2 + 20 * kFixedStarRecordSize));
+  EXPECT_FALSE(ReadFixedStarFile(no_texts, stars));
+  EXPECT_EQ(messages().shown.size(), 2u);
+  messages().shown.clear();
   EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
   EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
   EXPECT_EQ(messages().shown.size(), 1u);

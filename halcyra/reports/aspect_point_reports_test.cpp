@@ -9,6 +9,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/midpoints.h"
+#include "halcyra/reports/star_reports.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "platform/folders.h"
 #include "halcyra/foundation/angle_format.h"
@@ -35,6 +36,7 @@ class AspectPointReportsTest : public ReportTest {
     for (const auto& [folder, file] : {std::pair{kFolderPointsColors, "Points & Colors/allparts.arp"},
                                        std::pair{kFolderPointsColors, "Points & Colors/brady.fst"},
                                        std::pair{kFolderAspects, "Aspects/parts.asp"},
+                                       std::pair{kFolderAspects, "Aspects/stars.asp"},
                                        std::pair{kFolderAspects, "Aspects/standard.asp"}}) {
       fs::create_directories(FolderPath(folder));
       fs::copy_file(shipped + file, FolderPath(folder) + fs::path(file).filename().string(),
@@ -239,6 +241,57 @@ TEST_F(AspectPointReportsTest, NodesFromOrbitalElementsWrapAcrossAriesAndOpposeH
   EXPECT_GT(std::fabs(std::fmod(desc - asc + 360.0, 360.0) - 180.0), 0.01);
   e[0] = 0;
   EXPECT_FALSE(CalcPlanetaryNodePosition(0, 2, t1, t2, 0.0, 0, 1, 0, 1, e, asc, desc, asc_speed, desc_speed));
+}
+
+
+TEST_F(AspectPointReportsTest, StarAspectsAndParansOfTheShippedStarList) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  std::string text = Run(14);
+  EXPECT_EQ(RowText(1), "*** ASPECTS TO FIXED STARS ***");
+  EXPECT_NE(text.find("Star File: brady.fst (20 stars)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Aspects to Sun"), std::string::npos);
+  // Every star entry carries its short text from the file.
+  EXPECT_NE(text.find("Aspects to Mon13" + deg + "Sc19-10" + deg + "54'\nPll-11" + deg + "09'Spica ear of wheat "), std::string::npos) << text;
+
+  text = Run(15);
+  EXPECT_EQ(RowText(1), "*** PARANS TO FIXED STARS ***");
+  EXPECT_NE(text.find("Paran Orb: 1" + deg + "00' (04m00s)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Parans Used:  Rise Upper Set Lower"), std::string::npos) << text;
+  EXPECT_NE(text.find("Parans to Sun"), std::string::npos);
+}
+
+TEST_F(AspectPointReportsTest, ParanGeometryTimesAndTheOrbLimit) {
+  double rise, upper, set, lower;
+  CalcParanAngles(0, 1, 100, 0, rise, upper, set, lower);
+  EXPECT_NEAR(rise, 10, 1e-9);
+  EXPECT_NEAR(set, 190, 1e-9);
+  EXPECT_NEAR(upper, 100, 1e-9);
+  EXPECT_NEAR(lower, 280, 1e-9);
+  const double s60 = std::sin(60 * M_PI / 180), c60 = std::cos(60 * M_PI / 180);
+  CalcParanAngles(s60, c60, 100, 40, rise, upper, set, lower);
+  EXPECT_EQ(rise, -1);
+  EXPECT_EQ(FormatEventTimeText(1, rise), "+");
+  CalcParanAngles(s60, c60, 100, -40, rise, upper, set, lower);
+  EXPECT_EQ(rise, -999);
+  EXPECT_EQ(FormatEventTimeText(1, set), "-");
+
+  // 50 points and 99 stars keep an orb of 1 degree (4 minutes of time); 100 stars lower it.
+  bool limited = true;
+  float orb = ParanOrb(1.0, 50, 99, limited);
+  EXPECT_FALSE(limited);
+  EXPECT_EQ(ParanOrbTimeText(orb), " (04m00s)");
+  orb = ParanOrb(1.0, 50, 100, limited);
+  EXPECT_TRUE(limited);
+  EXPECT_EQ(ParanOrbTimeText(orb), " (03m59s)");
+  // Beyond 16-bit pair counts the limit still comes out.
+  orb = ParanOrb(1.0, 100, 400, limited);
+  EXPECT_TRUE(limited);
+  EXPECT_GT(orb, 0.0f);
+
+  EXPECT_EQ(StarShortText(std::string("\x01\x03") + "abcdef"), "abc");
+  EXPECT_EQ(StarShortText(std::string("\x01\x28") + std::string(50, 'a')), "");
+  EXPECT_EQ(StarShortText("plain text"), "");
 }
 
 }  // namespace

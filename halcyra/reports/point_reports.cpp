@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/midpoints.h"
+#include "halcyra/reports/star_reports.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_run.h"
 #include "halcyra/wheel/font_manager.h"
@@ -242,6 +243,8 @@ void RegisterAspectAndPointReports() {
   RegisterReportWriter(11, [] { MidpointTreesReport(2); });
   RegisterReportWriter(12, [] { MidpointListingReport(1); });
   RegisterReportWriter(13, &ArabicPartsReport);
+  RegisterReportWriter(14, [] { FixedStarsReport(false); });
+  RegisterReportWriter(15, [] { FixedStarsReport(true); });
   RegisterReportWriter(16, &PlanetaryNodesReport);
   RegisterReportWriter(20, [] { MidpointListingReport(2); });
   ExtraPointHooks hooks = ExtraPointServices();
