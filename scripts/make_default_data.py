@@ -89,6 +89,21 @@ def main():
         for body in texts:
             f.write(body)
 
+    # Extra ring points: 172-byte point records (kind, index, second, degrees, data file, name,
+    # abbreviation, glyph, glyph font, colour).
+    ring = [(3, 11, 0, 0.0, "brady", "Regulus", "Reg", "*"), (3, 13, 0, 0.0, "brady", "Spica", "Spi", "*"),
+            (3, 15, 0, 0.0, "brady", "Antares", "Ant", "*"), (3, 3, 0, 0.0, "brady", "Aldebaran", "Ald", "*"),
+            (4, 1, 0, 0.0, "allparts", "Part of Fortune (DAY)", "Fort", "p"),
+            (4, 2, 0, 0.0, "allparts", "Part of Fortune (NIGHT)", "Fort", "p"),
+            (1, 3, 1, 0.0, "", "Sun/Moon", "Sun/Mon", "m"),
+            (9, 7, 0, 0.0, "", "Nth Node Mars", "N Mar", "N"),
+            (9, 7, 1, 0.0, "", "Sth Node Mars", "S Mar", "S"),
+            (7, 5, 0, 0.0, "", "Full Moon", "FM", "l")]
+    with open(os.path.join(POINTS, "standard.pte"), "wb") as f:
+        for kind, index, second, degrees, data_file, name, abbrev, glyph in ring:
+            f.write(struct.pack("<hhhd", kind, index, second, degrees) + text(data_file, 80) + text(name, 24) +
+                    text(abbrev, 7) + text(glyph, 3) + text("", 40) + struct.pack("<I", 0))
+
     # Arabic parts: kind, reference and degrees of each of the three terms (1 a chart point, 3 a
     # house cusp, 0 a stored degree), the sect (0 always, 1 day charts, 2 night charts), name and
     # abbreviation. The longitude is term 1 + term 2 - term 3; a day and a night line reverse the

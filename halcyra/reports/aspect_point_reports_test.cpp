@@ -8,6 +8,7 @@
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/reports/aspect_reports.h"
+#include "halcyra/reports/extra_point_reports.h"
 #include "halcyra/reports/midpoints.h"
 #include "halcyra/reports/star_reports.h"
 #include "halcyra/reports/reports_test_fixture.h"
@@ -35,6 +36,8 @@ class AspectPointReportsTest : public ReportTest {
     const std::string shipped = SourceDataDir() + "defaults/";
     for (const auto& [folder, file] : {std::pair{kFolderPointsColors, "Points & Colors/allparts.arp"},
                                        std::pair{kFolderPointsColors, "Points & Colors/brady.fst"},
+                                       std::pair{kFolderPointsColors, "Points & Colors/standard.pte"},
+                                       std::pair{kFolderAspects, "Aspects/asteroid.asp"},
                                        std::pair{kFolderAspects, "Aspects/parts.asp"},
                                        std::pair{kFolderAspects, "Aspects/stars.asp"},
                                        std::pair{kFolderAspects, "Aspects/standard.asp"}}) {
@@ -292,6 +295,42 @@ TEST_F(AspectPointReportsTest, ParanGeometryTimesAndTheOrbLimit) {
   EXPECT_EQ(StarShortText(std::string("\x01\x03") + "abcdef"), "abc");
   EXPECT_EQ(StarShortText(std::string("\x01\x28") + std::string(50, 'a')), "");
   EXPECT_EQ(StarShortText("plain text"), "");
+}
+
+
+TEST_F(AspectPointReportsTest, ExtraRingPointsByNameOrByZodiacWithTheirAspects) {
+  CurrentChart() = CastLondon();
+  const std::string deg = AngleMarkGlyphs().Degree;
+  std::string text = Run(21);
+  EXPECT_EQ(RowText(1), "*** EXTRA RING POINTS ***");
+  EXPECT_NE(text.find("Extra Ring File: standard.pte"), std::string::npos) << text;
+  // An abbreviation the name already holds is left out.
+  EXPECT_NE(text.find("* Regulus29" + deg + "Le49"), std::string::npos) << text;
+  EXPECT_NE(text.find("* Full Moon  FM00" + deg + "Cn24"), std::string::npos);
+  EXPECT_NE(text.find("* Nth Node Mars07" + deg + "Ar40"), std::string::npos);
+  // By day the night part has no position and is left out; names in alphabetical order.
+  EXPECT_EQ(text.find("(NIGHT)"), std::string::npos);
+  EXPECT_LT(text.find("* Aldebaran"), text.find("* Nth Node Mars"));
+  AsteroidZodiacSort() = true;
+  text = Run(21);
+  AsteroidZodiacSort() = false;
+  EXPECT_LT(text.find("* Nth Node Mars"), text.find("* Aldebaran"));  // 7 Aries before 9 Gemini
+}
+
+TEST_F(AspectPointReportsTest, EachPointListKeepsItsOwnFileAndAMissingFileGivesNoPoints) {
+  const std::string shipped = FolderPath(kFolderPointsColors) + "standard.pte";
+  PointRecordList a, b;
+  LoadAsteroidList(shipped, a);
+  ASSERT_EQ(a.Count(), 10);
+  EXPECT_EQ(a.Points[0].Name, "Regulus");
+  EXPECT_EQ(a.Points[0].DataFile, "brady");
+  // A list that held another file reads its own; a missing file leaves it empty.
+  LoadAsteroidList(home() + "missing.pte", b);
+  EXPECT_EQ(b.Count(), 0);
+  b = a;
+  LoadAsteroidList(home() + "missing.pte", b);
+  EXPECT_EQ(b.Count(), 0);
+  EXPECT_EQ(a.Count(), 10);
 }
 
 }  // namespace

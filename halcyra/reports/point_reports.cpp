@@ -17,11 +17,13 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/user_points.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
 #include "platform/folders.h"
 #include "halcyra/reports/aspect_reports.h"
+#include "halcyra/reports/extra_point_reports.h"
 #include "halcyra/reports/midpoints.h"
 #include "halcyra/reports/star_reports.h"
 #include "halcyra/reports/report_buffer.h"
@@ -246,7 +248,17 @@ void RegisterAspectAndPointReports() {
   RegisterReportWriter(14, [] { FixedStarsReport(false); });
   RegisterReportWriter(15, [] { FixedStarsReport(true); });
   RegisterReportWriter(16, &PlanetaryNodesReport);
+  RegisterReportWriter(17, [] { ExtraPointsReport(0); });
+  RegisterReportWriter(18, [] { ExtraPointsReport(1); });
   RegisterReportWriter(20, [] { MidpointListingReport(2); });
+  RegisterReportWriter(21, [] { ExtraPointsReport(2); });
+  UserPointHooks user = CurrentUserPointHooks();
+  user.LoadAsteroidList = [](const std::string& path) {
+    PointRecordList list;
+    LoadAsteroidList(path, list);
+    return list.Points;
+  };
+  SetUserPointHooks(std::move(user));
   ExtraPointHooks hooks = ExtraPointServices();
   hooks.CalcPlanetaryNodePosition = &CalcPlanetaryNodePosition;
   SetExtraPointHooks(std::move(hooks));
