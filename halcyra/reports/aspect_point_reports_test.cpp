@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/calc/extra_points.h"
@@ -331,6 +332,40 @@ TEST_F(AspectPointReportsTest, EachPointListKeepsItsOwnFileAndAMissingFileGivesN
   LoadAsteroidList(home() + "missing.pte", b);
   EXPECT_EQ(b.Count(), 0);
   EXPECT_EQ(a.Count(), 10);
+}
+
+
+TEST_F(AspectPointReportsTest, AspectsAnalysisCountsEachPairOnceAndRatioMethodsExpectCounts) {
+  CurrentChart() = CastLondon();
+  const std::string text = Run(6);
+  EXPECT_EQ(RowText(1), "*** ASPECTS ANALYSIS REPORT ***");
+  EXPECT_NE(text.find("ASPECT DISTRIBUTION GRID"), std::string::npos);
+  EXPECT_NE(text.find("AspectActualLikely\nTypeHitsHitsDif"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nTotal"), std::string::npos) << text;
+  // Each pair counts once although the search meets it twice: the five conjunctions and eight
+  // sextiles that report 4 lists under both points.
+  EXPECT_EQ(RowsWith("Cnj5").size(), 1u);
+  EXPECT_EQ(RowsWith("Sxt8").size(), 1u);
+  EXPECT_NE(text.find("Unaspected Points\nNone"), std::string::npos);
+  EXPECT_NE(text.find("Inners10\n\nOuters1020\n\nAngles770"), std::string::npos);
+
+  AspectSet& set = AspectTables().Active;
+  set.Ratios.fill(1.0f);
+  set.Header.OrbType = 1;
+  const float by_ratio = ExpectedAspectCount(1, 1, 1);
+  EXPECT_GT(by_ratio, 0.0f);
+  // Method 3 has bit 1 set: the ratio orbs, not an empty table.
+  set.Header.OrbType = 3;
+  EXPECT_FLOAT_EQ(ExpectedAspectCount(1, 1, 1), by_ratio);
+  set.Header.OrbType = 5;
+  EXPECT_FLOAT_EQ(ExpectedAspectCount(1, 1, 1), by_ratio);
+  // By sign: 30 degrees a pair for the major aspects, none for the others.
+  set.Header.OrbType = 2;
+  EXPECT_GT(ExpectedAspectCount(4, 1, 1), 0.0f);
+  int minor = 0;
+  for (int n = 1; n <= 24 && !minor; ++n)
+    if (!IsMajorAspectCode(n)) minor = n;
+  EXPECT_EQ(ExpectedAspectCount(minor, 1, 1), 0.0f);
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ void WriteReportChartHeadings(const ReportChartPair& charts);
 
 // Reports 4 (not sorted) and 5 (sorted by orb).
 void AspectsListReport(bool sorted);
+// The number of aspects `aspect_number` chance would give among the selected points (column 1:
+// chart A's points with each other; 2: chart A's with chart B's), with the orbs of `orb_class`.
+float ExpectedAspectCount(int aspect_number, int selection_column, int orb_class);
+// Report 6.
+void AspectsAnalysisReport();
 // Report 16.
 void PlanetaryNodesReport();
 
