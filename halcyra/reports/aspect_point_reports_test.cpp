@@ -133,6 +133,13 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   text = Run(11);
   EXPECT_NE(text.find("(Orb)"), std::string::npos) << text;
 
+  // Report 7: hard aspects in the 90 dial stand together (the Sun at 10 Capricorn next to the MC
+  // at 9 Capricorn; Jupiter at 25 Aries and the Ascendant at 24 Aries).
+  text = Run(7);
+  EXPECT_EQ(RowText(1), "*** CHART POINT SORT ***");
+  EXPECT_NE(text.find("Sort Modulus 90" + deg + "00'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Asc24" + deg + "02'24" + deg + "Ar02"), std::string::npos) << text;
+
   // The modal sort: the Sun at 10°Cp is a cardinal point; the difference listing has p(p-1) items.
   text = Run(12);
   EXPECT_NE(text.find("Cardinal Points - "), std::string::npos);

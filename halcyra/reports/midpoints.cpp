@@ -3,6 +3,7 @@
 #include "halcyra/reports/midpoints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -363,6 +364,79 @@ void MidpointTreesReport(int kind) {
           }
         }
       }
+    }
+  }
+  EndReport();
+}
+
+
+void ChartPointSortReport() {
+  const ReportState& r = Reports();
+  const bool synastry = r.SecondChart >= 1;
+  const int glyph_font = ReportGlyphFont();
+  InitReportFonts();
+  AddReportLine(true, synastry ? "*** SYNASTRY CHART POINT SORT ***" : "*** CHART POINT SORT ***", kReportTextFont, 0,
+                0.01f);
+  CloseReportLine();
+  const ReportChartPair charts = ReportCharts(false);
+  WriteReportChartHeadings(charts);
+
+  const double modulus = MainSettings().RepModulus == 0 ? 90.0 : MainSettings().RepModulus;
+  const double ratio = 180.0 / modulus;
+  const bool exclude = std::fabs(ratio - std::round(ratio)) < 1e-9;
+  PointArray<bool> dropped_a{}, dropped_b{};
+  int count_a = r.ReportPointCount[1], count_b = r.ReportPointCount[2];
+  if (exclude) {
+    ExcludeOppositePoints(true, 1, dropped_a, count_a);
+    if (synastry) ExcludeOppositePoints(true, 2, dropped_b, count_b);
+  }
+  struct Entry {
+    int point, chart;
+    float position;
+    double longitude;
+  };
+  std::vector<Entry> entries;
+  for (int c = 1; c <= (synastry ? 2 : 1); ++c) {
+    const ChartSlot& slot = ChartTable(c == 1 ? charts.A : r.SecondChart);
+    for (int p = 1; p <= NumPoints(); ++p)
+      if (r.ReportPointSel[c][p])
+        entries.push_back({p, c, static_cast<float>(FMod(slot.Longitude[p], modulus)), slot.Longitude[p]});
+  }
+  if (exclude) {
+    ExcludeOppositePoints(false, 1, dropped_a, count_a);
+    if (synastry) ExcludeOppositePoints(false, 2, dropped_b, count_b);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.position < b.position; });
+
+  AddReportLine(true, "Sort Modulus " + FormatPosition(modulus, 0, 1, true, false, false, false, false, false),
+                kReportTextFont, 0, 0.01f);
+  CloseReportLine();
+  const int digits = static_cast<int>(std::log10(std::fabs(modulus + 0.01))) + 1;
+  const int n = static_cast<int>(entries.size());
+  const int rows = n == 0 ? 0 : (n - 1) / 2 + 1;
+  CloseReportLine();
+  const char* row1[3] = {"Chart", "Modulus", "Zodiac"};
+  const char* row2[3] = {"Point", "Position", "Position"};
+  const float offs[3] = {0.02f, 0.15f, 0.3f};
+  for (const char** heads : {row1, row2}) {
+    for (int b = 0; b < 2; ++b)
+      for (int k = 0; k < 3; ++k)
+        AddReportLine(b == 0 && k == 0, heads[k], kReportTextFont, 0, 0.5f * static_cast<float>(b) + offs[k]);
+    CloseReportLine();
+  }
+  for (int j = 1; j <= rows; ++j) {
+    CloseReportLine();
+    for (int b = 0; b < 2; ++b) {
+      const int k = b * rows + j;
+      if (k > n) continue;
+      const Entry& e = entries[static_cast<std::size_t>(k - 1)];
+      const float o = 0.5f * static_cast<float>(b);
+      const std::uint32_t colour = FontManager().GetPointColor(e.point);
+      AddGlyphCell(false, PointGlyphBase, e.point, kReportTextFont, glyph_font, colour, o + 0.02f);
+      if (synastry) AddReportLine(false, e.chart == 1 ? " A" : " B", kReportTextFont, colour, -1);
+      AddReportLine(false, FormatPosition(e.position, 0, digits, true, true, false, false, false, false),
+                    kReportTextFont, 0, o + 0.15f);
+      AddPointPositionCells(false, e.longitude, true, "", kReportTextFont, glyph_font, o + 0.3f);
     }
   }
   EndReport();

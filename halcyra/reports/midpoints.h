@@ -42,6 +42,8 @@ void BuildMidpointTree(int slot, int chart, float modulus, float orb, MidpointTr
 
 // Reports 9 (kind 0), 12 (1, the modal sort) and 20 (2, the difference listing).
 void MidpointListingReport(int kind);
+// Report 7: the chart's points (both charts' in a synastry) by their position in the report modulus.
+void ChartPointSortReport();
 // Reports 10 (kind 1, one wrapped line per point) and 11 (kind 2, four trees side by side).
 void MidpointTreesReport(int kind);
 

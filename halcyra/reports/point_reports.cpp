@@ -241,6 +241,7 @@ void RegisterAspectAndPointReports() {
   RegisterReportWriter(4, [] { AspectsListReport(false); });
   RegisterReportWriter(5, [] { AspectsListReport(true); });
   RegisterReportWriter(6, &AspectsAnalysisReport);
+  RegisterReportWriter(7, &ChartPointSortReport);
   RegisterReportWriter(9, [] { MidpointListingReport(0); });
   RegisterReportWriter(10, [] { MidpointTreesReport(1); });
   RegisterReportWriter(11, [] { MidpointTreesReport(2); });
