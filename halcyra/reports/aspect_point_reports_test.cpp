@@ -375,5 +375,40 @@ TEST_F(AspectPointReportsTest, AspectsAnalysisCountsEachPairOnceAndRatioMethodsE
   EXPECT_EQ(ExpectedAspectCount(minor, 1, 1), 0.0f);
 }
 
+
+TEST_F(AspectPointReportsTest, MidpointWeightingCountsHarmonicContactsOfTheirOwnOrder) {
+  const std::vector<MwaHarmonic> eighth{{8, 1.0f, 1.0f}};
+  double dev = 0;
+  // In harmonic 8 a point 45 degrees from a midpoint counts; at 90 degrees it belongs to harmonic 4.
+  EXPECT_TRUE(MwaContact(45.3, 8, eighth, 1.0f, dev));
+  EXPECT_NEAR(dev, 0.3, 1e-9);
+  EXPECT_TRUE(MwaContact(135.0, 8, eighth, 1.0f, dev));
+  EXPECT_FALSE(MwaContact(90.0, 8, eighth, 1.0f, dev));
+  EXPECT_FALSE(MwaContact(0.2, 8, eighth, 1.0f, dev));  // multiple 0
+  // An odd harmonic without its double is taken doubled: 3 counts 60 and 120 as 6ths and 3rds.
+  const std::vector<MwaHarmonic> third{{3, 1.0f, 1.0f}};
+  EXPECT_TRUE(MwaContact(120.0, 3, third, 1.0f, dev));
+  EXPECT_TRUE(MwaContact(60.0, 3, third, 1.0f, dev));
+  EXPECT_FALSE(MwaContact(90.0, 3, third, 1.0f, dev));
+
+  const std::string ini = WriteFile("MWA.INI", "[Harm1]\r\nHarmonic=1,2\r\nWeight=3\r\nOrb=2\r\n[Harm2]\r\nHarmonic=8\r\n"
+                                               "Weight=1\r\nOrb=1\r\n[Harm3]\r\nHarmonic=\r\n[Harm4]\r\nHarmonic=4\r\n");
+  const std::vector<MwaHarmonic> read = ReadMwaHarmonics(ini);
+  ASSERT_EQ(read.size(), 3u);  // reading stops at the first empty Harmonic
+  EXPECT_EQ(read[2].Harmonic, 8);
+  EXPECT_FLOAT_EQ(read[0].Weight, 3.0f);
+  EXPECT_FLOAT_EQ(read[2].Orb, 1.0f);
+
+  // The shipped settings (the program folder's "MWA.INI") drive report 19.
+  CurrentChart() = CastLondon();
+  const std::string text = Run(19);
+  EXPECT_EQ(RowText(1), "*** DAZADUVI MIDPOINT WEIGHTING ANALYSIS ***");
+  EXPECT_NE(text.find("Total Hits: "), std::string::npos);
+  EXPECT_NE(text.find("Midpoints in Weighted OrderPlanets in Weighted Order"), std::string::npos) << text;
+  EXPECT_NE(text.find("Harmonic Weights"), std::string::npos);
+  // One row a line: the first midpoint row holds the strongest midpoint and the strongest point.
+  EXPECT_NE(text.find("\nNo.WgtHtsMPPosnHsPointWgtHts\n1"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace hy::test

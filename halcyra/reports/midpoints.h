@@ -3,6 +3,7 @@
 // reports, the midpoint interpretation and the midpoint-tree box work from; and the midpoint
 // listing reports.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hy {
@@ -44,6 +45,19 @@ void BuildMidpointTree(int slot, int chart, float modulus, float orb, MidpointTr
 void MidpointListingReport(int kind);
 // Report 7: the chart's points (both charts' in a synastry) by their position in the report modulus.
 void ChartPointSortReport();
+// One harmonic of "MWA.INI" (sections Harm1, Harm2, ... with Harmonic, Weight and Orb).
+struct MwaHarmonic {
+  int Harmonic = 0;
+  float Weight = 0;
+  float Orb = 0;
+};
+// At most 20 harmonics, read through the profile layer until a section has no Harmonic.
+std::vector<MwaHarmonic> ReadMwaHarmonics(const std::string& path);
+// Whether a point `d` degrees from a midpoint makes a contact of `harmonic` within `orb` (odd
+// harmonics without their double in `all` are taken doubled); `deviation` from exact.
+bool MwaContact(double d, int harmonic, const std::vector<MwaHarmonic>& all, float orb, double& deviation);
+// Report 19.
+void MidpointWeightingReport();
 // Reports 10 (kind 1, one wrapped line per point) and 11 (kind 2, four trees side by side).
 void MidpointTreesReport(int kind);
 

@@ -252,6 +252,7 @@ void RegisterAspectAndPointReports() {
   RegisterReportWriter(16, &PlanetaryNodesReport);
   RegisterReportWriter(17, [] { ExtraPointsReport(0); });
   RegisterReportWriter(18, [] { ExtraPointsReport(1); });
+  RegisterReportWriter(19, &MidpointWeightingReport);
   RegisterReportWriter(20, [] { MidpointListingReport(2); });
   RegisterReportWriter(21, [] { ExtraPointsReport(2); });
   UserPointHooks user = CurrentUserPointHooks();
