@@ -341,7 +341,16 @@ TEST_F(ReportsStartTest, CastLondonAndReadItsAspectsListAndArabicPartsFromTheRep
   EXPECT_NE(t.find("* Part of Fortune (DAY) *  |26" + deg + "|"), std::string::npos) << t;
   EXPECT_EQ(t.find("(NIGHT)"), std::string::npos);
   EXPECT_NE(t.find("Arabic Parts File: allparts.arp"), std::string::npos);
-  if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/arabic_parts_x" + scale + ".png");
+  if (!folder.isEmpty()) {
+    view.grab().toImage().save(QString::fromUtf8(folder) + "/arabic_parts_x" + scale + ".png");
+    // The other reports of the list as the user sees them.
+    for (const char* name : {"MidPoint Listing", "MidPoint Trees", "Star Aspects", "Planetary Nodes", "MWA",
+                             "Extra Ring Points", "Aspects Analysis"}) {
+      pick(name);
+      QString file = QString(name).toLower().replace(' ', '_');
+      view.grab().toImage().save(QString::fromUtf8(folder) + "/" + file + "_x" + scale + ".png");
+    }
+  }
   EXPECT_TRUE(messages().shown.empty() || messages().shown.back().title != "Report Error");
 }
 
