@@ -65,37 +65,72 @@ def main():
              ("Antares", "alSco", 247.35, -26.43, 1.1), ("Vega", "alLyr", 279.23, 38.78, 0.0),
              ("Altair", "alAql", 297.70, 8.87, 0.8), ("Deneb Adige", "alCyg", 310.36, 45.28, 1.3),
              ("Fomalhaut", "alPsA", 344.41, -29.62, 1.2), ("Scheat", "bePeg", 345.94, 28.08, 2.4)]
+    # Each star's text opens with its short text (code 1, the length, the characters).
+    short = {"Algol": "Perseus' trophy", "Alcyone": "Pleiades' brightest", "Aldebaran": "eye of the Bull",
+             "Rigel": "Orion's foot", "Capella": "the Goat star", "Betelgeuse": "Orion's shoulder",
+             "Sirius": "brightest of all", "Castor": "northern twin", "Procyon": "before the Dog",
+             "Pollux": "southern twin", "Regulus": "heart of the Lion", "Denebola": "Lion's tail",
+             "Spica": "ear of wheat", "Arcturus": "Bear's guardian", "Antares": "rival of Mars",
+             "Vega": "the falling eagle", "Altair": "the flying eagle", "Deneb Adige": "Swan's tail",
+             "Fomalhaut": "mouth of the Fish", "Scheat": "Pegasus' leg"}
+    texts = []
+    for name, designation, ra, dec, magnitude in stars:
+        s = short[name]
+        texts.append(bytes([1, len(s)]) + s.encode("cp1252") + f" Magnitude {magnitude:.1f}.".encode("cp1252"))
     with open(os.path.join(POINTS, "brady.fst"), "wb") as f:
         f.write(struct.pack("<h", len(stars)))
-        for name, designation, ra, dec, magnitude in stars:
+        position = 2 + 78 * len(stars) + 1  # counted from 1
+        for (name, designation, ra, dec, magnitude), body in zip(stars, texts):
             f.write(text(name, 24) + text(designation, 8) + struct.pack("<h", 0) + text("", 3) + text("", 5) +
                     struct.pack("<i", 0) + struct.pack("<d", ra) + struct.pack("<f", magnitude) +
                     struct.pack("<d", dec) + struct.pack("<i", 0) + struct.pack("<h", 0) +
-                    struct.pack("<i", 0) + struct.pack("<h", 0))
+                    struct.pack("<i", position) + struct.pack("<h", len(body)))
+            position += len(body)
+        for body in texts:
+            f.write(body)
 
-    # Arabic parts: kind, code and value of the three terms (1 a chart point, 3 a house cusp,
-    # 0 a stored degree), the day/night kind, name and abbreviation.
-    # The longitude is term 1 + term 2 - term 3.
-    parts = [((1, 22, 0), (1, 1, 0), (1, 3, 0), 0, "Fortune", "Fort"),
-             ((1, 22, 0), (1, 3, 0), (1, 1, 0), 0, "Spirit", "Spir"),
-             ((1, 22, 0), (1, 6, 0), (1, 3, 0), 0, "Love", "Love"),
-             ((1, 22, 0), (1, 7, 0), (1, 1, 0), 0, "Passion", "Pass"),
-             ((1, 22, 0), (1, 1, 0), (1, 5, 0), 0, "Commerce", "Comm"),
-             ((1, 22, 0), (1, 9, 0), (1, 8, 0), 0, "Fate", "Fate"),
-             ((1, 22, 0), (3, 7, 0), (1, 6, 0), 0, "Marriage", "Marr"),
-             ((1, 22, 0), (1, 9, 0), (1, 1, 0), 1, "Father (day)", "FaD"),
-             ((1, 22, 0), (1, 6, 0), (1, 1, 0), 2, "Mother (night)", "MoN"),
-             ((1, 22, 0), (3, 8, 0), (1, 1, 0), 0, "Death", "Dth"),
-             ((1, 22, 0), (0, 0, 30), (0, 0, 0), 0, "Thirty Degrees", "30d")]
+    # Extra ring points: 172-byte point records (kind, index, second, degrees, data file, name,
+    # abbreviation, glyph, glyph font, colour).
+    ring = [(3, 11, 0, 0.0, "brady", "Regulus", "Reg", "*"), (3, 13, 0, 0.0, "brady", "Spica", "Spi", "*"),
+            (3, 15, 0, 0.0, "brady", "Antares", "Ant", "*"), (3, 3, 0, 0.0, "brady", "Aldebaran", "Ald", "*"),
+            (4, 1, 0, 0.0, "allparts", "Part of Fortune (DAY)", "Fort", "p"),
+            (4, 2, 0, 0.0, "allparts", "Part of Fortune (NIGHT)", "Fort", "p"),
+            (1, 3, 1, 0.0, "", "Sun/Moon", "Sun/Mon", "m"),
+            (9, 7, 0, 0.0, "", "Nth Node Mars", "N Mar", "N"),
+            (9, 7, 1, 0.0, "", "Sth Node Mars", "S Mar", "S"),
+            (7, 5, 0, 0.0, "", "Full Moon", "FM", "l")]
+    with open(os.path.join(POINTS, "standard.pte"), "wb") as f:
+        for kind, index, second, degrees, data_file, name, abbrev, glyph in ring:
+            f.write(struct.pack("<hhhd", kind, index, second, degrees) + text(data_file, 80) + text(name, 24) +
+                    text(abbrev, 7) + text(glyph, 3) + text("", 40) + struct.pack("<I", 0))
+
+    # Arabic parts: kind, reference and degrees of each of the three terms (1 a chart point, 3 a
+    # house cusp, 0 a stored degree), the sect (0 always, 1 day charts, 2 night charts), name and
+    # abbreviation. The longitude is term 1 + term 2 - term 3; a day and a night line reverse the
+    # two last terms as tradition has it.
+    asc, moon, sun, mercury, venus, mars, jupiter, saturn = 22, 1, 3, 5, 6, 7, 8, 9
+    def pt(p): return (1, p, 0)
+    def cusp(h): return (3, h, 0)
+    parts = [(pt(asc), pt(moon), pt(sun), 1, "Part of Fortune (DAY)", "Fort"),
+             (pt(asc), pt(sun), pt(moon), 2, "Part of Fortune (NIGHT)", "Fort"),
+             (pt(asc), pt(sun), pt(moon), 1, "Part of Spirit (DAY)", "Spir"),
+             (pt(asc), pt(moon), pt(sun), 2, "Part of Spirit (NIGHT)", "Spir"),
+             (pt(asc), pt(saturn), pt(sun), 1, "Part of Father (DAY)", "Fath"),
+             (pt(asc), pt(sun), pt(saturn), 2, "Part of Father (NIGHT)", "Fath"),
+             (pt(asc), pt(moon), pt(venus), 1, "Part of Mother (DAY)", "Moth"),
+             (pt(asc), pt(venus), pt(moon), 2, "Part of Mother (NIGHT)", "Moth"),
+             (pt(asc), pt(jupiter), pt(mars), 1, "Part of Brethren (DAY)", "Bret"),
+             (pt(asc), pt(mars), pt(jupiter), 2, "Part of Brethren (NIGHT)", "Bret"),
+             (pt(asc), pt(mercury), pt(sun), 0, "Part of Commerce", "Comm"),
+             (pt(asc), cusp(7), pt(venus), 0, "Part of Marriage", "Marr"),
+             (pt(asc), cusp(8), pt(moon), 0, "Part of Death", "Dth")]
     with open(os.path.join(POINTS, "allparts.arp"), "w", encoding="cp1252", newline="\r\n") as f:
-        f.write("; Arabic parts: kind1,kind2,kind3,code1,code2,code3,value1,value2,value3,daynight,name,abbrev\n")
-        for t1, t2, t3, day_night, name, abbrev in parts:
-            terms = (t1, t2, t3)
-            kinds = [t[0] for t in terms]
-            codes = [t[1] for t in terms]
-            values = [t[2] for t in terms]
-            f.write(",".join(str(x) for x in kinds + codes) + "," + ",".join(f"{v:g}" for v in values) +
-                    f",{day_night},\"{name}\",\"{abbrev}\"\n")
+        f.write("; kind,reference,degrees of terms 1, 2 and 3; sect; name; abbreviation\n")
+        for t1, t2, t3, sect, name, abbrev in parts:
+            fields = []
+            for kind, ref, degrees in (t1, t2, t3):
+                fields += [str(kind), str(ref), f"{degrees:g}"]
+            f.write(",".join(fields) + f",{sect},\"{name}\",\"{abbrev}\"\n")
 
 
 # The traditional degree tables, one 5-byte record per degree from 0 Aries: the Egyptian term ruler,

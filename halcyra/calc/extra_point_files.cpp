@@ -88,14 +88,29 @@ bool ReadFixedStarFile(const std::string& path, std::vector<FixedStarEntry>& sta
   }
   RecordReader head(std::string_view(*bytes).substr(0, 2));
   const int stated = head.I16();
-  // The count says how many records to read; a file cut short keeps its whole records.
-  const std::size_t whole = (bytes->size() - 2) / kFixedStarRecordSize;
-  const std::size_t count = std::min<std::size_t>(stated > 0 ? static_cast<std::size_t>(stated) : 0, whole);
+  const std::size_t count = stated > 0 ? static_cast<std::size_t>(stated) : 0;
+  // A record or a text the file does not hold fails the load: a star list is never read in part.
+  if (bytes->size() < 2 + count * kFixedStarRecordSize) {
+    ReportOnce(path, "The file holds fewer fixed stars than it says (" + std::to_string(count) + ").");
+    return false;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     RecordReader in(std::string_view(*bytes).substr(2 + i * kFixedStarRecordSize, kFixedStarRecordSize));
     FixedStarEntry star;
     star.Name = Cp1252ToUtf8(TrimBlanks(in.FixedText(24)));
     star.Designation = Cp1252ToUtf8(TrimBlanks(in.FixedText(8)));
+    in.Seek(72);
+    const std::int32_t position = in.I32();
+    const std::int16_t length = in.I16();
+    // Each star has its own text or none.
+    if (length > 0) {
+      if (position < 1 || static_cast<std::size_t>(position) - 1 + static_cast<std::size_t>(length) > bytes->size()) {
+        ReportOnce(path, "The text of star " + std::to_string(i + 1) + " lies outside the file.");
+        stars.clear();
+        return false;
+      }
+      star.Text = bytes->substr(static_cast<std::size_t>(position) - 1, static_cast<std::size_t>(length));
+    }
     stars.push_back(std::move(star));
   }
   if (stars.empty()) {
@@ -141,14 +156,17 @@ bool LoadArabicPartsFile(const std::string& path) {
     std::int16_t count = 0;
     ParseQuotedList(line, items, count, ",");
     if (count < 11) {
+      // The parts before the bad line stay, but the table names no file, so the next load of any
+      // file reads it again.
+      table.Parts = std::move(parts);
       ReportOnce(path, "Line " + std::to_string(line_number) + " is not an Arabic part.");
       return false;
     }
     ArabicPartDefinition part;
-    for (int i = 0; i < 3; ++i) {
-      part.Kind[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(i)])));
-      part.Code[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(3 + i)])));
-      part.Value[static_cast<std::size_t>(i)] = ParseNumber(items[static_cast<std::size_t>(6 + i)]);
+    for (std::size_t i = 0; i < 3; ++i) {
+      part.Kind[i] = static_cast<int>(std::lround(ParseNumber(items[3 * i])));
+      part.Code[i] = static_cast<int>(std::lround(ParseNumber(items[3 * i + 1])));
+      part.Value[i] = ParseNumber(items[3 * i + 2]);
     }
     part.DayNight = static_cast<int>(std::lround(ParseNumber(items[9])));
     part.Name = items[10];

@@ -38,10 +38,11 @@ ArabicPartsTableRecord& ArabicPartsTable();
 // The rulership set the parts use for ruler terms; 0 is taken as 1.
 int& ArabicPartsRulership();
 
-// ".arp": one part a line, "kind1,kind2,kind3,code1,code2,code3,value1,value2,value3,daynight,
+// ".arp": one part a line, "kind1,code1,value1,kind2,code2,value2,kind3,code3,value3,daynight,
 // "name","abbreviation""; lines that are blank or begin with ";" are passed over. Does nothing
 // when the same file (case ignored) is loaded. False when it cannot be read or a line is not a
-// part (reported once per file and run; the table is then empty).
+// part (reported once per file and run; the parts before that line stay, and the table names no
+// file).
 bool LoadArabicPartsFile(const std::string& path);
 // Part `part` (from 1) of the loaded table in chart `slot`; false when a term has no value.
 bool CalcArabicPart(int slot, int part, BodyPosition& position);

@@ -36,11 +36,17 @@ TEST_F(ExtraPointFilesTest, ShippedFixedStarsAreKnownToTheLibrarysCatalogue) {
     EXPECT_TRUE(CalcStarPos(star, 2451545.0, lon, lat)) << star.Name;
   }
 
-  // A file cut inside its records keeps the whole ones; an unreadable one is reported once.
+  EXPECT_EQ(stars[10].Text.substr(0, 19), std::string("\x01\x11heart of the Lion"));
+
+  // A file cut inside its records, or a text outside the file, fails the load with a message.
   const std::string bytes = ReadFile(Shipped("brady.fst"));
   const std::string cut = WriteFile("cut.fst", bytes.substr(0, 2 + 3 * kFixedStarRecordSize + 10));
-  ASSERT_TRUE(ReadFixedStarFile(cut, stars));
-  EXPECT_EQ(stars.size(), 3u);
+  EXPECT_FALSE(ReadFixedStarFile(cut, stars));
+  EXPECT_TRUE(stars.empty());
+  const std::string no_texts = WriteFile("notext.fst", bytes.substr(0, 2 + 20 * kFixedStarRecordSize));
+  EXPECT_FALSE(ReadFixedStarFile(no_texts, stars));
+  EXPECT_EQ(messages().shown.size(), 2u);
+  messages().shown.clear();
   EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
   EXPECT_FALSE(ReadFixedStarFile(home() + "none.fst", stars));
   EXPECT_EQ(messages().shown.size(), 1u);
@@ -48,9 +54,11 @@ TEST_F(ExtraPointFilesTest, ShippedFixedStarsAreKnownToTheLibrarysCatalogue) {
 
 TEST_F(ExtraPointFilesTest, ArabicPartsAreTermOnePlusTermTwoMinusTermThree) {
   ASSERT_TRUE(LoadArabicPartsFile(Shipped("allparts.arp")));
-  ASSERT_EQ(ArabicPartsTable().Parts.size(), 11u);
-  EXPECT_EQ(ArabicPartsTable().Parts[0].Name, "Fortune");
-  EXPECT_EQ(ArabicPartsTable().Parts[7].DayNight, 1);
+  ASSERT_EQ(ArabicPartsTable().Parts.size(), 13u);
+  EXPECT_EQ(ArabicPartsTable().Parts[0].Name, "Part of Fortune (DAY)");
+  EXPECT_EQ(ArabicPartsTable().Parts[0].DayNight, 1);
+  EXPECT_EQ(ArabicPartsTable().Parts[1].Name, "Part of Fortune (NIGHT)");
+  EXPECT_EQ(ArabicPartsTable().Parts[1].DayNight, 2);
 
   ChartSlot& chart = ChartTable(1);
   chart.Longitude[22] = 100;  // Ascendant
@@ -62,21 +70,26 @@ TEST_F(ExtraPointFilesTest, ArabicPartsAreTermOnePlusTermTwoMinusTermThree) {
   BodyPosition pos;
   ASSERT_TRUE(CalcArabicPart(1, 1, pos));
   EXPECT_DOUBLE_EQ(pos.Longitude, 310);  // 100 + 200 - 350
-  ASSERT_TRUE(CalcArabicPart(1, 11, pos));
-  EXPECT_DOUBLE_EQ(pos.Longitude, 130);  // a stored degree
+  ASSERT_TRUE(CalcArabicPart(1, 2, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 250);  // by night: 100 + 350 - 200
 
   // "Death": Asc + cusp 8 - Moon.
-  ASSERT_TRUE(CalcArabicPart(1, 10, pos));
+  ASSERT_TRUE(CalcArabicPart(1, 13, pos));
   EXPECT_DOUBLE_EQ(pos.Longitude, 210);
-  EXPECT_FALSE(CalcArabicPart(1, 12, pos));  // no such part
+  EXPECT_FALSE(CalcArabicPart(1, 14, pos));  // no such part
+
+  // Stored degrees 10 + 20 - 50 wrap to 340.
+  ASSERT_TRUE(LoadArabicPartsFile(WriteFile("degrees.arp", "0,0,10,0,0,20,0,0,50,0,\"Degrees\",\"Deg\"\r\n")));
+  ASSERT_TRUE(CalcArabicPart(1, 1, pos));
+  EXPECT_DOUBLE_EQ(pos.Longitude, 340);
 }
 
 TEST_F(ExtraPointFilesTest, PartsOfPartsAndBadFiles) {
   const std::string file = WriteFile("mine.arp",
                                      "; a part made of a part, and one that refers to itself\r\n"
-                                     "1,5,0,22,2,0,0,0,0,0,\"Twice\",\"T\"\r\n"
-                                     "1,1,1,1,3,22,0,0,0,0,\"Base\",\"B\"\r\n"
-                                     "5,0,0,3,0,0,0,0,0,0,\"Loop\",\"L\"\r\n");
+                                     "1,22,0,5,2,0,0,0,0,0,\"Twice\",\"T\"\r\n"
+                                     "1,1,0,1,3,0,1,22,0,0,\"Base\",\"B\"\r\n"
+                                     "5,3,0,0,0,0,0,0,0,0,\"Loop\",\"L\"\r\n");
   ASSERT_TRUE(LoadArabicPartsFile(file));
   ChartSlot& chart = ChartTable(1);
   chart.Longitude[22] = 10;
@@ -89,7 +102,7 @@ TEST_F(ExtraPointFilesTest, PartsOfPartsAndBadFiles) {
 
   // Ruler terms need the rulership table: the ruler of the sign of cusp 8 (Aquarius) and of the
   // Sun's sign (Aries).
-  const std::string rulers = WriteFile("rulers.arp", "4,2,0,8,3,0,0,0,0,0,\"Rulers\",\"R\"\r\n");
+  const std::string rulers = WriteFile("rulers.arp", "4,8,0,2,3,0,0,0,0,0,\"Rulers\",\"R\"\r\n");
   ASSERT_TRUE(LoadArabicPartsFile(rulers));
   for (int h = 1; h <= 12; ++h) chart.Cusps[h] = 100 + 30 * (h - 1);
   chart.Longitude[9] = 40;  // Saturn
@@ -104,6 +117,15 @@ TEST_F(ExtraPointFilesTest, PartsOfPartsAndBadFiles) {
   EXPECT_TRUE(ArabicPartsTable().Parts.empty());
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_NE(messages().shown[0].prompt.find("Line 1 is not an Arabic part."), std::string::npos);
+
+  // A bad line after good ones keeps those, names no file, and the next load reads again.
+  const std::string half = WriteFile("half.arp", "1,22,0,1,1,0,1,3,0,0,\"Good\",\"G\"\r\n1,1\r\n");
+  EXPECT_FALSE(LoadArabicPartsFile(half));
+  ASSERT_EQ(ArabicPartsTable().Parts.size(), 1u);
+  EXPECT_TRUE(ArabicPartsTable().File.empty());
+  WriteFile("half.arp", "1,22,0,1,1,0,1,3,0,0,\"Good\",\"G\"\r\n1,22,0,1,3,0,1,1,0,0,\"Two\",\"T\"\r\n");
+  EXPECT_TRUE(LoadArabicPartsFile(half));
+  EXPECT_EQ(ArabicPartsTable().Parts.size(), 2u);
 }
 
 }  // namespace

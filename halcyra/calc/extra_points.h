@@ -21,6 +21,7 @@ struct UserPointRecord;
 struct FixedStarEntry {
   std::string Name;
   std::string Designation;
+  std::string Text;  // the file's bytes: an optional short text (code 1, length, characters), then more
 };
 
 // The services of other subsystems that some point types need; unset, those types have no

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 #include <stdexcept>
 
 #include "halcyra/app/chart_commands.h"
@@ -265,6 +266,92 @@ TEST_F(ReportsStartTest, CastAChartAndReadItsAnalysisFromTheReportsMenu) {
     QApplication::processEvents();
     view.grab().toImage().save(QString::fromUtf8(folder) + "/report_view_sensitive_x" + scale + ".png");
   }
+}
+
+
+// A user casts the London chart of 2000-01-01 12:00 UT through the entry window, opens
+// Reports > Current Chart and picks "Aspects List" and then "Arabic Parts" in the report list.
+TEST_F(ReportsStartTest, CastLondonAndReadItsAspectsListAndArabicPartsFromTheReportsMenu) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto type = [&](const char* field, const QString& text) {
+      QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, text);
+    };
+    type("ChartName", "London 2000");
+    type("ChartDate", "1 Jan 2000");
+    type("ChartTime", "12:00");
+    type("TimezoneEntry", "GMT 0:00");
+    type("Latitude", "51N30");
+    type("Longitude", "0W07");
+    dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_TRUE(w.Action("ReportCurrent")->isEnabled());
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  auto* list = view.findChild<QListWidget*>("Reports");
+  ASSERT_TRUE(list);
+  auto pick = [&](const QString& name) {
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    list->setCurrentItem(items.front());
+    QApplication::processEvents();
+  };
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  auto text = [&] {
+    std::string out;
+    for (int c = 1; c <= b.CellCount; ++c) out += b.CellText[c] + "|";
+    return out;
+  };
+  const std::string deg = AngleMarkGlyphs().Degree;
+
+  pick("Aspects List");
+  EXPECT_EQ(view.ShownReport(), 4);
+  ASSERT_TRUE(b.Ended);
+  EXPECT_EQ(b.CellText[b.RowStart[1]], "*** ASPECTS LIST REPORT ***");
+  std::string t = text();
+  EXPECT_NE(t.find("London 2000|"), std::string::npos);
+  // The shipped standard set is in force; the Moon separates from its sextile to the Sun.
+  EXPECT_NE(t.find("Aspect Set: "), std::string::npos);
+  EXPECT_NE(t.find("2" + deg + "57' S|"), std::string::npos) << t;
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
+  if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/aspects_list_x" + scale + ".png");
+
+  pick("Arabic Parts");
+  EXPECT_EQ(view.ShownReport(), 13);
+  ASSERT_TRUE(b.Ended);
+  EXPECT_EQ(b.CellText[b.RowStart[1]], "*** ARABIC PARTS - MODERN RULERSHIPS ***");
+  t = text();
+  EXPECT_NE(t.find("* Part of Fortune (DAY) *  |26" + deg + "|"), std::string::npos) << t;
+  EXPECT_EQ(t.find("(NIGHT)"), std::string::npos);
+  EXPECT_NE(t.find("Arabic Parts File: allparts.arp"), std::string::npos);
+  if (!folder.isEmpty()) {
+    view.grab().toImage().save(QString::fromUtf8(folder) + "/arabic_parts_x" + scale + ".png");
+    // The other reports of the list as the user sees them.
+    for (const char* name : {"MidPoint Listing", "MidPoint Trees", "Star Aspects", "Planetary Nodes", "MWA",
+                             "Extra Ring Points", "Aspects Analysis"}) {
+      pick(name);
+      QString file = QString(name).toLower().replace(' ', '_');
+      view.grab().toImage().save(QString::fromUtf8(folder) + "/" + file + "_x" + scale + ".png");
+    }
+  }
+  EXPECT_TRUE(messages().shown.empty() || messages().shown.back().title != "Report Error");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/stations.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/reports/ui/report_view.h"
 
@@ -38,6 +39,7 @@ void RunReportsCommand(MainWindow* window, bool synastry) {
 void InstallReports() {
   SetDurationTextFunction([](double days, int flag) { return DurationText(days, flag != 0); });
   SetReportCommand(&RunReportsCommand);
+  RegisterAspectAndPointReports();
 }
 
 }  // namespace hy
