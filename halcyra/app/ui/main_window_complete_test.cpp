@@ -323,17 +323,7 @@ TEST_F(UtilitiesMenuTest, ProgramTextsResolveToAProgramWithoutArguments) {
 // ---- The program as a user starts it ----
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
-  ResetSwissEphState();
+  ResetProgramRun();
 }
 
 class MainWindowWalkTest : public test::TempHomeTest {
