@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -110,34 +111,81 @@ bool InstanceHandover::HandToRunningInstance(const std::string& command_line, in
   return true;
 }
 
+bool InstanceHandover::ListenOn(const QString& path) {
+  if (server_->listen(path)) return true;
+  // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
+  QLocalServer::removeServer(path);
+  return server_->listen(path);
+}
+
 bool InstanceHandover::Listen() {
   const QString path = QString::fromStdString(HandoverSocketPath());
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(path)) {
-    // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
-    QLocalServer::removeServer(path);
-    if (!server_->listen(path)) return false;
+  if (!server_) {
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(kMaxConnections);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
   }
-  connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
-  return true;
+  const bool listening = ListenOn(path);
+  if (!watchdog_) {
+    // Qt closes the server (and removes its socket file) when an accept fails, with no signal:
+    // without this a second full instance would start beside this one.
+    watchdog_ = new QTimer(this);
+    watchdog_->setInterval(500);
+    connect(watchdog_, &QTimer::timeout, this, &InstanceHandover::KeepListening);
+    watchdog_->start();
+  }
+  return listening;
+}
+
+bool InstanceHandover::IsListening() const {
+  return server_ && server_->isListening() && QFileInfo::exists(server_->fullServerName());
+}
+
+void InstanceHandover::KeepListening() {
+  if (!server_ || IsListening()) return;
+  server_->close();
+  ListenOn(QString::fromStdString(HandoverSocketPath()));
 }
 
 void InstanceHandover::OnNewConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    if (open_connections_ >= kMaxConnections) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    ++open_connections_;
+    connect(socket, &QObject::destroyed, this, [this] { --open_connections_; });
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer] {
+    auto dropped = std::make_shared<bool>(false);
+    auto drop = [socket, dropped] {
+      *dropped = true;
+      socket->abort();
+      socket->deleteLater();
+    };
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, drop);
+    idle->start(idle_timeout_ms_);
+    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer, idle, drop] {
       buffer->append(socket->readAll());
-      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) socket->abort();
+      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) {
+        drop();
+      } else {
+        idle->start();
+      }
     });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer, dropped] {
+      socket->deleteLater();
+      // A connection dropped (idle, too long) asks nothing; of the rest only a whole first line counts.
+      if (*dropped) return;
       buffer->append(socket->readAll());
-      // Only the first line counts.
       const qsizetype end = buffer->indexOf('\n');
-      std::string line = (end < 0 ? *buffer : buffer->left(end)).toStdString();
+      if (end < 0) return;
+      std::string line = buffer->left(end).toStdString();
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (!line.empty() && IsAcceptableHandoverLine(line)) pending_.push_back(line);
-      socket->deleteLater();
       Q_EMIT ActivationRequested();
     });
   }

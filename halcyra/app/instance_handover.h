@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLocalServer;
+class QTimer;
 
 namespace hy {
 
@@ -29,8 +30,16 @@ class InstanceHandover : public QObject {
   // not sent, but the running instance is still asked to come forward).
   static bool HandToRunningInstance(const std::string& command_line, int timeout_ms = 1000);
 
-  // First-instance side: listens on the socket (a stale socket of a crashed run is removed).
+  // First-instance side: listens on the socket (a stale socket of a crashed run is removed). The
+  // server keeps listening: when it was closed (a failed accept at the file limit closes it) or
+  // its socket file is gone, it listens again.
   bool Listen();
+  bool IsListening() const;
+
+  // A connection that sends nothing for this long is dropped; at most kMaxConnections are open at
+  // once, and any beyond are closed at once, so idle clients can never use up the file limit.
+  static constexpr int kMaxConnections = 16;
+  void SetIdleTimeoutMs(int ms) { idle_timeout_ms_ = ms; }
   // The lines received so far, oldest first; emptied by the call.
   std::vector<std::string> TakePendingLines();
 
@@ -40,7 +49,12 @@ class InstanceHandover : public QObject {
 
  private:
   void OnNewConnection();
+  void KeepListening();
+  bool ListenOn(const QString& path);
   QLocalServer* server_ = nullptr;
+  QTimer* watchdog_ = nullptr;
+  int open_connections_ = 0;
+  int idle_timeout_ms_ = 5000;
   std::vector<std::string> pending_;
 };
 

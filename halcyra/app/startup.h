@@ -46,9 +46,9 @@ bool CopyOlderSettingsFile(const std::string& settings_folder);
 // "SystemDataPath" is removed afterwards. Nothing is done when "FirstRun" is 0.
 void MergeInstallationSettings(const std::string& settings_path, const std::string& installation_path);
 
-// Starts "script_init.sh" from the Settings folder when the user has put one there (and only
-// then); nothing else chooses a program to run. True when one was started.
-bool StartUserStartupScript(const std::string& settings_folder);
+// Starts "script_init.sh" from the program folder when one is there and executable (and only then),
+// without waiting for it; nothing else chooses a program to run. True when one was started.
+bool StartUserStartupScript(const std::string& program_folder);
 
 // After the main window is made: offers the charts of a previous run that did not end normally,
 // or reloads the retained charts; then sets the menu state for the list.
