@@ -323,6 +323,8 @@ void ReadSettings(const std::string& file) {
         for (int i = 0; i < 4; ++i) s.Compliments[i] = kDefaultCompliments[i];
       }
     } else if (key == "NumAbsOrbs" && std::string(d.section) == kSecHighlight) {
+      // Repaired before it sizes the tables: a damaged count would otherwise ask for gigabytes.
+      if (s.NumAbsOrbs < 0 || s.NumAbsOrbs > 255) s.NumAbsOrbs = 0;
       if (s.NumAbsOrbs > 0) {
         s.HighlightMaxOrb.assign(static_cast<std::size_t>(s.NumAbsOrbs), 1.0);
         s.HighlightStepMultiplier.assign(static_cast<std::size_t>(s.NumAbsOrbs), 1);

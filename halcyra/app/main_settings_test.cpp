@@ -112,6 +112,13 @@ TEST_F(MainSettingsTest, HighlightStepsAreReadOnlyWhenCounted) {
   ReadFrom("[AspectHighlight]\nNumAbsOrbs=2\nMaxOrb1=3\nMultiplier2=4\n");
   EXPECT_EQ(MainSettings().HighlightMaxOrb, (std::vector<double>{3.0, 1.0}));
   EXPECT_EQ(MainSettings().HighlightStepMultiplier, (std::vector<int>{1, 4}));
+  // A damaged count is repaired before it sizes anything (this one once asked for 16 GB).
+  for (const char* count : {"2000000000", "20000", "-5", "256"}) {
+    MainSettings().HighlightMaxOrb = {9.0};
+    ReadFrom(std::string("[AspectHighlight]\nNumAbsOrbs=") + count + "\nMaxOrb1=3\n");
+    EXPECT_EQ(MainSettings().NumAbsOrbs, 0) << count;
+    EXPECT_EQ(MainSettings().HighlightMaxOrb, std::vector<double>{9.0}) << count;
+  }
 }
 
 TEST_F(MainSettingsTest, SignFormPutsABlankBeforeNonNegativeNumbers) {
