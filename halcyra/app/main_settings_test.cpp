@@ -121,6 +121,31 @@ TEST_F(MainSettingsTest, HighlightStepsAreReadOnlyWhenCounted) {
   }
 }
 
+TEST_F(MainSettingsTest, FileNamesFromTheSettingsStayInTheirFolders) {
+  ReadFrom("[Halcyra]\nPointFileName=../../../tmp/x\nChartFileName=/etc/passwd\nAstFileName=..\n"
+           "ColPntFileName=..\\..\\x\nChartFileExt=/../../x\nInterpFile3=../../secret\nStarFileName=my stars\n"
+           "PatternPointsFileName=sub/x\n");
+  const MainSettingsRecord& s = MainSettings();
+  EXPECT_EQ(s.PointFileName, "plan&ch");
+  EXPECT_EQ(s.ChartFileName, "My Family");
+  EXPECT_EQ(s.AstFileName, "standard");
+  EXPECT_EQ(s.ColPntFileName, "tradit");
+  EXPECT_EQ(s.ChartFileExt, ".HYcht");
+  EXPECT_EQ(s.InterpFile[2], "SolReturn");
+  EXPECT_EQ(s.StarFileName, "my stars");  // a plain name is kept
+  EXPECT_EQ(s.PatternPointsFileName, "plan&ch");
+}
+
+TEST_F(MainSettingsTest, ARelativeChartFolderIsTakenFromTheUserFiles) {
+  WriteFile(FolderPath(kFolderUserFiles).substr(home().size()) + "Clients/keep", "");
+  const std::string charts_before = FolderPath(kFolderCharts);
+  // A folder of that name in the working directory is never what is meant.
+  ReadFrom("[Halcyra]\nChartDataPath=NoSuchFolder\n");
+  EXPECT_EQ(FolderPath(kFolderCharts), charts_before);
+  ReadFrom("[Halcyra]\nChartDataPath=Clients\n");
+  EXPECT_EQ(FolderPath(kFolderCharts), FolderPath(kFolderUserFiles) + "Clients/");
+}
+
 TEST_F(MainSettingsTest, SignFormPutsABlankBeforeNonNegativeNumbers) {
   EXPECT_EQ(SignFormNumber(0), " 0");
   EXPECT_EQ(SignFormNumber(-1), "-1");
