@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <charconv>
 #include <cstdlib>
 
 #include "halcyra/app/chart_commands.h"
@@ -42,33 +43,9 @@ void LoadChartsFromFile(const std::string& file, int number) {
 }
 
 void DefaultChartCommands(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : line) {
-    if (c == ' ' || c == ',') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  if (words.empty()) return;
-  std::string file;
-  int number = 0;
-  bool list = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string w = AsciiUpper(words[i]);
-    if ((w == "LOAD" || w == "LIST") && i + 1 < words.size()) {
-      list = w == "LIST";
-      file = words[i + 1];
-      if (i + 2 < words.size()) number = std::atoi(words[i + 2].c_str());
-      break;
-    }
-  }
-  if (file.empty() && AsciiUpper(words[0]).find("/V") == std::string::npos) file = words[0];
-  if (file.empty() || list) return;  // the chart database window handles LIST
-  LoadChartsFromFile(file, number);
+  const ChartCommand command = ParseChartCommand(line);
+  if (command.file.empty() || command.list) return;  // the chart database window handles LIST
+  LoadChartsFromFile(command.file, command.number);
 }
 
 }  // namespace
@@ -92,6 +69,48 @@ bool IsAcceptableHandoverLine(const std::string& line) {
     if (c < 0x20 || c == 0x7f) return false;
   }
   return true;
+}
+
+std::optional<std::string> HandoverLineOf(const std::string& bytes) {
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  std::string line = bytes.substr(0, end);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!IsAcceptableHandoverLine(line)) line.clear();
+  return line;
+}
+
+ChartCommand ParseChartCommand(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == ',') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  ChartCommand command;
+  if (words.empty()) return command;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string w = AsciiUpper(words[i]);
+    if ((w == "LOAD" || w == "LIST") && i + 1 < words.size()) {
+      command.list = w == "LIST";
+      command.file = words[i + 1];
+      if (i + 2 < words.size()) {
+        // Without overflow: a number too large for a chart number is none.
+        const std::string& t = words[i + 2];
+        int number = 0;
+        std::from_chars(t.data() + (!t.empty() && t[0] == '+' ? 1 : 0), t.data() + t.size(), number);
+        command.number = number;
+      }
+      break;
+    }
+  }
+  if (command.file.empty() && AsciiUpper(words[0]).find("/V") == std::string::npos) command.file = words[0];
+  return command;
 }
 
 InstanceHandover::InstanceHandover(QObject* parent) : QObject(parent) {}
@@ -181,11 +200,9 @@ void InstanceHandover::OnNewConnection() {
       // A connection dropped (idle, too long) asks nothing; of the rest only a whole first line counts.
       if (*dropped) return;
       buffer->append(socket->readAll());
-      const qsizetype end = buffer->indexOf('\n');
-      if (end < 0) return;
-      std::string line = buffer->left(end).toStdString();
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && IsAcceptableHandoverLine(line)) pending_.push_back(line);
+      const std::optional<std::string> line = HandoverLineOf(buffer->toStdString());
+      if (!line) return;
+      if (!line->empty()) pending_.push_back(*line);
       Q_EMIT ActivationRequested();
     });
   }

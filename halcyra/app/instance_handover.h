@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,18 @@ std::string HandoverSocketPath();
 
 // A handed-over line is checked like a typed one: at most 1024 characters, no control characters.
 bool IsAcceptableHandoverLine(const std::string& line);
+// The line a connection's bytes hand over: the first line, without its CR, when it is whole and
+// acceptable (an empty line only asks the instance to come forward); nullopt without a line end.
+std::optional<std::string> HandoverLineOf(const std::string& bytes);
+
+// The chart command of a line: LOAD / LIST with a chart file and an optional chart number, or a
+// bare file name ("/V" alone names none).
+struct ChartCommand {
+  std::string file;
+  int number = 0;
+  bool list = false;
+};
+ChartCommand ParseChartCommand(const std::string& line);
 
 class InstanceHandover : public QObject {
   Q_OBJECT
