@@ -9,8 +9,12 @@ namespace hy {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr);
 
 // Writes `bytes` to `path` so that a crash at any moment leaves either the old file or the new one
-// whole: a temporary file in the same folder is written, flushed to disk and renamed over the old.
+// whole: a temporary file in the same folder ("<name>.hysave-XXXXXX") is written, flushed to disk
+// and renamed over the old. Temporaries that killed saves of the same file left are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Removes the temporaries that saves of `path` left when they were killed before their rename.
+void RemoveSaveLeftovers(const std::string& path);
 
 // Test hook: when set, WriteFileAtomically stops after writing the temporary file and before the
 // rename, as a crash there would (returns false). Reset to false after use.

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -53,7 +55,43 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The form two names that ProfileNamesEqual calls equal share.
+std::string FoldName(std::string_view name) {
+  if (IsAscii(name)) {
+    std::string out(name);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toStdString();
+}
+
 }  // namespace
+
+struct ProfileDocument::Index {
+  std::unordered_map<std::string, int> headers;  // folded section name -> its first header line
+  std::unordered_map<int, int> ends;             // header line -> the line after its section
+  std::unordered_map<int, std::unordered_map<std::string, int>> keys;  // header -> folded key -> first line
+};
+
+const ProfileDocument::Index& ProfileDocument::Indexed() const {
+  if (index_) return *index_;
+  auto index = std::make_shared<Index>();
+  int header = -1;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Parsed p = ParseLine(lines_[i].text);
+    if (p.kind == LineKind::kSection) {
+      if (header >= 0) index->ends[header] = static_cast<int>(i);
+      header = static_cast<int>(i);
+      index->headers.emplace(FoldName(p.name), header);
+    } else if (p.kind == LineKind::kKey && header >= 0) {
+      index->keys[header].emplace(FoldName(p.name), static_cast<int>(i));
+    }
+  }
+  if (header >= 0) index->ends[header] = static_cast<int>(lines_.size());
+  index_ = std::move(index);
+  return *index_;
+}
 
 bool ProfileNamesEqual(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) {
@@ -71,16 +109,25 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
 ProfileDocument ProfileDocument::FromUtf8(std::string_view text) {
   ProfileDocument doc;
   doc.exists_ = true;
-  // A file that uses bare LF keeps it; CR LF otherwise (and for new files), as the users' files have.
-  doc.crlf_ = text.find('\n') == std::string_view::npos || text.find("\r\n") != std::string_view::npos;
+  // A file keeps its own line ending (CR LF, LF or a lone CR, the first one it uses); a new file
+  // gets CR LF, as the users' files have. Any of the three ends a line.
+  const auto first_end = text.find_first_of("\r\n");
+  if (first_end != std::string_view::npos) {
+    if (text[first_end] == '\n') {
+      doc.eol_ = "\n";
+    } else if (first_end + 1 < text.size() && text[first_end + 1] == '\n') {
+      doc.eol_ = "\r\n";
+    } else {
+      doc.eol_ = "\r";
+    }
+  }
   std::size_t start = 0;
   while (start < text.size()) {
-    auto end = text.find('\n', start);
+    auto end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.push_back({std::string(line)});
+    doc.lines_.push_back({std::string(text.substr(start, end - start))});
     start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return doc;
 }
@@ -95,10 +142,9 @@ ProfileDocument ProfileDocument::Load(const std::string& path) {
 
 std::string ProfileDocument::ToUtf8() const {
   std::string out;
-  const char* eol = crlf_ ? "\r\n" : "\n";
   for (const auto& line : lines_) {
     out += line.text;
-    out += eol;
+    out += eol_;
   }
   return out;
 }
@@ -110,29 +156,23 @@ bool ProfileDocument::Save(const std::string& path, std::string* error) const {
 }
 
 int ProfileDocument::FindSection(std::string_view section) const {
-  const std::string_view wanted = Trim(section);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const Parsed p = ParseLine(lines_[i].text);
-    if (p.kind == LineKind::kSection && ProfileNamesEqual(p.name, wanted)) return static_cast<int>(i);
-  }
-  return -1;
+  const Index& index = Indexed();
+  const auto it = index.headers.find(FoldName(Trim(section)));
+  return it == index.headers.end() ? -1 : it->second;
 }
 
 int ProfileDocument::SectionEnd(int header) const {
-  for (std::size_t i = static_cast<std::size_t>(header) + 1; i < lines_.size(); ++i) {
-    if (ParseLine(lines_[i].text).kind == LineKind::kSection) return static_cast<int>(i);
-  }
-  return static_cast<int>(lines_.size());
+  const Index& index = Indexed();
+  const auto it = index.ends.find(header);
+  return it == index.ends.end() ? static_cast<int>(lines_.size()) : it->second;
 }
 
 int ProfileDocument::FindKey(int header, std::string_view key) const {
-  const std::string_view wanted = Trim(key);
-  const int end = SectionEnd(header);
-  for (int i = header + 1; i < end; ++i) {
-    const Parsed p = ParseLine(lines_[static_cast<std::size_t>(i)].text);
-    if (p.kind == LineKind::kKey && ProfileNamesEqual(p.name, wanted)) return i;
-  }
-  return -1;
+  const Index& index = Indexed();
+  const auto keys = index.keys.find(header);
+  if (keys == index.keys.end()) return -1;
+  const auto it = keys->second.find(FoldName(Trim(key)));
+  return it == keys->second.end() ? -1 : it->second;
 }
 
 std::optional<std::string> ProfileDocument::Get(std::string_view section, std::string_view key) const {
@@ -165,6 +205,7 @@ void ProfileDocument::Set(std::string_view section_in, std::string_view key_in, 
   if (h < 0) {
     lines_.push_back({"[" + std::string(Trim(section)) + "]"});
     lines_.push_back({std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+    Changed();
     return;
   }
   const int k = FindKey(h, key);
@@ -172,13 +213,14 @@ void ProfileDocument::Set(std::string_view section_in, std::string_view key_in, 
     // Keep the key as it is spelt in the file.
     const Parsed p = ParseLine(lines_[static_cast<std::size_t>(k)].text);
     lines_[static_cast<std::size_t>(k)].text = std::string(p.name) + "=" + std::string(trimmed_value);
-    return;
+    return;  // the same key on the same line: the index still holds
   }
   // A new key goes after the section's last non-blank line, before the blank lines that separate it
   // from the next section.
   int insert_at = SectionEnd(h);
   while (insert_at - 1 > h && Trim(lines_[static_cast<std::size_t>(insert_at - 1)].text).empty()) --insert_at;
   lines_.insert(lines_.begin() + insert_at, Line{std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+  Changed();
 }
 
 bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) {
@@ -187,6 +229,7 @@ bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key) 
   const int k = FindKey(h, key);
   if (k < 0) return false;
   lines_.erase(lines_.begin() + k);
+  Changed();
   return true;
 }
 
@@ -194,6 +237,7 @@ bool ProfileDocument::RemoveSection(std::string_view section) {
   bool removed = false;
   for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
     lines_.erase(lines_.begin() + h, lines_.begin() + SectionEnd(h));
+    Changed();
     removed = true;
   }
   return removed;
@@ -201,27 +245,25 @@ bool ProfileDocument::RemoveSection(std::string_view section) {
 
 std::vector<std::string> ProfileDocument::Sections() const {
   std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
   for (const auto& line : lines_) {
     const Parsed p = ParseLine(line.text);
     if (p.kind != LineKind::kSection) continue;
-    const bool seen = std::any_of(names.begin(), names.end(),
-                                  [&](const std::string& n) { return ProfileNamesEqual(n, p.name); });
-    if (!seen) names.emplace_back(p.name);
+    if (seen.insert(FoldName(p.name)).second) names.emplace_back(p.name);
   }
   return names;
 }
 
 std::vector<std::string> ProfileDocument::Keys(std::string_view section) const {
   std::vector<std::string> keys;
+  std::unordered_set<std::string> seen;
   const int h = FindSection(section);
   if (h < 0) return keys;
   const int end = SectionEnd(h);
   for (int i = h + 1; i < end; ++i) {
     const Parsed p = ParseLine(lines_[static_cast<std::size_t>(i)].text);
     if (p.kind != LineKind::kKey || p.name.empty()) continue;
-    const bool seen = std::any_of(keys.begin(), keys.end(),
-                                  [&](const std::string& n) { return ProfileNamesEqual(n, p.name); });
-    if (!seen) keys.emplace_back(p.name);
+    if (seen.insert(FoldName(p.name)).second) keys.emplace_back(p.name);
   }
   return keys;
 }

@@ -8,6 +8,7 @@
 // Every call opens, reads (and writes) and closes the file: nothing is cached, so a read always
 // sees the latest write. A missing or unreadable file reads as empty; a write that fails returns
 // false and leaves the old file as it was.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,12 +54,18 @@ class ProfileDocument {
   struct Line {
     std::string text;  // the line as written, without its line ending
   };
+  struct Index;
   int FindSection(std::string_view section) const;                  // index of the header line or -1
   int SectionEnd(int header) const;                                 // index after the section's last line
   int FindKey(int header, std::string_view key) const;              // line index or -1
+  // Sections and keys are looked up through an index built once per version of the lines, so
+  // that reading a large file key by key stays linear.
+  const Index& Indexed() const;
+  void Changed() { index_.reset(); }
   std::vector<Line> lines_;
   bool exists_ = false;
-  bool crlf_ = true;  // line ending used when the document is written
+  std::string eol_ = "\r\n";  // the file's own line ending, used when the document is written
+  mutable std::shared_ptr<const Index> index_;
 };
 
 // Case-insensitive comparison of names (Unicode case folding of UTF-8 text).

@@ -120,6 +120,33 @@ TEST_F(ProfileTest, TypedReadsFallBackToTheDefaultOnDamage) {
   EXPECT_EQ(ProfileRead(f, "N", "Flag"), "1");
 }
 
+TEST_F(ProfileTest, AFileKeepsItsOwnLineEndsThroughRewrites) {
+  for (const std::string eol : {"\r", "\n", "\r\n"}) {
+    const std::string path = WriteFile("ends.ini", "[A]" + eol + "x=1" + eol + "[B]" + eol + "y=2" + eol);
+    ASSERT_TRUE(ProfileWriteString(path, "A", "z", "3"));
+    ASSERT_TRUE(ProfileWriteString(path, "B", "y", "4"));
+    EXPECT_EQ(ReadFile(path), "[A]" + eol + "x=1" + eol + "z=3" + eol + "[B]" + eol + "y=4" + eol);
+    EXPECT_EQ(ProfileReadString(path, "b", "Y", ""), "4");
+  }
+}
+
+// Files this large once took many seconds to list: every name is indexed once.
+TEST_F(ProfileTest, LargeFilesListAndReadEveryName) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+  text += "[Big]\r\n";
+  for (int i = 0; i < 40000; ++i) text += "K" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  text += "[s7]\r\nk=again\r\n";
+  const ProfileDocument doc = ProfileDocument::FromUtf8(text);
+  const auto sections = doc.Sections();
+  ASSERT_EQ(sections.size(), 40001u);  // the repeated [s7] is listed once
+  EXPECT_EQ(sections.back(), "Big");
+  const auto keys = doc.Keys("big");
+  ASSERT_EQ(keys.size(), 40000u);
+  for (const auto& key : keys) ASSERT_EQ(doc.Get("BIG", key), key.substr(1));
+  EXPECT_EQ(doc.Get("S7", "k"), "7");  // the first section of a name wins
+}
+
 TEST(ProfileNumberTest, FormatsShortestWithPoint) {
   const struct {
     double value;

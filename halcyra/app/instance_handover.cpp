@@ -5,9 +5,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 
 #include "halcyra/app/chart_commands.h"
@@ -54,23 +56,9 @@ std::string ResolveCommandFile(const std::string& file) {
 }
 
 void DefaultChartCommands(const std::string& line) {
-  const std::vector<std::string> items = SplitCommandLine(line);
-  if (items.empty()) return;
-  // The last keyword counts; without one the first item is the file of a LOAD.
-  std::size_t keyword = 0;  // 1-based position of the keyword, 0 for none
-  bool list = false;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string w = AsciiUpper(items[i]);
-    if (w == "LOAD" || w == "LIST") {
-      keyword = i + 1;
-      list = w == "LIST";
-    }
-  }
-  const std::string file = keyword < items.size() ? ResolveCommandFile(items[keyword]) : std::string("Empty");
-  const int number =
-      keyword + 1 < items.size() ? static_cast<int>(std::lround(ParseNumber(items[keyword + 1]))) : 0;
-  if (list) return;  // the chart database window handles LIST
-  LoadChartsFromFile(file, number);
+  const ChartCommand command = ParseChartCommand(line);
+  if (command.file.empty() || command.list) return;  // the chart database window handles LIST
+  LoadChartsFromFile(ResolveCommandFile(command.file), command.number);
 }
 
 }  // namespace
@@ -96,6 +84,41 @@ bool IsAcceptableHandoverLine(const std::string& line) {
   return true;
 }
 
+std::optional<std::string> HandoverLineOf(const std::string& bytes) {
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  std::string line = bytes.substr(0, end);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!IsAcceptableHandoverLine(line)) line.clear();
+  return line;
+}
+
+ChartCommand ParseChartCommand(const std::string& line) {
+  ChartCommand command;
+  const std::vector<std::string> items = SplitCommandLine(line);
+  if (items.empty()) return command;
+  // The last keyword counts; without one the first item is the file of a LOAD.
+  std::size_t keyword = 0;  // 1-based position of the keyword, 0 for none
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string w = AsciiUpper(items[i]);
+    if (w == "LOAD" || w == "LIST") {
+      keyword = i + 1;
+      command.list = w == "LIST";
+    }
+  }
+  if (keyword < items.size() && AsciiUpper(items[keyword]).find("/V") == std::string::npos) {
+    command.file = items[keyword];
+  }
+  if (keyword + 1 < items.size()) {
+    // Without overflow: a number too large for a chart number is none.
+    const std::string& t = items[keyword + 1];
+    int number = 0;
+    std::from_chars(t.data() + (!t.empty() && t[0] == '+' ? 1 : 0), t.data() + t.size(), number);
+    command.number = number;
+  }
+  return command;
+}
+
 InstanceHandover::InstanceHandover(QObject* parent) : QObject(parent) {}
 InstanceHandover::~InstanceHandover() = default;
 
@@ -113,34 +136,79 @@ bool InstanceHandover::HandToRunningInstance(const std::string& command_line, in
   return true;
 }
 
+bool InstanceHandover::ListenOn(const QString& path) {
+  if (server_->listen(path)) return true;
+  // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
+  QLocalServer::removeServer(path);
+  return server_->listen(path);
+}
+
 bool InstanceHandover::Listen() {
   const QString path = QString::fromStdString(HandoverSocketPath());
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(path)) {
-    // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
-    QLocalServer::removeServer(path);
-    if (!server_->listen(path)) return false;
+  if (!server_) {
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(kMaxConnections);
+    connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
   }
-  connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
-  return true;
+  const bool listening = ListenOn(path);
+  if (!watchdog_) {
+    // Qt closes the server (and removes its socket file) when an accept fails, with no signal:
+    // without this a second full instance would start beside this one.
+    watchdog_ = new QTimer(this);
+    watchdog_->setInterval(500);
+    connect(watchdog_, &QTimer::timeout, this, &InstanceHandover::KeepListening);
+    watchdog_->start();
+  }
+  return listening;
+}
+
+bool InstanceHandover::IsListening() const {
+  return server_ && server_->isListening() && QFileInfo::exists(server_->fullServerName());
+}
+
+void InstanceHandover::KeepListening() {
+  if (!server_ || IsListening()) return;
+  server_->close();
+  ListenOn(QString::fromStdString(HandoverSocketPath()));
 }
 
 void InstanceHandover::OnNewConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer] {
-      buffer->append(socket->readAll());
-      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) socket->abort();
-    });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      // Only the first line counts.
-      const qsizetype end = buffer->indexOf('\n');
-      std::string line = (end < 0 ? *buffer : buffer->left(end)).toStdString();
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (!line.empty() && IsAcceptableHandoverLine(line)) pending_.push_back(line);
+    if (open_connections_ >= kMaxConnections) {
+      socket->abort();
       socket->deleteLater();
+      continue;
+    }
+    ++open_connections_;
+    connect(socket, &QObject::destroyed, this, [this] { --open_connections_; });
+    auto buffer = std::make_shared<QByteArray>();
+    auto dropped = std::make_shared<bool>(false);
+    auto drop = [socket, dropped] {
+      *dropped = true;
+      socket->abort();
+      socket->deleteLater();
+    };
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, drop);
+    idle->start(idle_timeout_ms_);
+    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer, idle, drop] {
+      buffer->append(socket->readAll());
+      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) {
+        drop();
+      } else {
+        idle->start();
+      }
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer, dropped] {
+      socket->deleteLater();
+      // A connection dropped (idle, too long) asks nothing; of the rest only a whole first line counts.
+      if (*dropped) return;
+      buffer->append(socket->readAll());
+      const std::optional<std::string> line = HandoverLineOf(buffer->toStdString());
+      if (!line) return;
+      if (!line->empty()) pending_.push_back(*line);
       Q_EMIT ActivationRequested();
     });
   }

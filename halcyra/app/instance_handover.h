@@ -5,10 +5,12 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QLocalServer;
+class QTimer;
 
 namespace hy {
 
@@ -17,6 +19,18 @@ std::string HandoverSocketPath();
 
 // A handed-over line is checked like a typed one: at most 1024 characters, no control characters.
 bool IsAcceptableHandoverLine(const std::string& line);
+// The line a connection's bytes hand over: the first line, without its CR, when it is whole and
+// acceptable (an empty line only asks the instance to come forward); nullopt without a line end.
+std::optional<std::string> HandoverLineOf(const std::string& bytes);
+
+// The chart command of a line: LOAD / LIST with a chart file and an optional chart number, or a
+// bare file name ("/V" alone names none).
+struct ChartCommand {
+  std::string file;
+  int number = 0;
+  bool list = false;
+};
+ChartCommand ParseChartCommand(const std::string& line);
 
 class InstanceHandover : public QObject {
   Q_OBJECT
@@ -29,8 +43,16 @@ class InstanceHandover : public QObject {
   // not sent, but the running instance is still asked to come forward).
   static bool HandToRunningInstance(const std::string& command_line, int timeout_ms = 1000);
 
-  // First-instance side: listens on the socket (a stale socket of a crashed run is removed).
+  // First-instance side: listens on the socket (a stale socket of a crashed run is removed). The
+  // server keeps listening: when it was closed (a failed accept at the file limit closes it) or
+  // its socket file is gone, it listens again.
   bool Listen();
+  bool IsListening() const;
+
+  // A connection that sends nothing for this long is dropped; at most kMaxConnections are open at
+  // once, and any beyond are closed at once, so idle clients can never use up the file limit.
+  static constexpr int kMaxConnections = 16;
+  void SetIdleTimeoutMs(int ms) { idle_timeout_ms_ = ms; }
   // The lines received so far, oldest first; emptied by the call.
   std::vector<std::string> TakePendingLines();
 
@@ -40,7 +62,12 @@ class InstanceHandover : public QObject {
 
  private:
   void OnNewConnection();
+  void KeepListening();
+  bool ListenOn(const QString& path);
   QLocalServer* server_ = nullptr;
+  QTimer* watchdog_ = nullptr;
+  int open_connections_ = 0;
+  int idle_timeout_ms_ = 5000;
   std::vector<std::string> pending_;
 };
 

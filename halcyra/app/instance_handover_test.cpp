@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+
+#include <memory>
 
 #include "tests/test_support.h"
 
@@ -56,6 +60,56 @@ TEST_F(InstanceHandoverTest, AStaleSocketOfACrashedRunIsReplaced) {
   EXPECT_TRUE(running.Listen());
   EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD x"));
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD x"});
+}
+
+void SpinEvents(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+int StillConnected(const std::vector<std::unique_ptr<QLocalSocket>>& clients) {
+  int n = 0;
+  for (const auto& c : clients) {
+    QCoreApplication::processEvents();
+    if (c->state() == QLocalSocket::ConnectedState) ++n;
+  }
+  return n;
+}
+
+// Clients that connect and say nothing once brought the server down at the file limit.
+TEST_F(InstanceHandoverTest, IdleConnectionsAreCappedAndTimedOut) {
+  InstanceHandover running;
+  running.SetIdleTimeoutMs(400);
+  ASSERT_TRUE(running.Listen());
+  int activations = 0;
+  QObject::connect(&running, &InstanceHandover::ActivationRequested, [&] { ++activations; });
+  std::vector<std::unique_ptr<QLocalSocket>> clients;
+  for (int i = 0; i < 40; ++i) {
+    clients.push_back(std::make_unique<QLocalSocket>());
+    clients.back()->connectToServer(QString::fromStdString(HandoverSocketPath()));
+    ASSERT_TRUE(clients.back()->waitForConnected(1000));
+  }
+  SpinEvents(150);
+  EXPECT_LE(StillConnected(clients), InstanceHandover::kMaxConnections);
+  SpinEvents(800);
+  EXPECT_EQ(StillConnected(clients), 0);
+  EXPECT_EQ(activations, 0);  // nobody sent a line: nothing comes forward
+  EXPECT_TRUE(running.IsListening());
+  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD after.HYcht"));
+  EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD after.HYcht"});
+}
+
+TEST_F(InstanceHandoverTest, TheServerListensAgainWhenItsSocketIsGone) {
+  InstanceHandover running;
+  ASSERT_TRUE(running.Listen());
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(HandoverSocketPath())));
+  EXPECT_FALSE(running.IsListening());
+  EXPECT_FALSE(InstanceHandover::HandToRunningInstance("LOAD lost", 200));
+  SpinEvents(700);
+  EXPECT_TRUE(running.IsListening());
+  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD again"));
+  EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD again"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <limits>
 #include <map>
+#include <set>
 #include <variant>
 
 #include "halcyra/app/program_tables.h"
@@ -241,6 +242,27 @@ std::unique_ptr<MainSettingsRecord>& Holder() {
   return record;
 }
 
+// Settings that name a file inside one of the program's folders. Such a name is a bare name: one
+// that would leave its folder ("../../x", "/tmp/x") takes the default instead.
+bool NamesAFileInAFolder(const SettingDef& d) {
+  static const std::set<std::string> kNames = {"AspectStarName", "AspectAstName", "AspectPartName",
+                                                "ChartFileExt", "ChineseMansions"};
+  const std::string key = d.key;
+  if (std::string(d.section) != kSecProduct) return false;
+  return kNames.count(key) > 0 || (key.size() > 8 && key.compare(key.size() - 8, 8, "FileName") == 0);
+}
+
+bool IsBareFileName(const std::string& name) {
+  const std::string t = TrimBlanks(name);
+  return t != "." && t != ".." && name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+// A relative folder in the settings is taken from the user-files folder, never the working directory.
+std::string FolderFromSettings(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return FolderPath(kFolderUserFiles) + path;
+}
+
 }  // namespace
 
 std::array<std::string, 10>& ViewPageFiles() {
@@ -297,6 +319,7 @@ void ReadSettings(const std::string& file) {
           using T = std::remove_cvref_t<decltype(s.*member)>;
           if constexpr (std::is_same_v<T, std::string>) {
             s.*member = in.Text(d.section, d.key, def);
+            if (NamesAFileInAFolder(d) && !IsBareFileName(s.*member)) s.*member = IsBareFileName(def) ? def : "";
             shown = s.*member;
           } else if constexpr (std::is_same_v<T, bool>) {
             const double v = in.Number(d.section, d.key, def);
@@ -321,6 +344,7 @@ void ReadSettings(const std::string& file) {
     if (key == "UDPFileName") {
       for (int i = 0; i < 12; ++i) {
         s.InterpFile[i] = in.Text(kSecProduct, "InterpFile" + std::to_string(i + 1), kInterpDefaults[i]);
+        if (!IsBareFileName(s.InterpFile[i])) s.InterpFile[i] = kInterpDefaults[i];
       }
     } else if (key == "PartsFileName") {
       for (int i = 0; i < 7; ++i) {
@@ -342,6 +366,8 @@ void ReadSettings(const std::string& file) {
         for (int i = 0; i < 4; ++i) s.Compliments[i] = kDefaultCompliments[i];
       }
     } else if (key == "NumAbsOrbs" && std::string(d.section) == kSecHighlight) {
+      // Repaired before it sizes the tables: a damaged count would otherwise ask for gigabytes.
+      if (s.NumAbsOrbs < 0 || s.NumAbsOrbs > 255) s.NumAbsOrbs = 0;
       if (s.NumAbsOrbs > 0) {
         s.HighlightMaxOrb.assign(static_cast<std::size_t>(s.NumAbsOrbs), 1.0);
         s.HighlightStepMultiplier.assign(static_cast<std::size_t>(s.NumAbsOrbs), 1);
@@ -355,11 +381,11 @@ void ReadSettings(const std::string& file) {
   }
 
   // Repairs the table marks as custom.
-  if (!s.ChartDataPath.empty() && FolderExists(s.ChartDataPath)) {
-    SetFolderPath(kFolderCharts, JoinFolderPath(s.ChartDataPath, "/"));
+  if (const std::string charts = FolderFromSettings(s.ChartDataPath); !charts.empty() && FolderExists(charts)) {
+    SetFolderPath(kFolderCharts, JoinFolderPath(charts, "/"));
   }
-  if (!s.SavedImagePath.empty() && FolderExists(s.SavedImagePath)) {
-    SetFolderPath(kFolderReports, JoinFolderPath(s.SavedImagePath, "/"));
+  if (const std::string images = FolderFromSettings(s.SavedImagePath); !images.empty() && FolderExists(images)) {
+    SetFolderPath(kFolderReports, JoinFolderPath(images, "/"));
   }
   s.HouseSystem = LimitToRange(s.HouseSystem, 0, 31) + 1;
   s.HouseSystemSid = LimitToRange(s.HouseSystemSid, 0, 31) + 1;

@@ -112,6 +112,38 @@ TEST_F(MainSettingsTest, HighlightStepsAreReadOnlyWhenCounted) {
   ReadFrom("[AspectHighlight]\nNumAbsOrbs=2\nMaxOrb1=3\nMultiplier2=4\n");
   EXPECT_EQ(MainSettings().HighlightMaxOrb, (std::vector<double>{3.0, 1.0}));
   EXPECT_EQ(MainSettings().HighlightStepMultiplier, (std::vector<int>{1, 4}));
+  // A damaged count is repaired before it sizes anything (this one once asked for 16 GB).
+  for (const char* count : {"2000000000", "20000", "-5", "256"}) {
+    MainSettings().HighlightMaxOrb = {9.0};
+    ReadFrom(std::string("[AspectHighlight]\nNumAbsOrbs=") + count + "\nMaxOrb1=3\n");
+    EXPECT_EQ(MainSettings().NumAbsOrbs, 0) << count;
+    EXPECT_EQ(MainSettings().HighlightMaxOrb, std::vector<double>{9.0}) << count;
+  }
+}
+
+TEST_F(MainSettingsTest, FileNamesFromTheSettingsStayInTheirFolders) {
+  ReadFrom("[Halcyra]\nPointFileName=../../../tmp/x\nChartFileName=/etc/passwd\nAstFileName=..\n"
+           "ColPntFileName=..\\..\\x\nChartFileExt=/../../x\nInterpFile3=../../secret\nStarFileName=my stars\n"
+           "PatternPointsFileName=sub/x\n");
+  const MainSettingsRecord& s = MainSettings();
+  EXPECT_EQ(s.PointFileName, "plan&ch");
+  EXPECT_EQ(s.ChartFileName, "My Family");
+  EXPECT_EQ(s.AstFileName, "standard");
+  EXPECT_EQ(s.ColPntFileName, "tradit");
+  EXPECT_EQ(s.ChartFileExt, ".HYcht");
+  EXPECT_EQ(s.InterpFile[2], "SolReturn");
+  EXPECT_EQ(s.StarFileName, "my stars");  // a plain name is kept
+  EXPECT_EQ(s.PatternPointsFileName, "plan&ch");
+}
+
+TEST_F(MainSettingsTest, ARelativeChartFolderIsTakenFromTheUserFiles) {
+  WriteFile(FolderPath(kFolderUserFiles).substr(home().size()) + "Clients/keep", "");
+  const std::string charts_before = FolderPath(kFolderCharts);
+  // A folder of that name in the working directory is never what is meant.
+  ReadFrom("[Halcyra]\nChartDataPath=NoSuchFolder\n");
+  EXPECT_EQ(FolderPath(kFolderCharts), charts_before);
+  ReadFrom("[Halcyra]\nChartDataPath=Clients\n");
+  EXPECT_EQ(FolderPath(kFolderCharts), FolderPath(kFolderUserFiles) + "Clients/");
 }
 
 TEST_F(MainSettingsTest, SignFormPutsABlankBeforeNonNegativeNumbers) {

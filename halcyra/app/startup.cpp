@@ -204,10 +204,12 @@ void MergeInstallationSettings(const std::string& settings_path, const std::stri
   doc.Save(path);
 }
 
-bool StartUserStartupScript(const std::string& settings_folder) {
-  const std::string script = FindNoCase(settings_folder, "script_init.sh");
-  if (script.empty()) return false;
-  return QProcess::startDetached("/bin/sh", {Q(script)}, Q(settings_folder));
+bool StartUserStartupScript(const std::string& program_folder) {
+  // Only the program's own folder, the exact name and a file its owner made executable: a file that
+  // merely lands in a folder the user writes to (a download, a copied settings tree) never runs.
+  const QFileInfo script(Q(program_folder + "script_init.sh"));
+  if (!script.isFile() || !script.isExecutable()) return false;
+  return QProcess::startDetached(script.absoluteFilePath(), {}, Q(program_folder));
 }
 
 namespace {
@@ -290,7 +292,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     for (int i = 0; i < 10; ++i) WriteIniString(kSecProduct, "ViewMenu" + std::to_string(i), ViewPageFiles()[i]);
   }
 
-  v.ScriptStarted = StartUserStartupScript(settings_folder);
+  v.ScriptStarted = StartUserStartupScript(FolderPath(kFolderProgram));
 
   // The user-defined points file of the settings sets how many points are in use.
   LoadUserDefinedPointCount(ReadMainSetting("UDPFileName", ""));

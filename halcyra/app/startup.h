@@ -53,9 +53,9 @@ bool CopyOlderSettingsFile(const std::string& settings_folder);
 // "SystemDataPath" is removed afterwards. Nothing is done when "FirstRun" is 0.
 void MergeInstallationSettings(const std::string& settings_path, const std::string& installation_path);
 
-// Starts "script_init.sh" from the Settings folder when the user has put one there (and only
-// then); nothing else chooses a program to run. True when one was started.
-bool StartUserStartupScript(const std::string& settings_folder);
+// Starts "script_init.sh" from the program folder when one is there and executable (and only then),
+// without waiting for it; nothing else chooses a program to run. True when one was started.
+bool StartUserStartupScript(const std::string& program_folder);
 
 // The number of user-defined points in use from the ".ptu" file of that name in the Points &
 // Colors folder: none for an empty name or a file that cannot be read.

@@ -93,13 +93,23 @@ TEST_F(StartupTest, FirstRunMergeKeepsTheUsersValues) {
   EXPECT_FALSE(ProfileRead(user, "Halcyra", "Place").has_value());
 }
 
-TEST_F(StartupTest, OnlyAScriptTheUserPutInTheSettingsFolderIsStarted) {
-  const std::string folder = home() + "Settings/";
-  WriteFile("Settings/Halcyra9.ini", "[Halcyra]\nscript_init=/bin/false\n");
-  EXPECT_FALSE(StartUserStartupScript(folder));
+TEST_F(StartupTest, OnlyAnExecutableScriptInTheProgramFolderIsStarted) {
   const std::string marker = home() + "ran";
-  WriteFile("Settings/Script_Init.sh", "touch '" + marker + "'\n");
-  EXPECT_TRUE(StartUserStartupScript(folder));
+  const std::string body = "#!/bin/sh\ntouch '" + marker + "'\n";
+  // What a user-writable folder or another spelling holds, or a file nobody made executable, never runs.
+  WriteFile("Settings/script_init.sh", body);
+  QFile::setPermissions(QString::fromStdString(home() + "Settings/script_init.sh"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  WriteFile("prog/Script_Init.SH", body);
+  WriteFile("prog/script_init.bat", body);
+  EXPECT_FALSE(StartUserStartupScript(home() + "prog/"));
+  const std::string script = WriteFile("prog/script_init.sh", body);
+  EXPECT_FALSE(StartUserStartupScript(home() + "prog/"));
+  QThread::msleep(200);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
+
+  QFile::setPermissions(QString::fromStdString(script), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(StartUserStartupScript(home() + "prog/"));
   for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(marker)); ++i) QThread::msleep(20);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(marker)));
 }

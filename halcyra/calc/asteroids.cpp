@@ -18,6 +18,10 @@
 namespace hy {
 
 namespace {
+constexpr long kMaxSwissAsteroidNumber = 2000000;
+}  // namespace
+
+namespace {
 
 AsteroidEditorHooks& EditorHooks() {
   static AsteroidEditorHooks hooks;
@@ -317,7 +321,8 @@ void ReadAsteroidNames() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const long n = std::atol(line.substr(0, 6).c_str());
-    if (n < 1) continue;
+    // A number past every catalogued asteroid is damage; it must not size the table.
+    if (n < 1 || n > kMaxSwissAsteroidNumber) continue;
     if (n >= static_cast<long>(table.size())) table.resize(n + 100);
     table[n] = line.size() > 6 ? line.substr(6) : "";
   }

@@ -353,6 +353,8 @@ void CalcExtraBodyPositions(double T, double zodiac_offset, int coordinates, int
 }
 
 void DateCodeToYear(double& x) {
+  // Only a date code a year of four or five digits can give; anything else is left for the caller to refuse.
+  if (!std::isfinite(x) || std::fabs(x) >= 1e9) return;
   const int year = static_cast<int>(std::floor(x / 10000.0));
   const int month = static_cast<int>(std::fmod(std::floor(x / 100.0), 100.0));
   const float day = static_cast<float>(FMod(x, 100.0));
@@ -395,7 +397,8 @@ bool ParseExtraBodiesText(const std::string& path, std::vector<ExtraBodyRecord>&
     for (char& c : t)
       if (c == ',') c = '.';
     out = std::strtod(t.c_str(), &end);
-    return !t.empty() && end && *end == '\0';
+    // Infinite, NaN or absurdly large values are damage, never numbers to compute with.
+    return !t.empty() && end && *end == '\0' && std::isfinite(out) && std::fabs(out) < 1e9;
   };
   if (records.size() % 8 != 0) return fail("the last body is incomplete");
   std::vector<ExtraBodyRecord> read(1);
@@ -410,6 +413,8 @@ bool ParseExtraBodiesText(const std::string& path, std::vector<ExtraBodyRecord>&
     if (r[1].size() < 5 || !number(r[1][1], body.Epoch) || !number(r[1][2], body.Equinox) || !number(r[1][3], geo) ||
         !number(r[1][4], prec))
       return fail("the epoch line of body " + std::to_string(b + 1) + " does not read as numbers");
+    if (std::fabs(geo) > 32767 || std::fabs(prec) > 32767)
+      return fail("the epoch line of body " + std::to_string(b + 1) + " has a flag out of range");
     body.GeocentricOrbit = static_cast<int>(geo);
     body.PrecessToDate = static_cast<int>(prec);
     if (body.Epoch > 9999) DateCodeToYear(body.Epoch);

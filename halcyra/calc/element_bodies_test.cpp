@@ -160,6 +160,24 @@ TEST_F(ElementTest, ExtraBodiesFileIsReadOrRejected) {
   EXPECT_FALSE(ParseExtraBodiesText(WriteFile("bad.dat", bad), bodies, count));
   EXPECT_EQ(count, 7);
   EXPECT_FALSE(messages().shown.empty());
+
+  // Values that are no numbers to compute with are damage too, wherever they stand.
+  const struct {
+    const char* from;
+    const char* to;
+  } kDamaged[] = {{"Epoch,1900", "Epoch,inf"}, {"Epoch,1900", "Epoch,1e300"}, {"Epoch,1900,0", "Epoch,1900,nan"},
+                  {"Epoch,1900,0,0", "Epoch,1900,0,1e300"}, {"0,0,0,0\r\nM,0,36000", "0,0,0,0\r\nM,0,-inf"},
+                  {"a,1", "a,1e300"}};
+  for (const auto& c : kDamaged) {
+    std::string text = good;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    messages().shown.clear();
+    count = 7;
+    EXPECT_FALSE(ParseExtraBodiesText(WriteFile("bad.dat", text), bodies, count)) << c.to;
+    EXPECT_EQ(count, 7);
+    ASSERT_EQ(messages().shown.size(), 1u) << c.to;
+    EXPECT_NE(messages().shown[0].prompt.find("is damaged"), std::string::npos);
+  }
 }
 
 }  // namespace

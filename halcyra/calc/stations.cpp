@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/chart_record.h"
@@ -17,6 +18,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 
 namespace hy {
 
@@ -39,7 +41,7 @@ std::function<std::string(double, int)>& DurationFunction() {
 // A station file opened for reading records 1..count.
 class StationFile {
  public:
-  explicit StationFile(const std::string& path) : in_(path, std::ios::binary) {
+  explicit StationFile(const std::string& path) : path_(path), in_(path, std::ios::binary) {
     if (!in_) return;
     in_.seekg(0, std::ios::end);
     count_ = static_cast<long>(in_.tellg()) / 16;
@@ -54,6 +56,12 @@ class StationFile {
     if (!in_.read(reinterpret_cast<char*>(b), 16)) return false;
     jd = Decode(b);
     lon = Decode(b + 8);
+    // A record that is no moment of the file's range and no longitude is damage: the search then
+    // steps instead, as where no file covers the moment.
+    if (!std::isfinite(jd) || !std::isfinite(lon) || std::fabs(jd) > 1e8 || std::fabs(lon) > 360.0) {
+      ReportDamage(record);
+      return false;
+    }
     return true;
   }
 
@@ -65,6 +73,14 @@ class StationFile {
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
+  void ReportDamage(long record) const {
+    static std::set<std::string> reported;  // one message a file and run
+    if (!reported.insert(path_).second) return;
+    ShowMessage("The station file " + path_ + " is damaged: record " + std::to_string(record) +
+                    " holds no date and longitude.",
+                kMbIconExclamation, "Station File Error");
+  }
+  std::string path_;
   std::ifstream in_;
   long count_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
@@ -63,6 +64,30 @@ TEST_F(StationTest, FileReadersOnAFixture) {
   FindStationInFile(8, 1, 2415020.0 + 10, bj, aj, bl, al);
   EXPECT_EQ(bj, 0);
   EXPECT_EQ(aj, 0);
+}
+
+TEST_F(StationTest, RecordsThatHoldNoNumbersAreNeverStations) {
+  const std::string folder = home() + "/";
+  StationFolderOverride() = folder;
+  std::vector<double> jds, lons;
+  for (int i = 0; i < 30; ++i) {
+    jds.push_back(2451545.0 - 200 + 20.0 * i);
+    lons.push_back((i % 2 ? 1 : -1) * (100.0 + i + 0.5));
+  }
+  jds[11] = std::nan("");
+  lons[12] = std::numeric_limits<double>::infinity();
+  ASSERT_TRUE(WriteStationFile(StationFileName(20, 8), jds.data(), lons.data(), 30));
+  double bj = 0, aj = 0, bl = 0, al = 0;
+  FindStationInFile(8, 1, jds[13] - 1, bj, aj, bl, al);
+  EXPECT_TRUE(std::isfinite(bj) && std::isfinite(aj) && std::isfinite(bl) && std::isfinite(al));
+  double wl[13] = {}, wj[13] = {};
+  int first = -1, last = -1;
+  ReadStationFile(jds[13] + 1, 8, 50.0, wl, wj, first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
+  for (int i = 1; i <= 12; ++i) EXPECT_TRUE(std::isfinite(wl[i]) && std::isfinite(wj[i]));
+  ASSERT_EQ(messages().shown.size(), 1u);  // one message a file
+  EXPECT_NE(messages().shown[0].prompt.find("is damaged"), std::string::npos);
 }
 
 TEST_F(StationTest, WindowSizesZodiacAndCenturyOfTheFile) {

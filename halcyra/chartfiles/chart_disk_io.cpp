@@ -106,6 +106,17 @@ bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error) 
   return true;
 }
 
+void RemoveFinishedSaveLeftovers(const std::string& path) {
+  for (const char* companion : {"", "~", ".bak", ".damaged"}) RemoveSaveLeftovers(path + companion);
+  // A "~" copy equal to the file is what a save killed just before removing it left; one that
+  // differs is the only copy of an unfinished save and stays.
+  const std::string copy = path + "~";
+  if (!ChartFileExists(copy) || ChartFileSize(copy) != ChartFileSize(path)) return;
+  const auto a = ReadWholeFile(copy);
+  const auto b = ReadWholeFile(path);
+  if (a && b && *a == *b) QFile::remove(Q(copy));
+}
+
 void ReportChartFileError(const std::string& path, const std::string& what) {
   ShowMessage("Error 75: Path/File access error" + std::string("\r\n\r\n") + path +
                   (what.empty() ? std::string() : "\r\n" + what),

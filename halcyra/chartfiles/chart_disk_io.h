@@ -37,6 +37,10 @@ struct SafeRewriteFile {
 // leaves each file either old or new, whole. On failure `error` says why.
 bool SafeRewrite(const std::vector<SafeRewriteFile>& files, std::string* error);
 
+// What a save of `path` that was killed left and nothing needs: its temporaries, and a "~" copy
+// equal to the file. Called when the file is opened.
+void RemoveFinishedSaveLeftovers(const std::string& path);
+
 // "Error <n>: <description>" with the file named, through the message box; for opens that fail.
 void ReportChartFileError(const std::string& path, const std::string& what);
 // Reports a damaged chart file: what was read is kept and the file itself is not changed.

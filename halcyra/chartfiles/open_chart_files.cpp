@@ -283,6 +283,8 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
     return found;
   }
   if (!ChartFileExists(file_name)) return 0;
+  RemoveFinishedSaveLeftovers(file_name);
+  RemoveFinishedSaveLeftovers(PathWithoutExtension(file_name) + ".chm");
   const std::int64_t size = ChartFileSize(file_name);
   int format = ChartFileFormat::kZarvex;
   if (!(force_zarvex || AsciiLower(PathExtension(file_name)) == "zvx")) {

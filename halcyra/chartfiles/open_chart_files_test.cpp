@@ -2,6 +2,7 @@
 // and hostile files.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "halcyra/chartfiles/chart_comments.h"
@@ -229,6 +230,33 @@ TEST_F(OpenChartFilesTest, CrashDuringSaveNeverLeavesADamagedFile) {
       ASSERT_LT(step, 10);
     }
   }
+}
+
+// What saves killed at the worst moments leave, as found after 960 kills: the temporaries of the
+// file and its companions, and "~" copies. Opening the file removes what a finished save left.
+TEST_F(OpenChartFilesTest, OpeningAFileRemovesWhatAKilledSaveLeft) {
+  const std::string path = MakeFile("Kept.HYch5", 2, ChartFileFormat::kV5);
+  const std::string chm = PathWithoutExtension(path) + ".chm";
+  const std::string bytes = ReadFile(path);
+  const std::string relative = path.substr(home().size());
+  const std::string chm_relative = chm.substr(home().size());
+  for (const std::string& leftover : {relative + ".hysave-a1B2c3", relative + "~.hysave-Zz9Yx8",
+                                      relative + ".bak.hysave-000000", chm_relative + ".hysave-QwErTy"}) {
+    WriteFile(leftover, "half a save");
+  }
+  WriteFile(relative + "~", bytes);                   // finished: equal to the file
+  WriteFile(chm_relative + "~", "an unfinished save");  // the only copy of a save that did not end
+  WriteFile(relative + ".backup", "the user's own");    // names like the old temporaries stay
+  WriteFile(relative + ".hysave-toolong1", "not ours");
+
+  int count = 0;
+  int handle = OpenChartFile(path, count);
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(count, 2);
+  CloseChartFile(ChartFileFormat::kV5, handle);
+  QStringList left = QDir(QString::fromStdString(home())).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(left, (QStringList{"Kept.HYch5", "Kept.HYch5.backup", "Kept.HYch5.hysave-toolong1", "Kept.chm",
+                               "Kept.chm~"}));
 }
 
 // Record and comment writes of the record formats replace the file whole too.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
@@ -61,14 +63,29 @@ void LoadTimeZoneFileFrom(const std::string& path) {
     lines.push_back(Cp1252ToUtf8(line));
     start = end + 1;
   }
-  for (const auto& line : lines) {
+  bool damage_reported = false;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    // A zone without a time stays (it only names one); a time that is no time is damage.
     if (table.count() + 1 > kMaxNamedZones) {
       ShowMessage("Timezone file " + path + " has too many entries.\r\nCurrent limit is  " +
                       std::to_string(kMaxNamedZones) + "\r\nEntries beyond this number have been ignored.",
                   kMbIconExclamation, "Too Many Time Zones");
       break;
     }
-    table.zones.push_back(ParseNamedZoneLine(line));
+    NamedZoneEntry zone = ParseNamedZoneLine(line);
+    if (!TrimBlanks(zone.zone_time).empty() && !ParseZoneTimeText(zone.zone_time)) {
+      // A zone whose time is no time of day would give charts a wrong or absurd offset.
+      if (!damage_reported) {
+        ShowMessage("Timezone file " + path + " is damaged: line " + std::to_string(n + 1) + " (\"" +
+                        TrimBlanks(zone.mnemonic) + "\") has no zone time between -24:00 and +24:00.\r\n" +
+                        "Entries like it have been ignored.",
+                    kMbIconExclamation, "Time Zone File Error");
+        damage_reported = true;
+      }
+      continue;
+    }
+    table.zones.push_back(std::move(zone));
     NamedZoneTable().Add(table.zones.back().mnemonic, table.zones.back().zone_time);
   }
 }
@@ -94,7 +111,11 @@ std::optional<double> ParseZoneTimeText(const std::string& text) {
   for (std::size_t i = 0; i <= t.size(); ++i) {
     if (i == t.size() || t[i] == ':') {
       if (cur.empty() || n >= 3) return std::nullopt;
-      parts[n++] = std::stod(cur);
+      // Read without exceptions: ".", "5." or "1.2.3" is no number, and the whole part must be one.
+      double value = 0;
+      const auto [end, ec] = std::from_chars(cur.data(), cur.data() + cur.size(), value);
+      if (ec != std::errc() || end != cur.data() + cur.size() || !std::isfinite(value)) return std::nullopt;
+      parts[n++] = value;
       cur.clear();
     } else if (std::isdigit(static_cast<unsigned char>(t[i])) || t[i] == '.') {
       cur += t[i];
@@ -102,8 +123,11 @@ std::optional<double> ParseZoneTimeText(const std::string& text) {
       return std::nullopt;
     }
   }
-  if (parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
-  return sign * (parts[0] + parts[1] / 60.0 + parts[2] / 3600.0);
+  // No zone is a day or more away from Greenwich.
+  if (parts[0] > 24 || parts[1] >= 60 || parts[2] >= 60) return std::nullopt;
+  const double hours = parts[0] + parts[1] / 60.0 + parts[2] / 3600.0;
+  if (hours > 24) return std::nullopt;
+  return sign * hours;
 }
 
 int MatchNamedZone(const std::string& search_text) {

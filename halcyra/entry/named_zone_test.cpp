@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -70,6 +72,28 @@ TEST(NamedZoneText, ZoneTimes) {
   EXPECT_NEAR(*ParseZoneTimeText("0:00"), 0.0, 1e-12);
   EXPECT_FALSE(ParseZoneTimeText("ab").has_value());
   EXPECT_FALSE(ParseZoneTimeText("5:75").has_value());
+  // Texts that once aborted the program, or gave absurd offsets, are no zone times.
+  for (const char* text : {".", "+..", "5:.", "1.2.3", "999999", "25", "24:30", "-24:00:01", "1e5", "5::", ":"}) {
+    EXPECT_FALSE(ParseZoneTimeText(text).has_value()) << text;
+  }
+  EXPECT_NEAR(*ParseZoneTimeText("-24:00"), -24.0, 1e-12);
+  EXPECT_NEAR(*ParseZoneTimeText("5.5"), 5.5, 1e-12);
+}
+
+TEST_F(NamedZoneTest, ZonesWithoutAZoneTimeAreLeftOutWithOneMessage) {
+  auto line = [](const char* mnemonic, const char* name, const char* time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%-5s%-30s%-6s\r\n", mnemonic, name, time);
+    return std::string(text);
+  };
+  const std::string path = WriteFile("TIMEZONE.FIL", line("EST", "Eastern Standard", "+5:00") + line("BAD", "Dotted", "5:.") +
+                             line("WORSE", "Huge", "999999") + "\r\n" + line("CET", "Central European", "-1:00"));
+  LoadTimeZoneFileFrom(path);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("is damaged"), std::string::npos);
+  EXPECT_EQ(NamedZoneDetails().count(), 3);  // the blank line is still a zone
+  EXPECT_NEAR(*NamedZoneHours("CET"), -1.0, 1e-12);
+  EXPECT_FALSE(NamedZoneHours("BAD").has_value());
 }
 
 TEST(NamedZoneData, ShippedFileReadsAndParses) {

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/message_box.h"
@@ -68,15 +70,22 @@ bool ParsePersonalAtlasLine(const std::string& line, PersonalAtlasEntry& e) {
   PlaceRecord& p = e.place;
   p.Place = Utf8Left(items[0], 20);
   p.Country = Utf8Left(items[1], 20);
-  p.Latitude = static_cast<float>(ParseNumber(items[2]));
-  p.Longitude = static_cast<float>(ParseNumber(items[3]));
-  p.SecondAtlasCode = static_cast<std::int16_t>(std::lround(ParseNumber(items[4])));
-  p.FirstAtlasCode = static_cast<std::int16_t>(std::lround(ParseNumber(items[5])));
+  // Numbers outside their range are damage (and would not even fit the record's fields).
+  const double latitude = ParseNumber(items[2]), longitude = ParseNumber(items[3]);
+  const double second = ParseNumber(items[4]), first = ParseNumber(items[5]);
+  if (std::fabs(latitude) > 90 || std::fabs(longitude) > 180 || std::fabs(second) > 32767 || std::fabs(first) > 32767)
+    return false;
+  p.Latitude = static_cast<float>(latitude);
+  p.Longitude = static_cast<float>(longitude);
+  p.SecondAtlasCode = static_cast<std::int16_t>(std::lround(second));
+  p.FirstAtlasCode = static_cast<std::int16_t>(std::lround(first));
   // Only real codes make an atlas zone source; -20000 means none.
   p.PlaceZoneSource = IsCode(p.FirstAtlasCode) && IsCode(p.SecondAtlasCode) ? kZoneSourceAtlas : kZoneSourceLookUpAgain;
   if (items.size() == 8 && p.FirstAtlasCode == kNoAtlasZoneCode && p.SecondAtlasCode == kNoAtlasZoneCode) {
     e.fixed_zone = true;
-    p.Zone.ZoneHours = static_cast<float>(ParseNumber(items[6]));
+    const double hours = ParseNumber(items[6]);
+    if (std::fabs(hours) > 24) return false;
+    p.Zone.ZoneHours = static_cast<float>(hours);
     p.Zone.ZoneAbbrev = Utf8Left(items[7], 5);
   }
   return true;
@@ -100,6 +109,11 @@ bool ReadPersonalAtlas() {
   const std::string text = Cp1252ToUtf8(*bytes);
   std::string::size_type start = 0;
   int line_number = 0;
+  // Places are matched through an index (a file of many thousand lines reads in linear time), and
+  // places the file holds more than once are settled with one question for all of them.
+  auto& table = PersonalAtlasTable();
+  std::unordered_map<std::string, std::size_t> index;
+  std::vector<std::pair<std::size_t, PersonalAtlasEntry>> repeated;
   while (start < text.size()) {
     auto end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -107,10 +121,32 @@ bool ReadPersonalAtlas() {
     start = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Blank lines that end the file are no damage.
+    if (TrimBlanks(line).empty() && text.find_first_not_of(" \t\r\n", start) == std::string::npos) break;
     PersonalAtlasEntry entry;
     if (!ParsePersonalAtlasLine(line, entry))
       return report("Line " + std::to_string(line_number) + " does not hold the six fields of a place.");
-    AddToPersonalAtlas(entry);
+    entry.place.Place = TrimBlanks(entry.place.Place);
+    entry.place.Country = TrimBlanks(entry.place.Country);
+    const std::string key = QString::fromStdString(entry.place.Place + '\n' + entry.place.Country)
+                                .toCaseFolded()
+                                .toStdString();
+    const auto [at, added] = index.emplace(key, table.size());
+    if (added) {
+      table.push_back(entry);
+    } else {
+      repeated.emplace_back(at->second, entry);
+    }
+  }
+  if (!repeated.empty()) {
+    const int answer = ShowMessage(
+        std::to_string(repeated.size()) + (repeated.size() == 1 ? " place appears" : " places appear") +
+            " more than once in the personal atlas. Do you want the later entries to replace the earlier ones?"
+            "\r\n\r\nChoose OK to replace them\r\nChoose CANCEL to keep the earlier entries unchanged.",
+        kMbOkCancel | kMbIconExclamation, "Halcyra");
+    if (answer != kIdCancel) {
+      for (auto& [position, entry] : repeated) table[position] = std::move(entry);
+    }
   }
   PersonalAtlasLoaded() = true;
   return true;

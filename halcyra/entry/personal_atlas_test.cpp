@@ -100,6 +100,42 @@ TEST_F(PersonalAtlasTest, BadLineStopsReadingAndKeepsEarlierEntries) {
   EXPECT_NE(messages().shown[1].prompt.find("could not be read whole"), std::string::npos);
 }
 
+TEST_F(PersonalAtlasTest, TrailingBlankLinesAndNumbersOutOfRange) {
+  WriteFile("Places/kvpa.dat", "A\tB\t1\t2\t1\t450\r\nC\tD\t1\t2\t1\t450\r\n\r\n  \r\n");
+  EXPECT_TRUE(ReadPersonalAtlas());
+  EXPECT_EQ(PersonalAtlasTable().size(), 2u);
+  EXPECT_TRUE(messages().shown.empty());
+  // Values that would not fit their fields are damage: reading stops there with the message.
+  for (const char* line : {"E\tF\t1e300\t2\t1\t450", "E\tF\t1\t-1e300\t1\t450", "E\tF\t1\t2\t1e9\t450",
+                           "E\tF\t1\t2\t1\t-99999", "E\tF\t1\t2\t-20000\t-20000\t1e300\tX"}) {
+    messages().shown.clear();
+    WriteFile("Places/kvpa.dat", std::string("A\tB\t1\t2\t1\t450\r\n") + line + "\r\n");
+    EXPECT_FALSE(ReadPersonalAtlas()) << line;
+    EXPECT_EQ(PersonalAtlasTable().size(), 1u);
+    EXPECT_EQ(messages().shown.size(), 1u);
+  }
+}
+
+TEST_F(PersonalAtlasTest, ManyRepeatedPlacesAskOnceForAll) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Place " + std::to_string(i) + "\tLand\t1\t2\t1\t450\r\n";
+  for (int i = 0; i < 2000; ++i) text += "PLACE " + std::to_string(i) + "\tland\t3\t4\t1\t450\r\n";
+  WriteFile("Places/kvpa.dat", text);
+  messages().QueueAnswer(kIdCancel);
+  EXPECT_TRUE(ReadPersonalAtlas());
+  ASSERT_EQ(PersonalAtlasTable().size(), 20000u);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("2000 places appear more than once"), std::string::npos);
+  EXPECT_FLOAT_EQ(PersonalAtlasTable()[5].place.Latitude, 1.0f);  // kept
+
+  messages().shown.clear();
+  messages().QueueAnswer(kIdOk);
+  EXPECT_TRUE(ReadPersonalAtlas());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_FLOAT_EQ(PersonalAtlasTable()[5].place.Latitude, 3.0f);  // replaced, in its place
+  EXPECT_FLOAT_EQ(PersonalAtlasTable()[2500].place.Latitude, 1.0f);
+}
+
 TEST_F(PersonalAtlasTest, DuplicateAsksAndCancelKeepsTheOldEntry) {
   ASSERT_TRUE(AddToPersonalAtlas(Entry("Cabin", "Norway", 60, -10, 1, 1)));
   messages().QueueAnswer(kIdCancel);

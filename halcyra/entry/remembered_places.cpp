@@ -1,6 +1,7 @@
 #include "halcyra/entry/remembered_places.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +76,9 @@ bool PlaceRecordFromBytes(std::string_view bytes, PlaceRecord& place) {
   p.SecondAtlasCode = r.I16();
   p.PlaceZoneTable = r.I32();
   if (!r.ok()) return false;
+  // Coordinates and a zone that are no numbers of their range are damage, never a place.
+  auto within = [](float v, float limit) { return std::isfinite(v) && std::fabs(v) <= limit; };
+  if (!within(p.Longitude, 180.0f) || !within(p.Latitude, 90.0f) || !within(p.Zone.ZoneHours, 24.0f)) return false;
   place = std::move(p);
   return true;
 }
@@ -197,6 +201,9 @@ bool LoadSavePlaceList(int list, bool save) {
   for (std::size_t i = 0; i < records; ++i) {
     PlaceRecord p;
     if (!PlaceRecordFromBytes(std::string_view(*bytes).substr(i * kPlaceRecordStoredSize, kPlaceRecordStoredSize), p)) {
+      ShowMessage("The file " + path + " is damaged: place " + std::to_string(i + 1) +
+                      " has coordinates or a time zone out of range. The places before it are kept.",
+                  kMbOk | kMbIconExclamation, "Halcyra");
       break;
     }
     Entry(list, static_cast<int>(i + 1)) = p;

@@ -16,7 +16,9 @@ constexpr std::size_t kPlaceRecordStoredSize = 66;
 
 struct RememberedPlaceLists {
   // Entry p (from 1) of list l is Places[l][p - 1]; only the first Count[l] entries are in use.
-  std::array<std::array<PlaceRecord, kMaxRememberedPlaces>, 2> Places{};
+  // No braces here: value-initialising nested arrays of records with member initialisers crashes
+  // clang 14; PlaceRecord initialises its own members.
+  std::array<std::array<PlaceRecord, kMaxRememberedPlaces>, 2> Places;
   std::array<int, 2> Count{};
 };
 RememberedPlaceLists& RememberedPlaces();

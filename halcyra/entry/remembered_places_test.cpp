@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/settings_files.h"
@@ -125,6 +128,29 @@ TEST_F(RememberedPlacesTest, ListFilesRoundTripAndKeepWholeRecordsOnly) {
   WriteFile(RememberedPlaceFile(kRecentPlaces).substr(home().size()), record + record + record.substr(0, 40));
   ASSERT_TRUE(LoadSavePlaceList(kRecentPlaces, false));
   EXPECT_EQ(RememberedPlaces().Count[kRecentPlaces], 2);
+  EXPECT_TRUE(messages().shown.empty());
+}
+
+TEST_F(RememberedPlacesTest, PlacesWithoutUsableNumbersAreRefusedAsDamage) {
+  const float kNaN = std::nanf("");
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float lon, lat, zone;
+  } kCases[] = {{kNaN, 48, -1}, {-2, kNaN, -1}, {-2, 48, kNaN}, {kInf, 48, -1}, {-2, 1e30f, -1}, {400, 48, -1},
+                {-2, 48, 1e9f}};
+  const std::string good = PlaceRecordToBytes(Place("Good"));
+  for (const auto& c : kCases) {
+    PlaceRecord bad = Place("Bad", "France", c.lon);
+    bad.Latitude = c.lat;
+    bad.Zone.ZoneHours = c.zone;
+    WriteFile(RememberedPlaceFile(kRecentPlaces).substr(home().size()), good + PlaceRecordToBytes(bad) + good);
+    messages().shown.clear();
+    ResetRememberedPlaces();
+    ASSERT_TRUE(LoadSavePlaceList(kRecentPlaces, false));
+    EXPECT_EQ(Names(kRecentPlaces), std::vector<std::string>{"Good"}) << c.lon << " " << c.lat << " " << c.zone;
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_NE(messages().shown[0].prompt.find("is damaged"), std::string::npos);
+  }
 }
 
 TEST_F(RememberedPlacesTest, StartUpGivesEmptyFavouritesTheDefaultPlace) {

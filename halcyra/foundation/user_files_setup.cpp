@@ -279,11 +279,12 @@ void RepairIniPaths(const std::string& file, int& result) {
   std::string section;
   std::size_t start = 0;
   while (start < text.size()) {
-    auto end = text.find('\n', start);
+    // Lines end as the profile reader ends them: CR LF, LF or a lone CR.
+    auto end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     const std::string trimmed = TrimBlanksAndTabs(line);
     if (trimmed.empty() || trimmed.front() == ';') continue;  // comments may mention paths
     if (trimmed.find_first_of("/\\") == std::string::npos) {

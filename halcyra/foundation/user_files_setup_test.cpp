@@ -204,6 +204,22 @@ TEST_F(UserFilesSetupTest, RepairRewritesOnlyPathsThatAreGone) {
   EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "BypassINIRepair", 0.0), 1);
 }
 
+// A settings file with lone-CR line ends is repaired line by line and keeps its line ends.
+TEST_F(UserFilesSetupTest, RepairReadsEveryLineEndAndKeepsTheFilesOwn) {
+  MigrateUserFiles();
+  for (const std::string eol : {"\r", "\n", "\r\n"}) {
+    WriteFile(Rel(MainSettingsPath()), "[Halcyra]" + eol + "FolderA=/gone/a" + eol + "Place=Perth" + eol);
+    int result = 0;
+    RepairIniPaths(MainSettingsPath(), result);
+    EXPECT_EQ(result, kRepairOk);
+    EXPECT_EQ(ReadIniString("Halcyra", "FolderA", "x"), "");
+    EXPECT_EQ(ReadIniString("Halcyra", "Place", "x"), "Perth");
+    const std::string text = ReadFile(MainSettingsPath());
+    EXPECT_NE(text.find("Place=Perth" + eol), std::string::npos);
+    if (eol != "\r\n") EXPECT_EQ(text.find("\r\n"), std::string::npos);
+  }
+}
+
 TEST_F(UserFilesSetupTest, RepairStopsAtALinePathWithoutEquals) {
   MigrateUserFiles();
   WriteFile(Rel(MainSettingsPath()), "[Halcyra]\r\nFolderA=/gone/a\r\n/stray/path\r\nFolderB=/gone/b\r\n");

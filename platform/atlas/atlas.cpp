@@ -79,7 +79,7 @@ void Atlas::Close() {
   selected_ = -1;
   walk_.clear();
   histories_.clear();
-  table_ = nullptr;
+  table_.reset();
 }
 
 bool Atlas::Open(const std::string& path, std::string* error) {
@@ -319,23 +319,24 @@ std::vector<PlaceMatch> Atlas::FindAllByName(const std::string& name) const {
   return out;
 }
 
-const std::vector<ZoneChange>& Atlas::History(int first_code, int last_year, bool for_lookup) {
+Atlas::ChangeTable Atlas::History(int first_code, int last_year, bool for_lookup) {
   const auto key = std::make_tuple(first_code, last_year, for_lookup);
   auto it = histories_.find(key);
   if (it == histories_.end()) {
     if (histories_.size() > 256) histories_.clear();
-    it = histories_.emplace(key, BuildZoneHistory(ZoneName(first_code), last_year, !for_lookup)).first;
+    auto table = std::make_shared<const std::vector<ZoneChange>>(
+        BuildZoneHistory(ZoneName(first_code), last_year, !for_lookup));
+    it = histories_.emplace(key, std::move(table)).first;
   }
   return it->second;
 }
 
 int Atlas::BuildChangesTable(int first_code, int /*second_code*/, int last_year, bool for_lookup) {
-  static const std::vector<ZoneChange> kEmpty;
   if (first_code == kNoAtlasCode || ZoneName(first_code).empty()) {
-    table_ = &kEmpty;
+    table_ = std::make_shared<const std::vector<ZoneChange>>();
     return 0;
   }
-  table_ = &History(first_code, last_year, for_lookup);
+  table_ = History(first_code, last_year, for_lookup);
   return static_cast<int>(table_->size());
 }
 
@@ -361,7 +362,8 @@ int Atlas::TimeChangeLookup(int year, int month, int day, int hour, int minute, 
   const std::optional<std::int32_t> t = PackLocalTime(year, month, day, hour, minute);
   if (!t) return -7;
   const int last_year = std::min(std::max(year, QDate::currentDate().year() + 10), kLastPackableYear - 1);
-  const std::vector<ZoneChange>& table = History(first_code, last_year, true);
+  const ChangeTable held = History(first_code, last_year, true);
+  const std::vector<ZoneChange>& table = *held;
   if (table.empty() || *t < table.front().start) {
     kind = kLocalMeanTime;
     abbreviation = "LMT";

@@ -115,7 +115,8 @@ class Atlas {
     std::string name;
     PlaceFields fields{};
   };
-  const std::vector<ZoneChange>& History(int first_code, int last_year, bool for_lookup);
+  using ChangeTable = std::shared_ptr<const std::vector<ZoneChange>>;
+  ChangeTable History(int first_code, int last_year, bool for_lookup);
   void LoadWalk(int index);
   void FillFields(int zone_code, int county_no, double lat, double lon, long long population,
                   PlaceFields& fields) const;
@@ -129,8 +130,9 @@ class Atlas {
   std::map<std::string, int> zone_codes_;
   int selected_ = -1;
   std::vector<WalkRow> walk_;
-  std::map<std::tuple<int, int, bool>, std::vector<ZoneChange>> histories_;
-  const std::vector<ZoneChange>* table_ = nullptr;
+  // Shared so that trimming the cache never frees the table a caller still reads through ChangeAt.
+  std::map<std::tuple<int, int, bool>, ChangeTable> histories_;
+  ChangeTable table_;
 };
 
 // The program's atlas (opened by the binding at start-up), and a reset for tests.

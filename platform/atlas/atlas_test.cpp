@@ -197,6 +197,26 @@ TEST_F(AtlasTest, ChangeTableForListingStartsWithLocalMeanTime) {
   EXPECT_EQ(zone, 4500);
 }
 
+// More than the cache holds of zone/year look-ups between building a change table and reading it.
+TEST_F(AtlasTest, AChangeTableStaysWholeWhileLookUpsFillTheCache) {
+  const int london = Code("Europe/London");
+  const int count = atlas_.BuildChangesTable(london, 1, 1950, false);
+  ASSERT_GT(count, 10);
+  std::vector<std::pair<std::int32_t, std::string>> before;
+  std::int32_t zone = 0;
+  int kind = 0;
+  for (int i = 0; i < count; ++i) before.emplace_back(atlas_.ChangeAt(i, zone, kind), atlas_.ChangeAbbreviation(i));
+
+  std::string abbreviation;
+  for (int year = 2100; year < 2400; ++year) {
+    ASSERT_EQ(atlas_.TimeChangeLookup(year, 6, 1, 12, 0, london, kTzHistoryCode, zone, kind, abbreviation), 0);
+  }
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(atlas_.ChangeAt(i, zone, kind), before[static_cast<std::size_t>(i)].first);
+    EXPECT_EQ(atlas_.ChangeAbbreviation(i), before[static_cast<std::size_t>(i)].second);
+  }
+}
+
 TEST(AtlasTime, PackRoundTripsAndRefusesOverflow) {
   const auto packed = PackLocalTime(2000, 1, 1, 0, 0);
   ASSERT_TRUE(packed);

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include <QTemporaryDir>
-
 #include "halcyra/chartfiles/chart_file_convert.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/fuzz/fuzz_support.h"
@@ -14,11 +12,7 @@
 #include "platform/file_io.h"
 
 namespace {
-const std::string& Folder() {
-  static QTemporaryDir dir;
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
+const std::string& Folder() { return hy::fuzz::Folder(); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
