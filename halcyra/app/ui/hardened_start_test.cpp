@@ -1,5 +1,6 @@
 // The program started as a user starts it, on a user-files tree that holds what damaged files and
 // hostile neighbours leave: it starts, refuses what it must, and its hand-over keeps working.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/main_settings.h"
@@ -113,7 +115,6 @@ TEST_F(HardenedStartTest, DamagedFilesAndHostileNeighboursLeaveTheProgramWhole) 
     c.Record = test::MakeChart(name, 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England");
     file.Charts.push_back(c);
   }
-  // The stand-in chart commands take a file name without blanks.
   const std::string chart_file = home() + "Family.HYcht";
   ASSERT_TRUE(SaveChartFile(chart_file, ChartFileFormat::kCurrent, file));
   WriteFile(chart_file.substr(home().size()) + ".hysave-Xy12Z9", "half a save");
@@ -133,7 +134,13 @@ TEST_F(HardenedStartTest, DamagedFilesAndHostileNeighboursLeaveTheProgramWhole) 
   EXPECT_EQ(MainSettings().PointFileName, "plan&ch");
   ASSERT_EQ(messages().shown.size(), 1u);  // the damaged remembered place, and nothing else
   EXPECT_NE(messages().shown[0].prompt.find("is damaged"), std::string::npos);
-  EXPECT_EQ(RememberedPlaces().Count[kFavouritePlaces], 1);
+  // The damaged place is refused and the good one kept (the default place may join them first).
+  std::vector<std::string> favourites;
+  for (int i = 0; i < RememberedPlaces().Count[kFavouritePlaces]; ++i) {
+    favourites.push_back(TrimBlanks(RememberedPlaces().Places[kFavouritePlaces][static_cast<std::size_t>(i)].Place));
+  }
+  EXPECT_NE(std::find(favourites.begin(), favourites.end(), "Perth"), favourites.end());
+  EXPECT_EQ(std::find(favourites.begin(), favourites.end(), "Nowhere"), favourites.end());
 
   // Idle connections pile up; the server drops them and a later instance still hands over its line.
   std::vector<std::unique_ptr<QLocalSocket>> idle;
