@@ -7,6 +7,7 @@
 #include "halcyra/calc/stations.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/firdaria.h"
+#include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/ui/report_view.h"
 
 namespace hy {
@@ -38,6 +39,7 @@ void RunReportsCommand(MainWindow* window, bool synastry) {
 void InstallReports() {
   SetDurationTextFunction([](double days, int flag) { return DurationText(days, flag != 0); });
   SetReportCommand(&RunReportsCommand);
+  RegisterTraditionalReports();
 }
 
 }  // namespace hy

@@ -1,0 +1,169 @@
+// Reports 2 and 3 and the dignity engine: the London chart of 2000-01-01 12:00 UT against published
+// sunrise and sunset and the classical tables of dignities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "halcyra/app/rulerships.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/reports/dignity_engine.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "halcyra/reports/rulerships_report.h"
+
+namespace hy::test {
+namespace {
+
+class TraditionalReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    RegisterTraditionalReports();
+  }
+  void TearDown() override {
+    RegisterReportWriter(2, {});
+    RegisterReportWriter(3, {});
+    ResetRulershipTables();
+    ReportTest::TearDown();
+  }
+  static void Run(int number, int a, int b = 0) {
+    CurrentChart() = a;
+    Reports().SecondChart = b;
+    bool failed = true;
+    RunReport(number, failed);
+    ASSERT_FALSE(failed);
+  }
+  static double UtHours(double jd) { return std::fmod(jd - 0.5, 1.0) * 24.0; }
+};
+
+TEST_F(TraditionalReportTest, LondonIsASaturdayInTheSixthHourOfMercury) {
+  const int a = CastLondon();
+  const ChartSlot& s = ChartTable(a);
+  EXPECT_FALSE(IsNightChart(s));
+  const PlanetaryHour ph = CalcPlanetaryHour(s);
+  EXPECT_EQ(ph.DayRuler, kSaturn);
+  EXPECT_EQ(ph.HourRuler, kMercury);
+  EXPECT_EQ(ph.Hour, 5);
+  // The ephemeris program (swetest -rise, 0 deg 07' W 51 deg 30' N): rise 08:06:12.9, set 16:01:28.3 UT.
+  EXPECT_NEAR(UtHours(ph.Sunrise) * 3600.0, 8 * 3600 + 6 * 60 + 12.9, 2.0);
+  EXPECT_NEAR(UtHours(ph.Sunset) * 3600.0, 16 * 3600 + 1 * 60 + 28.3, 2.0);
+
+  Run(3, a);
+  const std::string text = AllText();
+  EXPECT_NE(text.find("*** ESSENTIAL DIGNITIES REPORT ***"), std::string::npos);
+  EXPECT_NE(text.find("6th Hour of Day"), std::string::npos) << text;
+  EXPECT_NE(text.find("Almutens of Houses"), std::string::npos);
+  EXPECT_NE(text.find("Hyleg (Ptolemy):"), std::string::npos);
+  EXPECT_NE(text.find("   Sun10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
+
+  // At 22:00 the same day it is the fifth hour of the night (sunset 16:01, next sunrise 08:06).
+  const int night = CastLondon("London night", 22);
+  const PlanetaryHour nh = CalcPlanetaryHour(ChartTable(night));
+  EXPECT_EQ(nh.DayRuler, kSaturn);
+  EXPECT_EQ(nh.Hour, 16);
+  Run(3, night);
+  EXPECT_NE(AllText().find("5th Hour of Night"), std::string::npos);
+}
+
+TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
+  const int a = CastLondon();
+  const HylegResult h = CalcHylegCandidates(ChartTable(a), 0);
+  EXPECT_EQ(h.Code, kSun);
+  EXPECT_EQ(h.Name, "Sun");
+  const double in_sign = h.Position - 270.0;
+  EXPECT_EQ(static_cast<int>(in_sign), 10);
+  EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);
+}
+
+TEST_F(TraditionalReportTest, DignitiesFollowTheClassicalTables) {
+  // Faces in the Chaldean order from Mars in the first ten degrees of Aries.
+  EXPECT_EQ(FaceRuler(5.0), kMars);
+  EXPECT_EQ(FaceRuler(15.0), kSun);
+  EXPECT_EQ(FaceRuler(25.0), kVenus);
+  EXPECT_EQ(FaceRuler(275.0), kJupiter);  // Capricorn's faces: Jupiter, Mars, the Sun
+  EXPECT_EQ(FaceRuler(285.0), kMars);
+  EXPECT_EQ(FaceRuler(295.0), kSun);
+  EXPECT_EQ(FaceRuler(355.0), kMars);   // Pisces' last face
+  // Egyptian terms.
+  EXPECT_EQ(TermRuler(3.0), kJupiter);    // Aries 0-6
+  EXPECT_EQ(TermRuler(37.9), kVenus);     // Taurus 0-8
+  EXPECT_EQ(TermRuler(135.0), kSaturn);   // Leo 11-18
+  EXPECT_EQ(TermRuler(280.4), kJupiter);  // Capricorn 7-14
+  EXPECT_EQ(TermRuler(359.9), kSaturn);   // Pisces 28-30
+  // Dorothean triplicities: fire by day the Sun, by night Jupiter; water by night Mars.
+  EXPECT_EQ(TriplicityRuler(5, false), kSun);
+  EXPECT_EQ(TriplicityRuler(9, true), kJupiter);
+  EXPECT_EQ(TriplicityRuler(8, true), kMars);
+  EXPECT_EQ(DetrimentOf(10), kMoon);
+  EXPECT_EQ(FallOf(10), kJupiter);
+  EXPECT_EQ(FallOf(7), kSun);
+
+  // The London Sun at 10 Capricorn is peregrine: Saturn rules, Mars exalts, Venus by day, Jupiter's
+  // term, Mars's face.
+  const int a = CastLondon();
+  const DignityTable t = CalcAlmutens(ChartTable(a));
+  const auto& sun = t.Entry[kSun];
+  EXPECT_EQ(sun[1], kSaturn);
+  EXPECT_EQ(sun[2], kMars);
+  EXPECT_EQ(sun[3], kVenus);
+  EXPECT_EQ(sun[6], kJupiter);
+  EXPECT_EQ(sun[7], kMars);
+  EXPECT_EQ(sun[8], kMoon);
+  EXPECT_EQ(sun[9], kJupiter);
+  EXPECT_EQ(sun[10], 0);
+  EXPECT_EQ(t.Entry[22][10], -99);  // the Ascendant is not scored
+  EXPECT_EQ(ScoreText(5), "+5");
+  EXPECT_EQ(ScoreText(-3), "-3");
+  EXPECT_EQ(ScoreText(-99), "--");
+  // Capricorn's degree 10: Saturn 5, Mars 4 + 1: a tie of two almutens.
+  const std::vector<int> almutens = CalcDignityScores(ChartTable(a), 280.4);
+  ASSERT_EQ(almutens.size(), 2u);
+}
+
+TEST_F(TraditionalReportTest, FinalDispositorAndItsCycles) {
+  const RulershipSet set = ModernRulershipSet();
+  std::array<int, 13> sign{};
+  sign.fill(1);  // everything in Aries, ruled by Mars
+  auto sign_of = [&](int p) { return p >= 1 && p <= 12 ? sign[static_cast<std::size_t>(p)] : 1; };
+  EXPECT_EQ(FinalDispositor(set, sign_of, 1, kMars), kMars);
+  EXPECT_EQ(FinalDispositor(set, sign_of, 2, kMars), 0);  // two points in their own signs
+  sign[kVenus] = 9;    // Venus in Sagittarius, ruled by Jupiter
+  sign[kJupiter] = 2;  // Jupiter in Taurus, ruled by Venus
+  EXPECT_EQ(FinalDispositor(set, sign_of, 1, kMars), 0);
+}
+
+TEST_F(TraditionalReportTest, HousesRuledIncludeInterceptedSigns) {
+  const RulershipSet set = ModernRulershipSet();
+  ChartSlot s;
+  // Cusps: Aries on 1, Taurus 2, Cancer 3 (Gemini intercepted in 2), then signs in order.
+  const double cusps[13] = {0, 5, 35, 95, 125, 155, 185, 215, 245, 275, 305, 335, 350};
+  for (int h = 1; h <= 12; ++h) s.Cusps[h] = cusps[h];
+  // Pisces is on cusp 12 only after Aquarius on 11; Mercury rules Gemini (intercepted in 2) and
+  // Virgo on cusp 5 (155).
+  HouseRulings mercury = HouseSignRulers(s, kMercury, set);
+  EXPECT_EQ(mercury.Cusps, std::vector<int>({5}));
+  EXPECT_EQ(mercury.Intercepted, std::vector<int>({2}));
+  HouseRulings moon = HouseSignRulers(s, kMoon, set);
+  EXPECT_EQ(moon.Cusps, std::vector<int>({3}));
+  EXPECT_TRUE(HouseSignRulers(s, 20, set).Cusps.empty());
+}
+
+TEST_F(TraditionalReportTest, RulershipsOfAPairKeepChartBsOwnHouses) {
+  const int a = CastLondon("Chart A");
+  const int b = CastLondon("Chart B", 3);
+  const auto b_houses = ChartTable(b).House;
+  Run(2, a);
+  std::string text = AllText();
+  EXPECT_NE(text.find("RULERSHIPS REPORT ***"), std::string::npos);
+  EXPECT_NE(text.find("In Rulership: "), std::string::npos);
+  EXPECT_NE(text.find("(X) Denotes that rulership is of an intercepted sign in house X."), std::string::npos);
+  EXPECT_EQ(text.find("CHART B"), std::string::npos);
+  Run(2, a, b);
+  text = AllText();
+  EXPECT_NE(text.find("CHART B"), std::string::npos);
+  EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
+  EXPECT_EQ(ChartTable(b).House, b_houses);
+  EXPECT_TRUE(ReportLineBuffer().Ended);
+}
+
+}  // namespace
+}  // namespace hy::test
