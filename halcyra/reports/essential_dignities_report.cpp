@@ -103,7 +103,7 @@ void EssentialDignitiesReport() {
     // The hyleg reads the chart's own houses.
     const HylegResult hyleg = CalcHylegCandidates(slot, 0);
     Text(true, "Hyleg (" + hyleg.MethodName + "):  ", 0.01f);
-    Text(false, "   " + (hyleg.Code ? hyleg.Name : std::string("None")), 0.36f);
+    Text(false, "   " + (hyleg.Code ? hyleg.Name + " " : std::string("None")), 0.36f);
     if (hyleg.Code != 0) AddPointPositionCells(false, hyleg.Position, true, "", kReportTextFont, ReportGlyphFont(), -1.0f);
   }
   EndReport();

@@ -9,6 +9,8 @@
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/rulerships_report.h"
+#include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/calc/time_scales.h"
 
 namespace hy::test {
 namespace {
@@ -53,7 +55,7 @@ TEST_F(TraditionalReportTest, LondonIsASaturdayInTheSixthHourOfMercury) {
   EXPECT_NE(text.find("6th Hour of Day"), std::string::npos) << text;
   EXPECT_NE(text.find("Almutens of Houses"), std::string::npos);
   EXPECT_NE(text.find("Hyleg (Ptolemy):"), std::string::npos);
-  EXPECT_NE(text.find("   Sun10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
+  EXPECT_NE(text.find("   Sun 10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
 
   // At 22:00 the same day it is the fifth hour of the night (sunset 16:01, next sunrise 08:06).
   const int night = CastLondon("London night", 22);
@@ -163,6 +165,100 @@ TEST_F(TraditionalReportTest, RulershipsOfAPairKeepChartBsOwnHouses) {
   EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
   EXPECT_EQ(ChartTable(b).House, b_houses);
   EXPECT_TRUE(ReportLineBuffer().Ended);
+}
+
+
+std::string Ymd(double jd) {
+  double day = 0;
+  int month = 0, year = 0;
+  JulianDayToDate(jd, day, month, year, false);
+  char buf[32];
+  const int minutes = static_cast<int>(std::lround((day - std::floor(day)) * 1440.0));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", year, month, static_cast<int>(day), minutes / 60,
+                minutes % 60);
+  return buf;
+}
+
+TEST_F(TraditionalReportTest, ReleasingFromSpiritOfLondon) {
+  ResetReleasing();
+  const int a = CastLondon();
+  const ChartSlot& s = ChartTable(a);
+  ASSERT_TRUE(IsReleasingDayChart(s));
+  const double spirit = LotOfSpirit(s);
+  EXPECT_EQ(static_cast<int>(spirit / 30.0) + 1, 3);  // Gemini
+  EXPECT_EQ(static_cast<int>(std::fmod(spirit, 30.0)), 21);
+  EXPECT_EQ(static_cast<int>((std::fmod(spirit, 30.0) - 21.0) * 60.0), 4);
+
+  ClearReleasingSelection();
+  CalcReleasingPeriods(s, DefaultReleasingTarget(s));
+  const ReleasingState& r = Releasing();
+  const ReleasingLevel& l1 = r.Levels[1];
+  ASSERT_GE(l1.Count, 3);
+  // Counted from the universal-time moment: 2000-01-01 12:00 UT, never a minute late by delta T.
+  EXPECT_EQ(l1.Periods[1].Sign, 3);
+  EXPECT_EQ(Ymd(l1.Periods[1].Start), "2000-01-01 12:00");
+  EXPECT_EQ(l1.Periods[2].Sign, 4);
+  EXPECT_EQ(Ymd(l1.Periods[2].Start).substr(0, 10), "2019-09-18");
+  EXPECT_EQ(l1.Periods[3].Sign, 5);
+  EXPECT_EQ(Ymd(l1.Periods[3].Start).substr(0, 10), "2044-05-09");
+  EXPECT_EQ(l1.Selected, 3);
+  const ReleasingLevel& l2 = r.Levels[2];
+  ASSERT_GE(l2.Selected, 1);
+  EXPECT_EQ(l2.Periods[l2.Selected].Sign, 9);
+  EXPECT_EQ(Ymd(l2.Periods[l2.Selected].Start).substr(0, 10), "2049-06-12");
+  const ReleasingLevel& l3 = r.Levels[3];
+  ASSERT_GE(l3.Selected, 1);
+  EXPECT_EQ(l3.Periods[l3.Selected].Sign, 12);
+  EXPECT_EQ(Ymd(l3.Periods[l3.Selected].Start), "2049-12-02 00:00");
+  EXPECT_GE(r.Levels[4].Selected, 1);
+
+  // A click on a level-1 period: level 2 inside it with nothing selected, nothing on levels 3 and 4.
+  SelectReleasingPeriod(2, 2 + 2);
+  CalcReleasingPeriods(s, DefaultReleasingTarget(s));
+  EXPECT_EQ(r.Levels[1].Selected, 2);
+  EXPECT_EQ(r.Levels[2].Periods[1].Sign, 4);
+  EXPECT_EQ(r.Levels[2].Selected, 0);
+  EXPECT_EQ(r.Levels[3].Count, 0);
+  EXPECT_EQ(r.Levels[4].Count, 0);
+}
+
+TEST_F(TraditionalReportTest, ReleasingStartsAndTheLoosingOfTheBond) {
+  ResetReleasing();
+  // Fortune 12 deg 30 Taurus, Spirit 17 deg 00 Taurus by day: from Spirit the releasing starts in Gemini.
+  ChartSlot s;
+  s.Longitude[22] = 44.75;
+  s.Longitude[3] = 244.75;
+  s.Longitude[1] = 242.5;
+  EXPECT_DOUBLE_EQ(LotOfFortune(s), 42.5);
+  EXPECT_DOUBLE_EQ(LotOfSpirit(s), 47.0);
+  EXPECT_EQ(ReleasingStartSign(s), 3);
+  EXPECT_TRUE(ParseReleasingStart("Fortune"));
+  EXPECT_EQ(ReleasingStartSign(s), 2);
+  EXPECT_FALSE(ParseReleasingStart("spirit"));  // names are exact
+  EXPECT_EQ(ReleasingStartName(0), "Spirit");
+  // The Sun on the Descendant is a night chart.
+  s.Longitude[3] = 224.75;
+  EXPECT_FALSE(IsReleasingDayChart(s));
+
+  // Level 2 from Cancer: period 13 is Capricorn by the loosing of the bond.
+  EXPECT_TRUE(ParseReleasingStart("Cancer"));
+  ClearReleasingSelection();
+  CalcReleasingPeriods(s, 1.0);  // the first level-1 period holds the target
+  const ReleasingLevel& l1 = Releasing().Levels[2];
+  ASSERT_EQ(Releasing().Levels[1].Selected, 1);
+  ASSERT_GE(l1.Count, 13);
+  EXPECT_EQ(l1.Periods[13].Sign, 10);
+  EXPECT_TRUE(l1.Periods[13].Loosed);
+  // Aries, Taurus, Libra and Scorpio keep their sign.
+  for (int sign : {1, 2, 7, 8}) {
+    int after = sign;
+    EXPECT_EQ(LoosingOfTheBond(after), 0);
+    EXPECT_EQ(after, sign);
+  }
+  int pisces = 12;
+  EXPECT_EQ(LoosingOfTheBond(pisces), 1);
+  EXPECT_EQ(pisces, 6);
+  ResetReleasing();
 }
 
 }  // namespace
