@@ -10,6 +10,7 @@
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/reports/temperaments.h"
 #include "halcyra/calc/time_scales.h"
 
 namespace hy::test {
@@ -259,6 +260,41 @@ TEST_F(TraditionalReportTest, ReleasingStartsAndTheLoosingOfTheBond) {
   EXPECT_EQ(LoosingOfTheBond(pisces), 1);
   EXPECT_EQ(pisces, 6);
   ResetReleasing();
+}
+
+
+TEST_F(TraditionalReportTest, TemperamentFactorsAndBalance) {
+  struct Case {
+    int hot, cold, wet, dry;
+    const char* text;
+  };
+  for (const Case& c : {Case{3, 3, 2, 2, "All Balanced"}, Case{3, 3, 1, 4, "Choleric - Hot and Dry"},
+                        Case{3, 3, 4, 1, "Sanguine - Hot and Wet"}, Case{1, 4, 2, 2, "Phlegmatic - Cold and Wet"},
+                        Case{4, 1, 2, 2, "Sanguine - Hot and Wet"}, Case{1, 4, 1, 4, "Melancholy - Cold and Dry"}})
+    EXPECT_EQ(TemperamentBalanceText(c.hot, c.wet, c.cold, c.dry), c.text) << c.hot << c.cold << c.wet << c.dry;
+  InitQualityPatterns();
+  EXPECT_EQ(QualityPatterns[static_cast<std::size_t>(SignQualityPattern(8))], ",X,X,");  // Scorpio
+  EXPECT_EQ(QualityPatterns[static_cast<std::size_t>(PhaseQualityPattern(1))], "X,,X,");  // New Moon
+
+  // London: Ascendant in Aries, its ruler Mars in Aquarius (327.96), the Moon in Scorpio (223.3).
+  const int a = CastLondon();
+  CalcTemperaments(a, 1);
+  const auto& rows = TemperamentFactors();
+  EXPECT_EQ(rows[1].Label, "Sign Of Ascendant");
+  EXPECT_EQ(rows[1].Sign, "1");
+  EXPECT_EQ(rows[1].Pattern, "X,,,X");
+  EXPECT_EQ(rows[2].Label, "Ruler of As. in (" + rows[1].Name + ")");
+  EXPECT_EQ(rows[2].Sign, "11");
+  EXPECT_EQ(rows[2].Pattern, "X,,X,");
+  EXPECT_EQ(rows[3].Sign, "8");
+  EXPECT_EQ(rows[3].Pattern, ",X,X,");
+  EXPECT_EQ(rows[4].Sign, "1");
+  for (int r = 5; r <= 8; ++r)
+    if (!rows[static_cast<std::size_t>(r)].Label.empty()) {
+      EXPECT_EQ(rows[static_cast<std::size_t>(r)].Label.substr(0, 2), "1|");
+    } else {
+      EXPECT_TRUE(rows[static_cast<std::size_t>(r)].Sign.empty());
+    }
 }
 
 }  // namespace
