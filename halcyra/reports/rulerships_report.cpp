@@ -12,6 +12,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_run.h"
@@ -191,6 +192,8 @@ namespace hy {
 void RegisterTraditionalReports() {
   RegisterReportWriter(2, &RulershipsReport);
   RegisterReportWriter(3, &EssentialDignitiesReport);
+  RegisterReportWriter(22, [] { AshtkootReport(0); });
+  RegisterReportWriter(23, [] { AshtkootReport(1); });
 }
 
 }  // namespace hy

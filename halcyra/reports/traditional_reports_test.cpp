@@ -11,6 +11,7 @@
 #include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/zodiacal_releasing.h"
 #include "halcyra/reports/temperaments.h"
+#include "halcyra/reports/ashtkoot.h"
 #include "halcyra/calc/time_scales.h"
 
 namespace hy::test {
@@ -295,6 +296,61 @@ TEST_F(TraditionalReportTest, TemperamentFactorsAndBalance) {
     } else {
       EXPECT_TRUE(rows[static_cast<std::size_t>(r)].Sign.empty());
     }
+}
+
+
+TEST_F(TraditionalReportTest, AshtkootMoonsAndKootas) {
+  // A tropical Moon at 2 deg 00 Aries with the offset -24.10: 7.90 in Pisces.
+  const AshtkootMoon pisces = AshtkootMoonOf(2.0, -24.10);
+  EXPECT_EQ(pisces.Sign, 12);
+  EXPECT_NEAR(pisces.Position, 7.90, 1e-9);
+  // Minutes as hundredths: 30' is .50, 59' is .98.
+  EXPECT_NEAR(AshtkootMoonOf(40.5, 0).Position, 10.50, 1e-9);
+  EXPECT_NEAR(AshtkootMoonOf(40.0 + 59.0 / 60.0, 0).Position, 10.98, 1e-9);
+  // The nakshatra from the full position: 13 deg 20' Aries is Bharani (13.33 would say Ashwini).
+  EXPECT_EQ(NakshatraOf(AshtkootMoonOf(13.0 + 20.0 / 60.0, 0).Longitude), 2);
+  EXPECT_EQ(NakshatraOf(13.3), 1);
+  EXPECT_EQ(NakshatraOf(359.9), 27);
+  EXPECT_EQ(NakshatraName(2), "Bharani");
+
+  // Yoni: Horse male with Hare female 3, the reverse 1; Buffalo with Lion 1, the reverse 2.
+  EXPECT_EQ(YoniPoints(1, 11), 3);
+  EXPECT_EQ(YoniPoints(11, 1), 1);
+  EXPECT_EQ(YoniPoints(9, 13), 1);
+  EXPECT_EQ(YoniPoints(13, 9), 2);
+
+  // Sagittarius at 15 deg 00 is its first half (Biped), at 15 deg 01 the second (Quadruped).
+  const AshtkootScore first = ScoreAshtkoot(AshtkootMoonOf(255.0, 0), AshtkootMoonOf(255.0, 0));
+  ASSERT_TRUE(first.Ok);
+  EXPECT_EQ(first.Names[6][1], "BiPed/Dwipada");
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(255.0 + 1.0 / 60.0, 0), AshtkootMoonOf(255.0, 0)).Names[6][1],
+            "Quadruped/Chatushpada");
+  EXPECT_EQ(first.Points[7], 7);  // the same sign
+  EXPECT_EQ(first.Points[8], 0);  // the same nadi
+  EXPECT_LE(first.Total, 28);
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(5, 0), AshtkootMoonOf(35, 0)).Points[7], 0);   // neighbours
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(5, 0), AshtkootMoonOf(95, 0)).Points[7], 7);   // three apart
+  // Varna: a Sudra male (Taurus) with a Brahmin female (Cancer) 0; the reverse 1.
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(35, 0), AshtkootMoonOf(95, 0)).Points[1], 0);
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(95, 0), AshtkootMoonOf(35, 0)).Points[1], 1);
+  // A missing Moon is said, never scored.
+  const AshtkootScore none = ScoreAshtkoot(AshtkootMoon{}, AshtkootMoonOf(35, 0));
+  EXPECT_FALSE(none.Ok);
+  EXPECT_FALSE(none.Error.empty());
+
+  // Reports 22 and 23 for a pair; one chart alone is refused in the report.
+  const int a = CastLondon("Him");
+  const int b = CastLondon("Her", 23);
+  Run(22, a);
+  EXPECT_NE(AllText().find("Ashtkoot Compatibility requires two charts for comparision"), std::string::npos);
+  Run(22, a, b);
+  std::string text = AllText();
+  EXPECT_NE(text.find("*** Ashtkoot Summary Report ***"), std::string::npos) << text;
+  EXPECT_NE(text.find("Total .................."), std::string::npos);
+  Run(23, a, b);
+  text = AllText();
+  EXPECT_NE(text.find("*** Ashtkoot Detailed Report ***"), std::string::npos);
+  EXPECT_NE(text.find("Graha Maitri"), std::string::npos);
 }
 
 }  // namespace
