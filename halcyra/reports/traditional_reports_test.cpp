@@ -355,3 +355,53 @@ TEST_F(TraditionalReportTest, AshtkootMoonsAndKootas) {
 
 }  // namespace
 }  // namespace hy::test
+
+#include <set>
+
+#include "halcyra/reports/sabian_oracle.h"
+#include "platform/file_io.h"
+
+namespace hy::test {
+namespace {
+
+TEST(SabianOracleTest, RichTextIsReadAndSplitAtWholeWordMarkers) {
+  EXPECT_EQ(RtfToText(R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}}{\*\generator x;}\f0 Degree 1\par A caf\'e9 \{x\}\u8217?s.})"),
+            "Degree 1\nA caf\xC3\xA9 {x}\xE2\x80\x99s.");
+  // Degree 2's marker is not found inside "Degree 20".
+  const std::string text = "Degree 1 one Degree 20 not two Degree 2 two";
+  EXPECT_EQ(FindWholeWord(text, "Degree 2", 0), text.rfind("Degree 2"));
+  // Every text keeps its first character, the second one too.
+  const std::vector<std::string> d = SplitOracleText("Degree 1\nAlpha\nDegree 2\nBeta\nDegree 3\nGamma");
+  EXPECT_EQ(d[1], "\nAlpha\n");
+  EXPECT_EQ(d[2], "\nBeta\n");
+  EXPECT_EQ(d[3], "\nGamma");
+  EXPECT_TRUE(d[4].empty());  // markers that stop early leave the rest empty
+  // A draw of 359.7 is degree 360, 29 deg 00' to 29 deg 59' Pisces.
+  EXPECT_EQ(OracleDegreeOf(359.7), 360);
+  EXPECT_EQ(OracleDegreeOf(0.0), 1);
+  const std::string span = OracleSpanText(359.7);
+  EXPECT_EQ(span, "Degree: " + FormatZodiacPos(359.0) + " - " + FormatZodiacPos(359.0 + 59.0 / 60.0) + "\n\n");
+  EXPECT_NE(FormatZodiacPos(359.0).find("29"), std::string::npos);
+  EXPECT_NE(FormatZodiacPos(359.0 + 59.0 / 60.0).find("59"), std::string::npos);
+  EXPECT_EQ(OraclePopupDateText(2026, 3, 7), "2026/03/7");
+}
+
+TEST_F(TraditionalReportTest, TheShippedOracleHoldsThreeHundredSixtyTexts) {
+  const std::optional<std::string> bytes = ReadWholeFile(std::string(HY_SOURCE_DATA_DIR) + "/Sabian.Oracle.bin");
+  ASSERT_TRUE(bytes);
+  const std::string text = RtfToText(*bytes);
+  EXPECT_EQ(text.rfind("Degree 1", 0), 0u);
+  const std::vector<std::string> d = SplitOracleText(text);
+  std::set<std::string> distinct;
+  for (int n = 1; n <= 360; ++n) {
+    ASSERT_GT(d[static_cast<std::size_t>(n)].size(), 40u) << n;
+    EXPECT_EQ(d[static_cast<std::size_t>(n)].find("Degree "), std::string::npos) << n;
+    distinct.insert(d[static_cast<std::size_t>(n)]);
+  }
+  EXPECT_EQ(distinct.size(), 360u);
+  EXPECT_NE(d[360].find("Pisces"), std::string::npos);
+  EXPECT_NE(d[2].find("\nA child"), std::string::npos);  // its first character kept
+}
+
+}  // namespace
+}  // namespace hy::test

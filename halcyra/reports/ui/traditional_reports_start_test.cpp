@@ -34,6 +34,11 @@
 #include "halcyra/reports/ui/report_box.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/reports/ui/sabian_oracle_window.h"
+#include <QDate>
+#include <QLabel>
+#include "halcyra/reports/sabian_oracle.h"
+#include <QTextEdit>
 #include "platform/message_backend.h"
 
 namespace hy::test {
@@ -49,8 +54,10 @@ class TraditionalReportsStartTest : public TempHomeTest {
   }
   void TearDown() override {
     DestroyReportView();
+    DestroySabianOracle();
     window_.reset();
     SetReportCommand({});
+    SetSabianOracleCommand({});
     SetAtlasModalRunner({});
     ResetRun();
     TempHomeTest::TearDown();
@@ -131,6 +138,27 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
   EXPECT_NE(AllCells().find("*** ESSENTIAL DIGNITIES REPORT ***"), std::string::npos);
   EXPECT_NE(AllCells().find("Hyleg ("), std::string::npos);
   if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/dignities_x" + scale + ".png");
+
+  // Reports > Sabian Oracle: a question drawn at 359.7 answers with degree 360.
+  QAction* oracle_item = w.Action("mnuSabianOracle");
+  ASSERT_TRUE(oracle_item);
+  ASSERT_TRUE(oracle_item->isEnabled());
+  oracle_item->trigger();
+  ASSERT_TRUE(SabianOracleExists());
+  frmSabian& oracle = TheSabianOracle();
+  EXPECT_EQ(oracle.windowTitle(), "Sabian Symbol Oracle");
+  ASSERT_TRUE(oracle.findChild<QPushButton*>("cmdAskQue")->isEnabled());
+  oracle.findChild<QPushButton*>("cmdAskQue")->click();
+  EXPECT_GE(oracle.Degree(), 1);
+  oracle.AskQuestion(359.7);
+  EXPECT_EQ(oracle.Degree(), 360);
+  EXPECT_TRUE(oracle.findChild<QLabel*>("lblDegree")->text().startsWith("Degree: "));
+  const QString answer = oracle.findChild<QTextEdit*>("rtText1")->toPlainText();
+  EXPECT_TRUE(answer.startsWith("A door is closed softly")) << answer.toStdString();
+  EXPECT_EQ(ReadMainSetting("LastSabianOraclePopupDate", ""),
+            OraclePopupDateText(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
+  QApplication::processEvents();
+  if (!folder.isEmpty()) oracle.grab().toImage().save(QString::fromUtf8(folder) + "/sabian_oracle_x" + scale + ".png");
 }
 
 }  // namespace
