@@ -68,6 +68,23 @@ TEST_F(TraditionalReportTest, LondonIsASaturdayInTheSixthHourOfMercury) {
   EXPECT_NE(AllText().find("5th Hour of Night"), std::string::npos);
 }
 
+TEST_F(TraditionalReportTest, NoPlanetaryDayWhereTheSunDoesNotRise) {
+  ChartRecord r;
+  r.ChartType = r.Method = 1;
+  r.Details.Name = "Polar night";
+  SetDate(2000, 12, 21, r.Details.Moment);
+  SetTime(12, 0, 0, r.Details.Moment);
+  r.Details.Longitude = -15.6f;  // 15 deg 36' E
+  r.Details.Latitude = 78.2f;
+  r.Zodiac = 1;
+  r.HouseSystem = 5;
+  r.Coordinates = 1;
+  const int a = CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  EXPECT_EQ(CalcPlanetaryHour(ChartTable(a)).DayRuler, 0);
+  Run(3, a);
+  EXPECT_NE(AllText().find("No Planetary Day or Hour (Sun does not cross horizon)"), std::string::npos);
+}
+
 TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
   const int a = CastLondon();
   const HylegResult h = CalcHylegCandidates(ChartTable(a), 0);
