@@ -13,6 +13,8 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   hy::InstallChartPages();
   hy::InstallPageDrawing();
   hy::InstallChartWindows();
+  hy::InstallReports();
   hy::InstanceHandover handover;
   handover.Listen();
 
@@ -42,5 +45,6 @@ int main(int argc, char** argv) {
     QMessageBox::warning(nullptr, "Halcyra", QString::fromStdString(stop_message));
     return 1;
   }
+  hy::MaybePopupSabianOracle(window.get());  // the daily oracle, when the user asked for it
   return QApplication::exec();
 }

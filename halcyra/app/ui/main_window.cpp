@@ -125,6 +125,15 @@ ReportCommand& ReportsCommand() {
 }
 
 void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
+
+namespace {
+SabianOracleCommand& OracleCommand() {
+  static SabianOracleCommand command;
+  return command;
+}
+}  // namespace
+
+void SetSabianOracleCommand(SabianOracleCommand command) { OracleCommand() = std::move(command); }
 namespace {
 ViewChartCommand& ViewChartCmd() {
   static ViewChartCommand command;
@@ -354,6 +363,11 @@ void MainWindow::BuildMenus() {
           });
   AddItem(reports, "InterpsFull", "&Full Report...", false);
   AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
+  reports->addSeparator();
+  connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
+          &QAction::triggered, this, [this] {
+            if (OracleCommand()) OracleCommand()(this);
+          });
 
   QMenu* dynamic = menuBar()->addMenu("&Dynamic");
   connect(AddItem(dynamic, "DynTransits", "&Transits && Progressions...", static_cast<bool>(DynamicTransits()),

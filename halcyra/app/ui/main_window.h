@@ -41,6 +41,9 @@ void SetViewPageCommand(ViewPageCommand command);
 // this; unset, the items stay disabled.
 using ReportCommand = std::function<void(MainWindow* window, bool synastry)>;
 void SetReportCommand(ReportCommand command);
+// Reports > Sabian Oracle: the oracle window.
+using SabianOracleCommand = std::function<void(MainWindow* window)>;
+void SetSabianOracleCommand(SabianOracleCommand command);
 // View > Current Chart, Current Chart+Grid, Current Grid, Last Image and Clear Images run through
 // this with the item's name ("ViewChart", "ViewChGr", "ViewGrid", "LastImage", "ClearImages");
 // unset, the items stay disabled.

@@ -8,7 +8,9 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/firdaria.h"
+#include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/ui/sabian_oracle_window.h"
 
 namespace hy {
 
@@ -40,6 +42,13 @@ void InstallReports() {
   SetDurationTextFunction([](double days, int flag) { return DurationText(days, flag != 0); });
   SetReportCommand(&RunReportsCommand);
   RegisterAspectAndPointReports();
+  RegisterTraditionalReports();
+  SetSabianOracleCommand([](MainWindow* window) {
+    frmSabian& oracle = TheSabianOracle(window);
+    oracle.show();
+    oracle.raise();
+    oracle.activateWindow();
+  });
 }
 
 }  // namespace hy

@@ -1,0 +1,65 @@
+#pragma once
+// The traditional dignity engine the dignities report (and later the chart-page report boxes)
+// draws on: planetary day and hour, the essential dignities of a degree by the classical tables
+// (domicile, exaltation, Dorothean triplicities, Egyptian terms, Chaldean faces), point scores, the
+// almutens of a degree and the hyleg.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "halcyra/calc/chart_record.h"
+
+namespace hy {
+
+inline constexpr int kMoon = 1, kSun = 3, kMercury = 5, kVenus = 6, kMars = 7, kJupiter = 8, kSaturn = 9;
+inline constexpr int kAscendantPoint = 22;
+
+// Day ruler (0 when the Sun does not rise or set that day), hour ruler and hour 0..23 (12..23 at
+// night) of the slot's moment; sunrise and sunset (Julian days, UT) of the planetary day.
+struct PlanetaryHour {
+  int DayRuler = 0;
+  int HourRuler = 0;
+  int Hour = 0;
+  double Sunrise = 0.0;
+  double Sunset = 0.0;
+};
+PlanetaryHour CalcPlanetaryHour(const ChartSlot& slot);
+
+// True for a night chart (the Sun below the horizon by the Ascendant).
+bool IsNightChart(const ChartSlot& slot);
+
+// Rulers of a degree of the zodiac by the classical tables.
+int DomicileRuler(int sign);
+int ExaltationRuler(int sign);
+int TriplicityRuler(int sign, bool night);
+int TermRuler(double longitude);
+int FaceRuler(double longitude);
+int DetrimentOf(int sign);  // the point in detriment in `sign`
+int FallOf(int sign);       // the point in fall in `sign`
+
+// Essential dignities of points 1..50: entries 1 ruler, 2 exaltation, 3 triplicity, 6 term, 7 face,
+// 8 detriment, 9 fall (point numbers, 0 none) and 10 the point's own score (-99: not scored, the
+// point is not one of the seven planets). A mark "+" follows an entry the point holds itself as a
+// dignity, "-" one it holds as a debility.
+struct DignityTable {
+  std::array<std::array<int, 11>, 51> Entry{};
+  std::array<std::array<char, 11>, 51> Mark{};
+};
+DignityTable CalcAlmutens(const ChartSlot& slot);
+
+// The almuten(s) of a degree: the planet(s) with the highest dignity score there (ruler 5,
+// exaltation 4, triplicity 3, term 2, face 1).
+std::vector<int> CalcDignityScores(const ChartSlot& slot, double longitude);
+
+// The hyleg by the classical rule (Sun by day, Moon by night, in the hylegical houses 1, 7, 9, 10,
+// 11, then the other light, then the Ascendant): its point code (0 none), position, name and the
+// method's name.
+struct HylegResult {
+  int Code = 0;
+  double Position = 0.0;
+  std::string Name;
+  std::string MethodName;
+};
+HylegResult CalcHylegCandidates(const ChartSlot& slot, int method);
+
+}  // namespace hy

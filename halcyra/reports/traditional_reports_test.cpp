@@ -1,0 +1,424 @@
+// Reports 2 and 3 and the dignity engine: the London chart of 2000-01-01 12:00 UT against published
+// sunrise and sunset and the classical tables of dignities.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "halcyra/app/rulerships.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/reports/dignity_engine.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "halcyra/reports/rulerships_report.h"
+#include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/reports/temperaments.h"
+#include "halcyra/reports/ashtkoot.h"
+#include "halcyra/calc/time_scales.h"
+
+namespace hy::test {
+namespace {
+
+class TraditionalReportTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    RegisterTraditionalReports();
+  }
+  void TearDown() override {
+    RegisterReportWriter(2, {});
+    RegisterReportWriter(3, {});
+    ResetRulershipTables();
+    ReportTest::TearDown();
+  }
+  static void Run(int number, int a, int b = 0) {
+    CurrentChart() = a;
+    Reports().SecondChart = b;
+    bool failed = true;
+    RunReport(number, failed);
+    ASSERT_FALSE(failed);
+  }
+  static double UtHours(double jd) { return std::fmod(jd - 0.5, 1.0) * 24.0; }
+};
+
+TEST_F(TraditionalReportTest, LondonIsASaturdayInTheSixthHourOfMercury) {
+  const int a = CastLondon();
+  const ChartSlot& s = ChartTable(a);
+  EXPECT_FALSE(IsNightChart(s));
+  const PlanetaryHour ph = CalcPlanetaryHour(s);
+  EXPECT_EQ(ph.DayRuler, kSaturn);
+  EXPECT_EQ(ph.HourRuler, kMercury);
+  EXPECT_EQ(ph.Hour, 5);
+  // The ephemeris program (swetest -rise, 0 deg 07' W 51 deg 30' N): rise 08:06:12.9, set 16:01:28.3 UT.
+  EXPECT_NEAR(UtHours(ph.Sunrise) * 3600.0, 8 * 3600 + 6 * 60 + 12.9, 2.0);
+  EXPECT_NEAR(UtHours(ph.Sunset) * 3600.0, 16 * 3600 + 1 * 60 + 28.3, 2.0);
+
+  Run(3, a);
+  const std::string text = AllText();
+  EXPECT_NE(text.find("*** ESSENTIAL DIGNITIES REPORT ***"), std::string::npos);
+  EXPECT_NE(text.find("6th Hour of Day"), std::string::npos) << text;
+  EXPECT_NE(text.find("Almutens of Houses"), std::string::npos);
+  EXPECT_NE(text.find("Hyleg (Ptolemy):"), std::string::npos);
+  EXPECT_NE(text.find("   Sun 10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
+
+  // At 22:00 the same day it is the fifth hour of the night (sunset 16:01, next sunrise 08:06).
+  const int night = CastLondon("London night", 22);
+  const PlanetaryHour nh = CalcPlanetaryHour(ChartTable(night));
+  EXPECT_EQ(nh.DayRuler, kSaturn);
+  EXPECT_EQ(nh.Hour, 16);
+  Run(3, night);
+  EXPECT_NE(AllText().find("5th Hour of Night"), std::string::npos);
+}
+
+TEST_F(TraditionalReportTest, NoPlanetaryDayWhereTheSunDoesNotRise) {
+  ChartRecord r;
+  r.ChartType = r.Method = 1;
+  r.Details.Name = "Polar night";
+  SetDate(2000, 12, 21, r.Details.Moment);
+  SetTime(12, 0, 0, r.Details.Moment);
+  r.Details.Longitude = -15.6f;  // 15 deg 36' E
+  r.Details.Latitude = 78.2f;
+  r.Zodiac = 1;
+  r.HouseSystem = 5;
+  r.Coordinates = 1;
+  const int a = CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  EXPECT_EQ(CalcPlanetaryHour(ChartTable(a)).DayRuler, 0);
+  Run(3, a);
+  EXPECT_NE(AllText().find("No Planetary Day or Hour (Sun does not cross horizon)"), std::string::npos);
+}
+
+TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
+  const int a = CastLondon();
+  const HylegResult h = CalcHylegCandidates(ChartTable(a), 0);
+  EXPECT_EQ(h.Code, kSun);
+  EXPECT_EQ(h.Name, "Sun");
+  const double in_sign = h.Position - 270.0;
+  EXPECT_EQ(static_cast<int>(in_sign), 10);
+  EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);
+}
+
+TEST_F(TraditionalReportTest, DignitiesFollowTheClassicalTables) {
+  // Faces in the Chaldean order from Mars in the first ten degrees of Aries.
+  EXPECT_EQ(FaceRuler(5.0), kMars);
+  EXPECT_EQ(FaceRuler(15.0), kSun);
+  EXPECT_EQ(FaceRuler(25.0), kVenus);
+  EXPECT_EQ(FaceRuler(275.0), kJupiter);  // Capricorn's faces: Jupiter, Mars, the Sun
+  EXPECT_EQ(FaceRuler(285.0), kMars);
+  EXPECT_EQ(FaceRuler(295.0), kSun);
+  EXPECT_EQ(FaceRuler(355.0), kMars);   // Pisces' last face
+  // Egyptian terms.
+  EXPECT_EQ(TermRuler(3.0), kJupiter);    // Aries 0-6
+  EXPECT_EQ(TermRuler(37.9), kVenus);     // Taurus 0-8
+  EXPECT_EQ(TermRuler(135.0), kSaturn);   // Leo 11-18
+  EXPECT_EQ(TermRuler(280.4), kJupiter);  // Capricorn 7-14
+  EXPECT_EQ(TermRuler(359.9), kSaturn);   // Pisces 28-30
+  // Dorothean triplicities: fire by day the Sun, by night Jupiter; water by night Mars.
+  EXPECT_EQ(TriplicityRuler(5, false), kSun);
+  EXPECT_EQ(TriplicityRuler(9, true), kJupiter);
+  EXPECT_EQ(TriplicityRuler(8, true), kMars);
+  EXPECT_EQ(DetrimentOf(10), kMoon);
+  EXPECT_EQ(FallOf(10), kJupiter);
+  EXPECT_EQ(FallOf(7), kSun);
+
+  // The London Sun at 10 Capricorn is peregrine: Saturn rules, Mars exalts, Venus by day, Jupiter's
+  // term, Mars's face.
+  const int a = CastLondon();
+  const DignityTable t = CalcAlmutens(ChartTable(a));
+  const auto& sun = t.Entry[kSun];
+  EXPECT_EQ(sun[1], kSaturn);
+  EXPECT_EQ(sun[2], kMars);
+  EXPECT_EQ(sun[3], kVenus);
+  EXPECT_EQ(sun[6], kJupiter);
+  EXPECT_EQ(sun[7], kMars);
+  EXPECT_EQ(sun[8], kMoon);
+  EXPECT_EQ(sun[9], kJupiter);
+  EXPECT_EQ(sun[10], 0);
+  EXPECT_EQ(t.Entry[22][10], -99);  // the Ascendant is not scored
+  EXPECT_EQ(ScoreText(5), "+5");
+  EXPECT_EQ(ScoreText(-3), "-3");
+  EXPECT_EQ(ScoreText(-99), "--");
+  // Capricorn's degree 10: Saturn 5, Mars 4 + 1: a tie of two almutens.
+  const std::vector<int> almutens = CalcDignityScores(ChartTable(a), 280.4);
+  ASSERT_EQ(almutens.size(), 2u);
+}
+
+TEST_F(TraditionalReportTest, FinalDispositorAndItsCycles) {
+  const RulershipSet set = ModernRulershipSet();
+  std::array<int, 13> sign{};
+  sign.fill(1);  // everything in Aries, ruled by Mars
+  auto sign_of = [&](int p) { return p >= 1 && p <= 12 ? sign[static_cast<std::size_t>(p)] : 1; };
+  EXPECT_EQ(FinalDispositor(set, sign_of, 1, kMars), kMars);
+  EXPECT_EQ(FinalDispositor(set, sign_of, 2, kMars), 0);  // two points in their own signs
+  sign[kVenus] = 9;    // Venus in Sagittarius, ruled by Jupiter
+  sign[kJupiter] = 2;  // Jupiter in Taurus, ruled by Venus
+  EXPECT_EQ(FinalDispositor(set, sign_of, 1, kMars), 0);
+}
+
+TEST_F(TraditionalReportTest, HousesRuledIncludeInterceptedSigns) {
+  const RulershipSet set = ModernRulershipSet();
+  ChartSlot s;
+  // Cusps: Aries on 1, Taurus 2, Cancer 3 (Gemini intercepted in 2), then signs in order.
+  const double cusps[13] = {0, 5, 35, 95, 125, 155, 185, 215, 245, 275, 305, 335, 350};
+  for (int h = 1; h <= 12; ++h) s.Cusps[h] = cusps[h];
+  // Pisces is on cusp 12 only after Aquarius on 11; Mercury rules Gemini (intercepted in 2) and
+  // Virgo on cusp 5 (155).
+  HouseRulings mercury = HouseSignRulers(s, kMercury, set);
+  EXPECT_EQ(mercury.Cusps, std::vector<int>({5}));
+  EXPECT_EQ(mercury.Intercepted, std::vector<int>({2}));
+  HouseRulings moon = HouseSignRulers(s, kMoon, set);
+  EXPECT_EQ(moon.Cusps, std::vector<int>({3}));
+  EXPECT_TRUE(HouseSignRulers(s, 20, set).Cusps.empty());
+}
+
+TEST_F(TraditionalReportTest, RulershipsOfAPairKeepChartBsOwnHouses) {
+  const int a = CastLondon("Chart A");
+  const int b = CastLondon("Chart B", 3);
+  const auto b_houses = ChartTable(b).House;
+  Run(2, a);
+  std::string text = AllText();
+  EXPECT_NE(text.find("RULERSHIPS REPORT ***"), std::string::npos);
+  EXPECT_NE(text.find("In Rulership: "), std::string::npos);
+  EXPECT_NE(text.find("(X) Denotes that rulership is of an intercepted sign in house X."), std::string::npos);
+  EXPECT_EQ(text.find("CHART B"), std::string::npos);
+  Run(2, a, b);
+  text = AllText();
+  EXPECT_NE(text.find("CHART B"), std::string::npos);
+  EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
+  EXPECT_EQ(ChartTable(b).House, b_houses);
+  EXPECT_TRUE(ReportLineBuffer().Ended);
+}
+
+
+std::string Ymd(double jd) {
+  double day = 0;
+  int month = 0, year = 0;
+  JulianDayToDate(jd, day, month, year, false);
+  char buf[32];
+  const int minutes = static_cast<int>(std::lround((day - std::floor(day)) * 1440.0));
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", year, month, static_cast<int>(day), minutes / 60,
+                minutes % 60);
+  return buf;
+}
+
+TEST_F(TraditionalReportTest, ReleasingFromSpiritOfLondon) {
+  ResetReleasing();
+  const int a = CastLondon();
+  const ChartSlot& s = ChartTable(a);
+  ASSERT_TRUE(IsReleasingDayChart(s));
+  const double spirit = LotOfSpirit(s);
+  EXPECT_EQ(static_cast<int>(spirit / 30.0) + 1, 3);  // Gemini
+  EXPECT_EQ(static_cast<int>(std::fmod(spirit, 30.0)), 21);
+  EXPECT_EQ(static_cast<int>((std::fmod(spirit, 30.0) - 21.0) * 60.0), 4);
+
+  ClearReleasingSelection();
+  CalcReleasingPeriods(s, DefaultReleasingTarget(s));
+  const ReleasingState& r = Releasing();
+  const ReleasingLevel& l1 = r.Levels[1];
+  ASSERT_GE(l1.Count, 3);
+  // Counted from the universal-time moment: 2000-01-01 12:00 UT, never a minute late by delta T.
+  EXPECT_EQ(l1.Periods[1].Sign, 3);
+  EXPECT_EQ(Ymd(l1.Periods[1].Start), "2000-01-01 12:00");
+  EXPECT_EQ(l1.Periods[2].Sign, 4);
+  EXPECT_EQ(Ymd(l1.Periods[2].Start).substr(0, 10), "2019-09-18");
+  EXPECT_EQ(l1.Periods[3].Sign, 5);
+  EXPECT_EQ(Ymd(l1.Periods[3].Start).substr(0, 10), "2044-05-09");
+  EXPECT_EQ(l1.Selected, 3);
+  const ReleasingLevel& l2 = r.Levels[2];
+  ASSERT_GE(l2.Selected, 1);
+  EXPECT_EQ(l2.Periods[l2.Selected].Sign, 9);
+  EXPECT_EQ(Ymd(l2.Periods[l2.Selected].Start).substr(0, 10), "2049-06-12");
+  const ReleasingLevel& l3 = r.Levels[3];
+  ASSERT_GE(l3.Selected, 1);
+  EXPECT_EQ(l3.Periods[l3.Selected].Sign, 12);
+  EXPECT_EQ(Ymd(l3.Periods[l3.Selected].Start), "2049-12-02 00:00");
+  EXPECT_GE(r.Levels[4].Selected, 1);
+
+  // A click on a level-1 period: level 2 inside it with nothing selected, nothing on levels 3 and 4.
+  SelectReleasingPeriod(2, 2 + 2);
+  CalcReleasingPeriods(s, DefaultReleasingTarget(s));
+  EXPECT_EQ(r.Levels[1].Selected, 2);
+  EXPECT_EQ(r.Levels[2].Periods[1].Sign, 4);
+  EXPECT_EQ(r.Levels[2].Selected, 0);
+  EXPECT_EQ(r.Levels[3].Count, 0);
+  EXPECT_EQ(r.Levels[4].Count, 0);
+}
+
+TEST_F(TraditionalReportTest, ReleasingStartsAndTheLoosingOfTheBond) {
+  ResetReleasing();
+  // Fortune 12 deg 30 Taurus, Spirit 17 deg 00 Taurus by day: from Spirit the releasing starts in Gemini.
+  ChartSlot s;
+  s.Longitude[22] = 44.75;
+  s.Longitude[3] = 244.75;
+  s.Longitude[1] = 242.5;
+  EXPECT_DOUBLE_EQ(LotOfFortune(s), 42.5);
+  EXPECT_DOUBLE_EQ(LotOfSpirit(s), 47.0);
+  EXPECT_EQ(ReleasingStartSign(s), 3);
+  EXPECT_TRUE(ParseReleasingStart("Fortune"));
+  EXPECT_EQ(ReleasingStartSign(s), 2);
+  EXPECT_FALSE(ParseReleasingStart("spirit"));  // names are exact
+  EXPECT_EQ(ReleasingStartName(0), "Spirit");
+  // The Sun on the Descendant is a night chart.
+  s.Longitude[3] = 224.75;
+  EXPECT_FALSE(IsReleasingDayChart(s));
+
+  // Level 2 from Cancer: period 13 is Capricorn by the loosing of the bond.
+  EXPECT_TRUE(ParseReleasingStart("Cancer"));
+  ClearReleasingSelection();
+  CalcReleasingPeriods(s, 1.0);  // the first level-1 period holds the target
+  const ReleasingLevel& l1 = Releasing().Levels[2];
+  ASSERT_EQ(Releasing().Levels[1].Selected, 1);
+  ASSERT_GE(l1.Count, 13);
+  EXPECT_EQ(l1.Periods[13].Sign, 10);
+  EXPECT_TRUE(l1.Periods[13].Loosed);
+  // Aries, Taurus, Libra and Scorpio keep their sign.
+  for (int sign : {1, 2, 7, 8}) {
+    int after = sign;
+    EXPECT_EQ(LoosingOfTheBond(after), 0);
+    EXPECT_EQ(after, sign);
+  }
+  int pisces = 12;
+  EXPECT_EQ(LoosingOfTheBond(pisces), 1);
+  EXPECT_EQ(pisces, 6);
+  ResetReleasing();
+}
+
+
+TEST_F(TraditionalReportTest, TemperamentFactorsAndBalance) {
+  struct Case {
+    int hot, cold, wet, dry;
+    const char* text;
+  };
+  for (const Case& c : {Case{3, 3, 2, 2, "All Balanced"}, Case{3, 3, 1, 4, "Choleric - Hot and Dry"},
+                        Case{3, 3, 4, 1, "Sanguine - Hot and Wet"}, Case{1, 4, 2, 2, "Phlegmatic - Cold and Wet"},
+                        Case{4, 1, 2, 2, "Sanguine - Hot and Wet"}, Case{1, 4, 1, 4, "Melancholy - Cold and Dry"}})
+    EXPECT_EQ(TemperamentBalanceText(c.hot, c.wet, c.cold, c.dry), c.text) << c.hot << c.cold << c.wet << c.dry;
+  InitQualityPatterns();
+  EXPECT_EQ(QualityPatterns[static_cast<std::size_t>(SignQualityPattern(8))], ",X,X,");  // Scorpio
+  EXPECT_EQ(QualityPatterns[static_cast<std::size_t>(PhaseQualityPattern(1))], "X,,X,");  // New Moon
+
+  // London: Ascendant in Aries, its ruler Mars in Aquarius (327.96), the Moon in Scorpio (223.3).
+  const int a = CastLondon();
+  CalcTemperaments(a, 1);
+  const auto& rows = TemperamentFactors();
+  EXPECT_EQ(rows[1].Label, "Sign Of Ascendant");
+  EXPECT_EQ(rows[1].Sign, "1");
+  EXPECT_EQ(rows[1].Pattern, "X,,,X");
+  EXPECT_EQ(rows[2].Label, "Ruler of As. in (" + rows[1].Name + ")");
+  EXPECT_EQ(rows[2].Sign, "11");
+  EXPECT_EQ(rows[2].Pattern, "X,,X,");
+  EXPECT_EQ(rows[3].Sign, "8");
+  EXPECT_EQ(rows[3].Pattern, ",X,X,");
+  EXPECT_EQ(rows[4].Sign, "1");
+  for (int r = 5; r <= 8; ++r)
+    if (!rows[static_cast<std::size_t>(r)].Label.empty()) {
+      EXPECT_EQ(rows[static_cast<std::size_t>(r)].Label.substr(0, 2), "1|");
+    } else {
+      EXPECT_TRUE(rows[static_cast<std::size_t>(r)].Sign.empty());
+    }
+}
+
+
+TEST_F(TraditionalReportTest, AshtkootMoonsAndKootas) {
+  // A tropical Moon at 2 deg 00 Aries with the offset -24.10: 7.90 in Pisces.
+  const AshtkootMoon pisces = AshtkootMoonOf(2.0, -24.10);
+  EXPECT_EQ(pisces.Sign, 12);
+  EXPECT_NEAR(pisces.Position, 7.90, 1e-9);
+  // Minutes as hundredths: 30' is .50, 59' is .98.
+  EXPECT_NEAR(AshtkootMoonOf(40.5, 0).Position, 10.50, 1e-9);
+  EXPECT_NEAR(AshtkootMoonOf(40.0 + 59.0 / 60.0, 0).Position, 10.98, 1e-9);
+  // The nakshatra from the full position: 13 deg 20' Aries is Bharani (13.33 would say Ashwini).
+  EXPECT_EQ(NakshatraOf(AshtkootMoonOf(13.0 + 20.0 / 60.0, 0).Longitude), 2);
+  EXPECT_EQ(NakshatraOf(13.3), 1);
+  EXPECT_EQ(NakshatraOf(359.9), 27);
+  EXPECT_EQ(NakshatraName(2), "Bharani");
+
+  // Yoni: Horse male with Hare female 3, the reverse 1; Buffalo with Lion 1, the reverse 2.
+  EXPECT_EQ(YoniPoints(1, 11), 3);
+  EXPECT_EQ(YoniPoints(11, 1), 1);
+  EXPECT_EQ(YoniPoints(9, 13), 1);
+  EXPECT_EQ(YoniPoints(13, 9), 2);
+
+  // Sagittarius at 15 deg 00 is its first half (Biped), at 15 deg 01 the second (Quadruped).
+  const AshtkootScore first = ScoreAshtkoot(AshtkootMoonOf(255.0, 0), AshtkootMoonOf(255.0, 0));
+  ASSERT_TRUE(first.Ok);
+  EXPECT_EQ(first.Names[6][1], "BiPed/Dwipada");
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(255.0 + 1.0 / 60.0, 0), AshtkootMoonOf(255.0, 0)).Names[6][1],
+            "Quadruped/Chatushpada");
+  EXPECT_EQ(first.Points[7], 7);  // the same sign
+  EXPECT_EQ(first.Points[8], 0);  // the same nadi
+  EXPECT_LE(first.Total, 28);
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(5, 0), AshtkootMoonOf(35, 0)).Points[7], 0);   // neighbours
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(5, 0), AshtkootMoonOf(95, 0)).Points[7], 7);   // three apart
+  // Varna: a Sudra male (Taurus) with a Brahmin female (Cancer) 0; the reverse 1.
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(35, 0), AshtkootMoonOf(95, 0)).Points[1], 0);
+  EXPECT_EQ(ScoreAshtkoot(AshtkootMoonOf(95, 0), AshtkootMoonOf(35, 0)).Points[1], 1);
+  // A missing Moon is said, never scored.
+  const AshtkootScore none = ScoreAshtkoot(AshtkootMoon{}, AshtkootMoonOf(35, 0));
+  EXPECT_FALSE(none.Ok);
+  EXPECT_FALSE(none.Error.empty());
+
+  // Reports 22 and 23 for a pair; one chart alone is refused in the report.
+  const int a = CastLondon("Him");
+  const int b = CastLondon("Her", 23);
+  Run(22, a);
+  EXPECT_NE(AllText().find("Ashtkoot Compatibility requires two charts for comparision"), std::string::npos);
+  Run(22, a, b);
+  std::string text = AllText();
+  EXPECT_NE(text.find("*** Ashtkoot Summary Report ***"), std::string::npos) << text;
+  EXPECT_NE(text.find("Total .................."), std::string::npos);
+  Run(23, a, b);
+  text = AllText();
+  EXPECT_NE(text.find("*** Ashtkoot Detailed Report ***"), std::string::npos);
+  EXPECT_NE(text.find("Graha Maitri"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
+
+#include <set>
+
+#include "halcyra/reports/sabian_oracle.h"
+#include "platform/file_io.h"
+
+namespace hy::test {
+namespace {
+
+TEST(SabianOracleTest, RichTextIsReadAndSplitAtWholeWordMarkers) {
+  EXPECT_EQ(RtfToText(R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}}{\*\generator x;}\f0 Degree 1\par A caf\'e9 \{x\}\u8217?s.})"),
+            "Degree 1\nA caf\xC3\xA9 {x}\xE2\x80\x99s.");
+  // Degree 2's marker is not found inside "Degree 20".
+  const std::string text = "Degree 1 one Degree 20 not two Degree 2 two";
+  EXPECT_EQ(FindWholeWord(text, "Degree 2", 0), text.rfind("Degree 2"));
+  // Every text keeps its first character, the second one too.
+  const std::vector<std::string> d = SplitOracleText("Degree 1\nAlpha\nDegree 2\nBeta\nDegree 3\nGamma");
+  EXPECT_EQ(d[1], "\nAlpha\n");
+  EXPECT_EQ(d[2], "\nBeta\n");
+  EXPECT_EQ(d[3], "\nGamma");
+  EXPECT_TRUE(d[4].empty());  // markers that stop early leave the rest empty
+  // A draw of 359.7 is degree 360, 29 deg 00' to 29 deg 59' Pisces.
+  EXPECT_EQ(OracleDegreeOf(359.7), 360);
+  EXPECT_EQ(OracleDegreeOf(0.0), 1);
+  const std::string span = OracleSpanText(359.7);
+  EXPECT_EQ(span, "Degree: " + FormatZodiacPos(359.0) + " - " + FormatZodiacPos(359.0 + 59.0 / 60.0) + "\n\n");
+  EXPECT_NE(FormatZodiacPos(359.0).find("29"), std::string::npos);
+  EXPECT_NE(FormatZodiacPos(359.0 + 59.0 / 60.0).find("59"), std::string::npos);
+  EXPECT_EQ(OraclePopupDateText(2026, 3, 7), "2026/03/7");
+}
+
+TEST_F(TraditionalReportTest, TheShippedOracleHoldsThreeHundredSixtyTexts) {
+  const std::optional<std::string> bytes = ReadWholeFile(std::string(HY_SOURCE_DATA_DIR) + "/Sabian.Oracle.bin");
+  ASSERT_TRUE(bytes);
+  const std::string text = RtfToText(*bytes);
+  EXPECT_EQ(text.rfind("Degree 1", 0), 0u);
+  const std::vector<std::string> d = SplitOracleText(text);
+  std::set<std::string> distinct;
+  for (int n = 1; n <= 360; ++n) {
+    ASSERT_GT(d[static_cast<std::size_t>(n)].size(), 40u) << n;
+    EXPECT_EQ(d[static_cast<std::size_t>(n)].find("Degree "), std::string::npos) << n;
+    distinct.insert(d[static_cast<std::size_t>(n)]);
+  }
+  EXPECT_EQ(distinct.size(), 360u);
+  EXPECT_NE(d[360].find("Pisces"), std::string::npos);
+  EXPECT_NE(d[2].find("\nA child"), std::string::npos);  // its first character kept
+}
+
+}  // namespace
+}  // namespace hy::test
