@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -164,7 +165,14 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
   // Features of other windows that are not here yet stay disabled.
   connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
-  for (QPushButton* b : {ui_->btnCharts, ui_->btnWheel, ui_->animPage, ui_->TransitButton, ui_->RectifyButton,
+  // Animate: the shown page's charts in the animation window.
+  connect(ui_->animPage, &QPushButton::clicked, this, [this] {
+    const ChartViewEntry* entry = ViewEntry(SelectedEntry());
+    if (!entry) return;
+    AnimationWindowInstance().ViewAnimCharts(
+        entry->PageFile, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts));
+  });
+  for (QPushButton* b : {ui_->btnCharts, ui_->btnWheel, ui_->TransitButton, ui_->RectifyButton,
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
@@ -413,6 +421,7 @@ void ChartView::UpdateButtons() {
   const bool any = e != nullptr;
   ui_->SwapButton->setEnabled(any && e->NumCharts >= 2);
   ui_->ReDrawButton->setEnabled(any);
+  ui_->animPage->setEnabled(any);
   ui_->ImageButton->setEnabled(any);
   ui_->btnNextPage->setEnabled(any && ui_->ChartList->currentRow() + 1 < ui_->ChartList->count());
   ui_->btnPrevPage->setEnabled(any && ui_->ChartList->currentRow() > 0);
