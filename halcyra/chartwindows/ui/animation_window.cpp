@@ -508,7 +508,10 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
     const int before = LastChartId();
     if (!CalcChartFromDetails(r, std::string(), kNoEvents, std::string(), 0, 0)) continue;
     ++added;
-    if (LastChartId() != before) ids.push_back(LastChartId());
+    if (LastChartId() != before) {
+      ids.push_back(LastChartId());
+      ChartTable(CurrentChart()).Saved = false;  // not in a chart file yet
+    }
   }
   if (MainWindow* main = MainMenu()) main->RefreshCurrentChart();
   if (!view_page) {
