@@ -32,7 +32,9 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/time_scales.h"
+#include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QKeyEvent>
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
@@ -258,6 +260,25 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   EXPECT_EQ(anim.SaveAnimCharts(false), 1);
   EXPECT_EQ(w.GetChartCount(), listed + 1);
   EXPECT_EQ(messages().shown.back().prompt, "1 chart has been added to the list of calculated charts.");
+
+  // Charts...: both listed charts chosen; the first stays, the second moves from the window's moment.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    auto* list = dialog->findChild<QListWidget*>("ChartList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    Shot(*dialog, "animation_charts_dialog.png");
+    dialog->accept();
+  });
+  anim.findChild<QPushButton*>("btnCharts")->click();
+  ASSERT_EQ(AnimChartCount(), 2);
+  EXPECT_TRUE(AnimCharts()[0].Fixed);
+  EXPECT_EQ(AnimCharts()[0].ChartId, natal_id);
+  EXPECT_FALSE(AnimCharts()[1].Fixed);
+  ExpectSamePositions(anim.WheelSlot(2), CastFor(anim.Moment()), "chosen charts");
 
   // The real-time clock: the moment is now, in the default place's zone, and ticks follow it.
   w.Action("AstroClock")->trigger();

@@ -541,9 +541,11 @@ void AnimationWindow::ChooseCharts() {
   dialog.setObjectName("frmAnimSelect");
   dialog.setWindowTitle("Animation Charts");
   auto* v = new QVBoxLayout(&dialog);
-  v->addWidget(new QLabel("Select up to five charts. The first stays as it is; the others move with the "
+  auto* help = new QLabel("Select up to five charts. The first stays as it is; the others move with the "
                           "animation. One chart alone moves from its own moment.",
-                          &dialog));
+                          &dialog);
+  help->setWordWrap(true);
+  v->addWidget(help);
   auto* list = new QListWidget(&dialog);
   list->setObjectName("ChartList");
   list->setSelectionMode(QAbstractItemView::MultiSelection);
