@@ -29,10 +29,12 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/time_scales.h"
 #include <QDialog>
+#include "halcyra/foundation/settings_files.h"
 #include <QDir>
 #include <QListWidget>
 #include <QKeyEvent>
@@ -86,6 +88,7 @@ class AnimationStartupTest : public test::TempHomeTest {
     });
   }
   void TearDown() override {
+    SetChartSelectionObserver(nullptr);
     DestroyAnimationWindow();
     ClearAnimCharts();
     SetAnimateCommand({});
@@ -297,6 +300,68 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   anim.Quit();
   EXPECT_FALSE(anim.isVisible());
   EXPECT_FALSE(anim.Running());
+}
+
+// The chart view's Charts...: the panel opens on the shown chart; with Auto Apply a click shows the
+// chart at once and Cancel keeps it; without it only OK applies; each opener keeps its own choice.
+TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  const int first = ChartTable(CurrentChart()).ChartId;
+  w.Action("ChartCreate")->trigger();
+  const int second = ChartTable(CurrentChart()).ChartId;
+  ASSERT_NE(first, second);
+  w.SelectSingleChart(1);
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  const int e = view.SelectedEntry();
+  ASSERT_EQ(ViewEntry(e)->ChartIds[0], first);
+  const std::string row_before = ViewEntry(e)->RowText;
+
+  // Auto Apply (the default): a click applies, Cancel keeps what was applied.
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    EXPECT_TRUE(panel.AutoApply());
+    ASSERT_EQ(panel.List()->count(), 2);
+    EXPECT_EQ(panel.List()->currentRow(), 0);  // the shown chart
+    Shot(panel, "chart_selection.png");
+    panel.ClickRow(1);
+    EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+    panel.SetAutoApply(false);
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+  const std::size_t blank = row_before.find(' ');
+  EXPECT_EQ(ViewEntry(e)->RowText, row_before.substr(0, blank + 1) + " " + std::to_string(second));
+  EXPECT_FALSE(view.EntryImage(e).isNull());
+
+  // Auto Apply off (kept from the last opening): a click only selects, OK applies.
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    EXPECT_FALSE(panel.AutoApply());
+    EXPECT_EQ(panel.List()->currentRow(), 1);
+    panel.ClickRow(0);
+    EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+    panel.Ok();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
+  // Another opener's choice is its own.
+  EXPECT_EQ(ReadFormNumber("frmChartSel", "AutoApply", "B", -1), -1);
+
+  // The row text keeps what stands before its first blank.
+  ChartViewEntry* entry = ViewEntry(e);
+  entry->RowText = "U 7";
+  SetEntryFirstChart(e, 12);
+  EXPECT_EQ(entry->RowText, "U  12");
+  entry->RowText = "nothing";
+  SetEntryFirstChart(e, 12);
+  EXPECT_EQ(entry->RowText, " 12");
 }
 
 }  // namespace
