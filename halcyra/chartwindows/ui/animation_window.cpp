@@ -39,6 +39,8 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/wheel/display_options.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
@@ -106,6 +108,7 @@ AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   chart_name_ = AnimChartNameOf(moment_);
   page_file_ = AnimationPageFile().empty() ? AnimationPageFor(1) : AnimationPageFile();
   resize(1000, 760);
+  RestoreWindowPlacement(this, "frmAnimate", 0);
   ShowMomentFields();
 }
 
@@ -638,6 +641,7 @@ void AnimationWindow::SaveSettings() {
 void AnimationWindow::Quit() {
   update_timer_->stop();
   SaveSettings();
+  SaveWindowPlacement(this, "frmAnimate");
   hide();
 }
 
@@ -680,6 +684,12 @@ void InstallAnimationWindow() {
   InstallAnimationWheelSource();
   SetPageApplyTarget("frmAnimate", [](const std::string& path) { AnimationWindowInstance().ApplyPage(path); });
   SetAnimateCommand(&RunAnimateCommand);
+  // Display switch changes redraw the animated page while it is shown.
+  DisplayOptions().SetRefresher(3, [] {
+    if (AnimationWindowExists() && AnimationWindowInstance().isVisible()) {
+      AnimationWindowInstance().DisplayOptionRefresh();
+    }
+  });
 }
 
 }  // namespace hy
