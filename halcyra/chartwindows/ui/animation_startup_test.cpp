@@ -258,6 +258,26 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   anim.ApplyPage(AnimationPageFor(2));
   ASSERT_FALSE(anim.PageImage().isNull());
 
+  // A life event of the natal chart moves the transits to its moment and place.
+  {
+    ChartEvent event;
+    event.Details = test::MakeChart("Wedding", 2015, 6, 20, 15, 30, 0, -2.35f, 48.85f, -2.0f, "CEST", "Paris", "France")
+                        .Details;
+    SlotEvents(GetChartSlot(natal_id)).push_back(event);
+    anim.SetAnimEvent(GetChartSlot(natal_id), 1);
+    EXPECT_EQ(anim.ChartName(), "Wedding");
+    EXPECT_EQ(anim.Moment().Year, 2015);
+    EXPECT_FLOAT_EQ(anim.Zone(), -2.0f);
+    EXPECT_EQ(ChartTable(anim.WheelSlot(2)).Record.Details.Place, "Paris");
+    ChartRecord check = event.Details.Name.empty() ? ChartRecord{} : test::MakeChart(
+        "Check", 2015, 6, 20, 15, 30, 0, -2.35f, 48.85f, -2.0f, "CEST", "Paris", "France");
+    static const EventList none;
+    ASSERT_TRUE(CalcChartFromDetails(check, "", none, "", 0, 108));
+    ExpectSamePositions(anim.WheelSlot(2), 108, "the event's moment");
+    anim.SetAnimEvent(GetChartSlot(natal_id), 0);  // no event chosen: nothing happens
+    EXPECT_EQ(anim.ChartName(), "Wedding");
+  }
+
   // Actions > Add To Calculated Chart List: the moving wheel's chart joins the list.
   const int listed = w.GetChartCount();
   EXPECT_EQ(anim.SaveAnimCharts(false), 1);
@@ -281,7 +301,15 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   EXPECT_TRUE(AnimCharts()[0].Fixed);
   EXPECT_EQ(AnimCharts()[0].ChartId, natal_id);
   EXPECT_FALSE(AnimCharts()[1].Fixed);
-  ExpectSamePositions(anim.WheelSlot(2), CastFor(anim.Moment()), "chosen charts");
+  {
+    // The moving wheel keeps its own chart's place and zone (the event saved above, in Paris).
+    ChartRecord r = ChartTable(GetChartSlot(AnimCharts()[1].ChartId)).Record;
+    EXPECT_EQ(r.Details.Place, "Paris");
+    r.Details.Moment = anim.Moment();
+    static const EventList none;
+    ASSERT_TRUE(CalcChartFromDetails(r, "", none, "", 0, 108));
+    ExpectSamePositions(anim.WheelSlot(2), 108, "chosen charts");
+  }
 
   // The real-time clock: the moment is now, in the default place's zone, and ticks follow it.
   w.Action("AstroClock")->trigger();
@@ -294,7 +322,17 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
     return JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) * 86400.0;
   };
   EXPECT_LE(std::fabs(seconds(anim.Moment()) - seconds(now)), 2.0);
-  ExpectSamePositions(anim.WheelSlot(1), anim.WheelSlot(1), "clock");
+  // The clock's transits have no listed chart: Events says so, and no chart is reloaded.
+  const int last_id = LastChartId();
+  const std::size_t before_events = messages().shown.size();
+  anim.findChild<QPushButton*>("btnEvents")->click();
+  ASSERT_EQ(messages().shown.size(), before_events + 1);
+  EXPECT_EQ(messages().shown.back().prompt, "There are no chart events that may be selected.");
+  EXPECT_EQ(LastChartId(), last_id);
+  EXPECT_FALSE(anim.Running());  // Events stops the running steps, the clock too
+  anim.SetAnimateMode(false);
+  EXPECT_TRUE(anim.Running());
+
   EXPECT_FALSE(anim.findChild<QPushButton*>("btnAnimate2")->isEnabled());
   Shot(anim, "animation_clock.png");
   anim.Quit();

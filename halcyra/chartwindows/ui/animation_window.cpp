@@ -36,6 +36,7 @@
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -236,6 +237,7 @@ void AnimationWindow::BuildControls() {
     return b;
   };
   connect(add_button("btnCharts", "Charts..."), &QPushButton::clicked, this, &AnimationWindow::ChooseCharts);
+  connect(add_button("btnEvents", "Events..."), &QPushButton::clicked, this, &AnimationWindow::ChooseEvent);
   connect(add_button("btnPage", "Page..."), &QPushButton::clicked, this, &AnimationWindow::OpenPageBrowser);
   btn_save_ = add_button("btnSave", "Actions");
   connect(btn_save_, &QPushButton::clicked, this, &AnimationWindow::ShowActions);
@@ -574,6 +576,49 @@ void AnimationWindow::ChooseCharts() {
   }
   if (ids.empty()) return;
   ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
+}
+
+void AnimationWindow::ChooseEvent() {
+  update_timer_->stop();
+  const AnimChartRecord* wheel = nullptr;
+  for (const AnimChartRecord& w : AnimCharts()) {
+    if (w.Assigned) {
+      wheel = &w;
+      break;
+    }
+  }
+  // Only a listed chart has life events; a wheel without one must not make the list reload a chart.
+  if (!wheel || wheel->ChartId <= 0 || wheel->ChartId > LastChartId()) {
+    ShowMessage("There are no chart events that may be selected.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  const int slot = GetChartSlot(wheel->ChartId);
+  if (!IsValidSlot(slot)) return;
+  if (RunEventSelection(this, slot, [this, slot](int index) { SetAnimEvent(slot, index); })) {
+    SetAnimEvent(slot, EventIndex());
+  }
+}
+
+void AnimationWindow::SetAnimEvent(int slot, int index) {
+  if (!IsValidSlot(slot)) return;
+  const EventList& events = SlotEvents(slot);
+  if (index < 1 || index > static_cast<int>(events.size())) return;
+  const ChartDetails& d = events[static_cast<std::size_t>(index - 1)].Details;
+  for (AnimChartRecord& w : AnimCharts()) {
+    if (!w.Assigned) break;
+    if (w.Fixed) continue;
+    w.Record.Details.Zone = d.Zone;
+    w.Record.Details.Place = d.Place;
+    w.Record.Details.Country = d.Country;
+    w.Record.Details.Longitude = d.Longitude;
+    w.Record.Details.Latitude = d.Latitude;
+    w.Record.Details.Name = d.Name;
+  }
+  moment_ = d.Moment;
+  zone_ = d.Zone.ZoneHours;
+  chart_name_ = d.Name;
+  while (!chart_name_.empty() && chart_name_.back() == ' ') chart_name_.pop_back();
+  RecalcAnimation(false);
 }
 
 void AnimationWindow::OpenPageBrowser() {

@@ -81,6 +81,11 @@ class AnimationWindow : public QWidget {
   int SaveAnimCharts(bool view_page);
   // "Charts...": the wheels chosen again from the calculated charts.
   void ChooseCharts();
+  // "Events...": a life event of the first wheel's chart moves the moving wheels to its moment and
+  // place. A wheel without a listed chart has no events to offer.
+  void ChooseEvent();
+  // Event `index` (1-based) of the chart in `slot` applied to the moving wheels.
+  void SetAnimEvent(int slot, int index);
 
   const QImage& PageImage() const { return image_; }
   // How many times the page has been drawn (a frame counter).
