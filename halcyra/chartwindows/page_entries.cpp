@@ -98,4 +98,14 @@ void SwapEntryCharts(int entry) {
   e->RowText = kept;
 }
 
+void SetEntryFirstChart(int entry, int chart_id) {
+  ChartViewEntry* e = ViewEntry(entry);
+  if (!e) return;
+  e->ChartIds[0] = chart_id;
+  if (e->NumCharts < 1) e->NumCharts = 1;
+  const std::size_t blank = e->RowText.find(' ');
+  const std::string kept = blank == std::string::npos || blank == 0 ? std::string() : e->RowText.substr(0, blank + 1);
+  e->RowText = kept + " " + std::to_string(chart_id);
+}
+
 }  // namespace hy

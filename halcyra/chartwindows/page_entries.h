@@ -45,5 +45,8 @@ std::string PageEntryCaption(const std::string& description, const std::vector<i
 int StorePageEntry(const std::string& page_file, const std::vector<int>& chart_ids);
 // Swap: the chart ids rotate left by one and the row text follows.
 void SwapEntryCharts(int entry);
+// The chart selection's choice: chart 1 of the entry becomes chart_id, and the row text keeps what
+// stands up to its first blank, then one blank and the chart id.
+void SetEntryFirstChart(int entry, int chart_id);
 
 }  // namespace hy

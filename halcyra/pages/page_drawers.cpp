@@ -169,9 +169,13 @@ void DrawPlaceholder(QPainter& painter, const RectClass& rect, int shape, const 
   painter.restore();
 }
 
+// A slot with no chart: neither listed (no id) nor calculated in place (the animation's work slots
+// hold charts without an id).
+static bool IsEmptyChartSlot(int slot) { return ChartTable(slot).ChartId == 0 && ChartTable(slot).Record.ChartType == 0; }
+
 std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with_source) {
   std::vector<std::string> lines;
-  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return lines;
+  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot)) return lines;
   const ChartSlot& s = ChartTable(slot);
   const ChartRecord& r = s.Record;
   const ChartDetails& d = r.Details;
@@ -195,7 +199,7 @@ std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with
 
 std::vector<std::string> PlainCuspLines(int slot) {
   std::vector<std::string> lines;
-  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return lines;
+  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot)) return lines;
   static const char* const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
   for (int h = 1; h <= 12; ++h) {
     double lon = std::fmod(ChartTable(slot).Cusps[h] + 2.78e-7, 360.0);

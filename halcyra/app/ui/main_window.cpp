@@ -142,6 +142,13 @@ ViewChartCommand& ViewChartCmd() {
 }  // namespace
 
 void SetViewChartCommand(ViewChartCommand command) { ViewChartCmd() = std::move(command); }
+namespace {
+AnimateCommand& AnimateCmd() {
+  static AnimateCommand command;
+  return command;
+}
+}  // namespace
+void SetAnimateCommand(AnimateCommand command) { AnimateCmd() = std::move(command); }
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
 MainWindow* MainMenu() { return Instance(); }
 
@@ -382,12 +389,21 @@ void MainWindow::BuildMenus() {
             if (EclipseSearch()) EclipseSearch()(this);
           });
   AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
-  AddItem(dynamic, "AstroClock", "Real Time &Clock...", false);
-  AddItem(dynamic, "Animate1", "&Animate Chart...", false);
-  AddItem(dynamic, "Animate2", "Animate &BiWheel...", false);
+  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "Real Time &Clock..."},
+                                      {"Animate1", "&Animate Chart..."},
+                                      {"Animate2", "Animate &BiWheel..."}}) {
+    const std::string item = name;
+    connect(AddItem(dynamic, item, caption, static_cast<bool>(AnimateCmd())), &QAction::triggered, this,
+            [this, item] {
+              if (AnimateCmd()) AnimateCmd()(this, item);
+            });
+  }
   AddItem(dynamic, "Animate3", "Animate &TriWheel...", false);
   AddItem(dynamic, "Animate4", "Animate &QuadriWheel...", false);
-  AddItem(dynamic, "AnimatePage", "Animate &Page...", false);
+  connect(AddItem(dynamic, "AnimatePage", "Animate &Page...", static_cast<bool>(AnimateCmd())), &QAction::triggered,
+          this, [this] {
+            if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");
+          });
   dynamic->addSeparator();
   QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header Off", true);
   full_head->setCheckable(true);

@@ -49,6 +49,10 @@ void SetSabianOracleCommand(SabianOracleCommand command);
 // unset, the items stay disabled.
 using ViewChartCommand = std::function<void(MainWindow* window, const std::string& item)>;
 void SetViewChartCommand(ViewChartCommand command);
+// Dynamic > Real Time Clock, Animate Chart, Animate BiWheel and Animate Page run through this with
+// the item's name ("AstroClock", "Animate1", "Animate2", "AnimatePage"); unset, they stay disabled.
+using AnimateCommand = std::function<void(MainWindow* window, const std::string& item)>;
+void SetAnimateCommand(AnimateCommand command);
 
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.

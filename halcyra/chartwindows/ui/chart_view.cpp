@@ -1,4 +1,6 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -164,7 +166,15 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
   // Features of other windows that are not here yet stay disabled.
   connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
-  for (QPushButton* b : {ui_->btnCharts, ui_->btnWheel, ui_->animPage, ui_->TransitButton, ui_->RectifyButton,
+  // Animate: the shown page's charts in the animation window.
+  connect(ui_->animPage, &QPushButton::clicked, this, [this] {
+    const ChartViewEntry* entry = ViewEntry(SelectedEntry());
+    if (!entry) return;
+    AnimationWindowInstance().ViewAnimCharts(
+        entry->PageFile, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts));
+  });
+  connect(ui_->btnCharts, &QPushButton::clicked, this, &ChartView::ChooseChart);
+  for (QPushButton* b : {ui_->btnWheel, ui_->TransitButton, ui_->RectifyButton,
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
@@ -413,6 +423,8 @@ void ChartView::UpdateButtons() {
   const bool any = e != nullptr;
   ui_->SwapButton->setEnabled(any && e->NumCharts >= 2);
   ui_->ReDrawButton->setEnabled(any);
+  ui_->animPage->setEnabled(any);
+  ui_->btnCharts->setEnabled(any);
   ui_->ImageButton->setEnabled(any);
   ui_->btnNextPage->setEnabled(any && ui_->ChartList->currentRow() + 1 < ui_->ChartList->count());
   ui_->btnPrevPage->setEnabled(any && ui_->ChartList->currentRow() > 0);
@@ -553,6 +565,22 @@ void ChartView::SelectPageSize(int index) {
   ui_->cmbPageSize->setCurrentIndex(index);
   size_index_[static_cast<std::size_t>(e)] = ui_->cmbPageSize->itemData(index).toInt();
   Redraw();
+}
+
+void ChartView::ReplaceFirstChart(int chart_id) {
+  const int e = SelectedEntry();
+  if (!ViewEntry(e) || chart_id <= 0) return;
+  SetEntryFirstChart(e, chart_id);
+  const int row = ui_->ChartList->currentRow();
+  if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(ViewEntry(e)->RowText));
+  CurrentChart() = GetChartSlot(chart_id);
+  Redraw();
+}
+
+void ChartView::ChooseChart() {
+  const ChartViewEntry* entry = ViewEntry(SelectedEntry());
+  if (!entry) return;
+  RunChartSelection(this, "A", entry->ChartIds[0], [this](int id) { ReplaceFirstChart(id); });
 }
 
 void ChartView::SwapCharts() {

@@ -68,6 +68,10 @@ class ChartView : public QWidget {
   void SetWheelOrDial(int wheel_or_dial);
   void SelectPageSize(int index);  // 0-based in the page-size list
   void SwapCharts();
+  // The chart selection's choice: the shown entry's first chart becomes chart_id and is redrawn.
+  void ReplaceFirstChart(int chart_id);
+  // "Charts...": the chart selection panel for the shown entry.
+  void ChooseChart();
   void ClearImages();
   // Save: the page's one chart through the main window's Save.
   void SaveChart();

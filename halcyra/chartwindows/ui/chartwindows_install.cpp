@@ -8,6 +8,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
@@ -100,6 +101,7 @@ void InstallChartWindows() {
   SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);
+  InstallAnimationWindow();
 }
 
 }  // namespace hy

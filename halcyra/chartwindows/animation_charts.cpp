@@ -1,0 +1,299 @@
+#include "halcyra/chartwindows/animation_charts.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+
+const char* const kStepTypeNames[7] = {"Seconds", "Minutes", "Hours", "Days", "Weeks", "Months", "Years"};
+
+namespace {
+
+constexpr double kTropicalYear = 365.24219907;
+
+int MonthLength(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2) {
+    // Julian calendar before the reform, as the date conversions count it.
+    const bool gregorian = year > 1582;
+    const bool leap = gregorian ? (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) : year % 4 == 0;
+    return leap ? 29 : 28;
+  }
+  return kDays[(month - 1 + 12) % 12];
+}
+
+double JulianDayOf(const DateTimeRecord& m) {
+  const double day = m.Day + (m.Hour + (m.Minute + m.Second / 60.0) / 60.0) / 24.0;
+  return JulianDayEx(day, m.Month, m.Year, false);
+}
+
+DateTimeRecord FromJulianDay(double jd, const DateTimeRecord& keep) {
+  double day_fraction = 0;
+  int month = 1, year = 0;
+  JulianDayToDate(jd + 1e-6, day_fraction, month, year, false);
+  DateTimeRecord r = keep;
+  r.Year = static_cast<std::int16_t>(year);
+  r.Month = static_cast<std::uint8_t>(month);
+  r.Day = static_cast<std::uint8_t>(std::floor(day_fraction));
+  double hours = (day_fraction - std::floor(day_fraction)) * 24.0 + 3e-6 * 24.0;
+  int h = static_cast<int>(std::floor(hours));
+  double minutes = (hours - h) * 60.0;
+  int mi = static_cast<int>(std::floor(minutes));
+  int s = static_cast<int>(std::floor((minutes - mi) * 60.0));
+  r.Hour = static_cast<std::uint8_t>(std::min(h, 23));
+  r.Minute = static_cast<std::uint8_t>(std::min(mi, 59));
+  r.Second = static_cast<std::uint8_t>(std::min(s, 59));
+  return r;
+}
+
+bool IsWhole(double x) { return std::floor(x) == x; }
+
+AnimChartRecord& Wheel(int i) { return AnimCharts()[static_cast<std::size_t>(i - 1)]; }
+
+// A chart id the list knows; 0 or an id never handed out names nothing and is not reloaded.
+bool IsKnownChartId(int id) { return id > 0 && id <= LastChartId(); }
+
+}  // namespace
+
+std::array<AnimChartRecord, kAnimWheelCount>& AnimCharts() {
+  static std::array<AnimChartRecord, kAnimWheelCount> charts;
+  return charts;
+}
+
+std::string& AnimationPageFile() {
+  static std::string file;
+  return file;
+}
+
+DateTimeRecord StepMoment(const DateTimeRecord& moment, int step_type, double amount) {
+  DateTimeRecord r = moment;
+  switch (step_type) {
+    case kStepSeconds: return FromJulianDay(JulianDayOf(moment) + amount / 86400.0, moment);
+    case kStepMinutes: return FromJulianDay(JulianDayOf(moment) + amount / 1440.0, moment);
+    case kStepHours: return FromJulianDay(JulianDayOf(moment) + amount / 24.0, moment);
+    case kStepDays: return FromJulianDay(JulianDayOf(moment) + amount, moment);
+    case kStepWeeks: return FromJulianDay(JulianDayOf(moment) + amount * 7.0, moment);
+    case kStepMonths: {
+      if (!IsWhole(amount)) return FromJulianDay(JulianDayOf(moment) + amount * kTropicalYear / 12.0, moment);
+      const long total = static_cast<long>(moment.Year) * 12 + (moment.Month - 1) + std::lround(amount);
+      long year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+      const int month = static_cast<int>(total - year * 12) + 1;
+      r.Year = static_cast<std::int16_t>(year);
+      r.Month = static_cast<std::uint8_t>(month);
+      r.Day = static_cast<std::uint8_t>(std::min<int>(moment.Day, MonthLength(static_cast<int>(year), month)));
+      return r;
+    }
+    case kStepYears: {
+      if (!IsWhole(amount)) return FromJulianDay(JulianDayOf(moment) + amount * kTropicalYear, moment);
+      r.Year = static_cast<std::int16_t>(moment.Year + std::lround(amount));
+      // 29 February into a common year: the last day of February, as the month step does.
+      r.Day = static_cast<std::uint8_t>(std::min<int>(moment.Day, MonthLength(r.Year, r.Month)));
+      return r;
+    }
+    default: return r;
+  }
+}
+
+int TimerIntervalOfSpeed(int slider_value) {
+  return static_cast<int>(std::lround(20.0 * std::pow(10.0, 2.0 * slider_value / 1000.0)));
+}
+
+std::string IntervalToolTip(int milliseconds) {
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(2);
+  out << milliseconds * 0.001;
+  std::string s = out.str();
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+  if (s == "0") s.clear();
+  return s + "s";
+}
+
+double ReadStepCount(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  char* end = nullptr;
+  double v = std::strtod(p, &end);
+  if (end == p) v = 0;
+  return v == 0 ? 1.0 : v;
+}
+
+AnimationSettings LoadAnimationSettings() {
+  AnimationSettings s;
+  const double speed = ReadIniNumber("Animation", "Speed", 100.0);
+  s.Speed = speed < 0 || speed > 1000 ? 0 : static_cast<int>(speed);
+  const double step_by = ReadIniNumber("Animation", "StepBy", 3.0);
+  s.StepBy = step_by < 0 || step_by > 6 ? 0 : static_cast<int>(step_by);
+  const double interval = ReadIniNumber("Animation", "Interval", 1.0);
+  s.Interval = interval < 0.001 ? 0.001 : interval > 1000 ? 1000 : interval;
+  s.AutoDST = ReadIniNumber("Animation", "AnimateAutoDST", 1.0) != 0;
+  return s;
+}
+
+void SaveAnimationSettings(const AnimationSettings& s) {
+  WriteIniNumber("Animation", "Speed", s.Speed);
+  WriteIniNumber("Animation", "StepBy", s.StepBy);
+  WriteIniNumber("Animation", "Interval", s.Interval);
+  WriteIniNumber("Animation", "AnimateAutoDST", s.AutoDST ? 1 : 0);
+}
+
+void ClearAnimCharts() {
+  for (AnimChartRecord& w : AnimCharts()) w.Assigned = false;
+}
+
+void SetSingleAnimChart(int chart_id) {
+  ClearAnimCharts();
+  AnimChartRecord& w = Wheel(1);
+  w.Assigned = true;
+  w.Fixed = false;
+  w.Method = -1;
+  w.ChartId = chart_id;
+}
+
+void SetTransitsToBaseChart(int chart_id) {
+  ClearAnimCharts();
+  Wheel(1) = AnimChartRecord{true, true, 0, chart_id};
+  Wheel(2) = AnimChartRecord{true, false, -1, chart_id};
+}
+
+void SetTransitsOnly() {
+  ClearAnimCharts();
+  AnimChartRecord& w = Wheel(1);
+  w.Assigned = true;
+  w.Fixed = false;
+  w.Method = -1;
+  w.ChartId = 0;
+}
+
+bool SetAnimChartIds(const std::vector<int>& ids, std::string& message) {
+  message.clear();
+  if (ids.size() > static_cast<std::size_t>(kAnimWheelCount)) {
+    message = "An animation shows at most 5 charts; " + std::to_string(ids.size()) +
+              " were selected. Select 5 charts or fewer.";
+    return false;
+  }
+  if (ids.empty()) {
+    SetTransitsOnly();
+    return true;
+  }
+  if (ids.size() == 1) {
+    SetSingleAnimChart(ids[0]);
+    return true;
+  }
+  ClearAnimCharts();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const bool fixed = i == 0;
+    Wheel(static_cast<int>(i) + 1) = AnimChartRecord{true, fixed, fixed ? 0 : -1, ids[i]};
+  }
+  return true;
+}
+
+int AnimChartCount() {
+  int n = 0;
+  for (const AnimChartRecord& w : AnimCharts()) {
+    if (!w.Assigned) break;
+    ++n;
+  }
+  return n;
+}
+
+void PrepareAnimCharts(DateTimeRecord& start, float& zone_hours, std::string& name, bool& has_start) {
+  has_start = false;
+  const int count = AnimChartCount();
+  for (int i = 1; i <= count; ++i) {
+    AnimChartRecord& w = Wheel(i);
+    if (w.Fixed) continue;
+    ChartRecord r;
+    InitDefaultChartRecord(r);
+    r.EventType = EventType::kEvent;
+    r.Details.Name = "Transits";
+    if (IsKnownChartId(w.ChartId)) {
+      const int base = GetChartSlot(w.ChartId);
+      if (IsValidSlot(base) && ChartTable(base).Record.ChartType != 0) {
+        r = ChartTable(base).Record;
+        const int type = r.ChartType;
+        if (type == 5 || type == 6 || type == 7 || type == 16) {
+          r.ChartType = 1;
+          r.Method = 1;
+        }
+        if (count == 1) {
+          start = r.Details.Moment;
+          zone_hours = r.Details.Zone.ZoneHours;
+          name = r.Details.Name;
+          while (!name.empty() && name.back() == ' ') name.pop_back();
+          has_start = true;
+        }
+      }
+    }
+    w.Record = r;
+  }
+}
+
+void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& slots) {
+  slots.fill(0);
+  for (int i = 1; i <= kAnimWheelCount; ++i) {
+    AnimChartRecord& w = Wheel(i);
+    if (!w.Assigned) continue;
+    if (w.Fixed) {
+      if (IsKnownChartId(w.ChartId)) slots[static_cast<std::size_t>(i)] = GetChartSlot(w.ChartId);
+      continue;
+    }
+    ChartRecord r = w.Record;
+    if (r.ChartType == 0) InitDefaultChartRecord(r);
+    if (IsKnownChartId(w.ChartId)) {
+      // A moving chart of its own: an event, not a chart derived from its base.
+      r.EventType = EventType::kEvent;
+      r.BaseDetails.Name.clear();
+      r.Details.Name = name;
+    }
+    r.Details.Moment = moment;
+    r.Options = static_cast<std::uint8_t>((w.Precessed ? ChartOption::kPrecessionCorrected : 0) |
+                                          (w.Converse ? ChartOption::kConverse : 0));
+    w.Record = r;
+    const int slot = AnimWheelSlot(i);
+    static const EventList kNoEvents;
+    if (CalcChartFromDetails(r, std::string(), kNoEvents, std::string(), 0, slot)) {
+      slots[static_cast<std::size_t>(i)] = slot;
+    }
+  }
+}
+
+float ZoneOfAnimatedCharts() {
+  float zone = DefaultPlaceZone().ZoneHours;
+  for (const AnimChartRecord& w : AnimCharts()) {
+    if (!w.Assigned) break;
+    if (!w.Fixed && w.Record.ChartType != 0) zone = w.Record.Details.Zone.ZoneHours;
+  }
+  return zone;
+}
+
+std::string AnimChartNameOf(const DateTimeRecord& moment) { return "Event of " + DateText(moment, 0); }
+
+DateTimeRecord ClockNow() {
+  const AnimChartRecord& w = Wheel(1);
+  const float zone = w.Assigned && w.Record.ChartType != 0 ? w.Record.Details.Zone.ZoneHours
+                                                            : DefaultPlaceZone().ZoneHours;
+  return NowAsChartTime(zone);
+}
+
+void InstallAnimationWheelSource() {
+  SetAnimationWheelSource([](int wheel, int& chart_id) {
+    if (wheel < 1 || wheel > kAnimWheelCount) return false;
+    const AnimChartRecord& w = Wheel(wheel);
+    if (!w.Assigned || !w.Fixed || !IsKnownChartId(w.ChartId)) return false;
+    chart_id = w.ChartId;
+    return true;
+  });
+}
+
+}  // namespace hy

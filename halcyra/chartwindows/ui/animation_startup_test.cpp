@@ -1,0 +1,406 @@
+// The user's road through the animation: the program starts on a fresh home, a chart is cast and
+// shown in the chart view, its Animate button sets it moving, Dynamic > Animate BiWheel puts its
+// transits round it and steps them forwards and back, a sixth chart is refused, a page that cannot
+// be drawn stops the running steps with one message, and the real-time clock follows the clock.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/time_scales.h"
+#include <QDialog>
+#include "halcyra/foundation/settings_files.h"
+#include <QDir>
+#include <QListWidget>
+#include <QKeyEvent>
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/wheel/wheel_design.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+
+void ResetRun() {
+  ResetChartTable();
+  ResetChartList();
+  ResetMenuState();
+  ResetMainSettings();
+  ResetStartup();
+  ResetProgramTables();
+  ResetOpenChartFiles();
+  RetainedCount() = 0;
+  ResetChartEntryWindow();
+  ResetPageBrowserState();
+  ResetPageObjectTypes();
+  ClearLateStartupSteps();
+  ResetRecentPages();
+  ResetChartViewEntries();
+}
+
+class AnimationStartupTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+    SetNewChartCommand([](QWidget*) {
+      CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
+    });
+  }
+  void TearDown() override {
+    SetChartSelectionObserver(nullptr);
+    DestroyAnimationWindow();
+    ClearAnimCharts();
+    SetAnimateCommand({});
+    SetPageApplyTarget("frmAnimate", nullptr);
+    SetAnimationWheelSource({});
+    DestroyChartView();
+    window_.reset();
+    SetNewChartCommand({});
+    SetViewPageCommand({});
+    SetViewChartCommand({});
+    SetPageApplyTarget("ChartView", nullptr);
+    SetDrawnGlyphHitSource(nullptr);
+    SetDrawnGlyphLongitudeSource(nullptr);
+    SetPageObjectDrawers({});
+    ClearDrawnWheels();
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+
+// The longitudes of slot `a` equal those of slot `b` for the Sun to Pluto and the angles.
+void ExpectSamePositions(int a, int b, const std::string& where) {
+  for (int p = 1; p <= 10; ++p) {
+    EXPECT_NEAR(ChartTable(a).Longitude[static_cast<std::size_t>(p)], ChartTable(b).Longitude[static_cast<std::size_t>(p)],
+                1e-9)
+        << where << " point " << p;
+  }
+  for (int c = 1; c <= 12; ++c) {
+    EXPECT_NEAR(ChartTable(a).Cusps[static_cast<std::size_t>(c)], ChartTable(b).Cusps[static_cast<std::size_t>(c)], 1e-9)
+        << where << " cusp " << c;
+  }
+}
+
+// A chart cast on its own for the moment, at the natal place, into a free slot.
+int CastFor(const DateTimeRecord& m) {
+  ChartRecord r = test::MakeChart("Check", m.Year, m.Month, m.Day, m.Hour, m.Minute, m.Second, 0.0f, 51.48f, 0.0f, "UT",
+                                  "Greenwich", "England");
+  static const EventList none;
+  EXPECT_TRUE(CalcChartFromDetails(r, "", none, "", 0, 108));
+  return 108;
+}
+
+void Shot(QWidget& w, const char* name) {
+  const QByteArray dir = qgetenv("HY_ANIMATION_SHOTS");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(dir));
+  w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
+TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollowsNow) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ASSERT_TRUE(w.Action("AstroClock")->isEnabled());
+  EXPECT_FALSE(w.Action("Animate1")->isEnabled());  // no chart yet
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int natal_id = ChartTable(CurrentChart()).ChartId;
+  ASSERT_TRUE(w.Action("Animate2")->isEnabled());
+
+  // The chart view's Animate: the single chart moves from its own moment under its own name.
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  auto* animate = view.findChild<QPushButton*>("animPage");
+  ASSERT_TRUE(animate && animate->isEnabled());
+  animate->click();
+  AnimationWindow& anim = AnimationWindowInstance();
+  anim.resize(1100, 800);
+  ASSERT_TRUE(anim.isVisible());
+  QApplication::processEvents();
+  EXPECT_TRUE(anim.AnimateMode());
+  EXPECT_EQ(anim.ChartName(), "Ada");
+  EXPECT_EQ(anim.Moment().Year, 1990);
+  EXPECT_EQ(anim.WheelSlot(1), AnimWheelSlot(1));
+  ASSERT_FALSE(anim.PageImage().isNull());
+  Shot(anim, "animation_single.png");
+
+  // Dynamic > Animate BiWheel: the natal chart stays inside, its transits move round it.
+  w.Action("Animate2")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(AnimChartCount(), 2);
+  EXPECT_EQ(anim.WheelSlot(1), GetChartSlot(natal_id));
+  EXPECT_EQ(anim.WheelSlot(2), AnimWheelSlot(2));
+  DateTimeRecord start;
+  start.Year = 2026;
+  start.Month = 3;
+  start.Day = 20;
+  start.Hour = 12;
+  anim.SetMoment(start);
+  anim.SetStep(kStepHours, 1);
+  ExpectSamePositions(anim.WheelSlot(2), CastFor(start), "start");
+  const QImage before = anim.PageImage();
+  const int frames = anim.FramesDrawn();
+
+  // Three steps forwards by the button, one back, each frame the chart of its moment.
+  auto* forward = anim.findChild<QPushButton*>("btnAnimate2");
+  auto* back = anim.findChild<QPushButton*>("btnAnimate1");
+  ASSERT_TRUE(forward && back);
+  for (int i = 0; i < 3; ++i) forward->click();
+  EXPECT_EQ(anim.Moment().Hour, 15);
+  ExpectSamePositions(anim.WheelSlot(2), CastFor(anim.Moment()), "three hours on");
+  EXPECT_EQ(anim.FramesDrawn(), frames + 3);
+  EXPECT_NE(anim.PageImage(), before);  // the Moon has moved on the page
+  Shot(anim, "animation_biwheel.png");
+  back->click();
+  EXPECT_EQ(anim.Moment().Hour, 14);
+  ExpectSamePositions(anim.WheelSlot(2), CastFor(anim.Moment()), "one hour back");
+  // The natal wheel did not move.
+  EXPECT_EQ(ChartTable(anim.WheelSlot(1)).Record.Details.Moment.Year, 1990);
+
+  // Nothing changed: no frame is drawn.
+  const int steady = anim.FramesDrawn();
+  anim.RecalcAnimation(false);
+  EXPECT_EQ(anim.FramesDrawn(), steady);
+
+  // Running backwards by day steps through the timer, stopped by the Stop button.
+  anim.SetStep(kStepDays, 1);
+  anim.SetSpeed(0);
+  anim.findChild<QPushButton*>("btnAnimate3")->click();
+  ASSERT_TRUE(anim.Running());
+  for (int i = 0; i < 3; ++i) anim.Tick();
+  EXPECT_EQ(anim.Moment().Day, 17);
+  ExpectSamePositions(anim.WheelSlot(2), CastFor(anim.Moment()), "three days back");
+  anim.findChild<QPushButton*>("btnAnimate0")->click();
+  EXPECT_FALSE(anim.Running());
+
+  // The arrow keys run while held.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(&anim, &press);
+  EXPECT_TRUE(anim.Running());
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(&anim, &release);
+  EXPECT_FALSE(anim.Running());
+
+  // An invalid typed date keeps the moment and says so once.
+  const std::size_t shown = messages().shown.size();
+  anim.EnterDate("45 Smarch 2026");
+  EXPECT_EQ(anim.Moment().Day, 17);
+  EXPECT_EQ(messages().shown.size(), shown + 1);
+
+  // A sixth chart is refused with a message and the wheels stay.
+  EXPECT_FALSE(anim.ViewAnimCharts(AnimationPageFor(5), {natal_id, natal_id, natal_id, natal_id, natal_id, natal_id}));
+  EXPECT_NE(messages().shown.back().prompt.find("at most 5"), std::string::npos);
+  EXPECT_EQ(AnimChartCount(), 2);
+
+  // A page that cannot be drawn stops the running steps after one message.
+  const std::string bad = home() + "/broken.pag";
+  {
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a page");
+  }
+  anim.StartAnimation(false);
+  const std::size_t before_bad = messages().shown.size();
+  anim.ApplyPage(bad);
+  const std::size_t after_first = messages().shown.size();
+  EXPECT_GT(after_first, before_bad);  // the page reader says why, once
+  for (int i = 0; i < 5; ++i) anim.Tick();
+  EXPECT_EQ(messages().shown.size(), after_first);  // no box again at every tick
+  EXPECT_FALSE(anim.Running());
+  anim.ApplyPage(AnimationPageFor(2));
+  ASSERT_FALSE(anim.PageImage().isNull());
+
+  // A life event of the natal chart moves the transits to its moment and place.
+  {
+    ChartEvent event;
+    event.Details = test::MakeChart("Wedding", 2015, 6, 20, 15, 30, 0, -2.35f, 48.85f, -2.0f, "CEST", "Paris", "France")
+                        .Details;
+    SlotEvents(GetChartSlot(natal_id)).push_back(event);
+    anim.SetAnimEvent(GetChartSlot(natal_id), 1);
+    EXPECT_EQ(anim.ChartName(), "Wedding");
+    EXPECT_EQ(anim.Moment().Year, 2015);
+    EXPECT_FLOAT_EQ(anim.Zone(), -2.0f);
+    EXPECT_EQ(ChartTable(anim.WheelSlot(2)).Record.Details.Place, "Paris");
+    ChartRecord check = event.Details.Name.empty() ? ChartRecord{} : test::MakeChart(
+        "Check", 2015, 6, 20, 15, 30, 0, -2.35f, 48.85f, -2.0f, "CEST", "Paris", "France");
+    static const EventList none;
+    ASSERT_TRUE(CalcChartFromDetails(check, "", none, "", 0, 108));
+    ExpectSamePositions(anim.WheelSlot(2), 108, "the event's moment");
+    anim.SetAnimEvent(GetChartSlot(natal_id), 0);  // no event chosen: nothing happens
+    EXPECT_EQ(anim.ChartName(), "Wedding");
+  }
+
+  // Actions > Add To Calculated Chart List: the moving wheel's chart joins the list.
+  const int listed = w.GetChartCount();
+  EXPECT_EQ(anim.SaveAnimCharts(false), 1);
+  EXPECT_EQ(w.GetChartCount(), listed + 1);
+  EXPECT_EQ(messages().shown.back().prompt, "1 chart has been added to the list of calculated charts.");
+
+  // Charts...: both listed charts chosen; the first stays, the second moves from the window's moment.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    auto* list = dialog->findChild<QListWidget*>("ChartList");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 2);
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    Shot(*dialog, "animation_charts_dialog.png");
+    dialog->accept();
+  });
+  anim.findChild<QPushButton*>("btnCharts")->click();
+  ASSERT_EQ(AnimChartCount(), 2);
+  EXPECT_TRUE(AnimCharts()[0].Fixed);
+  EXPECT_EQ(AnimCharts()[0].ChartId, natal_id);
+  EXPECT_FALSE(AnimCharts()[1].Fixed);
+  {
+    // The moving wheel keeps its own chart's place and zone (the event saved above, in Paris).
+    ChartRecord r = ChartTable(GetChartSlot(AnimCharts()[1].ChartId)).Record;
+    EXPECT_EQ(r.Details.Place, "Paris");
+    r.Details.Moment = anim.Moment();
+    static const EventList none;
+    ASSERT_TRUE(CalcChartFromDetails(r, "", none, "", 0, 108));
+    ExpectSamePositions(anim.WheelSlot(2), 108, "chosen charts");
+  }
+
+  // The real-time clock: the moment is now, in the default place's zone, and ticks follow it.
+  w.Action("AstroClock")->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(anim.AnimateMode());
+  EXPECT_TRUE(anim.Running());
+  EXPECT_EQ(anim.UpdateTimer()->interval(), 1000);
+  const DateTimeRecord now = NowAsChartTime(ZoneOfAnimatedCharts());
+  auto seconds = [](const DateTimeRecord& m) {
+    return JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) * 86400.0;
+  };
+  EXPECT_LE(std::fabs(seconds(anim.Moment()) - seconds(now)), 2.0);
+  // The clock's transits have no listed chart: Events says so, and no chart is reloaded.
+  const int last_id = LastChartId();
+  const std::size_t before_events = messages().shown.size();
+  anim.findChild<QPushButton*>("btnEvents")->click();
+  ASSERT_EQ(messages().shown.size(), before_events + 1);
+  EXPECT_EQ(messages().shown.back().prompt, "There are no chart events that may be selected.");
+  EXPECT_EQ(LastChartId(), last_id);
+  EXPECT_FALSE(anim.Running());  // Events stops the running steps, the clock too
+  anim.SetAnimateMode(false);
+  EXPECT_TRUE(anim.Running());
+
+  EXPECT_FALSE(anim.findChild<QPushButton*>("btnAnimate2")->isEnabled());
+  Shot(anim, "animation_clock.png");
+  anim.Quit();
+  EXPECT_FALSE(anim.isVisible());
+  EXPECT_FALSE(anim.Running());
+}
+
+// The chart view's Charts...: the panel opens on the shown chart; with Auto Apply a click shows the
+// chart at once and Cancel keeps it; without it only OK applies; each opener keeps its own choice.
+TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  const int first = ChartTable(CurrentChart()).ChartId;
+  w.Action("ChartCreate")->trigger();
+  const int second = ChartTable(CurrentChart()).ChartId;
+  ASSERT_NE(first, second);
+  w.SelectSingleChart(1);
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  const int e = view.SelectedEntry();
+  ASSERT_EQ(ViewEntry(e)->ChartIds[0], first);
+  const std::string row_before = ViewEntry(e)->RowText;
+
+  // Auto Apply (the default): a click applies, Cancel keeps what was applied.
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    EXPECT_TRUE(panel.AutoApply());
+    ASSERT_EQ(panel.List()->count(), 2);
+    EXPECT_EQ(panel.List()->currentRow(), 0);  // the shown chart
+    Shot(panel, "chart_selection.png");
+    panel.ClickRow(1);
+    EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+    panel.SetAutoApply(false);
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+  const std::size_t blank = row_before.find(' ');
+  EXPECT_EQ(ViewEntry(e)->RowText, row_before.substr(0, blank + 1) + " " + std::to_string(second));
+  EXPECT_FALSE(view.EntryImage(e).isNull());
+
+  // Auto Apply off (kept from the last opening): a click only selects, OK applies.
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    EXPECT_FALSE(panel.AutoApply());
+    EXPECT_EQ(panel.List()->currentRow(), 1);
+    panel.ClickRow(0);
+    EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
+    panel.Ok();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
+  // Another opener's choice is its own.
+  EXPECT_EQ(ReadFormNumber("frmChartSel", "AutoApply", "B", -1), -1);
+
+  // The row text keeps what stands before its first blank.
+  ChartViewEntry* entry = ViewEntry(e);
+  entry->RowText = "U 7";
+  SetEntryFirstChart(e, 12);
+  EXPECT_EQ(entry->RowText, "U  12");
+  entry->RowText = "nothing";
+  SetEntryFirstChart(e, 12);
+  EXPECT_EQ(entry->RowText, " 12");
+}
+
+}  // namespace
+}  // namespace hy

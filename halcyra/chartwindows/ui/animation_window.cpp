@@ -1,0 +1,740 @@
+#include "halcyra/chartwindows/ui/animation_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/pages/ui/page_browser.h"
+
+namespace hy {
+
+namespace {
+constexpr int kAnimationPageSlot = 16;  // the animation window's entry of the displayed pages
+constexpr int kPanelWidth = 230;
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+
+std::unique_ptr<AnimationWindow>& Instance() {
+  static std::unique_ptr<AnimationWindow> window;
+  return window;
+}
+
+std::string MomentKey(const DateTimeRecord& m) {
+  return std::to_string(m.Year) + "-" + std::to_string(m.Month) + "-" + std::to_string(m.Day) + " " +
+         std::to_string(m.Hour) + ":" + std::to_string(m.Minute) + ":" + std::to_string(m.Second);
+}
+}  // namespace
+
+// The drawing surface: shows the last page drawn, centred.
+class AnimationPicture : public QWidget {
+ public:
+  explicit AnimationPicture(AnimationWindow* owner) : QWidget(owner), owner_(owner) {
+    setObjectName("Window16");
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QImage& image = owner_->PageImage();
+    if (image.isNull()) return;
+    const QSizeF size = image.deviceIndependentSize();
+    p.drawImage(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
+  }
+
+ private:
+  AnimationWindow* owner_;
+};
+
+AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("frmAnimate");
+  setWindowTitle("Animated Page");
+  setMinimumSize(640, 480);
+  BuildControls();
+
+  const AnimationSettings settings = LoadAnimationSettings();
+  step_type_ = settings.StepBy;
+  step_count_ = settings.Interval;
+  cmb_step_type_->setCurrentIndex(step_type_);
+  txt_steps_->setText(QString::number(step_count_, 'g', 10));
+  chk_auto_dst_->setChecked(settings.AutoDST);
+  slider_->setValue(settings.Speed);
+  SetSpeed(settings.Speed);
+
+  zone_ = ZoneOfAnimatedCharts();
+  moment_ = NowAsChartTime(zone_);
+  chart_name_ = AnimChartNameOf(moment_);
+  page_file_ = AnimationPageFile().empty() ? AnimationPageFor(1) : AnimationPageFile();
+  resize(1000, 760);
+  RestoreWindowPlacement(this, "frmAnimate", 0);
+  ShowMomentFields();
+}
+
+AnimationWindow::~AnimationWindow() = default;
+
+void AnimationWindow::BuildControls() {
+  picture_ = new AnimationPicture(this);
+  update_timer_ = new QTimer(this);
+  update_timer_->setObjectName("UpdateTimer");
+  connect(update_timer_, &QTimer::timeout, this, &AnimationWindow::Tick);
+
+  auto* panel = new QWidget(this);
+  panel->setObjectName("picPanel");
+  panel->setFixedWidth(kPanelWidth);
+  auto* v = new QVBoxLayout(panel);
+
+  auto* mode_box = new QGroupBox("Mode", panel);
+  auto* mode_row = new QHBoxLayout(mode_box);
+  opt_clock_ = new QRadioButton("&Clock", mode_box);
+  opt_clock_->setObjectName("optClock0");
+  opt_animate_ = new QRadioButton("&Animation", mode_box);
+  opt_animate_->setObjectName("optClock1");
+  opt_animate_->setChecked(true);
+  mode_row->addWidget(opt_clock_);
+  mode_row->addWidget(opt_animate_);
+  v->addWidget(mode_box);
+  connect(opt_clock_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on && animate_mode_) SetAnimateMode(false);
+  });
+  connect(opt_animate_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on && !animate_mode_) SetAnimateMode(true);
+  });
+
+  auto* buttons = new QHBoxLayout;
+  const QStyle::StandardPixmap icons[5] = {QStyle::SP_MediaStop, QStyle::SP_MediaSkipBackward,
+                                           QStyle::SP_MediaSkipForward, QStyle::SP_MediaSeekBackward,
+                                           QStyle::SP_MediaSeekForward};
+  const char* tips[5] = {"Stop", "Step back", "Step forwards", "Run backwards", "Run forwards"};
+  for (int i = 0; i < 5; ++i) {
+    auto* b = new QPushButton(panel);
+    b->setObjectName(QString("btnAnimate%1").arg(i));
+    b->setIcon(style()->standardIcon(icons[i]));
+    b->setToolTip(tips[i]);
+    b->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(b);
+    step_buttons_[static_cast<std::size_t>(i)] = b;
+    connect(b, &QPushButton::clicked, this, [this, i] {
+      if (!animate_mode_) return;
+      switch (i) {
+        case 0: StopAnimation(); break;
+        case 1: StopAnimation(); StepAnimation(-step_count_); break;
+        case 2: StopAnimation(); StepAnimation(step_count_); break;
+        case 3: StartAnimation(true); break;
+        default: StartAnimation(false); break;
+      }
+    });
+  }
+  v->addLayout(buttons);
+
+  auto* form = new QFormLayout;
+  lbl_step_ = new QLabel("Step by", panel);
+  auto* step_row = new QHBoxLayout;
+  txt_steps_ = new QLineEdit(panel);
+  txt_steps_->setObjectName("txtSteps");
+  txt_steps_->setMaximumWidth(60);
+  cmb_step_type_ = new QComboBox(panel);
+  cmb_step_type_->setObjectName("cmbStepType");
+  for (int i = 0; i < 7; ++i) cmb_step_type_->addItem(kStepTypeNames[i], i);
+  step_row->addWidget(txt_steps_);
+  step_row->addWidget(cmb_step_type_);
+  form->addRow(lbl_step_, step_row);
+  txt_date_ = new QLineEdit(panel);
+  txt_date_->setObjectName("txtDate");
+  txt_time_ = new QLineEdit(panel);
+  txt_time_->setObjectName("txtTime");
+  form->addRow("Date", txt_date_);
+  form->addRow("Time", txt_time_);
+  v->addLayout(form);
+  connect(txt_steps_, &QLineEdit::editingFinished, this, [this] { EnterSteps(S(txt_steps_->text())); });
+  connect(cmb_step_type_, &QComboBox::activated, this, [this](int) {
+    step_type_ = cmb_step_type_->currentData().toInt();
+  });
+  connect(txt_date_, &QLineEdit::editingFinished, this, [this] {
+    if (txt_date_->isModified()) EnterDate(S(txt_date_->text()));
+    txt_date_->setModified(false);
+  });
+  connect(txt_time_, &QLineEdit::editingFinished, this, [this] {
+    if (txt_time_->isModified()) EnterTime(S(txt_time_->text()));
+    txt_time_->setModified(false);
+  });
+
+  v->addWidget(new QLabel("Animation Speed", panel));
+  slider_ = new QSlider(Qt::Horizontal, panel);
+  slider_->setObjectName("Slider1");
+  slider_->setRange(0, 1000);
+  slider_->setInvertedAppearance(true);  // right is faster
+  auto* speed_labels = new QHBoxLayout;
+  speed_labels->addWidget(new QLabel("Slower", panel));
+  speed_labels->addStretch();
+  speed_labels->addWidget(new QLabel("Faster", panel));
+  v->addWidget(slider_);
+  v->addLayout(speed_labels);
+  connect(slider_, &QSlider::valueChanged, this, &AnimationWindow::SetSpeed);
+
+  chk_auto_dst_ = new QCheckBox("Auto DST", panel);
+  chk_auto_dst_->setObjectName("chkAutoDST");
+  v->addWidget(chk_auto_dst_);
+  connect(chk_auto_dst_, &QCheckBox::clicked, this,
+          [](bool on) { WriteIniNumber("Animation", "AnimateAutoDST", on ? 1 : 0); });
+
+  cmb_wheel_type_ = new QComboBox(panel);
+  cmb_wheel_type_->setObjectName("cmbWheelType");
+  cmb_wheel_type_->addItems({"Wheel", "Dial"});
+  cmb_wheel_type_->setCurrentIndex(WheelOrDial() == 1 ? 1 : 0);
+  v->addWidget(cmb_wheel_type_);
+  connect(cmb_wheel_type_, &QComboBox::activated, this, [this](int index) {
+    if (index != WheelOrDial()) WheelOrDial() = index;
+    RecalcAnimation(true);
+  });
+
+  auto add_button = [&](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(name);
+    v->addWidget(b);
+    return b;
+  };
+  connect(add_button("btnCharts", "Charts..."), &QPushButton::clicked, this, &AnimationWindow::ChooseCharts);
+  connect(add_button("btnEvents", "Events..."), &QPushButton::clicked, this, &AnimationWindow::ChooseEvent);
+  connect(add_button("btnPage", "Page..."), &QPushButton::clicked, this, &AnimationWindow::OpenPageBrowser);
+  btn_save_ = add_button("btnSave", "Actions");
+  connect(btn_save_, &QPushButton::clicked, this, &AnimationWindow::ShowActions);
+  connect(add_button("btnPrint", "&Print..."), &QPushButton::clicked, this, &AnimationWindow::PrintPage);
+  v->addStretch();
+  connect(add_button("btnQuit", "&Quit"), &QPushButton::clicked, this, &AnimationWindow::Quit);
+
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  h->addWidget(picture_, 1);
+  h->addWidget(panel);
+}
+
+QWidget* AnimationWindow::Picture() const { return picture_; }
+
+void AnimationWindow::SetAnimateMode(bool animate) {
+  animate_mode_ = animate;
+  for (QPushButton* b : step_buttons_) b->setEnabled(animate);
+  for (QWidget* w : {static_cast<QWidget*>(txt_steps_), static_cast<QWidget*>(cmb_step_type_),
+                     static_cast<QWidget*>(lbl_step_), static_cast<QWidget*>(txt_date_),
+                     static_cast<QWidget*>(txt_time_)}) {
+    w->setEnabled(animate);
+  }
+  zone_ = ZoneOfAnimatedCharts();
+  update_timer_->stop();
+  if (animate) {
+    update_timer_->setInterval(timer_interval_);
+    opt_animate_->setChecked(true);
+  } else {
+    update_timer_->setInterval(1000);
+    update_timer_->start();
+    opt_clock_->setChecked(true);
+    Tick();
+  }
+}
+
+std::string AnimationPageFor(int chart_count) {
+  static const int kIndex[6] = {0, 0, 5, 6, 7, 8};
+  return ViewPageFiles()[static_cast<std::size_t>(kIndex[std::clamp(chart_count, 1, 5)])];
+}
+
+bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::vector<int>& chart_ids) {
+  std::string message;
+  if (!SetAnimChartIds(chart_ids, message)) {
+    ShowMessage(message, kMbIconExclamation, "Animate");
+    return false;
+  }
+  StopAnimation();
+  page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
+  AnimationPageFile() = page_file_;
+  bool has_start = false;
+  DateTimeRecord start = moment_;
+  float zone = zone_;
+  std::string name;
+  PrepareAnimCharts(start, zone, name, has_start);
+  if (has_start) {
+    moment_ = start;
+    chart_name_ = name;
+  } else {
+    chart_name_ = AnimChartNameOf(moment_);
+  }
+  zone_ = ZoneOfAnimatedCharts();
+  PageChanged();
+  SetAnimateMode(true);
+  show();
+  raise();
+  RecalcAnimation(true);
+  return true;
+}
+
+void AnimationWindow::ShowClock(const std::string& page_file) {
+  SetTransitsOnly();
+  page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
+  AnimationPageFile() = page_file_;
+  bool has_start = false;
+  DateTimeRecord start;
+  float zone = 0;
+  std::string name;
+  PrepareAnimCharts(start, zone, name, has_start);
+  PageChanged();
+  show();
+  raise();
+  SetAnimateMode(false);
+}
+
+void AnimationWindow::StepAnimation(double amount) {
+  moment_ = StepMoment(moment_, step_type_, amount);
+  if (amount != 0) chart_name_ = AnimChartNameOf(moment_);
+  RecalcAnimation(false);
+}
+
+void AnimationWindow::StartAnimation(bool backward) {
+  step_direction_ = backward ? -1 : 1;
+  update_timer_->setInterval(timer_interval_);
+  update_timer_->start();
+}
+
+void AnimationWindow::StopAnimation() {
+  if (animate_mode_) update_timer_->stop();
+}
+
+bool AnimationWindow::Running() const { return update_timer_->isActive(); }
+
+void AnimationWindow::Tick() {
+  if (animate_mode_) {
+    StepAnimation(step_direction_ * step_count_);
+    return;
+  }
+  const DateTimeRecord now = ClockNow();
+  if (now == moment_ && !image_.isNull()) return;  // the same second: nothing changed
+  moment_ = now;
+  chart_name_ = AnimChartNameOf(moment_);
+  RecalcAnimation(false);
+}
+
+void AnimationWindow::SetMoment(const DateTimeRecord& moment) {
+  moment_ = moment;
+  chart_name_ = AnimChartNameOf(moment_);
+  RecalcAnimation(false);
+}
+
+int AnimationWindow::WheelSlot(int wheel) const {
+  return wheel >= 1 && wheel <= 5 ? chart_slots_[static_cast<std::size_t>(wheel)] : 0;
+}
+
+void AnimationWindow::RecalcAnimation(bool full_redraw) {
+  std::array<int, 6> slots{};
+  RecalcAnimCharts(moment_, chart_name_, slots);
+  if (slots != chart_slots_) PageChanged();
+  chart_slots_ = slots;
+  ShowMomentFields();
+  Draw(full_redraw);
+}
+
+bool AnimationWindow::Draw(bool relayout) {
+  const QSize area = picture_->size();
+  if (area.width() < 40 || area.height() < 40) return false;
+  const std::string key = page_file_ + "|" + MomentKey(moment_) + "|" + std::to_string(area.width()) + "x" +
+                          std::to_string(area.height()) + "|" + std::to_string(WheelOrDial());
+  if (draw_failed_ && !relayout) return false;
+  if (!relayout && key == drawn_key_ && !image_.isNull()) return true;  // nothing changed
+  const qreal dpr = devicePixelRatioF();
+  QImage image(QSize(qRound(area.width() * dpr), qRound(area.height() * dpr)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  std::vector<int> refs;
+  for (int i = 1; i <= 5; ++i) {
+    const int s = chart_slots_[static_cast<std::size_t>(i)];
+    if (s > 0) refs.push_back(-s);
+  }
+  std::string sizes;
+  bool redraw = !relayout, failed = false;
+  PageRenderOptions options;
+  options.target.window_width = image.width();
+  options.target.window_height = image.height();
+  // The animation's work slots must not become the main window's current chart.
+  const int current = CurrentChart();
+  RenderChartPage(kOutputScreen, &image, kAnimationPageSlot, page_file_, sizes, 0, refs, redraw, relayout, failed, 0,
+                  options);
+  CurrentChart() = current;
+  if (failed) {
+    // One message: the renderer has said why; the running steps stop rather than repeat it.
+    draw_failed_ = true;
+    update_timer_->stop();
+    return false;
+  }
+  draw_failed_ = false;
+  image.setDevicePixelRatio(dpr);
+  image_ = image;
+  drawn_key_ = key;
+  ++frames_;
+  picture_->update();
+  return true;
+}
+
+void AnimationWindow::PageChanged() {
+  // The pointer pointed at a chart of the old page or wheels: it points at none now.
+  if (DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot)) {
+    for (DisplayedWheel& w : page->PageWheels) w.ChartId = 0;
+  }
+  draw_failed_ = false;
+  drawn_key_.clear();
+}
+
+void AnimationWindow::ApplyPage(const std::string& page_file) {
+  page_file_ = page_file;
+  AnimationPageFile() = page_file;
+  PageChanged();
+  RecalcAnimation(true);
+}
+
+void AnimationWindow::DoReDraw() {
+  drawn_key_.clear();
+  RecalcAnimation(true);
+}
+
+void AnimationWindow::DisplayOptionRefresh() {
+  drawn_key_.clear();
+  RecalcAnimation(false);
+}
+
+void AnimationWindow::SetSpeed(int value) {
+  timer_interval_ = TimerIntervalOfSpeed(value);
+  if (slider_->value() != value) slider_->setValue(value);
+  slider_->setToolTip(SpeedToolTip());
+  if (animate_mode_) update_timer_->setInterval(timer_interval_);
+}
+
+QString AnimationWindow::SpeedToolTip() const { return Q(IntervalToolTip(timer_interval_)); }
+
+void AnimationWindow::SetStep(int step_type, double count) {
+  step_type_ = std::clamp(step_type, 0, 6);
+  step_count_ = count == 0 ? 1 : count;
+  cmb_step_type_->setCurrentIndex(step_type_);
+  txt_steps_->setText(QString::number(step_count_, 'g', 10));
+}
+
+void AnimationWindow::EnterSteps(const std::string& text) {
+  step_count_ = ReadStepCount(text);
+  txt_steps_->setText(QString::number(step_count_, 'g', 10));
+}
+
+void AnimationWindow::EnterDate(const std::string& text) {
+  std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+  bool failed = false;
+  ParseDate(text, day, month, year, failed, calendar, true, moment_.Month, moment_.Year);
+  if (!failed) {
+    moment_.Day = static_cast<std::uint8_t>(day);
+    moment_.Month = static_cast<std::uint8_t>(month);
+    moment_.Year = year;
+    chart_name_ = AnimChartNameOf(moment_);
+    RecalcAnimation(false);
+  }
+  ShowMomentFields();
+}
+
+void AnimationWindow::EnterTime(const std::string& text) {
+  std::int16_t hour = 0, minute = 0, second = 0;
+  bool failed = false;
+  ParseTime(text, hour, minute, second, failed, true);
+  if (!failed) {
+    moment_.Hour = static_cast<std::uint8_t>(hour);
+    moment_.Minute = static_cast<std::uint8_t>(minute);
+    moment_.Second = static_cast<std::uint8_t>(second);
+    RecalcAnimation(false);
+  }
+  ShowMomentFields();
+}
+
+std::string AnimationWindow::DateFieldText() const { return S(txt_date_->text()); }
+std::string AnimationWindow::TimeFieldText() const { return S(txt_time_->text()); }
+
+void AnimationWindow::ShowMomentFields() {
+  txt_date_->setText(Q(DateText(moment_, 0)));
+  txt_time_->setText(Q(TimeText(moment_)));
+  txt_date_->setModified(false);
+  txt_time_->setModified(false);
+}
+
+int AnimationWindow::SaveAnimCharts(bool view_page) {
+  std::vector<int> ids;
+  int added = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i - 1)];
+    if (!w.Assigned) continue;
+    if (w.Fixed) {
+      if (w.ChartId > 0) ids.push_back(w.ChartId);
+      continue;
+    }
+    ChartRecord r = w.Record;
+    r.Details.Moment = moment_;
+    static const EventList kNoEvents;
+    const int before = LastChartId();
+    if (!CalcChartFromDetails(r, std::string(), kNoEvents, std::string(), 0, 0)) continue;
+    ++added;
+    if (LastChartId() != before) {
+      ids.push_back(LastChartId());
+      ChartTable(CurrentChart()).Saved = false;  // not in a chart file yet
+    }
+  }
+  if (MainWindow* main = MainMenu()) main->RefreshCurrentChart();
+  if (!view_page) {
+    ShowMessage(std::to_string(added) + " chart" + (added != 1 ? "s have" : " has") +
+                    " been added to the list of calculated charts.",
+                kMbIconInformation, "Halcyra");
+  } else if (!ids.empty()) {
+    ChartView& view = ChartViewWindow();
+    view.ShowChartsOnPage(page_file_, ids);
+    view.show();
+    view.raise();
+  }
+  return added;
+}
+
+void AnimationWindow::ShowActions() {
+  QMenu menu(this);
+  menu.addAction("Add To Calculated Chart List", this, [this] { SaveAnimCharts(false); });
+  menu.addAction("Go to View Chart Page", this, [this] { SaveAnimCharts(true); });
+  menu.exec(btn_save_->mapToGlobal(QPoint(btn_save_->width(), btn_save_->height())) -
+            QPoint(menu.sizeHint().width(), 0));
+}
+
+void AnimationWindow::ChooseCharts() {
+  // The wheels chosen from the calculated charts: the first stays, the others move with the moment.
+  QDialog dialog(this);
+  dialog.setObjectName("frmAnimSelect");
+  dialog.setWindowTitle("Animation Charts");
+  auto* v = new QVBoxLayout(&dialog);
+  auto* help = new QLabel("Select up to five charts. The first stays as it is; the others move with the "
+                          "animation. One chart alone moves from its own moment.",
+                          &dialog);
+  help->setWordWrap(true);
+  v->addWidget(help);
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName("ChartList");
+  list->setSelectionMode(QAbstractItemView::MultiSelection);
+  const CalculatedChartList& charts = ChartList();
+  for (int row = 0; row < charts.NumListCharts(); ++row) {
+    const int id = charts.ListChartIds[static_cast<std::size_t>(row)];
+    const int slot = id > 0 ? GetChartSlot(id) : 0;
+    std::string text, combo;
+    if (IsValidSlot(slot)) ChartListText(slot, text, combo);
+    auto* item = new QListWidgetItem(Q(text.empty() ? "Chart " + std::to_string(id) : text), list);
+    item->setData(Qt::UserRole, id);
+  }
+  v->addWidget(list);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  v->addWidget(box);
+  connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  dialog.resize(520, 420);
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::vector<int> ids;
+  for (int row = 0; row < list->count(); ++row) {
+    if (list->item(row)->isSelected()) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
+  }
+  if (ids.empty()) return;
+  ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
+}
+
+void AnimationWindow::ChooseEvent() {
+  update_timer_->stop();
+  const AnimChartRecord* wheel = nullptr;
+  for (const AnimChartRecord& w : AnimCharts()) {
+    if (w.Assigned) {
+      wheel = &w;
+      break;
+    }
+  }
+  // Only a listed chart has life events; a wheel without one must not make the list reload a chart.
+  if (!wheel || wheel->ChartId <= 0 || wheel->ChartId > LastChartId()) {
+    ShowMessage("There are no chart events that may be selected.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  const int slot = GetChartSlot(wheel->ChartId);
+  if (!IsValidSlot(slot)) return;
+  if (RunEventSelection(this, slot, [this, slot](int index) { SetAnimEvent(slot, index); })) {
+    SetAnimEvent(slot, EventIndex());
+  }
+}
+
+void AnimationWindow::SetAnimEvent(int slot, int index) {
+  if (!IsValidSlot(slot)) return;
+  const EventList& events = SlotEvents(slot);
+  if (index < 1 || index > static_cast<int>(events.size())) return;
+  const ChartDetails& d = events[static_cast<std::size_t>(index - 1)].Details;
+  for (AnimChartRecord& w : AnimCharts()) {
+    if (!w.Assigned) break;
+    if (w.Fixed) continue;
+    w.Record.Details.Zone = d.Zone;
+    w.Record.Details.Place = d.Place;
+    w.Record.Details.Country = d.Country;
+    w.Record.Details.Longitude = d.Longitude;
+    w.Record.Details.Latitude = d.Latitude;
+    w.Record.Details.Name = d.Name;
+  }
+  moment_ = d.Moment;
+  zone_ = d.Zone.ZoneHours;
+  chart_name_ = d.Name;
+  while (!chart_name_.empty() && chart_name_.back() == ' ') chart_name_.pop_back();
+  RecalcAnimation(false);
+}
+
+void AnimationWindow::OpenPageBrowser() {
+  const std::string page = RunPageBrowser(-1, page_file_, false, "frmAnimate", true, this);
+  if (!page.empty()) ApplyPage(page);
+}
+
+void AnimationWindow::PrintPage() {
+  StopAnimation();
+  QPrinter printer;
+  QPrintDialog dialog(&printer, this);
+  dialog.setWindowTitle("Print Current Image");
+  if (dialog.exec() != QDialog::Accepted) return;
+  std::vector<int> refs;
+  for (int i = 1; i <= 5; ++i) {
+    if (chart_slots_[static_cast<std::size_t>(i)] > 0) refs.push_back(-chart_slots_[static_cast<std::size_t>(i)]);
+  }
+  std::string sizes;
+  bool redraw = false, failed = false;
+  const int current = CurrentChart();
+  RenderChartPage(kOutputPrinter, &printer, 0, page_file_, sizes, 0, refs, redraw, true, failed);
+  CurrentChart() = current;
+}
+
+void AnimationWindow::keyPressEvent(QKeyEvent* event) {
+  if (animate_mode_ && !event->isAutoRepeat() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    StartAnimation(event->key() == Qt::Key_Left);
+    picture_->setFocus();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    Quit();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void AnimationWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (animate_mode_ && !event->isAutoRepeat() && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    update_timer_->stop();
+    return;
+  }
+  QWidget::keyReleaseEvent(event);
+}
+
+void AnimationWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isVisible()) Draw(true);
+}
+
+void AnimationWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Draw(true);
+}
+
+void AnimationWindow::SaveSettings() {
+  AnimationSettings s;
+  s.Speed = slider_->value();
+  s.StepBy = step_type_;
+  s.Interval = step_count_;
+  s.AutoDST = chk_auto_dst_->isChecked();
+  SaveAnimationSettings(s);
+}
+
+void AnimationWindow::Quit() {
+  update_timer_->stop();
+  SaveSettings();
+  SaveWindowPlacement(this, "frmAnimate");
+  hide();
+}
+
+void AnimationWindow::closeEvent(QCloseEvent* event) {
+  Quit();
+  QWidget::closeEvent(event);
+}
+
+AnimationWindow& AnimationWindowInstance() {
+  if (!Instance()) Instance() = std::make_unique<AnimationWindow>();
+  return *Instance();
+}
+
+bool AnimationWindowExists() { return static_cast<bool>(Instance()); }
+void DestroyAnimationWindow() { Instance().reset(); }
+
+void RunAnimateCommand(MainWindow* window, const std::string& item) {
+  if (item == "AstroClock") {
+    AnimationWindowInstance().ShowClock(AnimationPageFor(1));
+    return;
+  }
+  std::vector<int> ids;
+  if (window) {
+    const CalculatedChartList& list = ChartList();
+    if (item == "AnimatePage") {
+      for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
+        if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
+      }
+    }
+    int current = 0;
+    if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
+  }
+  if (ids.empty()) return;
+  if (item == "Animate2") ids = {ids[0], ids[0]};  // the chart and its transits
+  AnimationWindowInstance().ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))),
+                                           ids);
+}
+
+void InstallAnimationWindow() {
+  InstallAnimationWheelSource();
+  SetPageApplyTarget("frmAnimate", [](const std::string& path) { AnimationWindowInstance().ApplyPage(path); });
+  SetAnimateCommand(&RunAnimateCommand);
+  // Display switch changes redraw the animated page while it is shown.
+  DisplayOptions().SetRefresher(3, [] {
+    if (AnimationWindowExists() && AnimationWindowInstance().isVisible()) {
+      AnimationWindowInstance().DisplayOptionRefresh();
+    }
+  });
+}
+
+}  // namespace hy

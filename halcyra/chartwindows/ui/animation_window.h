@@ -1,0 +1,158 @@
+#pragma once
+// "Animated Page": one chart page whose moving wheels follow a moment that the user steps or runs
+// forwards and backwards (animation), or that follows the computer clock once a second (real-time
+// clock). The page is drawn again only when its charts, its page or the window's size changed.
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "halcyra/foundation/date_time_record.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTimer;
+
+namespace hy {
+
+class MainWindow;
+class AnimationPicture;
+
+class AnimationWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit AnimationWindow(QWidget* parent = nullptr);
+  ~AnimationWindow() override;
+
+  // Animation (true) or real-time clock (false).
+  void SetAnimateMode(bool animate);
+  bool AnimateMode() const { return animate_mode_; }
+
+  // Shows the charts on the page and animates them: one chart moves from its own moment, of
+  // several the first stays and the others move. More than five charts are refused with a message
+  // (false) and the window is left as it was.
+  bool ViewAnimCharts(const std::string& page_file, const std::vector<int>& chart_ids);
+  // The clock chart of now at the default place.
+  void ShowClock(const std::string& page_file);
+
+  // One step of `amount` units of the step type, or the running steps.
+  void StepAnimation(double amount);
+  void StartAnimation(bool backward);
+  void StopAnimation();
+  bool Running() const;
+  // One tick of the update timer, as the timer runs it.
+  void Tick();
+
+  void RecalcAnimation(bool full_redraw);
+  void ApplyPage(const std::string& page_file);
+  void DoReDraw();
+  void DisplayOptionRefresh();
+
+  const DateTimeRecord& Moment() const { return moment_; }
+  void SetMoment(const DateTimeRecord& moment);
+  float Zone() const { return zone_; }
+  const std::string& ChartName() const { return chart_name_; }
+  // The chart-table slot shown for wheel 1..5 (0 none).
+  int WheelSlot(int wheel) const;
+
+  void SetSpeed(int slider_value);
+  int TimerInterval() const { return timer_interval_; }
+  QString SpeedToolTip() const;
+  void SetStep(int step_type, double count);
+  int StepType() const { return step_type_; }
+  double StepCount() const { return step_count_; }
+  // Typed fields, as when they lose the focus.
+  void EnterDate(const std::string& text);
+  void EnterTime(const std::string& text);
+  void EnterSteps(const std::string& text);
+  std::string DateFieldText() const;
+  std::string TimeFieldText() const;
+
+  // Adds the moving wheels at the present moment to the calculated-charts list; returns how many.
+  int SaveAnimCharts(bool view_page);
+  // "Charts...": the wheels chosen again from the calculated charts.
+  void ChooseCharts();
+  // "Events...": a life event of the first wheel's chart moves the moving wheels to its moment and
+  // place. A wheel without a listed chart has no events to offer.
+  void ChooseEvent();
+  // Event `index` (1-based) of the chart in `slot` applied to the moving wheels.
+  void SetAnimEvent(int slot, int index);
+
+  const QImage& PageImage() const { return image_; }
+  // How many times the page has been drawn (a frame counter).
+  int FramesDrawn() const { return frames_; }
+  QTimer* UpdateTimer() const { return update_timer_; }
+  QWidget* Picture() const;
+  void Quit();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildControls();
+  void ShowMomentFields();
+  bool Draw(bool relayout);
+  void PageChanged();
+  void OpenPageBrowser();
+  void PrintPage();
+  void ShowActions();
+  void SaveSettings();
+
+  AnimationPicture* picture_ = nullptr;
+  QTimer* update_timer_ = nullptr;
+  QRadioButton* opt_clock_ = nullptr;
+  QRadioButton* opt_animate_ = nullptr;
+  std::array<QPushButton*, 5> step_buttons_{};
+  QLineEdit* txt_steps_ = nullptr;
+  QComboBox* cmb_step_type_ = nullptr;
+  QLabel* lbl_step_ = nullptr;
+  QLineEdit* txt_date_ = nullptr;
+  QLineEdit* txt_time_ = nullptr;
+  QSlider* slider_ = nullptr;
+  QCheckBox* chk_auto_dst_ = nullptr;
+  QComboBox* cmb_wheel_type_ = nullptr;
+  QPushButton* btn_save_ = nullptr;
+
+  bool animate_mode_ = true;
+  DateTimeRecord moment_;
+  float zone_ = 0;
+  std::string chart_name_;
+  int step_direction_ = 1;
+  int timer_interval_ = 200;
+  int step_type_ = 3;
+  double step_count_ = 1;
+  std::array<int, 6> chart_slots_{};
+  std::string page_file_;
+  QImage image_;
+  int frames_ = 0;
+  bool draw_failed_ = false;  // the page could not be drawn: no more tries until something changes
+  std::string drawn_key_;     // what the shown image was drawn from
+};
+
+// The one animation window of the run, made on first use.
+AnimationWindow& AnimationWindowInstance();
+bool AnimationWindowExists();
+void DestroyAnimationWindow();
+
+// The page for n charts: uni, bi, tri, quad or quin wheel.
+std::string AnimationPageFor(int chart_count);
+
+// The main window's Dynamic commands ("AstroClock", "Animate1", "Animate2", "AnimatePage") and
+// the chart view's Animate button. Called once at start-up.
+void InstallAnimationWindow();
+void RunAnimateCommand(MainWindow* window, const std::string& item);
+
+}  // namespace hy

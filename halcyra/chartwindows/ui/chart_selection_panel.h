@@ -1,0 +1,49 @@
+#pragma once
+// "Chart Selection": chooses, from the calculated charts, the chart the opening window shows. Each
+// opener (a target letter: "A" the chart view) keeps its own placement and Auto Apply choice.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QListWidget;
+
+namespace hy {
+
+class ChartSelectionPanel : public QDialog {
+  Q_OBJECT
+
+ public:
+  // apply receives the chosen chart id.
+  ChartSelectionPanel(const std::string& target, std::function<void(int chart_id)> apply, QWidget* parent = nullptr);
+  ~ChartSelectionPanel() override;
+
+  // Selects the row of chart_id (none when the list does not hold it).
+  void SelectChart(int chart_id);
+  void ClickRow(int row);  // 0-based; as a click on the list
+  bool AutoApply() const;
+  void SetAutoApply(bool on);
+  QListWidget* List() const { return list_; }
+  void Ok();
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void FillChartList(int select_row);
+  void ApplyChartSelection();
+
+  std::string target_;
+  std::function<void(int)> apply_;
+  QListWidget* list_ = nullptr;
+  QCheckBox* auto_apply_ = nullptr;
+};
+
+// Opens the panel modally for `target` with the shown chart selected.
+void RunChartSelection(QWidget* parent, const std::string& target, int shown_chart_id,
+                       std::function<void(int chart_id)> apply);
+// Tests look at the panel while it is open.
+void SetChartSelectionObserver(std::function<void(ChartSelectionPanel&)> observer);
+
+}  // namespace hy
