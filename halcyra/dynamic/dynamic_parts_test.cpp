@@ -10,6 +10,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/subsidiary/subsidiary.h"
@@ -313,6 +314,45 @@ TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
   FindEclipseEvents(step_, 100.0, 101.0, 6, 1000.0, 365.24219907, 1.0, 1.0 / 365.24219907);
   ASSERT_EQ(report_.TranEvents(), 1);
   EXPECT_NEAR(report_.Event(1).TrJulDay, 1000.0 + 0.75 * 365.24219907, 1e-6);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The event list's columns: the defaults, a stored layout, and stored layouts the table cannot hold.
+class DynamicColumnsTest : public test::TempHomeTest {};
+
+TEST_F(DynamicColumnsTest, DefaultsStoredLayoutsAndLayoutsThatDoNotFit) {
+  const std::string file = home() + "dyncols.ini";
+  InitDynRepColumns(false, false, file);
+  const int expected[] = {4, 52, 82, 130, 163, 213, 293, 373, 413, 463, 533, 603};
+  ASSERT_EQ(DynamicColumnLayout().NumCols, 11);
+  for (int c = 1; c <= 12; ++c) EXPECT_EQ(DynamicColumnLayout().Cols[static_cast<std::size_t>(c)].Left, expected[c - 1]);
+  InitDynRepColumns(true, true, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 13);
+  EXPECT_EQ(DynamicColumnLayout().Cols[13].Type, 23);
+
+  auto write = [&](int count, int last_type) {
+    std::ofstream out(file, std::ios::trunc);
+    out << "[Columns ]\n";
+    for (int c = 1; c <= count; ++c)
+      out << "ColWidth" << c << "=" << 10 * c << "\nColTypes" << c << "=" << (c == count ? last_type : 2) << "\n";
+  };
+  write(5, 14);
+  InitDynRepColumns(false, false, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 5);
+  EXPECT_EQ(DynamicColumnLayout().Cols[5].Left, 50);
+  EXPECT_EQ(DynamicColumnLayout().Cols[6].Left, 90);  // type 14 is 40 wide
+  const struct { int count, last_type; } unusable[] = {{25, 2}, {30, 2}, {5, 24}, {5, -1}};
+  for (const auto& u : unusable) {
+    write(u.count, u.last_type);
+    InitDynRepColumns(false, false, file);
+    EXPECT_EQ(DynamicColumnLayout().NumCols, 11) << u.count << " " << u.last_type;
+    EXPECT_EQ(DynamicColumnLayout().Cols[12].Left, 603);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// What the event list shows of a dynamic report: its columns (dyncols.ini), the local time of a
+// line, the transit groups with their numbered exact hits, and the details of one event.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "halcyra/dynamic/dynamic_report.h"
+
+namespace hy {
+
+// ---- Columns ----
+
+struct DynamicColumn {
+  int Type = 0;
+  int Align = 0;
+  int Left = 0;
+};
+struct DynamicColumnLayoutRecord {
+  int NumCols = 0;
+  std::array<DynamicColumn, 26> Cols{};  // 1-based; entry NumCols + 1 holds the right edge
+};
+DynamicColumnLayoutRecord& DynamicColumnLayout();
+// Default width of a column type (0..23); 0 for any other type.
+int DynamicColumnDefaultWidth(int type);
+// The columns of a run: the defaults (12 with different radix charts, 13 with radix-positions charts
+// of their own), then the section of dyncols.ini in `file` (empty: the local application-data folder).
+// A stored layout that does not fit the table (25 or more columns, a type outside 0..23) is ignored.
+void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::string& file = std::string());
+std::string DynamicColumnsFile();
+
+// ---- Lines ----
+
+// "yyyy-mm-dd" and "hh:mm:ss" of the event at the report's zone (Auto DST or fixed).
+std::string DynamicEventDate(const DynamicReportClass& report, int event);
+std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds);
+
+// ---- Transit groups ----
+
+struct TransitGroupTables {
+  int TransitGroupCount = 0;
+  int TransitGroupLineCount = 0;
+  std::vector<int> TransitGroupStart{0};
+  std::vector<int> TransitGroupLines{0};
+};
+TransitGroupTables& TransitGroups();
+void ResetTransitGroups();
+
+// Collects the transit group of `event`. Numbering mode (display false) records the group in the
+// tables; both modes set the hit numbers (ordinal * 10 + total, ordinals in date order). Display mode
+// returns the summary lines (counts of exact hits, hits before and after the period).
+std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join_eclipses);
+void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
+
+}  // namespace hy
