@@ -13,6 +13,11 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/dynamic_setups.h"
+#include "halcyra/foundation/folder_table.h"
+#include "platform/file_io.h"
+#include "platform/record_io.h"
+#include <filesystem>
 #include "halcyra/subsidiary/subsidiary.h"
 #include "tests/test_support.h"
 
@@ -353,6 +358,138 @@ TEST_F(DynamicColumnsTest, DefaultsStoredLayoutsAndLayoutsThatDoNotFit) {
     EXPECT_EQ(DynamicColumnLayout().NumCols, 11) << u.count << " " << u.last_type;
     EXPECT_EQ(DynamicColumnLayout().Cols[12].Left, 603);
   }
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Saved selections: the older layouts upgraded, records saved, read, deleted, and a write that
+// does not finish leaving the old file whole.
+class DynamicSetupsTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    SetFolderPath(kFolderSettings, home());
+    DynamicServices services;
+    services.ShowMessage = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
+    SetDynamicServices(services);
+  }
+  void TearDown() override {
+    SimulateCrashBeforeRename(false);
+    SetDynamicServices({});
+    TempHomeTest::TearDown();
+  }
+  std::int64_t Size() { return static_cast<std::int64_t>(std::filesystem::file_size(DynamicSetupFile(0))); }
+  std::vector<std::string> messages_;
+};
+
+TEST_F(DynamicSetupsTest, OlderLayoutsAreUpgraded) {
+  // Two version-1 records.
+  std::string v1;
+  for (int n = 1; n <= 2; ++n) {
+    RecordWriter w;
+    w.I16(1);
+    w.FixedText("Setup " + std::to_string(n), 40);
+    w.FixedText("1.1.2025", 14);
+    w.I16(static_cast<std::int16_t>(n));
+    w.I16(3);
+    w.Bool16(false);
+    for (int f = 0; f < 16; ++f) w.I16(f == 0 ? -1 : 0);
+    w.Single(2360);
+    for (int f = 0; f < 8; ++f) w.FixedText(f == 0 ? "allpoint" : "", 8);
+    w.I16(4);
+    w.I16(2);
+    w.FixedText("", 128);
+    v1 += w.Take();
+  }
+  ASSERT_EQ(v1.size(), 588u);
+  WriteFile("dynsetup.fil", v1);
+  std::vector<std::pair<std::string, int>> list;
+  bool failed = true;
+  ListDynamicSetups(list, 0, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Size(), 1740);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].first, "Setup 2");
+  DynamicSetupRecord r;
+  ReadDynamicSetup(2, 0, r, failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(r.PeriodValue, 2);
+  EXPECT_EQ(r.SetupFiles[0], "allpoint");
+  EXPECT_EQ(r.SetupProgMethod, 4);
+  EXPECT_FLOAT_EQ(r.SetupModAng, 2360);
+
+  // One unversioned record: through version 1 to version 2; its method codes (spaces) read as 1.
+  std::string v0;
+  {
+    RecordWriter w;
+    w.FixedText("Old", 40);
+    w.FixedText("", 14);
+    w.I16(6);
+    w.I16(2);
+    w.Bool16(true);
+    for (int f = 0; f < 16; ++f) w.I16(0);
+    w.Single(360);
+    for (int f = 0; f < 5; ++f) w.FixedText(f == 1 ? "radix" : "", 8);
+    v0 = w.Take();
+  }
+  ASSERT_EQ(v0.size(), 136u);
+  WriteFile("dynsetup.fil", v0);
+  ListDynamicSetups(list, 0, failed);
+  EXPECT_EQ(Size(), 870);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].first, "Old");
+  ReadDynamicSetup(1, 0, r, failed);
+  EXPECT_EQ(r.SetupFiles[1], "radix");
+  EXPECT_TRUE(r.Relocated);
+  EXPECT_EQ(r.SetupProgMethod, 1);
+}
+
+TEST_F(DynamicSetupsTest, SaveDeleteAndAnInterruptedWrite) {
+  int saved = 0;
+  bool failed = false;
+  for (int n = 1; n <= 4; ++n) {
+    DynamicSetupRecord r;
+    r.SetupName = "  Selection " + std::to_string(n) + " ";
+    r.SetupFiles[0] = n == 3 ? "../../etc/passwd" : "allpoint";
+    SaveDynamicSetup(r, 0, saved, 0, failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(saved, n);
+  }
+  EXPECT_EQ(Size(), 4 * 870);
+  DynamicSetupRecord r;
+  ReadDynamicSetup(3, 0, r, failed);
+  EXPECT_EQ(r.SetupName, "Selection 3");
+  EXPECT_EQ(r.SetupFiles[0], "");  // a path is never taken as a selection file
+
+  DeleteDynamicSetup(2, 0, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Size(), 3 * 870);
+  std::vector<std::pair<std::string, int>> list;
+  ListDynamicSetups(list, 0, failed);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[1].first, "Selection 3");
+  EXPECT_EQ(list[1].second, 2);
+
+  const std::string before = ReadFile(DynamicSetupFile(0));
+  SimulateCrashBeforeRename(true);
+  DeleteDynamicSetup(1, 0, failed);
+  EXPECT_TRUE(failed);
+  SaveDynamicSetup(r, 0, saved, 0, failed);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(saved, 0);
+  SimulateCrashBeforeRename(false);
+  EXPECT_EQ(ReadFile(DynamicSetupFile(0)), before);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back().rfind("Unable to save this dynamic setup.", 0), 0u);
+
+  // An angle that could not be read is not saved.
+  SaveDynamicSetup(r, 0, saved, 1, failed, false);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(std::filesystem::exists(DynamicSetupFile(1)));
 }
 
 }  // namespace
