@@ -14,6 +14,7 @@
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/dynamic_setups.h"
+#include "halcyra/dynamic/dynamic_validate.h"
 #include "halcyra/foundation/folder_table.h"
 #include "platform/file_io.h"
 #include "platform/record_io.h"
@@ -490,6 +491,74 @@ TEST_F(DynamicSetupsTest, SaveDeleteAndAnInterruptedWrite) {
   SaveDynamicSetup(r, 0, saved, 1, failed, false);
   EXPECT_TRUE(failed);
   EXPECT_FALSE(std::filesystem::exists(DynamicSetupFile(1)));
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The selection dialog's state made into a request: periods, the method check, the flag codes.
+TEST(DynamicValidateTest, PeriodsMethodsAndFlags) {
+  std::vector<std::string> messages;
+  DynamicServices services;
+  services.ShowMessage = [&](const std::string& text, const std::string& title) { messages.push_back(title + ": " + text); };
+  SetDynamicServices(services);
+  DynamicEntryView entry;
+  entry.ChartDate = "1.1.2025";
+  entry.TimezoneEntry = "0";
+  entry.Latitude = "51N30";
+  entry.Longitude = "0W07";
+  entry.Placename = " London ";
+  entry.CheckDyn[1] = entry.CheckDynEnabled[1] = true;
+  entry.CheckDyn[13] = entry.CheckDyn[17] = true;
+  const struct { const char* text; int period; bool ok; } periods[] = {
+      {"2.5", 2, true}, {"3.5", 4, true}, {"-7", -7, true}, {"0", 0, false}, {"abc", 0, false},
+      {"40000", 0, false}, {"-99999", 0, false}};
+  for (const auto& c : periods) {
+    DynamicRequestRecord r;
+    r.Period = 11;
+    entry.Period = c.text;
+    messages.clear();
+    bool failed = false;
+    ValidateDynamicRequest(entry, r, failed);
+    EXPECT_EQ(failed, !c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(r.Period, c.period) << c.text;
+      EXPECT_EQ(r.Placename, "London");
+      EXPECT_EQ(r.EventFlags[12], 3);
+    } else {
+      EXPECT_EQ(r.Period, 11) << c.text;
+      ASSERT_EQ(messages.size(), 1u) << c.text;
+      EXPECT_EQ(messages[0].rfind("Invalid Period: ", 0), 0u) << messages[0];
+      EXPECT_EQ(entry.Focus, "Period");
+    }
+  }
+  // A ticked but disabled method does not count; the record is still completed.
+  entry.Period = "1";
+  entry.CheckDynEnabled[1] = false;
+  entry.CheckDyn[10] = entry.CheckDynEnabled[10] = true;
+  entry.MultiplierTag = 2;
+  DynamicRequestRecord r;
+  bool failed = false;
+  messages.clear();
+  ValidateDynamicRequest(entry, r, failed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Cannot Generate Report: ", 0), 0u);
+  EXPECT_NE(r.EventFlags[9], 0);
+  EXPECT_EQ(r.EventFlags[0], 0);
+  EXPECT_FLOAT_EQ(r.ModAng, 2360);
+  SetDynamicServices({});
+
+  int selected = 5;
+  SelectComboByItemData({1, 4, 4, 7}, selected, 4);
+  EXPECT_EQ(selected, 1);
+  SelectComboByItemData({1, 4}, selected, 9);
+  EXPECT_EQ(selected, 1);
+  SelectComboByItemData({}, selected, 1);
+  EXPECT_EQ(selected, 1);
 }
 
 }  // namespace
