@@ -4,7 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/calc/stations.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
@@ -291,6 +296,208 @@ std::string DynamicEventTime(const DynamicReportClass& report, int event, bool s
   if (seconds) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", m.Hour, m.Minute, m.Second);
   else std::snprintf(buf, sizeof buf, "%02d:%02d", m.Hour, m.Minute);
   return buf;
+}
+
+std::string DynamicColumnHeading(int type) {
+  static const char* const headings[24] = {"P1",  "H1",   "P1 (H)", "Asp",  "P2",   "H2",   "P2 (H)", "EXL",
+                                           "Ty1", "Ty2",  "Type",   "Date", "Time", "Time", "Zone",   "Age",
+                                           "Pos1", "D/R", "Pos1",   "Pos2", "D/R",  "Pos2", "Ch1",    "Ch2"};
+  return type >= 0 && type < 24 ? headings[type] : "";
+}
+
+namespace {
+std::string GeneralNumber(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+const DynamicRunSettings* RunOf(const DynamicReportClass& report, int event) {
+  const int id = report.Event(event).TrDynRepSettingsID;
+  const auto& list = DynamicRunList();
+  if (id < 1 || id >= static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(id)];
+}
+}  // namespace
+
+std::string DynamicMethodText(const DynamicReportClass& report, int event, int which) {
+  const DynamicEvent& e = report.Event(event);
+  const DynamicRunSettings* run = RunOf(report, event);
+  DynamicRequestRecord request = run ? run->Request : DynamicRequest(0);
+  std::string prefix = std::string(request.EventFlags[15] ? "c" : "") + (request.EventFlags[14] ? "p" : "");
+  const std::string progs = "SpTpMpUp0506070809101112AHA1";
+  const std::string dirns = "SaAaVaUaPmPfPvPz";
+  const int pm = request.ProgMethod, dm = request.DirnMethod;
+  const std::string tr = prefix + "Tr";
+  const std::string pg = prefix + (pm >= 1 && pm <= 14 ? progs.substr(static_cast<std::size_t>(pm - 1) * 2, 2) : "");
+  const int code = static_cast<int>(ThousandsPart(request.ModAng));
+  const std::string mult = code > 0 ? "x" + GeneralNumber(MultiplierFromCode(code)) : "";
+  const std::string dr =
+      prefix + (dm >= 1 && dm <= 8 ? dirns.substr(static_cast<std::size_t>(dm - 1) * 2, 2) : "") + mult;
+  std::string rad;
+  const int radix_slot = report.RadixDynChart();
+  if (IsValidSlot(radix_slot)) {
+    rad = std::string(ChartTypeName(ChartTable(radix_slot).Record.ChartType)).substr(0, 2);
+    if (rad == "Pr") rad = "Pn";
+  }
+  std::string first, second;
+  switch (e.TrType) {
+    case 1: first = tr; second = rad; break;
+    case 2: first = tr; second = tr; break;
+    case 3: first = tr; second = pg; break;
+    case 4: first = tr; second = dr; break;
+    case 5: first = pg; second = rad; break;
+    case 6: first = pg; second = pg; break;
+    case 7: first = dr; second = rad; break;
+    case 8: first = tr; break;
+    case 9: first = pg; break;
+    default: break;
+  }
+  if (which == 1) return first;
+  if (which == 2) return second;
+  return second.empty() ? first : first + "-" + second;
+}
+
+std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event) {
+  std::vector<std::string> cells;
+  if (event <= 0) return cells;
+  const DynamicEvent& e = report.Event(event);
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  DynamicPointSet& set = report.PointSet();
+  const bool parallel = e.TrAspect == 25 || e.TrAspect == 26;
+  auto point_text = [](const DynamicPoint* p) {
+    if (!p) return std::string();
+    if (p->PType() == kDynChartPoint) return PointAbbreviation(p->P1());
+    if (p->PType() == kDynMidpoint) return PointAbbreviation(p->P1()) + "/" + PointAbbreviation(p->P2());
+    std::string a = p->Abbr();
+    while (!a.empty() && a.back() == ' ') a.pop_back();
+    return a;
+  };
+  auto second_point = [&]() -> std::string {
+    switch (e.TrEventSym) {
+      case 'H': return std::to_string(e.TrRaPoint - 100);
+      case 'S': {
+        static const char* const signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
+                                            "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+        const int n = e.TrRaPoint - 200;
+        return n >= 1 && n <= 12 ? signs[n - 1] : "";
+      }
+      case 'R': case 'D': case 'O': return "";
+      default:
+        try {
+          return point_text(&set.GetDynP2(e.TrType, e.TrRaPoint));
+        } catch (...) {
+          return "";
+        }
+    }
+  };
+  auto position = [&](double pos, bool show) -> std::string {
+    if (std::fabs(pos) >= 360.00001) return "";
+    char buf[32];
+    if (parallel || !show) {
+      const double v = parallel ? pos : std::fabs(pos);
+      const long minutes = std::lround(std::fabs(v) * 60.0);
+      std::snprintf(buf, sizeof buf, parallel ? "%s%02ld°%02ld'" : "%s%03ld°%02ld'", parallel ? (v < 0 ? "-" : "+") : "",
+                    minutes / 60, minutes % 60);
+      return buf;
+    }
+    return FormatZodiacPos(std::fabs(pos));
+  };
+  auto motion = [&](double pos, bool retro, bool show) -> std::string {
+    if (parallel || !show || std::fabs(pos) >= 360.00001) return "";
+    return retro ? "R" : "D";
+  };
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    const int type = layout.Cols[static_cast<std::size_t>(k)].Type;
+    std::string cell;
+    switch (type) {
+      case 0: cell = point_text(set.DynP(e.TranPoint)); break;
+      case 1: if (e.TranHouse > 0) cell = std::to_string(e.TranHouse); break;
+      case 2: if (e.TranHouse > 0) cell = point_text(set.DynP(e.TranPoint)) + " (" + std::to_string(e.TranHouse) + ")"; break;
+      case 4: cell = second_point(); break;
+      case 5: if (e.TrEventSym != 'H' && e.TrRaHouse > 0) cell = std::to_string(e.TrRaHouse); break;
+      case 6: {
+        const std::string p = second_point();
+        if (e.TrEventSym == 'H') cell = p;
+        else if (e.TrRaHouse > 0 && !p.empty()) cell = p + " (" + std::to_string(e.TrRaHouse) + ")";
+        break;
+      }
+      case 3: {
+        if (e.TrEventSym == 'O') cell = e.TrAspect == 1 ? "SEcl" : "LEcl";
+        else if (e.TrAspect < 0 || e.TrEventSym == 'R' || e.TrEventSym == 'D') cell = e.TranRetro ? "R" : "D";
+        else {
+          AspectDefinition def;
+          if (GetAspectRecord(e.TrAspect, def)) {
+            cell = def.Abbrev;
+            while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+          }
+        }
+        break;
+      }
+      case 7: cell = e.TrEventSym == 'O' ? "(X)" : std::string("(") + e.TrEventSym + ")"; break;
+      case 8: cell = DynamicMethodText(report, event, 1); break;
+      case 9: cell = DynamicMethodText(report, event, 2); break;
+      case 10: cell = DynamicMethodText(report, event, 3); break;
+      case 11: cell = DynamicEventDate(report, event); break;
+      case 12: if (e.TrTime) cell = DynamicEventTime(report, event, true); break;
+      case 13: if (e.TrTime) cell = DynamicEventTime(report, event, false); break;
+      case 14: {
+        const float zone = report.ZoneHoursAt(e.TrJulDay);
+        // East of Greenwich positive, as the zone is read: +10:30, -05:00.
+        const long minutes = std::lround(-zone * 60.0);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
+                      std::labs(minutes) % 60);
+        cell = minutes == 0 ? "UT" : buf;
+        break;
+      }
+      case 15: {
+        const int slot = report.RadixDynChart();
+        if (IsValidSlot(slot)) {
+          const auto& m = ChartTable(slot).Record.Details.Moment;
+          const double jd0 = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
+                             ChartTable(slot).Record.Details.Zone.ZoneHours / 24.0;
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%.3f", (e.TrJulDay - jd0) / 365.24219907);
+          cell = buf;
+        }
+        break;
+      }
+      case 16: cell = position(e.TranPos, e.TranShowSign); break;
+      case 17: cell = motion(e.TranPos, e.TranRetro, e.TranShowSign); break;
+      case 18: {
+        const std::string pos = position(e.TranPos, e.TranShowSign);
+        if (!pos.empty()) cell = pos + " " + motion(e.TranPos, e.TranRetro, e.TranShowSign);
+        break;
+      }
+      case 19: cell = position(e.TrRaPos, e.RadixShowSign); break;
+      case 20: cell = motion(e.TrRaPos, e.TrRaRetro, e.RadixShowSign); break;
+      case 21: {
+        const std::string pos = position(e.TrRaPos, e.RadixShowSign);
+        if (!pos.empty()) cell = pos + " " + motion(e.TrRaPos, e.TrRaRetro, e.RadixShowSign);
+        break;
+      }
+      case 22: case 23: {
+        if (const DynamicRunSettings* run = RunOf(report, event))
+          cell = type == 22 ? std::to_string(run->RadixDynChartID) + " " + run->RadixDynChartName
+                            : std::to_string(run->RadixPosChartID) + " " + run->RadixPosChartName;
+        break;
+      }
+      default: break;
+    }
+    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::string FormatDynamicEventLine(DynamicReportClass& report, int event) {
+  std::string line;
+  const std::vector<std::string> cells = DynamicEventCells(report, event);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (k) line += '\t';
+    line += cells[k];
+  }
+  return line;
 }
 
 // ---- Transit groups ----

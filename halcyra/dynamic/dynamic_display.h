@@ -35,6 +35,17 @@ std::string DynamicColumnsFile();
 std::string DynamicEventDate(const DynamicReportClass& report, int event);
 std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds);
 
+// The method text of a run's line: "Type 1" (which = 1), "Type 2" (2) or "Type1-Type2" (3), e.g.
+// "Tr-Na", "cpSax2-Na" (converse, precession-corrected double solar arc to a natal radix).
+std::string DynamicMethodText(const DynamicReportClass& report, int event, int which);
+// The cells of an event line for the program-wide layout, as text (no glyphs); a blank line (-1) and
+// event 0 give no cells.
+std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event);
+// The text output of a line: the cells separated by tab characters.
+std::string FormatDynamicEventLine(DynamicReportClass& report, int event);
+// The heading of a column type ("P1 (H)", "Asp", ...).
+std::string DynamicColumnHeading(int type);
+
 // ---- Transit groups ----
 
 struct TransitGroupTables {

@@ -563,3 +563,46 @@ TEST(DynamicValidateTest, PeriodsMethodsAndFlags) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// The method cell of a line names the run's methods: a converse, precession-corrected double solar
+// arc direction to a natal radix, a transit to the radix, a station of the transits pass.
+TEST(DynamicLineCellsTest, MethodTextsAndTabSeparatedCells) {
+  ResetChartTable();
+  ChartSlot& radix = ChartTable(1);
+  radix.Clear();
+  InitDefaultChartRecord(radix.Record);
+  radix.Record.ChartType = ChartType::kNatal;
+  radix.ChartId = 1;
+  auto& runs = DynamicRunList();
+  runs.assign(2, DynamicRunSettings{});
+  runs[1].Request.EventFlags[14] = -1;
+  runs[1].Request.EventFlags[15] = -1;
+  runs[1].Request.DirnMethod = 1;
+  runs[1].Request.ModAng = static_cast<float>(CodeFromMultiplier(2) * 1000 + 360);
+  DynamicReportClass report;
+  report.SetChartSlots(1, 1, 1, 1);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 100, false, true, 1, 4, 2460700.5, 7);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 100, false, true, 1, 4, 2460700.5, 1);
+  report.StoreTransits(1, -1, 0, "D", 10, false, true, -999, false, false, 1, 0, 2460700.5, 8);
+  EXPECT_EQ(DynamicMethodText(report, 1, 3), "cpSax2-Na");
+  EXPECT_EQ(DynamicMethodText(report, 2, 3), "cpTr-Na");
+  EXPECT_EQ(DynamicMethodText(report, 3, 3), "cpTr");
+  runs[1].Request.EventFlags[14] = runs[1].Request.EventFlags[15] = 0;
+  EXPECT_EQ(DynamicMethodText(report, 2, 3), "Tr-Na");
+
+  DynamicColumnLayout().NumCols = 3;
+  DynamicColumnLayout().Cols[1].Type = 7;   // E/X/L
+  DynamicColumnLayout().Cols[2].Type = 10;  // Type1-Type2
+  DynamicColumnLayout().Cols[3].Type = 19;  // Pos 2
+  EXPECT_EQ(FormatDynamicEventLine(report, 2), "(X)\tTr-Na\t10°Cn00'");
+  EXPECT_EQ(FormatDynamicEventLine(report, 3), "(D)\tTr\t");  // a station has no second position
+  EXPECT_EQ(FormatDynamicEventLine(report, -1), "");
+  DynamicRunList().assign(1, DynamicRunSettings{});
+  ResetChartTable();
+}
+
+}  // namespace
+}  // namespace hy

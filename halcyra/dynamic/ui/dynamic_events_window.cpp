@@ -53,6 +53,10 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
   layout->addWidget(header_);
+  headings_ = new QLabel(this);
+  headings_->setObjectName("Headings");
+  headings_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -125,7 +129,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     else if (!PrintDynamicReport(painter, 0, error)) painter.end();
     if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
   });
-  resize(760, 560);
+  resize(1040, 600);
 }
 
 bool DynamicEventsWindow::Run() {
@@ -152,6 +156,7 @@ bool DynamicEventsWindow::Run() {
     if (percent != progress_->value()) progress_->setValue(percent);
   };
   DynamicRunMode() = 0;
+  InitDynRepColumns(false, false);
   const bool ran = CalcDynamic(0, 0, 0, false);
   hooks.ShowProgress = previous;
   cancel_->setEnabled(false);
@@ -174,6 +179,7 @@ void DynamicEventsWindow::ShowLines() {
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
   header_->setPlainText(header);
+  headings_->setText(" " + DynamicColumnHeadings());
   list_->clear();
   list_->addItems(DynamicReportText(false).split('\n'));
   if (report.TranLines() == 0) list_->clear();
@@ -207,18 +213,41 @@ QString DynamicEventsWindow::ItemInfoText() {
   return out.join('\n');
 }
 
+QString DynamicLineText(DynamicReportClass& report, int event) {
+  // Each cell starts at its column: the layout's units are pixels of a 5-pixel-wide character, so that the narrow columns hold their longest cells.
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  const std::vector<std::string> cells = DynamicEventCells(report, event);
+  QString text;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const auto& col = layout.Cols[k + 1];
+    const int start = (col.Left - 4) / 5;
+    const int width = std::max(1, (layout.Cols[k + 2].Left - col.Left) / 5);
+    if (text.size() < start) text = text.leftJustified(start, ' ');
+    text += QString::fromStdString(cells[k]).left(width - 1).leftJustified(width, ' ');
+  }
+  return text.trimmed();
+}
+
+QString DynamicColumnHeadings() {
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  QString text;
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    const int start = (layout.Cols[static_cast<std::size_t>(k)].Left - 4) / 5;
+    if (text.size() < start) text = text.leftJustified(start, ' ');
+    text += QString::fromStdString(DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type)) + ' ';
+  }
+  return text.trimmed();
+}
+
 QString DynamicReportText(bool with_header) {
   DynamicReportClass& report = DynamicReport(0);
   QStringList lines;
   if (with_header) {
     QString header = QString::fromStdString(DynamicHeaderText());
     header.replace("\r\n", "\n");
-    lines << header.trimmed() << QString();
+    lines << header.trimmed() << QString() << DynamicColumnHeadings();
   }
-  for (int line = 1; line <= report.TranLines(); ++line) {
-    const int event = report.TrIndex(line);
-    lines << (event > 0 ? QString::fromStdString(DynamicEventText(report, event)) : QString());
-  }
+  for (int line = 1; line <= report.TranLines(); ++line) lines << DynamicLineText(report, report.TrIndex(line));
   return lines.join('\n');
 }
 

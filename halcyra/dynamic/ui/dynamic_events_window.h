@@ -46,11 +46,16 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;
   QComboBox* sort_ = nullptr;
+  QLabel* headings_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* info_ = nullptr;
 };
 
+class DynamicReportClass;
+// One display line as text, each cell at its column (empty for a blank line).
+QString DynamicLineText(DynamicReportClass& report, int event);
+QString DynamicColumnHeadings();
 // The report's text: the header, then one line per display line (blank lines for separators).
 QString DynamicReportText(bool with_header);
 // Prints the report on `painter`'s device page by page, `lines_per_page` lines a page (0 or less:
