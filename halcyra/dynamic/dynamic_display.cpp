@@ -668,4 +668,110 @@ void NumberTransitHits(DynamicReportClass& report, bool join) {
   }
 }
 
+// ---- Interpretations ----
+
+InterpretationServices& InterpretationHooks() {
+  static InterpretationServices hooks;
+  return hooks;
+}
+
+namespace {
+std::string RTrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  const auto b = s.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+std::string WordsName(const DynamicPoint* p) {
+  if (!p) return {};
+  if (p->PType() == kDynChartPoint) return RTrim(PointName(p->P1()));
+  if (p->PType() == kDynMidpoint) return RTrim(PointName(p->P1())) + "/" + RTrim(PointName(p->P2())) + " Midpoint";
+  return RTrim(p->FullName());
+}
+std::string Ordinal(int n) {
+  const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+}  // namespace
+
+void GetEventInterp(DynamicReportClass& report, int e, std::string& title, std::string& text, bool& no_text) {
+  if (e <= 0 || e > report.TranEvents()) return;
+  const DynamicEvent& ev = report.Event(e);
+  static const struct { int kind; const char* first; const char* second; } words[] = {
+      {7, "Transiting ", "Radix "},      {7, "Transiting ", "Transiting "}, {7, "Transiting ", "Progressed "},
+      {7, "Transiting ", "Directed "},   {8, "Progressed ", "Radix "},      {8, "Progressed ", "Progressed "},
+      {9, "Directed ", "Radix "},        {7, "Transiting ", "Transiting "}, {8, "Progressed ", "Progressed "}};
+  std::string first, second;
+  int kind = 0;
+  if (ev.TrType >= 1 && ev.TrType <= 9) {
+    first = words[ev.TrType - 1].first;
+    second = words[ev.TrType - 1].second;
+    kind = words[ev.TrType - 1].kind;
+  }
+  const InterpretationServices& hooks = InterpretationHooks();
+  const bool files = hooks.OpenInterpFile && hooks.AspectEntry && hooks.ReadInterpText;
+  if (files && kind && !hooks.OpenInterpFile(kind)) {
+    no_text = true;
+    return;
+  }
+  DynamicPointSet& set = report.PointSet();
+  const DynamicPoint* point = set.DynP(ev.TranPoint);
+  const bool single = point && point->PType() == kDynChartPoint;
+  title = first + WordsName(point);
+  text.clear();
+  no_text = true;
+  AspectDefinition def;
+  const bool has_aspect = GetAspectRecord(ev.TrAspect, def);
+  auto aspect_name = [&](int& entry) {
+    std::string name;
+    entry = files && ev.TrAspect < 27 ? hooks.AspectEntry(ev.TrAspect, name) : 0;
+    return entry > 0 ? RTrim(name) : (has_aspect ? RTrim(def.Name) : std::string());
+  };
+  switch (ev.TrEventSym) {
+    case 'E': case 'X': case 'L': case 'B': {
+      int entry = 0;
+      const std::string name = aspect_name(entry);
+      text = "There are no interpretations for events of this type.";
+      if (entry == 0) text = files ? "This aspect is not included in this set of interpretations." : "";
+      title += " " + name;
+      const DynamicPoint* p2 = nullptr;
+      try {
+        p2 = &set.GetDynP2(ev.TrType, ev.TrRaPoint);
+      } catch (...) {
+      }
+      if (p2 && p2->PType() == kDynChartPoint && entry > 0 && single)
+        hooks.ReadInterpText(19, point->P1(), entry, p2->P1(), text, no_text);
+      title += " " + second + WordsName(p2);
+      break;
+    }
+    case 'S': {
+      static const char* const signs[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+                                          "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+      const int sign = ev.TrRaPoint - 200;
+      title += std::string(" Entering ") + (sign >= 1 && sign <= 12 ? signs[sign - 1] : "");
+      if (single && files) hooks.ReadInterpText(17, point->P1(), sign, 0, text, no_text);
+      break;
+    }
+    case 'H': {
+      const int house = ev.TrRaPoint - 100;
+      title += " Entering " + Ordinal(house) + " House";
+      if (single && files) hooks.ReadInterpText(16, point->P1(), house, 0, text, no_text);
+      break;
+    }
+    case 'R': case 'D': title += " Stationary"; break;
+    case 'O': title = "Eclipse of " + title; break;
+    case 'V': {
+      int entry = 0;
+      const std::string name = aspect_name(entry);
+      std::string partner;
+      try {
+        partner = RTrim(PointName(set.GetDynP2(ev.TrType, ev.TrRaPoint).P1()));
+      } catch (...) {
+      }
+      title += " goes Void of Course after " + name + " " + partner;
+      break;
+    }
+    default: break;
+  }
+}
+
 }  // namespace hy

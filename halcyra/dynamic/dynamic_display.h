@@ -2,6 +2,7 @@
 // What the event list shows of a dynamic report: its columns (dyncols.ini), the local time of a
 // line, the transit groups with their numbered exact hits, and the details of one event.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,5 +63,22 @@ void ResetTransitGroups();
 // returns the summary lines (counts of exact hits, hits before and after the period).
 std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join_eclipses);
 void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
+
+// ---- Interpretations ----
+
+// The interpretation files' services (subsystem of the interpretation files).
+struct InterpretationServices {
+  // Opens the file of a kind (7 transits, 8 progressions, 9 directions); false when it cannot be used.
+  std::function<bool(int kind)> OpenInterpFile;
+  // The open file's entry number (0 when not listed) and 12-character name of an aspect code.
+  std::function<int(int aspect, std::string& name)> AspectEntry;
+  // A topic's text (16 house ingress, 17 sign ingress, 19 aspect); no_text when there is none.
+  std::function<void(int topic, int n1, int n2, int n3, std::string& text, bool& no_text)> ReadInterpText;
+};
+InterpretationServices& InterpretationHooks();
+
+// The title in words of an event ("Transiting Saturn Square Radix Mercury") and its interpretation
+// text. Without interpretation files the title is built from the aspect set's names and no_text is true.
+void GetEventInterp(DynamicReportClass& report, int event, std::string& title, std::string& text, bool& no_text);
 
 }  // namespace hy

@@ -352,6 +352,29 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
 
   EXPECT_EQ(DynamicEventTime(report, e1, false), "20:24");
   EXPECT_EQ(DynamicEventTime(report, e2, false), "11:50");
+
+  // A transits interpretation file (a stand-in) listing the square under its own name.
+  InterpretationServices& interp = InterpretationHooks();
+  int opened_kind = 0, topic = 0;
+  interp.OpenInterpFile = [&](int kind) { opened_kind = kind; return true; };
+  interp.AspectEntry = [](int aspect, std::string& name) {
+    name = aspect == 4 ? "Square      " : "";
+    return aspect == 4 ? 3 : 0;
+  };
+  interp.ReadInterpText = [&](int t, int p1, int entry, int p2, std::string& text, bool& no_text) {
+    topic = t * 1000000 + p1 * 10000 + entry * 100 + p2;
+    text = "A test of structures.";
+    no_text = false;
+  };
+  std::string title, text;
+  bool no_text = true;
+  GetEventInterp(report, e1, title, text, no_text);
+  EXPECT_EQ(title, "Transiting Saturn Square Radix Mercury");
+  EXPECT_EQ(opened_kind, 7);
+  EXPECT_EQ(topic, 19 * 1000000 + 9 * 10000 + 3 * 100 + 5);
+  EXPECT_EQ(text, "A test of structures.");
+  EXPECT_FALSE(no_text);
+  interp = InterpretationServices{};
   // Auto DST: the place's zone history (British Summer Time from 30 March to 26 October).
   DynamicServices services = DynamicHooks();
   services.ZoneAtDate = [](double jd, const std::string&, const std::string&, double, int, float zone) {

@@ -189,6 +189,8 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   ASSERT_GT(exact_line, 0);
   view->List()->setCurrentRow(exact_line - 1);
   EXPECT_NE(view->ItemInfoText().indexOf("Total exact hits for this transit = "), -1) << view->ItemInfoText().toStdString();
+  EXPECT_TRUE(view->ItemInfoText().startsWith("Transiting ")) << view->ItemInfoText().toStdString();
+  EXPECT_NE(view->ItemInfoText().indexOf(" Radix "), -1);
   for (int line = 1; line <= report.TranLines(); ++line)
     if (report.TrIndex(line) < 0) {
       view->List()->setCurrentRow(line - 1);

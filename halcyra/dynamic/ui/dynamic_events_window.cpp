@@ -208,6 +208,12 @@ QString DynamicEventsWindow::ItemInfoText() {
   if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return {};
   report.InitTranUsed();
   QStringList out;
+  std::string title, text;
+  bool no_text = true;
+  GetEventInterp(report, report.TrIndex(line), title, text, no_text);
+  if (!title.empty()) out << QString::fromStdString(title);
+  if (!text.empty()) out << QString::fromStdString(text);
+  out << QString();
   for (const std::string& l : EventDetailsText(report, report.TrIndex(line), true, false))
     out << QString::fromStdString(l);
   return out.join('\n');
