@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
@@ -772,6 +774,83 @@ void GetEventInterp(DynamicReportClass& report, int e, std::string& title, std::
     }
     default: break;
   }
+}
+
+// ---- The chart of an event ----
+
+std::function<void(int, const std::vector<int>&)>& EventChartPageOpener() {
+  static std::function<void(int, const std::vector<int>&)> opener;
+  return opener;
+}
+
+bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, int& page, std::string& reason) {
+  ids.clear();
+  if (e <= 0 || e > report.TranEvents()) return false;
+  const DynamicEvent& ev = report.Event(e);
+  const int t = ev.TrType;
+  if (t != 1 && t != 2 && t != 8) {
+    reason = "Charts of progressed and directed events cannot be shown yet.";
+    return false;
+  }
+  const DynamicRunSettings* run = RunOf(report, e);
+  const int radix_id = run ? run->RadixDynChartID : report.RadixDynChartID();
+  const int pos_id = run && run->RadixPosChartID ? run->RadixPosChartID : radix_id;
+  const int radix_slot = radix_id ? GetChartSlot(radix_id) : report.RadixDynChart();
+  if (!IsValidSlot(radix_slot)) {
+    reason = "The radix chart of this event is no longer available.";
+    return false;
+  }
+  const ChartRecord& radix = ChartTable(radix_slot).Record;
+  const DynamicRequestRecord& request = run ? run->Request : DynamicRequest(0);
+  double jd = ev.TrJulDay;
+  if (request.EventFlags[15]) {
+    // Converse: as far before the birth as the event lies after it.
+    const auto& m = radix.Details.Moment;
+    const double birth = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
+                         radix.Details.Zone.ZoneHours / 24.0;
+    jd = 2 * birth - jd;
+  }
+  const float zone = report.ZoneHoursAt(jd);
+  DateTimeRecord local;
+  JulianDayToLocalDateTime(jd, zone, local, false);
+  ChartRecord rec;
+  InitDefaultChartRecord(rec);
+  rec.ChartType = ChartType::kNatal;
+  rec.Method = 1;
+  rec.Details.Moment = local;
+  rec.Details.Zone.ZoneHours = zone;
+  rec.Details.Name = ("Transits " + DynamicEventDate(report, e)).substr(0, 50);
+  // The run's place: its relocated place, or the natal place when the run used that.
+  const bool natal = (request.OptDMY >> 4) != 0;
+  if (natal || request.Placename.empty()) {
+    rec.Details.Place = radix.Details.Place;
+    rec.Details.Country = radix.Details.Country;
+    rec.Details.Longitude = radix.Details.Longitude;
+    rec.Details.Latitude = radix.Details.Latitude;
+  } else {
+    rec.Details.Place = request.Placename;
+    rec.Details.Country = request.Country;
+    rec.Details.Longitude = request.Longi;
+    rec.Details.Latitude = request.Lati;
+  }
+  rec.HouseSystem = radix.HouseSystem;
+  rec.Zodiac = radix.Zodiac;
+  rec.SVP = radix.SVP;
+  rec.Coordinates = radix.Coordinates;
+  const int slot = CalcAndStoreChart(rec, "", {}, "", 0, 0, 0);
+  if (!IsValidSlot(slot)) {
+    reason = "The transit chart could not be calculated.";
+    return false;
+  }
+  const int transit_id = ChartTable(slot).ChartId;
+  if (t == 1) {
+    ids = {pos_id, transit_id};
+    page = 5;
+  } else {
+    ids = {transit_id};
+    page = 0;
+  }
+  return true;
 }
 
 }  // namespace hy

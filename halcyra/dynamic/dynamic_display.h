@@ -64,6 +64,16 @@ void ResetTransitGroups();
 std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join_eclipses);
 void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
 
+// ---- The chart of an event ----
+
+// Makes the chart(s) of an event at its moment from its run's settings (charts and place) and names
+// the page to show them on (5 "BiWheel", 0 "Current Chart" of the View menu's page table); `ids` are
+// the chart ids for the page. False, with `reason`, when nothing is made (a blank line, or an event of
+// a progressions or directions pass, whose charts are not made here yet).
+bool OpenEventChart(DynamicReportClass& report, int event, std::vector<int>& ids, int& page, std::string& reason);
+// Shows charts on a page of the View menu's table; installed by the chart windows.
+std::function<void(int page, const std::vector<int>& ids)>& EventChartPageOpener();
+
 // ---- Interpretations ----
 
 // The interpretation files' services (subsystem of the interpretation files).

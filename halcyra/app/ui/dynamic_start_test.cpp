@@ -28,6 +28,7 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -197,6 +198,21 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
       EXPECT_TRUE(view->ItemInfoText().isEmpty());
       break;
     }
+
+  // View Chart on a transit to the radix: a transit chart of the event's moment, shown with the radix.
+  std::vector<int> shown_ids;
+  int shown_page = -1;
+  EventChartPageOpener() = [&](int page, const std::vector<int>& ids) { shown_page = page; shown_ids = ids; };
+  view->List()->setCurrentRow(exact_line - 1);
+  view->ViewButton()->click();
+  EventChartPageOpener() = nullptr;
+  EXPECT_EQ(shown_page, 5);
+  ASSERT_EQ(shown_ids.size(), 2u);
+  EXPECT_EQ(shown_ids[0], ChartTable(1).ChartId);
+  const int transit_slot = GetChartSlot(shown_ids[1]);
+  ASSERT_GT(transit_slot, 0);
+  EXPECT_EQ(ChartTable(transit_slot).Record.Details.Name.rfind("Transits ", 0), 0u);
+  EXPECT_EQ(ChartTable(transit_slot).Record.Details.Place, ChartTable(1).Record.Details.Place);
 
   // Copy puts the header and every line on the clipboard.
   view->CopyButton()->click();

@@ -76,6 +76,9 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   print_->setObjectName("PrintButton");
   info_ = new QPushButton("Item &Info", this);
   info_->setObjectName("InfoButton");
+  view_ = new QPushButton("&View Chart", this);
+  view_->setObjectName("ViewButton");
+  tools->addWidget(view_);
   tools->addWidget(info_);
   tools->addWidget(copy_);
   tools->addWidget(print_);
@@ -99,6 +102,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   connect(sort_, &QComboBox::activated, this, [this](int key) { SortReport(key); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
+  connect(view_, &QPushButton::clicked, this, [this] { ViewEventChart(); });
   connect(info_, &QPushButton::clicked, this, [this] {
     const QString text = ItemInfoText();
     if (text.isEmpty()) return;
@@ -138,7 +142,7 @@ bool DynamicEventsWindow::Run() {
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
-                     static_cast<QWidget*>(info_)})
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_)})
     w->setEnabled(false);
   progress_->setValue(0);
   progress_->setVisible(true);
@@ -165,6 +169,7 @@ bool DynamicEventsWindow::Run() {
   sort_->setEnabled(true);
   copy_->setEnabled(true);
   info_->setEnabled(true);
+  view_->setEnabled(true);
   print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
   if (ran) {
     const int key = DynamicRequest(0).SortIndex;
@@ -195,6 +200,21 @@ void DynamicEventsWindow::SortReport(int key) {
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();
   ShowLines();
+}
+
+void DynamicEventsWindow::ViewEventChart() {
+  const int line = list_->currentRow() + 1;
+  DynamicReportClass& report = DynamicReport(0);
+  if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return;
+  std::vector<int> ids;
+  int page = 0;
+  std::string reason;
+  if (!OpenEventChart(report, report.TrIndex(line), ids, page, reason)) {
+    if (!reason.empty()) ShowMessage(reason, 64, "View Chart");
+    return;
+  }
+  if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
+  status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
 }
 
 void DynamicEventsWindow::CopyReport() {

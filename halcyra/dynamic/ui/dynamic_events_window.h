@@ -28,6 +28,9 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* CopyButton() const { return copy_; }
   QPushButton* PrintButton() const { return print_; }
   QPushButton* InfoButton() const { return info_; }
+  QPushButton* ViewButton() const { return view_; }
+  // View Chart: the charts of the selected line's event on their page.
+  void ViewEventChart();
   // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
   // the request's sort index.
   void SortReport(int key);
@@ -50,6 +53,7 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* copy_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* info_ = nullptr;
+  QPushButton* view_ = nullptr;
 };
 
 class DynamicReportClass;
