@@ -192,6 +192,17 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   EXPECT_NE(view->ItemInfoText().indexOf("Total exact hits for this transit = "), -1) << view->ItemInfoText().toStdString();
   EXPECT_TRUE(view->ItemInfoText().startsWith("Transiting ")) << view->ItemInfoText().toStdString();
   EXPECT_NE(view->ItemInfoText().indexOf(" Radix "), -1);
+  // The Item Info window itself: the title, the counts and the group's lines.
+  bool info_shown = false;
+  QTimer::singleShot(50, [&info_shown] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    info_shown = box->objectName() == "DynInfo";
+    if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) box->grab().save(QString(dir) + "/dynamic_item_info.png");
+    box->accept();
+  });
+  view->InfoButton()->click();
+  EXPECT_TRUE(info_shown);
   for (int line = 1; line <= report.TranLines(); ++line)
     if (report.TrIndex(line) < 0) {
       view->List()->setCurrentRow(line - 1);
