@@ -10,7 +10,9 @@
 #include "halcyra/app/instance_handover.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/reports/ui/reports_install.h"
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
   hy::InstallPageDrawing();
   hy::InstallChartWindows();
   hy::InstallReports();
+  // The dynamic report's View Chart shows the event's charts in the chart view.
+  hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
+    hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
+  };
   hy::InstanceHandover handover;
   handover.Listen();
 

@@ -18,6 +18,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/degree_math.h"
@@ -299,6 +300,95 @@ TEST_F(DynamicEventsTest, CancelKeepsTheLinesFoundAndNotesTheStop) {
   EXPECT_GT(DynamicReport(0).TranEvents(), 0);
   EXPECT_LT(CountSymbol('X'), 1396);
   EXPECT_NE(DynamicHeaderText().find("Report was stopped at "), std::string::npos);
+}
+
+// The report of 2025 as the event list shows it: sorted by date with a blank line between months,
+// Saturn square radix Mercury's hits numbered in date order out of the transit's three, times at the
+// fixed zone or following the place's daylight saving.
+TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  report.Sort(0, 1, 2);
+  int separators = 0;
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    if (report.TrIndex(line) > 0) continue;
+    ++separators;
+    ASSERT_GT(line, 1);
+    ASSERT_LT(line, report.TranLines());
+    const int before = report.EventDatePart(3, report.TrIndex(line - 1));
+    const int after = report.EventDatePart(3, report.TrIndex(line + 1));
+    EXPECT_NE(before, after) << "line " << line;
+  }
+  EXPECT_EQ(separators, 11);
+  EXPECT_EQ(report.TranLines(), 1396 + 11);
+  for (int line = 2; line <= report.TranLines(); ++line)
+    if (report.TrIndex(line) > 0 && report.TrIndex(line - 1) > 0)
+      EXPECT_EQ(report.EventDatePart(3, report.TrIndex(line - 1)), report.EventDatePart(3, report.TrIndex(line)));
+
+  const DynamicEvent* first = Find(9, 5, 'X', 4, Jd(2025, 7, 5, 20, 24, 29));
+  const DynamicEvent* second = Find(9, 5, 'X', 4, Jd(2025, 7, 20, 11, 50, 19));
+  ASSERT_TRUE(first && second);
+  const int e1 = static_cast<int>(first - &report.Event(1)) + 1;
+  const int e2 = static_cast<int>(second - &report.Event(1)) + 1;
+  // Sorted by position the retrograde hit may come first: the ordinals still follow time.
+  report.Sort(7, 1, 2);
+  NumberTransitHits(report, true);
+  EXPECT_EQ(report.Event(e1).TrHitNo, 13);
+  EXPECT_EQ(report.Event(e2).TrHitNo, 23);
+  EXPECT_GT(TransitGroups().TransitGroupCount, 100);
+
+  report.Sort(0, 1, 2);
+  report.InitTranUsed();
+  const std::vector<std::string> info = EventDetailsText(report, e2, true, false);
+  auto has = [&](const std::string& text) {
+    for (const auto& l : info)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("Total exact hits for this transit = 3"));
+  EXPECT_TRUE(has("1 exact hit(s) occur(s) after"));
+  EXPECT_FALSE(has("occurred prior to"));
+  EXPECT_TRUE(has("2026-03-02 09:10:4")) << (info.empty() ? "" : info.back());
+
+  EXPECT_EQ(DynamicEventTime(report, e1, false), "20:24");
+  EXPECT_EQ(DynamicEventTime(report, e2, false), "11:50");
+
+  // A transits interpretation file (a stand-in) listing the square under its own name.
+  InterpretationServices& interp = InterpretationHooks();
+  int opened_kind = 0, topic = 0;
+  interp.OpenInterpFile = [&](int kind) { opened_kind = kind; return true; };
+  interp.AspectEntry = [](int aspect, std::string& name) {
+    name = aspect == 4 ? "Square      " : "";
+    return aspect == 4 ? 3 : 0;
+  };
+  interp.ReadInterpText = [&](int t, int p1, int entry, int p2, std::string& text, bool& no_text) {
+    topic = t * 1000000 + p1 * 10000 + entry * 100 + p2;
+    text = "A test of structures.";
+    no_text = false;
+  };
+  std::string title, text;
+  bool no_text = true;
+  GetEventInterp(report, e1, title, text, no_text);
+  EXPECT_EQ(title, "Transiting Saturn Square Radix Mercury");
+  EXPECT_EQ(opened_kind, 7);
+  EXPECT_EQ(topic, 19 * 1000000 + 9 * 10000 + 3 * 100 + 5);
+  EXPECT_EQ(text, "A test of structures.");
+  EXPECT_FALSE(no_text);
+  interp = InterpretationServices{};
+  // Auto DST: the place's zone history (British Summer Time from 30 March to 26 October).
+  DynamicServices services = DynamicHooks();
+  services.ZoneAtDate = [](double jd, const std::string&, const std::string&, double, int, float zone) {
+    return jd > 2460764.54 && jd < 2460974.54 ? zone - 1.0f : zone;
+  };
+  SetDynamicServices(services);
+  DynamicRequest(0).EntryOptions = 4;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_TRUE(DynamicReport(0).AutoDst());
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "21:24");
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), "12:50");
+  DynamicRequest(0).EntryOptions = 0;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "20:24");
 }
 
 }  // namespace

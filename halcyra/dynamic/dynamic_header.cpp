@@ -88,7 +88,7 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
 std::string DynamicEventText(DynamicReportClass& report, int event) {
   const DynamicEvent& e = report.Event(event);
   DateTimeRecord moment;
-  JulianDayToLocalDateTime(e.TrJulDay, static_cast<float>(report.JulDayTrOffSet() * 24.0), moment, false);
+  JulianDayToLocalDateTime(e.TrJulDay, report.ZoneHoursAt(e.TrJulDay), moment, false);
   DynamicPointSet& set = report.PointSet();
   const DynamicPoint* p = set.DynP(e.TranPoint);
   std::string first = p ? p->Abbr() : "?";

@@ -10,8 +10,15 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/dynamic_setups.h"
+#include "halcyra/dynamic/dynamic_validate.h"
+#include "halcyra/foundation/folder_table.h"
+#include "platform/file_io.h"
+#include "platform/record_io.h"
+#include <filesystem>
 #include "halcyra/subsidiary/subsidiary.h"
 #include "tests/test_support.h"
 
@@ -313,6 +320,288 @@ TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
   FindEclipseEvents(step_, 100.0, 101.0, 6, 1000.0, 365.24219907, 1.0, 1.0 / 365.24219907);
   ASSERT_EQ(report_.TranEvents(), 1);
   EXPECT_NEAR(report_.Event(1).TrJulDay, 1000.0 + 0.75 * 365.24219907, 1e-6);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The event list's columns: the defaults, a stored layout, and stored layouts the table cannot hold.
+class DynamicColumnsTest : public test::TempHomeTest {};
+
+TEST_F(DynamicColumnsTest, DefaultsStoredLayoutsAndLayoutsThatDoNotFit) {
+  const std::string file = home() + "dyncols.ini";
+  InitDynRepColumns(false, false, file);
+  const int expected[] = {4, 52, 82, 130, 163, 213, 293, 373, 413, 463, 533, 603};
+  ASSERT_EQ(DynamicColumnLayout().NumCols, 11);
+  for (int c = 1; c <= 12; ++c) EXPECT_EQ(DynamicColumnLayout().Cols[static_cast<std::size_t>(c)].Left, expected[c - 1]);
+  InitDynRepColumns(true, true, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 13);
+  EXPECT_EQ(DynamicColumnLayout().Cols[13].Type, 23);
+
+  auto write = [&](int count, int last_type) {
+    std::ofstream out(file, std::ios::trunc);
+    out << "[Columns ]\n";
+    for (int c = 1; c <= count; ++c)
+      out << "ColWidth" << c << "=" << 10 * c << "\nColTypes" << c << "=" << (c == count ? last_type : 2) << "\n";
+  };
+  write(5, 14);
+  InitDynRepColumns(false, false, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 5);
+  EXPECT_EQ(DynamicColumnLayout().Cols[5].Left, 50);
+  EXPECT_EQ(DynamicColumnLayout().Cols[6].Left, 90);  // type 14 is 40 wide
+  const struct { int count, last_type; } unusable[] = {{25, 2}, {30, 2}, {5, 24}, {5, -1}};
+  for (const auto& u : unusable) {
+    write(u.count, u.last_type);
+    InitDynRepColumns(false, false, file);
+    EXPECT_EQ(DynamicColumnLayout().NumCols, 11) << u.count << " " << u.last_type;
+    EXPECT_EQ(DynamicColumnLayout().Cols[12].Left, 603);
+  }
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Saved selections: the older layouts upgraded, records saved, read, deleted, and a write that
+// does not finish leaving the old file whole.
+class DynamicSetupsTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    SetFolderPath(kFolderSettings, home());
+    DynamicServices services;
+    services.ShowMessage = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
+    SetDynamicServices(services);
+  }
+  void TearDown() override {
+    SimulateCrashBeforeRename(false);
+    SetDynamicServices({});
+    TempHomeTest::TearDown();
+  }
+  std::int64_t Size() { return static_cast<std::int64_t>(std::filesystem::file_size(DynamicSetupFile(0))); }
+  std::vector<std::string> messages_;
+};
+
+TEST_F(DynamicSetupsTest, OlderLayoutsAreUpgraded) {
+  // Two version-1 records.
+  std::string v1;
+  for (int n = 1; n <= 2; ++n) {
+    RecordWriter w;
+    w.I16(1);
+    w.FixedText("Setup " + std::to_string(n), 40);
+    w.FixedText("1.1.2025", 14);
+    w.I16(static_cast<std::int16_t>(n));
+    w.I16(3);
+    w.Bool16(false);
+    for (int f = 0; f < 16; ++f) w.I16(f == 0 ? -1 : 0);
+    w.Single(2360);
+    for (int f = 0; f < 8; ++f) w.FixedText(f == 0 ? "allpoint" : "", 8);
+    w.I16(4);
+    w.I16(2);
+    w.FixedText("", 128);
+    v1 += w.Take();
+  }
+  ASSERT_EQ(v1.size(), 588u);
+  WriteFile("dynsetup.fil", v1);
+  std::vector<std::pair<std::string, int>> list;
+  bool failed = true;
+  ListDynamicSetups(list, 0, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Size(), 1740);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].first, "Setup 2");
+  DynamicSetupRecord r;
+  ReadDynamicSetup(2, 0, r, failed);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(r.PeriodValue, 2);
+  EXPECT_EQ(r.SetupFiles[0], "allpoint");
+  EXPECT_EQ(r.SetupProgMethod, 4);
+  EXPECT_FLOAT_EQ(r.SetupModAng, 2360);
+
+  // One unversioned record: through version 1 to version 2; its method codes (spaces) read as 1.
+  std::string v0;
+  {
+    RecordWriter w;
+    w.FixedText("Old", 40);
+    w.FixedText("", 14);
+    w.I16(6);
+    w.I16(2);
+    w.Bool16(true);
+    for (int f = 0; f < 16; ++f) w.I16(0);
+    w.Single(360);
+    for (int f = 0; f < 5; ++f) w.FixedText(f == 1 ? "radix" : "", 8);
+    v0 = w.Take();
+  }
+  ASSERT_EQ(v0.size(), 136u);
+  WriteFile("dynsetup.fil", v0);
+  ListDynamicSetups(list, 0, failed);
+  EXPECT_EQ(Size(), 870);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].first, "Old");
+  ReadDynamicSetup(1, 0, r, failed);
+  EXPECT_EQ(r.SetupFiles[1], "radix");
+  EXPECT_TRUE(r.Relocated);
+  EXPECT_EQ(r.SetupProgMethod, 1);
+}
+
+TEST_F(DynamicSetupsTest, SaveDeleteAndAnInterruptedWrite) {
+  int saved = 0;
+  bool failed = false;
+  for (int n = 1; n <= 4; ++n) {
+    DynamicSetupRecord r;
+    r.SetupName = "  Selection " + std::to_string(n) + " ";
+    r.SetupFiles[0] = n == 3 ? "../../etc/passwd" : "allpoint";
+    SaveDynamicSetup(r, 0, saved, 0, failed);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(saved, n);
+  }
+  EXPECT_EQ(Size(), 4 * 870);
+  DynamicSetupRecord r;
+  ReadDynamicSetup(3, 0, r, failed);
+  EXPECT_EQ(r.SetupName, "Selection 3");
+  EXPECT_EQ(r.SetupFiles[0], "");  // a path is never taken as a selection file
+
+  DeleteDynamicSetup(2, 0, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(Size(), 3 * 870);
+  std::vector<std::pair<std::string, int>> list;
+  ListDynamicSetups(list, 0, failed);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[1].first, "Selection 3");
+  EXPECT_EQ(list[1].second, 2);
+
+  const std::string before = ReadFile(DynamicSetupFile(0));
+  SimulateCrashBeforeRename(true);
+  DeleteDynamicSetup(1, 0, failed);
+  EXPECT_TRUE(failed);
+  SaveDynamicSetup(r, 0, saved, 0, failed);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(saved, 0);
+  SimulateCrashBeforeRename(false);
+  EXPECT_EQ(ReadFile(DynamicSetupFile(0)), before);
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back().rfind("Unable to save this dynamic setup.", 0), 0u);
+
+  // An angle that could not be read is not saved.
+  SaveDynamicSetup(r, 0, saved, 1, failed, false);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(std::filesystem::exists(DynamicSetupFile(1)));
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The selection dialog's state made into a request: periods, the method check, the flag codes.
+TEST(DynamicValidateTest, PeriodsMethodsAndFlags) {
+  std::vector<std::string> messages;
+  DynamicServices services;
+  services.ShowMessage = [&](const std::string& text, const std::string& title) { messages.push_back(title + ": " + text); };
+  SetDynamicServices(services);
+  DynamicEntryView entry;
+  entry.ChartDate = "1.1.2025";
+  entry.TimezoneEntry = "0";
+  entry.Latitude = "51N30";
+  entry.Longitude = "0W07";
+  entry.Placename = " London ";
+  entry.CheckDyn[1] = entry.CheckDynEnabled[1] = true;
+  entry.CheckDyn[13] = entry.CheckDyn[17] = true;
+  const struct { const char* text; int period; bool ok; } periods[] = {
+      {"2.5", 2, true}, {"3.5", 4, true}, {"-7", -7, true}, {"0", 0, false}, {"abc", 0, false},
+      {"40000", 0, false}, {"-99999", 0, false}};
+  for (const auto& c : periods) {
+    DynamicRequestRecord r;
+    r.Period = 11;
+    entry.Period = c.text;
+    messages.clear();
+    bool failed = false;
+    ValidateDynamicRequest(entry, r, failed);
+    EXPECT_EQ(failed, !c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(r.Period, c.period) << c.text;
+      EXPECT_EQ(r.Placename, "London");
+      EXPECT_EQ(r.EventFlags[12], 3);
+    } else {
+      EXPECT_EQ(r.Period, 11) << c.text;
+      ASSERT_EQ(messages.size(), 1u) << c.text;
+      EXPECT_EQ(messages[0].rfind("Invalid Period: ", 0), 0u) << messages[0];
+      EXPECT_EQ(entry.Focus, "Period");
+    }
+  }
+  // A ticked but disabled method does not count; the record is still completed.
+  entry.Period = "1";
+  entry.CheckDynEnabled[1] = false;
+  entry.CheckDyn[10] = entry.CheckDynEnabled[10] = true;
+  entry.MultiplierTag = 2;
+  DynamicRequestRecord r;
+  bool failed = false;
+  messages.clear();
+  ValidateDynamicRequest(entry, r, failed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Cannot Generate Report: ", 0), 0u);
+  EXPECT_NE(r.EventFlags[9], 0);
+  EXPECT_EQ(r.EventFlags[0], 0);
+  EXPECT_FLOAT_EQ(r.ModAng, 2360);
+  SetDynamicServices({});
+
+  int selected = 5;
+  SelectComboByItemData({1, 4, 4, 7}, selected, 4);
+  EXPECT_EQ(selected, 1);
+  SelectComboByItemData({1, 4}, selected, 9);
+  EXPECT_EQ(selected, 1);
+  SelectComboByItemData({}, selected, 1);
+  EXPECT_EQ(selected, 1);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The method cell of a line names the run's methods: a converse, precession-corrected double solar
+// arc direction to a natal radix, a transit to the radix, a station of the transits pass.
+TEST(DynamicLineCellsTest, MethodTextsAndTabSeparatedCells) {
+  ResetChartTable();
+  ChartSlot& radix = ChartTable(1);
+  radix.Clear();
+  InitDefaultChartRecord(radix.Record);
+  radix.Record.ChartType = ChartType::kNatal;
+  radix.ChartId = 1;
+  auto& runs = DynamicRunList();
+  runs.assign(2, DynamicRunSettings{});
+  runs[1].Request.EventFlags[14] = -1;
+  runs[1].Request.EventFlags[15] = -1;
+  runs[1].Request.DirnMethod = 1;
+  runs[1].Request.ModAng = static_cast<float>(CodeFromMultiplier(2) * 1000 + 360);
+  DynamicReportClass report;
+  report.SetChartSlots(1, 1, 1, 1);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 100, false, true, 1, 4, 2460700.5, 7);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 100, false, true, 1, 4, 2460700.5, 1);
+  report.StoreTransits(1, -1, 0, "D", 10, false, true, -999, false, false, 1, 0, 2460700.5, 8);
+  EXPECT_EQ(DynamicMethodText(report, 1, 3), "cpSax2-Na");
+  EXPECT_EQ(DynamicMethodText(report, 2, 3), "cpTr-Na");
+  EXPECT_EQ(DynamicMethodText(report, 3, 3), "cpTr");
+  runs[1].Request.EventFlags[14] = runs[1].Request.EventFlags[15] = 0;
+  EXPECT_EQ(DynamicMethodText(report, 2, 3), "Tr-Na");
+
+  DynamicColumnLayout().NumCols = 3;
+  DynamicColumnLayout().Cols[1].Type = 7;   // E/X/L
+  DynamicColumnLayout().Cols[2].Type = 10;  // Type1-Type2
+  DynamicColumnLayout().Cols[3].Type = 19;  // Pos 2
+  EXPECT_EQ(FormatDynamicEventLine(report, 2), "(X)\tTr-Na\t10°Cn00'");
+  EXPECT_EQ(FormatDynamicEventLine(report, 3), "(D)\tTr\t");  // a station has no second position
+  EXPECT_EQ(FormatDynamicEventLine(report, -1), "");
+  DynamicRunList().assign(1, DynamicRunSettings{});
+  ResetChartTable();
 }
 
 }  // namespace

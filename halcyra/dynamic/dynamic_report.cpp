@@ -299,6 +299,7 @@ void DynamicReportClass::SetPeriod(double jd_start_local, double jd_end_local, i
 
 void DynamicReportClass::ApplyTimeZone(double offset_days) {
   offset_ = offset_days;
+  if (!auto_dst_) zone_hours_ = static_cast<float>(offset_days * 24.0);
   jd_start_ += offset_days;
   jd_end_ += offset_days;
 }
@@ -306,6 +307,7 @@ void DynamicReportClass::ApplyTimeZone(double offset_days) {
 void DynamicReportClass::Clear() {
   events_.clear();
   lines_.clear();
+  used_.clear();
   if (points_) points_->Clear();
 }
 

@@ -171,13 +171,38 @@ class DynamicReportClass {
   void DeleteLine(int line);
   // Display order by time (blank lines are not made).
   void SortByTime();
+  // The zone of the report's place: with Auto DST the zone in force at each moment (the ZoneAtDate
+  // service), otherwise the fixed zone of the request, whatever the atlas's history says.
+  void SetZoneContext(bool auto_dst, const std::string& place, const std::string& country, double longitude,
+                      int last_year, float zone_hours);
+  float ZoneHoursAt(double jd) const;
+  bool AutoDst() const { return auto_dst_; }
+  // Display order by one of the nine keys of the sort box (0 date ... 8 position 2), with blank
+  // separator lines (display line event -1) between groups; period and unit choose the date part.
+  void Sort(int key, int period, int unit);
+  void InsertBlankLines(int key, const std::vector<int>& sorted, int period, int unit);
+  // Marks the events a date range [from, to), a symbol list, a type or an aspect hides.
+  void FilterDynamicRep(double from, double to, const std::string& symbols, int type, int aspect,
+                        bool clear_first);
+  // 1 hour, 2 day, 3 month, 4 year, 5 decade of the event's local date.
+  int EventDatePart(int part, int event) const;
+  bool TranUsed(int event) const;
+  void SetTranUsed(int event, bool value);
+  void InitTranUsed() { used_.assign(events_.size(), false); }
+  void SetTrHitNo(int event, int value) { events_.at(static_cast<std::size_t>(event - 1)).TrHitNo = value; }
   // Called for each stored event when the screen shows the run (DynamicRunMode 0 or 1).
   std::function<void(DynamicReportClass&, int)> OnEventStored;
 
  private:
   void ComputeEventWeight(DynamicEvent& e);
   std::vector<DynamicEvent> events_;
-  std::vector<int> lines_;
+  std::vector<int> lines_;  // 32-bit: separators may take the lines past 32767
+  std::vector<bool> used_;
+  bool auto_dst_ = false;
+  std::string zone_place_, zone_country_;
+  double zone_longitude_ = 0;
+  int zone_last_year_ = 0;
+  float zone_hours_ = 0;
   int radix_id_ = 0, radix_slot_ = 0, pos_id_ = 0, pos_slot_ = 0, rad_type_ = 0;
   double jd_start_ = 0, jd_end_ = 0, offset_ = 0;
   std::string start_text_, end_text_;

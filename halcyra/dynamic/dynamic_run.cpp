@@ -191,6 +191,8 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
     zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_name, country, place_lon,
                                            report.endyear() + 1, zone_hours);
   }
+  report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1,
+                        view.UseNatal() ? radix.Record.Details.Zone.ZoneHours : view.TimeZone());
   data.SetLocation(place_lat, place_lon);
 
   if (DynamicRunMode() == 0 && DynamicHooks().RecordTaskStep)

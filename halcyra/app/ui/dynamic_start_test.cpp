@@ -6,12 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -23,9 +28,11 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -96,8 +103,13 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   EXPECT_TRUE(ingress);
   EXPECT_TRUE(station);
   EXPECT_TRUE(eclipse);
-  for (int line = 2; line <= report.TranLines(); ++line)
-    ASSERT_LE(report.Event(report.TrIndex(line - 1)).TrJulDay, report.Event(report.TrIndex(line)).TrJulDay);
+  int previous = 0;
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    const int event = report.TrIndex(line);
+    if (event <= 0) continue;  // a blank line between months
+    if (previous) ASSERT_LE(report.Event(previous).TrJulDay, report.Event(event).TrJulDay);
+    previous = event;
+  }
   const int full = report.TranEvents();
   if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) view->grab().save(QString(dir) + "/dynamic_events.png");
 
@@ -108,6 +120,123 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   EXPECT_LT(report.TranEvents(), full);
   EXPECT_NE(view->Status()->text().indexOf("stopped"), -1);
   EXPECT_NE(view->Header()->toPlainText().indexOf("Report was stopped at"), -1);
+}
+
+// The report read, sorted, explained, copied and printed: a chart cast through Chart > New, the
+// transits report from the Dynamic menu, then the sort box, Item Info, Copy and printing.
+TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Sorted Client");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("DynTransits")->trigger();
+  DynamicEventsWindow* view = DynamicEventsWindowInstance();
+  ASSERT_NE(view, nullptr);
+  DynamicReportClass& report = DynamicReport(0);
+  ASSERT_GT(report.TranEvents(), 100);
+
+  // Sorted by date (the default): a year's report has a blank line at each change of month.
+  EXPECT_EQ(view->SortBox()->currentText(), "Date/Time");
+  EXPECT_TRUE(view->SortBox()->isEnabled());
+  EXPECT_TRUE(view->CopyButton()->isEnabled());
+  int blanks = 0;
+  for (int i = 0; i < view->List()->count(); ++i) blanks += view->List()->item(i)->text().isEmpty();
+  EXPECT_GE(blanks, 11);
+  EXPECT_EQ(view->List()->count(), report.TranLines());
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) view->grab().save(QString(dir) + "/dynamic_sorted_date.png");
+
+  // The user picks "Point 1": the lines group by transiting point, separated where it changes.
+  const int point1 = view->SortBox()->findText("Point 1");
+  view->SortBox()->setCurrentIndex(point1);
+  emit view->SortBox()->activated(point1);
+  EXPECT_EQ(DynamicRequest(0).SortIndex, 2);
+  int last_point = 0, groups = 0;
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    const int e = report.TrIndex(line);
+    if (e <= 0) {
+      ASSERT_NE(report.Event(report.TrIndex(line - 1)).TranPoint, report.Event(report.TrIndex(line + 1)).TranPoint);
+      continue;
+    }
+    if (report.Event(e).TranPoint != last_point) ++groups;
+    last_point = report.Event(e).TranPoint;
+  }
+  EXPECT_EQ(groups, blanks = [&] { int n = 0; for (int l = 1; l <= report.TranLines(); ++l) n += report.TrIndex(l) < 0; return n; }() + 1);
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) view->grab().save(QString(dir) + "/dynamic_sorted_point.png");
+
+  // Item Info on an exact hit of a slow planet, and nothing on a blank line.
+  int exact_line = 0;
+  for (int line = 1; line <= report.TranLines() && !exact_line; ++line) {
+    const int e = report.TrIndex(line);
+    if (e > 0 && report.Event(e).TrEventSym == 'X' && report.PointSet().DynP(report.Event(e).TranPoint)->P1() >= 8)
+      exact_line = line;
+  }
+  ASSERT_GT(exact_line, 0);
+  view->List()->setCurrentRow(exact_line - 1);
+  EXPECT_NE(view->ItemInfoText().indexOf("Total exact hits for this transit = "), -1) << view->ItemInfoText().toStdString();
+  EXPECT_TRUE(view->ItemInfoText().startsWith("Transiting ")) << view->ItemInfoText().toStdString();
+  EXPECT_NE(view->ItemInfoText().indexOf(" Radix "), -1);
+  // The Item Info window itself: the title, the counts and the group's lines.
+  bool info_shown = false;
+  QTimer::singleShot(50, [&info_shown] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    info_shown = box->objectName() == "DynInfo";
+    if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) box->grab().save(QString(dir) + "/dynamic_item_info.png");
+    box->accept();
+  });
+  view->InfoButton()->click();
+  EXPECT_TRUE(info_shown);
+  for (int line = 1; line <= report.TranLines(); ++line)
+    if (report.TrIndex(line) < 0) {
+      view->List()->setCurrentRow(line - 1);
+      EXPECT_TRUE(view->ItemInfoText().isEmpty());
+      break;
+    }
+
+  // View Chart on a transit to the radix: a transit chart of the event's moment, shown with the radix.
+  std::vector<int> shown_ids;
+  int shown_page = -1;
+  EventChartPageOpener() = [&](int page, const std::vector<int>& ids) { shown_page = page; shown_ids = ids; };
+  view->List()->setCurrentRow(exact_line - 1);
+  view->ViewButton()->click();
+  EventChartPageOpener() = nullptr;
+  EXPECT_EQ(shown_page, 5);
+  ASSERT_EQ(shown_ids.size(), 2u);
+  EXPECT_EQ(shown_ids[0], ChartTable(1).ChartId);
+  const int transit_slot = GetChartSlot(shown_ids[1]);
+  ASSERT_GT(transit_slot, 0);
+  EXPECT_EQ(ChartTable(transit_slot).Record.Details.Name.rfind("Transits ", 0), 0u);
+  EXPECT_EQ(ChartTable(transit_slot).Record.Details.Place, ChartTable(1).Record.Details.Place);
+
+  // Copy puts the header and every line on the clipboard.
+  view->CopyButton()->click();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_NE(copied.indexOf("Sorted Client"), -1);
+  EXPECT_NE(copied.indexOf(view->List()->item(0)->text()), -1);
+  EXPECT_GE(copied.count('\n'), report.TranLines());
+
+  // Printing: every line on numbered pages of a paged device; a device that is not open is an error.
+  const QString pdf = QString::fromStdString(home()) + "report.pdf";
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    std::string error;
+    EXPECT_TRUE(PrintDynamicReport(painter, 60, error)) << error;
+  }
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+  QPainter idle;
+  std::string error;
+  EXPECT_FALSE(PrintDynamicReport(idle, 0, error));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QDate>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,6 +23,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/message_box.h"
@@ -44,11 +53,36 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
   layout->addWidget(header_);
+  headings_ = new QLabel(this);
+  headings_->setObjectName("Headings");
+  headings_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   list_->setUniformItemSizes(true);
   layout->addWidget(list_, 1);
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(new QLabel("Sort by:", this));
+  sort_ = new QComboBox(this);
+  sort_->setObjectName("ComboSort");
+  sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
+                   "Position 1", "Position 2"});
+  tools->addWidget(sort_);
+  tools->addStretch(1);
+  copy_ = new QPushButton("Co&py...", this);
+  copy_->setObjectName("CopyButton");
+  print_ = new QPushButton("&Print...", this);
+  print_->setObjectName("PrintButton");
+  info_ = new QPushButton("Item &Info", this);
+  info_->setObjectName("InfoButton");
+  view_ = new QPushButton("&View Chart", this);
+  view_->setObjectName("ViewButton");
+  tools->addWidget(view_);
+  tools->addWidget(info_);
+  tools->addWidget(copy_);
+  tools->addWidget(print_);
+  layout->addLayout(tools);
   auto* row = new QHBoxLayout;
   status_ = new QLabel(this);
   status_->setObjectName("CalcDate");
@@ -66,7 +100,40 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   layout->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
-  resize(760, 560);
+  connect(sort_, &QComboBox::activated, this, [this](int key) { SortReport(key); });
+  connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
+  connect(view_, &QPushButton::clicked, this, [this] { ViewEventChart(); });
+  connect(info_, &QPushButton::clicked, this, [this] {
+    const QString text = ItemInfoText();
+    if (text.isEmpty()) return;
+    QDialog box(this);
+    box.setWindowTitle("Item Info");
+    box.setObjectName("DynInfo");
+    auto* v = new QVBoxLayout(&box);
+    auto* edit = new QPlainTextEdit(text, &box);
+    edit->setObjectName("ReportBox");
+    edit->setReadOnly(true);
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    v->addWidget(edit);
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    v->addWidget(ok);
+    box.resize(640, 300);
+    box.exec();
+  });
+  connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
+  connect(print_, &QPushButton::clicked, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Dynamic Report");
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPainter painter;
+    std::string error;
+    if (!painter.begin(&printer)) error = "The printer could not be opened.";
+    else if (!PrintDynamicReport(painter, 0, error)) painter.end();
+    if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
+  });
+  resize(1040, 600);
 }
 
 bool DynamicEventsWindow::Run() {
@@ -74,6 +141,9 @@ bool DynamicEventsWindow::Run() {
   header_->clear();
   cancel_->setEnabled(true);
   close_->setEnabled(false);
+  for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_)})
+    w->setEnabled(false);
   progress_->setValue(0);
   progress_->setVisible(true);
   DynamicServices& hooks = DynamicHooks();
@@ -90,12 +160,22 @@ bool DynamicEventsWindow::Run() {
     if (percent != progress_->value()) progress_->setValue(percent);
   };
   DynamicRunMode() = 0;
+  InitDynRepColumns(false, false);
   const bool ran = CalcDynamic(0, 0, 0, false);
   hooks.ShowProgress = previous;
   cancel_->setEnabled(false);
   close_->setEnabled(true);
   progress_->setVisible(false);
-  if (ran) ShowLines();
+  sort_->setEnabled(true);
+  copy_->setEnabled(true);
+  info_->setEnabled(true);
+  view_->setEnabled(true);
+  print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
+  if (ran) {
+    const int key = DynamicRequest(0).SortIndex;
+    sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
+    SortReport(sort_->currentIndex());
+  }
   return ran;
 }
 
@@ -104,17 +184,131 @@ void DynamicEventsWindow::ShowLines() {
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
   header_->setPlainText(header);
+  headings_->setText(" " + DynamicColumnHeadings());
   list_->clear();
-  QStringList lines;
-  lines.reserve(report.TranLines());
-  for (int line = 1; line <= report.TranLines(); ++line) {
-    const int event = report.TrIndex(line);
-    if (event > 0) lines << QString::fromStdString(DynamicEventText(report, event));
-  }
-  list_->addItems(lines);
+  list_->addItems(DynamicReportText(false).split('\n'));
+  if (report.TranLines() == 0) list_->clear();
   status_->setText(QString("%1 events%2")
                        .arg(report.TranEvents())
                        .arg(DynamicRunStopped() ? " (stopped)" : ""));
+}
+
+void DynamicEventsWindow::SortReport(int key) {
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.SortIndex = static_cast<std::int16_t>(key);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
+  QApplication::restoreOverrideCursor();
+  ShowLines();
+}
+
+void DynamicEventsWindow::ViewEventChart() {
+  const int line = list_->currentRow() + 1;
+  DynamicReportClass& report = DynamicReport(0);
+  if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return;
+  std::vector<int> ids;
+  int page = 0;
+  std::string reason;
+  if (!OpenEventChart(report, report.TrIndex(line), ids, page, reason)) {
+    if (!reason.empty()) ShowMessage(reason, 64, "View Chart");
+    return;
+  }
+  if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
+  status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
+}
+
+void DynamicEventsWindow::CopyReport() {
+  QApplication::clipboard()->setText(DynamicReportText(true));
+  status_->setText(QString("%1 lines copied to the clipboard").arg(DynamicReport(0).TranLines()));
+}
+
+QString DynamicEventsWindow::ItemInfoText() {
+  const int line = list_->currentRow() + 1;
+  DynamicReportClass& report = DynamicReport(0);
+  if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return {};
+  report.InitTranUsed();
+  QStringList out;
+  std::string title, text;
+  bool no_text = true;
+  GetEventInterp(report, report.TrIndex(line), title, text, no_text);
+  if (!title.empty()) out << QString::fromStdString(title);
+  if (!text.empty()) out << QString::fromStdString(text);
+  out << QString();
+  for (const std::string& l : EventDetailsText(report, report.TrIndex(line), true, false))
+    out << QString::fromStdString(l);
+  return out.join('\n');
+}
+
+QString DynamicLineText(DynamicReportClass& report, int event) {
+  // Each cell starts at its column: the layout's units are pixels of a 5-pixel-wide character, so that the narrow columns hold their longest cells.
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  const std::vector<std::string> cells = DynamicEventCells(report, event);
+  QString text;
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    const auto& col = layout.Cols[k + 1];
+    const int start = (col.Left - 4) / 5;
+    const int width = std::max(1, (layout.Cols[k + 2].Left - col.Left) / 5);
+    if (text.size() < start) text = text.leftJustified(start, ' ');
+    text += QString::fromStdString(cells[k]).left(width - 1).leftJustified(width, ' ');
+  }
+  return text.trimmed();
+}
+
+QString DynamicColumnHeadings() {
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  QString text;
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    const int start = (layout.Cols[static_cast<std::size_t>(k)].Left - 4) / 5;
+    if (text.size() < start) text = text.leftJustified(start, ' ');
+    text += QString::fromStdString(DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type)) + ' ';
+  }
+  return text.trimmed();
+}
+
+QString DynamicReportText(bool with_header) {
+  DynamicReportClass& report = DynamicReport(0);
+  QStringList lines;
+  if (with_header) {
+    QString header = QString::fromStdString(DynamicHeaderText());
+    header.replace("\r\n", "\n");
+    lines << header.trimmed() << QString() << DynamicColumnHeadings();
+  }
+  for (int line = 1; line <= report.TranLines(); ++line) lines << DynamicLineText(report, report.TrIndex(line));
+  return lines.join('\n');
+}
+
+bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& error) {
+  auto* device = dynamic_cast<QPagedPaintDevice*>(painter.device());
+  if (!painter.isActive() || !device) {
+    error = "The output device is not ready.";
+    return false;
+  }
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSizeF(8.5);
+  painter.setFont(font);
+  const QFontMetrics metrics(font, painter.device());
+  const int height = metrics.lineSpacing();
+  const QRect page = painter.viewport();
+  const int fit = std::max(1, page.height() / std::max(1, height) - 2);
+  // A page size of 0 or less (an unset setting) means as many as fit.
+  const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
+  const QStringList lines = DynamicReportText(true).split('\n');
+  int y = height;
+  int on_page = 0;
+  for (const QString& line : lines) {
+    if (on_page == per_page) {
+      if (!device->newPage()) {
+        error = "A new page could not be started.";
+        return false;
+      }
+      y = height;
+      on_page = 0;
+    }
+    painter.drawText(0, y, line);
+    y += height;
+    ++on_page;
+  }
+  return painter.end();
 }
 
 void PrepareDefaultDynamicRequest() {

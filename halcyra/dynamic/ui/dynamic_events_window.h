@@ -3,8 +3,10 @@
 // then the header and the found events in time order.
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
+class QPainter;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -22,6 +24,21 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Status() const { return status_; }
   QPlainTextEdit* Header() const { return header_; }
+  QComboBox* SortBox() const { return sort_; }
+  QPushButton* CopyButton() const { return copy_; }
+  QPushButton* PrintButton() const { return print_; }
+  QPushButton* InfoButton() const { return info_; }
+  QPushButton* ViewButton() const { return view_; }
+  // View Chart: the charts of the selected line's event on their page.
+  void ViewEventChart();
+  // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
+  // the request's sort index.
+  void SortReport(int key);
+  // The header and the lines as text on the clipboard.
+  void CopyReport();
+  // The summary of the selected line's transit (exact hits, hits before and after the period); empty
+  // for a blank line or no selection.
+  QString ItemInfoText();
 
  private:
   void ShowLines();
@@ -31,7 +48,24 @@ class DynamicEventsWindow : public QDialog {
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;
+  QComboBox* sort_ = nullptr;
+  QLabel* headings_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* info_ = nullptr;
+  QPushButton* view_ = nullptr;
 };
+
+class DynamicReportClass;
+// One display line as text, each cell at its column (empty for a blank line).
+QString DynamicLineText(DynamicReportClass& report, int event);
+QString DynamicColumnHeadings();
+// The report's text: the header, then one line per display line (blank lines for separators).
+QString DynamicReportText(bool with_header);
+// Prints the report on `painter`'s device page by page, `lines_per_page` lines a page (0 or less:
+// as many as fit). False with `error` set when the device cannot be drawn on or a page cannot
+// begin; nothing is recorded then.
+bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& error);
 
 // Fills the report request with the default selection for the current chart: one year of transits
 // to the radix from the start of the current month, sign ingresses, stations and eclipses, at the

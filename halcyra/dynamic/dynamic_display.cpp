@@ -1,0 +1,856 @@
+#include "halcyra/dynamic/dynamic_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/calc/stations.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+
+// ---- Zone ----
+
+void DynamicReportClass::SetZoneContext(bool auto_dst, const std::string& place, const std::string& country,
+                                        double longitude, int last_year, float zone_hours) {
+  auto_dst_ = auto_dst;
+  zone_place_ = place;
+  zone_country_ = country;
+  zone_longitude_ = longitude;
+  zone_last_year_ = last_year;
+  zone_hours_ = zone_hours;
+}
+
+float DynamicReportClass::ZoneHoursAt(double jd) const {
+  if (auto_dst_ && DynamicHooks().ZoneAtDate)
+    return DynamicHooks().ZoneAtDate(jd, zone_place_, zone_country_, zone_longitude_, zone_last_year_, zone_hours_);
+  return zone_hours_;
+}
+
+bool DynamicReportClass::TranUsed(int event) const {
+  return event >= 1 && static_cast<std::size_t>(event) <= used_.size() && used_[static_cast<std::size_t>(event - 1)];
+}
+
+void DynamicReportClass::SetTranUsed(int event, bool value) {
+  if (used_.size() < events_.size()) used_.resize(events_.size(), false);
+  used_.at(static_cast<std::size_t>(event - 1)) = value;
+}
+
+int DynamicReportClass::EventDatePart(int part, int event) const {
+  const double jd = Event(event).TrJulDay;
+  double day = 0;
+  int month = 1, year = 0;
+  JulianDayToDate(jd - ZoneHoursAt(jd) / 24.0, day, month, year, false);
+  switch (part) {
+    case 1: return static_cast<int>((day - std::floor(day)) * 24.0);
+    case 2: return static_cast<int>(day);
+    case 3: return month;
+    case 4: return year;
+    case 5: return year / 10;
+    default: return 0;
+  }
+}
+
+// ---- Sorting ----
+
+namespace {
+float PointKey(const DynamicPoint* p) {
+  if (!p) return 0;
+  const float p1 = static_cast<float>(p->P1());
+  switch (p->PType()) {
+    case kDynChartPoint: return p1;
+    case kDynMidpoint: return p1 + static_cast<float>(p->P2()) / 1000.0f;
+    case kDynFixedStar: return p1 + 1000;
+    case kDynArabicPart: return p1 + 2000;
+    case kDynAsteroid: return p1 + 3000;
+    case kDynFixedPosition: return p1 + 4000;
+    case kDynExtraBody: return p1 + 5000;
+    case kDynHouseCusp: return p1 + 6000;
+    default: return p1;
+  }
+}
+}  // namespace
+
+void DynamicReportClass::Sort(int key, int period, int unit) {
+  std::vector<int> s(static_cast<std::size_t>(TranEvents()));
+  for (int i = 0; i < TranEvents(); ++i) s[static_cast<std::size_t>(i)] = i + 1;
+  auto ev = [this](int i) -> const DynamicEvent& { return events_[static_cast<std::size_t>(i - 1)]; };
+  if (key >= 0 && key <= 8) {
+    std::stable_sort(s.begin(), s.end(), [&](int a, int b) { return ev(a).TrJulDay < ev(b).TrJulDay; });
+    auto by = [&](auto key_of) {
+      std::stable_sort(s.begin(), s.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
+    };
+    switch (key) {
+      case 1: {
+        std::vector<int> grouped;
+        std::vector<bool> taken(s.size() + 1, false);
+        grouped.reserve(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+          if (taken[static_cast<std::size_t>(s[i])]) continue;
+          const DynamicEvent& a = ev(s[i]);
+          for (std::size_t j = i; j < s.size(); ++j) {
+            const DynamicEvent& b = ev(s[j]);
+            if (taken[static_cast<std::size_t>(s[j])]) continue;
+            if (j == i || (b.TrAspect == a.TrAspect && b.TranPoint == a.TranPoint && b.TrRaPoint == a.TrRaPoint &&
+                           b.TrType == a.TrType)) {
+              taken[static_cast<std::size_t>(s[j])] = true;
+              grouped.push_back(s[j]);
+            }
+          }
+        }
+        s = grouped;
+        break;
+      }
+      case 2: by([&](int i) { return PointKey(PointSet().DynP(ev(i).TranPoint)); }); break;
+      case 3:
+        by([&](int i) {
+          const DynamicEvent& e = ev(i);
+          if (e.TrEventSym == 'X' || e.TrEventSym == 'E' || e.TrEventSym == 'L' || e.TrEventSym == 'B') {
+            try {
+              return PointKey(&PointSet().GetDynP2(e.TrType, e.TrRaPoint));
+            } catch (...) {
+              return static_cast<float>(e.TrRaPoint);
+            }
+          }
+          return static_cast<float>(e.TrRaPoint);
+        });
+        break;
+      case 4: by([&](int i) { return ev(i).TrWeight; }); break;
+      case 5: by([&](int i) { return ev(i).TrType; }); break;
+      case 6: by([&](int i) { return ev(i).TrAspect; }); break;
+      case 7: by([&](int i) { return std::fabs(ev(i).TranPos); }); break;
+      case 8: by([&](int i) { return std::fabs(ev(i).TrRaPos); }); break;
+      default: break;
+    }
+  }
+  InsertBlankLines(key, s, period, unit);
+}
+
+void DynamicReportClass::InsertBlankLines(int key, const std::vector<int>& sorted, int period, int unit) {
+  const bool separators = TranEvents() > 20 && key >= 0 && key <= 8;
+  double length = 0;
+  if (unit == 0) length = period;
+  else if (unit == 1) length = period * 30.0;
+  else if (unit == 2) length = period * 365.0;
+  int part = 5;
+  double gap = 36527;
+  if (length <= 1) { part = 1; gap = 0.1; }
+  else if (length <= 7) { part = 2; gap = 1.1; }
+  else if (length <= 1826) { part = 3; gap = 32; }
+  else if (length <= 5479) { part = 4; gap = 367; }
+  auto shown = [this](int e) {
+    const DynamicEvent& x = events_[static_cast<std::size_t>(e - 1)];
+    return !x.TrDeleted && !x.TrFiltered;
+  };
+  lines_.clear();
+  std::size_t i = 0;
+  while (i < sorted.size() && !shown(sorted[i])) ++i;
+  if (i == sorted.size()) return;
+  int previous_part = (key == 0 || key == 5) && separators ? EventDatePart(part, sorted[i]) : 0;
+  while (i < sorted.size()) {
+    const int e = sorted[i];
+    lines_.push_back(e);
+    std::size_t j = i + 1;
+    while (j < sorted.size() && !shown(sorted[j])) ++j;
+    if (j == sorted.size()) break;
+    const int f = sorted[j];
+    if (separators) {
+      const DynamicEvent& a = events_[static_cast<std::size_t>(e - 1)];
+      const DynamicEvent& b = events_[static_cast<std::size_t>(f - 1)];
+      bool due = false;
+      switch (key) {
+        case 0: case 5: {
+          const int p = EventDatePart(part, f);
+          due = p != previous_part || static_cast<float>(b.TrJulDay - a.TrJulDay) > gap;
+          if (key == 5 && b.TrType != a.TrType) due = true;
+          previous_part = p;
+          break;
+        }
+        case 1: case 4: due = a.TrWeight != b.TrWeight; break;
+        case 2: due = a.TranPoint != b.TranPoint; break;
+        case 3: due = a.TrRaPoint != b.TrRaPoint; break;
+        case 6: due = a.TrAspect != b.TrAspect; break;
+        default: break;
+      }
+      if (due) lines_.push_back(-1);
+    }
+    i = j;
+  }
+}
+
+void DynamicReportClass::FilterDynamicRep(double from, double to, const std::string& symbols, int type, int aspect,
+                                          bool clear_first) {
+  if (clear_first)
+    for (DynamicEvent& e : events_) e.TrFiltered = false;
+  for (int line : lines_) {
+    if (line <= 0) continue;
+    DynamicEvent& e = events_[static_cast<std::size_t>(line - 1)];
+    if ((from != 0 && to != 0 && (e.TrJulDay < from || e.TrJulDay >= to)) ||
+        (!symbols.empty() && symbols.find(e.TrEventSym) == std::string::npos) || (type > 0 && type != e.TrType) ||
+        (aspect > 0 && aspect != e.TrAspect))
+      e.TrFiltered = true;
+  }
+}
+
+// ---- Columns ----
+
+DynamicColumnLayoutRecord& DynamicColumnLayout() {
+  static DynamicColumnLayoutRecord layout;
+  return layout;
+}
+
+int DynamicColumnDefaultWidth(int type) {
+  static const int widths[24] = {50, 50, 48, 30, 50, 50, 48, 33, 50, 50, 50, 80,
+                                 80, 50, 40, 50, 50, 50, 70, 50, 50, 70, 200, 200};
+  return type >= 0 && type < 24 ? widths[type] : 0;
+}
+
+std::string DynamicColumnsFile() {
+  std::string folder = FolderPath(kFolderAppDataLocal);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + "dyncols.ini";
+}
+
+void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::string& file_arg) {
+  DynamicColumnLayoutRecord defaults;
+  const int types[] = {2, 3, 6, 7, 10, 11, 12, 14, 15, 18, 21, 22, 23};
+  defaults.NumCols = 11 + (radix_differ ? 1 : 0) + (radix_differ && positions_differ ? 1 : 0);
+  int left = 4;
+  for (int c = 1; c <= defaults.NumCols; ++c) {
+    defaults.Cols[static_cast<std::size_t>(c)].Type = types[c - 1];
+    defaults.Cols[static_cast<std::size_t>(c)].Left = left;
+    left += DynamicColumnDefaultWidth(types[c - 1]);
+  }
+  defaults.Cols[static_cast<std::size_t>(defaults.NumCols + 1)].Left = left;
+
+  DynamicColumnLayoutRecord layout = defaults;
+  const std::string file = file_arg.empty() ? DynamicColumnsFile() : file_arg;
+  const std::string section =
+      std::string("Columns ") + (radix_differ ? "R" : "") + (radix_differ && positions_differ ? "D" : "");
+  int stored = 0;
+  while (stored < 100 &&
+         ReadIniNumber(section, "ColWidth" + std::to_string(stored + 1), -1.0, file) >= 0)
+    ++stored;
+  // The table holds 24 columns and the right edge: a longer stored layout is not ours to read.
+  bool usable = stored > 0 && stored <= 24;
+  if (usable) {
+    layout.NumCols = stored;
+    for (int c = 1; c <= stored; ++c) {
+      auto& col = layout.Cols[static_cast<std::size_t>(c)];
+      const double pos = ReadIniNumber(section, "ColWidth" + std::to_string(c), -1.0, file);
+      if (pos < 1) break;
+      col.Left = static_cast<int>(pos);
+      const double type = ReadIniNumber(section, "ColTypes" + std::to_string(c), col.Type, file);
+      if (type < 0 || type > 23) {
+        usable = false;
+        break;
+      }
+      col.Type = static_cast<int>(type);
+    }
+    for (int c = 1; c <= stored && usable; ++c)
+      if (DynamicColumnDefaultWidth(layout.Cols[static_cast<std::size_t>(c)].Type) == 0 &&
+          layout.Cols[static_cast<std::size_t>(c)].Type != 0)
+        usable = false;
+  }
+  if (!usable) layout = defaults;
+  else {
+    const auto& last = layout.Cols[static_cast<std::size_t>(layout.NumCols)];
+    layout.Cols[static_cast<std::size_t>(layout.NumCols + 1)].Left = last.Left + DynamicColumnDefaultWidth(last.Type);
+  }
+  for (auto& c : layout.Cols) c.Align = 0;
+  DynamicColumnLayout() = layout;
+}
+
+// ---- Lines ----
+
+namespace {
+DateTimeRecord LocalMoment(const DynamicReportClass& report, int event) {
+  const double jd = report.Event(event).TrJulDay;
+  DateTimeRecord moment;
+  JulianDayToLocalDateTime(jd, report.ZoneHoursAt(jd), moment, false);
+  return moment;
+}
+}  // namespace
+
+std::string DynamicEventDate(const DynamicReportClass& report, int event) {
+  const DateTimeRecord m = LocalMoment(report, event);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", m.Year, m.Month, m.Day);
+  return buf;
+}
+
+std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds) {
+  const DateTimeRecord m = LocalMoment(report, event);
+  char buf[32];
+  if (seconds) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", m.Hour, m.Minute, m.Second);
+  else std::snprintf(buf, sizeof buf, "%02d:%02d", m.Hour, m.Minute);
+  return buf;
+}
+
+std::string DynamicColumnHeading(int type) {
+  static const char* const headings[24] = {"P1",  "H1",   "P1 (H)", "Asp",  "P2",   "H2",   "P2 (H)", "EXL",
+                                           "Ty1", "Ty2",  "Type",   "Date", "Time", "Time", "Zone",   "Age",
+                                           "Pos1", "D/R", "Pos1",   "Pos2", "D/R",  "Pos2", "Ch1",    "Ch2"};
+  return type >= 0 && type < 24 ? headings[type] : "";
+}
+
+namespace {
+std::string GeneralNumber(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+const DynamicRunSettings* RunOf(const DynamicReportClass& report, int event) {
+  const int id = report.Event(event).TrDynRepSettingsID;
+  const auto& list = DynamicRunList();
+  if (id < 1 || id >= static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(id)];
+}
+}  // namespace
+
+std::string DynamicMethodText(const DynamicReportClass& report, int event, int which) {
+  const DynamicEvent& e = report.Event(event);
+  const DynamicRunSettings* run = RunOf(report, event);
+  DynamicRequestRecord request = run ? run->Request : DynamicRequest(0);
+  std::string prefix = std::string(request.EventFlags[15] ? "c" : "") + (request.EventFlags[14] ? "p" : "");
+  const std::string progs = "SpTpMpUp0506070809101112AHA1";
+  const std::string dirns = "SaAaVaUaPmPfPvPz";
+  const int pm = request.ProgMethod, dm = request.DirnMethod;
+  const std::string tr = prefix + "Tr";
+  const std::string pg = prefix + (pm >= 1 && pm <= 14 ? progs.substr(static_cast<std::size_t>(pm - 1) * 2, 2) : "");
+  const int code = static_cast<int>(ThousandsPart(request.ModAng));
+  const std::string mult = code > 0 ? "x" + GeneralNumber(MultiplierFromCode(code)) : "";
+  const std::string dr =
+      prefix + (dm >= 1 && dm <= 8 ? dirns.substr(static_cast<std::size_t>(dm - 1) * 2, 2) : "") + mult;
+  std::string rad;
+  const int radix_slot = report.RadixDynChart();
+  if (IsValidSlot(radix_slot)) {
+    rad = std::string(ChartTypeName(ChartTable(radix_slot).Record.ChartType)).substr(0, 2);
+    if (rad == "Pr") rad = "Pn";
+  }
+  std::string first, second;
+  switch (e.TrType) {
+    case 1: first = tr; second = rad; break;
+    case 2: first = tr; second = tr; break;
+    case 3: first = tr; second = pg; break;
+    case 4: first = tr; second = dr; break;
+    case 5: first = pg; second = rad; break;
+    case 6: first = pg; second = pg; break;
+    case 7: first = dr; second = rad; break;
+    case 8: first = tr; break;
+    case 9: first = pg; break;
+    default: break;
+  }
+  if (which == 1) return first;
+  if (which == 2) return second;
+  return second.empty() ? first : first + "-" + second;
+}
+
+std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event) {
+  std::vector<std::string> cells;
+  if (event <= 0) return cells;
+  const DynamicEvent& e = report.Event(event);
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  DynamicPointSet& set = report.PointSet();
+  const bool parallel = e.TrAspect == 25 || e.TrAspect == 26;
+  auto point_text = [](const DynamicPoint* p) {
+    if (!p) return std::string();
+    if (p->PType() == kDynChartPoint) return PointAbbreviation(p->P1());
+    if (p->PType() == kDynMidpoint) return PointAbbreviation(p->P1()) + "/" + PointAbbreviation(p->P2());
+    std::string a = p->Abbr();
+    while (!a.empty() && a.back() == ' ') a.pop_back();
+    return a;
+  };
+  auto second_point = [&]() -> std::string {
+    switch (e.TrEventSym) {
+      case 'H': return std::to_string(e.TrRaPoint - 100);
+      case 'S': {
+        static const char* const signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
+                                            "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+        const int n = e.TrRaPoint - 200;
+        return n >= 1 && n <= 12 ? signs[n - 1] : "";
+      }
+      case 'R': case 'D': case 'O': return "";
+      default:
+        try {
+          return point_text(&set.GetDynP2(e.TrType, e.TrRaPoint));
+        } catch (...) {
+          return "";
+        }
+    }
+  };
+  auto position = [&](double pos, bool show) -> std::string {
+    if (std::fabs(pos) >= 360.00001) return "";
+    char buf[32];
+    if (parallel || !show) {
+      const double v = parallel ? pos : std::fabs(pos);
+      const long minutes = std::lround(std::fabs(v) * 60.0);
+      std::snprintf(buf, sizeof buf, parallel ? "%s%02ld°%02ld'" : "%s%03ld°%02ld'", parallel ? (v < 0 ? "-" : "+") : "",
+                    minutes / 60, minutes % 60);
+      return buf;
+    }
+    return FormatZodiacPos(std::fabs(pos));
+  };
+  auto motion = [&](double pos, bool retro, bool show) -> std::string {
+    if (parallel || !show || std::fabs(pos) >= 360.00001) return "";
+    return retro ? "R" : "D";
+  };
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    const int type = layout.Cols[static_cast<std::size_t>(k)].Type;
+    std::string cell;
+    switch (type) {
+      case 0: cell = point_text(set.DynP(e.TranPoint)); break;
+      case 1: if (e.TranHouse > 0) cell = std::to_string(e.TranHouse); break;
+      case 2: if (e.TranHouse > 0) cell = point_text(set.DynP(e.TranPoint)) + " (" + std::to_string(e.TranHouse) + ")"; break;
+      case 4: cell = second_point(); break;
+      case 5: if (e.TrEventSym != 'H' && e.TrRaHouse > 0) cell = std::to_string(e.TrRaHouse); break;
+      case 6: {
+        const std::string p = second_point();
+        if (e.TrEventSym == 'H') cell = p;
+        else if (e.TrRaHouse > 0 && !p.empty()) cell = p + " (" + std::to_string(e.TrRaHouse) + ")";
+        break;
+      }
+      case 3: {
+        if (e.TrEventSym == 'O') cell = e.TrAspect == 1 ? "SEcl" : "LEcl";
+        else if (e.TrAspect < 0 || e.TrEventSym == 'R' || e.TrEventSym == 'D') cell = e.TranRetro ? "R" : "D";
+        else {
+          AspectDefinition def;
+          if (GetAspectRecord(e.TrAspect, def)) {
+            cell = def.Abbrev;
+            while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+          }
+        }
+        break;
+      }
+      case 7: cell = e.TrEventSym == 'O' ? "(X)" : std::string("(") + e.TrEventSym + ")"; break;
+      case 8: cell = DynamicMethodText(report, event, 1); break;
+      case 9: cell = DynamicMethodText(report, event, 2); break;
+      case 10: cell = DynamicMethodText(report, event, 3); break;
+      case 11: cell = DynamicEventDate(report, event); break;
+      case 12: if (e.TrTime) cell = DynamicEventTime(report, event, true); break;
+      case 13: if (e.TrTime) cell = DynamicEventTime(report, event, false); break;
+      case 14: {
+        const float zone = report.ZoneHoursAt(e.TrJulDay);
+        // East of Greenwich positive, as the zone is read: +10:30, -05:00.
+        const long minutes = std::lround(-zone * 60.0);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
+                      std::labs(minutes) % 60);
+        cell = minutes == 0 ? "UT" : buf;
+        break;
+      }
+      case 15: {
+        const int slot = report.RadixDynChart();
+        if (IsValidSlot(slot)) {
+          const auto& m = ChartTable(slot).Record.Details.Moment;
+          const double jd0 = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
+                             ChartTable(slot).Record.Details.Zone.ZoneHours / 24.0;
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%.3f", (e.TrJulDay - jd0) / 365.24219907);
+          cell = buf;
+        }
+        break;
+      }
+      case 16: cell = position(e.TranPos, e.TranShowSign); break;
+      case 17: cell = motion(e.TranPos, e.TranRetro, e.TranShowSign); break;
+      case 18: {
+        const std::string pos = position(e.TranPos, e.TranShowSign);
+        if (!pos.empty()) cell = pos + " " + motion(e.TranPos, e.TranRetro, e.TranShowSign);
+        break;
+      }
+      case 19: cell = position(e.TrRaPos, e.RadixShowSign); break;
+      case 20: cell = motion(e.TrRaPos, e.TrRaRetro, e.RadixShowSign); break;
+      case 21: {
+        const std::string pos = position(e.TrRaPos, e.RadixShowSign);
+        if (!pos.empty()) cell = pos + " " + motion(e.TrRaPos, e.TrRaRetro, e.RadixShowSign);
+        break;
+      }
+      case 22: case 23: {
+        if (const DynamicRunSettings* run = RunOf(report, event))
+          cell = type == 22 ? std::to_string(run->RadixDynChartID) + " " + run->RadixDynChartName
+                            : std::to_string(run->RadixPosChartID) + " " + run->RadixPosChartName;
+        break;
+      }
+      default: break;
+    }
+    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::string FormatDynamicEventLine(DynamicReportClass& report, int event) {
+  std::string line;
+  const std::vector<std::string> cells = DynamicEventCells(report, event);
+  for (std::size_t k = 0; k < cells.size(); ++k) {
+    if (k) line += '\t';
+    line += cells[k];
+  }
+  return line;
+}
+
+// ---- Transit groups ----
+
+TransitGroupTables& TransitGroups() {
+  static TransitGroupTables tables;
+  return tables;
+}
+
+void ResetTransitGroups() { TransitGroups() = TransitGroupTables{}; }
+
+namespace {
+std::string JdText(double jd) {
+  DateTimeRecord m;
+  JulianDayToLocalDateTime(jd, 0.0f, m, false);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d UT", m.Year, m.Month, m.Day, m.Hour, m.Minute,
+                m.Second);
+  return buf;
+}
+// The moment (universal time) between a and b when the body's tropical longitude passes lon; 0 when it
+// does not.
+double PassOverLongitude(int body, double lon, double a, double b) {
+  auto diff = [&](double jd) {
+    double xx[6] = {};
+    if (SwissCalc(jd + GetDeltaT(jd), body, kSweFlagSpeed, xx, true) < 0) return std::nan("");
+    return Norm180(xx[0] - lon);
+  };
+  double da = diff(a), db = diff(b);
+  if (!std::isfinite(da) || !std::isfinite(db) || (da > 0) == (db > 0)) return 0;
+  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
+    const double m = (a + b) / 2, dm = diff(m);
+    if (!std::isfinite(dm)) return 0;
+    if ((dm > 0) == (da > 0)) { a = m; da = dm; } else { b = m; }
+  }
+  return (a + b) / 2;
+}
+}  // namespace
+
+std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, bool display, bool join) {
+  std::vector<std::string> out;
+  if (e <= 0 || e > report.TranEvents()) return out;
+  DynamicPointSet& set = report.PointSet();
+  const int radix_slot = report.RadixDynChart();
+  const DynamicEvent& ev = report.Event(e);
+  const bool parallel = ev.TrAspect == 25 || ev.TrAspect == 26;
+  const bool exl = ev.TrEventSym == 'E' || ev.TrEventSym == 'X' || ev.TrEventSym == 'L';
+  const DynamicPoint* point = set.DynP(ev.TranPoint);
+  int speed_class = 3;
+  if (point) {
+    if (point->PType() == kDynChartPoint) speed_class = point->P1();
+    else if (point->PType() == kDynMidpoint) speed_class = std::min(point->P1(), point->P2());
+    else if (point->PType() == kDynAsteroid) speed_class = 14;
+  }
+  const bool fast = (speed_class >= 5 && speed_class <= 7) || (speed_class >= 14 && speed_class <= 19);
+  const bool directed = ev.TrType == 5 || ev.TrType == 6 || ev.TrType == 7;
+  const double window = fast ? (directed ? 4000 : 250) : 2000;
+
+  std::vector<int> members;
+  for (int j = 1; j <= report.TranLines(); ++j) {
+    const int k = report.TrIndex(j);
+    if (k <= 0 || report.TranUsed(k)) continue;
+    const DynamicEvent& x = report.Event(k);
+    bool candidate = x.TranPoint == ev.TranPoint && x.TrRaPoint == ev.TrRaPoint && x.TrType == ev.TrType &&
+                     x.TrAspect == ev.TrAspect;
+    if (candidate && exl) candidate = std::fabs(Norm180(std::fabs(ev.TranPos) - std::fabs(x.TranPos))) < 30;
+    if (ev.TrEventSym == 'O') {
+      if (!join) candidate = k == e;
+      else if (x.TrEventSym == 'O') candidate = true;
+    }
+    if (!candidate || std::fabs(ev.TrJulDay - x.TrJulDay) >= window) continue;
+    report.SetTranUsed(k, true);
+    members.push_back(k);
+  }
+
+  // The exact hits of the group in date order, whatever the display order: their ordinals follow time.
+  std::vector<int> exacts;
+  for (int k : members)
+    if (report.Event(k).TrEventSym == 'X') exacts.push_back(k);
+  std::stable_sort(exacts.begin(), exacts.end(),
+                   [&](int a, int b) { return report.Event(a).TrJulDay < report.Event(b).TrJulDay; });
+
+  int total = 1, prior = 0, first = 0, last = 0;
+  double lons[13] = {}, jds[13] = {};
+  const DynamicPoint* exact_point = exacts.empty() ? nullptr : set.DynP(report.Event(exacts.front()).TranPoint);
+  bool counted = false;
+  if (!exacts.empty() && ev.TrType == 1 && IsValidSlot(radix_slot) && !parallel && exact_point &&
+      exact_point->PType() == kDynChartPoint) {
+    const ChartSlot& radix = ChartTable(radix_slot);
+    const auto& flags = CurrentDynamicSelection().EventFlags;
+    if (radix.Record.Coordinates != 2 && radix.Record.Zodiac != 9 && !flags[14] && !flags[15]) {
+      counted = true;
+      const DynamicEvent& k = report.Event(exacts.front());
+      double lon = std::fabs(k.TranPos);
+      if (radix.Record.Zodiac != 1) {
+        double offset = 0;
+        ChartZodiacOffset(radix_slot, JulianCenturies1900(k.TrJulDay), offset);
+        lon = Norm360(lon - offset);
+      }
+      ReadStationFile(k.TrJulDay, exact_point->P1(), lon, lons, jds, first, last);
+      if (first > 0) {
+        total = last - first;
+        if (display && total > 0) out.push_back("Total exact hits for this transit = " + std::to_string(total));
+        if (total >= 1 && jds[first + 1] < k.TrJulDay) {
+          prior = 1;
+          for (int i = first + 2; i <= last; ++i)
+            if (jds[i] < k.TrJulDay) ++prior;
+          if (display) out.push_back(std::to_string(prior) + " exact hit(s) occurred prior to " + report.StartDate());
+        }
+      } else {
+        total = 0;
+      }
+    }
+  }
+  (void)counted;
+  for (int k : members) report.SetTrHitNo(k, 0);
+  for (std::size_t n = 0; n < exacts.size(); ++n) {
+    const int k = exacts[n];
+    const DynamicPoint* p = set.DynP(report.Event(k).TranPoint);
+    if (total > 0 && ev.TrType == 1 && p && p->PType() == kDynChartPoint)
+      report.SetTrHitNo(k, total == 1 ? 11 : (prior + static_cast<int>(n) + 1) * 10 + total);
+  }
+
+  if (!display) {
+    TransitGroupTables& t = TransitGroups();
+    if (!members.empty()) {
+      ++t.TransitGroupCount;
+      t.TransitGroupStart.resize(static_cast<std::size_t>(t.TransitGroupCount + 2), 0);
+      t.TransitGroupStart[static_cast<std::size_t>(t.TransitGroupCount)] = t.TransitGroupLineCount + 1;
+      for (int k : members) {
+        ++t.TransitGroupLineCount;
+        t.TransitGroupLines.resize(static_cast<std::size_t>(t.TransitGroupLineCount + 1), 0);
+        t.TransitGroupLines.back() = k;
+      }
+      t.TransitGroupStart[static_cast<std::size_t>(t.TransitGroupCount + 1)] = t.TransitGroupLineCount + 1;
+    }
+    return out;
+  }
+  // The event lines of the group, in display order.
+  for (int k : members) {
+    const DynamicEvent& x = report.Event(k);
+    std::string line = DynamicEventText(report, k);
+    if (x.TrHitNo > 0) line += "  (hit " + std::to_string(x.TrHitNo / 10) + " of " + std::to_string(x.TrHitNo % 10) + ")";
+    out.push_back(line);
+  }
+  if (last > 1 && ev.TrType == 1 && !parallel && !exacts.empty() && jds[last - 1] > report.Event(exacts.back()).TrJulDay) {
+    const int after = total - prior - static_cast<int>(exacts.size());
+    out.push_back(std::to_string(after) + " exact hit(s) occur(s) after " + report.EndDate());
+    // The moments of those hits: the body's passes over the hit longitude between the stations.
+    const double lon = std::fabs(report.Event(exacts.back()).TranPos);
+    const int body = SwissBodyOfPoint(exact_point->P1(), false, false);
+    for (int n = prior + static_cast<int>(exacts.size()) + 1; n <= total && after > 0; ++n) {
+      const int a = first + n - 1, b = first + n;
+      if (a < 1 || b > 12 || jds[a] <= 0 || jds[b] <= jds[a]) continue;
+      const double jd = PassOverLongitude(body, lon, jds[a], jds[b]);
+      if (jd > 0) out.push_back("   " + JdText(jd));
+    }
+  }
+  return out;
+}
+
+void NumberTransitHits(DynamicReportClass& report, bool join) {
+  TransitGroups().TransitGroupCount = 0;
+  report.InitTranUsed();
+  for (int i = 1; i <= report.TranLines(); ++i) {
+    const int e = report.TrIndex(i);
+    if (e > 0 && !report.TranUsed(e)) EventDetailsText(report, e, false, join);
+  }
+}
+
+// ---- Interpretations ----
+
+InterpretationServices& InterpretationHooks() {
+  static InterpretationServices hooks;
+  return hooks;
+}
+
+namespace {
+std::string RTrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  const auto b = s.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+std::string WordsName(const DynamicPoint* p) {
+  if (!p) return {};
+  if (p->PType() == kDynChartPoint) return RTrim(PointName(p->P1()));
+  if (p->PType() == kDynMidpoint) return RTrim(PointName(p->P1())) + "/" + RTrim(PointName(p->P2())) + " Midpoint";
+  return RTrim(p->FullName());
+}
+std::string Ordinal(int n) {
+  const char* suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+  return std::to_string(n) + suffix;
+}
+}  // namespace
+
+void GetEventInterp(DynamicReportClass& report, int e, std::string& title, std::string& text, bool& no_text) {
+  if (e <= 0 || e > report.TranEvents()) return;
+  const DynamicEvent& ev = report.Event(e);
+  static const struct { int kind; const char* first; const char* second; } words[] = {
+      {7, "Transiting ", "Radix "},      {7, "Transiting ", "Transiting "}, {7, "Transiting ", "Progressed "},
+      {7, "Transiting ", "Directed "},   {8, "Progressed ", "Radix "},      {8, "Progressed ", "Progressed "},
+      {9, "Directed ", "Radix "},        {7, "Transiting ", "Transiting "}, {8, "Progressed ", "Progressed "}};
+  std::string first, second;
+  int kind = 0;
+  if (ev.TrType >= 1 && ev.TrType <= 9) {
+    first = words[ev.TrType - 1].first;
+    second = words[ev.TrType - 1].second;
+    kind = words[ev.TrType - 1].kind;
+  }
+  const InterpretationServices& hooks = InterpretationHooks();
+  const bool files = hooks.OpenInterpFile && hooks.AspectEntry && hooks.ReadInterpText;
+  if (files && kind && !hooks.OpenInterpFile(kind)) {
+    no_text = true;
+    return;
+  }
+  DynamicPointSet& set = report.PointSet();
+  const DynamicPoint* point = set.DynP(ev.TranPoint);
+  const bool single = point && point->PType() == kDynChartPoint;
+  title = first + WordsName(point);
+  text.clear();
+  no_text = true;
+  AspectDefinition def;
+  const bool has_aspect = GetAspectRecord(ev.TrAspect, def);
+  auto aspect_name = [&](int& entry) {
+    std::string name;
+    entry = files && ev.TrAspect < 27 ? hooks.AspectEntry(ev.TrAspect, name) : 0;
+    return entry > 0 ? RTrim(name) : (has_aspect ? RTrim(def.Name) : std::string());
+  };
+  switch (ev.TrEventSym) {
+    case 'E': case 'X': case 'L': case 'B': {
+      int entry = 0;
+      const std::string name = aspect_name(entry);
+      text = "There are no interpretations for events of this type.";
+      if (entry == 0) text = files ? "This aspect is not included in this set of interpretations." : "";
+      title += " " + name;
+      const DynamicPoint* p2 = nullptr;
+      try {
+        p2 = &set.GetDynP2(ev.TrType, ev.TrRaPoint);
+      } catch (...) {
+      }
+      if (p2 && p2->PType() == kDynChartPoint && entry > 0 && single)
+        hooks.ReadInterpText(19, point->P1(), entry, p2->P1(), text, no_text);
+      title += " " + second + WordsName(p2);
+      break;
+    }
+    case 'S': {
+      static const char* const signs[] = {"Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo",
+                                          "Libra", "Scorpio", "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+      const int sign = ev.TrRaPoint - 200;
+      title += std::string(" Entering ") + (sign >= 1 && sign <= 12 ? signs[sign - 1] : "");
+      if (single && files) hooks.ReadInterpText(17, point->P1(), sign, 0, text, no_text);
+      break;
+    }
+    case 'H': {
+      const int house = ev.TrRaPoint - 100;
+      title += " Entering " + Ordinal(house) + " House";
+      if (single && files) hooks.ReadInterpText(16, point->P1(), house, 0, text, no_text);
+      break;
+    }
+    case 'R': case 'D': title += " Stationary"; break;
+    case 'O': title = "Eclipse of " + title; break;
+    case 'V': {
+      int entry = 0;
+      const std::string name = aspect_name(entry);
+      std::string partner;
+      try {
+        partner = RTrim(PointName(set.GetDynP2(ev.TrType, ev.TrRaPoint).P1()));
+      } catch (...) {
+      }
+      title += " goes Void of Course after " + name + " " + partner;
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- The chart of an event ----
+
+std::function<void(int, const std::vector<int>&)>& EventChartPageOpener() {
+  static std::function<void(int, const std::vector<int>&)> opener;
+  return opener;
+}
+
+bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, int& page, std::string& reason) {
+  ids.clear();
+  if (e <= 0 || e > report.TranEvents()) return false;
+  const DynamicEvent& ev = report.Event(e);
+  const int t = ev.TrType;
+  if (t != 1 && t != 2 && t != 8) {
+    reason = "Charts of progressed and directed events cannot be shown yet.";
+    return false;
+  }
+  const DynamicRunSettings* run = RunOf(report, e);
+  const int radix_id = run ? run->RadixDynChartID : report.RadixDynChartID();
+  const int pos_id = run && run->RadixPosChartID ? run->RadixPosChartID : radix_id;
+  const int radix_slot = radix_id ? GetChartSlot(radix_id) : report.RadixDynChart();
+  if (!IsValidSlot(radix_slot)) {
+    reason = "The radix chart of this event is no longer available.";
+    return false;
+  }
+  const ChartRecord& radix = ChartTable(radix_slot).Record;
+  const DynamicRequestRecord& request = run ? run->Request : DynamicRequest(0);
+  double jd = ev.TrJulDay;
+  if (request.EventFlags[15]) {
+    // Converse: as far before the birth as the event lies after it.
+    const auto& m = radix.Details.Moment;
+    const double birth = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
+                         radix.Details.Zone.ZoneHours / 24.0;
+    jd = 2 * birth - jd;
+  }
+  const float zone = report.ZoneHoursAt(jd);
+  DateTimeRecord local;
+  JulianDayToLocalDateTime(jd, zone, local, false);
+  ChartRecord rec;
+  InitDefaultChartRecord(rec);
+  rec.ChartType = ChartType::kNatal;
+  rec.Method = 1;
+  rec.Details.Moment = local;
+  rec.Details.Zone.ZoneHours = zone;
+  rec.Details.Name = ("Transits " + DynamicEventDate(report, e)).substr(0, 50);
+  // The run's place: its relocated place, or the natal place when the run used that.
+  const bool natal = (request.OptDMY >> 4) != 0;
+  if (natal || request.Placename.empty()) {
+    rec.Details.Place = radix.Details.Place;
+    rec.Details.Country = radix.Details.Country;
+    rec.Details.Longitude = radix.Details.Longitude;
+    rec.Details.Latitude = radix.Details.Latitude;
+  } else {
+    rec.Details.Place = request.Placename;
+    rec.Details.Country = request.Country;
+    rec.Details.Longitude = request.Longi;
+    rec.Details.Latitude = request.Lati;
+  }
+  rec.HouseSystem = radix.HouseSystem;
+  rec.Zodiac = radix.Zodiac;
+  rec.SVP = radix.SVP;
+  rec.Coordinates = radix.Coordinates;
+  const int slot = CalcAndStoreChart(rec, "", {}, "", 0, 0, 0);
+  if (!IsValidSlot(slot)) {
+    reason = "The transit chart could not be calculated.";
+    return false;
+  }
+  const int transit_id = ChartTable(slot).ChartId;
+  if (t == 1) {
+    ids = {pos_id, transit_id};
+    page = 5;
+  } else {
+    ids = {transit_id};
+    page = 0;
+  }
+  return true;
+}
+
+}  // namespace hy

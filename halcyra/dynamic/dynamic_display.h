@@ -1,0 +1,94 @@
+#pragma once
+// What the event list shows of a dynamic report: its columns (dyncols.ini), the local time of a
+// line, the transit groups with their numbered exact hits, and the details of one event.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "halcyra/dynamic/dynamic_report.h"
+
+namespace hy {
+
+// ---- Columns ----
+
+struct DynamicColumn {
+  int Type = 0;
+  int Align = 0;
+  int Left = 0;
+};
+struct DynamicColumnLayoutRecord {
+  int NumCols = 0;
+  std::array<DynamicColumn, 26> Cols{};  // 1-based; entry NumCols + 1 holds the right edge
+};
+DynamicColumnLayoutRecord& DynamicColumnLayout();
+// Default width of a column type (0..23); 0 for any other type.
+int DynamicColumnDefaultWidth(int type);
+// The columns of a run: the defaults (12 with different radix charts, 13 with radix-positions charts
+// of their own), then the section of dyncols.ini in `file` (empty: the local application-data folder).
+// A stored layout that does not fit the table (25 or more columns, a type outside 0..23) is ignored.
+void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::string& file = std::string());
+std::string DynamicColumnsFile();
+
+// ---- Lines ----
+
+// "yyyy-mm-dd" and "hh:mm:ss" of the event at the report's zone (Auto DST or fixed).
+std::string DynamicEventDate(const DynamicReportClass& report, int event);
+std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds);
+
+// The method text of a run's line: "Type 1" (which = 1), "Type 2" (2) or "Type1-Type2" (3), e.g.
+// "Tr-Na", "cpSax2-Na" (converse, precession-corrected double solar arc to a natal radix).
+std::string DynamicMethodText(const DynamicReportClass& report, int event, int which);
+// The cells of an event line for the program-wide layout, as text (no glyphs); a blank line (-1) and
+// event 0 give no cells.
+std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event);
+// The text output of a line: the cells separated by tab characters.
+std::string FormatDynamicEventLine(DynamicReportClass& report, int event);
+// The heading of a column type ("P1 (H)", "Asp", ...).
+std::string DynamicColumnHeading(int type);
+
+// ---- Transit groups ----
+
+struct TransitGroupTables {
+  int TransitGroupCount = 0;
+  int TransitGroupLineCount = 0;
+  std::vector<int> TransitGroupStart{0};
+  std::vector<int> TransitGroupLines{0};
+};
+TransitGroupTables& TransitGroups();
+void ResetTransitGroups();
+
+// Collects the transit group of `event`. Numbering mode (display false) records the group in the
+// tables; both modes set the hit numbers (ordinal * 10 + total, ordinals in date order). Display mode
+// returns the summary lines (counts of exact hits, hits before and after the period).
+std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join_eclipses);
+void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
+
+// ---- The chart of an event ----
+
+// Makes the chart(s) of an event at its moment from its run's settings (charts and place) and names
+// the page to show them on (5 "BiWheel", 0 "Current Chart" of the View menu's page table); `ids` are
+// the chart ids for the page. False, with `reason`, when nothing is made (a blank line, or an event of
+// a progressions or directions pass, whose charts are not made here yet).
+bool OpenEventChart(DynamicReportClass& report, int event, std::vector<int>& ids, int& page, std::string& reason);
+// Shows charts on a page of the View menu's table; installed by the chart windows.
+std::function<void(int page, const std::vector<int>& ids)>& EventChartPageOpener();
+
+// ---- Interpretations ----
+
+// The interpretation files' services (subsystem of the interpretation files).
+struct InterpretationServices {
+  // Opens the file of a kind (7 transits, 8 progressions, 9 directions); false when it cannot be used.
+  std::function<bool(int kind)> OpenInterpFile;
+  // The open file's entry number (0 when not listed) and 12-character name of an aspect code.
+  std::function<int(int aspect, std::string& name)> AspectEntry;
+  // A topic's text (16 house ingress, 17 sign ingress, 19 aspect); no_text when there is none.
+  std::function<void(int topic, int n1, int n2, int n3, std::string& text, bool& no_text)> ReadInterpText;
+};
+InterpretationServices& InterpretationHooks();
+
+// The title in words of an event ("Transiting Saturn Square Radix Mercury") and its interpretation
+// text. Without interpretation files the title is built from the aspect set's names and no_text is true.
+void GetEventInterp(DynamicReportClass& report, int event, std::string& title, std::string& text, bool& no_text);
+
+}  // namespace hy
