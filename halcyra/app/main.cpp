@@ -13,6 +13,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/primary/ui/primary_windows_install.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
   hy::InstallChartPages();
   hy::InstallPageDrawing();
+  hy::InstallPrimaryWindows();
   hy::InstallChartWindows();
   hy::InstanceHandover handover;
   handover.Listen();

@@ -24,6 +24,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/primary/primary_directions.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
@@ -57,6 +58,7 @@ void RegisterDynamicServices() {
     ZoneRecord fallback{zone_hours, ""};
     return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
   };
+  services.PrimaryDirections = RunPrimaryDirectionsForReport;
   SetDynamicServices(std::move(services));
 }
 
@@ -74,6 +76,10 @@ void InstallSubsidiaryCharts() {
     s.VedicWarnTropical = m.VedicWarnTropical;
     s.RelocateLatOnly = m.RelocateLatOnly;
     CompositeHouseAnchor() = m.BaseMPHouse;
+    PrimaryDirectionsClass& primary = PrimaryDirections();
+    primary.PrimaryRateKey = m.PrimRateMethod;
+    primary.ConverseMethod = m.PrimRateConverse;
+    primary.UserDirectionRate = m.UserDirRate;
   };
   copy_settings();
   AddSettingsListener(copy_settings);
