@@ -1,4 +1,5 @@
 #include "halcyra/primary/primary_directions.h"
+#include "halcyra/primary/van_dam_directions.h"
 
 #include <gtest/gtest.h>
 #include <swephexp.h>
@@ -329,6 +330,37 @@ TEST_F(PrimaryTest, MundanePositionsOfTheAnglesAreTheAngles) {
     double l = 0;
     engine_->MundanePositionToLongitude(c.m, 1, l);
     EXPECT_NEAR(Norm180(l - s.Longitude[c.point]), 0, 0.02) << c.m;
+  }
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+class VanDamTest : public PrimaryTest {};
+
+// At the radix moment every point is back at its radix longitude; the Midheaven's point stays on
+// the meridian, directed by the secondary-progressed solar arc (the library's Sun a day a year).
+TEST_F(VanDamTest, RadixMomentAndTheDirectedMeridian) {
+  PrimaryVanDamClass v;
+  const ChartSlot& s = ChartTable(slot_);
+  v.PD_InitializeRadix(slot_, s.LatitudeUsed);
+  for (int p : {kMoon, kSun, kMars, kJupiter, kAsc, kMC})
+    EXPECT_NEAR(Norm180(v.DirectedLongitude(p, s.JulianDayET, 0) - s.Longitude[p]), 0, 0.01) << p;
+
+  double sun0[6], sun30[6];
+  Library(s.JulianDayET, SE_SUN, SEFLG_SWIEPH, sun0);
+  Library(s.JulianDayET + 30, SE_SUN, SEFLG_SWIEPH, sun30);
+  const double directed_mc = Norm360(s.Longitude[kMC] + sun30[0] - sun0[0]);
+  const double jd = s.JulianDayET + 30 * kPrimaryYearLength;
+  EXPECT_NEAR(Norm180(v.DirectedLongitude(kMC, jd, 30) - directed_mc), 0, 0.02);
+  // Every point moves forward by roughly the arc, none by more than a sign.
+  for (int p : {kMoon, kSun, kMars, kJupiter}) {
+    const double moved = Norm180(v.DirectedLongitude(p, jd, 30) - s.Longitude[p]);
+    EXPECT_GT(moved, 10) << p;
+    EXPECT_LT(moved, 60) << p;
   }
 }
 

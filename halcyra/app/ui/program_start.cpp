@@ -25,6 +25,7 @@
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/primary/primary_directions.h"
+#include "halcyra/primary/van_dam_directions.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
@@ -59,6 +60,7 @@ void RegisterDynamicServices() {
     return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
   };
   services.PrimaryDirections = RunPrimaryDirectionsForReport;
+  services.VanDamStep = VanDamDynamicStep;
   SetDynamicServices(std::move(services));
 }
 
