@@ -224,34 +224,44 @@ TEST_F(PrimaryTest, DirectionsToRadixStoreTheExactLineOnItsDay) {
 }
 
 // An orb already entered when the period begins gives a "B" line dated at the start, also under
-// modern converse, where the arcs run backwards.
+// modern converse, where the arcs run backwards (negative arcs, dated by their size).
 TEST_F(PrimaryTest, AlreadyInOrbLineIsDatedAtThePeriodsStart) {
   ConjunctionOnly();
   engine_->PrimaryRateKey = 1;
   engine_->PrimaryDirectionType = 2;
-  const double arc = Arc(kJupiter, kMars, 0, 1, 2);
+  engine_->ConverseMethod = 2;
   const double jd0 = ChartTable(slot_).JulianDayET;
   for (bool modern : {false, true}) {
-    engine_->Converse = modern;
-    engine_->ConverseMethod = 2;
-    // Modern converse dates the arc -a at |a| years.
-    const double start = jd0 + (arc - 0.3) * kPrimaryYearLength, end = jd0 + (arc + 0.2) * kPrimaryYearLength;
-    DynamicReportClass report;
-    if (modern) {
-      // Converse: the directed Mars to Jupiter's conjunction runs the other way; use the pair whose
-      // converse arc is -arc (the radix Jupiter directed back onto Mars).
-      FillReport(report, start, end, 0, kMars, ChartTable(slot_).Longitude[kMars], kJupiter);
-    } else {
-      FillReport(report, start, end, 0, kJupiter, ChartTable(slot_).Longitude[kJupiter], kMars);
-    }
-    engine_->GetDirectionsToRadix(report, true);
-    bool found_b = false;
-    for (int i = 1; i <= report.TranEvents(); ++i)
-      if (report.Event(i).TrEventSym == 'B') {
-        found_b = true;
-        EXPECT_NEAR(report.Event(i).TrJulDay, report.JulDayStart(), 1e-9) << "modern " << modern;
+    // A pair whose arc has the sign the period's arcs take.
+    int prom = 0, sig = 0;
+    double arc = 0;
+    for (int p : {1, 3, 5, 6, 7, 8, 9})
+      for (int q : {1, 3, 5, 6, 7, 8, 9}) {
+        if (p == q || prom) continue;
+        const double a = Arc(p, q, 0, 1, 2);
+        if (modern ? (a < -3 && a > -60) : (a > 3 && a < 60)) { prom = p; sig = q; arc = a; }
       }
-    if (!modern) EXPECT_TRUE(found_b);
+    ASSERT_NE(prom, 0);
+    engine_->Converse = modern;
+    const double start = jd0 + (std::fabs(arc) - 0.3) * kPrimaryYearLength;
+    const double end = jd0 + (std::fabs(arc) + 0.2) * kPrimaryYearLength;
+    DynamicReportClass report;
+    FillReport(report, start, end, 0, prom, ChartTable(slot_).Longitude[prom], sig);
+    engine_->GetDirectionsToRadix(report, true);
+    int b_lines = 0, x_lines = 0;
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      if (e.TrEventSym == 'X') {
+        ++x_lines;
+        EXPECT_NEAR(e.TrJulDay, jd0 + std::fabs(arc) * kPrimaryYearLength, 1e-6);
+      }
+      if (e.TrEventSym == 'B') {
+        ++b_lines;
+        EXPECT_NEAR(e.TrJulDay, start, 1e-9) << "modern " << modern;
+      }
+    }
+    EXPECT_EQ(x_lines, 1) << "modern " << modern;
+    EXPECT_EQ(b_lines, 1) << "modern " << modern;
   }
 }
 
