@@ -17,6 +17,7 @@
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "halcyra/primary/ui/primary_windows_install.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
   hy::InstallChartPages();
   hy::InstallPageDrawing();
+  hy::InstallPrimaryWindows();
   hy::InstallChartWindows();
   hy::InstallReports();
   // The dynamic report's View Chart shows the event's charts in the chart view.

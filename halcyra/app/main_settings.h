@@ -92,7 +92,7 @@ using SettingReal = double;
   X(kSecProduct, UserSVP, "UserSVP", SettingReal, "0.0", kNone, 0, 0, kSign)                      \
   X(kSecProduct, UserGeodeticOff, "UserGeodeticOff", SettingReal, "0", kNone, 0, 0, kSign)        \
   X(kSecProduct, ProgAngles, "ProgAngles", SettingInt, "1", kLimit, 1, 5, kSign)                  \
-  X(kSecProduct, PrimRateMethod, "PrimRateMethod", SettingInt, "1", kLimit, 1, 5, kSign)          \
+  X(kSecProduct, PrimRateMethod, "PrimRateMethod", SettingInt, "1", kLimit, 1, 7, kSign)          \
   X(kSecProduct, PrimRateConverse, "PrimRateConverse", SettingInt, "1", kLimit, 1, 2, kNone)      \
   X(kSecProduct, ProgDay, "ProgDay", SettingInt, "0", kLimit, 0, 1, kSign)                        \
   X(kSecProduct, UserProgRate, "UserProgRate", SettingReal, "0.002737909", kNone, 0, 0, kSign)    \

@@ -285,7 +285,7 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
 }
 }  // namespace
 
-void CalcDynamicPositions(DynamicPointSet& set, bool, double jd, DynamicDataClass& data, int radix_slot, int column,
+void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, DynamicDataClass& data, int radix_slot, int column,
                           int work_slot, int only1, int only2) {
   const int method = data.DynMethod();
   auto side = [&](int from, int to, int chart_method, int first, int last) {
@@ -336,6 +336,8 @@ void CalcDynamicPositions(DynamicPointSet& set, bool, double jd, DynamicDataClas
   if (data.ProgsUsed()) {
     const int side_method = method == 19 ? 2 : (method == 20 ? 3 : method);
     side(data.FromPP, data.ToPP, side_method, data.FPointP, data.LPointP);
+    if (data.PrimaryVanDamDirections() && DynamicHooks().VanDamStep)
+      DynamicHooks().VanDamStep(set, data, jd, radix_slot, column, first_step);
   }
   if (data.TransitsUsed()) side(data.FromTP, data.ToTP, 17, data.FPointT, data.LPointT);
 }

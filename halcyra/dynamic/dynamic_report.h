@@ -352,6 +352,10 @@ struct DynamicServices {
   // Primary directions of the directions pass (methods 5, 7 and 8); they store their own lines.
   std::function<void(DynamicReportClass& report, int radix_slot, bool enter_leave, bool signs, bool houses)>
       PrimaryDirections;
+  // Van Dam directions (method 7): the directed chart points of a step, in a position column.
+  std::function<void(DynamicPointSet& set, DynamicDataClass& data, double jd, int radix_slot, int column,
+                     bool first_step)>
+      VanDamStep;
   // The task recorder: records a "Dynamic Report" step when recording is on.
   std::function<void(const DynamicRequestRecord& request, int radix_id, int pos_id, bool merge)> RecordTaskStep;
   // The window of the run: shows the pass name, the date reached and the progress (0..1).

@@ -318,7 +318,9 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       const std::string aspect_file = Trimmed(sel.SelectionFiles[static_cast<std::size_t>(pass.AspectFileIndex)]);
       if (!aspect_file.empty()) AspectManager().SetTempAspects(aspect_file, true);
       data.SetMethod(pass.Code);
-      if (pass.Code == 3 && (sel.DirnMethod == 5 || sel.DirnMethod == 7 || sel.DirnMethod == 8)) {
+      // Van Dam (7) steps like any direction once its positions service is there.
+      const bool van_dam_steps = sel.DirnMethod == 7 && DynamicHooks().VanDamStep;
+      if (pass.Code == 3 && (sel.DirnMethod == 5 || sel.DirnMethod == 7 || sel.DirnMethod == 8) && !van_dam_steps) {
         if (DynamicHooks().PrimaryDirections)
           DynamicHooks().PrimaryDirections(report, radix_slot, f[13] != 0, f[8] != 0, f[7] != 0);
         else

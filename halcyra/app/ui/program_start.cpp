@@ -35,6 +35,8 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/primary/primary_directions.h"
+#include "halcyra/primary/van_dam_directions.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
@@ -68,6 +70,8 @@ void RegisterDynamicServices() {
     ZoneRecord fallback{zone_hours, ""};
     return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
   };
+  services.PrimaryDirections = RunPrimaryDirectionsForReport;
+  services.VanDamStep = VanDamDynamicStep;
   SetDynamicServices(std::move(services));
 }
 
@@ -85,6 +89,10 @@ void InstallSubsidiaryCharts() {
     s.VedicWarnTropical = m.VedicWarnTropical;
     s.RelocateLatOnly = m.RelocateLatOnly;
     CompositeHouseAnchor() = m.BaseMPHouse;
+    PrimaryDirectionsClass& primary = PrimaryDirections();
+    primary.PrimaryRateKey = m.PrimRateMethod;
+    primary.ConverseMethod = m.PrimRateConverse;
+    primary.UserDirectionRate = m.UserDirRate;
   };
   copy_settings();
   AddSettingsListener(copy_settings);

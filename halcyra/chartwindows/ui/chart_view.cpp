@@ -130,6 +130,19 @@ void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> o
   InterpOpener() = std::move(opener);
 }
 
+std::function<int(QWidget*, int)>& RectifyOpener() {
+  static std::function<int(QWidget*, int)> opener;
+  return opener;
+}
+void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener) { RectifyOpener() = std::move(opener); }
+std::function<void(QWidget*)>& SuperimpositionOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
+  SuperimpositionOpener() = std::move(opener);
+}
+
 ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
   ui_->setupUi(this);
   setObjectName("ChartView");
@@ -177,6 +190,25 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   for (QPushButton* b : {ui_->btnWheel, ui_->TransitButton, ui_->RectifyButton,
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
+  }
+  if (RectifyOpener()) {
+    // The first chart of the selected page is rectified; an applied change takes its place there.
+    ui_->RectifyButton->setEnabled(true);
+    connect(ui_->RectifyButton, &QPushButton::clicked, this, [this] {
+      ChartViewEntry* e = ViewEntry(SelectedEntry());
+      if (!e || e->NumCharts < 1) return;
+      const int old_id = e->ChartIds[0];
+      const int new_id = RectifyOpener()(this, old_id);
+      if (new_id <= 0) return;
+      const int row = ui_->ChartList->currentRow();
+      e->ChartIds[0] = new_id;
+      const std::string old_text = " " + std::to_string(old_id);
+      if (const auto at = e->RowText.find(old_text); at != std::string::npos)
+        e->RowText.replace(at, old_text.size(), " " + std::to_string(new_id));
+      FillRows();
+      SelectRow(row + 1);
+      DoReDraw();
+    });
   }
   BuildMenus();
 
@@ -281,6 +313,15 @@ void ChartView::BuildMenus() {
     ShowFontSelectionDialog(this);
     DisplayOptions().UpdateForms();
   });
+  if (SuperimpositionOpener()) {
+    QAction* super = options_menu_->addAction("Multiwheel &Superimposition...");
+    super->setObjectName("Super");
+    connect(super, &QAction::triggered, this, [this] {
+      SuperimpositionOpener()(this);
+      DisplayOptionRefresh();
+      DoReDraw();
+    });
+  }
   grid_separator_ = options_menu_->addSeparator();
   grid_separator_->setObjectName("SepBar21");
   grid_settings_ = options_menu_->addAction("&Grid Settings");

@@ -38,6 +38,10 @@ InterpSelectionRecord& InterpSelection();
 // The interpretations window opens through this after a point or pair was picked; unset, the
 // window only names the pick.
 void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener);
+// Rectify: opens the rectification on a chart id and returns the adjusted chart's id (0: none).
+void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener);
+// "Multiwheel Superimposition...": opens the superimposition options.
+void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
 
 class ChartView : public QWidget {
   Q_OBJECT

@@ -1,0 +1,96 @@
+// Primary directions through the dynamic report: a run of "Directions to Radix" with the method
+// "Primary Mundane" over 2034 stores the Naibod-dated line of Jupiter to the conjunction of Mars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/primary/primary_directions.h"
+#include "halcyra/primary/van_dam_directions.h"
+
+namespace hy {
+namespace {
+
+class PrimaryDynamicTest : public test::CalcTest {
+ protected:
+  void SetUp() override {
+    test::CalcTest::SetUp();
+    ResetChartTable();
+    ResetAspectTables();
+    AspectSet& set = AspectTables().Active;
+    for (int k = 1; k <= set.Count(); ++k) set.At(k)->Enabled = k == 1;
+    DynamicServices services;
+    services.ShowMessage = [this](const std::string& text, const std::string&) { messages_.push_back(text); };
+    services.PrimaryDirections = RunPrimaryDirectionsForReport;
+    services.VanDamStep = VanDamDynamicStep;
+    SetDynamicServices(services);
+    DynamicRunMode() = 0;
+    ChartSlot& s = ChartTable(1);
+    s.Clear();
+    InitDefaultChartRecord(s.Record);
+    s.Record.Zodiac = 1;
+    s.Record.Coordinates = 1;
+    auto& d = s.Record.Details;
+    d.Name = "Reference";
+    d.Place = "London";
+    d.Longitude = 7.0f / 60.0f;
+    d.Latitude = 51.5f;
+    d.Moment = DateTimeRecord{2000, 1, 1, 12, 0, 0};
+    d.Zone = ZoneRecord{0.0f, "GMT"};
+    CalcNatalPositions(1, 1, 2000, 12, 0, 0, 0.0f, d.Latitude, d.Longitude, s.Record.HouseSystem, 1);
+    s.ChartId = 1;
+    CurrentChart() = 1;
+    DynamicPointTables& tables = DynamicPointSelections();
+    tables = DynamicPointTables{};
+    for (int p : {7, 8}) {
+      tables.Radix.Set(p, 1, true);
+      tables.Progressed.Set(p, 1, true);
+    }
+    DynamicRequestRecord& r = DynamicRequest(0);
+    r = DynamicRequestRecord{};
+    r.StartDate.Year = 2034;
+    r.StartDate.Month = 1;
+    r.StartDate.Day = 1;
+    r.Period = 1;
+    r.OptDMY = JoinNibbles(2, 1);
+    r.EventFlags[6] = -1;  // directions to radix
+    r.EntryOptions = 0;
+    PrimaryDirections().PrimaryRateKey = 2;  // Naibod
+    PrimaryDirections().PrimaryDirectionMethod = 1;
+  }
+  void TearDown() override {
+    SetDynamicServices({});
+    PrimaryDirections().PrimaryRateKey = 1;
+    test::CalcTest::TearDown();
+  }
+  std::vector<std::string> messages_;
+};
+
+TEST_F(PrimaryDynamicTest, PrimaryMundaneRunStoresTheNaibodDatedLine) {
+  DynamicRequest(0).DirnMethod = 5;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  DynamicReportClass& report = DynamicReport(0);
+  bool found = false;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+    const DynamicPoint* q = report.PointSet().RP(e.TrRaPoint);
+    if (!p || !q || p->P1() != 8 || q->P1() != 7 || e.TrEventSym != 'X') continue;
+    found = true;
+    EXPECT_EQ(e.TrType, 7);
+    EXPECT_NEAR(e.TrJulDay + report.JulDayTrOffSet(), JulianDayAtTime(6, 7, 2034, 12.0), 1.0);
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,30 @@
+#include "halcyra/primary/ui/primary_windows_install.h"
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/primary/ui/rectify_dialog.h"
+#include "halcyra/primary/ui/superimposition_dialog.h"
+
+namespace hy {
+
+void InstallPrimaryWindows() {
+  SetRectifyOpener([](QWidget* parent, int chart_id) { return OpenRectifyDialog(parent, chart_id); });
+  SetSuperimpositionOpener([](QWidget* parent) {
+    MainSettingsRecord& m = MainSettings();
+    SuperimposeSettings& s = Superimposition();
+    SuperimpositionChoice choice{s.Mode, s.FirstPoint, s.SecondPoint, m.ShowImposed != 0, m.UseRadixPoint != 0};
+    SuperimpositionDialog dialog(choice, parent);
+    dialog.exec();
+    s.Mode = choice.Type;
+    s.FirstPoint = choice.Point;
+    s.SecondPoint = choice.Point2;
+    m.SuperType = choice.Type;
+    m.SuperPoint = choice.Point;
+    m.SuperPoint2 = choice.Point2;
+    m.ShowImposed = choice.ShowImposed;
+    m.UseRadixPoint = choice.UseRadixPoint;
+  });
+}
+
+}  // namespace hy
