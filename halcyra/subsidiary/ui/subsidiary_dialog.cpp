@@ -8,6 +8,8 @@
 #include <QStyleOptionSpinBox>
 #include <QSignalBlocker>
 #include <QPointer>
+#include <QRadioButton>
+#include <QGridLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -104,6 +106,21 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   setObjectName("SubsidEntry");
   setModal(false);
   ui_->CancelButton->setProperty("tag", "Cancel");
+  {
+    auto* grid = qobject_cast<QGridLayout*>(ui_->FrameSpecial->layout());
+    option_current_ = new QRadioButton("C&urrent", ui_->FrameSpecial);
+    option_current_->setObjectName("OptionCurrent");
+    option_nearest_ = new QRadioButton("Nea&rest", ui_->FrameSpecial);
+    option_nearest_->setObjectName("OptionNearest");
+    option_next_ = new QRadioButton("Ne&xt", ui_->FrameSpecial);
+    option_next_->setObjectName("OptionNext");
+    option_next_->setChecked(true);
+    if (grid) {
+      grid->addWidget(option_current_, 2, 0, 1, 2);
+      grid->addWidget(option_nearest_, 2, 2, 1, 2);
+      grid->addWidget(option_next_, 3, 0, 1, 2);
+    }
+  }
   ui_->NowButton->setProperty("tag", "Now");
   ui_->PlaceButton->setProperty("tag", "Place");
   ui_->ZoneButton->setProperty("tag", "Zone");
@@ -412,6 +429,7 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
   ui_->FrameSpecial->setVisible(k == 2 || k == 4);
+  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8 || k == 10);
   ui_->MethodList->blockSignals(true);
   ui_->MethodList->clear();
@@ -423,6 +441,14 @@ void SubsidiaryDialog::SetupSubsidEntry() {
         auto* item = new QListWidgetItem(e.Text, ui_->MethodList);
         item->setData(Qt::UserRole, e.Code);
       }
+      break;
+    case 4:
+      setWindowTitle("Returns & Ingresses");
+      ui_->FrameEvents->setTitle("Return Search Start Date:");
+      // The Wynn Key, progressed solar and advanced entries follow when their calculators exist;
+      // the list position is the request's method, so these two keep positions 1 and 2.
+      ui_->MethodList->addItem(Q(ChartTypeDescription("", 4, 5, 0)));
+      ui_->MethodList->addItem(Q(ChartTypeDescription("", 4, 6, 0)));
       break;
     case 6:
       setWindowTitle("Harmonics, Transforms & Analogues");
@@ -788,6 +814,11 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   if (k == 5) {
     CreateCombinedChart(keep_open);
     return;
+  }
+  if (k == 4) {
+    ReturnChoices& choices = ReturnRequest();
+    choices = ReturnChoices{};
+    choices.WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
   }
   if (k == 2) {
     QListWidgetItem* item = ui_->MethodList->currentItem();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+class QRadioButton;
 
 namespace Ui {
 class SubsidiaryDialog;
@@ -94,6 +95,10 @@ class SubsidiaryDialog : public QDialog {
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
+  // Which return a return search finds (shown for the returns family only).
+  ::QRadioButton* option_current_ = nullptr;
+  ::QRadioButton* option_nearest_ = nullptr;
+  ::QRadioButton* option_next_ = nullptr;
   std::vector<std::int16_t> listed_ids_;
 };
 
