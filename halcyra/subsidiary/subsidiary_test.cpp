@@ -363,7 +363,10 @@ TEST_F(SubsidiaryTest, CombinedChartsOfTwoAndThreeCharts) {
   // The mean of 2000-01-01 12:00 UT and 2002-06-01 17:00 UT (JD 2451545.0 and 2452427.208333).
   const double jm = (2451545.0 + 2452426.5 + 17.0 / 24.0) / 2.0;
   EXPECT_NEAR(r.JulianDayET - r.DeltaTHours / 24.0, jm, 1e-5);
-  EXPECT_NEAR(r.Record.Details.Latitude, (51.5 + 40.0) / 2.0, 1e-5);
+  // The great-circle midpoint of London (0W07, 51N30) and 75W, 40N by the navigators' midpoint
+  // formula: 52.193079 N, 42.083786 W (the plain means, 45.75 N 37.56 W, lie far off the route).
+  EXPECT_NEAR(r.Record.Details.Latitude, 52.193079, 1e-4);
+  EXPECT_NEAR(r.Record.Details.Longitude, 42.083786, 1e-4);
 }
 
 TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
