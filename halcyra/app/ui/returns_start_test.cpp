@@ -32,6 +32,8 @@
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/subsidiary/ui/return_select_window.h"
 #include <QRadioButton>
+#include <QComboBox>
+#include "halcyra/subsidiary/ui/return_options_window.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -170,6 +172,34 @@ TEST_F(ReturnStartTest, NatalChartThenSolarReturnThroughTheMenu) {
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, ChartMethod::kLunar);
   // swetest: the Moon regains 223.3237512 on 2029-12-03 at 14:17:08.2 UT.
   EXPECT_NEAR(UniversalJulianDay(ChartTable(CurrentChart()).Record.Details), 2462474.0952337 + 1.0 / 86400,
+              1.5 / 86400);
+
+  // Advanced & Ingress: the Sun's ingress into Aries in 2000 (published: 20 March 07:35:15 UT).
+  methods->setCurrentRow(2);
+  charts->clearSelection();
+  charts->setCurrentRow(0);
+  charts->item(0)->setSelected(true);
+  EXPECT_EQ(methods->currentItem()->text(), "Advanced & Ingress...");
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Mar 2000");
+  SubsidiaryDialogWindowHooks().run_return_options = [](ReturnOptionsWindow& options) {
+    EXPECT_EQ(options.windowTitle(), "Advanced Return Selections");
+    EXPECT_EQ(options.SelectedPoint(), 3);  // the Sun first
+    options.findChild<QRadioButton*>("OptionUserPosition")->setChecked(true);
+    EXPECT_FALSE(options.findChild<QWidget*>("Harmonic")->isEnabled());
+    options.findChild<QComboBox*>("Positions")->setCurrentIndex(0);
+    options.show();
+    Screenshot(options, "return_options.png");
+    options.hide();
+    const bool applied = options.Apply();
+    EXPECT_TRUE(applied) << options.findChild<QComboBox*>("Positions")->currentText().toStdString();
+    return applied;
+  };
+  dialog.findChild<QPushButton*>("ApplyButton")->click();
+  SubsidiaryDialogWindowHooks().run_return_options = {};
+  ASSERT_EQ(w.GetChartCount(), 4);
+  const ChartSlot& ingress = ChartTable(CurrentChart());
+  EXPECT_EQ(TrimBlanks(ingress.Record.Details.Name).rfind("Aries Ingress of ", 0), 0u) << ingress.Record.Details.Name;
+  EXPECT_NEAR(UniversalJulianDay(ingress.Record.Details), JulianDayAt0h(20, 3, 2000) + (7 * 3600 + 35 * 60 + 16) / 86400.0,
               1.5 / 86400);
   dialog.hide();
 

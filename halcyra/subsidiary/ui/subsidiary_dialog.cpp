@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QPointer>
 #include <QRadioButton>
+#include "halcyra/subsidiary/ui/return_options_window.h"
 #include <QGridLayout>
 #include <QTimer>
 
@@ -447,8 +448,12 @@ void SubsidiaryDialog::SetupSubsidEntry() {
       ui_->FrameEvents->setTitle("Return Search Start Date:");
       // The Wynn Key, progressed solar and advanced entries follow when their calculators exist;
       // the list position is the request's method, so these two keep positions 1 and 2.
-      ui_->MethodList->addItem(Q(ChartTypeDescription("", 4, 5, 0)));
-      ui_->MethodList->addItem(Q(ChartTypeDescription("", 4, 6, 0)));
+      for (const auto& [text, method] : {std::pair<std::string, int>{ChartTypeDescription("", 4, 5, 0), 1},
+                                         {ChartTypeDescription("", 4, 6, 0), 2},
+                                         {"Advanced & Ingress...", 5}}) {
+        auto* item = new QListWidgetItem(Q(text), ui_->MethodList);
+        item->setData(Qt::UserRole, method);
+      }
       break;
     case 6:
       setWindowTitle("Harmonics, Transforms & Analogues");
@@ -819,6 +824,15 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     ReturnChoices& choices = ReturnRequest();
     choices = ReturnChoices{};
     choices.WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
+    if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
+    if (req.Method == 5) {
+      // The advanced choices: the point, the position, the harmonic and how many returns.
+      if (!return_options_) return_options_ = new ReturnOptionsWindow(this);
+      return_options_->Prepare(choices.WhichOne, (req.Options & 1) != 0, (req.Options & 2) != 0);
+      if (SubsidiaryDialogWindowHooks().run_return_options ? !SubsidiaryDialogWindowHooks().run_return_options(*return_options_)
+                                                           : return_options_->exec() != QDialog::Accepted)
+        return;
+    }
   }
   if (k == 2) {
     QListWidgetItem* item = ui_->MethodList->currentItem();

@@ -23,6 +23,7 @@ int& SubsidiaryKind();
 int* SelectedMethods();
 
 // What the window asks of the windows around it; unset entries do nothing / cancel.
+class ReturnOptionsWindow;
 struct SubsidiaryDialogHooks {
   // The one-line input of a user rate, arc or base: returns false when not confirmed with OK.
   std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
@@ -31,6 +32,8 @@ struct SubsidiaryDialogHooks {
   // The main window's selection: how many rows, and whether row (from 1) is one of them.
   std::function<int()> main_selection_count;
   std::function<bool(int row)> main_row_selected;
+  // Runs the advanced return options window modally; true on OK (unset: the window's own exec).
+  std::function<bool(class ReturnOptionsWindow& window)> run_return_options;
 };
 SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
 
@@ -99,6 +102,7 @@ class SubsidiaryDialog : public QDialog {
   ::QRadioButton* option_current_ = nullptr;
   ::QRadioButton* option_nearest_ = nullptr;
   ::QRadioButton* option_next_ = nullptr;
+  ReturnOptionsWindow* return_options_ = nullptr;
   std::vector<std::int16_t> listed_ids_;
 };
 
