@@ -131,6 +131,78 @@ std::string LocalDateText(double jd, float zone_hours) {
   return text;
 }
 
+// The Wynn Key (method 3) and progressed solar return (method 4): the RAMC interpolated between
+// the two solar returns that bracket the event, the planets of the event (or progressed) moment.
+void CalcInterpolatedSolarReturn(int base_slot, int work_slot, int target_slot, int method, bool precessed,
+                                 bool converse) {
+  const SubsidiaryRequestRecord& req = SubsidiaryRequest();
+  ChartSlot& w = ChartTable(work_slot);
+  w.Record.Method = static_cast<std::uint8_t>(method == 3 ? 44 : 45);
+  w.Record.Details.Name = req.Details.Name;
+  w.Record.TypeParam2 = 3;
+  w.Record.Options = req.Options;
+  w.Record.Harmonic = 1;
+  const double s = converse ? -1.0 : 1.0;
+  const double jev = w.JulianDayET;
+  const double jconv = 2.0 * ChartTable(base_slot).JulianDayET - jev;
+  int base = base_slot, work = work_slot, which = 1;
+  bool error = false;
+  FindReturn(false, base, work, 1, 3, 0, 1, 1, precessed, converse, which, error);
+  if (error || CancelRequested()) return;
+  const double jnext = ChartTable(work_slot).JulianDayET, rnext = ChartTable(work_slot).RAMC;
+  ChartTable(work_slot).JulianDayET = jev;
+  which = -1;
+  FindReturn(false, base, work, 1, 3, 0, 1, 1, precessed, converse, which, error);
+  if (error || CancelRequested()) return;
+  const double jcur = ChartTable(work_slot).JulianDayET, rcur = ChartTable(work_slot).RAMC;
+  if (jnext == jcur) return;
+  // The chart keeps the event's own moment and zone, not those of the returns.
+  ChartTable(work_slot).Record.Details = req.Details;
+  ChartTable(work_slot).Record.Details.Name = req.Details.Name;
+  ChartTable(work_slot).Record.ChartType = ChartType::kReturn;
+  int slot = target_slot;
+  const std::int16_t kept_id = target_slot != 0 ? ChartTable(target_slot).ChartId : 0;
+  if (target_slot == 0) slot = TakeNewChartSlot(base_slot);
+  CopyChartSlot(work_slot, slot, false, false);
+  ChartSlot& c = ChartTable(slot);
+  c.ChartId = target_slot != 0 ? kept_id : static_cast<std::int16_t>(LastChartId());
+  c.Saved = false;
+  CurrentChart() = slot;
+  const double J = converse ? jconv : jev;
+  double jcalc = J, delta_r = 0;
+  if (method == 3) {
+    delta_r = s * FMod(s * (rnext - rcur), 360.0);
+  } else {
+    const double rate = SubsidiaryOptions().ProgDay == 0 ? 1.0 / 365.24219907 : 0.99726956633 / 365.25636042;
+    jcalc = jcur + rate * (J - jcur);
+    delta_r = s * (FMod(s * (rnext - rcur), 360.0) + 360.0);
+  }
+  const double ramc = FMod((J - jcur) * delta_r / (jnext - jcur) + rcur, 360.0);
+  const double T = JulianCenturies1900(jcalc);
+  const double obliquity = ObliquityOfDate(T);
+  double zo = 0;
+  ChartZodiacOffset(&c, T, zo);
+  c.JulianDayET = jcalc;
+  CalcPlanetPositions(c, 0, 0, T, zo);
+  const double lon = req.Details.Longitude;
+  if (CalcOptions().ParallaxMoonFlag) ApplyMoonParallax(c, T, zo, c.LatitudeUsed, lon);
+  c.JulianDayET = J;
+  c.Centuries = T;
+  c.Obliquity = obliquity;
+  c.RAMC = ramc;
+  c.ZodiacOffset = zo;
+  c.DeltaTHours = GetDeltaT(jcalc) * 24.0;
+  c.SiderealTime = FMod(lon + ramc, 360.0) / 15.0;
+  c.Record.Rate = 0;
+  CalcChartAngles(c, ramc, obliquity, c.LatitudeUsed, zo);
+  CalcEquatorialPositions(c, obliquity, zo, 0, NumPoints());
+  CalcHouses(c, ramc, obliquity, c.LatitudeUsed, c.Record.HouseSystem, zo);
+  SortPointsByLongitude(c, false);
+  CalcHousePlacements(c, c, slot, NumPoints());
+  if (target_slot == 0) ListNewChart(slot, false);
+  HideProgress();
+}
+
 }  // namespace
 
 void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
@@ -270,7 +342,7 @@ void CalcReturnOrIngressChart(int base_slot, int target_slot) {
   const SubsidiaryRequestRecord& req = SubsidiaryRequest();
   const ReturnChoices& choices = ReturnRequest();
   const int method = req.Method;
-  if (method != 1 && method != 2 && method != 5) return;
+  if (method < 1 || method > 5) return;
   const ChartDetails& d = req.Details;
   int work_slot = AllocTempChartSlot();
   ChartSlot& w = ChartTable(work_slot);
@@ -294,6 +366,11 @@ void CalcReturnOrIngressChart(int base_slot, int target_slot) {
   const bool precessed = (req.Options & 1) != 0;
   const bool converse = (req.Options & 2) != 0;
   int which = choices.WhichOne - 1;
+  if (method == 3 || method == 4) {
+    CalcInterpolatedSolarReturn(base_slot, work_slot, target_slot, method, precessed, converse);
+    FreeTempChartSlot(work_slot);
+    return;
+  }
   int point = 3, position_mode = 1, harmonic = 1, count = 1;
   double user_position = -1;
   if (method == 1) {

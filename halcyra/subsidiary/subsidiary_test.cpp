@@ -509,6 +509,44 @@ TEST_F(ReturnTest, SeveralReturnsInARowAndTheCurrentReturn) {
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Moment.Day, 31);
 }
 
+TEST_F(ReturnTest, WynnKeyAndProgressedSolarReturnInterpolateBetweenTheBracketingReturns) {
+  const int natal = CastLondon2000();
+  const int natal_id = ChartTable(natal).ChartId;
+  // The two solar returns around 2030-06-30 12:00 GMT: 2029-12-31 and 2030-12-31.
+  double jd[2], ramc[2];
+  for (int k = 0; k < 2; ++k) {
+    Request(ChartType::kReturn, 1, 2030);
+    SetDate(2030, 6, 30, SubsidiaryRequest().Details.Moment);
+    ReturnRequest().WhichOne = k == 0 ? 0 : 2;
+    CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+    jd[k] = ChartTable(CurrentChart()).JulianDayET - 1.0 / 86400;
+    ramc[k] = ChartTable(CurrentChart()).RAMC;
+  }
+  ASSERT_NEAR(jd[1] - jd[0], 365.24, 0.05);
+  ReturnRequest() = ReturnChoices{};
+  for (int method : {3, 4}) {
+    Request(ChartType::kReturn, method, 2030);
+    SetDate(2030, 6, 30, SubsidiaryRequest().Details.Moment);
+    CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+    const ChartSlot& c = ChartTable(CurrentChart());
+    EXPECT_EQ(c.Record.Method, method == 3 ? 44 : 45);
+    EXPECT_EQ(c.Record.Details.Moment.Month, 6);  // stored with the event moment
+    const double jev = c.JulianDayET;
+    const double f = (jev - jd[0]) / (jd[1] - jd[0]);
+    // Each search returns its moment one second on; the interpolation is made between those.
+    const double dr = std::fmod(ramc[1] - ramc[0] + 720.0, 360.0) + (method == 4 ? 360.0 : 0.0);
+    EXPECT_LT(Diff(c.RAMC, ramc[0] + f * dr), 0.01) << method;
+    if (method == 3) {
+      EXPECT_LT(Diff(c.Longitude[3], LongitudeAt(3, jev)), 1e-9);
+    } else {
+      // The progressed moment: a day of motion for each year since the return.
+      const double jp = jd[0] + (jev - jd[0]) / 365.24219907;
+      EXPECT_LT(Diff(c.Longitude[3], LongitudeAt(3, jp)), 1e-4);
+      EXPECT_LT(Diff(c.Longitude[3], ChartTable(GetChartSlot(natal_id)).Longitude[3]), 1.0);
+    }
+  }
+}
+
 TEST_F(ReturnTest, MercuryReturnWithRetrogradePassesAsksWhichAndCancelMakesNone) {
   const int natal = CastLondon2000();
   Request(ChartType::kReturn, 5, 2001);

@@ -175,7 +175,7 @@ TEST_F(ReturnStartTest, NatalChartThenSolarReturnThroughTheMenu) {
               1.5 / 86400);
 
   // Advanced & Ingress: the Sun's ingress into Aries in 2000 (published: 20 March 07:35:15 UT).
-  methods->setCurrentRow(2);
+  methods->setCurrentRow(4);
   charts->clearSelection();
   charts->setCurrentRow(0);
   charts->item(0)->setSelected(true);

@@ -446,10 +446,10 @@ void SubsidiaryDialog::SetupSubsidEntry() {
     case 4:
       setWindowTitle("Returns & Ingresses");
       ui_->FrameEvents->setTitle("Return Search Start Date:");
-      // The Wynn Key, progressed solar and advanced entries follow when their calculators exist;
-      // the list position is the request's method, so these two keep positions 1 and 2.
       for (const auto& [text, method] : {std::pair<std::string, int>{ChartTypeDescription("", 4, 5, 0), 1},
                                          {ChartTypeDescription("", 4, 6, 0), 2},
+                                         {ChartTypeDescription("", 4, 44, 0), 3},
+                                         {ChartTypeDescription("", 4, 45, 0), 4},
                                          {"Advanced & Ingress...", 5}}) {
         auto* item = new QListWidgetItem(Q(text), ui_->MethodList);
         item->setData(Qt::UserRole, method);

@@ -175,7 +175,7 @@ TEST_F(SubsidiaryDialogTest, AutoSaveSavesEveryReturnEvenTheLastOfASearch) {
   d.CreateSubsidiaryChart(true);
   ASSERT_EQ(LastChartId(), before + 1);
   EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
-  d.ui()->MethodList->setCurrentRow(2);
+  d.ui()->MethodList->setCurrentRow(4);
   // The new return became the selected chart; the natal chart is the base again.
   d.ui()->ChartList->clearSelection();
   d.ui()->ChartList->item(0)->setSelected(true);
