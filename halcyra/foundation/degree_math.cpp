@@ -36,19 +36,39 @@ double SphericalDistance(double lon1, double lat1, double lon2, double lat2) {
 }
 
 void GreatCirclePoint(double lon1, double lat1, double lon2, double lat2, double f, double& lon, double& lat) {
-  if (lat1 == -lat2 && FMod(lon1 - lon2, 180.0) == 0.0) return;
-  const double d = SphericalDistance(lon1, lat1, lon2, lat2);
-  if (d == 0.0) {  // one and the same point: the ratio of sines has no value
+  const double x1 = CosD(lat1) * CosD(lon1), y1 = CosD(lat1) * SinD(lon1), z1 = SinD(lat1);
+  const double x2 = CosD(lat2) * CosD(lon2), y2 = CosD(lat2) * SinD(lon2), z2 = SinD(lat2);
+  // The angle between the points from its sine and cosine, exact near 0 and 180 degrees.
+  const double cx = y1 * z2 - z1 * y2, cy = z1 * x2 - x1 * z2, cz = x1 * y2 - y1 * x2;
+  const double sine = std::sqrt(cx * cx + cy * cy + cz * cz), cosine = x1 * x2 + y1 * y2 + z1 * z2;
+  if (sine < 1e-12 && cosine > 0) {  // one and the same point: the ratio of sines has no value
     lon = lon1;
     lat = lat1;
     return;
   }
-  const double s = SinD(d);
-  const double a = SinD((1.0 - f) * d) / s;
-  const double b = SinD(f * d) / s;
-  const double x = a * CosD(lat1) * CosD(lon1) + b * CosD(lat2) * CosD(lon2);
-  const double y = a * CosD(lat1) * SinD(lon1) + b * CosD(lat2) * SinD(lon2);
-  const double z = a * SinD(lat1) + b * SinD(lat2);
+  double x, y, z;
+  if (sine < 1e-12) {
+    // Antipodes: every great circle joins them. Take the one along the first point's meridian,
+    // leaving it northwards (from a pole, along the meridian 90 degrees on), so the answer is defined.
+    double tx = -SinD(lat1) * CosD(lon1), ty = -SinD(lat1) * SinD(lon1), tz = CosD(lat1);
+    if (std::fabs(CosD(lat1)) < 1e-12) {
+      tx = -SinD(lon1);
+      ty = CosD(lon1);
+      tz = 0.0;
+    }
+    const double c = CosD(f * 180.0), s = SinD(f * 180.0);
+    x = c * x1 + s * tx;
+    y = c * y1 + s * ty;
+    z = c * z1 + s * tz;
+  } else {
+    const double d = RadToDeg(std::atan2(sine, cosine));
+    const double s = SinD(d);
+    const double a = SinD((1.0 - f) * d) / s;
+    const double b = SinD(f * d) / s;
+    x = a * x1 + b * x2;
+    y = a * y1 + b * y2;
+    z = a * z1 + b * z2;
+  }
   lat = RadToDeg(ATan2(std::sqrt(x * x + y * y), z));
   lon = RadToDeg(ATan2(x, y));
 }

@@ -80,11 +80,18 @@ TEST(DegreeMathTest, SphericalDistanceAndGreatCircle) {
   SphericalMidpoint(0, 0, 90, 0, lon, lat);
   EXPECT_NEAR(lon, 45, 1e-12);
   EXPECT_NEAR(lat, 0, 1e-12);
-  lon = 7;
-  lat = 8;
-  SphericalMidpoint(0, 10, 180, -10, lon, lat);  // antipodes: no great circle
-  EXPECT_EQ(lon, 7);
-  EXPECT_EQ(lat, 8);
+  // Antipodes: every great circle joins them; the one along the first point's meridian is taken.
+  SphericalMidpoint(0, 10, 180, -10, lon, lat);
+  EXPECT_NEAR(lat, 80, 1e-9);
+  EXPECT_NEAR(std::remainder(lon - 180, 360), 0, 1e-9);
+  SphericalMidpoint(30, 90, 0, -90, lon, lat);  // pole to pole
+  EXPECT_NEAR(lat, 0, 1e-9);
+  // Mirror points about the equator on one meridian: the midpoint is on the equator.
+  SphericalMidpoint(20, 30, 20, -30, lon, lat);
+  EXPECT_NEAR(lat, 0, 1e-12);
+  EXPECT_NEAR(lon, 20, 1e-12);
+  SphericalMidpoint(10, 45, 190, -45, lon, lat);  // antipodes again, other latitudes
+  EXPECT_TRUE(std::isfinite(lon) && std::isfinite(lat));
   GreatCirclePoint(20, 30, 20, 30, 0.5, lon, lat);  // one point: itself, not a division by zero
   EXPECT_EQ(lon, 20);
   EXPECT_EQ(lat, 30);

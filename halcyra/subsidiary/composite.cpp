@@ -115,10 +115,13 @@ void CalcCompositeChart(const int* ids, int count, const std::string& title1, co
       }
     }
   } else if (entry == 4) {
-    lat = (c1.Record.Details.Latitude + c2.Record.Details.Latitude) / 2.0;
-    lat_used = lat + (options.GeocentricLatitude ? GeocentricLatitudeCorrection(lat) : 0.0);
-    lon = NearMidpoint(Norm360(c1.Record.Details.Longitude), Norm360(c2.Record.Details.Longitude));
+    // The place midway on the great circle joining the two places (the mean of the latitudes and
+    // longitudes is far from midway for distant places).
+    SphericalMidpoint(c1.Record.Details.Longitude, c1.Record.Details.Latitude, c2.Record.Details.Longitude,
+                      c2.Record.Details.Latitude, lon, lat);
+    lon = Norm360(lon);
     if (lon > 180) lon -= 360;
+    lat_used = lat + (options.GeocentricLatitude ? GeocentricLatitudeCorrection(lat) : 0.0);
     double jd[2];
     for (int k = 0; k < 2; ++k) {
       const ChartDetails& d = (k == 0 ? c1 : c2).Record.Details;

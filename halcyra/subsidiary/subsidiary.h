@@ -30,6 +30,11 @@ SubsidiarySettings& SubsidiaryOptions();
 struct SubsidiaryHooks {
   std::function<void(int row)> select_new_chart;
   std::function<void()> set_menu_state;
+  // The zone in force at a moment (ephemeris-time Julian day) at a place, from the atlas's zone
+  // history; unset: the default zone.
+  std::function<ZoneRecord(double jd, const std::string& place, const std::string& country, double longitude,
+                           const ZoneRecord& default_zone)>
+      zone_at_date;
 };
 SubsidiaryHooks& SubsidiaryWindowHooks();
 
@@ -80,6 +85,34 @@ int& CompositeHouseAnchor();
 // is used, and below set, when the point lies below the horizon); x = tan(obliquity) tan(latitude).
 bool ProportionalAscensionFactor(double ramc, double latitude, double longitude, double ascendant, double obliquity,
                                  double& factor, double& x, bool& below);
+
+// The return choices that the engine's request has no field for: which return (0 current,
+// 1 nearest, 2 next), the target position (below 0: the base chart's own) and how many returns.
+struct ReturnChoices {
+  int WhichOne = 2;
+  double UserPosition = -1;
+  int ReturnCount = 1;
+};
+ReturnChoices& ReturnRequest();
+
+// The return choice window as the searches see it: progress text, hiding, and the choice among
+// several crossings (line texts; `chosen` holds the 0-based lines picked, preset to the first;
+// false when cancelled). Unset: no progress shown, the first crossing taken.
+struct ReturnSearchHooks {
+  std::function<void(const std::string& text)> progress;
+  std::function<void()> hide;
+  std::function<bool(const std::vector<std::string>& lines, std::vector<int>& chosen)> choose;
+};
+ReturnSearchHooks& ReturnWindowHooks();
+
+// The return search: num_returns successive returns of `point` to the base chart's longitude
+// (position_mode 1) or to user_longitude (0), repeating every 360/harmonic degrees; which_one -1
+// the return in force, 0 the nearest, 1 the next. The work slot holds the prepared return record
+// and its Julian day is the start. store: list each chart; otherwise the work slot is cast.
+void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
+                int harmonic, int num_returns, bool precessed, bool converse, int& which_one, bool& error);
+// Returns and ingresses from the request: Method 1 solar, 2 lunar, 5 advanced (ReturnRequest()).
+void CalcReturnOrIngressChart(int base_slot, int target_slot);
 
 // Declination services of the directions.
 double DeclinationArc(int point, const ChartSlot& radix, const ChartSlot& progressed, bool converse);

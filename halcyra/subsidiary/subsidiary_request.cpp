@@ -99,8 +99,11 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     case ChartType::kVanDam:
       CalcVanDamChart(base_slot, target_slot, false);
       break;
+    case ChartType::kReturn:
+      CalcReturnOrIngressChart(base_slot, target_slot);
+      break;
     default:
-      // Returns, prenatal, rise/set and lunar phase charts have no calculator yet.
+      // Prenatal, rise/set and lunar phase charts have no calculator yet.
       break;
   }
 }

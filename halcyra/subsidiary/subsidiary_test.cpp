@@ -12,6 +12,9 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/planet_positions.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 
 namespace hy {
@@ -360,7 +363,10 @@ TEST_F(SubsidiaryTest, CombinedChartsOfTwoAndThreeCharts) {
   // The mean of 2000-01-01 12:00 UT and 2002-06-01 17:00 UT (JD 2451545.0 and 2452427.208333).
   const double jm = (2451545.0 + 2452426.5 + 17.0 / 24.0) / 2.0;
   EXPECT_NEAR(r.JulianDayET - r.DeltaTHours / 24.0, jm, 1e-5);
-  EXPECT_NEAR(r.Record.Details.Latitude, (51.5 + 40.0) / 2.0, 1e-5);
+  // The great-circle midpoint of London (0W07, 51N30) and 75W, 40N by the navigators' midpoint
+  // formula: 52.193079 N, 42.083786 W (the plain means, 45.75 N 37.56 W, lie far off the route).
+  EXPECT_NEAR(r.Record.Details.Latitude, 52.193079, 1e-4);
+  EXPECT_NEAR(r.Record.Details.Longitude, 42.083786, 1e-4);
 }
 
 TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
@@ -382,6 +388,194 @@ TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
     EXPECT_LT(Diff(p.Longitude[6], c.venus), kTolerance) << c.type;
     EXPECT_LT(Diff(p.Longitude[8], c.jupiter), kTolerance) << c.type;
   }
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Returns: the Sun or Moon regains its natal longitude (checked by recomputing the body at the
+// found moment, one second after the crossing), and the moments agree with swetest.
+class ReturnTest : public SubsidiaryTest {
+ protected:
+  void SetUp() override {
+    SubsidiaryTest::SetUp();
+    ReturnRequest() = ReturnChoices{};
+    ReturnWindowHooks() = ReturnSearchHooks{};
+  }
+  // Longitude of `point` at `jd` (ephemeris time) by the engine in a scratch slot.
+  static double LongitudeAt(int point, double jd) {
+    int slot = AllocTempChartSlot();
+    ChartTable(slot).Record.Zodiac = 1;
+    ChartTable(slot).Record.Coordinates = 1;
+    CalcPlanetPositions(slot, point, point, JulianCenturies1900(jd), 0.0);
+    const double lon = ChartTable(slot).Longitude[point];
+    FreeTempChartSlot(slot);
+    return lon;
+  }
+};
+
+TEST_F(ReturnTest, SolarAndLunarReturnsFallWithinASecondOfTheNatalLongitude) {
+  // swetest 2.10 (apparent geocentric, bisection to 0.01 s) puts the natal Sun 280.3689187 on
+  // 2029-12-31 18:30:18.05 UT (JD 2462502.2710423) and the natal Moon 223.3237512 on 2029-12-03
+  // 14:17:08.2 UT (JD 2462474.0952337); the charts are cast one second after the crossing.
+  struct Case {
+    int method, point, day;
+    double swetest_seconds, speed_deg_per_s;
+  };
+  for (const Case c : {Case{1, 3, 31, 66618.05, 1.0 / 86400}, Case{2, 1, 3, 14.285609789 * 3600, 12.0 / 86400}}) {
+    const int natal = CastLondon2000();
+    const double natal_lon = ChartTable(natal).Longitude[c.point];
+    Request(ChartType::kReturn, c.method, 2029);
+    SetDate(2029, 12, 1, SubsidiaryRequest().Details.Moment);
+    const int before = LastChartId();
+    CalcSubsidiaryChart(natal, 0);
+    ASSERT_EQ(LastChartId(), before + 1) << c.method;
+    const ChartSlot& ret = ChartTable(CurrentChart());
+    EXPECT_EQ(ret.Record.ChartType, ChartType::kReturn);
+    EXPECT_EQ(ret.Record.Method, c.method == 1 ? ChartMethod::kSolar : ChartMethod::kLunar);
+    // The engine's body at the crossing (the chart moment less a second) is on the natal
+    // longitude to within what it moves in a second.
+    const double crossing = ret.JulianDayET - 1.0 / 86400;
+    const double off = std::remainder(LongitudeAt(c.point, crossing) - natal_lon, 360.0);
+    EXPECT_LT(std::fabs(off), c.speed_deg_per_s) << "method " << c.method << " off " << off * 3600 << "\"";
+    // The chart's own body is that of its moment, and its houses are cast.
+    EXPECT_LT(Diff(ret.Longitude[c.point], LongitudeAt(c.point, ret.JulianDayET)), 1e-9);
+    EXPECT_GT(ret.Cusps[1] + ret.Cusps[10], 0.0);
+    // The local (GMT) date and time against swetest's moment.
+    const DateTimeRecord& m = ret.Record.Details.Moment;
+    EXPECT_EQ(m.Year, 2029);
+    EXPECT_EQ(m.Month, 12);
+    EXPECT_EQ(m.Day, c.day);
+    EXPECT_NEAR(m.Hour * 3600 + m.Minute * 60 + m.Second, c.swetest_seconds + 1, 1.5) << c.method;
+    ResetChartTable();
+    ResetChartList();
+  }
+}
+
+TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kReturn, 5, 2000);
+  SetDate(2000, 3, 1, SubsidiaryRequest().Details.Moment);
+  SubsidiaryRequest().TypeParam2 = 3;
+  SubsidiaryRequest().Harmonic = 4;  // an ingress forces harmonic 1
+  ReturnRequest().UserPosition = 0;
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& c = ChartTable(CurrentChart());
+  EXPECT_EQ(TrimBlanks(c.Record.Details.Name), "Aries Ingress of " + TrimBlanks(PointNameState().PointLongNames[3]));
+  EXPECT_EQ(c.Record.Harmonic, 1);
+  EXPECT_EQ(c.Record.Method, ChartMethod::kSolar);
+  const DateTimeRecord& m = c.Record.Details.Moment;
+  EXPECT_EQ(m.Month, 3);
+  EXPECT_EQ(m.Day, 20);
+  // Published equinox: 2000-03-20 07:35:15 UT (the chart is one second after the crossing).
+  EXPECT_NEAR(m.Hour * 3600 + m.Minute * 60 + m.Second, 7 * 3600 + 35 * 60 + 15 + 1, 1.5);
+
+  ReturnRequest().UserPosition = 15.5;
+  SubsidiaryRequest().TypeParam2 = 7;  // Mars
+  SubsidiaryRequest().Harmonic = 1;     // a transit keeps the harmonic asked for
+  SubsidiaryRequest().Details.Name = "Target";
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& t = ChartTable(CurrentChart());
+  EXPECT_NE(TrimBlanks(t.Record.Details.Name).find("Transiting"), std::string::npos) << t.Record.Details.Name;
+  EXPECT_EQ(t.Record.Method, ChartMethod::kAdvancedOptions);
+  EXPECT_LT(Diff(t.Longitude[7], 15.5), 1.0 / 3600);
+}
+
+TEST_F(ReturnTest, SeveralReturnsInARowAndTheCurrentReturn) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kReturn, 5, 2010);
+  SubsidiaryRequest().TypeParam2 = 3;
+  ReturnRequest().ReturnCount = 3;
+  std::vector<std::string> progress;
+  ReturnWindowHooks().progress = [&](const std::string& text) { progress.push_back(text); };
+  const int before = LastChartId();
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(LastChartId(), before + 3);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Moment.Year, 2012);
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_EQ(progress[2], "Calculating Return 3 of 3\r\nPlease Wait...");
+
+  // The return in force on 2010-06-01 is the one of 2009-12-31.
+  Request(ChartType::kReturn, 1, 2010);
+  SetDate(2010, 6, 1, SubsidiaryRequest().Details.Moment);
+  ReturnRequest() = ReturnChoices{};
+  ReturnRequest().WhichOne = 0;
+  CalcSubsidiaryChart(GetChartSlot(ChartTable(natal).ChartId), 0);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Moment.Year, 2009);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Moment.Month, 12);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Moment.Day, 31);
+}
+
+TEST_F(ReturnTest, WynnKeyAndProgressedSolarReturnInterpolateBetweenTheBracketingReturns) {
+  const int natal = CastLondon2000();
+  const int natal_id = ChartTable(natal).ChartId;
+  // The two solar returns around 2030-06-30 12:00 GMT: 2029-12-31 and 2030-12-31.
+  double jd[2], ramc[2];
+  for (int k = 0; k < 2; ++k) {
+    Request(ChartType::kReturn, 1, 2030);
+    SetDate(2030, 6, 30, SubsidiaryRequest().Details.Moment);
+    ReturnRequest().WhichOne = k == 0 ? 0 : 2;
+    CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+    jd[k] = ChartTable(CurrentChart()).JulianDayET - 1.0 / 86400;
+    ramc[k] = ChartTable(CurrentChart()).RAMC;
+  }
+  ASSERT_NEAR(jd[1] - jd[0], 365.24, 0.05);
+  ReturnRequest() = ReturnChoices{};
+  for (int method : {3, 4}) {
+    Request(ChartType::kReturn, method, 2030);
+    SetDate(2030, 6, 30, SubsidiaryRequest().Details.Moment);
+    CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+    const ChartSlot& c = ChartTable(CurrentChart());
+    EXPECT_EQ(c.Record.Method, method == 3 ? 44 : 45);
+    EXPECT_EQ(c.Record.Details.Moment.Month, 6);  // stored with the event moment
+    const double jev = c.JulianDayET;
+    const double f = (jev - jd[0]) / (jd[1] - jd[0]);
+    // Each search returns its moment one second on; the interpolation is made between those.
+    const double dr = std::fmod(ramc[1] - ramc[0] + 720.0, 360.0) + (method == 4 ? 360.0 : 0.0);
+    EXPECT_LT(Diff(c.RAMC, ramc[0] + f * dr), 0.01) << method;
+    if (method == 3) {
+      EXPECT_LT(Diff(c.Longitude[3], LongitudeAt(3, jev)), 1e-9);
+    } else {
+      // The progressed moment: a day of motion for each year since the return.
+      const double jp = jd[0] + (jev - jd[0]) / 365.24219907;
+      EXPECT_LT(Diff(c.Longitude[3], LongitudeAt(3, jp)), 1e-4);
+      EXPECT_LT(Diff(c.Longitude[3], ChartTable(GetChartSlot(natal_id)).Longitude[3]), 1.0);
+    }
+  }
+}
+
+TEST_F(ReturnTest, MercuryReturnWithRetrogradePassesAsksWhichAndCancelMakesNone) {
+  const int natal = CastLondon2000();
+  Request(ChartType::kReturn, 5, 2001);
+  SubsidiaryRequest().TypeParam2 = 5;
+  ReturnRequest().ReturnCount = 1;
+  std::vector<std::string> offered;
+  ReturnWindowHooks().choose = [&](const std::vector<std::string>& lines, std::vector<int>& chosen) {
+    offered = lines;
+    chosen = {0, 1, 2};
+    return true;
+  };
+  // Mercury at 271.9 degrees: in late 2001/2002 it passes three times (direct, retrograde, direct)
+  // only in some years; whatever the count, each line offered becomes a chart.
+  const int before = LastChartId();
+  CalcSubsidiaryChart(natal, 0);
+  const int made = LastChartId() - before;
+  if (offered.empty()) {
+    EXPECT_EQ(made, 1);
+  } else {
+    EXPECT_EQ(made, static_cast<int>(std::min<std::size_t>(offered.size(), 3)));
+    EXPECT_NE(offered[0].find("\tDirect"), std::string::npos);
+    EXPECT_NE(offered[1].find("\tRetrograde"), std::string::npos);
+  }
+  for (int id = before + 1; id <= LastChartId(); ++id)
+    EXPECT_LT(Diff(ChartTable(GetChartSlot(id)).Longitude[5], ChartTable(natal).Longitude[5]), 0.01);
+  ReturnWindowHooks().choose = [](const std::vector<std::string>&, std::vector<int>&) { return false; };
+  const int before2 = LastChartId();
+  CalcSubsidiaryChart(GetChartSlot(ChartTable(natal).ChartId), 0);
+  if (!offered.empty()) EXPECT_EQ(LastChartId(), before2);
 }
 
 }  // namespace

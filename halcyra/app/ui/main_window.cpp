@@ -270,7 +270,8 @@ void MainWindow::BuildMenus() {
           [this] { ChartDB(this).Launch(0, 0); });
   connect(AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", true, Qt::Key_F4), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
-  AddItem(chart, "ChartReturn", "&Return && Ingress...", false, Qt::Key_F5);
+  connect(AddItem(chart, "ChartReturn", "&Return && Ingress...", true, Qt::Key_F5), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kReturn, this); });
   connect(AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", true, Qt::Key_F6), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
   connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,

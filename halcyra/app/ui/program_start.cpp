@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/subsidiary/ui/return_select_window.h"
 #include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/font_manager.h"
@@ -101,6 +102,15 @@ void InstallSubsidiaryCharts() {
     if (MainMenu()) MainMenu()->SelectSingleChart(row);
   };
   hooks.set_menu_state = [] { SetMenuState(true, false); };
+  // Returns are cast in the zone in force at their moment at the return place (atlas history).
+  hooks.zone_at_date = [](double jd, const std::string& place, const std::string& country, double longitude,
+                          const ZoneRecord& fallback) {
+    std::int16_t first = 0, second = kNoAtlasZoneCode;
+    FindPlaceInAtlas(TrimBlanks(place), TrimBlanks(country), first, second, false);
+    if (second == kNoAtlasZoneCode) return fallback;
+    return GetZoneAtDate(jd, first, second, -1, fallback, longitude);
+  };
+  InstallReturnSelectWindow(nullptr);
   SubsidiaryDialogHooks& dialog = SubsidiaryDialogWindowHooks();
   dialog.current_list_row = [] { return MainMenu() ? MainMenu()->GetChartListIndex() : -1; };
   dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };

@@ -8,6 +8,9 @@
 #include <QStyleOptionSpinBox>
 #include <QSignalBlocker>
 #include <QPointer>
+#include <QRadioButton>
+#include "halcyra/subsidiary/ui/return_options_window.h"
+#include <QGridLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -104,6 +107,21 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   setObjectName("SubsidEntry");
   setModal(false);
   ui_->CancelButton->setProperty("tag", "Cancel");
+  {
+    auto* grid = qobject_cast<QGridLayout*>(ui_->FrameSpecial->layout());
+    option_current_ = new QRadioButton("C&urrent", ui_->FrameSpecial);
+    option_current_->setObjectName("OptionCurrent");
+    option_nearest_ = new QRadioButton("Nea&rest", ui_->FrameSpecial);
+    option_nearest_->setObjectName("OptionNearest");
+    option_next_ = new QRadioButton("Ne&xt", ui_->FrameSpecial);
+    option_next_->setObjectName("OptionNext");
+    option_next_->setChecked(true);
+    if (grid) {
+      grid->addWidget(option_current_, 2, 0, 1, 2);
+      grid->addWidget(option_nearest_, 2, 2, 1, 2);
+      grid->addWidget(option_next_, 3, 0, 1, 2);
+    }
+  }
   ui_->NowButton->setProperty("tag", "Now");
   ui_->PlaceButton->setProperty("tag", "Place");
   ui_->ZoneButton->setProperty("tag", "Zone");
@@ -412,6 +430,7 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
   ui_->FrameSpecial->setVisible(k == 2 || k == 4);
+  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8 || k == 10);
   ui_->MethodList->blockSignals(true);
   ui_->MethodList->clear();
@@ -422,6 +441,18 @@ void SubsidiaryDialog::SetupSubsidEntry() {
       for (const ProgressionEntry& e : ProgressionList()) {
         auto* item = new QListWidgetItem(e.Text, ui_->MethodList);
         item->setData(Qt::UserRole, e.Code);
+      }
+      break;
+    case 4:
+      setWindowTitle("Returns & Ingresses");
+      ui_->FrameEvents->setTitle("Return Search Start Date:");
+      for (const auto& [text, method] : {std::pair<std::string, int>{ChartTypeDescription("", 4, 5, 0), 1},
+                                         {ChartTypeDescription("", 4, 6, 0), 2},
+                                         {ChartTypeDescription("", 4, 44, 0), 3},
+                                         {ChartTypeDescription("", 4, 45, 0), 4},
+                                         {"Advanced & Ingress...", 5}}) {
+        auto* item = new QListWidgetItem(Q(text), ui_->MethodList);
+        item->setData(Qt::UserRole, method);
       }
       break;
     case 6:
@@ -788,6 +819,20 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   if (k == 5) {
     CreateCombinedChart(keep_open);
     return;
+  }
+  if (k == 4) {
+    ReturnChoices& choices = ReturnRequest();
+    choices = ReturnChoices{};
+    choices.WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
+    if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
+    if (req.Method == 5) {
+      // The advanced choices: the point, the position, the harmonic and how many returns.
+      if (!return_options_) return_options_ = new ReturnOptionsWindow(this);
+      return_options_->Prepare(choices.WhichOne, (req.Options & 1) != 0, (req.Options & 2) != 0);
+      if (SubsidiaryDialogWindowHooks().run_return_options ? !SubsidiaryDialogWindowHooks().run_return_options(*return_options_)
+                                                           : return_options_->exec() != QDialog::Accepted)
+        return;
+    }
   }
   if (k == 2) {
     QListWidgetItem* item = ui_->MethodList->currentItem();

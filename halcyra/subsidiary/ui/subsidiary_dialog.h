@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+class QRadioButton;
 
 namespace Ui {
 class SubsidiaryDialog;
@@ -22,6 +23,7 @@ int& SubsidiaryKind();
 int* SelectedMethods();
 
 // What the window asks of the windows around it; unset entries do nothing / cancel.
+class ReturnOptionsWindow;
 struct SubsidiaryDialogHooks {
   // The one-line input of a user rate, arc or base: returns false when not confirmed with OK.
   std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
@@ -30,6 +32,8 @@ struct SubsidiaryDialogHooks {
   // The main window's selection: how many rows, and whether row (from 1) is one of them.
   std::function<int()> main_selection_count;
   std::function<bool(int row)> main_row_selected;
+  // Runs the advanced return options window modally; true on OK (unset: the window's own exec).
+  std::function<bool(class ReturnOptionsWindow& window)> run_return_options;
 };
 SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
 
@@ -94,6 +98,11 @@ class SubsidiaryDialog : public QDialog {
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
+  // Which return a return search finds (shown for the returns family only).
+  ::QRadioButton* option_current_ = nullptr;
+  ::QRadioButton* option_nearest_ = nullptr;
+  ::QRadioButton* option_next_ = nullptr;
+  ReturnOptionsWindow* return_options_ = nullptr;
   std::vector<std::int16_t> listed_ids_;
 };
 

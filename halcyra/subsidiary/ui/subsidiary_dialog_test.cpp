@@ -1,4 +1,7 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/subsidiary/ui/return_options_window.h"
+#include <QSpinBox>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,35 @@ TEST_F(SubsidiaryDialogTest, AutoSaveSavesTheNewChartIntoTheCurrentChartFile) {
   DriverOptions().AutoSave = false;
   EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
   EXPECT_EQ(CurrentChartFilePath().rfind(home(), 0), 0u) << CurrentChartFilePath();
+}
+
+TEST_F(SubsidiaryDialogTest, AutoSaveSavesEveryReturnEvenTheLastOfASearch) {
+  Cast("Base", 2000);
+  DriverOptions().AutoSave = true;
+  // A single solar return, then three lunar returns in a row through the advanced options.
+  SubsidiaryDialog& d = Open(ChartType::kReturn, 0);
+  const int before = LastChartId();
+  d.CreateSubsidiaryChart(true);
+  ASSERT_EQ(LastChartId(), before + 1);
+  EXPECT_TRUE(ChartTable(CurrentChart()).Saved);
+  d.ui()->MethodList->setCurrentRow(4);
+  // The new return became the selected chart; the natal chart is the base again.
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->item(0)->setSelected(true);
+  SubsidiaryDialogWindowHooks().run_return_options = [](ReturnOptionsWindow& w) {
+    w.findChild<QListWidget*>("Planet1List")->setCurrentRow(1);  // the Moon
+    w.findChild<QSpinBox*>("NumReturns")->setValue(3);
+    return w.Apply();
+  };
+  d.CreateSubsidiaryChart(true);
+  SubsidiaryDialogWindowHooks().run_return_options = {};
+  DriverOptions().AutoSave = false;
+  ASSERT_EQ(LastChartId(), before + 4);
+  for (int id = before + 2; id <= before + 4; ++id) {
+    const ChartSlot& c = ChartTable(GetChartSlot(id));
+    EXPECT_EQ(c.Record.Method, ChartMethod::kLunar);
+    EXPECT_TRUE(c.Saved) << id;
+  }
 }
 
 TEST_F(SubsidiaryDialogTest, FamiliesAndTheirRememberedEntries) {

@@ -1,0 +1,143 @@
+// The return search as the return charts run it (two stages, then the chart cast), against a
+// Newton search on the body's speed with bare library calls, each to one second: all solar
+// returns of a natal chart over 100 years and all lunar returns of one year. Prints both rates
+// and their ratio.
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/planet_positions.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/subsidiary/subsidiary.h"
+
+namespace {
+
+constexpr double kNatalEt = 2451545.0 + 64.0 / 86400;  // 2000-01-01 12:00 UT
+
+int g_calls = 0;
+void Library(int body, double jd_et, double& lon, double& speed) {
+  double xx[6];
+  char serr[AS_MAXCH];
+  swe_calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+  ++g_calls;
+  lon = xx[0];
+  speed = xx[3];
+}
+
+// Newton on the speed from an estimate one period on.
+double NewtonReturn(int body, double target, double start) {
+  double jd = start, lon = 0, v = 0;
+  Library(body, jd, lon, v);
+  double d = std::fmod(target - lon + 720.0, 360.0);
+  if (d < 0.1) d += 360.0;
+  jd += d / v;
+  for (int i = 0; i < 20; ++i) {
+    Library(body, jd, lon, v);
+    const double e = std::remainder(target - lon, 360.0);
+    jd += e / v;
+    if (std::fabs(e / v) < 1.0 / 86400) break;
+  }
+  return jd;
+}
+
+struct Slots {
+  int base = 0, work = 0;
+};
+Slots& TheSlots() {
+  static Slots s = [] {
+    hy::EnsureSwissEphPath();
+    Slots v;
+    v.base = hy::AllocTempChartSlot();
+    hy::ChartSlot& b = hy::ChartTable(v.base);
+    b.Record.ChartType = 1;
+    b.Record.Zodiac = 1;
+    b.Record.Coordinates = 1;
+    b.Record.HouseSystem = 5;
+    b.JulianDayET = kNatalEt;
+    b.LatitudeUsed = 51.5;
+    hy::CalcPlanetPositions(b, 0, 0, hy::JulianCenturies1900(kNatalEt), 0.0);
+    v.work = hy::AllocTempChartSlot();
+    hy::SubsidiaryRequest().Details.Latitude = 51.5f;
+    return v;
+  }();
+  return s;
+}
+
+// Returns of `point` from the start, `count` in a row, by the return charts' search (not stored).
+double EngineReturns(int point, double start, int count) {
+  Slots& s = TheSlots();
+  double last = 0;
+  for (int n = 0; n < count; ++n) {
+    hy::CopyChartSlot(s.base, s.work, false, false);
+    hy::ChartTable(s.work).JulianDayET = n == 0 ? start : last;
+    int base = s.base, work = s.work, which = 1;
+    bool error = false;
+    hy::FindReturn(false, base, work, 1, point, 0, 1, 1, false, false, which, error);
+    last = hy::ChartTable(s.work).JulianDayET;
+  }
+  return last;
+}
+
+double BareReturns(int body, double target, double start, int count) {
+  double jd = start;
+  for (int n = 0; n < count; ++n) jd = NewtonReturn(body, target, jd + 1.0 / 86400);
+  return jd;
+}
+
+void BM_EngineSolarReturns100Years(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(EngineReturns(3, kNatalEt, 100));
+}
+void BM_BareSolarReturns100Years(benchmark::State& state) {
+  const double sun = hy::ChartTable(TheSlots().base).Longitude[3];
+  for (auto _ : state) benchmark::DoNotOptimize(BareReturns(SE_SUN, sun, kNatalEt, 100));
+}
+void BM_EngineLunarReturnsOneYear(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(EngineReturns(1, kNatalEt, 13));
+}
+void BM_BareLunarReturnsOneYear(benchmark::State& state) {
+  const double moon = hy::ChartTable(TheSlots().base).Longitude[1];
+  for (auto _ : state) benchmark::DoNotOptimize(BareReturns(SE_MOON, moon, kNatalEt, 13));
+}
+BENCHMARK(BM_EngineSolarReturns100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSolarReturns100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLunarReturnsOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLunarReturnsOneYear)->Unit(benchmark::kMillisecond);
+
+void Report() {
+  auto seconds = [](auto fn) {
+    fn();
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  const double sun = hy::ChartTable(TheSlots().base).Longitude[3];
+  const double moon = hy::ChartTable(TheSlots().base).Longitude[1];
+  const double es = seconds([] { EngineReturns(3, kNatalEt, 100); });
+  g_calls = 0;
+  const double bs = seconds([&] { BareReturns(SE_SUN, sun, kNatalEt, 100); });
+  const int solar_calls = g_calls / 2;
+  const double el = seconds([] { EngineReturns(1, kNatalEt, 13); });
+  g_calls = 0;
+  const double bl = seconds([&] { BareReturns(SE_MOON, moon, kNatalEt, 13); });
+  const int lunar_calls = g_calls / 2;
+  std::printf("solar returns, 100 years: engine %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f\n",
+              100 / es, 100 / bs, solar_calls / 100.0, es / bs);
+  std::printf("lunar returns, one year:  engine %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f\n",
+              13 / el, 13 / bl, lunar_calls / 13.0, el / bl);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Report();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

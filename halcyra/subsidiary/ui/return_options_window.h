@@ -1,0 +1,43 @@
+#pragma once
+// "Advanced Return Selections": the returning point, a return to its natal position or to a typed
+// position (sign ingresses, transits of a degree), the harmonic, which return and how many.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+class QGroupBox;
+
+namespace hy {
+
+class ReturnOptionsWindow : public QDialog {
+ public:
+  explicit ReturnOptionsWindow(QWidget* parent = nullptr);
+  // Fills the point list for the current chart's coordinates and copies the dialog's choices.
+  void Prepare(int which_one, bool precessed, bool converse);
+  // On OK: writes the request's point, harmonic and options and the return choices; false when
+  // the typed position is not an angle.
+  bool Apply();
+  int SelectedPoint() const;
+
+ private:
+  void PointClicked();
+  void PositionModeChanged();
+  QListWidget* points_;
+  QGroupBox* frame_position_;
+  QRadioButton* natal_position_;
+  QRadioButton* user_position_;
+  QComboBox* positions_;
+  QSpinBox* harmonic_;
+  QSpinBox* count_;
+  QRadioButton* current_;
+  QRadioButton* nearest_;
+  QRadioButton* next_;
+  QCheckBox* precessed_;
+  QCheckBox* converse_;
+  std::vector<int> point_map_;
+};
+
+}  // namespace hy

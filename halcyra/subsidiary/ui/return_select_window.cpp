@@ -1,0 +1,105 @@
+#include "halcyra/subsidiary/ui/return_select_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/subsidiary/subsidiary.h"
+
+namespace hy {
+
+namespace {
+QPointer<ReturnSelectWindow>& Instance() {
+  static QPointer<ReturnSelectWindow> window;
+  return window;
+}
+}  // namespace
+
+ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("ReturnSelect");
+  setWindowTitle("Return Selection");
+  auto* layout = new QVBoxLayout(this);
+  label_ret_ = new QLabel(this);
+  label_ret_->setObjectName("LabelRet");
+  label_ret_->setAlignment(Qt::AlignCenter);
+  label_prompt_ = new QLabel("More than one return was found.\nSelect the returns to be calculated:", this);
+  label_prompt_->setObjectName("LabelPrompt");
+  list_ = new QListWidget(this);
+  list_->setObjectName("ChoiceList");
+  list_->setSelectionMode(QAbstractItemView::MultiSelection);
+  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("00/00/0000 00:00:00    Retrograde") + 40);
+  auto* buttons = new QHBoxLayout;
+  ok_ = new QPushButton("&OK", this);
+  ok_->setObjectName("OKButton");
+  cancel_ = new QPushButton("&Cancel", this);
+  cancel_->setObjectName("CancelButton");
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  layout->addWidget(label_ret_);
+  layout->addWidget(label_prompt_);
+  layout->addWidget(list_);
+  layout->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
+  connect(cancel_, &QPushButton::clicked, this, [this] {
+    // A running search stops at its next check; a choice is refused.
+    CancelRequested() = true;
+    if (choosing_) reject(); else hide();
+  });
+}
+
+void ReturnSelectWindow::ShowProgress(const std::string& text) {
+  setWindowTitle("Return Selection");
+  label_ret_->setText(QString::fromStdString(text));
+  label_ret_->show();
+  label_prompt_->hide();
+  list_->hide();
+  ok_->setEnabled(false);
+  setModal(false);
+  show();
+  QApplication::processEvents();
+}
+
+bool ReturnSelectWindow::Choose(const std::vector<std::string>& lines, std::vector<int>& chosen) {
+  list_->clear();
+  for (const std::string& line : lines) list_->addItem(QString::fromStdString(line));
+  if (list_->count() > 0) list_->item(0)->setSelected(true);
+  hide();
+  label_ret_->hide();
+  label_prompt_->show();
+  list_->show();
+  ok_->setEnabled(true);
+  QApplication::beep();
+  choosing_ = true;
+  const int result = exec();
+  choosing_ = false;
+  if (result != QDialog::Accepted) return false;
+  chosen.clear();
+  for (int i = 0; i < list_->count(); ++i)
+    if (list_->item(i)->isSelected()) chosen.push_back(i);
+  return true;
+}
+
+void InstallReturnSelectWindow(QWidget* parent) {
+  ReturnSearchHooks& hooks = ReturnWindowHooks();
+  hooks.progress = [parent](const std::string& text) {
+    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
+    Instance()->ShowProgress(text);
+  };
+  hooks.hide = [] {
+    if (Instance()) Instance()->hide();
+  };
+  hooks.choose = [parent](const std::vector<std::string>& lines, std::vector<int>& chosen) {
+    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
+    return Instance()->Choose(lines, chosen);
+  };
+}
+
+ReturnSelectWindow* ReturnSelectInstance() { return Instance(); }
+
+}  // namespace hy

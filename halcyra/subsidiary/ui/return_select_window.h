@@ -1,0 +1,36 @@
+#pragma once
+// The window the return searches share: progress of a long search with Cancel, and the choice of
+// which of several found moments become charts.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace hy {
+
+class ReturnSelectWindow : public QDialog {
+ public:
+  explicit ReturnSelectWindow(QWidget* parent = nullptr);
+  // Modeless progress text; Cancel stops the search at its next check.
+  void ShowProgress(const std::string& text);
+  // Modal choice among `lines` (tab-separated date and kind); false when cancelled.
+  bool Choose(const std::vector<std::string>& lines, std::vector<int>& chosen);
+  QListWidget* List() const { return list_; }
+
+ private:
+  QLabel* label_ret_;
+  QLabel* label_prompt_;
+  QListWidget* list_;
+  QPushButton* ok_;
+  QPushButton* cancel_;
+  bool choosing_ = false;
+};
+
+// Installs the window into the searches' hooks (start-up calls it once the main window exists).
+void InstallReturnSelectWindow(QWidget* parent);
+ReturnSelectWindow* ReturnSelectInstance();
+
+}  // namespace hy
