@@ -42,16 +42,8 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
+  ResetProgramRun();
   ResetRememberedPlaces();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
 }
 
 void Spin(int ms) {

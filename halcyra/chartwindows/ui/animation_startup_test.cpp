@@ -61,15 +61,7 @@ namespace {
 
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
+  ResetProgramRun();
   ResetPageBrowserState();
   ResetPageObjectTypes();
   ClearLateStartupSteps();

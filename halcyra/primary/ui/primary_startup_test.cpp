@@ -51,15 +51,7 @@ namespace hy {
 namespace {
 
 void ResetRun() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
+  ResetProgramRun();
   ResetPageBrowserState();
   ResetPageObjectTypes();
   ClearLateStartupSteps();
