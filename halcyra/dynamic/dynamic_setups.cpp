@@ -52,9 +52,9 @@ std::string StoreDynamicSetup(const DynamicSetupRecord& r) {
   w.I16(r.SetupDirnMethod);
   w.Bool16(r.NoAutoDST);
   w.Zeros(114);
-  std::string spec = r.SetupDateSpec;
-  spec.resize(12, '\0');
-  w.Bytes(spec);
+  std::string date_rule = r.SetupDateSpec;
+  date_rule.resize(12, '\0');
+  w.Bytes(date_rule);
   return w.Take();
 }
 

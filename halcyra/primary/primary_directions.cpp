@@ -175,7 +175,7 @@ void PrimaryDirectionsClass::ClearSpecula() {
   for (auto& s : specula_) s.reset();
 }
 
-Speculum& PrimaryDirectionsClass::Spec(int point) {
+Speculum& PrimaryDirectionsClass::SpeculumOf(int point) {
   auto& s = specula_.at(static_cast<std::size_t>(point));
   if (!s) {
     s = std::make_unique<Speculum>();
@@ -231,8 +231,8 @@ void PrimaryDirectionsClass::RegioArc(Speculum& prom, Speculum& sig, double offs
 
 void PrimaryDirectionsClass::PlacidusPointArc(int promissor, int significator, double offset, double& position,
                                               double& arc) {
-  Speculum& sig = Spec(significator);
-  Speculum& prom = Spec(promissor);
+  Speculum& sig = SpeculumOf(significator);
+  Speculum& prom = SpeculumOf(promissor);
   if (!sig.CrossesHorizon() || !prom.CrossesHorizon()) {
     arc = 999;
     return;
@@ -245,7 +245,7 @@ void PrimaryDirectionsClass::PlacidusLongitudeArc(int point, double target, doub
   Speculum t;
   t.InitToZodiacPt(target, chart_);
   position = t.PlacidusMundanePosition();
-  Speculum& p = Spec(point);
+  Speculum& p = SpeculumOf(point);
   arc = PlacidusArc(p.RightAscension(), p.AscensionalDifference(), position, ChartTable(chart_).RAMC);
 }
 
@@ -267,7 +267,7 @@ double PrimaryDirectionsClass::LongitudeToLongitudeArc(double lp, double ls, int
 }
 
 double PrimaryDirectionsClass::LongitudeToArc(double lp, int point, int method) {
-  return ArcFromLongitude(lp, Spec(point), method);
+  return ArcFromLongitude(lp, SpeculumOf(point), method);
 }
 
 double PrimaryDirectionsClass::ArcFromLongitude(double lp, Speculum& sig, int method) {
@@ -298,7 +298,7 @@ PrimaryDirectionsClass::Src PrimaryDirectionsClass::SrcOf(int type, int p1, doub
 }
 
 Speculum PrimaryDirectionsClass::SpecOf(const Src& s) {
-  if (s.point > 0) return Spec(s.point);
+  if (s.point > 0) return SpeculumOf(s.point);
   Speculum sp;
   sp.InitToZodiacPt(s.trop, chart_);
   return sp;

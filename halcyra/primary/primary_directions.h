@@ -78,7 +78,7 @@ class PrimaryDirectionsClass {
 
   int Chart() const { return chart_; }
   void SetChart(int slot);
-  Speculum& Spec(int point);
+  Speculum& SpeculumOf(int point);
   void ClearSpecula();
 
   // Time keys. Key 0: the current key. `ok` false when the key cannot be used (a user rate of 0).

@@ -117,7 +117,7 @@ TEST_F(PrimaryTest, PlacidusSunToMidheavenIsTheSunsMeridianDistance) {
   double xx[6];
   Library(ChartTable(slot_).JulianDayET, SE_SUN, SEFLG_SWIEPH | SEFLG_EQUATORIAL, xx);
   EXPECT_NEAR(Arc(kSun, kMC, 0, 1, 1), Norm180(xx[0] - ChartTable(slot_).RAMC), 0.005);
-  Speculum& sun = engine_->Spec(kSun);
+  Speculum& sun = engine_->SpeculumOf(kSun);
   EXPECT_NEAR(sun.RightAscension(), xx[0], 0.005);
   EXPECT_NEAR(sun.Declination(), xx[1], 0.005);
 }
