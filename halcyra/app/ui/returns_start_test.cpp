@@ -35,63 +35,16 @@
 #include <QComboBox>
 #include "halcyra/subsidiary/ui/return_options_window.h"
 #include "platform/message_backend.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/test_support.h"
 
 namespace hy {
 namespace {
 
-void ResetRunState() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
-  ResetSwissEphState();
-}
 
-class AnsweringBackend : public RecordingMessageBackend {
- public:
-  MessageAnswer Show(const MessageRequest& request) override {
-    shown.push_back(request);
-    MessageAnswer answer;
-    answer.button = DefaultButtonOfStyle(request.style);
-    answer.ticked = !request.check_text.empty();
-    return answer;
-  }
-};
 
-class ReturnStartTest : public test::TempHomeTest {
- protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    auto backend = std::make_unique<AnsweringBackend>();
-    boxes_ = backend.get();
-    SetMessageBackend(std::move(backend));
-    ResetRunState();
-    MigrateFinalPauseMs() = 0;
-  }
-  void TearDown() override {
-    window_.reset();
-    SetAtlasModalRunner({});
-    ResetRunState();
-    TempHomeTest::TearDown();
-  }
-  AnsweringBackend* boxes_ = nullptr;
-  std::unique_ptr<MainWindow> window_;
-};
+class ReturnStartTest : public test::ProgramRunTest {};
 
-// Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
-void Screenshot(QWidget& w, const char* name) {
-  const char* dir = std::getenv("HY_SCREENSHOT_DIR");
-  if (!dir) return;
-  QApplication::processEvents();
-  w.grab().save(QString::fromUtf8(dir) + "/" + name);
-}
 
 // The universal Julian day of a chart's local date and time.
 double UniversalJulianDay(const ChartDetails& d) {
@@ -139,7 +92,7 @@ TEST_F(ReturnStartTest, NatalChartThenSolarReturnThroughTheMenu) {
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Dec 2029");
   dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
   dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-  Screenshot(dialog, "returns_dialog.png");
+  test::Screenshot(dialog, "returns_dialog.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
 
   EXPECT_FALSE(dialog.isVisible());
@@ -188,7 +141,7 @@ TEST_F(ReturnStartTest, NatalChartThenSolarReturnThroughTheMenu) {
     EXPECT_FALSE(options.findChild<QWidget*>("Harmonic")->isEnabled());
     options.findChild<QComboBox*>("Positions")->setCurrentIndex(0);
     options.show();
-    Screenshot(options, "return_options.png");
+    test::Screenshot(options, "return_options.png");
     options.hide();
     const bool applied = options.Apply();
     EXPECT_TRUE(applied) << options.findChild<QComboBox*>("Positions")->currentText().toStdString();
@@ -206,7 +159,7 @@ TEST_F(ReturnStartTest, NatalChartThenSolarReturnThroughTheMenu) {
   // The return choice window as a search shows it.
   if (ReturnWindowHooks().progress) ReturnWindowHooks().progress("Calculating Return 1 of 3\r\nPlease Wait...");
   ASSERT_TRUE(ReturnSelectInstance());
-  Screenshot(*ReturnSelectInstance(), "return_progress.png");
+  test::Screenshot(*ReturnSelectInstance(), "return_progress.png");
   ReturnWindowHooks().hide();
 }
 

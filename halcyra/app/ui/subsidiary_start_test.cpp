@@ -29,53 +29,16 @@
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "platform/message_backend.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/test_support.h"
 
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-}
 
-class AnsweringBackend : public RecordingMessageBackend {
- public:
-  MessageAnswer Show(const MessageRequest& request) override {
-    shown.push_back(request);
-    MessageAnswer answer;
-    answer.button = DefaultButtonOfStyle(request.style);
-    answer.ticked = !request.check_text.empty();
-    return answer;
-  }
-};
 
-class SubsidiaryStartTest : public test::TempHomeTest {
- protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    auto backend = std::make_unique<AnsweringBackend>();
-    boxes_ = backend.get();
-    SetMessageBackend(std::move(backend));
-    ResetRun();
-    MigrateFinalPauseMs() = 0;
-  }
-  void TearDown() override {
-    window_.reset();
-    SetAtlasModalRunner({});
-    ResetRun();
-    TempHomeTest::TearDown();
-  }
-  AnsweringBackend* boxes_ = nullptr;
-  std::unique_ptr<MainWindow> window_;
-};
+class SubsidiaryStartTest : public test::ProgramRunTest {};
 
-// Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
-void Screenshot(QWidget& w, const char* name) {
-  const char* dir = std::getenv("HY_SCREENSHOT_DIR");
-  if (!dir) return;
-  QApplication::processEvents();
-  w.grab().save(QString::fromUtf8(dir) + "/" + name);
-}
 
 TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   std::string stop;
@@ -116,7 +79,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   EXPECT_TRUE(dialog.findChild<QWidget*>("btnMultiplier")->isHidden());
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2030");
   dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
-  Screenshot(dialog, "subsidiary_dialog.png");
+  test::Screenshot(dialog, "subsidiary_dialog.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
 
   EXPECT_FALSE(dialog.isVisible());
@@ -142,7 +105,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   charts->item(0)->setSelected(true);
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2030");
   dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
-  Screenshot(dialog, "subsidiary_dialog_directions.png");
+  test::Screenshot(dialog, "subsidiary_dialog_directions.png");
   dialog.findChild<QPushButton*>("ApplyButton")->click();
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(w.GetChartCount(), 3);
@@ -161,7 +124,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   charts->setCurrentRow(0);
   charts->item(0)->setSelected(true);
   dialog.findChild<QLineEdit*>("ReturnNumber")->setText("5");
-  Screenshot(dialog, "subsidiary_dialog_harmonics.png");
+  test::Screenshot(dialog, "subsidiary_dialog_harmonics.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
   ASSERT_EQ(w.GetChartCount(), 4);
   EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(280.3689187 * 5, 360.0), 1e-3);
@@ -174,7 +137,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   charts->clearSelection();
   charts->item(0)->setSelected(true);
   charts->item(1)->setSelected(true);
-  Screenshot(dialog, "subsidiary_dialog_combined.png");
+  test::Screenshot(dialog, "subsidiary_dialog_combined.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
   ASSERT_EQ(w.GetChartCount(), 5);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kCombined);

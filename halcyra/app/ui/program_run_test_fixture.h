@@ -1,0 +1,62 @@
+#pragma once
+// What the tests that start the whole program share: a fresh HALCYRA_HOME, a message back end that
+// answers every box with its default button (ticking its check box), the program's reset of a run
+// before and after, and a picture of a window on request.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy::test {
+
+class AnsweringBackend : public RecordingMessageBackend {
+ public:
+  MessageAnswer Show(const MessageRequest& request) override {
+    shown.push_back(request);
+    MessageAnswer answer;
+    answer.button = DefaultButtonOfStyle(request.style);
+    answer.ticked = !request.check_text.empty();
+    return answer;
+  }
+};
+
+class ProgramRunTest : public TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    auto backend = std::make_unique<AnsweringBackend>();
+    boxes_ = backend.get();
+    SetMessageBackend(std::move(backend));
+    ResetProgramRun();
+    MigrateFinalPauseMs() = 0;
+  }
+  void TearDown() override {
+    window_.reset();
+    SetAtlasModalRunner({});
+    ResetProgramRun();
+    TempHomeTest::TearDown();
+  }
+  AnsweringBackend* boxes_ = nullptr;
+  std::unique_ptr<MainWindow> window_;
+};
+
+// Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
+inline void Screenshot(QWidget& w, const char* name) {
+  const char* dir = std::getenv("HY_SCREENSHOT_DIR");
+  if (!dir) return;
+  QApplication::processEvents();
+  w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
+}  // namespace hy::test
