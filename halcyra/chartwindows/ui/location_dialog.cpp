@@ -19,6 +19,8 @@
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 
@@ -82,7 +84,18 @@ LocationDialog::LocationDialog(QWidget* parent) : QDialog(parent) {
   form->addRow("Longitude", longitude_);
   zone_ = new QLineEdit(location);
   zone_->setObjectName("TimezoneEntry");
-  form->addRow("Zone", zone_);
+  auto* zone_row = new QHBoxLayout;
+  zone_row->addWidget(zone_, 1);
+  auto* zone_button = new QPushButton("&Zone...", location);
+  zone_button->setObjectName("ZoneButton");
+  auto* place_button = new QPushButton("P&lace...", location);
+  place_button->setObjectName("PlaceButton");
+  zone_row->addWidget(zone_button);
+  zone_row->addWidget(place_button);
+  form->addRow("Zone", zone_row);
+  // Both write their choice into this dialog's fields of the shared names.
+  connect(zone_button, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, Trim(zone_->text())); });
+  connect(place_button, &QPushButton::clicked, this, [] { OpenPlaceDatabase("frmLocation"); });
   chart_date_ = new QLineEdit(location);
   chart_date_->setObjectName("ChartDate");
   chart_date_->setReadOnly(true);
