@@ -22,6 +22,10 @@ struct AnimChartRecord {
   bool Converse = false;
   bool Precessed = false;
   double Multiplier = 0.0;
+  // Set by "Change Location": the zone offset before the change, kept apart from the record so a
+  // progression's rate in Record.Rate stays as it was; ZoneChanged until the window has used it.
+  float PreviousZone = 0.0f;
+  bool ZoneChanged = false;
 };
 
 // Wheel i is element i - 1.

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
@@ -41,6 +42,10 @@
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/location_dialog.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -81,6 +86,7 @@ class AnimationStartupTest : public test::TempHomeTest {
   }
   void TearDown() override {
     SetChartSelectionObserver(nullptr);
+    DestroyLocationDialog();
     DestroyAnimationWindow();
     ClearAnimCharts();
     SetAnimateCommand({});
@@ -392,6 +398,76 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   entry->RowText = "nothing";
   SetEntryFirstChart(e, 12);
   EXPECT_EQ(entry->RowText, " 12");
+}
+
+// From the chart view's Animate, "Location..." moves the cast chart to another place and zone:
+// the shown instant stays (only the local clock moves), the houses move, and a second showing
+// after Apply is ended by Cancel without storing.
+TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  view.findChild<QPushButton*>("animPage")->click();
+  AnimationWindow& anim = AnimationWindowInstance();
+  anim.resize(1100, 800);
+  QApplication::processEvents();
+  ASSERT_EQ(AnimChartCount(), 1);
+  const int slot = anim.WheelSlot(1);
+  ASSERT_GT(slot, 0);
+  const double sun_before = ChartTable(slot).Longitude[1];
+  const double asc_before = ChartTable(slot).Cusps[1];
+  ASSERT_EQ(anim.Moment().Hour, 12);
+
+  int shown = 0;
+  std::function<void()> drive = [&] {
+    auto* d = qobject_cast<LocationDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      QTimer::singleShot(10, drive);
+      return;
+    }
+    ++shown;
+    if (shown == 1) {
+      EXPECT_EQ(d->SelectedWheel(), 1);
+      EXPECT_FALSE(d->findChild<QRadioButton*>("rbWheel2")->isEnabled());
+      d->findChild<QComboBox*>("Placename")->setCurrentText("New York");
+      d->findChild<QLineEdit*>("Country")->setText("NY");
+      d->findChild<QLineEdit*>("Latitude")->setText("40N43");
+      d->findChild<QLineEdit*>("Longitude")->setText("74W00");
+      d->findChild<QLineEdit*>("TimezoneEntry")->setText("EST +5:00");
+      Shot(*d, "change_location.png");
+      d->findChild<QPushButton*>("btnApply")->click();
+      QTimer::singleShot(10, drive);  // Apply shows the dialog again
+    } else {
+      d->findChild<QLineEdit*>("TimezoneEntry")->setText("PST +8:00");
+      d->findChild<QPushButton*>("btnCancel")->click();
+    }
+  };
+  QTimer::singleShot(0, drive);
+  anim.findChild<QPushButton*>("btnLocation")->click();
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(LocationReopen());
+
+  const AnimChartRecord& wheel = AnimCharts()[0];
+  EXPECT_EQ(wheel.Record.Details.Place, "New York");
+  EXPECT_FLOAT_EQ(wheel.Record.Details.Zone.ZoneHours, 5.0f);  // Cancel kept the applied zone
+  EXPECT_FLOAT_EQ(wheel.PreviousZone, 0.0f);
+  EXPECT_FALSE(wheel.ZoneChanged);  // used by the window
+  EXPECT_FLOAT_EQ(anim.Zone(), 5.0f);
+  EXPECT_EQ(anim.Moment().Hour, 7);  // 12:00 UT is 7:00 EST
+  EXPECT_EQ(anim.Moment().Day, 15);
+  ASSERT_EQ(anim.WheelSlot(1), slot);
+  EXPECT_NEAR(ChartTable(slot).Longitude[1], sun_before, 1e-6);
+  EXPECT_GT(std::fabs(ChartTable(slot).Cusps[1] - asc_before), 10.0);
+  EXPECT_NEAR(ChartTable(slot).Record.Details.Latitude, 40.0 + 43.0 / 60.0, 1e-3);
+  Shot(anim, "animation_relocated.png");
 }
 
 }  // namespace

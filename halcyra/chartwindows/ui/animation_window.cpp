@@ -37,6 +37,7 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -238,6 +239,7 @@ void AnimationWindow::BuildControls() {
   };
   connect(add_button("btnCharts", "Charts..."), &QPushButton::clicked, this, &AnimationWindow::ChooseCharts);
   connect(add_button("btnEvents", "Events..."), &QPushButton::clicked, this, &AnimationWindow::ChooseEvent);
+  connect(add_button("btnLocation", "&Location..."), &QPushButton::clicked, this, &AnimationWindow::ChangeLocation);
   connect(add_button("btnPage", "Page..."), &QPushButton::clicked, this, &AnimationWindow::OpenPageBrowser);
   btn_save_ = add_button("btnSave", "Actions");
   connect(btn_save_, &QPushButton::clicked, this, &AnimationWindow::ShowActions);
@@ -597,6 +599,27 @@ void AnimationWindow::ChooseEvent() {
   if (RunEventSelection(this, slot, [this, slot](int index) { SetAnimEvent(slot, index); })) {
     SetAnimEvent(slot, EventIndex());
   }
+}
+
+void AnimationWindow::ChangeLocation() {
+  update_timer_->stop();
+  LocationDialog& dialog = LocationDialogInstance(this);
+  do {
+    LocationReopen() = false;
+    dialog.exec();
+    UseChangedLocations();
+  } while (LocationReopen());
+  if (!animate_mode_) update_timer_->start();
+}
+
+void AnimationWindow::UseChangedLocations() {
+  // The moving wheels run at the window's moment in the zone of the last moving wheel; when that
+  // zone changes the moment moves with it, so the sky shown stays the same instant.
+  const float before = zone_;
+  for (AnimChartRecord& w : AnimCharts()) w.ZoneChanged = false;
+  zone_ = ZoneOfAnimatedCharts();
+  if (zone_ != before) moment_ = StepMoment(moment_, kStepHours, static_cast<double>(before - zone_));
+  RecalcAnimation(true);
 }
 
 void AnimationWindow::SetAnimEvent(int slot, int index) {

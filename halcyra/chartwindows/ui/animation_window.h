@@ -84,6 +84,11 @@ class AnimationWindow : public QWidget {
   // "Events...": a life event of the first wheel's chart moves the moving wheels to its moment and
   // place. A wheel without a listed chart has no events to offer.
   void ChooseEvent();
+  // "Location...": the place and zone of a wheel changed; a moving wheel whose zone changed keeps
+  // its moment in universal time. Shown again after each Apply.
+  void ChangeLocation();
+  // After the dialog: the wheels whose zone changed are shifted and the page recalculated.
+  void UseChangedLocations();
   // Event `index` (1-based) of the chart in `slot` applied to the moving wheels.
   void SetAnimEvent(int slot, int index);
 

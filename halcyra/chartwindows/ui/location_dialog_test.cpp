@@ -1,0 +1,148 @@
+// The change-location dialog: what it stores into a wheel, what it leaves, and its zone box.
+#include "halcyra/chartwindows/ui/location_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "halcyra/chartwindows/animation_charts.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class LocationDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ClearAnimCharts();
+    for (int i = 0; i < 2; ++i) {
+      AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];
+      w.Assigned = true;
+      w.Record.Details.Place = "Greenwich";
+      w.Record.Details.Country = "England";
+      w.Record.Details.Zone = {0.0f, "UT"};
+      w.Record.Details.Latitude = 51.5f;
+      w.Record.Details.Longitude = 0.0f;
+      w.Record.Details.Moment.Year = 1990;
+      w.Record.Details.Moment.Month = 5;
+      w.Record.Details.Moment.Day = 15;
+    }
+  }
+  void TearDown() override {
+    DestroyLocationDialog();
+    ClearAnimCharts();
+    TempHomeTest::TearDown();
+  }
+  QLineEdit* Field(LocationDialog& d, const char* name) { return d.findChild<QLineEdit*>(name); }
+  void Fill(LocationDialog& d, const char* place, const char* lat, const char* lon, const char* zone) {
+    d.findChild<QComboBox*>("Placename")->setCurrentText(place);
+    Field(d, "Latitude")->setText(lat);
+    Field(d, "Longitude")->setText(lon);
+    Field(d, "TimezoneEntry")->setText(zone);
+  }
+};
+
+TEST_F(LocationDialogTest, ApplyKeepsThePreviousZoneApartFromTheProgressionRate) {
+  AnimChartRecord& wheel2 = AnimCharts()[1];
+  wheel2.Record.Rate = 1.25;  // a progression's rate
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  d.show();
+  ASSERT_EQ(d.SelectedWheel(), 2);  // two wheels in use: wheel 2 is offered
+  Fill(d, "New York", "40N43", "74W00", "EST +5:00");
+  d.findChild<QPushButton*>("btnApply")->click();
+  EXPECT_TRUE(LocationReopen());
+  EXPECT_FALSE(d.isVisible());
+  const ChartDetails& r = wheel2.Record.Details;
+  EXPECT_EQ(r.Place, "New York");
+  EXPECT_FLOAT_EQ(r.Zone.ZoneHours, 5.0f);
+  EXPECT_EQ(r.Zone.ZoneAbbrev, "EST");
+  EXPECT_NEAR(r.Latitude, 40.0 + 43.0 / 60.0, 1e-4);
+  EXPECT_NEAR(r.Longitude, 74.0, 1e-4);
+  EXPECT_DOUBLE_EQ(wheel2.Record.Rate, 1.25);
+  EXPECT_FLOAT_EQ(wheel2.PreviousZone, 0.0f);
+  EXPECT_TRUE(wheel2.ZoneChanged);
+  EXPECT_EQ(AnimCharts()[0].Record.Details.Place, "Greenwich");  // wheel 1 untouched
+
+  // The same zone again: not a change, but the previous zone is what was in force.
+  wheel2.ZoneChanged = false;
+  d.show();
+  Fill(d, "New York", "40N43", "74W00", "EST +5:00");
+  d.findChild<QPushButton*>("btnOK")->click();
+  EXPECT_FALSE(LocationReopen());
+  EXPECT_FALSE(wheel2.ZoneChanged);
+  EXPECT_FLOAT_EQ(wheel2.PreviousZone, 5.0f);
+  EXPECT_DOUBLE_EQ(wheel2.Record.Rate, 1.25);
+}
+
+TEST_F(LocationDialogTest, BadFieldsLeaveTheirPartAndCancelStoresNothing) {
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  d.show();
+  Fill(d, "Nowhere", "north-ish", "2E20", "not a zone");
+  d.ApplyLocation(false);
+  const AnimChartRecord& w = AnimCharts()[1];
+  EXPECT_EQ(w.Record.Details.Place, "Nowhere");
+  EXPECT_NEAR(w.Record.Details.Longitude, -(2.0 + 20.0 / 60.0), 1e-4);
+  EXPECT_FLOAT_EQ(w.Record.Details.Latitude, 51.5f);
+  EXPECT_FLOAT_EQ(w.Record.Details.Zone.ZoneHours, 0.0f);
+  EXPECT_FALSE(w.ZoneChanged);
+  EXPECT_GE(messages().shown.size(), 2u);  // the latitude's and the zone's messages
+
+  LocationReopen() = true;
+  d.show();
+  Fill(d, "Elsewhere", "10N00", "10E00", "EST +5:00");
+  d.findChild<QPushButton*>("btnCancel")->click();
+  EXPECT_FALSE(LocationReopen());
+  EXPECT_EQ(w.Record.Details.Place, "Nowhere");
+}
+
+TEST_F(LocationDialogTest, WheelChoiceFollowsTheWheelsInUse) {
+  AnimCharts()[1].Assigned = false;
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  d.show();
+  EXPECT_EQ(d.SelectedWheel(), 1);
+  EXPECT_TRUE(d.findChild<QRadioButton*>("rbWheel1")->isEnabled());
+  EXPECT_FALSE(d.findChild<QRadioButton*>("rbWheel2")->isEnabled());
+  EXPECT_EQ(Field(d, "ChartDate")->text().contains("1990"), true);
+  d.hide();
+  AnimCharts()[1].Assigned = true;
+  AnimCharts()[2].Assigned = true;
+  d.show();
+  EXPECT_EQ(d.SelectedWheel(), 2);
+  EXPECT_TRUE(d.findChild<QRadioButton*>("rbWheel3")->isEnabled());
+  EXPECT_FALSE(d.findChild<QRadioButton*>("rbWheel4")->isEnabled());
+  // "Relocated" starts from wheel 1's place.
+  AnimCharts()[0].Record.Details.Place = "Paris";
+  d.findChild<QRadioButton*>("OptionReloc")->click();
+  EXPECT_EQ(d.findChild<QComboBox*>("Placename")->currentText(), "Paris");
+}
+
+TEST_F(LocationDialogTest, LocalMeanTimeComesFromTheLongitude) {
+  struct Case {
+    const char* longitude;
+    const char* zone;
+    const char* shown;
+  } cases[] = {
+      {"74W00", "LMT", "LMT +4:56:00"},   // west positive: 74 W is 4h56m behind
+      {"74E00", "lmt", "LMT -4:56:00"},   // lower case is local mean time too
+      {"0E00", "LMT +1", "LMT +0:00:00"},
+      {"138E35", "LMT", "LMT -9:14:20"},
+  };
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  for (const Case& c : cases) {
+    Field(d, "Longitude")->setText(c.longitude);
+    Field(d, "TimezoneEntry")->setText(c.zone);
+    d.ZoneStep();
+    EXPECT_EQ(Field(d, "TimezoneEntry")->text().toStdString(), c.shown) << c.longitude;
+  }
+  Field(d, "TimezoneEntry")->setText("  EST +5:00 ");
+  d.ZoneStep();
+  EXPECT_EQ(Field(d, "TimezoneEntry")->text().toStdString(), "EST +5:00");
+}
+
+}  // namespace
+}  // namespace hy
