@@ -36,32 +36,15 @@ ReturnSearchHooks& ReturnWindowHooks() {
   return hooks;
 }
 
-namespace {
-
-using calc_math::FMod;
-
-// Seconds of uncertainty of a return moment from the ephemeris tolerance and the point's speed.
-double UncertaintyTerm(int point, int year, double speed) {
-  const float tol = EphemerisTolerance(point, year);
-  const float s = static_cast<float>(std::fabs(speed));
-  if (tol / 1800.0f < s) return std::min(43200.0, tol * 24.0 / s);
-  return 43200.0;
-}
-
-int YearOfJulianDay(double jd) {
-  double day = 0;
-  int month = 0, year = 0;
-  JulianDayToDate(jd, day, month, year, false);
-  return year;
-}
-
-ZoneRecord ZoneAt(double jd) {
+ZoneRecord SubsidiaryZoneAt(double jd) {
   const SubsidiaryRequestRecord& req = SubsidiaryRequest();
   if (SubsidiaryWindowHooks().zone_at_date)
     return SubsidiaryWindowHooks().zone_at_date(jd, req.Details.Place, req.Details.Country, req.Details.Longitude,
                                                 req.Details.Zone);
   return req.Details.Zone;
 }
+
+namespace {
 
 void ShowProgress(const std::string& text) {
   if (ReturnWindowHooks().progress) ReturnWindowHooks().progress(text);
@@ -71,8 +54,10 @@ void HideProgress() {
   if (ReturnWindowHooks().hide) ReturnWindowHooks().hide();
 }
 
+}  // namespace
+
 // The local date and time of an ephemeris-time moment in a zone.
-void LocalMoment(double jd_et, float zone_hours, DateTimeRecord& m) {
+void SubsidiaryLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m) {
   const double delta_t_hours = GetDeltaT(jd_et) * 24.0;
   // Half a second rounds the clock to the nearest second.
   const double local = jd_et - (zone_hours + delta_t_hours) / 24.0 + 0.5 / 86400.0;
@@ -122,9 +107,28 @@ void CastReturnChart(int slot) {
   CalcHousePlacements(c, c, slot, NumPoints());
 }
 
+namespace {
+
+using calc_math::FMod;
+
+// Seconds of uncertainty of a return moment from the ephemeris tolerance and the point's speed.
+double UncertaintyTerm(int point, int year, double speed) {
+  const float tol = EphemerisTolerance(point, year);
+  const float s = static_cast<float>(std::fabs(speed));
+  if (tol / 1800.0f < s) return std::min(43200.0, tol * 24.0 / s);
+  return 43200.0;
+}
+
+int YearOfJulianDay(double jd) {
+  double day = 0;
+  int month = 0, year = 0;
+  JulianDayToDate(jd, day, month, year, false);
+  return year;
+}
+
 std::string LocalDateText(double jd, float zone_hours) {
   DateTimeRecord m;
-  LocalMoment(jd, zone_hours, m);
+  SubsidiaryLocalMoment(jd, zone_hours, m);
   char text[40];
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", m.Day, m.Month, m.Year, m.Hour, m.Minute,
                 m.Second);
@@ -310,9 +314,9 @@ void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, i
       ChartSlot& w = ChartTable(work_slot);
       w.Record.ChartType = ChartType::kReturn;
       const double jk = times[k] + 1.0 / 86400.0;
-      w.Record.Details.Zone = ZoneAt(jk);
+      w.Record.Details.Zone = SubsidiaryZoneAt(jk);
       w.JulianDayET = jk;
-      if (store) LocalMoment(jk, w.Record.Details.Zone.ZoneHours, w.Record.Details.Moment);
+      if (store) SubsidiaryLocalMoment(jk, w.Record.Details.Zone.ZoneHours, w.Record.Details.Moment);
       int slot = work_slot;
       if (store) {
         slot = TakeNewChartSlot(base_slot);

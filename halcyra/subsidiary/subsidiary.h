@@ -114,6 +114,21 @@ void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, i
 // Returns and ingresses from the request: Method 1 solar, 2 lunar, 5 advanced (ReturnRequest()).
 void CalcReturnOrIngressChart(int base_slot, int target_slot);
 
+// Shared by the moment charts here: the zone in force at the request's place at a Julian day
+// (ephemeris time), the local clock of such a moment (rounded to the second), and the full cast of
+// a slot for its Julian day at the request's place.
+ZoneRecord SubsidiaryZoneAt(double jd);
+void SubsidiaryLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m);
+void CastReturnChart(int slot);
+
+// Lunar phase charts from the request: Method 10 new moon, 11 full moon, 12 either (syzygy), with
+// SubsidiaryRequestRecord's which-one taken from ReturnRequest().WhichOne (0 current, 1 nearest,
+// 2 next). The moment chart is listed as a new chart.
+void CalcLunarPhaseChart(int base_slot);
+// The Moon-Sun elongation below which (or from which) each method searches backwards, as a
+// direction: -1 backwards, +1 forwards. 0 for a method without a phase search.
+int LunarPhaseSearchDirection(int method, int which_one, double elongation);
+
 // Declination services of the directions.
 double DeclinationArc(int point, const ChartSlot& radix, const ChartSlot& progressed, bool converse);
 void DirectDeclinations(double arc, const ChartSlot& radix, ChartSlot& target);

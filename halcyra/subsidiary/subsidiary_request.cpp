@@ -59,6 +59,9 @@ bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reaso
       case ChartType::kVanDam:
         if (method != 1) reason = "van Dam method " + std::to_string(method) + " is not known";
         break;
+      case ChartType::kLunarPhase:
+        if (method < 1 || method > 12) reason = "lunar phase method " + std::to_string(method) + " is not 1 to 12";
+        break;
       case ChartType::kLocality:
         if (method < 1 || method > 7) reason = "locality entry " + std::to_string(method) + " is not 1 to 7";
         break;
@@ -102,8 +105,11 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     case ChartType::kReturn:
       CalcReturnOrIngressChart(base_slot, target_slot);
       break;
+    case ChartType::kLunarPhase:
+      CalcLunarPhaseChart(base_slot);
+      break;
     default:
-      // Prenatal, rise/set and lunar phase charts have no calculator yet.
+      // Prenatal and rise/set charts have no calculator yet.
       break;
   }
 }

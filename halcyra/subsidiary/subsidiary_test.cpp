@@ -484,6 +484,51 @@ TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
   EXPECT_LT(Diff(t.Longitude[7], 15.5), 1.0 / 3600);
 }
 
+TEST_F(ReturnTest, NewAndFullMoonChartsFallOnTheSecondOfSwetest) {
+  // swetest 2.10 (apparent geocentric, bisection of the Moon-Sun elongation): new moon
+  // 2000-01-06 18:13:38.4 UT, full moon 2000-01-21 04:40:27 UT. Charts are cast at the moment
+  // itself, the clock rounded to the nearest second (GMT at the London chart's place).
+  struct Case {
+    int method, which, day, hour, minute, second;
+    int start_day;
+    const char* name;
+  };
+  const Case cases[] = {
+      {10, 2, 6, 18, 13, 38, 1, "New Moon"},   // next after 1 January
+      {10, 0, 6, 18, 13, 38, 10, "New Moon"},  // current on 10 January
+      {10, 1, 6, 18, 13, 38, 3, "New Moon"},   // nearest: elongation above 180, forwards
+      {11, 2, 21, 4, 40, 27, 1, "Full Moon"},  // next
+      {11, 1, 21, 4, 40, 27, 25, "Full Moon"}, // nearest: just past full, backwards
+      {12, 1, 6, 18, 13, 38, 1, "New Moon"},   // syzygy: waning crescent, the new moon ahead
+      {12, 2, 21, 4, 40, 27, 10, "Full Moon"}, // syzygy: next after the new moon is the full moon
+  };
+  for (const Case& c : cases) {
+    const int natal = CastLondon2000();
+    Request(ChartType::kLunarPhase, c.method, 2000);
+    SetDate(2000, 1, c.start_day, SubsidiaryRequest().Details.Moment);
+    ReturnRequest().WhichOne = c.which;
+    const int before = LastChartId();
+    CalcSubsidiaryChart(natal, 0);
+    ASSERT_EQ(LastChartId(), before + 1) << c.method << "/" << c.which;
+    const ChartSlot& ch = ChartTable(CurrentChart());
+    EXPECT_EQ(ch.Record.ChartType, ChartType::kNatal);
+    const DateTimeRecord& m = ch.Record.Details.Moment;
+    EXPECT_EQ(m.Month, 1) << c.method << "/" << c.which;
+    EXPECT_EQ(m.Day, c.day) << c.method << "/" << c.which;
+    EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, c.hour * 3600 + c.minute * 60 + c.second)
+        << c.method << "/" << c.which;
+    EXPECT_EQ(TrimBlanks(ch.Record.Details.Name).rfind(c.name, 0), 0u) << ch.Record.Details.Name;
+    // The chart is cast: the Moon stands on (or opposite) the Sun.
+    const double e = std::remainder(ch.Longitude[1] - ch.Longitude[3], 360.0);
+    EXPECT_LT(std::fabs(std::fabs(e) - (c.name[0] == 'F' ? 180.0 : 0.0)), 0.01) << e;
+    EXPECT_GT(ch.Cusps[1] + ch.Cusps[10], 0.0);
+  }
+  EXPECT_EQ(LunarPhaseSearchDirection(12, 1, 90.0), -1);
+  EXPECT_EQ(LunarPhaseSearchDirection(12, 1, 90.1), 1);
+  EXPECT_EQ(LunarPhaseSearchDirection(10, 1, 180.0), 1);
+  EXPECT_EQ(LunarPhaseSearchDirection(11, 1, 180.0), 1);
+}
+
 TEST_F(ReturnTest, SeveralReturnsInARowAndTheCurrentReturn) {
   const int natal = CastLondon2000();
   Request(ChartType::kReturn, 5, 2010);

@@ -94,7 +94,7 @@ UnsavedChartsPrompt& UnsavedPrompt() {
 
 // The commands that need a calculated chart, in the order the menu state sets them.
 const char* const kChartItems[] = {
-    "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal",
+    "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal", "ChartPhase",
     "ChartLocality",   "ChartVedic",    "ChartSave",        "ChartEdit",       "ChartCopy",
     "ChartEditComment", "ChartEditEvents", "ChartDelete",   "ChartRetain",     "mnuEmail",
     "ReportExport",    "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
@@ -278,7 +278,8 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
   AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
   AddItem(chart, "ChartRise", "Risin&g/Setting...", false, Qt::Key_F9);
-  AddItem(chart, "ChartPhase", "&Lunar Phase...", false, Qt::Key_F11);
+  connect(AddItem(chart, "ChartPhase", "&Lunar Phase...", true, Qt::Key_F11), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kLunarPhase, this); });
   connect(AddItem(chart, "ChartLocality", "Local&ity...", true, QKeySequence(Qt::SHIFT | Qt::Key_F12)),
           &QAction::triggered, this, [this] { ShowSubsidiaryDialog(ChartType::kLocality, this); });
   connect(AddItem(chart, "ChartVedic", "&Vedic...", true), &QAction::triggered, this,

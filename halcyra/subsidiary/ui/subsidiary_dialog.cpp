@@ -429,9 +429,12 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->ChartList->setSelectionMode(k == 5 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
-  ui_->FrameSpecial->setVisible(k == 2 || k == 4);
-  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4);
-  ui_->FrameHarmonic->setVisible(k == 6 || k == 8 || k == 10);
+  ui_->FrameSpecial->setVisible(k == 2 || k == 4 || k == 10);
+  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4 || k == 10);
+  // A phase moment is neither precessed nor converse.
+  ui_->CheckPrecessed->setVisible(k != 10);
+  ui_->CheckConverse->setVisible(k != 10);
+  ui_->FrameHarmonic->setVisible(k == 6 || k == 8);
   ui_->MethodList->blockSignals(true);
   ui_->MethodList->clear();
   switch (k) {
@@ -452,6 +455,17 @@ void SubsidiaryDialog::SetupSubsidEntry() {
                                          {ChartTypeDescription("", 4, 45, 0), 4},
                                          {"Advanced & Ingress...", 5}}) {
         auto* item = new QListWidgetItem(Q(text), ui_->MethodList);
+        item->setData(Qt::UserRole, method);
+      }
+      break;
+    case 10:
+      // Only the single-moment phases are calculated so far; the list keeps their method numbers.
+      setWindowTitle("Lunar Phases & Eclipses");
+      ui_->FrameEvents->setTitle("Search Start Date:");
+      for (const auto& [text, method] : {std::pair<const char*, int>{"New Moon", 10},
+                                         {"Full Moon", 11},
+                                         {"New or Full Moon (Syzygy)", 12}}) {
+        auto* item = new QListWidgetItem(text, ui_->MethodList);
         item->setData(Qt::UserRole, method);
       }
       break;
@@ -819,6 +833,10 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   if (k == 5) {
     CreateCombinedChart(keep_open);
     return;
+  }
+  if (k == 10) {
+    ReturnRequest().WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
+    if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
   }
   if (k == 4) {
     ReturnChoices& choices = ReturnRequest();
