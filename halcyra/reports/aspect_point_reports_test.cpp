@@ -5,6 +5,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/folder_table.h"
@@ -375,6 +376,33 @@ TEST_F(AspectPointReportsTest, AspectsAnalysisCountsEachPairOnceAndRatioMethodsE
   EXPECT_EQ(ExpectedAspectCount(minor, 1, 1), 0.0f);
 }
 
+
+// A grand trine placed by hand (Sun 10 Aries, Jupiter 10 Leo, Saturn 13 Sagittarius; the other
+// points as cast) is named under ASPECT PATTERNS with its points and how tight its orbs are.
+TEST_F(AspectPointReportsTest, AspectsAnalysisNamesAGrandTrineWithItsOrbTightness) {
+  int count = 0;
+  std::vector<AspectPattern> table;
+  ASSERT_TRUE(ReadAspectPatterns(SourceDataDir() + "AspPat.ini", count, table));
+  PatternTable().Patterns = table;
+  CurrentChart() = CastLondon();
+  ChartSlot& chart = ChartTable(CurrentChart());
+  chart.Longitude[3] = 10;
+  chart.Longitude[8] = 130;
+  chart.Longitude[9] = 253;
+  const std::string text = Run(6);
+  const std::size_t at = text.find("ASPECT PATTERNS");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t trine = text.find("\nGrand Trine\n", at);
+  ASSERT_NE(trine, std::string::npos) << text;
+  EXPECT_LT(trine, text.find("POINTS USED")) << text;
+  // The trine's instances, each place with the points conjunct to it (Jupiter with the Node,
+  // Saturn with Pluto and Chiron); the tightness is 1 less the mean orb ratio of the chain:
+  // Sun-Jupiter exact, Jupiter-Saturn and Saturn-Sun 3 of 9 degrees, so 1 - 2/9 = 78%.
+  const std::string after = text.substr(trine + 1);
+  EXPECT_NE(after.find("\nSun Jup,Nod Sat,Plu,ChiOrb Tightness = 78%\n"), std::string::npos) << text;
+  EXPECT_LT(after.find("Sun Jup,Nod Sat,Plu,Chi"), after.find("\nT-Square\n")) << text;
+  PatternTable().Patterns.clear();
+}
 
 TEST_F(AspectPointReportsTest, MidpointWeightingCountsHarmonicContactsOfTheirOwnOrder) {
   const std::vector<MwaHarmonic> eighth{{8, 1.0f, 1.0f}};

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_patterns.h"
+#include "halcyra/aspects/pattern_groups.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -17,6 +19,60 @@
 namespace hy {
 
 namespace {
+
+// How loose an occurrence is: the mean of |orb| / orb allowed over the aspects of its chain, taken
+// between the first point of each place.
+float PatternOrbRatio(int chart, const AspectPattern& pattern, const PatternGroup& group) {
+  const int n = group.NumPositions();
+  const int links = pattern.IsClosed ? n : n - 1;
+  AspectTestOptions o;
+  o.Kind = OrbKindByChartType(ChartTable(chart).Record.ChartType);
+  float sum = 0;
+  int counted = 0;
+  for (int k = 0; k < links; ++k) {
+    const auto& from = group.Positions[static_cast<std::size_t>(k)].Points;
+    const auto& to = group.Positions[static_cast<std::size_t>((k + 1) % n)].Points;
+    if (from.empty() || to.empty()) continue;
+    const AspectResult r = FindAspectWithSet(AspectTables().Active, chart, chart, from.front(), to.front(), o);
+    if (r.Code <= 0 || r.OrbAllowed <= 0) continue;
+    sum += std::min(1.0f, std::fabs(r.Orb) / r.OrbAllowed);
+    ++counted;
+  }
+  return counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
+}
+
+void WriteAspectPatterns(int chart, const PointArray<bool>& selection) {
+  const int glyph_font = ReportGlyphFont();
+  PatternAspectGrid grid;
+  BuildPatternGrid(chart, chart, selection, selection, grid, false);
+  for (const AspectPattern& pattern : PatternTable().Patterns) {
+    if (!pattern.Enabled) continue;
+    int match_count = 0;
+    std::vector<PatternMatch> matches;
+    if (!SearchAspectPatterns(pattern, grid, true, match_count, matches)) continue;
+    int group_count = 0;
+    std::vector<PatternGroup> groups;
+    GroupPatternMatches(match_count, matches, grid, group_count, groups, pattern.HasConjunction);
+    AddReportLine(true, pattern.Name, kReportTextFont, 0, 0.02f);
+    for (int g = 0; g < group_count && g < static_cast<int>(groups.size()); ++g) {
+      const PatternGroup& group = groups[static_cast<std::size_t>(g)];
+      CloseReportLine();
+      bool first = true;
+      for (int k = 0; k < group.NumPositions(); ++k) {
+        const auto& points = group.Positions[static_cast<std::size_t>(k)].Points;
+        if (k > 0) AddReportLine(false, " ", kReportTextFont, 0, -1);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          if (i > 0) AddReportLine(false, ",", kReportTextFont, 0, -1);
+          AddGlyphCell(first, PointGlyphBase, points[i], kReportTextFont, glyph_font,
+                       FontManager().GetPointColor(points[i]), first ? 0.05f : -1);
+          first = false;
+        }
+      }
+      const long tight = std::lround((1.0f - PatternOrbRatio(chart, pattern, group)) * 100.0f);
+      AddReportLine(false, "Orb Tightness = " + std::to_string(tight) + "%", kReportTextFont, 0, 0.33f);
+    }
+  }
+}
 
 std::string Percent(float d) {
   const long v = std::lround(std::fabs(d) * 100.0f);
@@ -125,6 +181,7 @@ void AspectsAnalysisReport() {
       any = true;
     }
     if (!any) AddReportLine(true, "None", kReportTextFont, 0, 0.05f);
+    WriteAspectPatterns(charts.A, r.ReportPointSel[1]);
   }
 
   CloseReportLine();

@@ -351,6 +351,27 @@ TEST_F(ReportsStartTest, CastLondonAndReadItsAspectsListAndArabicPartsFromTheRep
       view.grab().toImage().save(QString::fromUtf8(folder) + "/" + file + "_x" + scale + ".png");
     }
   }
+  // A grand trine placed in the cast chart (Sun, Jupiter, Saturn moved; the rest as cast): the analysis
+  // names it among the patterns, with its three points and its orb tightness.
+  {
+    ChartSlot& chart = ChartTable(CurrentChart());
+    chart.Longitude[3] = 10;
+    chart.Longitude[8] = 130;
+    chart.Longitude[9] = 253;
+    list->setCurrentItem(nullptr);
+    pick("Aspects Analysis");
+    EXPECT_EQ(view.ShownReport(), 6);
+    ASSERT_TRUE(b.Ended);
+    t = text();
+    const std::size_t patterns = t.find("ASPECT PATTERNS|");
+    ASSERT_NE(patterns, std::string::npos) << t;
+    const std::size_t trine = t.find("Grand Trine|", patterns);
+    ASSERT_NE(trine, std::string::npos) << t;
+    EXPECT_NE(t.find("Orb Tightness = 78%|", trine), std::string::npos) << t;
+    if (!folder.isEmpty())
+      view.grab().toImage().save(QString::fromUtf8(folder) + "/aspects_analysis_patterns_x" + scale + ".png");
+  }
+
   EXPECT_TRUE(messages().shown.empty() || messages().shown.back().title != "Report Error");
 }
 
