@@ -164,6 +164,62 @@ TEST_F(SubsidiaryTest, TransformsAndDivisionsOfKnownLongitudes) {
   }
 }
 
+// The diurnal-arc analogue puts each point at 360 minus its place on its own diurnal circle
+// (0 rising, 90 culminating, 180 setting), worked out here from meridian distance and
+// ascensional difference rather than the library's semi-arc routine.
+TEST_F(SubsidiaryTest, DiurnalArcAnalogueOfEveryPointFromItsSemiArcs) {
+  const int natal = CastLondon2000();
+  const ChartSlot base = ChartTable(natal);
+  Request(ChartType::kHarmonic, 80, 2000);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& z = ChartTable(CurrentChart());
+  EXPECT_EQ(z.Record.HouseSystem, HouseSystemCode::kZeroAries);
+  const double rad = std::acos(-1.0) / 180.0;
+  for (const BodyValue& b : kBodies) {
+    const int p = b.point;
+    const double md = std::remainder(base.RAMC - base.RightAscension[p], 360.0);  // negative east
+    const double dsa = 90.0 + std::asin(std::tan(base.LatitudeUsed * rad) * std::tan(base.Declination[p] * rad)) / rad;
+    const double nsa = 180.0 - dsa;
+    double mundane;
+    if (std::fabs(md) <= dsa) {
+      mundane = 90.0 + md * 90.0 / dsa;  // above the horizon
+    } else if (md > 0) {
+      mundane = 180.0 + (md - dsa) * 90.0 / nsa;  // below, after setting
+    } else {
+      mundane = 360.0 - (-md - dsa) * 90.0 / nsa;  // below, before rising
+    }
+    EXPECT_LT(Diff(z.Longitude[p], 360.0 - mundane), 2e-3) << p;
+  }
+}
+
+// Known places on a diurnal circle at latitude 50 N, declination 20 N (semi-arc 115.7066), the
+// meridians, and a circumpolar point, which is marked -1.
+TEST_F(SubsidiaryTest, DiurnalArcAnalogueOfKnownMeridianDistances) {
+  const int natal = CastLondon2000();
+  struct Case {
+    double latitude, declination, meridian_distance, expected;
+  };
+  const Case cases[] = {{50, 20, 60, 360 - 136.670},   {50, 20, 150, 360 - 228.005},
+                        {50, 20, -150, 360 - 311.995}, {50, 20, -115.7066, 0.0},
+                        {50, 20, 0, 270.0},            {0, 10, 150, 360 - 240.0},
+                        {-30, 15, 180, 90.0},          {60, 40, 30, -1.0}};
+  for (const Case& c : cases) {
+    ChartSlot& base = ChartTable(natal);
+    base.LatitudeUsed = c.latitude;
+    base.RAMC = 100.0;
+    base.RightAscension[3] = FMod(100.0 - c.meridian_distance, 360.0);
+    base.Declination[3] = c.declination;
+    Request(ChartType::kHarmonic, 80, 2000);
+    CalcSubsidiaryChart(natal, 0);
+    const double l = ChartTable(CurrentChart()).Longitude[3];
+    if (c.expected < 0) {
+      EXPECT_EQ(l, -1.0) << c.latitude << " " << c.declination;
+    } else {
+      EXPECT_LT(Diff(l, c.expected), 2e-3) << c.latitude << " " << c.declination << " " << c.meridian_distance;
+    }
+  }
+}
+
 TEST_F(SubsidiaryTest, UnknownVedicMethodTakesNoChartId) {
   const int natal = CastLondon2000();
   const int ids = LastChartId();

@@ -129,6 +129,29 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   ASSERT_EQ(w.GetChartCount(), 4);
   EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], std::fmod(280.3689187 * 5, 360.0), 1e-3);
 
+  // The diurnal-arc analogue: the Sun at 360 minus its place in its semi-arcs.
+  w.Action("ChartHarmonic")->trigger();
+  const auto found = methods->findItems("Z-Analogue Diurn Arc", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  methods->setCurrentItem(found[0]);
+  charts->clearSelection();
+  charts->setCurrentRow(0);
+  charts->item(0)->setSelected(true);
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 5);
+  {
+    const ChartSlot& n = ChartTable(natal);
+    const double rad = std::acos(-1.0) / 180.0;
+    const double dsa = 90.0 + std::asin(std::tan(n.LatitudeUsed * rad) * std::tan(n.Declination[3] * rad)) / rad;
+    const double md = std::remainder(n.RAMC - n.RightAscension[3], 360.0);
+    const double nsa = 180.0 - dsa;
+    // Place on the diurnal circle: 0 rising, 90 culminating, 180 setting, 270 anti-culminating.
+    const double mundane = std::fabs(md) <= dsa ? 90.0 + md * 90.0 / dsa
+                           : md > 0         ? 180.0 + (md - dsa) * 90.0 / nsa
+                                            : 360.0 - (-md - dsa) * 90.0 / nsa;
+    EXPECT_NEAR(ChartTable(CurrentChart()).Longitude[3], 360.0 - mundane, 2e-3);
+  }
+
   // Combined: the natal chart with its progressed chart, a relationship chart.
   ASSERT_TRUE(w.Action("ChartCombine")->isEnabled());
   w.Action("ChartCombine")->trigger();
@@ -139,7 +162,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   charts->item(1)->setSelected(true);
   test::Screenshot(dialog, "subsidiary_dialog_combined.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
-  ASSERT_EQ(w.GetChartCount(), 5);
+  ASSERT_EQ(w.GetChartCount(), 6);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kCombined);
 }
 

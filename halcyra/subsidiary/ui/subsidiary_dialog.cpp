@@ -25,7 +25,10 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -132,9 +135,23 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
-  connect(ui_->PlaceButton, &QPushButton::clicked, this, [] {
+  connect(ui_->PlaceButton, &QPushButton::clicked, this, [this] {
     PlaceCallerName() = "SubsidEntry";
-    OpenPlaceDatabase("SubsidEntry");
+    if (!AtlasBinding().UseAtlas) {
+      OpenPlaceDatabase("SubsidEntry");
+      return;
+    }
+    // With the atlas chosen as the place source, Place... asks the atlas, as chart entry does;
+    // the atlas writes the place it gives back into this window's fields by name.
+    AtlasLookupDialog& atlas = AtlasLookupWindow();
+    atlas.SetCallerName("SubsidEntry");
+    atlas.PlaceBox()->setText(QString::fromStdString(TrimBlanks(S(ui_->Placename->currentText())) + ", " +
+                                                     TrimBlanks(S(ui_->Country->text()))));
+    atlas.DateBox()->setText(QString::fromStdString(TrimBlanks(S(ui_->ChartDate->text()))));
+    atlas.TimeBox()->setText(QString::fromStdString(TrimBlanks(S(ui_->ChartTime->text()))));
+    RunAtlasModal(atlas);
+    // The atlas gave the coordinates and zone: no place-table lookup over them on leaving.
+    place_changed_ = false;
   });
   connect(ui_->ZoneButton, &QPushButton::clicked, this,
           [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });

@@ -18,6 +18,11 @@
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include <QApplication>
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -95,6 +100,35 @@ TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
   p.CreateSubsidiaryChart(true);
   EXPECT_EQ(SubsidiaryRequest().Options & ChartOption::kConverse, ChartOption::kConverse);
   EXPECT_LT(ChartTable(CurrentChart()).JulianDayET, ChartTable(natal).JulianDayET);
+}
+
+TEST_F(SubsidiaryDialogTest, PlaceButtonAsksTheAtlasWhenTheAtlasIsThePlaceSource) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ui()->Placename->setEditText("Paris");
+  d.ui()->Country->setText("France");
+  const bool use_atlas = AtlasBinding().UseAtlas;
+  AtlasBinding().UseAtlas = true;
+  int runs = 0;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    ++runs;
+    auto& atlas = static_cast<AtlasLookupDialog&>(dialog);
+    EXPECT_EQ(atlas.objectName(), "AtlasData");
+    EXPECT_EQ(atlas.PlaceBox()->text(), "Paris, France");
+    EXPECT_EQ(atlas.DateBox()->text(), "1 Jan 2030");
+    EXPECT_EQ(atlas.TimeBox()->text(), "12:00");
+    // The atlas gives its place back to the top-level window of its caller's name: this one.
+    QWidget* caller = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName().toStdString() == atlas.CallerName()) caller = w;
+    EXPECT_EQ(caller, &d);
+    return 0;
+  });
+  d.ui()->PlaceButton->click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(PlaceCallerName(), "SubsidEntry");
+  SetAtlasModalRunner({});
+  AtlasBinding().UseAtlas = use_atlas;
 }
 
 TEST_F(SubsidiaryDialogTest, UserRateInputCancelledMakesNothing) {
