@@ -59,6 +59,18 @@ void DrawFitted(QPainter& painter, const QRect& rect, const QString& text) {
   painter.drawText(rect, kTextFlags, shown);
 }
 
+// A white image of the widget's size, sharp on a high-density screen (drawn in the widget's units).
+QImage WhiteImage(const QWidget& widget) {
+  const qreal ratio = widget.devicePixelRatioF();
+  QImage image(widget.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  return image;
+}
+
+int LogicalWidth(const QImage& image) { return qRound(image.width() / image.devicePixelRatio()); }
+int LogicalHeight(const QImage& image) { return qRound(image.height() / image.devicePixelRatio()); }
+
 }  // namespace
 
 std::string TestDateToJulianDay(const std::string& date_text) {
@@ -95,8 +107,7 @@ TestPicture::TestPicture(QWidget* parent) : QWidget(parent) {
 }
 
 void TestPicture::resizeEvent(QResizeEvent*) {
-  QImage next(size(), QImage::Format_RGB32);
-  next.fill(Qt::white);
+  QImage next = WhiteImage(*this);
   if (!image_.isNull()) {
     QPainter painter(&next);
     painter.drawImage(0, 0, image_);
@@ -112,8 +123,7 @@ void TestPicture::paintEvent(QPaintEvent*) {
 }
 
 void TestPicture::ClearTestOutput() {
-  if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
-  image_.fill(Qt::white);
+  image_ = WhiteImage(*this);
   line_count_ = 0;
   update();
 }
@@ -123,26 +133,25 @@ void TestPicture::PrintTestLine(const QString& text) {
   painter.setFont(font());
   painter.setPen(Qt::black);
   const int top = 25 * line_count_ + 5;
-  DrawFitted(painter, QRect(QPoint(5, top), QPoint(image_.width() - 5 - 1, top + 20 - 1)), text);
+  DrawFitted(painter, QRect(QPoint(5, top), QPoint(LogicalWidth(image_) - 5 - 1, top + 20 - 1)), text);
   ++line_count_;
   update();
 }
 
 void TestPicture::ShowGlyphTable() {
-  if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
-  image_.fill(Qt::white);
+  image_ = WhiteImage(*this);
   QPainter painter(&image_);
   painter.setPen(Qt::black);
   QFont text_font = font();
   text_font.setPointSizeF(8);
   text_font.setBold(true);
   const QFont glyph_font = GlyphFont(8, true);
-  const int column_width = image_.width() / 5;
+  const int column_width = LogicalWidth(image_) / 5;
   int column = 1;
   int y = 5;
   const GlyphSet& glyphs = Glyphs();
   for (int i = 1; i <= glyphs.NumExtraPoints(); ++i) {
-    if (y + 30 > image_.height()) {
+    if (y + 30 > LogicalHeight(image_)) {
       ++column;
       y = 5;
       if (column > 5) break;
@@ -199,6 +208,8 @@ TesslarTestForm::TesslarTestForm(QWidget* parent, std::function<void()> refresh_
   font_strategy_->setObjectName("FontStrategy");
   font_strategy_->setGeometry(Twips(1920, 4200, 2055, 840));
   QPushButton* command1 = button("Command1", "Command1", Twips(600, 5760, 1455, 855));
+  // Captions take the width their text needs in the font in use.
+  for (QLabel* label : {label1, label2, label3}) label->resize(label->sizeHint().width(), label->height());
   picture_ = new TestPicture(this);
   picture_->setGeometry(Twips(4320, 120, 9135, 8295));
 

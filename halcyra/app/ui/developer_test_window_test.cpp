@@ -104,6 +104,8 @@ TEST_F(DeveloperWindowStartTest, TheDebugMenuOpensTheTestWindowAndEachTestRuns) 
   ASSERT_TRUE(RegistryReader().SetRegVal(kHiveLocalMachine, "SOFTWARE\\7-Zip", "Path", "/opt/sevenzip"));
   form->Button("RegCheck")->click();
   EXPECT_EQ(form->Picture1()->TestLineCount(), 6);
+  form->show();
+  test::Screenshot(*form, "developer-test-registry.png");
 
   form->Button("Speak")->click();
   EXPECT_EQ(form->Picture1()->TestLineCount(), 1);
