@@ -58,6 +58,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
@@ -562,7 +563,11 @@ void MainWindow::BuildMenus() {
 
   QMenu* debug = menuBar()->addMenu("Debug");
   debug->setObjectName("mnuDebug");
-  AddItem(debug, "TesslarTestFormLaunch", "&Tesslar Test Form", false);
+  connect(AddItem(debug, "TesslarTestFormLaunch", "&Tesslar Test Form", true), &QAction::triggered, this, [this] {
+    auto* form = new TesslarTestForm(this, [this] { RefreshCurrentChart(); });
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+  });
   debug->menuAction()->setVisible(Startup().DebugMode);
 
   for (const char* name : kChartItems) {
