@@ -112,7 +112,7 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
       CalcLunarPhaseChart(base_slot);
       break;
     default:
-      // Prenatal and rise/set charts have no calculator yet.
+      // Prenatal charts have no calculator yet.
       break;
   }
 }

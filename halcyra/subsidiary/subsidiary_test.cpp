@@ -658,6 +658,21 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   const DateTimeRecord& m = set.Record.Details.Moment;
   EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, 16 * 3600 + 1 * 60 + 28);
 
+  // The Moon (parallax and semi-diameter by the library): swetest rise 02:40:53.1, set 13:12:52.9 UT.
+  const std::vector<RiseSetEvent> moon = FindRiseSetEvents(1, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
+  int found = 0;
+  for (const RiseSetEvent& e : moon) {
+    if (e.Name == PointLongName(1) + " Rising") {
+      EXPECT_NEAR(seconds(e), 2 * 3600 + 40 * 60 + 53.1, 1.0);
+      ++found;
+    }
+    if (e.Name == PointLongName(1) + " Setting") {
+      EXPECT_NEAR(seconds(e), 13 * 3600 + 12 * 60 + 52.9, 1.0);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 2) << moon.size() << " " << (moon.empty() ? "" : moon[0].Name);
+
   // The Sun never rises at 80N in January: only the two meridian passages.
   EXPECT_EQ(FindRiseSetEvents(3, 1, 1, 2000, 0.0, 80.0, 0.0, true).size(), 2u);
 }
