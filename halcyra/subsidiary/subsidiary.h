@@ -129,6 +129,17 @@ void CalcLunarPhaseChart(int base_slot);
 // direction: -1 backwards, +1 forwards. 0 for a method without a phase search.
 int LunarPhaseSearchDirection(int method, int which_one, double elongation);
 
+// Rise, set and culmination charts from the request: Method is the point, TypeParam1 the horizon
+// (0 true: the centre on the geometric horizon; 1 visual: the upper limb with refraction). One
+// moment chart is listed for every event of the request's local day.
+struct RiseSetEvent {
+  double Ut = 0;     // Julian day, universal time
+  std::string Name;  // "<point> Rising" etc.
+};
+std::vector<RiseSetEvent> FindRiseSetEvents(int point, int day, int month, int year, double zone_hours,
+                                            double latitude, double longitude, bool visual);
+void CalcRiseSetChart(int base_slot);
+
 // Declination services of the directions.
 double DeclinationArc(int point, const ChartSlot& radix, const ChartSlot& progressed, bool converse);
 void DirectDeclinations(double arc, const ChartSlot& radix, ChartSlot& target);

@@ -105,11 +105,14 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     case ChartType::kReturn:
       CalcReturnOrIngressChart(base_slot, target_slot);
       break;
+    case ChartType::kRiseSet:
+      CalcRiseSetChart(base_slot);
+      break;
     case ChartType::kLunarPhase:
       CalcLunarPhaseChart(base_slot);
       break;
     default:
-      // Prenatal and rise/set charts have no calculator yet.
+      // Prenatal charts have no calculator yet.
       break;
   }
 }

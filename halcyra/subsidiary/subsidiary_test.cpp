@@ -681,3 +681,57 @@ TEST_F(ReturnTest, MercuryReturnWithRetrogradePassesAsksWhichAndCancelMakesNone)
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
+  // swetest 2.10 -rise / -metr, London 0W07 51N30, 1 January 2000 (visual: upper limb with
+  // refraction): anticulmination 00:03:30.9, rise 08:06:12.9, set 16:01:28.3 UT.
+  const std::vector<RiseSetEvent> events = FindRiseSetEvents(3, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
+  ASSERT_EQ(events.size(), 4u);
+  const double jd0 = JulianDayAt0h(1, 1, 2000);
+  auto seconds = [&](const RiseSetEvent& e) { return (e.Ut - jd0) * 86400.0; };
+  EXPECT_EQ(events[0].Name, PointLongName(3) + " Anticulminating");
+  EXPECT_NEAR(seconds(events[0]), 3 * 60 + 30.9, 1.0);
+  EXPECT_EQ(events[1].Name, PointLongName(3) + " Rising");
+  EXPECT_NEAR(seconds(events[1]), 8 * 3600 + 6 * 60 + 12.9, 1.0);
+  EXPECT_EQ(events[2].Name, PointLongName(3) + " Culminating");
+  EXPECT_EQ(events[3].Name, PointLongName(3) + " Setting");
+  EXPECT_NEAR(seconds(events[3]), 16 * 3600 + 1 * 60 + 28.3, 1.0);
+
+  // Through the dispatcher: one chart per event, each a moment chart on the local clock.
+  const int natal = CastLondon2000();
+  Request(ChartType::kRiseSet, 3, 2000);
+  SetDate(2000, 1, 1, SubsidiaryRequest().Details.Moment);
+  SubsidiaryRequest().TypeParam1 = 1;
+  const int before = LastChartId();
+  CalcSubsidiaryChart(natal, 0);
+  ASSERT_EQ(LastChartId(), before + 4);
+  const ChartSlot& set = ChartTable(CurrentChart());
+  EXPECT_EQ(set.Record.ChartType, ChartType::kNatal);
+  EXPECT_EQ(set.Record.Details.Name, PointLongName(3) + " Setting (Visual)");
+  const DateTimeRecord& m = set.Record.Details.Moment;
+  EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, 16 * 3600 + 1 * 60 + 28);
+
+  // The Moon (parallax and semi-diameter by the library): swetest rise 02:40:53.1, set 13:12:52.9 UT.
+  const std::vector<RiseSetEvent> moon = FindRiseSetEvents(1, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
+  int found = 0;
+  for (const RiseSetEvent& e : moon) {
+    if (e.Name == PointLongName(1) + " Rising") {
+      EXPECT_NEAR(seconds(e), 2 * 3600 + 40 * 60 + 53.1, 1.0);
+      ++found;
+    }
+    if (e.Name == PointLongName(1) + " Setting") {
+      EXPECT_NEAR(seconds(e), 13 * 3600 + 12 * 60 + 52.9, 1.0);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 2) << moon.size() << " " << (moon.empty() ? "" : moon[0].Name);
+
+  // The Sun never rises at 80N in January: only the two meridian passages.
+  EXPECT_EQ(FindRiseSetEvents(3, 1, 1, 2000, 0.0, 80.0, 0.0, true).size(), 2u);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,6 +1,7 @@
 // The real start-up on a fresh HALCYRA_HOME: a natal chart cast through Chart > New, then
 // Chart > Lunar Phase..., "New Moon" with "Next" chosen, the search start date typed and OK
-// pressed; the new moon chart is listed, selected and falls on swetest's second.
+// pressed; the new moon chart is listed, selected and falls on swetest's second. Then Chart >
+// Rising/Setting for the Sun: four charts of the day, the rising on swetest's second.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -168,6 +171,43 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   // swetest: full moon 2000-01-21 04:40:27 UT (JD 2451564.6947530), before the start date.
   EXPECT_NEAR(UniversalJulianDay(ChartTable(CurrentChart()).Record.Details), 2451564.6947530, 0.6 / 86400);
   dialog.hide();
+
+  // Chart > Rising/Setting: the Sun on 1 January 2000 at the natal chart's place gives one chart
+  // for each of its four events of the day; the rising falls on swetest's second.
+  ASSERT_TRUE(w.Action("ChartRise")->isEnabled());
+  w.Action("ChartRise")->trigger();
+  ASSERT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowTitle(), "Rising, Setting & Culmination");
+  int sun_row = -1;
+  for (int i = 0; i < methods->count(); ++i)
+    if (methods->item(i)->data(Qt::UserRole).toInt() == 3) sun_row = i;
+  ASSERT_GE(sun_row, 0);
+  methods->setCurrentRow(sun_row);
+  charts->clearSelection();
+  charts->setCurrentRow(0);
+  charts->item(0)->setSelected(true);
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+  dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+  Screenshot(dialog, "rise_set_dialog.png");
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(w.GetChartCount(), 7);
+  const ChartSlot* rising = nullptr;
+  for (int slot = kFirstListSlot; slot <= kLastListSlot; ++slot) {
+    const ChartSlot& s = ChartTable(slot);
+    if (s.ChartId > 0 && TrimBlanks(s.Record.Details.Name).find("Rising") != std::string::npos) rising = &s;
+  }
+  ASSERT_TRUE(rising);
+  const ChartDetails& rd = rising->Record.Details;
+  EXPECT_EQ(TrimBlanks(rd.Name), PointLongName(3) + " Rising (Visual)");
+  // The place of the natal chart (the fresh home's default place, Adelaide 138E35 34S55).
+  ASSERT_NEAR(rd.Latitude, -34.91667, 1e-3);
+  ASSERT_NEAR(rd.Longitude, -138.58333, 1e-3);
+  // swetest -rise -geopos138.58333,-34.91667 on the GMT day typed: 2000-01-01 19:35:31.4 UT; the
+  // clock is rounded to the second.
+  EXPECT_NEAR(UniversalJulianDay(rd), JulianDayAt0h(1, 1, 2000) + (19 * 3600 + 35 * 60 + 31.4) / 86400.0, 1.0 / 86400);
+  for (const MessageRequest& b : boxes_->shown)
+    if (b.title != "Halcyra" || b.prompt.find("Ephemeris file") == std::string::npos) ADD_FAILURE() << b.title << ": " << b.prompt;
 }
 
 }  // namespace

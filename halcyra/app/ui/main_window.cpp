@@ -278,7 +278,8 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
   AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
-  AddItem(chart, "ChartRise", "Risin&g/Setting...", false, Qt::Key_F9);
+  connect(AddItem(chart, "ChartRise", "Risin&g/Setting...", true, Qt::Key_F9), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kRiseSet, this); });
   connect(AddItem(chart, "ChartPhase", "&Lunar Phase...", true, Qt::Key_F11), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kLunarPhase, this); });
   connect(AddItem(chart, "ChartLocality", "Local&ity...", true, QKeySequence(Qt::SHIFT | Qt::Key_F12)),

@@ -486,6 +486,17 @@ void SubsidiaryDialog::SetupSubsidEntry() {
         item->setData(Qt::UserRole, method);
       }
       break;
+    case 9:
+      // Every point except the ones with no body of their own to rise (2, 20..26).
+      setWindowTitle("Rising, Setting & Culmination");
+      ui_->FrameEvents->setTitle("Day Searched:");
+      for (int p = 1; p <= NumPoints(); ++p) {
+        if (p == 2 || (p >= 20 && p <= 26)) continue;
+        if (SwissBodyOfPoint(p, CalcOptions().TrueNodeFlag, false) == kNoSwissBody) continue;
+        auto* item = new QListWidgetItem(Q(PointLongName(p)), ui_->MethodList);
+        item->setData(Qt::UserRole, p);
+      }
+      break;
     case 6:
       setWindowTitle("Harmonics, Transforms & Analogues");
       ui_->FrameEvents->setTitle("Progress Base Chart To:");
@@ -850,6 +861,10 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   if (k == 5) {
     CreateCombinedChart(keep_open);
     return;
+  }
+  if (k == 9) {
+    req.TypeParam1 = 1;  // the visual horizon: the disc's upper limb with refraction
+    if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
   }
   if (k == 10) {
     ReturnRequest().WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
