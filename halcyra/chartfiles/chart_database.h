@@ -73,6 +73,8 @@ struct ChartDatabaseHooks {
   std::function<void()> email_options_changed;
   // The main window repaints after charts were opened.
   std::function<void()> refresh_main_window;
+  // Draws chart `record` of `path` in the chart preview window; unset, the "Preview" box is off.
+  std::function<void(const std::string& path, int record)> preview_chart;
 };
 ChartDatabaseHooks& ChartDatabaseWindowHooks();
 std::vector<std::string>& RecentChartFiles();

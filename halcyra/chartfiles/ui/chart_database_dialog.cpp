@@ -211,8 +211,7 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
     WriteIniNumber(kMainSection, "NameOrder", ChartDatabase().NameOrder);
   });
   connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool) { SelectionChanged(); });
-  // No chart preview window exists yet: the box stays off rather than doing nothing.
-  ui_->chkPreview->setEnabled(false);
+  ui_->chkPreview->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().preview_chart));
   ui_->SearchButton->setEnabled(true);
   Load();
 }
@@ -419,7 +418,12 @@ void ChartDatabaseDialog::SelectionChanged() {
   ui_->btnEvents->setEnabled(selected == 1 && events_allowed);
   ui_->lstEvents->setEnabled(selected == 1 && events_allowed);
   ui_->FileDesc->setEnabled(f != ChartFileFormat::kV12);
+  if (ui_->chkPreview->isChecked() && ChartSaving().EditRecord >= 1 && ChartDatabaseWindowHooks().preview_chart) {
+    ChartDatabaseWindowHooks().preview_chart(ChartSaving().EditRecordFile, ChartSaving().EditRecord);
+  }
 }
+
+void ChartDatabaseDialog::ClearPreview() { ui_->chkPreview->setChecked(false); }
 
 bool ChartDatabaseDialog::ShowChartCommentsEvents() {
   const int record = ChartSaving().EditRecord;

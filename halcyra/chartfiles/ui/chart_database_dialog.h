@@ -50,6 +50,8 @@ class ChartDatabaseDialog : public QDialog {
   // Refills the list: -1 no selection, 0 first row, n row n.
   void LoadChartFileList(int select);
   void SelectionChanged();
+  // The preview window closed: the "Preview" box goes off.
+  void ClearPreview();
   const ChartFileList& List() const { return list_; }
 
   // Commands.

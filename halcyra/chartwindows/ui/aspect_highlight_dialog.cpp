@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/chart_preview_window.h"
 
 #include <QPointer>
 
@@ -288,6 +289,7 @@ void AspectHighlightDialog::Apply() {
   StoreAspectHighlightFilter(work_);
   if (MainWindow* main = MainMenu(); main && main->isVisible()) main->update();
   if (ChartViewExists() && ChartViewWindow().isVisible()) ChartViewWindow().DoReDraw();
+  if (ChartPreviewLoaded() && ChartPreview().isVisible()) ChartPreview().DoReDraw();
 }
 
 void AspectHighlightDialog::done(int result) {

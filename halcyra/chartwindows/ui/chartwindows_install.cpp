@@ -9,6 +9,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
@@ -102,6 +103,7 @@ void InstallChartWindows() {
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);
   InstallAnimationWindow();
+  InstallChartPreview();
 }
 
 }  // namespace hy

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTreeWidget>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -18,15 +20,19 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
@@ -34,6 +40,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
@@ -70,6 +77,9 @@ class ChartViewStartupTest : public test::TempHomeTest {
     });
   }
   void TearDown() override {
+    DestroyChartPreview();
+    ResetChartDB();
+    ChartDatabaseWindowHooks().preview_chart = {};
     DestroyChartView();
     window_.reset();
     SetNewChartCommand({});
@@ -221,6 +231,81 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   for (const MessageRequest& m : messages().shown) {
     EXPECT_TRUE(m.title != "Draw Error" && m.title != "Copy Error") << m.prompt;
   }
+}
+
+
+// The chart database's "Preview" box: a cast chart is saved, Chart > Open lists it, ticking the box
+// draws the selected chart in the preview window, a resize draws it again at the new size, and
+// closing the window clears the box.
+TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  std::string file;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  w.Action("ChartSave")->trigger();
+  SetChartFileChooser({});
+  ASSERT_FALSE(file.empty());
+
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  auto* preview = db.findChild<QCheckBox*>("chkPreview");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  ASSERT_TRUE(preview->isEnabled());
+  list->topLevelItem(0)->setSelected(true);
+  list->setCurrentItem(list->topLevelItem(0));
+  EXPECT_FALSE(ChartPreviewLoaded());
+  preview->setChecked(true);
+
+  ASSERT_TRUE(ChartPreviewLoaded());
+  ChartPreviewWindow& pw = ChartPreview();
+  EXPECT_TRUE(pw.isVisible());
+  EXPECT_EQ(pw.windowTitle().toStdString(), "Chart Preview");
+  EXPECT_EQ(pw.PreviewFile, file);
+  EXPECT_EQ(pw.PreviewIndex, 1);
+  EXPECT_EQ(pw.PreviewSlot, 0);
+  // Something was drawn: the wheel's ink covers part of the picture.
+  auto inked = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); y += 2)
+      for (int x = 0; x < img.width(); x += 2)
+        if (qGray(img.pixel(x, y)) < 128) ++n;
+    return n;
+  };
+  ASSERT_FALSE(pw.Picture().isNull());
+  EXPECT_GT(inked(pw.Picture()), 200);
+
+  // A resize draws the remembered chart again at the new size.
+  pw.resize(520, 600);
+  QApplication::processEvents();
+  const QSize drawn = pw.Picture().size() / pw.Picture().devicePixelRatio();
+  EXPECT_GT(drawn.width(), 450);
+  EXPECT_GT(inked(pw.Picture()), 200);
+
+  // A record that is not in the file is reported and the remembered chart stays.
+  EXPECT_FALSE(pw.DrawPreviewFromFile(file, 5, ""));
+  EXPECT_EQ(pw.PreviewIndex, 1);
+
+  if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
+    pw.DoReDraw();
+    QApplication::processEvents();
+    pw.grab().save(QString(shots) + "/chart_preview.png");
+  }
+
+  pw.OnTopBox()->setChecked(true);
+  pw.close();
+  EXPECT_FALSE(preview->isChecked());
+  EXPECT_EQ(ReadFormNumber("frmPreview", "OnTop", "", 0), 1);
 }
 
 }  // namespace
