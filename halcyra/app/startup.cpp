@@ -50,6 +50,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/app/wheel_start.h"
+#include "halcyra/wheel/font_manager.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 
@@ -134,15 +135,23 @@ void ApplyPointSettings() {
 }  // namespace
 
 void LoadUserDefinedPointCount(const std::string& name) {
-  int count = 0;
+  std::vector<UserPointRecord> records;
   if (!TrimBlanks(name).empty()) {
     const std::string path = MatchFileNameNoCase(FolderPath(kFolderPointsColors) + TrimBlanks(name) + ".ptu");
-    if (QFileInfo(Q(path)).isFile()) {
-      const auto records = ReadUserPointFile(path);
-      if (records) count = static_cast<int>(records->size());
-    }
+    if (QFileInfo(Q(path)).isFile()) records = ReadUserPointFile(path).value_or(std::vector<UserPointRecord>{});
   }
-  SetUserPointCount(count);
+  SetUserPointCount(static_cast<int>(records.size()));
+  // Wheels draw points 51 on with the colour, symbol and font their records give.
+  FontManager().SetUserPointSource([records](int user_point) {
+    FontManagerClass::UserPointLook look;
+    if (user_point < 1 || user_point > static_cast<int>(records.size())) return look;
+    const UserPointRecord& r = records[static_cast<std::size_t>(user_point - 1)];
+    look.colour = r.SymbolColour;
+    look.glyph = TrimBlanks(r.Symbol);
+    look.glyph_font = TrimBlanks(r.SymbolFont);
+    look.abbreviation = TrimBlanks(r.Abbreviation);
+    return look;
+  });
 }
 
 void InstallEngineServices() {

@@ -29,6 +29,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/wheel/font_manager.h"
 #include "platform/folders.h"
 #include "platform/message_backend.h"
 #include "platform/profile.h"
@@ -112,6 +113,22 @@ TEST_F(StartupTest, OnlyAnExecutableScriptInTheProgramFolderIsStarted) {
   EXPECT_TRUE(StartUserStartupScript(home() + "prog/"));
   for (int i = 0; i < 100 && !QFileInfo::exists(QString::fromStdString(marker)); ++i) QThread::msleep(20);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(marker)));
+}
+
+// The user-defined points file sets how many points are in use and how wheels draw them.
+TEST_F(StartupTest, UserDefinedPointsFileGivesTheCountAndTheLookOfEachPoint) {
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  UserPointRecord vertex;
+  vertex.Name = "Vertex";
+  vertex.Abbreviation = "Vx";
+  vertex.Symbol = "Vx";
+  vertex.SymbolColour = 0x00FF00;
+  ASSERT_TRUE(WriteUserPointFile(FolderPath(kFolderPointsColors) + "mine.ptu", {vertex}));
+  LoadUserDefinedPointCount("mine");
+  EXPECT_EQ(FontManager().GetPointColor(51), 0x00FF00u);
+  EXPECT_EQ(FontManager().GetPointColor(52), 0u) << "only one point is defined";
+  LoadUserDefinedPointCount("");
+  EXPECT_EQ(FontManager().GetPointColor(51), 0u);
 }
 
 TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {

@@ -36,63 +36,16 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include "platform/message_backend.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/test_support.h"
 
 namespace hy {
 namespace {
 
-void ResetRunState() {
-  ResetChartTable();
-  ResetChartList();
-  ResetMenuState();
-  ResetMainSettings();
-  ResetStartup();
-  ResetProgramTables();
-  ResetOpenChartFiles();
-  RetainedCount() = 0;
-  ResetChartEntryWindow();
-  EditedChart() = 0;
-  ResetSwissEphState();
-}
 
-class AnsweringBackend : public RecordingMessageBackend {
- public:
-  MessageAnswer Show(const MessageRequest& request) override {
-    shown.push_back(request);
-    MessageAnswer answer;
-    answer.button = DefaultButtonOfStyle(request.style);
-    answer.ticked = !request.check_text.empty();
-    return answer;
-  }
-};
 
-class LunarPhaseStartTest : public test::TempHomeTest {
- protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    auto backend = std::make_unique<AnsweringBackend>();
-    boxes_ = backend.get();
-    SetMessageBackend(std::move(backend));
-    ResetRunState();
-    MigrateFinalPauseMs() = 0;
-  }
-  void TearDown() override {
-    window_.reset();
-    SetAtlasModalRunner({});
-    ResetRunState();
-    TempHomeTest::TearDown();
-  }
-  AnsweringBackend* boxes_ = nullptr;
-  std::unique_ptr<MainWindow> window_;
-};
+class LunarPhaseStartTest : public test::ProgramRunTest {};
 
-// Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
-void Screenshot(QWidget& w, const char* name) {
-  const char* dir = std::getenv("HY_SCREENSHOT_DIR");
-  if (!dir) return;
-  QApplication::processEvents();
-  w.grab().save(QString::fromUtf8(dir) + "/" + name);
-}
 
 // The universal Julian day of a chart's local date and time.
 double UniversalJulianDay(const ChartDetails& d) {
@@ -139,7 +92,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
   dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
   dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-  Screenshot(dialog, "lunar_phase_dialog.png");
+  test::Screenshot(dialog, "lunar_phase_dialog.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
 
   EXPECT_FALSE(dialog.isVisible());
@@ -188,7 +141,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   charts->item(0)->setSelected(true);
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
   dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-  Screenshot(dialog, "rise_set_dialog.png");
+  test::Screenshot(dialog, "rise_set_dialog.png");
   dialog.findChild<QPushButton*>("OKButton")->click();
   EXPECT_FALSE(dialog.isVisible());
   ASSERT_EQ(w.GetChartCount(), 7);
