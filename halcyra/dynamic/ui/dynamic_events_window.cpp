@@ -44,6 +44,11 @@ bool IsEmpty(const PointSelection& s) {
 
 DynamicEventsWindow* DynamicEventsWindowInstance() { return Instance(); }
 
+std::function<void(QWidget* parent)>& TimeMapOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
 DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Dynamic Events Report");
   setObjectName("DynamicView");
@@ -82,6 +87,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   tools->addWidget(info_);
   tools->addWidget(copy_);
   tools->addWidget(print_);
+  // The time map of the report's transit groups, when the dynamic windows are installed.
+  map_ = new QPushButton("&Time Map", this);
+  map_->setObjectName("MapButton");
+  map_->setEnabled(false);
+  tools->addWidget(map_);
+  connect(map_, &QPushButton::clicked, this, [this] {
+    if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
+  });
   layout->addLayout(tools);
   auto* row = new QHBoxLayout;
   status_ = new QLabel(this);
@@ -144,6 +157,7 @@ bool DynamicEventsWindow::Run() {
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
                      static_cast<QWidget*>(info_), static_cast<QWidget*>(view_)})
     w->setEnabled(false);
+  map_->setEnabled(false);
   progress_->setValue(0);
   progress_->setVisible(true);
   DynamicServices& hooks = DynamicHooks();
@@ -171,6 +185,7 @@ bool DynamicEventsWindow::Run() {
   info_->setEnabled(true);
   view_->setEnabled(true);
   print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
+  map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
   if (ran) {
     const int key = DynamicRequest(0).SortIndex;
     sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);

@@ -3,6 +3,8 @@
 // then the header and the found events in time order.
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -29,6 +31,7 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* PrintButton() const { return print_; }
   QPushButton* InfoButton() const { return info_; }
   QPushButton* ViewButton() const { return view_; }
+  QPushButton* MapButton() const { return map_; }
   // View Chart: the charts of the selected line's event on their page.
   void ViewEventChart();
   // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
@@ -54,6 +57,7 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* print_ = nullptr;
   QPushButton* info_ = nullptr;
   QPushButton* view_ = nullptr;
+  QPushButton* map_ = nullptr;
 };
 
 class DynamicReportClass;
@@ -73,6 +77,9 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
 void PrepareDefaultDynamicRequest();
 // Dynamic > Transits & Progressions: the default request for the current chart in the window.
 void ShowDynamicTransits(QWidget* parent);
+// Time Map: shows the time map of report 0; installed by the dynamic report windows (unset: the
+// button stays disabled).
+std::function<void(QWidget* parent)>& TimeMapOpener();
 // The one window of the run (nullptr before the first use).
 DynamicEventsWindow* DynamicEventsWindowInstance();
 

@@ -1,0 +1,10 @@
+#include "halcyra/dynwindows/ui/dynwindows_install.h"
+
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynwindows/ui/time_map_window.h"
+
+namespace hy {
+
+void InstallDynamicWindows() { TimeMapOpener() = [](QWidget* parent) { ShowTimeMap(parent); }; }
+
+}  // namespace hy

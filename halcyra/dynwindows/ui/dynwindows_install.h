@@ -1,0 +1,9 @@
+#pragma once
+
+namespace hy {
+
+// Connects the dynamic report windows to the program: the dynamic report's Time Map button opens
+// the time map.
+void InstallDynamicWindows();
+
+}  // namespace hy
