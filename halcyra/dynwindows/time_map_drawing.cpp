@@ -112,7 +112,9 @@ void DrawMapLine(DynamicReportClass& report, const TimeMapView& view, MapOutput&
   // numbered exact hit has its markers centred.
   double y_offset = view.AnnotationType == 0 ? h / 2 : 0;
   for (int j = from; j <= to; ++j) {
-    const DynamicEvent& e = report.Event(hits[static_cast<std::size_t>(j)]);
+    const int i = hits[static_cast<std::size_t>(j)];
+    if (i < 1 || i > report.TranEvents()) continue;
+    const DynamicEvent& e = report.Event(i);
     if (e.TrEventSym == 'X' && e.TrHitNo > 0) {
       y_offset = 0;
       break;

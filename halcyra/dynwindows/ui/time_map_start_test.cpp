@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,7 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
     EXPECT_TRUE(map->PrintMap(painter, error)) << error;
   }
   EXPECT_GT(QFileInfo(pdf).size(), 2000);
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) QFile::copy(pdf, QString(dir) + "/time_map.pdf");
 
   // Quit ends the map and keeps the annotation choice.
   map->QuitButton()->click();
@@ -177,6 +179,18 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   EXPECT_EQ(TimeMapWindowInstance(), nullptr);
   EXPECT_EQ(MapLineCount(), 0);
   EXPECT_EQ(ReadIniNumber(kSecProduct, "TimeMapDates", 0), -1);
+
+  // Opened again it keeps the dates; a new run of the report closes it, as its lines are gone.
+  events->MapButton()->click();
+  map = TimeMapWindowInstance();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->AnnotationOption(1)->isChecked());
+  EXPECT_GT(MapLineCount(), 10);
+  w.Action("DynTransits")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(TimeMapWindowInstance(), nullptr);
+  EXPECT_EQ(MapLineCount(), 0);
+  EXPECT_TRUE(events->MapButton()->isEnabled());
 }
 
 }  // namespace

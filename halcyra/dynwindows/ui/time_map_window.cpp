@@ -542,6 +542,10 @@ void TimeMapWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TimeMapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::EnabledChange && watched->objectName() == "MapButton") {
+    if (!static_cast<QWidget*>(watched)->isEnabled()) close();
+    return false;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int step = key->modifiers() & Qt::ShiftModifier ? 10 : 1;
@@ -622,7 +626,13 @@ void ShowTimeMap(QWidget* parent) {
     }
   }
   progress.reset();
-  if (!Instance()) Instance() = new TimeMapWindow(parent);
+  if (!Instance()) {
+    Instance() = new TimeMapWindow(parent);
+    // A new run of the report replaces the events the lines point to: the map closes when the
+    // report window starts one (its Time Map button is disabled for the run).
+    if (parent)
+      if (auto* button = parent->findChild<QPushButton*>("MapButton")) button->installEventFilter(Instance());
+  }
   Instance()->RebuildMap = true;
   Instance()->show();
   Instance()->raise();
