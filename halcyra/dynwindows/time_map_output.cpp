@@ -56,6 +56,7 @@ void MapOutput::Print(const QString& text) {
   const QFontMetricsF metrics(font_, painter_->device());
   painter_->setPen(ToColor(fore_));
   painter_->drawText(QPointF(CurrentX, CurrentY + metrics.ascent()), text);
+  if (PrintLog) PrintLog->push_back({text, CurrentX, CurrentY, metrics.horizontalAdvance(text), font_.bold()});
   CurrentX += metrics.horizontalAdvance(text);
 }
 

@@ -3,6 +3,7 @@
 // operations (current position, colour, dotted or solid lines, font size and weight, text output
 // and measuring, lines and boxes), so that one routine draws a map line or the date scale on either.
 #include <cstdint>
+#include <vector>
 
 #include <QFont>
 #include <QString>
@@ -27,6 +28,15 @@ class MapOutput {
   // Top left of the next text.
   double CurrentX = 0;
   double CurrentY = 0;
+
+  // Every text printed, with where it went and whether it was bold (set by tests that read a
+  // drawing back).
+  struct PrintedText {
+    QString Text;
+    double X = 0, Y = 0, Width = 0;
+    bool Bold = false;
+  };
+  std::vector<PrintedText>* PrintLog = nullptr;
 
   void SetForeColor(std::uint32_t colour) { fore_ = colour; }
   std::uint32_t ForeColor() const { return fore_; }

@@ -2,6 +2,8 @@
 // annotations, the row drawing's guard and height, the printed title and the colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QPainter>
 
@@ -12,8 +14,10 @@
 #include "halcyra/dynwindows/time_map_output.h"
 #include "halcyra/dynwindows/time_map_print.h"
 #include "halcyra/dynwindows/time_map_scale.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/system_services.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -39,6 +43,14 @@ class TimeMapTest : public test::TempHomeTest {
   struct Scale {
     int days = 0, count = 0;
     std::vector<float> fractions;
+    std::vector<MapOutput::PrintedText> texts;
+    // The labels that stand on the picture (those of intervals left of it fall outside).
+    std::vector<QString> Labels(bool bold) const {
+      std::vector<QString> out;
+      for (const auto& t : texts)
+        if (t.Bold == bold && t.X >= 0) out.push_back(t.Text);
+      return out;
+    }
   };
   static Scale DrawScale(DynamicReportClass& r, int width = 600) {
     QImage image(width, 40, QImage::Format_RGB32);
@@ -46,6 +58,7 @@ class TimeMapTest : public test::TempHomeTest {
     QPainter painter(&image);
     MapOutput out(painter, false, GlyphFont(9), 0xFFFFFF);
     Scale s;
+    out.PrintLog = &s.texts;
     DrawTimemapScale(r, false, 0, out, QRectF(0, 0, width, 40), s.days, s.fractions, s.count);
     return s;
   }
@@ -94,6 +107,56 @@ TEST_F(TimeMapTest, ScaleTicksFallOnWholeUnits) {
   s = DrawScale(Period(JulianDayAt0h(1, 1, 2000), 7305));
   EXPECT_EQ(s.count, 19);
   EXPECT_NEAR(s.fractions[1], 366.0 / 7305, 1e-6);
+}
+
+TEST_F(TimeMapTest, ScaleLabelsNameTheIntervalsAndTheLargerUnits) {
+  // One day from 15:00: the first hour shown is 15, the hours run past 23, the date is written once,
+  // centred between the left edge and midnight.
+  Scale s = DrawScale(Period(JulianDayAt0h(10, 3, 2025) + 15.0 / 24, 1));
+  std::vector<QString> small = s.Labels(false);
+  ASSERT_FALSE(small.empty());
+  EXPECT_EQ(small.front(), "15");
+  for (const char* hour : {"23", "24", "25"}) EXPECT_NE(std::find(small.begin(), small.end(), hour), small.end()) << hour;
+  std::vector<QString> large = s.Labels(true);
+  ASSERT_EQ(large.size(), 1u);
+  EXPECT_EQ(large[0].toStdString(), FormatDate(10, 3, 2025, 0, false));
+  const auto& date = s.texts[static_cast<std::size_t>(
+      std::find_if(s.texts.begin(), s.texts.end(), [](const auto& t) { return t.Bold; }) - s.texts.begin())];
+  EXPECT_NEAR(date.X + date.Width / 2, 600 * 9.0 / 24 / 2, 1.0);
+
+  // Ten days in June: the days, and "Jun 2025" once, after the period, centred over the scale.
+  s = DrawScale(Period(JulianDayAt0h(5, 6, 2025), 10));
+  small = s.Labels(false);
+  EXPECT_EQ(small.front(), "5");
+  EXPECT_EQ(small.back(), "14");
+  large = s.Labels(true);
+  ASSERT_EQ(large.size(), 1u);
+  EXPECT_EQ(large[0], "Jun 2025");
+  EXPECT_NEAR(s.texts.back().X + s.texts.back().Width / 2, 300, 1.0);
+
+  // A year from 1 July: month names, the year that ends at January and once more at the end.
+  s = DrawScale(Period(JulianDayAt0h(1, 7, 2024), 365));
+  small = s.Labels(false);
+  ASSERT_EQ(small.size(), 12u);
+  EXPECT_EQ(small.front(), "Jul");
+  EXPECT_EQ(small.back(), "Jun");
+  EXPECT_EQ(s.Labels(true), (std::vector<QString>{"2024", "2025"}));
+  // On a narrow picture names that do not fit their month are left out; the ticks stay.
+  const Scale narrow = DrawScale(Period(JulianDayAt0h(1, 7, 2024), 365), 150);
+  EXPECT_LT(narrow.Labels(false).size(), 12u);
+  EXPECT_EQ(narrow.count, s.count);
+
+  // Quarters and decades.
+  s = DrawScale(Period(JulianDayAt0h(1, 1, 2020), 1096));
+  small = s.Labels(false);
+  EXPECT_EQ(small.front(), "Q1");
+  EXPECT_EQ(small[1], "Q2");
+  EXPECT_EQ(s.Labels(true).front(), "2020");
+  s = DrawScale(Period(JulianDayAt0h(1, 1, 2000), 7305), 1200);
+  small = s.Labels(false);
+  EXPECT_EQ(small.front(), "00");
+  EXPECT_EQ(small.back(), "19");
+  EXPECT_EQ(s.Labels(true), (std::vector<QString>{"2000s", "2010s"}));
 }
 
 TEST_F(TimeMapTest, MovedLinesCloseUpAndKeepTheirMarks) {
@@ -190,6 +253,48 @@ TEST_F(TimeMapTest, RowZeroDrawsNothingAndARowIsTwoTextLinesHigh) {
   for (int dx = -4; dx <= 4; ++dx)
     for (int y = 12; y < 26; ++y) ink |= image.pixelColor(x + dx, y).lightness() < 100;
   EXPECT_TRUE(ink);
+}
+
+TEST_F(TimeMapTest, StationRowShowsTheRetrogradeStretchInItsColour) {
+  DynamicReportClass& r = Period(JulianDayAt0h(1, 1, 2025), 365);
+  r.PointSet().DynAlloc(2, false);
+  r.PointSet().AddDynamicUserPoint(0, 5, 0, 0, 0, 0, 0, "Mercury", "Mer", "");
+  const double start = JulianDayAt0h(1, 1, 2025);
+  r.StoreTransits(1, 0, 0, "R", 10, true, false, 0, false, false, 1, 0, start + 100, 1);
+  r.StoreTransits(1, 0, 0, "D", 0, false, false, 0, false, false, 1, 0, start + 200, 1);
+  TransitGroupTables& t = TransitGroups();
+  t = TransitGroupTables{};
+  t.TransitGroupCount = 1;
+  t.TransitGroupLineCount = 2;
+  t.TransitGroupStart = {0, 1, 3};
+  t.TransitGroupLines = {0, 1, 2};
+  const std::uint32_t saved = ColourTables().SignColours[13];
+  ColourTables().SignColours[13] = Rgb(255, 0, 0);
+
+  TimeMapView view;
+  ResetMapLineOrder(view.Order, 1);
+  view.TextHeightX = 16;
+  view.LinePitch = 32;
+  view.MapWidth = 515;
+  view.TimeLeft = 150;
+  view.TimeWidth = 365;
+  view.TimeRight = 515;
+  view.PeriodDays = 365;
+  QImage image(515, 60, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    MapOutput out(painter, false, GlyphFont(9, true), 0xFFFFFF);
+    double top = 0;
+    DrawMapLine(r, view, out, false, 1, top, false, 0);
+    EXPECT_EQ(top, 32);
+  }
+  ColourTables().SignColours[13] = saved;
+  // No numbered exact hit: the glyphs sit half a line lower, the lines through their middle.
+  const int y = 16;
+  EXPECT_EQ(image.pixelColor(170, y), QColor(Qt::black));     // direct before the station
+  EXPECT_EQ(image.pixelColor(400, y), QColor(Qt::black));     // direct again after it
+  EXPECT_EQ(image.pixelColor(150 + 150, y), QColor(Qt::red));  // retrograde between the two
 }
 
 TEST_F(TimeMapTest, PrintedTitleTakesTheHeadersSecondAndThirdLines) {
