@@ -297,6 +297,61 @@ TEST_F(TimeMapTest, StationRowShowsTheRetrogradeStretchInItsColour) {
   EXPECT_EQ(image.pixelColor(150 + 150, y), QColor(Qt::red));  // retrograde between the two
 }
 
+TEST_F(TimeMapTest, EnteringAndLeavingBoundTheLine) {
+  DynamicReportClass& r = Period(JulianDayAt0h(1, 1, 2025), 365);
+  r.EnterLeave = true;
+  r.PointSet().DynAlloc(2, false);
+  r.PointSet().AddDynamicUserPoint(0, 8, 0, 0, 0, 0, 0, "Saturn", "Sat", "");
+  r.PointSet().RadixAlloc(2, false);
+  r.PointSet().AddRadixUserPoint(0, 1, 0, 0, 0, 0, 0, "Sun", "Sun", "");
+  const double start = JulianDayAt0h(1, 1, 2025);
+  // Line 1: entering, exact, leaving inside the period. Line 2: in orb at the start, exact, still
+  // in orb at the end.
+  for (auto [sym, day] : {std::pair{"E", 50}, {"X", 100}, {"L", 150}, {"X", 300}})
+    r.StoreTransits(1, 1, 1, sym, 10, false, false, 10, false, false, 1, 1, start + day, 1);
+  r.SetTrHitNo(2, 11);
+  r.SetTrHitNo(4, 11);
+  TransitGroupTables& t = TransitGroups();
+  t = TransitGroupTables{};
+  t.TransitGroupCount = 2;
+  t.TransitGroupLineCount = 4;
+  t.TransitGroupStart = {0, 1, 4, 5};
+  t.TransitGroupLines = {0, 1, 2, 3, 4};
+
+  TimeMapView view;
+  ResetMapLineOrder(view.Order, 2);
+  view.TextHeightX = 16;
+  view.LinePitch = 32;
+  view.MapWidth = 515;
+  view.TimeLeft = 150;
+  view.TimeWidth = 365;
+  view.TimeRight = 515;
+  view.PeriodDays = 365;
+  view.AnnotationType = 1;  // dates: exact hits get theirs, entering and leaving only when asked
+  QImage image(515, 70, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::vector<MapOutput::PrintedText> texts;
+  {
+    QPainter painter(&image);
+    MapOutput out(painter, false, GlyphFont(9, true), 0xFFFFFF);
+    out.PrintLog = &texts;
+    double top = 0;
+    DrawMapLine(r, view, out, false, 1, top, false, 0);
+    DrawMapLine(r, view, out, false, 2, top, false, 0);
+  }
+  auto ink = [&](int x, int y) { return image.pixelColor(x, y) != QColor(Qt::white); };
+  const int y1 = 8, y2 = 32 + 8;
+  EXPECT_FALSE(ink(175, y1));  // before entering
+  EXPECT_TRUE(ink(225, y1));   // entering to exact
+  EXPECT_TRUE(ink(275, y1));   // exact to leaving
+  EXPECT_FALSE(ink(330, y1));  // after leaving
+  EXPECT_TRUE(ink(160, y2));   // in orb from the start
+  EXPECT_TRUE(ink(500, y2));   // to the end
+  int dates = 0;
+  for (const auto& p : texts) dates += p.Text.contains('/');
+  EXPECT_EQ(dates, 2);  // the two exact hits
+}
+
 TEST_F(TimeMapTest, PrintedTitleTakesTheHeadersSecondAndThirdLines) {
   EXPECT_EQ(TimeMapTitle("one line"), "Time Map for");
   EXPECT_EQ(TimeMapTitle("Report\r\nAnna\r\nTransits"), "Time Map forAnna; ");
