@@ -70,6 +70,7 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   ASSERT_NE(events->MapButton(), nullptr);
   EXPECT_EQ(events->MapButton()->text(), "&Time Map");
   ASSERT_TRUE(events->MapButton()->isEnabled());
+  test::Screenshot(*events, "dynamic_events_time_map_button.png");
 
   events->MapButton()->click();
   TimeMapWindow* map = TimeMapWindowInstance();
