@@ -13,7 +13,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/dynamic/dynamic_display.h"
-#include "halcyra/dynwindows/ui/dynwindows_install.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/reports/ui/reports_install.h"

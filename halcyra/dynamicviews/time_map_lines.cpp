@@ -1,4 +1,4 @@
-#include "halcyra/dynwindows/time_map_lines.h"
+#include "halcyra/dynamicviews/time_map_lines.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/dynamic/dynamic_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
-#include "halcyra/dynwindows/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_output.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/colour_files.h"

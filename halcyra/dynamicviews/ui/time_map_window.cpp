@@ -1,4 +1,4 @@
-#include "halcyra/dynwindows/ui/time_map_window.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +30,10 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
-#include "halcyra/dynwindows/time_map_drawing.h"
-#include "halcyra/dynwindows/time_map_output.h"
-#include "halcyra/dynwindows/time_map_print.h"
-#include "halcyra/dynwindows/time_map_scale.h"
+#include "halcyra/dynamicviews/time_map_drawing.h"
+#include "halcyra/dynamicviews/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_print.h"
+#include "halcyra/dynamicviews/time_map_scale.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"

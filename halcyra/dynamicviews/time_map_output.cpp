@@ -1,4 +1,4 @@
-#include "halcyra/dynwindows/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_output.h"
 
 #include <algorithm>
 

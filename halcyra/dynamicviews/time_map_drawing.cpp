@@ -1,4 +1,4 @@
-#include "halcyra/dynwindows/time_map_drawing.h"
+#include "halcyra/dynamicviews/time_map_drawing.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +8,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
-#include "halcyra/dynwindows/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_output.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_fonts.h"

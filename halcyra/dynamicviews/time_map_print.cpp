@@ -1,13 +1,13 @@
-#include "halcyra/dynwindows/time_map_print.h"
+#include "halcyra/dynamicviews/time_map_print.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 #include "halcyra/dynamic/dynamic_report.h"
-#include "halcyra/dynwindows/time_map_drawing.h"
-#include "halcyra/dynwindows/time_map_output.h"
-#include "halcyra/dynwindows/time_map_scale.h"
+#include "halcyra/dynamicviews/time_map_drawing.h"
+#include "halcyra/dynamicviews/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_scale.h"
 #include "halcyra/wheel/glyph_fonts.h"
 
 namespace hy {

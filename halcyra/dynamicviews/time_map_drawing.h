@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "halcyra/dynwindows/time_map_lines.h"
+#include "halcyra/dynamicviews/time_map_lines.h"
 
 namespace hy {
 

@@ -1,4 +1,4 @@
-#include "halcyra/dynwindows/time_map_scale.h"
+#include "halcyra/dynamicviews/time_map_scale.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_report.h"
-#include "halcyra/dynwindows/time_map_output.h"
+#include "halcyra/dynamicviews/time_map_output.h"
 #include "halcyra/foundation/date_parse.h"
 
 namespace hy {

@@ -1,7 +1,7 @@
-#include "halcyra/dynwindows/ui/dynwindows_install.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
-#include "halcyra/dynwindows/ui/time_map_window.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
 
 namespace hy {
 
