@@ -109,10 +109,6 @@ class IntFile:
         return (a - 1) * N * m + (b - 1) * N + c - 1
 
 
-def cap(s):
-    return s[0].upper() + s[1:]
-
-
 def midpoints():
     f = IntFile([1], False)
     f.add(1, 0, "Midpoint Interpretations")
@@ -157,9 +153,9 @@ def midpoints():
                 nf, sf, df = POINTS[focal]
                 na, sa, _ = POINTS[a]
                 nb, sb, _ = POINTS[b]
-                text = (f"{cap(sf)} is drawn into the meeting of {sa} ({na}) and {sb} ({nb}). "
-                        f"Whatever {df} is coloured by this pair: events and people linked with "
-                        f"{na} and {nb} tend to call out the {nf} side of the nature.")
+                text = (f"{nf} ({sf}) is drawn into the meeting of {sa} ({na}) and {sb} ({nb}). "
+                        f"The part of the nature that {df} takes its colour from this pair: events and "
+                        f"people linked with {na} and {nb} tend to call out the {nf} side of the character.")
                 f.add(21, (focal - 1) * N * N + (a - 1) * N + b - 1, text)
     f.write("midpoints.int")
 

@@ -317,7 +317,7 @@ TEST_F(InterpTest, PlanetsToMidpointsOfLondonNamePlutoOnTheSunMoonMidpoint) {
   const std::size_t pluto2 = doc.find("{\\i Pluto  =  }{\\i Moon / Sun}    +0\xC2\xB0" "2");
   ASSERT_TRUE(pluto != std::string::npos || pluto2 != std::string::npos) << doc;
   const std::size_t at = pluto != std::string::npos ? pluto : pluto2;
-  EXPECT_NE(doc.find("Depth, power and renewal is drawn into the meeting", at), std::string::npos);
+  EXPECT_NE(doc.find("Pluto (depth, power and renewal) is drawn into the meeting", at), std::string::npos);
   // With a modulus of 90 the opposite points (Descendant, IC, South Node) take no part.
   EXPECT_EQ(doc.find("South Node  =  "), std::string::npos);
   EXPECT_EQ(doc.substr(doc.size() - 8), "\\par }\r\n");
