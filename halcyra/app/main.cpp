@@ -14,6 +14,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/interps/ui/interps_install.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/reports/ui/reports_install.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   hy::InstallChartWindows();
   hy::InstallReports();
   hy::InstallDynamicWindows();
+  hy::InstallInterpretations();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);

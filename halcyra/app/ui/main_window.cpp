@@ -2,6 +2,7 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,7 +104,8 @@ const char* const kChartItems[] = {
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
     "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
     "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
-    "AnimatePage",     "SelectPointsCur"};
+    "AnimatePage",     "SelectPointsCur", "mnuFirdaria0",   "mnuFirdaria1",     "mnuFirdaria2",
+    "mnuMidpoints0",   "mnuMidpoints1"};
 
 }  // namespace
 
@@ -135,6 +137,14 @@ SabianOracleCommand& OracleCommand() {
 }  // namespace
 
 void SetSabianOracleCommand(SabianOracleCommand command) { OracleCommand() = std::move(command); }
+
+namespace {
+InterpsCommand& InterpsCmd() {
+  static InterpsCommand command;
+  return command;
+}
+}  // namespace
+void SetInterpsCommand(InterpsCommand command) { InterpsCmd() = std::move(command); }
 namespace {
 ViewChartCommand& ViewChartCmd() {
   static ViewChartCommand command;
@@ -374,6 +384,38 @@ void MainWindow::BuildMenus() {
           });
   AddItem(reports, "InterpsFull", "&Full Report...", false);
   AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
+  {
+    const bool interps = static_cast<bool>(InterpsCmd());
+    auto command = [this](const std::string& item) {
+      return [this, item] {
+        if (InterpsCmd()) InterpsCmd()(this, item);
+      };
+    };
+    QMenu* firdaria = reports->addMenu("&Firdaria Report");
+    int n = 0;
+    for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {
+      const std::string item = "mnuFirdaria" + std::to_string(n++);
+      connect(AddItem(firdaria, item, caption, interps), &QAction::triggered, this, command(item));
+    }
+    firdaria->addSeparator();
+    // The sequence the firdaria reports use (a stored setting).
+    auto* types = new QActionGroup(firdaria);
+    n = 0;
+    for (const char* caption : {"&Normal", "Nodal &Variation"}) {
+      const int variant = n;
+      QAction* type = AddItem(firdaria, "mnuFirdariaType" + std::to_string(n++), caption, true);
+      type->setCheckable(true);
+      type->setChecked(MainSettings().FirdariaVariant == (variant == 1));
+      types->addAction(type);
+      connect(type, &QAction::triggered, this, [variant] { MainSettings().FirdariaVariant = variant == 1; });
+    }
+    QMenu* midpoints = reports->addMenu("&Midpoints Report");
+    n = 0;
+    for (const char* caption : {"&Planets to Midpoints Report...", "&General Midpoints Report..."}) {
+      const std::string item = "mnuMidpoints" + std::to_string(n++);
+      connect(AddItem(midpoints, item, caption, interps), &QAction::triggered, this, command(item));
+    }
+  }
   reports->addSeparator();
   connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
           &QAction::triggered, this, [this] {
@@ -636,6 +678,7 @@ void MainWindow::ApplyLoadedSettings() {
   ToggleMenuCheck(Action("DynFullHead"), s.DynFullHeaderOn, false);
   ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
   ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);
+  Action(s.FirdariaVariant ? "mnuFirdariaType1" : "mnuFirdariaType0")->setChecked(true);
   const char* const switches[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
   for (int n = 1; n <= 5; ++n) {
     QAction* item = Action(switches[n - 1]);

@@ -44,6 +44,11 @@ void SetReportCommand(ReportCommand command);
 // Reports > Sabian Oracle: the oracle window.
 using SabianOracleCommand = std::function<void(MainWindow* window)>;
 void SetSabianOracleCommand(SabianOracleCommand command);
+// Reports > Firdaria Report ("mnuFirdaria0".."mnuFirdaria2": current period, previous/current/next,
+// lifetime) and Midpoints Report ("mnuMidpoints0" planets to midpoints, "mnuMidpoints1" general):
+// the interpretation reports of the current chart. Unset, the items stay disabled.
+using InterpsCommand = std::function<void(MainWindow* window, const std::string& item)>;
+void SetInterpsCommand(InterpsCommand command);
 // View > Current Chart, Current Chart+Grid, Current Grid, Last Image and Clear Images run through
 // this with the item's name ("ViewChart", "ViewChGr", "ViewGrid", "LastImage", "ClearImages");
 // unset, the items stay disabled.

@@ -1,0 +1,368 @@
+// Interpretation files (synthetic files of each version and the shipped ones), the text expansion,
+// the rich-text pieces and the midpoint and planetary periods documents of the London 2000 chart.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/interps/interp_files.h"
+#include "halcyra/interps/interp_reports.h"
+#include "halcyra/interps/interp_text.h"
+#include "halcyra/interps/rich_text.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "platform/file_io.h"
+#include "platform/message_backend.h"
+
+namespace hy::test {
+namespace {
+
+// Writes an interpretation file of the given version with texts at (type, entry number).
+struct IntFileSpec {
+  int version = 300;
+  int directional = 0;
+  int aspect_count = 3;
+  std::map<int, int> type_sizes;                        // type -> entries
+  std::map<std::pair<int, int>, std::string> texts;     // (type, entry) -> text
+};
+
+void Put16(std::string& b, int v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, std::int32_t v) {
+  for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+std::string BuildIntFile(const IntFileSpec& spec) {
+  const int types = spec.version >= 300 ? 22 : 19;
+  std::map<int, int> bases;
+  int offset = 6;
+  for (const auto& [type, size] : spec.type_sizes) {
+    bases[type] = offset;
+    offset += 6 * size;
+  }
+  std::string b;
+  Put16(b, spec.version);
+  for (int t = 1; t <= types; ++t) Put32(b, bases.count(t) ? bases[t] : 0);
+  Put32(b, spec.directional);
+  Put16(b, spec.aspect_count);
+  for (int i = 0; i < 7; ++i) Put16(b, 0);
+  for (int i = 0; i < 14; ++i) Put32(b, 0);
+  // Aspect codes 1, 2, 3 are the file's 1, 2, 3; code 5 is the file's 3 as well is not needed.
+  for (int code = 1; code <= 26; ++code) Put16(b, code <= spec.aspect_count ? code : 0);
+  for (int i = 1; i <= spec.aspect_count; ++i) {
+    std::string name = "Aspect" + std::to_string(i);
+    name.resize(12, ' ');
+    b += name;
+  }
+  const int index_start = static_cast<int>(b.size()) + 1;
+  std::string index(static_cast<std::size_t>(offset), '\0');
+  std::string blob;
+  const int text_start = index_start + offset;
+  for (const auto& [key, text] : spec.texts) {
+    std::string entry;
+    Put32(entry, text_start + static_cast<int>(blob.size()));
+    Put16(entry, static_cast<int>(text.size()));
+    std::memcpy(&index[static_cast<std::size_t>(bases.at(key.first) + 6 * key.second)], entry.data(), 6);
+    blob += text;
+  }
+  return b + index + blob;
+}
+
+class InterpTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    messages_ = &messages();
+    ResetMainSettings();
+    ResetInterpFiles();
+    // Every folder the tests touch lies below the temporary home.
+    SetFolderPath(kFolderProgram, home() + "program/");
+    SetFolderPath(kFolderInterpretations, home() + "Interpretations/");
+    folder_ = FolderPath(kFolderInterpretations);
+    QDir().mkpath(QString::fromStdString(folder_));
+  }
+  void TearDown() override {
+    ResetInterpFiles();
+    ResetMainSettings();
+    MidpointReportSettings() = {};
+    InterpPresentMoment() = {};
+    ResetFolderTable();
+    ReportTest::TearDown();
+  }
+  void WriteInt(const std::string& base, const IntFileSpec& spec) {
+    ASSERT_TRUE(WriteFileAtomically(folder_ + base + ".int", BuildIntFile(spec)));
+  }
+  void InstallShippedFiles() {
+    const QDir shipped(QString(HY_SOURCE_DATA_DIR) + "/defaults/Interpretations");
+    for (const QString& name : shipped.entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(shipped.filePath(name), QString::fromStdString(folder_) + name));
+  }
+  static std::string Read(int type, int a, int b, int c, bool* no_text = nullptr) {
+    std::string text;
+    bool none = false;
+    ReadInterpText(type, a, b, c, text, none);
+    if (no_text) *no_text = none;
+    return text;
+  }
+  static bool Open(int kind) {
+    InterpFiles().CurrentInterpKind = kind;
+    bool failed = false;
+    OpenInterpFile(failed);
+    return !failed;
+  }
+  RecordingMessageBackend* messages_ = nullptr;
+  std::string folder_;
+};
+
+TEST_F(InterpTest, AspectTopicsOfAVersion250FileFollowTheDirectionalFlagAndSwapThePersons) {
+  // Entry ((4 * 36) + 2) * M + 1 for a = 5, aspect 2, c = 3 in a directional file; M = 3.
+  IntFileSpec spec;
+  spec.version = 250;
+  spec.directional = -1;
+  spec.type_sizes[19] = 36 * 36 * 3;
+  spec.texts[{19, ((4 * 36) + 2) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
+  WriteInt("transits", spec);
+  InterpPeople().InterpNames = {"Ann", "Bob"};
+  InterpPeople().InterpGenders = {1, 0};
+  ASSERT_TRUE(Open(7));
+  EXPECT_EQ(Read(19, 5, 2, 3), "Ann to Bob, she and him");
+
+  // Without the flag the pair is taken in point order (3, 5), and the persons change places.
+  spec.directional = 0;
+  spec.texts.clear();
+  spec.texts[{19, ((2 * 36) + 4) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
+  ResetInterpFiles();
+  WriteInt("transits", spec);
+  InterpPeople().InterpNames = {"Ann", "Bob"};
+  InterpPeople().InterpGenders = {1, 0};
+  ASSERT_TRUE(Open(7));
+  EXPECT_EQ(Read(19, 5, 2, 3), "Bob to Ann, he and her");
+  EXPECT_EQ(Read(19, 3, 2, 5), "Ann to Bob, she and him");
+}
+
+TEST_F(InterpTest, OldVersionsAndMissingTopicsGiveTheirMessages) {
+  IntFileSpec spec;
+  spec.version = 150;
+  spec.type_sizes[15] = 26;
+  spec.type_sizes[16] = 12 * 26;
+  spec.texts[{15, 0}] = "The Moon.";
+  spec.texts[{15, 1}] = "No text included for this topic. Really.";
+  WriteInt("standard", spec);
+  ASSERT_TRUE(Open(1));
+  bool none = false;
+  EXPECT_EQ(Read(15, 1, 0, 0, &none), "The Moon.");
+  EXPECT_FALSE(none);
+  EXPECT_EQ(Read(15, 2, 0, 0, &none), "");
+  EXPECT_FALSE(none) << "a stored placeholder reads as an empty text";
+  EXPECT_EQ(Read(20, 1, 3, 0, &none), "No text available for information of this type.");
+  EXPECT_TRUE(none);
+  EXPECT_EQ(Read(15, 30, 0, 0, &none), "No text available - old interpretation file version.");
+  EXPECT_TRUE(none);
+  EXPECT_EQ(Read(16, 55, 1, 0, &none), "") << "a user-defined point has no text";
+  EXPECT_TRUE(none);
+  EXPECT_EQ(Read(16, 3, 1, 0, &none), "") << "an index entry without text";
+  EXPECT_TRUE(none);
+}
+
+TEST_F(InterpTest, KindsSharingABaseNameShareTheOpenFileAndOthersReopenIt) {
+  IntFileSpec spec;
+  spec.type_sizes[1] = 1;
+  spec.texts[{1, 0}] = "Progressions";
+  WriteInt("progress", spec);
+  spec.texts[{1, 0}] = "Natal";
+  WriteInt("standard", spec);
+  spec.texts[{1, 0}] = "Synastry";
+  WriteInt("synastry", spec);
+  ASSERT_TRUE(Open(8));
+  const std::string path = InterpFiles().InterpFileName;
+  EXPECT_EQ(Read(1, 0, 0, 0), "Progressions");
+  // The file is replaced on disk; kind 9 ("progress" too) keeps reading the open one.
+  spec.texts[{1, 0}] = "Changed";
+  WriteInt("progress", spec);
+  ASSERT_TRUE(Open(9));
+  EXPECT_EQ(InterpFiles().OpenInterpKind, 8);
+  ASSERT_TRUE(Open(1));
+  EXPECT_EQ(Read(1, 0, 0, 0), "Natal");
+  ASSERT_TRUE(Open(6));
+  EXPECT_EQ(Read(1, 0, 0, 0), "Synastry");
+  EXPECT_EQ(InterpFiles().OpenInterpKind, 6);
+}
+
+TEST_F(InterpTest, UnreadableFilesAreRefusedWithTheirMessage) {
+  IntFileSpec spec;
+  spec.version = 301;
+  spec.type_sizes[1] = 1;
+  WriteInt("midpoints", spec);
+  EXPECT_FALSE(Open(12));
+  ASSERT_FALSE(messages_->shown.empty());
+  EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
+  EXPECT_EQ(Read(1, 0, 0, 0), "Error whilst attempting to read interpretations file. The file may be corrupt.");
+
+  // More aspects than there are codes: refused without a message, read again next time.
+  spec.version = 300;
+  spec.aspect_count = 27;
+  WriteInt("midpoints", spec);
+  const std::size_t shown = messages_->shown.size();
+  EXPECT_FALSE(Open(12));
+  EXPECT_EQ(messages_->shown.size(), shown);
+  EXPECT_EQ(InterpFiles().OpenInterpKind, -1);
+
+  // A missing file is a failure too (after the open error's message).
+  EXPECT_FALSE(Open(11));
+  EXPECT_GT(messages_->shown.size(), shown);
+}
+
+TEST_F(InterpTest, GenderChoicesStyleTagsAndExtraTexts) {
+  struct Case {
+    const char* text;
+    int g1, g2;
+    const char* want;
+  } cases[] = {
+      {"[he/she/1] met [him/her/2]", 0, 1, "he met her"},
+      {"[a/b] and [x/y/1/z] stay, [he/she/1] does not", 1, 0, "[a/b] and [x/y/1/z] stay, she does not"},
+      {"[his/her/1] and again [his/her/1]", 1, 1, "her and again her"},
+      {"no brackets", 0, 0, "no brackets"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChooseGenderWords(c.text, c.g1, c.g2), c.want) << c.text;
+
+  std::string text = "<BOLDON>Bold<BOLDOFF> and <ITALICOFF>";
+  MainSettings().RTFOn = true;
+  InterpTagsToRtf(text);
+  EXPECT_EQ(text, "{\\b Bold} and <ITALICOFF>");
+  text = "<BOLDON>Bold<BOLDOFF> <UNDERLINEON>u<UNDERLINEOFF>";
+  MainSettings().RTFOn = false;
+  InterpTagsToRtf(text);
+  EXPECT_EQ(text, "Bold u");
+
+  const std::string extra = FolderPath(kFolderProgram) + "User Files/Interpretations/ExtraInterps/";
+  if (QDir().mkpath(QString::fromStdString(extra)) && WriteFileAtomically(extra + "Sun.txt", "first\r\nsecond\r\n")) {
+    std::string topic = "Sun 2";
+    EXPECT_EQ(ReadExtraInterp(topic), "firstsecond\r\n\r\n");
+    EXPECT_EQ(topic, "Sun");
+  }
+  std::string one = "7";
+  EXPECT_EQ(ReadExtraInterp(one), "");
+  EXPECT_EQ(one, "7") << "a one-character topic is not trimmed";
+}
+
+TEST_F(InterpTest, RichTextPiecesAndTheirPlainForms) {
+  MainSettings().RTFOn = true;
+  EXPECT_EQ(ReportFileExt(), ".rtf");
+  const std::string start = RtfDocStart(10);
+  EXPECT_EQ(start.substr(start.size() - 20), "\\pard\\plain\\f0\\fs20 ") << start;
+  std::string two = "one\r\ntwo";
+  RtfText(two);
+  EXPECT_EQ(two, "one\\par \r\ntwo");
+  EXPECT_EQ(RtfBold("b"), "{\\b b}");
+  // The program's own view reads what the pieces write.
+  const std::string html = RtfToHtml(RtfDocStart(12) + RtfParaCentre() + RtfUnderline(RtfBold("TITLE")) + RtfLineEnd() +
+                                     RtfParaStart() + RtfItalic("Sun / Moon") + " 5\xC2\xB0" + RtfLineEnd() + RtfDocEnd());
+  EXPECT_NE(html.find("align=\"center\"><u><b>TITLE</b></u>"), std::string::npos) << html;
+  EXPECT_NE(html.find("<i>Sun / Moon</i> 5\xC2\xB0"), std::string::npos) << html;
+  EXPECT_EQ(html.find("Times New Roman"), std::string::npos);
+
+  MainSettings().RTFOn = false;
+  EXPECT_EQ(ReportFileExt(), ".txt");
+  EXPECT_EQ(RtfBold("b"), "b");
+  EXPECT_EQ(RtfDocStart(10), "");
+  EXPECT_EQ(RtfDocEnd(), "");
+  EXPECT_EQ(RtfLineEnd(), "\r\n");
+}
+
+TEST_F(InterpTest, ShippedFilesHoldTheirTopics) {
+  InstallShippedFiles();
+  ASSERT_TRUE(Open(12));
+  EXPECT_EQ(Read(1, 0, 0, 0), "Midpoint Interpretations");
+  EXPECT_NE(Read(3, 0, 0, 0).find("The Halcyra Midpoint"), std::string::npos);
+  EXPECT_EQ(Read(20, 3, 1, 0).rfind("Sun/Moon joins will and feeling", 0), 0u) << "pairs are read in either order";
+  EXPECT_EQ(Read(21, 12, 3, 1), Read(21, 12, 1, 3));
+  EXPECT_NE(Read(21, 12, 1, 3).find("(Moon)"), std::string::npos);
+  ASSERT_TRUE(Open(7));
+  EXPECT_EQ(InterpFiles().InterpAspectMap[4], 4);
+  EXPECT_EQ(InterpFiles().InterpAspectNames[4].substr(0, 6), "Square");
+  EXPECT_EQ(Read(19, 9, 4, 3).rfind("Transiting Saturn in square to the birth Sun", 0), 0u) << Read(19, 9, 4, 3);
+  EXPECT_EQ(Read(17, 7, 2, 0).rfind("Transiting Mars in Taurus", 0), 0u);
+  std::string period;
+  ASSERT_TRUE(ReadPeriodInterpText(9, 9, period));
+  EXPECT_EQ(period.rfind("A Saturn period", 0), 0u);
+  ASSERT_TRUE(ReadPeriodInterpText(9, 8, period));
+  EXPECT_NE(period.find("(Jupiter)"), std::string::npos);
+}
+
+// The London chart: Sun 280°22', Moon 223°19', their midpoint 251°50' within half a degree of
+// Pluto at 251°27' (published positions for 2000-01-01 12:00 UT).
+TEST_F(InterpTest, PlanetsToMidpointsOfLondonNamePlutoOnTheSunMoonMidpoint) {
+  InstallShippedFiles();
+  MainSettings().RTFOn = true;
+  const int slot = CastLondon();
+  CurrentChart() = slot;
+  MainSettings().RepModulus = 45;
+  MidpointReportSettings().MidpointReportModulus = 90;
+  MidpointReportSettings().MidpointReportOrb = 2;
+  std::string doc;
+  ASSERT_EQ(MidpointInterpReport(slot, 0, doc), -1);
+  EXPECT_EQ(MainSettings().RepModulus, 45) << "the report settings are put back";
+  EXPECT_EQ(doc.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(doc.find("{\\ul {\\b PLANETS TO MIDPOINTS}}"), std::string::npos);
+  EXPECT_NE(doc.find("Modulus 90\xC2\xB0" "00' - Max Orb 2\xC2\xB0" "00'"), std::string::npos) << doc.substr(0, 3000);
+  EXPECT_NE(doc.find("London 2000"), std::string::npos);
+  const std::size_t pluto = doc.find("{\\i Pluto  =  }{\\i Sun / Moon}    +0\xC2\xB0" "2");
+  const std::size_t pluto2 = doc.find("{\\i Pluto  =  }{\\i Moon / Sun}    +0\xC2\xB0" "2");
+  ASSERT_TRUE(pluto != std::string::npos || pluto2 != std::string::npos) << doc;
+  const std::size_t at = pluto != std::string::npos ? pluto : pluto2;
+  EXPECT_NE(doc.find("Pluto (depth, power and renewal) is drawn into the meeting", at), std::string::npos);
+  // With a modulus of 90 the opposite points (Descendant, IC, South Node) take no part.
+  EXPECT_EQ(doc.find("South Node  =  "), std::string::npos);
+  EXPECT_EQ(doc.substr(doc.size() - 8), "\\par }\r\n");
+
+  // The general section: every pair of the report points, with the file's own introduction.
+  ASSERT_EQ(MidpointInterpReport(slot, 1, doc), -1);
+  EXPECT_NE(doc.find("GENERAL MIDPOINTS"), std::string::npos);
+  EXPECT_NE(doc.find("The Halcyra Midpoint texts describe"), std::string::npos);
+  EXPECT_EQ(doc.find("A midpoint is the point halfway"), std::string::npos);
+  EXPECT_NE(doc.find("{\\i Moon / Sun}\\par \r\nSun/Moon joins will and feeling"), std::string::npos);
+  EXPECT_EQ(doc.find("CHART DETAILS"), std::string::npos);
+
+  // No midpoints file: nothing is written.
+  ResetInterpFiles();
+  QFile::remove(QString::fromStdString(folder_ + "midpoints.int"));
+  EXPECT_EQ(MidpointInterpReport(slot, 0, doc), 0);
+  EXPECT_TRUE(doc.empty());
+}
+
+TEST_F(InterpTest, PlanetaryPeriodsArePlacedByTheAgeInTheSeventyFiveYearCycle) {
+  InstallShippedFiles();
+  MainSettings().RTFOn = false;
+  const int slot = CastLondon();  // a day birth: the Sun is above the horizon at noon
+  const double birth = 2451545.0;  // 2000-01-01 12:00
+  // Aged 80: five years into the second cycle, in the Sun's first period (10 years from birth).
+  InterpPresentMoment() = [&] { return birth + 80 * kTropicalYearDays; };
+  std::string doc;
+  ASSERT_EQ(PlanetaryPeriodsInterpReport(slot, 0, 0, doc), -1);
+  EXPECT_NE(doc.find("HALCYRA INTERPRETATIONS"), std::string::npos);
+  EXPECT_NE(doc.find("Planetary Period: Sun subperiod"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("Age 79.3yrs to 80.7yrs"), std::string::npos) << doc;
+  EXPECT_EQ(doc.find("Age 0.0"), std::string::npos);
+  // Range 1 in the very first sub-period: only it and the next.
+  InterpPresentMoment() = [&] { return birth + 100; };
+  ASSERT_EQ(PlanetaryPeriodsInterpReport(slot, 0, 1, doc), -1);
+  std::size_t count = 0;
+  for (std::size_t at = doc.find("Planetary Period:"); at != std::string::npos; at = doc.find("Planetary Period:", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << doc;
+  EXPECT_NE(doc.find("Planetary Period: Sun\r\n"), std::string::npos) << "the first sub-period is the ruler's own";
+  EXPECT_NE(doc.find("A Sun period puts"), std::string::npos);
+  // Range 2: every entry from birth.
+  ASSERT_EQ(PlanetaryPeriodsInterpReport(slot, 0, 2, doc), -1);
+  EXPECT_NE(doc.find("Age 0.0yrs to "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test

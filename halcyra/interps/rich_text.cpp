@@ -1,0 +1,153 @@
+#include "halcyra/interps/rich_text.h"
+
+#include <cctype>
+#include <vector>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/foundation/text_utils.h"
+#include "platform/cp1252.h"
+
+namespace hy {
+namespace {
+
+bool RtfOn() { return MainSettings().RTFOn; }
+
+PaperSizeSource& PaperSource() {
+  static PaperSizeSource source = nullptr;
+  return source;
+}
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SetPaperSizeSource(PaperSizeSource source) { PaperSource() = source; }
+
+std::string ReportFileExt() { return RtfOn() ? ".rtf" : ".txt"; }
+
+std::string RtfDocStart(int font_size) {
+  if (!RtfOn()) return {};
+  int width = 11907, height = 16840;
+  int w = 0, h = 0;
+  if (PaperSource() && PaperSource()(w, h) && w > 0 && h > 0) {
+    width = w;
+    height = h;
+  }
+  return "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fprq2 Univers;}}"
+         "\r\n\\paperw" + std::to_string(width) + "\\paperh" + std::to_string(height) +
+         "\r\n\\pard\\plain\\f0\\fs" + std::to_string(2 * font_size) + " ";
+}
+
+std::string RtfParaStart() { return RtfOn() ? "\\pard " : ""; }
+std::string RtfParaCentre() { return RtfOn() ? "\\pard\\qc " : ""; }
+std::string RtfLineEnd() { return RtfOn() ? "\\par \r\n" : "\r\n"; }
+std::string RtfBold(const std::string& text) { return RtfOn() ? "{\\b " + text + "}" : text; }
+std::string RtfItalic(const std::string& text) { return RtfOn() ? "{\\i " + text + "}" : text; }
+std::string RtfUnderline(const std::string& text) { return RtfOn() ? "{\\ul " + text + "}" : text; }
+
+void RtfText(std::string& text) {
+  if (RtfOn()) text = ReplaceAll("\r\n", "\\par \r\n", text);
+}
+
+std::string RtfDocEnd() { return RtfOn() ? "\\par }\r\n" : ""; }
+
+std::string RtfToHtml(const std::string& rtf) {
+  struct Style {
+    bool bold = false, italic = false, underline = false, skip = false;
+  };
+  std::vector<Style> stack{Style{}};
+  bool centre = false;
+  std::string html = "<html><body>";
+  std::string para;  // the open paragraph's HTML
+  std::string run;   // text of the current style, not yet wrapped
+  Style run_style;
+  auto flush_run = [&] {
+    if (run.empty()) return;
+    std::string t = HtmlEscaped(run);
+    if (run_style.bold) t = "<b>" + t + "</b>";
+    if (run_style.italic) t = "<i>" + t + "</i>";
+    if (run_style.underline) t = "<u>" + t + "</u>";
+    para += t;
+    run.clear();
+  };
+  auto put = [&](const std::string& text) {
+    const Style& s = stack.back();
+    if (s.skip) return;
+    if (!run.empty() && (s.bold != run_style.bold || s.italic != run_style.italic || s.underline != run_style.underline))
+      flush_run();
+    run_style = s;
+    run += text;
+  };
+  auto end_para = [&] {
+    flush_run();
+    html += std::string("<p style=\"margin:0\"") + (centre ? " align=\"center\"" : "") + ">" +
+            (para.empty() ? "&nbsp;" : para) + "</p>";
+    para.clear();
+  };
+  for (std::size_t i = 0; i < rtf.size();) {
+    const char c = rtf[i];
+    if (c == '{') {
+      stack.push_back(stack.back());
+      ++i;
+    } else if (c == '}') {
+      if (stack.size() > 1) stack.pop_back();
+      ++i;
+    } else if (c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '\\') {
+      ++i;
+      if (i >= rtf.size()) break;
+      if (rtf[i] == '\'' && i + 2 < rtf.size() && std::isxdigit(static_cast<unsigned char>(rtf[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(rtf[i + 2]))) {
+        const std::string hex = rtf.substr(i + 1, 2);
+        i += 3;
+        const char byte = static_cast<char>(std::stoi(hex, nullptr, 16));
+        put(Cp1252ToUtf8(std::string(1, byte)));
+        continue;
+      }
+      if (!std::isalpha(static_cast<unsigned char>(rtf[i]))) {  // \\, \{, \}
+        put(std::string(1, rtf[i]));
+        ++i;
+        continue;
+      }
+      std::string word;
+      while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) word += rtf[i++];
+      std::string number;
+      while (i < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[i])) || rtf[i] == '-')) number += rtf[i++];
+      if (i < rtf.size() && rtf[i] == ' ') ++i;
+      Style& s = stack.back();
+      const bool off = number == "0";
+      if (word == "b") s.bold = !off;
+      else if (word == "i") s.italic = !off;
+      else if (word == "ul") s.underline = !off;
+      else if (word == "ulnone") s.underline = false;
+      else if (word == "par") end_para();
+      else if (word == "pard") centre = false;
+      else if (word == "qc") centre = true;
+      else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") s.skip = true;
+      else if (word == "plain") s.bold = s.italic = s.underline = false;
+    } else {
+      std::size_t j = i;
+      while (j < rtf.size() && rtf[j] != '{' && rtf[j] != '}' && rtf[j] != '\\' && rtf[j] != '\r' && rtf[j] != '\n') ++j;
+      put(rtf.substr(i, j - i));
+      i = j;
+    }
+  }
+  flush_run();
+  if (!para.empty()) end_para();
+  return html + "</body></html>";
+}
+
+}  // namespace hy

@@ -1,0 +1,121 @@
+#include "halcyra/interps/ui/interps_install.h"
+
+#include <QPageSize>
+#include <QPrinterInfo>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/interps/interp_files.h"
+#include "halcyra/interps/interp_reports.h"
+#include "halcyra/interps/rich_text.h"
+#include "halcyra/interps/ui/interp_document_window.h"
+#include "halcyra/interps/ui/midpoint_options_dialog.h"
+#include "halcyra/interps/ui/word_processor.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
+
+namespace hy {
+namespace {
+
+MidpointOptionsRunner& OptionsRunner() {
+  static MidpointOptionsRunner runner;
+  return runner;
+}
+
+bool PrinterPaper(int& width, int& height) {
+  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  if (printer.isNull()) return false;
+  const QSizeF points = printer.defaultPageSize().size(QPageSize::Point);
+  if (points.isEmpty()) return false;
+  width = static_cast<int>(points.width() * 20 + 0.5);
+  height = static_cast<int>(points.height() * 20 + 0.5);
+  return true;
+}
+
+// Saves the document and opens it in the word processor, or in the program's own window when no
+// word processor can.
+void SaveAndOpen(MainWindow* window, const std::string& name, const std::string& title, const std::string& document) {
+  const std::string path = InterpDocumentPath(name);
+  std::string error;
+  if (!MakeFolderPath(FolderPath(kFolderReports)) || !WriteFileAtomically(path, Utf8ToCp1252(document), &error)) {
+    ShowMessage("Error encountered whilst generating report file:\r\n\r\n" + path + "\r\n" + error,
+                kMbOk | kMbIconStop, "Report Error");
+    return;
+  }
+  if (OpenInWordProcessor(path, window)) return;
+  frmInterpDocument& view = TheInterpDocument(window);
+  view.ShowDocument(title, document, MainSettings().RTFOn, path);
+  view.show();
+  view.raise();
+  view.activateWindow();
+}
+
+std::string ChartTitle(int slot) {
+  std::string name = ChartTable(slot).Record.Details.Name;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+void SetMidpointOptionsRunner(MidpointOptionsRunner runner) { OptionsRunner() = std::move(runner); }
+
+std::string InterpDocumentPath(const std::string& name) { return FolderPath(kFolderReports) + name + ReportFileExt(); }
+
+void RunInterpsCommand(MainWindow* window, const std::string& item) {
+  const int slot = CurrentChart();
+  if (!IsValidSlot(slot)) {
+    ShowMessage("Calculate or open a chart first.", kMbOk | kMbIconInformation, "Interpretations");
+    return;
+  }
+  std::string document;
+  if (item.rfind("mnuMidpoints", 0) == 0) {
+    const int section = item == "mnuMidpoints1" ? 1 : 0;
+    MidpointReportSettings().MidpointReportCancelled = false;
+    {
+      frmMidpMod dialog(window);
+      if (OptionsRunner()) OptionsRunner()(dialog);
+      else dialog.exec();
+    }
+    if (MidpointReportSettings().MidpointReportCancelled) return;
+    if (MidpointInterpReport(slot, section, document) == 0) return;  // the file's own message was shown
+    SaveAndOpen(window, "Midpoint Interpretations", "Midpoint Interpretations - " + ChartTitle(slot), document);
+  } else if (item.rfind("mnuFirdaria", 0) == 0) {
+    const int range = item.back() - '0';
+    if (range < 0 || range > 2) return;
+    PlanetaryPeriodsInterpReport(slot, MainSettings().FirdariaVariant ? 1 : 0, range, document);
+    SaveAndOpen(window, "Firdaria Interpretations", "Firdaria Interpretations - " + ChartTitle(slot), document);
+  }
+}
+
+void InstallInterpretations() {
+  SetPaperSizeSource(&PrinterPaper);
+  SetInterpsCommand(&RunInterpsCommand);
+  // The dynamic report's event titles and texts: transits (7), progressions (8), directions (9).
+  InterpretationServices& hooks = InterpretationHooks();
+  hooks.OpenInterpFile = [](int kind) {
+    InterpFiles().CurrentInterpKind = kind;
+    // A kind without a file is not reported once per event; its events keep their titles' words.
+    InterpFilePath();
+    if (!FileExists(InterpFiles().InterpFileName)) return false;
+    bool failed = false;
+    OpenInterpFile(failed);
+    return !failed;
+  };
+  hooks.AspectEntry = [](int aspect, std::string& name) {
+    const InterpFileState& s = InterpFiles();
+    const int entry = aspect >= 1 && aspect <= kInterpMaxAspects ? s.InterpAspectMap[static_cast<std::size_t>(aspect)] : 0;
+    name = entry > 0 ? s.InterpAspectNames[static_cast<std::size_t>(entry)] : std::string();
+    return entry;
+  };
+  hooks.ReadInterpText = [](int topic, int a, int b, int c, std::string& text, bool& no_text) {
+    ReadInterpText(topic, a, b, c, text, no_text);
+  };
+}
+
+}  // namespace hy

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Compiles the interpretation files the program ships in data/defaults/Interpretations (copied into
+a new user-files tree): midpoints, planetary periods (firdaria), transits and progressions. The
+texts are this project's own, composed below from short meanings of the points, signs, houses and
+aspects. Run from anywhere; the files are committed, so this runs only when the texts change.
+
+File layout (version 300): a 166-byte header (version, 22 topic-type bases, directional flag,
+aspect count, balance limits), the aspect map of the 26 aspect codes, the aspect names (12 bytes
+each), the index (6 bytes an entry: text position counted from 1, text length) and the texts."""
+import os
+import struct
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "defaults", "Interpretations")
+N = 50  # points of a version-300 file
+
+# Point number: (name, what it stands for, what it does).
+POINTS = {
+    1: ("Moon", "the feelings and daily needs", "looks for comfort, safety and belonging"),
+    3: ("Sun", "the sense of purpose and vitality", "wants to shine and to live by its own light"),
+    5: ("Mercury", "the thinking and talking mind", "names, sorts and passes on what it meets"),
+    6: ("Venus", "affection, taste and the wish to please", "draws people and pleasant things closer"),
+    7: ("Mars", "drive, courage and the will to act", "pushes ahead and fights for what it wants"),
+    8: ("Jupiter", "growth, faith and generosity", "widens the horizon and trusts that things will go well"),
+    9: ("Saturn", "structure, duty and patience", "tests, limits and builds what is meant to last"),
+    10: ("Uranus", "independence and sudden insight", "breaks patterns and reaches for what is new"),
+    11: ("Neptune", "imagination, longing and compassion", "dissolves borders and dreams of something finer"),
+    12: ("Pluto", "depth, power and renewal", "digs down to the root and transforms what it finds"),
+    13: ("Chiron", "the old wound and the gift of healing", "teaches through what once hurt"),
+    20: ("North Node", "the direction of growth", "points toward unfamiliar but rewarding ground"),
+    21: ("South Node", "habits and talents brought along", "falls back on what is already known"),
+    22: ("Ascendant", "the manner and the body", "meets the world first and sets the tone"),
+    23: ("Midheaven", "aims, calling and reputation", "shows what one wants to be known for"),
+}
+SIGNS = ["Aries", "Taurus", "Gemini", "Cancer", "Leo", "Virgo", "Libra", "Scorpio", "Sagittarius",
+         "Capricorn", "Aquarius", "Pisces"]
+SIGN_STYLE = ["boldly and quickly", "steadily and with an eye for comfort", "curiously and in many directions",
+              "protectively and with feeling", "warmly and with some pride", "carefully and with attention to detail",
+              "fairly and in company", "intensely and with a long memory", "freely and with an eye on the horizon",
+              "soberly and with a plan", "independently and with an eye on the group",
+              "gently and with a wide sympathy"]
+HOUSE_FIELD = ["self-image and new beginnings", "money, possessions and self-worth",
+               "talks, short journeys, siblings and neighbours", "home, family and roots",
+               "pleasure, children, romance and creative play", "work routines, service and health",
+               "partners, open rivals and agreements", "shared resources, debts and deep bonds",
+               "study, travel and beliefs", "career, standing and public aims",
+               "friends, groups and hopes", "retreat, the hidden life and quiet service"]
+ORDINALS = ["1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th", "11th", "12th"]
+# Program aspect code: (file name, how it works).
+ASPECTS = [(1, "Conjunction", "fuses the two into one strong impulse"),
+           (2, "Opposition", "sets the two against each other until a balance is found"),
+           (3, "Trine", "lets the two work together easily"),
+           (4, "Square", "brings friction between the two that asks for action"),
+           (5, "Sextile", "offers an opening for the two to cooperate, if it is used")]
+
+
+def enc(s):
+    return s.encode("cp1252")
+
+
+class IntFile:
+    """Collects topic texts by type and entry number and writes the file."""
+
+    def __init__(self, aspect_codes, directional):
+        self.aspects = [a for a in ASPECTS if a[0] in aspect_codes]
+        self.directional = directional
+        self.texts = {}  # type -> {entry: bytes}
+
+    def add(self, topic, entry, text):
+        self.texts.setdefault(topic, {})[entry] = enc(text)
+
+    def size(self, topic):
+        m = len(self.aspects)
+        return {1: 1, 2: 1, 3: 1, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+
+    def write(self, name):
+        m = len(self.aspects)
+        bases = [0] * 22
+        offset = 6  # a base of 0 means "no topics of this type", so the index opens with a spare entry
+        for topic in sorted(self.texts):
+            bases[topic - 1] = offset
+            offset += 6 * self.size(topic)
+        index_size = offset
+        header_size = 166
+        index_start = header_size + 52 + 12 * m + 1
+        index = bytearray(index_size)
+        blob = bytearray()
+        text_start = index_start + index_size
+        for topic, entries in self.texts.items():
+            for entry, data in entries.items():
+                assert len(data) < 32768 and 0 <= entry < self.size(topic)
+                struct.pack_into("<ih", index, bases[topic - 1] + 6 * entry, text_start + len(blob), len(data))
+                blob += data
+        header = struct.pack("<h22iih7h7f7f", 300, *bases, -1 if self.directional else 0, m,
+                             *([0] * 7), *([0.5] * 7), *([1.5] * 7))
+        assert len(header) == header_size
+        amap = [0] * 26
+        for i, (code, _, _) in enumerate(self.aspects):
+            amap[code - 1] = i + 1
+        names = b"".join(enc(a[1])[:12].ljust(12, b" ") for a in self.aspects)
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(header + struct.pack("<26h", *amap) + names + bytes(index) + bytes(blob))
+
+    def aspect_entry(self, a, code, c):
+        m = len(self.aspects)
+        b = [x[0] for x in self.aspects].index(code) + 1
+        if self.directional:
+            return ((a - 1) * N + c - 1) * m + b - 1
+        a, c = min(a, c), max(a, c)
+        return (a - 1) * N * m + (b - 1) * N + c - 1
+
+
+def midpoints():
+    f = IntFile([1], False)
+    f.add(1, 0, "Midpoint Interpretations")
+    f.add(2, 0, "Halcyra. Midpoint texts written for this program.")
+    f.add(3, 0, (
+        "A midpoint is the point halfway between two chart points. Astrologers who work with midpoints "
+        "read it as the place where the two points meet and act as one. When a third point stands on a "
+        "midpoint, or at a hard angle to it in the working dial, that point takes part in the meeting and "
+        "gives it a face in the life.\r\n\r\n"
+        "The Halcyra Midpoint texts describe each combination briefly. Read them as building blocks: "
+        "the focal point says who or what is involved, the midpoint says in which blend of energies. "
+        "Close orbs speak louder than wide ones."))
+    specials = {
+        (1, 3): "Sun/Moon joins will and feeling, the conscious aim and the inner need. It is a point of "
+                "inner partnership and, in the outer life, of relationships between the sexes and of "
+                "marriage. When it is touched, whether head and heart agree becomes the question of the day.",
+        (6, 7): "Venus/Mars is the point of attraction and desire. It shows how affection turns into "
+                "pursuit and how passion looks for tenderness. Touched, it brings romance, artistic "
+                "energy or a quarrel of lovers.",
+        (3, 9): "Sun/Saturn asks the self to prove itself under pressure. It brings seriousness, "
+                "responsibility and the slow building of something solid, sometimes at the cost of ease.",
+        (8, 9): "Jupiter/Saturn weighs expansion against caution. It is the point of plans that are both "
+                "ambitious and realistic, of changes of direction taken after long thought.",
+        (22, 23): "Ascendant/Midheaven joins the way one appears with what one aims for. It is a very "
+                  "personal point: whatever stands here is felt as part of oneself.",
+    }
+    keys = sorted(POINTS)
+    for i, a in enumerate(keys):
+        for b in keys[i + 1:]:
+            na, sa, da = POINTS[a]
+            nb, sb, db = POINTS[b]
+            text = specials.get((a, b)) or (
+                f"{na}/{nb} joins {sa} with {sb}. Where this midpoint is touched, the part of us that "
+                f"{da} meets the part that {db}; the two colour each other and are best lived together "
+                f"rather than in turn.")
+            f.add(20, (a - 1) * N + b - 1, text)
+    for focal in keys:
+        for i, a in enumerate(keys):
+            for b in keys[i + 1:]:
+                if focal in (a, b):
+                    continue
+                nf, sf, df = POINTS[focal]
+                na, sa, _ = POINTS[a]
+                nb, sb, _ = POINTS[b]
+                text = (f"{nf} ({sf}) is drawn into the meeting of {sa} ({na}) and {sb} ({nb}). "
+                        f"The part of the nature that {df} takes its colour from this pair: events and "
+                        f"people linked with {na} and {nb} tend to call out the {nf} side of the character.")
+                f.add(21, (focal - 1) * N * N + (a - 1) * N + b - 1, text)
+    f.write("midpoints.int")
+
+
+def firdaria():
+    f = IntFile([1], True)
+    f.add(1, 0, "Planetary Period Interpretations")
+    f.add(2, 0, "Halcyra. Planetary period texts written for this program.")
+    f.add(3, 0, "Each period of life is ruled by a planet, and each period is divided into subperiods "
+                "ruled in turn by the seven planets. The ruler sets the theme; the subruler brings it "
+                "into the foreground in its own way.")
+    rulers = [3, 6, 5, 1, 9, 8, 7, 20, 21]
+    for r in rulers:
+        name, stands, does = POINTS[r]
+        f.add(15, r - 1, f"A {name} period puts {stands} at the centre of life. This is a time in which "
+                         f"the nature {does}. What is begun now carries the {name}'s signature for years.")
+    for r in rulers:
+        for s in rulers:
+            if r == s:
+                continue
+            nr, sr, _ = POINTS[r]
+            ns, ss, ds = POINTS[s]
+            f.add(19, f.aspect_entry(r, 1, s),
+                  f"Within the larger theme of {sr} ({nr}), this subperiod brings {ss} ({ns}) to the "
+                  f"front. The part of life that {ds} now serves the {nr} period's aims.")
+    f.write("firdaria.int")
+
+
+def dynamic(name, word, title):
+    f = IntFile([1, 2, 3, 4, 5], True)
+    f.add(1, 0, title)
+    f.add(2, 0, "Halcyra. Texts written for this program.")
+    f.add(3, 0, f"{word} points meet the points of the birth chart by aspect and move through its signs "
+                f"and houses. Each contact describes a passing emphasis, not a fixed fate.")
+    movers = [1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20]
+    natal = [1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20, 22, 23]
+    for a in movers:
+        na, sa, da = POINTS[a]
+        for house in range(1, 13):
+            f.add(16, 12 * (a - 1) + house - 1,
+                  f"{word} {na} in the {ORDINALS[house - 1]} house brings {sa} into the area of "
+                  f"{HOUSE_FIELD[house - 1]}. For a while this is where the nature {da}.")
+        for sign in range(1, 13):
+            f.add(17, 12 * (a - 1) + sign - 1,
+                  f"{word} {na} in {SIGNS[sign - 1]}: {sa} is expressed {SIGN_STYLE[sign - 1]}.")
+        for code, aname, works in ASPECTS:
+            for c in natal:
+                nc, sc, dc = POINTS[c]
+                f.add(19, f.aspect_entry(a, code, c),
+                      f"{word} {na} in {aname.lower()} to the birth {nc} {works}: {sa} meets "
+                      f"{sc}. The part of the nature that {dc} is stirred by a time in which one {da}.")
+    f.write(name)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    midpoints()
+    firdaria()
+    dynamic("transits.int", "Transiting", "Transit Interpretations")
+    dynamic("progress.int", "Progressed", "Progression and Direction Interpretations")
+
+
+if __name__ == "__main__":
+    main()
