@@ -1,6 +1,7 @@
 #pragma once
 // What each drawn wheel leaves for the hit tests: where every point glyph was placed, so that a
 // click on the chart view can name the planet under the mouse.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct DrawnWheelRecord {
   QPointF Centre;
   double Radius = 0;
   bool Dial = false;
+  std::array<double, 6> TurnedBy{};  // superimposition angle of each chart place (1..5), 0 unturned
   std::vector<PlacedGlyph> Glyphs;
   std::vector<DrawnAspectLine> AspectLines;
 };

@@ -34,6 +34,11 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
 // The built-in design of a chart count, used when no design file can be read.
 WheelDesignRecord BuiltInWheelDesign(int chart_count);
 
+// The angle by which a wheel turns the chart in `slot` against its anchor chart under the program's
+// superimposition settings (0: not superimposed); the chart's superimposition point then falls on
+// the anchor's base point, by exact position or by whole signs.
+double WheelSuperimposeAngle(int slot, int anchor_slot);
+
 // The page renderer's wheel drawer.
 bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t pointer_position,
                          WheelGeometry& geometry, std::string& error);

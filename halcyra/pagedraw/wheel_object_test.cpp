@@ -13,6 +13,7 @@
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -298,6 +299,56 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   EXPECT_EQ(angles.Aspects, half.Aspects);
   EXPECT_GT(angles.Width, half.Width);
   Keep(wide, "half_grid_angles.png");
+}
+
+TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
+  CastTwoCharts();
+  const auto own = ChartTable(2).Longitude;
+  const auto own_cusps = ChartTable(2).Cusps;
+  const double asc1 = ChartTable(1).Longitude[22], asc2 = ChartTable(2).Longitude[22];
+  const double sun1 = ChartTable(1).Longitude[3], sun2 = ChartTable(2).Longitude[3];
+  struct Case {
+    int mode, base, own;
+    double expected;
+  };
+  const Case cases[] = {
+      {2, 22, 22, Norm360(asc1 - asc2)},  // Ascendant onto Ascendant, exactly
+      {2, 3, 22, Norm360(sun1 - asc2)},   // the outer Ascendant onto the inner Sun
+      {1, 3, 3, 30.0 * ((static_cast<int>(sun1 / 30) - static_cast<int>(sun2 / 30) + 12) % 12)},  // by sign
+      {0, 22, 22, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " point " + std::to_string(c.own));
+    Superimposition() = {c.mode, c.base, c.own};
+    EXPECT_NEAR(WheelSuperimposeAngle(2, 1), c.expected, 1e-9);
+    QImage image(1200, 900, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+    if (c.mode == 2 && c.base == 22) Keep(image, "bi_superimposed_1200.png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    EXPECT_NEAR(w.TurnedBy[2], c.expected, 1e-9);
+    EXPECT_EQ(w.TurnedBy[1], 0.0);
+    int outer = 0;
+    for (const PlacedGlyph& g : w.Glyphs) {
+      const double lon = g.ChartPlace == 2 ? Norm360(own[static_cast<std::size_t>(g.Point)] + c.expected)
+                                           : ChartTable(1).Longitude[static_cast<std::size_t>(g.Point)];
+      EXPECT_NEAR(g.Longitude, lon, 1e-6) << g.ChartPlace << "/" << g.Point;
+      if (g.ChartPlace == 2) ++outer;
+      // The outer superimposition point stands on the inner base point.
+      if (g.ChartPlace == 2 && g.Point == c.own && c.mode == 2)
+        EXPECT_NEAR(g.Longitude, ChartTable(1).Longitude[static_cast<std::size_t>(c.base)], 1e-6);
+    }
+    EXPECT_GE(outer, 10);
+    // Aspect lines to the outer chart end at its turned positions.
+    const WheelProjector projector(w.Centre, w.Radius, ChartTable(1).Cusps[1]);
+    for (const DrawnAspectLine& l : w.AspectLines) {
+      EXPECT_LT(AngleGap(projector.AngleOf(l.To), Norm360(own[static_cast<std::size_t>(l.ToPoint)] + c.expected)), 0.05);
+    }
+    // The chart itself is given back unturned.
+    EXPECT_EQ(ChartTable(2).Longitude, own);
+    EXPECT_EQ(ChartTable(2).Cusps, own_cusps);
+  }
+  Superimposition() = {};
 }
 
 TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {

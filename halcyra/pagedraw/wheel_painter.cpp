@@ -247,7 +247,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
   };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
-    const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
+    const double in_unit = std::fmod(Norm360(pt.Shown()), dial_units);
     switch (kind) {
       case 0:
         if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
@@ -255,12 +255,12 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
         return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
       case 2: {
-        const int sign = static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1;
+        const int sign = static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1;
         static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
         if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
         return SignGlyph(sign);
       }
-      case 3: return MinuteText(pt.Longitude);
+      case 3: return MinuteText(pt.Shown());
       default: return pt.Retrograde ? retro : QString();
     }
   };
@@ -376,7 +376,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
       const Row& row = rows[k];
       QColor c = DeviceQColor(kTextGrey);
       if (row.kind == 0) c = colour;
-      if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1));
+      if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));
       if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
       if (row.kind == 0) {
         // A patch of background under the glyph keeps house lines from running through it.

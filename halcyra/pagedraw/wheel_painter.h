@@ -28,6 +28,10 @@ struct RingPoint {
   double Longitude = 0;   // exact longitude
   bool Retrograde = false;
   double DrawAngle = -1;  // where it stands on the ring when not at its longitude (equal houses)
+  // The longitude its texts show when it differs from where it stands: a superimposed chart turned
+  // onto the inner one keeps its own degrees unless the superimposed positions are to be shown.
+  double TextLongitude = -1;
+  double Shown() const { return TextLongitude >= 0 ? TextLongitude : Longitude; }
 };
 
 class WheelPainter {
