@@ -13,7 +13,8 @@ namespace hy {
 struct PlacedGlyph {
   int ChartPlace = 1;      // the chart's place in the wheel (1..5)
   int ChartSlot = 0;       // its slot of the calculated-charts table
-  int Point = 0;           // point number 1..100
+  int Point = 0;           // point number 1..100 (0 for an extra-ring point)
+  int RingEntry = 0;       // an extra-ring point: its 1-based entry in the ring's file
   double Longitude = 0;    // exact longitude
   double DisplayAngle = 0; // the angle the glyph was drawn at (after spreading)
   QPointF Centre;          // glyph centre in device units
@@ -34,6 +35,10 @@ struct DrawnWheelRecord {
   bool Dial = false;
   std::array<double, 6> TurnedBy{};  // superimposition angle of each chart place (1..5), 0 unturned
   std::vector<PlacedGlyph> Glyphs;
+  // The extra ring's points (their names in ExtraRingNames, by RingEntry), kept apart from the
+  // chart points so that a point hit never names an extra-ring entry as a chart point.
+  std::vector<PlacedGlyph> RingGlyphs;
+  std::vector<std::string> ExtraRingNames;
   std::vector<DrawnAspectLine> AspectLines;
 };
 

@@ -13,6 +13,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_text_export.h"
@@ -31,6 +32,8 @@
 #include "halcyra/pages/page_render.h"
 #include "halcyra/wheel/design_checks.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "platform/folders.h"
 #include "halcyra/wheel/zodiac_ring.h"
 
 namespace hy {
@@ -178,7 +181,28 @@ class TurnedCharts {
   std::vector<Saved> saved_;
 };
 
+// What an extra-ring point shows: its symbol when the glyph font has it, else its abbreviation.
+QString ExtraRingGlyph(const UserPointRecord& r) {
+  const std::string symbol = TrimBlanks(r.Symbol);
+  bool drawable = !symbol.empty();
+  for (unsigned char ch : symbol) drawable = drawable && GlyphCodeIsSymbol(ch);
+  if (drawable) return GlyphText(symbol);
+  std::string abbreviation = TrimBlanks(r.Abbreviation);
+  if (abbreviation.empty()) abbreviation = TrimBlanks(r.Name).substr(0, 3);
+  return QString::fromStdString(abbreviation);
+}
+
 }  // namespace
+
+std::vector<UserPointRecord> LoadExtraRingPoints(const std::string& file_name) {
+  std::string base = SafeDataFileName(TrimBlanks(file_name));
+  if (base.empty()) base = SafeDataFileName(TrimBlanks(MainSettings().ExtraFileName));
+  if (base.empty()) return {};
+  const std::string name = base.size() > 4 && AsciiLower(base.substr(base.size() - 4)) == ".pte" ? base : base + ".pte";
+  EnsureUserFile(name, kFolderPointsColors);
+  return ReadUserPointFile(MatchFileNameNoCase(FolderPath(kFolderPointsColors) + name))
+      .value_or(std::vector<UserPointRecord>{});
+}
 
 double WheelSuperimposeAngle(int slot, int anchor_slot) {
   const SuperimposeSettings& s = Superimposition();
@@ -217,6 +241,29 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   context.pen_scale = scales.PenScale;
   context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
   context.fill_allowed = true;
+  // The extra ring's points of each chart whose design places that ring: the file is read once per
+  // wheel, the positions taken before any superimposition turns the chart (a star keeps its place).
+  std::array<std::vector<RingPoint>, 6> ring_points;
+  std::vector<UserPointRecord> ring_file;
+  for (int i = 1; i <= std::clamp(request.NumCharts, 1, kMaxDesignCharts); ++i) {
+    const PlanetRingBlock& b = design.ExtraRingPoints[static_cast<std::size_t>(i - 1)];
+    if (!RingPlaced(b.InnerCircle, b.OuterCircle)) continue;
+    if (ring_file.empty()) ring_file = LoadExtraRingPoints(request.ExtraRingFile);
+    const int slot = request.Slots[static_cast<std::size_t>(i)];
+    if (!IsValidSlot(slot)) continue;
+    for (std::size_t k = 0; k < ring_file.size(); ++k) {
+      BodyPosition pos;
+      CalcExtraPoints(slot, ring_file[k], pos);
+      if (pos.Longitude < 0) continue;
+      RingPoint rp;
+      rp.Longitude = Norm360(pos.Longitude);
+      rp.Retrograde = pos.LongitudeSpeed < 0;
+      rp.OwnGlyph = ExtraRingGlyph(ring_file[k]);
+      rp.OwnColour = ring_file[k].SymbolColour;
+      rp.RingEntry = static_cast<int>(k) + 1;
+      ring_points[static_cast<std::size_t>(i)].push_back(rp);
+    }
+  }
   // Superimposition: each chart other than the anchor is turned so that its superimposition point
   // falls on the anchor's base point. Unless the superimposed positions are to be shown, its texts
   // keep its own degrees and its own zodiac rings turn with it.
@@ -261,6 +308,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Radius = radius;
   record.Dial = dial;
   record.TurnedBy = turned_by;
+  for (const UserPointRecord& r : ring_file) record.ExtraRingNames.push_back(TrimBlanks(r.Name));
   std::array<std::vector<RingPoint>, 6> chart_points;
   const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
   // Equal-house display: the anchor chart's houses become 30-degree sectors from its cusp 1 and every
@@ -316,6 +364,21 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     for (PlacedGlyph& g : glyphs) {
       g.ChartSlot = slot;
       record.Glyphs.push_back(g);
+    }
+    std::vector<RingPoint>& extra = ring_points[static_cast<std::size_t>(i)];
+    if (!extra.empty()) {
+      for (RingPoint& pt : extra) {
+        if (turn > 0) {
+          pt.Longitude = Norm360(pt.Longitude + turn);
+          if (!show_imposed) pt.TextLongitude = Norm360(pt.Longitude - turn);
+        }
+        if (equal_houses) pt.DrawAngle = equal_angle(pt.Longitude);
+      }
+      std::sort(extra.begin(), extra.end(), [](const RingPoint& a, const RingPoint& b) { return a.Longitude < b.Longitude; });
+      for (PlacedGlyph& g : wp.DrawPointRing(i, extra)) {
+        g.ChartSlot = slot;
+        record.RingGlyphs.push_back(g);
+      }
     }
     s.CuspOneIsAscendant = saved_asc;
     s.CuspTenIsMidheaven = saved_mc;
@@ -392,6 +455,7 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t 
     request.Slots[static_cast<std::size_t>(i)] = slot;
     request.PointFiles[static_cast<std::size_t>(i)] = object.PointsFile(i);
   }
+  request.ExtraRingFile = object.GenericFile();
   request.CentreX = x;
   request.CentreY = y;
   request.Radius = radius;

@@ -14,6 +14,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/extra_point_files.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -349,6 +350,82 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
     EXPECT_EQ(ChartTable(2).Cusps, own_cusps);
   }
   Superimposition() = {};
+}
+
+TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
+  // The star and parts files the ring's entries name, as the user-files set-up copies them.
+  for (const char* name : {"brady.fst", "allparts.arp"}) {
+    QFile::copy(QString::fromStdString(test::SourceDataDir() + "/defaults/Points & Colors/" + name),
+                QString::fromStdString(FolderPath(kFolderPointsColors) + name));
+  }
+  InstallExtraPointFileServices();
+  CastTwoCharts();
+  const WheelDesignRecord design = ReadObjectDesign("unixtra", 1, false);
+  ASSERT_EQ(LastWheelDesignRead().File, "unixtra");
+  ASSERT_GT(design.ExtraRingPoints[0].InnerCircle, 0);
+  for (int size : {800, 2000}) {
+    SCOPED_TRACE(size);
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = size / 2.0;
+    request.Radius = size * 0.45;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);  // the settings' extra-ring file, "standard"
+    painter.end();
+    Keep(image, "unixtra_" + std::to_string(size) + ".png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    ASSERT_EQ(w.ExtraRingNames.size(), 10u);
+    EXPECT_EQ(w.ExtraRingNames[0], "Regulus");
+    // The shipped ring: four stars, two parts, a midpoint, two planetary nodes, the prior full moon.
+    ASSERT_GE(w.RingGlyphs.size(), 8u);
+    const ChartSlot& s = ChartTable(1);
+    const double inner = request.Radius * design.Radius[5], outer = request.Radius * design.Radius[4];
+    for (const PlacedGlyph& g : w.RingGlyphs) {
+      SCOPED_TRACE(w.ExtraRingNames[static_cast<std::size_t>(g.RingEntry - 1)]);
+      const double r = std::hypot(g.Centre.x() - w.Centre.x(), g.Centre.y() - w.Centre.y());
+      EXPECT_GT(r, inner);
+      EXPECT_LT(r, outer);
+      EXPECT_EQ(g.Point, 0);
+      EXPECT_LT(AngleGap(g.DisplayAngle, g.Longitude), 20.0);
+      for (const PlacedGlyph& o : w.RingGlyphs)
+        if (&o != &g) EXPECT_FALSE(g.Box.intersects(o.Box));
+      for (const PlacedGlyph& o : w.Glyphs) EXPECT_FALSE(g.Box.intersects(o.Box)) << "planet " << o.Point;
+    }
+    auto find = [&w](int entry) -> const PlacedGlyph* {
+      for (const PlacedGlyph& g : w.RingGlyphs)
+        if (g.RingEntry == entry) return &g;
+      return nullptr;
+    };
+    // Regulus in 1990: 29 Leo 50 (J2000) less 10 years of precession.
+    ASSERT_TRUE(find(1));
+    EXPECT_NEAR(find(1)->Longitude, 149.83 - 10 * 50.29 / 3600, 0.05);
+    // Spica: 23 Libra 50 at J2000.
+    ASSERT_TRUE(find(2));
+    EXPECT_NEAR(find(2)->Longitude, 203.84 - 10 * 50.29 / 3600, 0.05);
+    // The day formula of the Part of Fortune: Ascendant + Moon - Sun.
+    ASSERT_TRUE(find(5));
+    EXPECT_LT(AngleGap(find(5)->Longitude, Norm360(s.Cusps[1] + s.Longitude[1] - s.Longitude[3])), 0.01);
+    // The Sun/Moon midpoint.
+    ASSERT_TRUE(find(7));
+    const double mid = Norm360(s.Longitude[3] + Norm360(s.Longitude[1] - s.Longitude[3]) / 2);
+    EXPECT_LT(std::min(AngleGap(find(7)->Longitude, mid), AngleGap(find(7)->Longitude, mid + 180)), 0.01);
+  }
+  // A ring file that cannot be read draws no ring and no error.
+  WheelDrawRequest request;
+  request.Design = &design;
+  request.Slots[1] = 1;
+  request.CentreX = request.CentreY = request.Radius = 300;
+  request.ExtraRingFile = "no such file";
+  QImage image(600, 600, QImage::Format_RGB32);
+  QPainter painter(&image);
+  ClearDrawnWheels();
+  DrawWheel(painter, request);
+  EXPECT_TRUE(OnlyWheel().RingGlyphs.empty());
+  EXPECT_GE(OnlyWheel().Glyphs.size(), 10u);
 }
 
 TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {

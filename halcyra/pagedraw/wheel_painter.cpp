@@ -214,9 +214,17 @@ void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
 }
 
 std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vector<RingPoint>& points) {
+  if (chart < 1 || chart > kMaxDesignCharts) return {};
+  return DrawRing(d_.Planets[static_cast<std::size_t>(chart - 1)], chart, points);
+}
+
+std::vector<PlacedGlyph> WheelPainter::DrawPointRing(int chart, const std::vector<RingPoint>& points) {
+  if (chart < 1 || chart > kMaxDesignCharts) return {};
+  return DrawRing(d_.ExtraRingPoints[static_cast<std::size_t>(chart - 1)], chart, points);
+}
+
+std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points) {
   std::vector<PlacedGlyph> placed;
-  if (chart < 1 || chart > kMaxDesignCharts) return placed;
-  const PlanetRingBlock& b = d_.Planets[static_cast<std::size_t>(chart - 1)];
   if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
   const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
   if (r1 <= 0 || r2 <= 0 || r2 <= r1) return placed;
@@ -250,6 +258,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     const double in_unit = std::fmod(Norm360(pt.Shown()), dial_units);
     switch (kind) {
       case 0:
+        if (!pt.OwnGlyph.isEmpty()) return pt.OwnGlyph;
         if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
           return QString::fromStdString(TrimBlanks(PointNameState().PointAbbreviations[static_cast<std::size_t>(pt.Point)]));
         return PointGlyph(pt.Point);
@@ -345,7 +354,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const RingPoint& pt = points[i];
-    const QColor colour = DeviceQColor(PointColour(pt.Point));
+    const QColor colour = DeviceQColor(pt.RingEntry > 0 ? pt.OwnColour : PointColour(pt.Point));
     // Each row at its design radius unless the rows outside it push it further in.
     std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
     double edge = top_limit;
@@ -392,6 +401,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
         PlacedGlyph g;
         g.ChartPlace = chart;
         g.Point = pt.Point;
+        g.RingEntry = pt.RingEntry;
         g.Longitude = pt.Longitude;
         g.DisplayAngle = shown[i];
         g.Centre = wheel_.At(shown[i], radius[k]);
