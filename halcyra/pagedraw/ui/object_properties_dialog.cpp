@@ -122,6 +122,8 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const DrawnObject& object, QWidge
   more_ = new QPushButton("...", this);
   more_->setObjectName("btnMore");
   more_->setToolTip("Browse for the file");
+  more_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  more_->setFixedWidth(more_->fontMetrics().horizontalAdvance("...") * 3 + 12);
   editor_row->addWidget(more_);
   layout->addLayout(editor_row);
   auto* buttons = new QHBoxLayout;

@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
     ring = extra.Planets[0];
     ring.InnerCircle = 6;
     ring.OuterCircle = 5;
-    ring.GlyphsFontSize = 9.0f;
+    ring.GlyphsFontSize = 11.25f;
     ring.GlyphPosition = 0.66f; ring.DegreesPosition = 0.25f; ring.SignPosition = 0; ring.MinutesPosition = 0;
     ring.RetroPosition = 0; ring.DegreesFontSize = 7.5f;
     HouseLines(extra, 1, 1, 7, 4, false);
