@@ -14,6 +14,9 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
@@ -349,7 +352,28 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
     EXPECT_EQ(ChartTable(2).Longitude, own);
     EXPECT_EQ(ChartTable(2).Cusps, own_cusps);
   }
+  // The synastry grid compares the turned second chart: it shows what a grid of the charts with the
+  // second one already turned shows, and the second chart's slot is left as it was.
+  auto grid_of = [this](QImage& image) {
+    image.fill(Qt::white);
+    EXPECT_TRUE(Render("syngrid.pag", &image, kOutputScreen, {-1, -2}, 2));
+    const GridRecord& g = DisplayedPage(2)->PageGrids[0];
+    return image.copy(g.Left, g.Top, g.Width, g.Height);
+  };
+  QImage page(1200, 900, QImage::Format_RGB32);
+  const QImage plain_grid = grid_of(page);
+  Superimposition() = {2, 22, 22};
+  const QImage superimposed = grid_of(page);
+  Keep(page, "syngrid_superimposed_1200.png");
+  EXPECT_EQ(ChartTable(2).Longitude, own);
+  for (int t = kFirstTempSlot; t <= kLastTempSlot; ++t) EXPECT_FALSE(ChartTableState().TempSlotFlags[t - kFirstTempSlot]);
   Superimposition() = {};
+  RotateChartPositions(ChartTable(2), Norm360(asc1 - asc2), NumPoints());
+  const QImage turned_by_hand = grid_of(page);
+  ChartTable(2).Longitude = own;
+  ChartTable(2).Cusps = own_cusps;
+  EXPECT_TRUE(superimposed == turned_by_hand);
+  EXPECT_FALSE(superimposed == plain_grid);
 }
 
 TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
