@@ -22,6 +22,9 @@
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/pages/captions.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
@@ -374,6 +377,13 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
   ChartTable(2).Cusps = own_cusps;
   EXPECT_TRUE(superimposed == turned_by_hand);
   EXPECT_FALSE(superimposed == plain_grid);
+  // A page's superimposition caption names what the wheels show.
+  PageObject caption;
+  PageClass layout;
+  Superimposition() = {2, 22, 22};
+  EXPECT_EQ(CaptionText(65, caption, layout, ""), "Superimposed Asc by Position");
+  Superimposition() = {};
+  EXPECT_EQ(CaptionText(65, caption, layout, ""), "");
 }
 
 TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
