@@ -15,7 +15,8 @@ struct PlacedGlyph {
   int ChartSlot = 0;       // its slot of the calculated-charts table
   int Point = 0;           // point number 1..100 (0 for an extra-ring point)
   int RingEntry = 0;       // an extra-ring point: its 1-based entry in the ring's file
-  double Longitude = 0;    // exact longitude
+  double Longitude = 0;    // exact longitude (as drawn: a superimposed chart's turned one)
+  double TextLongitude = 0;  // the longitude its texts show
   double DisplayAngle = 0; // the angle the glyph was drawn at (after spreading)
   QPointF Centre;          // glyph centre in device units
   QRectF Box;              // the glyph's box in device units

@@ -340,6 +340,9 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
       const double lon = g.ChartPlace == 2 ? Norm360(own[static_cast<std::size_t>(g.Point)] + c.expected)
                                            : ChartTable(1).Longitude[static_cast<std::size_t>(g.Point)];
       EXPECT_NEAR(g.Longitude, lon, 1e-6) << g.ChartPlace << "/" << g.Point;
+      // Its texts keep the chart's own degrees.
+      if (g.ChartPlace == 2)
+        EXPECT_LT(AngleGap(g.TextLongitude, own[static_cast<std::size_t>(g.Point)]), 1e-6) << g.Point;
       if (g.ChartPlace == 2) ++outer;
       // The outer superimposition point stands on the inner base point.
       if (g.ChartPlace == 2 && g.Point == c.own && c.mode == 2)
@@ -355,6 +358,17 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
     EXPECT_EQ(ChartTable(2).Longitude, own);
     EXPECT_EQ(ChartTable(2).Cusps, own_cusps);
   }
+  // "Display SuperImposed Positions": the same places, the texts of the turned positions.
+  Superimposition() = {2, 22, 22};
+  MainSettings().ShowImposed = -1;
+  {
+    QImage image(1200, 900, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+    for (const PlacedGlyph& g : OnlyWheel().Glyphs) EXPECT_NEAR(g.TextLongitude, g.Longitude, 1e-9);
+  }
+  MainSettings().ShowImposed = 0;
+  Superimposition() = {};
   // The synastry grid compares the turned second chart: it shows what a grid of the charts with the
   // second one already turned shows, and the second chart's slot is left as it was.
   auto grid_of = [this](QImage& image) {

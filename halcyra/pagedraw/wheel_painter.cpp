@@ -403,6 +403,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         g.Point = pt.Point;
         g.RingEntry = pt.RingEntry;
         g.Longitude = pt.Longitude;
+        g.TextLongitude = pt.Shown();
         g.DisplayAngle = shown[i];
         g.Centre = wheel_.At(shown[i], radius[k]);
         g.Box = TextBox(g.Centre, text_of(0, pt), font_for(row, pt));
