@@ -281,6 +281,14 @@ ChartView::~ChartView() {
 void ChartView::BuildMenus() {
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
+  // Offered over a page object: its properties, written back into the page layout.
+  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
+  object_properties_->setObjectName("mnuObjectProperties");
+  object_properties_->setVisible(false);
+  connect(object_properties_, &QAction::triggered, this, &ChartView::EditObjectProperties);
+  object_properties_separator_ = options_menu_->addSeparator();
+  object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
+  object_properties_separator_->setVisible(false);
   QMenu* display = options_menu_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
@@ -324,11 +332,6 @@ void ChartView::BuildMenus() {
       DoReDraw();
     });
   }
-  // Offered over a page object: its properties, written back into the page layout.
-  object_properties_ = options_menu_->addAction("Object Properties...");
-  object_properties_->setObjectName("mnuObjectProperties");
-  object_properties_->setVisible(false);
-  connect(object_properties_, &QAction::triggered, this, &ChartView::EditObjectProperties);
   grid_separator_ = options_menu_->addSeparator();
   grid_separator_->setObjectName("SepBar21");
   grid_settings_ = options_menu_->addAction("&Grid Settings");
@@ -879,6 +882,7 @@ void ChartView::RightClick(QPointF position, QPoint global) {
       HitTestPageObject(shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()), type_name);
   SelectedPageObject() = {object > 0 ? shown_entry_ : 0, object};
   object_properties_->setVisible(object > 0);
+  object_properties_separator_->setVisible(object > 0);
   if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
   // Grid settings are offered over a half grid only.
   const bool half_grid = ObjectNameAt(position) == "Half Grid";

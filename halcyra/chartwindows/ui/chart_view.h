@@ -140,6 +140,7 @@ class ChartView : public QWidget {
   QAction* grid_separator_ = nullptr;
   QAction* grid_settings_ = nullptr;
   QAction* object_properties_ = nullptr;
+  QAction* object_properties_separator_ = nullptr;
   int dial_wheel_ = 0;
   int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;
