@@ -387,13 +387,15 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));
       if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
-      if (row.kind == 0) {
-        // A patch of background under the glyph keeps house lines from running through it.
-        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), font_for(row, pt));
-        const double m = pad * 0.8;
+      {
+        // A patch of background under each text keeps house lines and cusp marks from running
+        // through it: round under the glyph, tight under the smaller texts.
+        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt));
+        const double m = row.kind == 0 ? pad * 0.8 : pad * 0.3;
         p_.setPen(Qt::NoPen);
         p_.setBrush(ToQColor(PageOutput().OutputBackColour));
-        p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        if (row.kind == 0) p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        else p_.drawRect(box.adjusted(-m, -m, m, m));
         p_.setBrush(Qt::NoBrush);
       }
       CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt), c);
