@@ -350,10 +350,17 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     const std::string override_name = SafeDataFileName(TrimBlanks(request.PointFiles[static_cast<std::size_t>(i)]));
     const std::string slot_name = TrimBlanks(s.SelectionName);
     const std::string wanted = override_name.empty() ? slot_name : override_name;
-    if (i == 1 ? !wanted.empty() : wanted != name_in_force) {
-      const std::string used = LoadChartPointSelection(slot, override_name, name_in_force);
+    // An event or transit chart around another chart shows only the points that are also in the
+    // transit point selection; the next chart then reads its own selection again.
+    const bool transit = charts > 1 && i != anchor_place && IsEventOrTransitChart(slot);
+    if (transit || (i == 1 ? !wanted.empty() : wanted != name_in_force)) {
+      const std::string used = LoadChartPointSelection(slot, override_name, transit ? "|" : name_in_force);
       if (!used.empty() || wanted.empty()) read_any = true;
       name_in_force = wanted;
+      if (transit) {
+        IntersectPointSelection(PointSelections().DisplayedPoints, PointSelections().TransitingPoints);
+        name_in_force = "|";
+      }
     }
     chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
     for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) {

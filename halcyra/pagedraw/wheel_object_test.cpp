@@ -400,6 +400,34 @@ TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
   EXPECT_EQ(CaptionText(65, caption, layout, ""), "");
 }
 
+TEST_F(WheelObjectTest, TransitChartAroundANatalShowsOnlyTheTransitPoints) {
+  CastTwoCharts();
+  ChartTable(2).Record.EventType = EventType::kEvent;
+  PointSelection& transiting = PointSelections().TransitingPoints;
+  transiting = PointSelection{};
+  for (int p : {1, 3, 7}) {
+    transiting.Set(p, 1, true);
+    transiting.Set(p, 2, true);
+  }
+  const PointSelection displayed = PointSelections().DisplayedPoints;
+  QImage image(1200, 900, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+  int inner = 0;
+  std::vector<int> outer;
+  for (const PlacedGlyph& g : OnlyWheel().Glyphs) {
+    if (g.ChartPlace == 1) ++inner;
+    else outer.push_back(g.Point);
+  }
+  EXPECT_GE(inner, 10);
+  std::sort(outer.begin(), outer.end());
+  EXPECT_EQ(outer, (std::vector<int>{1, 3, 7}));
+  EXPECT_TRUE(PointSelections().DisplayedPoints == displayed);
+  // The same chart as the wheel's own (anchor) chart keeps every point.
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-2}));
+  EXPECT_GE(OnlyWheel().Glyphs.size(), 10u);
+}
+
 TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
   // The star and parts files the ring's entries name, as the user-files set-up copies them.
   for (const char* name : {"brady.fst", "allparts.arp"}) {
