@@ -11,13 +11,17 @@
 #include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_queries.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_output.h"
@@ -267,6 +271,17 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   request.HalfSize = r;
   request.MaxHalfWidth = std::min(w, std::min(cx - L, L + W - cx));
   request.DeviceKind = args.device_kind;
+  // A superimposed second chart is compared in a turned copy; its own slot stays as it is.
+  int turned = -1;
+  if (request.Slot2 != request.Slot1) {
+    const double angle = WheelSuperimposeAngle(request.Slot2, request.Slot1);
+    if (angle > 0) {
+      turned = AllocTempChartSlot();
+      CopyChartSlot(request.Slot2, turned, false, false);
+      RotateChartPositions(ChartTable(turned), angle, NumPoints());
+      request.Slot2 = turned;
+    }
+  }
   // The object's point files choose the points of each chart for this drawing only.
   const PointSelection saved = PointSelections().DisplayedPoints;
   const GridDrawResult result = [&] {
@@ -275,6 +290,7 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
     return DrawAspectGrid(args.painter, request);
   }();
   PointSelections().DisplayedPoints = saved;
+  FreeTempChartSlot(turned);
   grid.Left = result.Left;
   grid.Top = result.Top;
   grid.Width = result.Width;

@@ -1,8 +1,10 @@
 #include "halcyra/pagedraw/pagedraw_install.h"
 
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/chart_texts.h"
 #include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/pages/captions.h"
 #include "halcyra/pages/page_drawers.h"
 
 namespace hy {
@@ -14,6 +16,8 @@ void InstallPageDrawing() {
   drawers.DrawChartDetailsText = DrawChartDetailsTextObject;
   drawers.DrawPointPositionText = DrawPointPositionTextObject;
   SetPageObjectDrawers(std::move(drawers));
+  // The superimposition caption object names the superimposition the wheels are drawn with.
+  SetSuperimposeTextFunction(&SuperimposeText);
 }
 
 }  // namespace hy

@@ -1,6 +1,7 @@
 #pragma once
 // What each drawn wheel leaves for the hit tests: where every point glyph was placed, so that a
 // click on the chart view can name the planet under the mouse.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ namespace hy {
 struct PlacedGlyph {
   int ChartPlace = 1;      // the chart's place in the wheel (1..5)
   int ChartSlot = 0;       // its slot of the calculated-charts table
-  int Point = 0;           // point number 1..100
-  double Longitude = 0;    // exact longitude
+  int Point = 0;           // point number 1..100 (0 for an extra-ring point)
+  int RingEntry = 0;       // an extra-ring point: its 1-based entry in the ring's file
+  double Longitude = 0;    // exact longitude (as drawn: a superimposed chart's turned one)
+  double TextLongitude = 0;  // the longitude its texts show
   double DisplayAngle = 0; // the angle the glyph was drawn at (after spreading)
   QPointF Centre;          // glyph centre in device units
   QRectF Box;              // the glyph's box in device units
@@ -31,7 +34,12 @@ struct DrawnWheelRecord {
   QPointF Centre;
   double Radius = 0;
   bool Dial = false;
+  std::array<double, 6> TurnedBy{};  // superimposition angle of each chart place (1..5), 0 unturned
   std::vector<PlacedGlyph> Glyphs;
+  // The extra ring's points (their names in ExtraRingNames, by RingEntry), kept apart from the
+  // chart points so that a point hit never names an extra-ring entry as a chart point.
+  std::vector<PlacedGlyph> RingGlyphs;
+  std::vector<std::string> ExtraRingNames;
   std::vector<DrawnAspectLine> AspectLines;
 };
 

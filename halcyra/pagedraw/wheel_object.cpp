@@ -8,7 +8,12 @@
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/zodiac.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_text_export.h"
@@ -27,6 +32,8 @@
 #include "halcyra/pages/page_render.h"
 #include "halcyra/wheel/design_checks.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "platform/folders.h"
 #include "halcyra/wheel/zodiac_ring.h"
 
 namespace hy {
@@ -145,7 +152,67 @@ class SelectionScope {
   PointSelection saved_;
 };
 
+// Turns the superimposed charts of a wheel for the time it is drawn: every slot gets its own
+// longitudes and cusps back however the drawing ends.
+class TurnedCharts {
+ public:
+  void Turn(int slot, double angle) {
+    for (const Saved& s : saved_) {
+      if (s.Slot == slot) return;
+    }
+    ChartSlot& c = ChartTable(slot);
+    saved_.push_back({slot, c.Longitude, c.Cusps});
+    RotateChartPositions(c, angle, NumPoints());
+  }
+  ~TurnedCharts() {
+    for (const Saved& s : saved_) {
+      ChartSlot& c = ChartTable(s.Slot);
+      c.Longitude = s.Longitude;
+      c.Cusps = s.Cusps;
+    }
+  }
+
+ private:
+  struct Saved {
+    int Slot;
+    decltype(ChartSlot::Longitude) Longitude;
+    decltype(ChartSlot::Cusps) Cusps;
+  };
+  std::vector<Saved> saved_;
+};
+
+// What an extra-ring point shows: its symbol when the glyph font has it, else its abbreviation.
+QString ExtraRingGlyph(const UserPointRecord& r) {
+  const std::string symbol = TrimBlanks(r.Symbol);
+  bool drawable = !symbol.empty();
+  for (unsigned char ch : symbol) drawable = drawable && GlyphCodeIsSymbol(ch);
+  if (drawable) return GlyphText(symbol);
+  std::string abbreviation = TrimBlanks(r.Abbreviation);
+  if (abbreviation.empty()) abbreviation = TrimBlanks(r.Name).substr(0, 3);
+  return QString::fromStdString(abbreviation);
+}
+
 }  // namespace
+
+std::vector<UserPointRecord> LoadExtraRingPoints(const std::string& file_name) {
+  std::string base = SafeDataFileName(TrimBlanks(file_name));
+  if (base.empty()) base = SafeDataFileName(TrimBlanks(MainSettings().ExtraFileName));
+  if (base.empty()) return {};
+  const std::string name = base.size() > 4 && AsciiLower(base.substr(base.size() - 4)) == ".pte" ? base : base + ".pte";
+  EnsureUserFile(name, kFolderPointsColors);
+  return ReadUserPointFile(MatchFileNameNoCase(FolderPath(kFolderPointsColors) + name))
+      .value_or(std::vector<UserPointRecord>{});
+}
+
+double WheelSuperimposeAngle(int slot, int anchor_slot) {
+  const SuperimposeSettings& s = Superimposition();
+  if (s.Mode != 1 && s.Mode != 2) return 0;
+  if (!IsValidSlot(slot) || !IsValidSlot(anchor_slot) || slot == anchor_slot) return 0;
+  // The chart's superimposition point goes onto the anchor chart's base point.
+  const int base_point = s.FirstPoint >= 1 ? s.FirstPoint : 22;
+  const int own_point = s.SecondPoint >= 1 ? s.SecondPoint : base_point;
+  return SuperimposeRotation(slot, anchor_slot, s.Mode, base_point, own_point);
+}
 
 void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   const WheelDesignRecord& design = *request.Design;
@@ -174,7 +241,49 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   context.pen_scale = scales.PenScale;
   context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
   context.fill_allowed = true;
-  context.rotation_offset = [anchor_slot](int zodiac_type, int) { return WheelRotationOffset(zodiac_type, anchor_slot); };
+  // The extra ring's points of each chart whose design places that ring: the file is read once per
+  // wheel, the positions taken before any superimposition turns the chart (a star keeps its place).
+  std::array<std::vector<RingPoint>, 6> ring_points;
+  std::vector<UserPointRecord> ring_file;
+  for (int i = 1; i <= std::clamp(request.NumCharts, 1, kMaxDesignCharts); ++i) {
+    const PlanetRingBlock& b = design.ExtraRingPoints[static_cast<std::size_t>(i - 1)];
+    if (!RingPlaced(b.InnerCircle, b.OuterCircle)) continue;
+    if (ring_file.empty()) ring_file = LoadExtraRingPoints(request.ExtraRingFile);
+    const int slot = request.Slots[static_cast<std::size_t>(i)];
+    if (!IsValidSlot(slot)) continue;
+    for (std::size_t k = 0; k < ring_file.size(); ++k) {
+      BodyPosition pos;
+      CalcExtraPoints(slot, ring_file[k], pos);
+      if (pos.Longitude < 0) continue;
+      RingPoint rp;
+      rp.Longitude = Norm360(pos.Longitude);
+      rp.Retrograde = pos.LongitudeSpeed < 0;
+      rp.OwnGlyph = ExtraRingGlyph(ring_file[k]);
+      rp.OwnColour = ring_file[k].SymbolColour;
+      rp.RingEntry = static_cast<int>(k) + 1;
+      ring_points[static_cast<std::size_t>(i)].push_back(rp);
+    }
+  }
+  // Superimposition: each chart other than the anchor is turned so that its superimposition point
+  // falls on the anchor's base point. Unless the superimposed positions are to be shown, its texts
+  // keep its own degrees and its own zodiac rings turn with it.
+  const bool show_imposed = MainSettings().ShowImposed != 0;
+  std::array<double, 6> turned_by{};
+  TurnedCharts turned;
+  const int charts_drawn = std::clamp(request.NumCharts, 1, kMaxDesignCharts);
+  for (int i = 1; i <= charts_drawn && charts_drawn > 1; ++i) {
+    const int slot = request.Slots[static_cast<std::size_t>(i)];
+    const double angle = WheelSuperimposeAngle(slot, anchor_slot);
+    if (angle > 0) {
+      turned_by[static_cast<std::size_t>(i)] = angle;
+      turned.Turn(slot, angle);
+    }
+  }
+  context.rotation_offset = [anchor_slot, &turned_by, show_imposed](int zodiac_type, int chart) {
+    double offset = WheelRotationOffset(zodiac_type, anchor_slot);
+    if (!show_imposed && chart >= 1 && chart <= kMaxDesignCharts) offset -= turned_by[static_cast<std::size_t>(chart)];
+    return offset;
+  };
   // A filled sign ring with an invisible edge would let the fill leak: fill only closed rings.
   for (int c = 1; c <= design.NumCharts && c <= kMaxDesignCharts; ++c) {
     for (int ring = 1; ring <= 2; ++ring) {
@@ -198,6 +307,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Centre = wheel.centre();
   record.Radius = radius;
   record.Dial = dial;
+  record.TurnedBy = turned_by;
+  for (const UserPointRecord& r : ring_file) record.ExtraRingNames.push_back(TrimBlanks(r.Name));
   std::array<std::vector<RingPoint>, 6> chart_points;
   const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
   // Equal-house display: the anchor chart's houses become 30-degree sectors from its cusp 1 and every
@@ -220,12 +331,17 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
                                        design.HouseLines[WheelDesignRecord::RingIndex(i, 2)].OuterCircle);
     const CuspSet real_cusps = CuspsOf(own_houses ? slot : anchor_slot);
     CuspSet cusps = real_cusps;
+    const double turn = turned_by[static_cast<std::size_t>(i)];
+    CuspSet cusp_texts = real_cusps;
+    if (own_houses && turn > 0 && !show_imposed) {
+      for (int h = 1; h <= 12; ++h) cusp_texts[static_cast<std::size_t>(h)] = Norm360(real_cusps[static_cast<std::size_t>(h)] - turn);
+    }
     if (equal_houses) {
       for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = equal_angle(real_cusps[static_cast<std::size_t>(h)]);
     }
     if (design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
-      wp.DrawCuspAnnotation(i, cusps, real_cusps);
+      wp.DrawCuspAnnotation(i, cusps, cusp_texts);
       wp.DrawHouseNumbers(i, cusps);
     }
     // Another chart's (or a dial's) Ascendant and MC are ring points, not cusps.
@@ -234,19 +350,42 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     const std::string override_name = SafeDataFileName(TrimBlanks(request.PointFiles[static_cast<std::size_t>(i)]));
     const std::string slot_name = TrimBlanks(s.SelectionName);
     const std::string wanted = override_name.empty() ? slot_name : override_name;
-    if (i == 1 ? !wanted.empty() : wanted != name_in_force) {
-      const std::string used = LoadChartPointSelection(slot, override_name, name_in_force);
+    // An event or transit chart around another chart shows only the points that are also in the
+    // transit point selection; the next chart then reads its own selection again.
+    const bool transit = charts > 1 && i != anchor_place && IsEventOrTransitChart(slot);
+    if (transit || (i == 1 ? !wanted.empty() : wanted != name_in_force)) {
+      const std::string used = LoadChartPointSelection(slot, override_name, transit ? "|" : name_in_force);
       if (!used.empty() || wanted.empty()) read_any = true;
       name_in_force = wanted;
+      if (transit) {
+        IntersectPointSelection(PointSelections().DisplayedPoints, PointSelections().TransitingPoints);
+        name_in_force = "|";
+      }
     }
     chart_points[static_cast<std::size_t>(i)] = ShownPoints(slot);
-    if (equal_houses) {
-      for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) pt.DrawAngle = equal_angle(pt.Longitude);
+    for (RingPoint& pt : chart_points[static_cast<std::size_t>(i)]) {
+      if (equal_houses) pt.DrawAngle = equal_angle(pt.Longitude);
+      if (turn > 0 && !show_imposed) pt.TextLongitude = Norm360(pt.Longitude - turn);
     }
     std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
     for (PlacedGlyph& g : glyphs) {
       g.ChartSlot = slot;
       record.Glyphs.push_back(g);
+    }
+    std::vector<RingPoint>& extra = ring_points[static_cast<std::size_t>(i)];
+    if (!extra.empty()) {
+      for (RingPoint& pt : extra) {
+        if (turn > 0) {
+          pt.Longitude = Norm360(pt.Longitude + turn);
+          if (!show_imposed) pt.TextLongitude = Norm360(pt.Longitude - turn);
+        }
+        if (equal_houses) pt.DrawAngle = equal_angle(pt.Longitude);
+      }
+      std::sort(extra.begin(), extra.end(), [](const RingPoint& a, const RingPoint& b) { return a.Longitude < b.Longitude; });
+      for (PlacedGlyph& g : wp.DrawPointRing(i, extra)) {
+        g.ChartSlot = slot;
+        record.RingGlyphs.push_back(g);
+      }
     }
     s.CuspOneIsAscendant = saved_asc;
     s.CuspTenIsMidheaven = saved_mc;
@@ -323,6 +462,7 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t 
     request.Slots[static_cast<std::size_t>(i)] = slot;
     request.PointFiles[static_cast<std::size_t>(i)] = object.PointsFile(i);
   }
+  request.ExtraRingFile = object.GenericFile();
   request.CentreX = x;
   request.CentreY = y;
   request.Radius = radius;

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/wheel/wheel_design.h"
 
@@ -34,6 +36,15 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
 // The built-in design of a chart count, used when no design file can be read.
 WheelDesignRecord BuiltInWheelDesign(int chart_count);
 
+// The angle by which a wheel turns the chart in `slot` against its anchor chart under the program's
+// superimposition settings (0: not superimposed); the chart's superimposition point then falls on
+// the anchor's base point, by exact position or by whole signs.
+double WheelSuperimposeAngle(int slot, int anchor_slot);
+
+// The points of an extra-ring file (".pte" in the Points & Colors folder; "" the settings'
+// "ExtraFileName"); empty when the file is missing or unreadable, so that no ring is drawn.
+std::vector<UserPointRecord> LoadExtraRingPoints(const std::string& file_name);
+
 // The page renderer's wheel drawer.
 bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t pointer_position,
                          WheelGeometry& geometry, std::string& error);
@@ -46,6 +57,7 @@ struct WheelDrawRequest {
   std::array<int, 6> Slots{};  // chart place 1..5 -> chart slot
   int NumCharts = 1;
   std::array<std::string, 6> PointFiles{};
+  std::string ExtraRingFile;  // the extra-ring points file ("" the settings' default)
   double CentreX = 0, CentreY = 0, Radius = 0;
   int DeviceKind = 1;
   int PageSlot = 0;

@@ -13,10 +13,18 @@
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/extra_point_files.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/pages/captions.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
@@ -298,6 +306,202 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   EXPECT_EQ(angles.Aspects, half.Aspects);
   EXPECT_GT(angles.Width, half.Width);
   Keep(wide, "half_grid_angles.png");
+}
+
+TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {
+  CastTwoCharts();
+  const auto own = ChartTable(2).Longitude;
+  const auto own_cusps = ChartTable(2).Cusps;
+  const double asc1 = ChartTable(1).Longitude[22], asc2 = ChartTable(2).Longitude[22];
+  const double sun1 = ChartTable(1).Longitude[3], sun2 = ChartTable(2).Longitude[3];
+  struct Case {
+    int mode, base, own;
+    double expected;
+  };
+  const Case cases[] = {
+      {2, 22, 22, Norm360(asc1 - asc2)},  // Ascendant onto Ascendant, exactly
+      {2, 3, 22, Norm360(sun1 - asc2)},   // the outer Ascendant onto the inner Sun
+      {1, 3, 3, 30.0 * ((static_cast<int>(sun1 / 30) - static_cast<int>(sun2 / 30) + 12) % 12)},  // by sign
+      {0, 22, 22, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " point " + std::to_string(c.own));
+    Superimposition() = {c.mode, c.base, c.own};
+    EXPECT_NEAR(WheelSuperimposeAngle(2, 1), c.expected, 1e-9);
+    QImage image(1200, 900, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+    if (c.mode == 2 && c.base == 22) Keep(image, "bi_superimposed_1200.png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    EXPECT_NEAR(w.TurnedBy[2], c.expected, 1e-9);
+    EXPECT_EQ(w.TurnedBy[1], 0.0);
+    int outer = 0;
+    for (const PlacedGlyph& g : w.Glyphs) {
+      const double lon = g.ChartPlace == 2 ? Norm360(own[static_cast<std::size_t>(g.Point)] + c.expected)
+                                           : ChartTable(1).Longitude[static_cast<std::size_t>(g.Point)];
+      EXPECT_NEAR(g.Longitude, lon, 1e-6) << g.ChartPlace << "/" << g.Point;
+      // Its texts keep the chart's own degrees.
+      if (g.ChartPlace == 2)
+        EXPECT_LT(AngleGap(g.TextLongitude, own[static_cast<std::size_t>(g.Point)]), 1e-6) << g.Point;
+      if (g.ChartPlace == 2) ++outer;
+      // The outer superimposition point stands on the inner base point.
+      if (g.ChartPlace == 2 && g.Point == c.own && c.mode == 2)
+        EXPECT_NEAR(g.Longitude, ChartTable(1).Longitude[static_cast<std::size_t>(c.base)], 1e-6);
+    }
+    EXPECT_GE(outer, 10);
+    // Aspect lines to the outer chart end at its turned positions.
+    const WheelProjector projector(w.Centre, w.Radius, ChartTable(1).Cusps[1]);
+    for (const DrawnAspectLine& l : w.AspectLines) {
+      EXPECT_LT(AngleGap(projector.AngleOf(l.To), Norm360(own[static_cast<std::size_t>(l.ToPoint)] + c.expected)), 0.05);
+    }
+    // The chart itself is given back unturned.
+    EXPECT_EQ(ChartTable(2).Longitude, own);
+    EXPECT_EQ(ChartTable(2).Cusps, own_cusps);
+  }
+  // "Display SuperImposed Positions": the same places, the texts of the turned positions.
+  Superimposition() = {2, 22, 22};
+  MainSettings().ShowImposed = -1;
+  {
+    QImage image(1200, 900, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+    for (const PlacedGlyph& g : OnlyWheel().Glyphs) EXPECT_NEAR(g.TextLongitude, g.Longitude, 1e-9);
+  }
+  MainSettings().ShowImposed = 0;
+  Superimposition() = {};
+  // The synastry grid compares the turned second chart: it shows what a grid of the charts with the
+  // second one already turned shows, and the second chart's slot is left as it was.
+  auto grid_of = [this](QImage& image) {
+    image.fill(Qt::white);
+    EXPECT_TRUE(Render("syngrid.pag", &image, kOutputScreen, {-1, -2}, 2));
+    const GridRecord& g = DisplayedPage(2)->PageGrids[0];
+    return image.copy(g.Left, g.Top, g.Width, g.Height);
+  };
+  QImage page(1200, 900, QImage::Format_RGB32);
+  const QImage plain_grid = grid_of(page);
+  Superimposition() = {2, 22, 22};
+  const QImage superimposed = grid_of(page);
+  Keep(page, "syngrid_superimposed_1200.png");
+  EXPECT_EQ(ChartTable(2).Longitude, own);
+  for (int t = kFirstTempSlot; t <= kLastTempSlot; ++t) EXPECT_FALSE(ChartTableState().TempSlotFlags[t - kFirstTempSlot]);
+  Superimposition() = {};
+  RotateChartPositions(ChartTable(2), Norm360(asc1 - asc2), NumPoints());
+  const QImage turned_by_hand = grid_of(page);
+  ChartTable(2).Longitude = own;
+  ChartTable(2).Cusps = own_cusps;
+  EXPECT_TRUE(superimposed == turned_by_hand);
+  EXPECT_FALSE(superimposed == plain_grid);
+  // A page's superimposition caption names what the wheels show.
+  PageObject caption;
+  PageClass layout;
+  Superimposition() = {2, 22, 22};
+  EXPECT_EQ(CaptionText(65, caption, layout, ""), "Superimposed Asc by Position");
+  Superimposition() = {};
+  EXPECT_EQ(CaptionText(65, caption, layout, ""), "");
+}
+
+TEST_F(WheelObjectTest, TransitChartAroundANatalShowsOnlyTheTransitPoints) {
+  CastTwoCharts();
+  ChartTable(2).Record.EventType = EventType::kEvent;
+  PointSelection& transiting = PointSelections().TransitingPoints;
+  transiting = PointSelection{};
+  for (int p : {1, 3, 7}) {
+    transiting.Set(p, 1, true);
+    transiting.Set(p, 2, true);
+  }
+  const PointSelection displayed = PointSelections().DisplayedPoints;
+  QImage image(1200, 900, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputFile, {-1, -2}));
+  int inner = 0;
+  std::vector<int> outer;
+  for (const PlacedGlyph& g : OnlyWheel().Glyphs) {
+    if (g.ChartPlace == 1) ++inner;
+    else outer.push_back(g.Point);
+  }
+  EXPECT_GE(inner, 10);
+  std::sort(outer.begin(), outer.end());
+  EXPECT_EQ(outer, (std::vector<int>{1, 3, 7}));
+  EXPECT_TRUE(PointSelections().DisplayedPoints == displayed);
+  // The same chart as the wheel's own (anchor) chart keeps every point.
+  ClearDrawnWheels();
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-2}));
+  EXPECT_GE(OnlyWheel().Glyphs.size(), 10u);
+}
+
+TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
+  // The star and parts files the ring's entries name, as the user-files set-up copies them.
+  for (const char* name : {"brady.fst", "allparts.arp"}) {
+    QFile::copy(QString::fromStdString(test::SourceDataDir() + "/defaults/Points & Colors/" + name),
+                QString::fromStdString(FolderPath(kFolderPointsColors) + name));
+  }
+  InstallExtraPointFileServices();
+  CastTwoCharts();
+  const WheelDesignRecord design = ReadObjectDesign("unixtra", 1, false);
+  ASSERT_EQ(LastWheelDesignRead().File, "unixtra");
+  ASSERT_GT(design.ExtraRingPoints[0].InnerCircle, 0);
+  for (int size : {800, 2000}) {
+    SCOPED_TRACE(size);
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = size / 2.0;
+    request.Radius = size * 0.45;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);  // the settings' extra-ring file, "standard"
+    painter.end();
+    Keep(image, "unixtra_" + std::to_string(size) + ".png");
+    const DrawnWheelRecord& w = OnlyWheel();
+    ASSERT_EQ(w.ExtraRingNames.size(), 10u);
+    EXPECT_EQ(w.ExtraRingNames[0], "Regulus");
+    // The shipped ring: four stars, two parts, a midpoint, two planetary nodes, the prior full moon.
+    ASSERT_GE(w.RingGlyphs.size(), 8u);
+    const ChartSlot& s = ChartTable(1);
+    const double inner = request.Radius * design.Radius[5], outer = request.Radius * design.Radius[4];
+    for (const PlacedGlyph& g : w.RingGlyphs) {
+      SCOPED_TRACE(w.ExtraRingNames[static_cast<std::size_t>(g.RingEntry - 1)]);
+      const double r = std::hypot(g.Centre.x() - w.Centre.x(), g.Centre.y() - w.Centre.y());
+      EXPECT_GT(r, inner);
+      EXPECT_LT(r, outer);
+      EXPECT_EQ(g.Point, 0);
+      EXPECT_LT(AngleGap(g.DisplayAngle, g.Longitude), 20.0);
+      for (const PlacedGlyph& o : w.RingGlyphs)
+        if (&o != &g) EXPECT_FALSE(g.Box.intersects(o.Box));
+      for (const PlacedGlyph& o : w.Glyphs) EXPECT_FALSE(g.Box.intersects(o.Box)) << "planet " << o.Point;
+    }
+    auto find = [&w](int entry) -> const PlacedGlyph* {
+      for (const PlacedGlyph& g : w.RingGlyphs)
+        if (g.RingEntry == entry) return &g;
+      return nullptr;
+    };
+    // Regulus in 1990: 29 Leo 50 (J2000) less 10 years of precession.
+    ASSERT_TRUE(find(1));
+    EXPECT_NEAR(find(1)->Longitude, 149.83 - 10 * 50.29 / 3600, 0.05);
+    // Spica: 23 Libra 50 at J2000.
+    ASSERT_TRUE(find(2));
+    EXPECT_NEAR(find(2)->Longitude, 203.84 - 10 * 50.29 / 3600, 0.05);
+    // The day formula of the Part of Fortune: Ascendant + Moon - Sun.
+    ASSERT_TRUE(find(5));
+    EXPECT_LT(AngleGap(find(5)->Longitude, Norm360(s.Cusps[1] + s.Longitude[1] - s.Longitude[3])), 0.01);
+    // The Sun/Moon midpoint.
+    ASSERT_TRUE(find(7));
+    const double mid = Norm360(s.Longitude[3] + Norm360(s.Longitude[1] - s.Longitude[3]) / 2);
+    EXPECT_LT(std::min(AngleGap(find(7)->Longitude, mid), AngleGap(find(7)->Longitude, mid + 180)), 0.01);
+  }
+  // A ring file that cannot be read draws no ring and no error.
+  WheelDrawRequest request;
+  request.Design = &design;
+  request.Slots[1] = 1;
+  request.CentreX = request.CentreY = request.Radius = 300;
+  request.ExtraRingFile = "no such file";
+  QImage image(600, 600, QImage::Format_RGB32);
+  QPainter painter(&image);
+  ClearDrawnWheels();
+  DrawWheel(painter, request);
+  EXPECT_TRUE(OnlyWheel().RingGlyphs.empty());
+  EXPECT_GE(OnlyWheel().Glyphs.size(), 10u);
 }
 
 TEST_F(WheelObjectTest, PreviewsDrawEvenAnUnreadableDesign) {

@@ -214,9 +214,17 @@ void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
 }
 
 std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vector<RingPoint>& points) {
+  if (chart < 1 || chart > kMaxDesignCharts) return {};
+  return DrawRing(d_.Planets[static_cast<std::size_t>(chart - 1)], chart, points);
+}
+
+std::vector<PlacedGlyph> WheelPainter::DrawPointRing(int chart, const std::vector<RingPoint>& points) {
+  if (chart < 1 || chart > kMaxDesignCharts) return {};
+  return DrawRing(d_.ExtraRingPoints[static_cast<std::size_t>(chart - 1)], chart, points);
+}
+
+std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points) {
   std::vector<PlacedGlyph> placed;
-  if (chart < 1 || chart > kMaxDesignCharts) return placed;
-  const PlanetRingBlock& b = d_.Planets[static_cast<std::size_t>(chart - 1)];
   if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
   const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
   if (r1 <= 0 || r2 <= 0 || r2 <= r1) return placed;
@@ -247,20 +255,21 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
     for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
   };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
-    const double in_unit = std::fmod(Norm360(pt.Longitude), dial_units);
+    const double in_unit = std::fmod(Norm360(pt.Shown()), dial_units);
     switch (kind) {
       case 0:
+        if (!pt.OwnGlyph.isEmpty()) return pt.OwnGlyph;
         if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
           return QString::fromStdString(TrimBlanks(PointNameState().PointAbbreviations[static_cast<std::size_t>(pt.Point)]));
         return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
       case 2: {
-        const int sign = static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1;
+        const int sign = static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1;
         static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
         if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
         return SignGlyph(sign);
       }
-      case 3: return MinuteText(pt.Longitude);
+      case 3: return MinuteText(pt.Shown());
       default: return pt.Retrograde ? retro : QString();
     }
   };
@@ -345,7 +354,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
   const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const RingPoint& pt = points[i];
-    const QColor colour = DeviceQColor(PointColour(pt.Point));
+    const QColor colour = DeviceQColor(pt.RingEntry > 0 ? pt.OwnColour : PointColour(pt.Point));
     // Each row at its design radius unless the rows outside it push it further in.
     std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
     double edge = top_limit;
@@ -376,15 +385,17 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
       const Row& row = rows[k];
       QColor c = DeviceQColor(kTextGrey);
       if (row.kind == 0) c = colour;
-      if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Longitude) / 30.0)) + 1));
+      if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));
       if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
-      if (row.kind == 0) {
-        // A patch of background under the glyph keeps house lines from running through it.
-        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(0, pt), font_for(row, pt));
-        const double m = pad * 0.8;
+      {
+        // A patch of background under each text keeps house lines and cusp marks from running
+        // through it: round under the glyph, tight under the smaller texts.
+        const QRectF box = TextBox(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt));
+        const double m = row.kind == 0 ? pad * 0.8 : pad * 0.3;
         p_.setPen(Qt::NoPen);
         p_.setBrush(ToQColor(PageOutput().OutputBackColour));
-        p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        if (row.kind == 0) p_.drawEllipse(box.adjusted(-m, -m, m, m));
+        else p_.drawRect(box.adjusted(-m, -m, m, m));
         p_.setBrush(Qt::NoBrush);
       }
       CentredText(wheel_.At(shown[i], radius[k]), text_of(row.kind, pt), font_for(row, pt), c);
@@ -392,7 +403,9 @@ std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vect
         PlacedGlyph g;
         g.ChartPlace = chart;
         g.Point = pt.Point;
+        g.RingEntry = pt.RingEntry;
         g.Longitude = pt.Longitude;
+        g.TextLongitude = pt.Shown();
         g.DisplayAngle = shown[i];
         g.Centre = wheel_.At(shown[i], radius[k]);
         g.Box = TextBox(g.Centre, text_of(0, pt), font_for(row, pt));

@@ -3,6 +3,7 @@
 // rings, aspect lines and the dial pointer, laid out by a wheel design around a projector. It holds
 // the QPainter of the paint pass (any device) and keeps no state beyond the wheel it draws.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct RingPoint {
   double Longitude = 0;   // exact longitude
   bool Retrograde = false;
   double DrawAngle = -1;  // where it stands on the ring when not at its longitude (equal houses)
+  // The longitude its texts show when it differs from where it stands: a superimposed chart turned
+  // onto the inner one keeps its own degrees unless the superimposed positions are to be shown.
+  double TextLongitude = -1;
+  double Shown() const { return TextLongitude >= 0 ? TextLongitude : Longitude; }
+  // A point of an extra ring brings its own look: its symbol (or abbreviation) and colour.
+  QString OwnGlyph;
+  std::uint32_t OwnColour = 0;
+  int RingEntry = 0;  // 1-based entry of the extra-ring list; 0 a chart point
 };
 
 class WheelPainter {
@@ -46,6 +55,8 @@ class WheelPainter {
   void DrawHouseNumbers(int chart, const CuspSet& cusps);
   // Draws the chart's Planets ring and returns where each glyph went.
   std::vector<PlacedGlyph> DrawPlanetRing(int chart, const std::vector<RingPoint>& points);
+  // Draws the chart's Extra Ring Points ring (points of an extra-ring file) in the same way.
+  std::vector<PlacedGlyph> DrawPointRing(int chart, const std::vector<RingPoint>& points);
   // Lines between aspecting points of two charts (the same list twice: a chart with itself).
   std::vector<DrawnAspectLine> DrawAspectLines(int from_slot, int to_slot, const std::vector<RingPoint>& from,
                                               const std::vector<RingPoint>& to, int orb_kind);
@@ -57,6 +68,7 @@ class WheelPainter {
   double RingAngle(double longitude) const;
 
  private:
+  std::vector<PlacedGlyph> DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points);
   void CentredText(QPointF at, const QString& text, const QFont& font, const QColor& colour);
   QRectF TextBox(QPointF at, const QString& text, const QFont& font) const;
 

@@ -122,6 +122,13 @@ void FillRecordFiles(DrawnObject& r, const PageObject& o) {
   r.GenericFile = o.GenericFile();
   for (int i = 1; i <= 4; ++i) r.PointsFile[i - 1] = o.PointsFile(i);
   r.AspectsFile = o.AspectsFile();
+  // Every property the object-properties window edits, so that a write-back never loses one.
+  r.Rulerships = o.Rulerships();
+  r.Modulus = o.Modulus();
+  r.Orb = o.Orb();
+  r.Weighted = o.Weighted() ? -1 : 0;
+  r.UserCaption = o.UserCaption();
+  r.Zodiac = o.Zodiac();
 }
 
 void SetTextFont(QPainter& painter, const PageObject& object, bool bold) {

@@ -38,6 +38,8 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/pagedraw/ui/object_properties_dialog.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_file.h"
@@ -279,6 +281,14 @@ ChartView::~ChartView() {
 void ChartView::BuildMenus() {
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
+  // Offered over a page object: its properties, written back into the page layout.
+  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
+  object_properties_->setObjectName("mnuObjectProperties");
+  object_properties_->setVisible(false);
+  connect(object_properties_, &QAction::triggered, this, &ChartView::EditObjectProperties);
+  object_properties_separator_ = options_menu_->addSeparator();
+  object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
+  object_properties_separator_->setVisible(false);
   QMenu* display = options_menu_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
@@ -865,11 +875,29 @@ std::string ChartView::ObjectNameAt(QPointF position) const {
 }
 
 void ChartView::RightClick(QPointF position, QPoint global) {
+  // The object under the mouse becomes the selected page object.
+  const QPointF device = position * images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
+  std::string type_name;
+  const int object =
+      HitTestPageObject(shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()), type_name);
+  SelectedPageObject() = {object > 0 ? shown_entry_ : 0, object};
+  object_properties_->setVisible(object > 0);
+  object_properties_separator_->setVisible(object > 0);
+  if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
   // Grid settings are offered over a half grid only.
   const bool half_grid = ObjectNameAt(position) == "Half Grid";
   grid_separator_->setVisible(half_grid);
   grid_settings_->setVisible(half_grid);
   options_menu_->popup(global);
+}
+
+bool ChartView::EditObjectProperties() {
+  const PageObjectSelection selection = SelectedPageObject();
+  if (selection.Object < 1 || selection.Entry != shown_entry_) return false;
+  const qreal dpr = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
+  if (!ShowPageObjectInfo(picture_, selection.Entry, selection.Object, dpr)) return false;
+  DoReDraw();
+  return true;
 }
 
 void ChartView::OpenGridSettings() {

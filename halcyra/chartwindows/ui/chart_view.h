@@ -105,6 +105,8 @@ class ChartView : public QWidget {
   // The name of the page object under a picture point ("" for none), as a right click finds it.
   std::string ObjectNameAt(QPointF position) const;
   void RightClick(QPointF position, QPoint global);
+  // "Properties of ...": the selected page object's properties; true when saved (and redrawn).
+  bool EditObjectProperties();
   void OpenGridSettings();
   QWidget* Picture() const;
 
@@ -137,6 +139,8 @@ class ChartView : public QWidget {
   QMenu* pointer_menu_ = nullptr;
   QAction* grid_separator_ = nullptr;
   QAction* grid_settings_ = nullptr;
+  QAction* object_properties_ = nullptr;
+  QAction* object_properties_separator_ = nullptr;
   int dial_wheel_ = 0;
   int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;

@@ -1,6 +1,7 @@
 #include "halcyra/primary/ui/primary_windows_install.h"
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/primary/ui/rectify_dialog.h"
@@ -24,6 +25,8 @@ void InstallPrimaryWindows() {
     m.SuperPoint2 = choice.Point2;
     m.ShowImposed = choice.ShowImposed;
     m.UseRadixPoint = choice.UseRadixPoint;
+    // The wheels and reports take the radix-point choice from the calculation options.
+    DriverOptions().UseRadixPoint = choice.UseRadixPoint;
   });
 }
 

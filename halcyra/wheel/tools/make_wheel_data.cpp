@@ -366,6 +366,29 @@ int main(int argc, char** argv) {
   WheelDesignRecord filled = Wheel("Single wheel with filled sign sectors", 1);
   ZodiacBand(filled, 4, 3, 14.25f, true, true);
   Write("unifill.wh1", filled);
+  // A single wheel with an extra ring of points (an extra-ring points file) inside the planets.
+  WheelDesignRecord extra = Wheel("Single wheel with an extra ring of points", 1);
+  {
+    const std::vector<float> radii = {1.00f, 0.90f, 0.845f, 0.72f, 0.48f, 0.345f, 0.285f};
+    extra.NumCircles = 7;
+    for (std::size_t k = 0; k < radii.size(); ++k) {
+      extra.Radius[k] = radii[k];
+      extra.Visible[k] = k == 0 ? 0 : -1;
+      extra.LineColor[k] = static_cast<std::int32_t>(ColourRgb(70, 70, 70));
+    }
+    PlanetRing(extra, 1, 5, 4, 12.75f, false);
+    hy::PlanetRingBlock& ring = extra.ExtraRingPoints[0];
+    ring = extra.Planets[0];
+    ring.InnerCircle = 6;
+    ring.OuterCircle = 5;
+    ring.GlyphsFontSize = 11.25f;
+    ring.GlyphPosition = 0.66f; ring.DegreesPosition = 0.25f; ring.SignPosition = 0; ring.MinutesPosition = 0;
+    ring.RetroPosition = 0; ring.DegreesFontSize = 7.5f;
+    HouseLines(extra, 1, 1, 7, 4, false);
+    HouseNumbers(extra, 7, 6);
+    Aspects(extra, 7, 1);
+  }
+  Write("unixtra.wh1", extra);
   // A single wheel with the 27 nakshatras in the zodiac band.
   WheelDesignRecord nakshatra = Wheel("Single wheel with the 27 nakshatras", 1);
   ZodiacBand(nakshatra, 4, 3, 9.0f, true, true);
