@@ -25,6 +25,8 @@
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/news_links.h"
+#include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
@@ -196,6 +198,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  InitNewsCheck();
   bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
   list_->Attach();
@@ -505,13 +508,15 @@ void MainWindow::BuildMenus() {
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
                                       "View Vantor Latest"};
   for (int bar = 0; bar <= 4; ++bar) {
-    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 4);
+    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], true);
     item->setCheckable(true);
     item->setChecked(true);
     connect(item, &QAction::toggled, this, [this, bar](bool on) {
       if (bars_) bars_->ShowBar(bar, on);
     });
   }
+  connect(AddItem(prefs, "mnuToolbar", "Edit &Toolbar...", true), &QAction::triggered, this,
+          &MainWindow::ShowToolbarEditor);
 
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
@@ -556,6 +561,14 @@ void MainWindow::BuildMenus() {
   });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
+  connect(AddItem(help, "mnuVantor", "&Vantor...", true), &QAction::triggered, this, [this] {
+    ShowNewsLinks(this, false, true);
+    if (bars_) bars_->RefreshNewsLine();
+  });
+  connect(AddItem(help, "mnuVantorOptions", "Vantor &Options...", true), &QAction::triggered, this, [this] {
+    NewsOptionsDialog options(this);
+    options.exec();
+  });
   help->addSeparator();
   connect(AddItem(help, "About", "&About Halcyra", true), &QAction::triggered, this, [this] {
     AboutWindow about(this);
@@ -614,6 +627,22 @@ QAction* MainWindow::Action(const std::string& name) const {
 
 void MainWindow::ApplyMenuState(bool enabled) {
   for (QAction* a : chart_items_) a->setEnabled(enabled && built_[a]);
+  if (bars_) {
+    for (int id : ChartToolbarButtons()) bars_->SetButtonStatus(id, enabled);
+  }
+}
+
+bool MainWindow::IsBuilt(const std::string& name) const {
+  QAction* item = Action(name);
+  if (!item) return false;
+  auto it = built_.find(item);
+  return it != built_.end() && it->second;
+}
+
+void MainWindow::ShowToolbarEditor() {
+  if (!bars_) return;
+  ToolbarEditor editor(bars_, this);
+  editor.exec();
 }
 
 void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
@@ -1014,10 +1043,17 @@ void MainWindow::TimerTick() {
   if (!main_window_ready_) return;
   ++tick_count_;
   // The bars of the moment; the planet bar every minute (the Moon) and every five minutes (all).
-  if (bars_) bars_->Tick(MainTimerTicks);
+  const int ticks = MainTimerTicks;
+  if (bars_) bars_->Tick(ticks);
   MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
   if (handover_) {
     for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  }
+  // The news check of the run, one minute after start; a tick that is skipped then skips it.
+  NewsState& news = News();
+  if (ticks == 30 && news.NewsAutoCheck && !news.NewsCheckDoneThisRun) {
+    CheckNewsItems(this);
+    if (bars_) bars_->RefreshNewsLine();
   }
   // Once a day the due birthday reminders come up by themselves (unless the user switched that off).
   BirthdayOptions& birthdays = BirthdaySettings();

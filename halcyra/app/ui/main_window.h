@@ -89,6 +89,10 @@ class MainWindow : public QMainWindow {
 
   // Enables the commands that need a calculated chart (features not built stay disabled).
   void ApplyMenuState(bool enabled);
+  // True when the menu item's feature is built in this program.
+  bool IsBuilt(const std::string& name) const;
+  // "Edit Toolbar" (the Preferences item and a double-click on the toolbar), modal.
+  void ShowToolbarEditor();
   // Picks up handed-over command lines.
   void SetHandover(InstanceHandover* handover);
   // Runs the timer's duties once (tests).

@@ -1,4 +1,6 @@
 #include "halcyra/app/ui/program_start.h"
+
+#include "halcyra/app/ui/news_links.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -259,6 +261,7 @@ void ResetProgramRun() {
   ResetChartEntryWindow();
   EditedChart() = 0;
   ResetSwissEphState();
+  ResetNews();
 }
 
 }  // namespace hy
