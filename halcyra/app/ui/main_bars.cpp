@@ -37,9 +37,11 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/search/eclipse_files.h"
 
 namespace hy {
@@ -490,13 +492,22 @@ std::string NowDateText(int day, int month, int year, bool month_first) {
 
 namespace {
 
-// "+3 days 2 hours = 16 Dec 2026 10:15 (CET)": the span from now, the local date and time.
+// "+3 days 2 hours = 16 Dec 2026 10:15 (CET)": the span from now, the local date and time in the
+// zone in force at the default place on that day (summer time may change between now and then).
 std::string EventText(double event_jd, double now_jd, float zone_hours, bool remove_delta_t) {
+  const PlaceRecord& place = DefaultPlace();
+  ZoneRecord fallback;
+  fallback.ZoneHours = zone_hours;
+  if (std::fabs(place.Zone.ZoneHours - zone_hours) < 1e-4) fallback.ZoneAbbrev = place.Zone.ZoneAbbrev;
+  const double event_ut = remove_delta_t ? event_jd - GetDeltaT(event_jd) : event_jd;
+  ZoneRecord zone = GetZoneAtDate(event_ut - zone_hours / 24.0, place.FirstAtlasCode, place.SecondAtlasCode,
+                                  GetNowDateTime().Year + 1, fallback, place.Longitude);
   DateTimeRecord local;
-  JulianDayToLocalDateTime(event_jd, zone_hours, local, remove_delta_t);
+  JulianDayToLocalDateTime(event_jd, zone.ZoneHours, local, remove_delta_t);
   const double span = event_jd - now_jd;
+  const std::string abbreviation = ZoneAbbrevText(zone);
   return std::string(span < 0 ? "-" : "+") + DurationText(span, 0) + " = " + DateText(local, 0) + " " +
-         TimeText(local);
+         TimeText(local) + (abbreviation.empty() ? "" : " (" + abbreviation + ")");
 }
 
 }  // namespace

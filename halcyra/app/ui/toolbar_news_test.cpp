@@ -30,6 +30,7 @@
 #include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/toolbar_layout.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 
@@ -450,6 +451,24 @@ TEST_F(ToolbarNewsTest, AUserRearrangesTheToolbarAndReadsTheNews) {
   EXPECT_FALSE(window_->Bars()->Button(1)->isVisible());
   EXPECT_TRUE(window_->Bars()->Button(2)->isVisible());
   EXPECT_EQ(window_->findChild<QLabel*>("txtLive")->text().toStdString().substr(0, 14), "Vantor Latest:");
+}
+
+// The planet bar's event lines carry the zone in force at the default place on the event's day.
+class PlanetBarZoneTest : public test::ProgramRunTest {};
+
+TEST_F(PlanetBarZoneTest, EachEventIsGivenInTheZoneOfItsOwnDay) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  ASSERT_EQ(DefaultPlace().Place, "Adelaide");
+  // 15 Mar 2027: Mercury turned direct early in March (Adelaide still on summer time) and turns
+  // retrograde again in June (standard time).
+  const double jd = JulianDayAtTime(15, 3, 2027, 0.0);
+  const std::string notice = StationNotice(5, 1, jd, 1.0, DefaultPlace().Zone.ZoneHours);
+  const std::size_t split = notice.find('\n');
+  ASSERT_NE(split, std::string::npos) << notice;
+  EXPECT_NE(notice.substr(0, split).find("(ACDT)"), std::string::npos) << notice;
+  EXPECT_NE(notice.substr(split).find("(ACST)"), std::string::npos) << notice;
 }
 
 }  // namespace
