@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
@@ -20,6 +21,9 @@
 #include <map>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/outside_programs.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/app/ui/main_window.h"
@@ -585,6 +589,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setToolTip(tips[i]);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
+    label->installEventFilter(this);
     now_[static_cast<std::size_t>(i)] = label;
     now_bar_->addWidget(label);
   }
@@ -627,6 +632,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setObjectName(QString("PanelPlanet%1").arg(p));
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
+    label->installEventFilter(this);
     planets_[static_cast<std::size_t>(p)] = label;
     planet_bar_->addWidget(label);
   }
@@ -752,6 +758,48 @@ void MainBars::RunButton(int id) {
   if (QAction* item = window_->Action(info.command)) item->trigger();
 }
 
+static ProgramLaunch DateTimeSettingsProgram() {
+  // The desktops' own date and time settings, the first one installed.
+  static const std::vector<ProgramLaunch> candidates = {{"gnome-control-center", {"datetime"}},
+                                                        {"kcmshell6", {"kcm_clock"}},
+                                                        {"kcmshell5", {"clock"}},
+                                                        {"cinnamon-settings", {"calendar"}},
+                                                        {"xfce4-datetime-settings", {}},
+                                                        {"mate-time-admin", {}}};
+  for (const ProgramLaunch& candidate : candidates) {
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(candidate.Program));
+    if (!path.isEmpty()) return {path.toStdString(), candidate.Arguments};
+  }
+  return {};
+}
+
+void MainBars::PanelNowClick(int index) {
+  if (index == 1 || index == 2) {
+    const ProgramLaunch settings = DateTimeSettingsProgram();
+    if (settings.Program.empty() || !LaunchProgram(settings)) {
+      ShowMessage("No date and time settings program was found on this computer.", kMbIconInformation, "Halcyra");
+      return;
+    }
+  } else if (index == 5) {
+    OpenTimeZoneDialog(window_, ZoneText(DefaultPlace().Zone));
+    // The list sets the default zone; the place keeps it and the settings file stores it.
+    DefaultPlace().Zone = DefaultPlaceZone();
+    WriteIniString("Halcyra", "TimeZone", ZoneText(DefaultPlace().Zone));
+    SetIfChanged(5, QString::fromStdString(ZoneText(DefaultPlace().Zone)));
+  } else {
+    return;
+  }
+  // The next tick redoes the whole planet bar.
+  window_->MainTimerTicks = 150;
+  window_->update();
+}
+
+void MainBars::PanelPlanetDblClick(int point) {
+  (void)point;
+  window_->MainTimerTicks = 150;
+  window_->update();
+}
+
 void MainBars::RefreshNewsLine() {
   const NewsLineLook line = NewsLineOf(News());
   if (news_line_->text() != QString::fromStdString(line.text)) news_line_->setText(QString::fromStdString(line.text));
@@ -762,6 +810,22 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
   if (watched == commands_ && event->type() == QEvent::MouseButtonDblClick) {
     window_->ShowToolbarEditor();
     return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    for (int i = 1; i <= 7; ++i) {
+      if (watched == now_[static_cast<std::size_t>(i)]) {
+        PanelNowClick(i);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int p = 1; p <= 12; ++p) {
+      if (watched == planets_[static_cast<std::size_t>(p)] && planets_[static_cast<std::size_t>(p)]) {
+        PanelPlanetDblClick(p);
+        return true;
+      }
+    }
   }
   if (watched == news_line_ && event->type() == QEvent::MouseButtonRelease) {
     ShowNewsLinks(window_, false, false);

@@ -77,6 +77,11 @@ class MainBars : public QObject {
   // A button's click: the message when it needs a chart, else its menu command.
   void RunButton(int id);
 
+  // The panels' clicks: the date and time (1, 2) open the system's date and time settings, the
+  // zone (5) the time-zone list for the default zone; a double-click on a planet redoes the bar.
+  void PanelNowClick(int index);
+  void PanelPlanetDblClick(int point);
+
   // The news line's text and colour from the latest news item.
   void RefreshNewsLine();
   QLabel* NewsLine() const { return news_line_; }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -24,6 +25,7 @@
 #include "halcyra/app/outside_programs.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/main_background.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/app/ui/toolbar_editor.h"
@@ -192,6 +194,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   list_layout->addWidget(list_);
   layout->addWidget(list_panel, 3);
   setCentralWidget(central);
+  // The background colour and picture behind the panels, with its right-click menu.
+  background_ = new MainBackground(central);
+  background_->SetMainColors();
 
   status_ = new QLabel(this);
   status_->setObjectName("PanelStatus");
@@ -241,6 +246,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
       item->setChecked(ReadFormNumber("MainMenu", "ViewItem" + std::to_string(i), "", -1) != 0);
     }
   }
+  ApplyBarVisibility();
   main_window_ready_ = true;
 }
 
@@ -639,6 +645,20 @@ bool MainWindow::IsBuilt(const std::string& name) const {
   return it != built_.end() && it->second;
 }
 
+void MainWindow::ApplyBarVisibility() {
+  bool all = true;
+  for (int i = 0; i < 5; ++i) {
+    const QAction* item = Action("mnuPrefView" + std::to_string(i));
+    all = all && item && item->isChecked();
+  }
+  // A low window never shows all five bars: the settings panel gives way (10455 twips).
+  const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
+  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
+  for (int i = 0; i < 5; ++i) {
+    if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
+  }
+}
+
 void MainWindow::ShowToolbarEditor() {
   if (!bars_) return;
   ToolbarEditor editor(bars_, this);
@@ -662,6 +682,7 @@ void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
 
 void MainWindow::ApplyLoadedSettings() {
   MainSettingsRecord& s = MainSettings();
+  if (background_) background_->SetMainColors();
   ToggleMenuCheck(Action("DynFullHead"), s.DynFullHeaderOn, false);
   ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
   ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);

@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace hy {
 
 class ChartListView;
+class MainBackground;
 class MainBars;
 class InstanceHandover;
 
@@ -84,6 +85,7 @@ class MainWindow : public QMainWindow {
   ChartListView* ChartList() const { return list_; }
   QTreeWidget* Preview() const { return preview_; }
   MainBars* Bars() const { return bars_; }
+  MainBackground* Background() const { return background_; }
   // The timer's tick counter (other windows set it to 150 to have the planet bar redone at once).
   int MainTimerTicks = 0;
 
@@ -91,6 +93,9 @@ class MainWindow : public QMainWindow {
   void ApplyMenuState(bool enabled);
   // True when the menu item's feature is built in this program.
   bool IsBuilt(const std::string& name) const;
+  // Shows the bars whose Preferences items are checked; a window under 697 pixels high with all
+  // five on leaves the Current Settings panel off.
+  void ApplyBarVisibility();
   // "Edit Toolbar" (the Preferences item and a double-click on the toolbar), modal.
   void ShowToolbarEditor();
   // Picks up handed-over command lines.
@@ -137,6 +142,7 @@ class MainWindow : public QMainWindow {
   QTimer* timer_ = nullptr;
   InstanceHandover* handover_ = nullptr;
   MainBars* bars_ = nullptr;
+  MainBackground* background_ = nullptr;
   std::map<std::string, QAction*> actions_;
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;

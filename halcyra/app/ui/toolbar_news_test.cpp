@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +25,11 @@
 #include <map>
 
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/app/outside_programs.h"
+#include "halcyra/app/ui/main_background.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/news_links.h"
@@ -469,6 +476,149 @@ TEST_F(PlanetBarZoneTest, EachEventIsGivenInTheZoneOfItsOwnDay) {
   ASSERT_NE(split, std::string::npos) << notice;
   EXPECT_NE(notice.substr(0, split).find("(ACDT)"), std::string::npos) << notice;
   EXPECT_NE(notice.substr(split).find("(ACST)"), std::string::npos) << notice;
+}
+
+// The rest of the main window's surface: the panels' clicks, the background and its pop-up menu,
+// the bars of a low window, and a start that waits on the splash's OK button.
+class MainSurfaceTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetProgramLauncher({});
+    SetBackgroundChoosers({});
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(MainSurfaceTest, PanelClicksOpenTheZoneListAndForceAFullPlanetRefresh) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.TimerTick();
+  MainBars* bars = w.Bars();
+  // The zone panel: the list opens on the default zone; the chosen zone becomes the default one
+  // and is stored.
+  bool chosen = false;
+  QTimer::singleShot(0, [&] {
+    auto* zones = dynamic_cast<TimeZoneDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(zones);
+    QTreeWidgetItem* utc = nullptr;
+    for (int row = 0; row < zones->TimeZoneList->topLevelItemCount() && !utc; ++row) {
+      QTreeWidgetItem* item = zones->TimeZoneList->topLevelItem(row);
+      for (int c = 0; c < item->columnCount(); ++c) {
+        if (item->text(c).trimmed() == "GMT") utc = item;
+      }
+    }
+    ASSERT_TRUE(utc);
+    zones->TimeZoneList->setCurrentItem(utc);
+    utc->setSelected(true);
+    zones->Select();
+    chosen = true;
+  });
+  bars->PanelNowClick(5);
+  ASSERT_TRUE(chosen);
+  EXPECT_FLOAT_EQ(DefaultPlace().Zone.ZoneHours, 0.0f);
+  EXPECT_EQ(bars->PanelNow(5)->text().left(3), "GMT");
+  EXPECT_EQ(ReadIniString("Halcyra", "TimeZone", "").substr(0, 3), "GMT");
+  EXPECT_EQ(w.MainTimerTicks, 150);
+  // The date panel starts the desktop's date and time settings, or says there are none.
+  std::vector<ProgramLaunch> launched;
+  SetProgramLauncher([&](const ProgramLaunch& launch) {
+    launched.push_back(launch);
+    return true;
+  });
+  w.MainTimerTicks = 3;
+  boxes_->shown.clear();
+  bars->PanelNowClick(1);
+  EXPECT_EQ(launched.size() + boxes_->shown.size(), 1u);
+  for (const ProgramLaunch& l : launched) EXPECT_FALSE(l.Program.empty());
+  // The coordinates panel does nothing; a double-click on a planet redoes the whole bar next tick.
+  w.MainTimerTicks = 3;
+  bars->PanelNowClick(7);
+  EXPECT_EQ(w.MainTimerTicks, 3);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(bars->PanelPlanet(9), &dbl);
+  EXPECT_EQ(w.MainTimerTicks, 150);
+}
+
+TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDropsTheSettingsPanel) {
+  // A white background is shown, and kept, as the system's face colour.
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  EXPECT_EQ(MainSettings().MainBackColor, kSystemFaceColour);
+  MainBackground* background = w.Background();
+  ASSERT_TRUE(background);
+  // Colour: the chooser starts from white for the system colour; a cancelled one changes nothing.
+  QColor offered;
+  bool answer = false;
+  SetBackgroundChoosers({[&](QWidget*, QColor& colour) {
+                           offered = colour;
+                           colour = QColor(200, 220, 240);
+                           return answer;
+                         },
+                         [&](QWidget*, std::string& path) {
+                           path = home() + "/back.png";
+                           return answer;
+                         }});
+  background->ChooseColour();
+  EXPECT_EQ(offered, QColor(Qt::white));
+  EXPECT_EQ(MainSettings().MainBackColor, kSystemFaceColour);
+  answer = true;
+  background->ChooseColour();
+  EXPECT_EQ(MainSettings().MainBackColor, 200 + 220 * 256 + 240 * 65536);
+  EXPECT_EQ(w.centralWidget()->palette().color(QPalette::Window), QColor(200, 220, 240));
+  // Picture: a small picture tiled over the window, then stretched; Clear removes it.
+  QImage tile(20, 20, QImage::Format_RGB32);
+  tile.fill(QColor(250, 0, 0));
+  ASSERT_TRUE(tile.save(QString::fromStdString(home() + "/back.png")));
+  background->ChooseGraphic();
+  EXPECT_EQ(MainSettings().MainBackGraphicFile, home() + "/back.png");
+  background->SetTile(true);
+  EXPECT_TRUE(background->Popup()->findChild<QAction*>("Popup1Tile0")->isChecked());
+  EXPECT_FALSE(background->Popup()->findChild<QAction*>("Popup1Tile1")->isChecked());
+  w.resize(1040, 760);
+  const QImage tiled = w.centralWidget()->grab().toImage();
+  EXPECT_EQ(tiled.pixelColor(tiled.width() - 3, 3), QColor(250, 0, 0));
+  test::Screenshot(w, "main-window-background.png");
+  background->ClearGraphic();
+  EXPECT_TRUE(MainSettings().MainBackGraphicFile.empty());
+  const QImage plain = w.centralWidget()->grab().toImage();
+  EXPECT_EQ(plain.pixelColor(plain.width() - 3, 3), QColor(200, 220, 240));
+
+  // A window 697 pixels high keeps all five bars; one pixel lower the settings panel goes.
+  for (int i = 0; i < 5; ++i) w.Action("mnuPrefView" + std::to_string(i))->setChecked(true);
+  w.resize(1040, 697);
+  w.ApplyBarVisibility();
+  EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
+  w.resize(1040, 696);
+  w.ApplyBarVisibility();
+  EXPECT_FALSE(w.Action("mnuPrefView2")->isChecked());
+  EXPECT_FALSE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
+  EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
+}
+
+TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {
+  std::string stop;
+  window_ = StartMainProgram("  loadicon ", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  SplashWindow* splash = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "Initial") splash = static_cast<SplashWindow*>(top);
+  }
+  ASSERT_TRUE(splash);
+  auto* ok = splash->findChild<QPushButton*>("OKButton");
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(ok->isVisibleTo(splash));
+  EXPECT_FALSE(window_->isVisible());
+  ok->click();
+  EXPECT_TRUE(window_->isVisible());
+  QPointer<QWidget> gone = splash;
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone.isNull());
+  window_->hide();
 }
 
 }  // namespace
