@@ -505,10 +505,33 @@ void MainWindow::BuildMenus() {
   AddItem(options, "Fonts", "&Fonts...", false);
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
+  AddItem(prefs, "mnuPrefs", "&Edit Settings...", false);
+  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
+          &QAction::triggered, this, [] {
+            if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
+                            "Save Defaults") == kIdOk) {
+              WriteSettings();
+            }
+          });
+  connect(AddItem(prefs, "RestoreDefaults", "&Restore Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_R)),
+          &QAction::triggered, this, [this] {
+            if (ShowMessage("Overwrite existing selections with defaults from file?", kMbOkCancel | kMbIconQuestion,
+                            "Restore Defaults") != kIdOk) {
+              return;
+            }
+            // The settings' listeners bring the menus and options up to date.
+            ReadSettings();
+            MainTimerTicks = 150;
+            if (bars_) bars_->RefreshSettingsPanel();
+            RefreshCurrentChart();
+          });
   QAction* save_settings = AddItem(prefs, "SaveSettings", "Save Settings on &Exit", true);
   save_settings->setCheckable(true);
-  connect(save_settings, &QAction::triggered, this,
-          [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
+  connect(save_settings, &QAction::triggered, this, [this, save_settings] {
+    ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true);
+    // Kept at once, so that the choice holds even when the program is not closed normally.
+    WriteIniNumber("Halcyra", "SaveOnExit", MainSettings().SaveOnExit ? -1 : 0);
+  });
   prefs->addSeparator();
   // The bars the user shows or hides; kept with the window's placement.
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",

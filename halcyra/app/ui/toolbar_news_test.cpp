@@ -39,6 +39,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 
 namespace hy {
@@ -598,6 +599,35 @@ TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDrops
   EXPECT_FALSE(w.Action("mnuPrefView2")->isChecked());
   EXPECT_FALSE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
   EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
+}
+
+TEST_F(MainSurfaceTest, SettingsAreSavedAndRestoredFromThePreferencesMenu) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  EXPECT_FALSE(w.Action("mnuPrefs")->isEnabled());  // the preferences dialog is not built
+  EXPECT_FALSE(w.Bars()->Button(19)->isEnabled());
+  // Save writes what is in memory; Restore brings the file's values back.
+  MainSettings().MainBackColor = 255;
+  w.Action("SaveDefaults")->trigger();
+  EXPECT_EQ(ReadIniNumber("Halcyra", "MainBackColor", 0), 255);
+  MainSettings().MainBackColor = 65280;
+  w.Action("RestoreDefaults")->trigger();
+  EXPECT_EQ(MainSettings().MainBackColor, 255);
+  EXPECT_EQ(w.centralWidget()->palette().color(QPalette::Window), QColor(255, 0, 0));
+  // A cancelled question changes nothing.
+  auto cancelling = std::make_unique<RecordingMessageBackend>();
+  cancelling->QueueAnswer(kIdCancel);
+  SetMessageBackend(std::move(cancelling));
+  boxes_ = nullptr;
+  MainSettings().MainBackColor = 65280;
+  w.Action("RestoreDefaults")->trigger();
+  EXPECT_EQ(MainSettings().MainBackColor, 65280);
+  // Save Settings on Exit is kept in the file at once.
+  const bool before = MainSettings().SaveOnExit;
+  w.Action("SaveSettings")->trigger();
+  EXPECT_EQ(ReadIniNumber("Halcyra", "SaveOnExit", 99), before ? 0 : -1);
 }
 
 TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {

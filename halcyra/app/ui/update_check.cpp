@@ -64,7 +64,9 @@ bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::strin
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   loop.exec();
   if (progress) progress->reset();
-  const bool ok = reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
+  // The loop also ends when the program quits: an unfinished download counts as failed.
+  if (!reply->isFinished()) reply->abort();
+  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
   const QByteArray data = ok ? reply->readAll() : QByteArray();
   reply->deleteLater();
   if (!ok) return false;
