@@ -440,11 +440,18 @@ void MainWindow::BuildMenus() {
   AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
-  AddItem(files, "SelectStars", "&Fixed Stars File...", false);
-  AddItem(files, "SelectParts", "Ara&bic Parts File...", false);
+  // The chosen file is the one the reports and the Current Settings panel use from now on.
+  connect(AddItem(files, "SelectStars", "&Fixed Stars File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindFixedStars, 0, MainSettings().StarFileName)) SelectedFileChanged();
+  });
+  connect(AddItem(files, "SelectParts", "Ara&bic Parts File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindArabicParts, 0, MainSettings().PartsFileName)) SelectedFileChanged();
+  });
   connect(AddItem(files, "SelectAst", "&Asteroids File...", true), &QAction::triggered, this,
           [this] { ChooseSelectionFile(this, kFileKindAsteroids, 0, MainSettings().AstFileName); });
-  AddItem(files, "SelectExtra", "&Extra Bodies File...", false);
+  connect(AddItem(files, "SelectExtra", "&Extra Bodies File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindExtraBodies, 0, MainSettings().ElemFileName)) SelectedFileChanged();
+  });
   // The extra-point selections of the dynamic reports, edited and created here until the
   // file-management window lists every kind of file.
   files->addSeparator();
@@ -680,6 +687,11 @@ void MainWindow::ApplyBarVisibility() {
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
+}
+
+void MainWindow::SelectedFileChanged() {
+  if (bars_) bars_->RefreshSettingsPanel();
+  DisplayOptions().UpdateForms();
 }
 
 void MainWindow::ShowToolbarEditor() {

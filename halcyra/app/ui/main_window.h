@@ -131,6 +131,8 @@ class MainWindow : public QMainWindow {
   void ChartClear();
   void ToggleMenuCheck(QAction* item, bool& state, bool toggle);
   void ApplyLoadedSettings();
+  // After Chart Options > Files chose a file: the panel and the open chart windows follow.
+  void SelectedFileChanged();
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;

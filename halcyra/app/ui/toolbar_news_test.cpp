@@ -39,6 +39,8 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 
@@ -628,6 +630,43 @@ TEST_F(MainSurfaceTest, SettingsAreSavedAndRestoredFromThePreferencesMenu) {
   const bool before = MainSettings().SaveOnExit;
   w.Action("SaveSettings")->trigger();
   EXPECT_EQ(ReadIniNumber("Halcyra", "SaveOnExit", 99), before ? 0 : -1);
+}
+
+TEST_F(MainSurfaceTest, ChartOptionsFilesChooseTheStarPartsAndBodiesFiles) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  struct Case {
+    const char* item;
+    int kind;
+    std::string* setting;
+    int panel_row;  // 0: not on the panel
+  };
+  MainSettingsRecord& m = MainSettings();
+  for (const Case& c : {Case{"SelectStars", kFileKindFixedStars, &m.StarFileName, 6},
+                        Case{"SelectParts", kFileKindArabicParts, &m.PartsFileName, 4},
+                        Case{"SelectExtra", kFileKindExtraBodies, &m.ElemFileName, 0}}) {
+    std::string description, extension;
+    GetFileTypeInfo(c.kind, 0, description, extension);
+    // A file of the kind's own, made beside the shipped ones.
+    WriteFile(FileKindFolder(c.kind).substr(home().size()) + "mine" + extension, "");
+    SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
+      EXPECT_TRUE(chooser.SelectFile("mine"));
+      chooser.findChild<QPushButton*>("btnSelect")->click();
+      return chooser.result();
+    });
+    QAction* item = w.Action(c.item);
+    ASSERT_TRUE(item && item->isEnabled()) << c.item;
+    item->trigger();
+    EXPECT_EQ(*c.setting, "mine") << c.item;
+    if (c.panel_row) EXPECT_EQ(w.Bars()->SettingValue(c.panel_row)->text(), "mine") << c.item;
+    // Cancel keeps the choice.
+    SetSelectionChooserRunner([](SelectionFileChooser&) { return static_cast<int>(QDialog::Rejected); });
+    item->trigger();
+    EXPECT_EQ(*c.setting, "mine") << c.item;
+  }
+  SetSelectionChooserRunner({});
 }
 
 TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {
