@@ -41,6 +41,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -437,6 +438,17 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu("Chart &Options");
   options->setObjectName("ChartOptions");
+  // The point selections in force: chosen by name, the files read again at once.
+  auto choose_points = [this](int sub_kind, std::string& name) {
+    if (!ChooseSelectionFile(this, kFileKindPoints, sub_kind, name)) return;
+    LoadStandardPointFiles();
+    SelectedFileChanged();
+    ReselectCurrentChart();
+  };
+  connect(AddItem(options, "SelectPoints", "&Displayed Points...", true, QKeySequence(Qt::CTRL | Qt::Key_D)),
+          &QAction::triggered, this, [choose_points] { choose_points(0, PointSelections().PointFileName); });
+  connect(AddItem(options, "SelectPointTran", "&Displayed Transiting Points...", true), &QAction::triggered, this,
+          [choose_points] { choose_points(8, PointSelections().WheelTransitFileName); });
   AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
@@ -467,7 +479,8 @@ void MainWindow::BuildMenus() {
     connect(AddItem(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1], true), &QAction::triggered,
             this, [this, kind] { ChooseAspectSetFile(this, kind); });
   }
-  AddItem(options, "AspectPoints", "Aspec&ted Points...", false, QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(AddItem(options, "AspectPoints", "Aspec&ted Points...", true, QKeySequence(Qt::CTRL | Qt::Key_T)),
+          &QAction::triggered, this, [choose_points] { choose_points(1, PointSelections().AspPntFileName); });
   AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
   QMenu* dials = options->addMenu("Dial Styles");
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",

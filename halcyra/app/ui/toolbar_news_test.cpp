@@ -36,6 +36,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/toolbar_layout.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
@@ -667,6 +668,45 @@ TEST_F(MainSurfaceTest, ChartOptionsFilesChooseTheStarPartsAndBodiesFiles) {
     EXPECT_EQ(*c.setting, "mine") << c.item;
   }
   SetSelectionChooserRunner({});
+}
+
+TEST_F(MainSurfaceTest, ChartOptionsChooseThePointSelectionsInForce) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  PointSelectionState& points = PointSelections();
+  struct Case {
+    const char* item;
+    const char* extension;
+    std::string* name;
+    PointSelection* selection;
+  };
+  for (const Case& c : {Case{"SelectPoints", ".pts", &points.PointFileName, &points.DisplayedPoints},
+                        Case{"AspectPoints", ".adp", &points.AspPntFileName, &points.AspectedPoints},
+                        Case{"SelectPointTran", ".trp", &points.WheelTransitFileName, &points.TransitingPoints}}) {
+    // Only the Sun and the Moon.
+    PointSelection two;
+    for (int p : {1, 3}) {
+      two.Set(p, 1, true);
+      two.Set(p, 2, true);
+    }
+    ASSERT_TRUE(WritePointFile(FileKindFolder(kFileKindPoints) + "mine" + c.extension, two));
+    SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
+      EXPECT_TRUE(chooser.SelectFile("mine"));
+      chooser.findChild<QPushButton*>("btnSelect")->click();
+      return chooser.result();
+    });
+    QAction* item = w.Action(c.item);
+    ASSERT_TRUE(item && item->isEnabled()) << c.item;
+    item->trigger();
+    EXPECT_EQ(*c.name, "mine") << c.item;
+    EXPECT_TRUE(c.selection->IsSelected(3, 1) && c.selection->IsSelected(1, 1)) << c.item;
+    EXPECT_FALSE(c.selection->IsSelected(5, 1)) << c.item;
+  }
+  SetSelectionChooserRunner({});
+  EXPECT_TRUE(w.Bars()->SettingValue(1)->text().startsWith("mine  (")) << w.Bars()->SettingValue(1)->text().toStdString();
+  EXPECT_EQ(w.Bars()->SettingValue(3)->text(), "mine");
 }
 
 TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {
