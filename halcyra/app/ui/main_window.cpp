@@ -449,7 +449,8 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [choose_points] { choose_points(0, PointSelections().PointFileName); });
   connect(AddItem(options, "SelectPointTran", "&Displayed Transiting Points...", true), &QAction::triggered, this,
           [choose_points] { choose_points(8, PointSelections().WheelTransitFileName); });
-  AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
+  connect(AddItem(options, "SelectPointsCur", "&Current Chart's Points...", true), &QAction::triggered, this,
+          &MainWindow::SelectPointsCur);
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
   // The chosen file is the one the reports and the Current Settings panel use from now on.
@@ -700,6 +701,34 @@ void MainWindow::ApplyBarVisibility() {
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
+}
+
+void MainWindow::SelectPointsCur() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsValidSlot(slot)) return;
+  PointSelectionState& points = PointSelections();
+  const std::string saved = points.PointFileName;
+  std::string& own = ChartTable(slot).SelectionName;
+  const std::string own_name = TrimBlanks(own.substr(0, own.find('\0')));
+  if (!own_name.empty()) points.PointFileName = own_name;
+  // A negative sub-kind tells the window the choice is for this one chart.
+  ChooseSelectionFile(this, kFileKindPoints, -id, points.PointFileName);
+  const std::string chosen = points.PointFileName;
+  if (chosen == saved) {
+    own.clear();  // the chart follows the general selection again
+  } else if (chosen != own_name) {
+    own = chosen;
+  }
+  // The general setting never changes here.
+  if (points.PointFileName != saved) {
+    points.PointFileName = saved;
+    LoadStandardPointFiles();
+  }
+  SaveChartSlot(slot, 1, 1);
+  DisplayOptions().UpdateForms();
+  ReselectCurrentChart();
 }
 
 void MainWindow::SelectedFileChanged() {

@@ -133,6 +133,8 @@ class MainWindow : public QMainWindow {
   void ApplyLoadedSettings();
   // After Chart Options > Files chose a file: the panel and the open chart windows follow.
   void SelectedFileChanged();
+  // Chart Options > Current Chart's Points: the displayed-points file of the current chart alone.
+  void SelectPointsCur();
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;

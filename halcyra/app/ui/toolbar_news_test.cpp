@@ -36,7 +36,10 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/toolbar_layout.h"
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
@@ -707,6 +710,47 @@ TEST_F(MainSurfaceTest, ChartOptionsChooseThePointSelectionsInForce) {
   SetSelectionChooserRunner({});
   EXPECT_TRUE(w.Bars()->SettingValue(1)->text().startsWith("mine  (")) << w.Bars()->SettingValue(1)->text().toStdString();
   EXPECT_EQ(w.Bars()->SettingValue(3)->text(), "mine");
+}
+
+TEST_F(MainSurfaceTest, TheCurrentChartsPointsAreItsOwnAndNeverTheGeneralSetting) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  PointSelection two;
+  two.Set(1, 1, true);
+  two.Set(3, 1, true);
+  ASSERT_TRUE(WritePointFile(FileKindFolder(kFileKindPoints) + "mine.pts", two));
+  const int slot = CastChart(test::MakeChart("Own", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich",
+                                             "England"));
+  ASSERT_GT(slot, 0);
+  const std::string general = PointSelections().PointFileName;
+  auto choose = [](const std::string& name) {
+    SetSelectionChooserRunner([name](SelectionFileChooser& chooser) {
+      if (name.empty()) return static_cast<int>(QDialog::Rejected);
+      EXPECT_TRUE(chooser.SelectFile(name));
+      chooser.findChild<QPushButton*>("btnSelect")->click();
+      return chooser.result();
+    });
+  };
+  // A third file goes to the chart; the general setting and its selection stay.
+  choose("mine");
+  w.Action("SelectPointsCur")->trigger();
+  const int now = GetChartSlot(ChartTable(slot).ChartId);
+  EXPECT_EQ(ChartTable(now).SelectionName, "mine");
+  EXPECT_EQ(PointSelections().PointFileName, general);
+  EXPECT_TRUE(PointSelections().DisplayedPoints.IsSelected(5, 1));
+  // Cancel keeps both.
+  choose("");
+  w.Action("SelectPointsCur")->trigger();
+  EXPECT_EQ(ChartTable(now).SelectionName, "mine");
+  EXPECT_EQ(PointSelections().PointFileName, general);
+  // Choosing the general file clears the chart's own.
+  choose(general);
+  w.Action("SelectPointsCur")->trigger();
+  EXPECT_EQ(ChartTable(now).SelectionName, "");
+  EXPECT_EQ(PointSelections().PointFileName, general);
+  SetSelectionChooserRunner({});
 }
 
 TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {
