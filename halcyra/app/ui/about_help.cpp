@@ -271,6 +271,20 @@ SplashWindow::SplashWindow(const std::string& version)
   p.setPen(QPen(QColor(214, 170, 60), 2));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(1, 1, 802, 522));
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("OKButton");
+  ok->setGeometry(428, 312, 61, 25);
+  ok->hide();
+}
+
+void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
+  auto* ok = findChild<QPushButton*>("OKButton");
+  connect(ok, &QPushButton::clicked, this, [this, on_ok = std::move(on_ok)] {
+    if (on_ok) on_ok();
+    deleteLater();
+  });
+  ok->show();
+  ok->setFocus();
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {

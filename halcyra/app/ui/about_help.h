@@ -56,6 +56,9 @@ class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
   const QImage& Picture() const { return picture_; }
+  // A "LOADICON" start: the splash stays up with its OK button, whose click runs `on_ok` and
+  // closes the splash.
+  void ShowOkButton(std::function<void()> on_ok);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

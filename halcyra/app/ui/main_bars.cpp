@@ -2,7 +2,12 @@
 
 #include <QAction>
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
@@ -16,6 +21,11 @@
 #include <map>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/outside_programs.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/app/ui/news_links.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/point_selection.h"
@@ -31,9 +41,11 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/search/eclipse_files.h"
 
 namespace hy {
@@ -89,6 +101,56 @@ void DrawBadge(QPainter& p, const QColor& colour, const QString& sign) {
   }
 }
 
+
+// Concentric wheels for the multi-wheel views.
+void DrawRings(QPainter& p, int rings, const QColor& colour) {
+  p.setBrush(Qt::white);
+  for (int i = 0; i < rings; ++i) {
+    const double inset = 3 + i * (16.0 / rings);
+    p.setPen(QPen(i == 0 ? colour : colour.lighter(100 + 25 * i), 2.2));
+    p.drawEllipse(QRectF(inset, inset, 48 - 2 * inset, 48 - 2 * inset));
+  }
+  p.setPen(QPen(colour, 1.2));
+  p.drawLine(QPointF(3, 24), QPointF(45, 24));
+  p.drawLine(QPointF(24, 3), QPointF(24, 45));
+}
+
+void DrawGrid(QPainter& p, QRectF r, const QColor& colour) {
+  p.setPen(QPen(colour, 1.6));
+  p.setBrush(Qt::white);
+  p.drawRect(r);
+  for (int i = 1; i < 4; ++i) {
+    p.drawLine(QPointF(r.left() + i * r.width() / 4, r.top()), QPointF(r.left() + i * r.width() / 4, r.bottom()));
+    p.drawLine(QPointF(r.left(), r.top() + i * r.height() / 4), QPointF(r.right(), r.top() + i * r.height() / 4));
+  }
+}
+
+// A letter on a coloured disc, for the commands that are best told by their initial.
+void DrawLetterBadge(QPainter& p, QRectF r, const QColor& colour, const QString& letter) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawRoundedRect(r, 6, 6);
+  QFont font("Noto Sans");
+  font.setPixelSize(static_cast<int>(r.height() * 0.7));
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(r, Qt::AlignCenter, letter);
+}
+
+void DrawMagnifier(QPainter& p, const QColor& colour) {
+  p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(30, 30), QPointF(44, 44));
+  p.setPen(QPen(colour, 3));
+  p.setBrush(QColor(230, 240, 250));
+  p.drawEllipse(QRectF(10, 10, 24, 24));
+}
+
+void DrawTextLines(QPainter& p, QRectF r, const QColor& colour) {
+  p.setPen(QPen(colour, 2));
+  for (double y = r.top(); y <= r.bottom(); y += 6) p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+}
+
 }  // namespace
 
 QIcon CommandIcon(const std::string& command) {
@@ -138,7 +200,7 @@ QIcon CommandIcon(const std::string& command) {
     p.setBrush(Qt::white);
     p.drawRect(QRectF(4, 11, 40, 27));
     p.drawPolyline(QPolygonF({QPointF(4, 11), QPointF(24, 27), QPointF(44, 11)}));
-  } else if (command == "mnuBirthdays") {
+  } else if (command == "mnuBirthdays" || command == "UtilBirthdays") {
     p.setPen(QPen(kInk, 2));
     p.setBrush(QColor(236, 120, 150));
     p.drawRect(QRectF(8, 24, 32, 18));
@@ -187,6 +249,205 @@ QIcon CommandIcon(const std::string& command) {
     p.drawEllipse(QRectF(8, 20, 10, 10));
     p.drawEllipse(QRectF(30, 20, 10, 10));
     p.drawArc(QRectF(12, 6, 24, 28), 0, 180 * 16);
+  } else if (command == "ChartProgressed" || command == "ChartReturn") {
+    DrawWheel(p, wheel, kChart, 12);
+    p.setPen(QPen(QColor(40, 150, 70), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    if (command == "ChartProgressed") {
+      p.drawLine(QPointF(26, 40), QPointF(44, 40));
+      p.drawPolyline(QPolygonF({QPointF(38, 34), QPointF(44, 40), QPointF(38, 46)}));
+    } else {
+      p.drawArc(QRectF(26, 26, 18, 18), 90 * 16, 270 * 16);
+      p.drawPolyline(QPolygonF({QPointF(35, 22), QPointF(35, 26), QPointF(39, 26)}));
+    }
+  } else if (command == "ChartHarmonic") {
+    DrawWheel(p, wheel, kChart, 12);
+    DrawLetterBadge(p, QRectF(26, 26, 20, 20), QColor(120, 60, 150), "H");
+  } else if (command == "ChartCombine") {
+    p.setPen(QPen(kChart, 2.2));
+    p.setBrush(QColor(44, 110, 180, 50));
+    p.drawEllipse(QRectF(2, 8, 30, 30));
+    p.setPen(QPen(QColor(190, 80, 40), 2.2));
+    p.setBrush(QColor(190, 80, 40, 50));
+    p.drawEllipse(QRectF(16, 8, 30, 30));
+  } else if (command == "ChartPreNatal") {
+    DrawWheel(p, wheel, kChart, 12);
+    DrawLetterBadge(p, QRectF(26, 26, 20, 20), QColor(200, 110, 150), "P");
+  } else if (command == "ChartRise") {
+    p.setPen(QPen(kInk, 2));
+    p.drawLine(QPointF(2, 32), QPointF(46, 32));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    p.drawPie(QRectF(12, 20, 24, 24), 0, 180 * 16);
+    p.setPen(QPen(kGold, 2.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 5; ++i) {
+      const double a = M_PI * (0.1 + 0.2 * i);
+      p.drawLine(QPointF(24 + 15 * std::cos(a), 32 - 15 * std::sin(a)), QPointF(24 + 21 * std::cos(a), 32 - 21 * std::sin(a)));
+    }
+  } else if (command == "ChartPhase") {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 232, 200));
+    p.drawEllipse(QRectF(6, 6, 36, 36));
+    p.setBrush(kInk);
+    p.drawPie(QRectF(6, 6, 36, 36), 90 * 16, 180 * 16);
+  } else if (command == "PrintChart") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 4, 24, 16));
+    p.setBrush(QColor(170, 180, 195));
+    p.drawRoundedRect(QRectF(4, 18, 40, 18), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 30, 24, 14));
+  } else if (command == "ReportCurrent") {
+    DrawSheet(p, QRectF(8, 4, 32, 40));
+    DrawTextLines(p, QRectF(13, 14, 22, 24), kChart);
+  } else if (command == "InterpsFull" || command == "InterpsSyn") {
+    DrawSheet(p, QRectF(8, 4, 32, 40));
+    DrawTextLines(p, QRectF(13, 14, 22, 24), QColor(120, 60, 150));
+    if (command == "InterpsSyn") DrawLetterBadge(p, QRectF(26, 26, 20, 20), QColor(190, 80, 40), "S");
+  } else if (command == "DynTransits") {
+    DrawSheet(p, QRectF(6, 4, 30, 40));
+    DrawTextLines(p, QRectF(11, 12, 20, 26), kInk);
+    p.setPen(QPen(QColor(40, 150, 70), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(30, 40), QPointF(46, 40));
+    p.drawPolyline(QPolygonF({QPointF(40, 34), QPointF(46, 40), QPointF(40, 46)}));
+  } else if (command == "DynEphemeris") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 4, 40, 40));
+    p.setPen(QPen(kChart, 2.5));
+    p.drawLine(QPointF(4, 40), QPointF(44, 10));
+    p.setPen(QPen(kWarn, 2.5));
+    p.drawLine(QPointF(4, 14), QPointF(44, 34));
+  } else if (command == "mnuPrefs") {
+    p.setPen(QPen(kInk, 6, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * M_PI / 4;
+      p.drawLine(QPointF(24 + 14 * std::cos(a), 24 + 14 * std::sin(a)), QPointF(24 + 19 * std::cos(a), 24 + 19 * std::sin(a)));
+    }
+    p.setPen(QPen(kInk, 3));
+    p.setBrush(QColor(170, 180, 195));
+    p.drawEllipse(QRectF(10, 10, 28, 28));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(18, 18, 12, 12));
+  } else if (command == "UtilAssist") {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kWarn);
+    p.drawEllipse(QRectF(8, 8, 32, 32));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(18, 18, 12, 12));
+  } else if (command == "Animate1") {
+    DrawWheel(p, wheel, kChart, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 150, 70));
+    p.drawPolygon(QPolygonF({QPointF(28, 26), QPointF(46, 36), QPointF(28, 46)}));
+  } else if (command == "AstroClock") {
+    p.setPen(QPen(kInk, 3));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(4, 4, 40, 40));
+    p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 24), QPointF(24, 11));
+    p.drawLine(QPointF(24, 24), QPointF(34, 29));
+  } else if (command == "LastImage") {
+    DrawSheet(p, QRectF(4, 8, 28, 34));
+    DrawWheel(p, QRectF(9, 16, 18, 18), kChart, 8);
+    p.setPen(QPen(QColor(40, 150, 70), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(28, 6, 16, 16), 0, 270 * 16);
+  } else if (command == "ViewChart") {
+    DrawWheel(p, QRectF(3, 3, 42, 42), kChart, 12);
+  } else if (command == "ViewChGr") {
+    DrawWheel(p, QRectF(2, 2, 30, 30), kChart, 12);
+    DrawGrid(p, QRectF(24, 24, 22, 22), kInk);
+  } else if (command == "ViewGrid") {
+    DrawGrid(p, QRectF(4, 4, 40, 40), kInk);
+  } else if (command == "ChartDualWheel") {
+    DrawWheel(p, QRectF(1, 12, 23, 23), kChart, 12);
+    DrawWheel(p, QRectF(24, 12, 23, 23), QColor(190, 80, 40), 12);
+  } else if (command == "ChartBiWheel") {
+    DrawRings(p, 2, kChart);
+  } else if (command == "ChartTriWheel") {
+    DrawRings(p, 3, kChart);
+  } else if (command == "ChartQuadriWheel") {
+    DrawRings(p, 4, kChart);
+  } else if (command == "ChartQuinquiWheel") {
+    DrawRings(p, 5, kChart);
+  } else if (command == "ChartSynastry") {
+    DrawGrid(p, QRectF(4, 4, 40, 40), QColor(190, 80, 40));
+  } else if (command == "Domeris") {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 30, 70));
+    p.drawPie(QRectF(2, 8, 44, 60), 0, 180 * 16);
+    p.setBrush(Qt::white);
+    for (const QPointF& star : {QPointF(14, 20), QPointF(26, 14), QPointF(34, 24), QPointF(20, 30)}) {
+      p.drawEllipse(star, 1.8, 1.8);
+    }
+  } else if (command == "Maps") {
+    p.setPen(QPen(kChart, 2));
+    p.setBrush(QColor(200, 230, 245));
+    p.drawEllipse(QRectF(4, 4, 40, 40));
+    p.setBrush(QColor(90, 160, 90));
+    p.drawEllipse(QRectF(12, 12, 14, 10));
+    p.drawEllipse(QRectF(24, 24, 12, 14));
+    p.setPen(QPen(kWarn, 2));
+    p.drawLine(QPointF(30, 4), QPointF(30, 44));
+  } else if (command == "ChartVedic") {
+    p.setPen(QPen(QColor(190, 80, 40), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 4, 40, 40));
+    p.drawLine(QPointF(4, 4), QPointF(44, 44));
+    p.drawLine(QPointF(44, 4), QPointF(4, 44));
+    p.drawPolygon(QPolygonF({QPointF(24, 4), QPointF(44, 24), QPointF(24, 44), QPointF(4, 24)}));
+  } else if (command == "mnuChartSearch") {
+    DrawWheel(p, QRectF(2, 2, 28, 28), kChart, 8);
+    DrawMagnifier(p, kInk);
+  } else if (command == "mnuElectionalSearch") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2, 6, 30, 28));
+    DrawMagnifier(p, QColor(40, 150, 70));
+  } else if (command == "mnuAspectHighlighting") {
+    p.setPen(QPen(kWarn, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(QPolygonF({QPointF(24, 4), QPointF(44, 40), QPointF(4, 40)}));
+    p.setPen(QPen(kChart, 3));
+    p.drawLine(QPointF(4, 24), QPointF(44, 24));
+  } else if (command == "HelpCheckUpdate") {
+    p.setPen(QPen(QColor(40, 150, 70), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(8, 8, 32, 32), 60 * 16, 280 * 16);
+    p.drawPolyline(QPolygonF({QPointF(34, 4), QPointF(36, 12), QPointF(28, 14)}));
+  } else if (command == "mnuCalendar") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 8, 40, 36));
+    p.setBrush(kWarn);
+    p.drawRect(QRectF(4, 8, 40, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 4; ++c) p.drawRect(QRectF(9 + c * 9, 21 + r * 7, 5, 4));
+    }
+  } else if (command == "UtilEGen") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 4, 40, 40));
+    DrawTextLines(p, QRectF(9, 10, 30, 30), kChart);
+    p.setPen(QPen(kInk, 1.5));
+    p.drawLine(QPointF(20, 4), QPointF(20, 44));
+  } else if (command == "ColorsScheme") {
+    const QColor colours[] = {kWarn, kGold, QColor(40, 150, 70), kChart};
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+      p.setBrush(colours[i]);
+      p.drawPie(QRectF(4, 4, 40, 40), i * 90 * 16, 90 * 16);
+    }
+  } else if (command == "HelpEncylopedia") {
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(QColor(120, 60, 150));
+    p.drawRect(QRectF(10, 4, 28, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(14, 10, 20, 8));
   } else if (command == "About") {
     p.setPen(Qt::NoPen);
     p.setBrush(kGold);
@@ -203,14 +464,6 @@ QIcon CommandIcon(const std::string& command) {
   }
   p.end();
   return QIcon(pixmap);
-}
-
-const std::vector<std::string>& DefaultToolbarCommands() {
-  static const std::vector<std::string> commands = {
-      "ChartCreate", "ChartOpen",   "ChartSave",  "ChartEdit",         "ChartCopy",         "ChartDelete", "|",
-      "mnuEmail",    "mnuBirthdays", "|",         "ChartToggleZodiac", "ChartToggleCoords", "ChartToggleNode",
-      "|",           "DynEclipses", "ViewPage",   "|",                 "HelpIndex",         "About"};
-  return commands;
 }
 
 int NextMainTimerTicks(int ticks) {
@@ -243,13 +496,22 @@ std::string NowDateText(int day, int month, int year, bool month_first) {
 
 namespace {
 
-// "+3 days 2 hours = 16 Dec 2026 10:15 (CET)": the span from now, the local date and time.
+// "+3 days 2 hours = 16 Dec 2026 10:15 (CET)": the span from now, the local date and time in the
+// zone in force at the default place on that day (summer time may change between now and then).
 std::string EventText(double event_jd, double now_jd, float zone_hours, bool remove_delta_t) {
+  const PlaceRecord& place = DefaultPlace();
+  ZoneRecord fallback;
+  fallback.ZoneHours = zone_hours;
+  if (std::fabs(place.Zone.ZoneHours - zone_hours) < 1e-4) fallback.ZoneAbbrev = place.Zone.ZoneAbbrev;
+  const double event_ut = remove_delta_t ? event_jd - GetDeltaT(event_jd) : event_jd;
+  ZoneRecord zone = GetZoneAtDate(event_ut - zone_hours / 24.0, place.FirstAtlasCode, place.SecondAtlasCode,
+                                  GetNowDateTime().Year + 1, fallback, place.Longitude);
   DateTimeRecord local;
-  JulianDayToLocalDateTime(event_jd, zone_hours, local, remove_delta_t);
+  JulianDayToLocalDateTime(event_jd, zone.ZoneHours, local, remove_delta_t);
   const double span = event_jd - now_jd;
+  const std::string abbreviation = ZoneAbbrevText(zone);
   return std::string(span < 0 ? "-" : "+") + DurationText(span, 0) + " = " + DateText(local, 0) + " " +
-         TimeText(local);
+         TimeText(local) + (abbreviation.empty() ? "" : " (" + abbreviation + ")");
 }
 
 }  // namespace
@@ -311,17 +573,9 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   commands_ = new QToolBar("Toolbar", window);
   commands_->setObjectName("Toolbar1");
   commands_->setIconSize(QSize(24, 24));
-  for (const std::string& name : DefaultToolbarCommands()) {
-    if (name == "|") {
-      commands_->addSeparator();
-      continue;
-    }
-    QAction* action = window->Action(name);
-    if (!action) continue;
-    // The button runs the menu item itself, so both enable and disable together.
-    action->setIcon(CommandIcon(name));
-    commands_->addAction(action);
-  }
+  // A double-click on the bar itself opens the toolbar editor.
+  commands_->installEventFilter(this);
+  LoadButtonImages(StoredToolbarLayout());
   window->addToolBar(Qt::TopToolBarArea, commands_);
   window->addToolBarBreak();
 
@@ -335,6 +589,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setToolTip(tips[i]);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
+    label->installEventFilter(this);
     now_[static_cast<std::size_t>(i)] = label;
     now_bar_->addWidget(label);
   }
@@ -377,6 +632,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setObjectName(QString("PanelPlanet%1").arg(p));
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
+    label->installEventFilter(this);
     planets_[static_cast<std::size_t>(p)] = label;
     planet_bar_->addWidget(label);
   }
@@ -389,7 +645,28 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setMargin(2);
     planet_bar_->addWidget(label);
   }
-  // The planet bar along the bottom edge, the settings panel above it.
+  // The news line: the latest item of the news service; a click shows the links.
+  news_bar_ = new QToolBar("News", window);
+  news_bar_->setObjectName("Toolbar4");
+  auto* news_panel = new QWidget(news_bar_);
+  news_panel->setObjectName("PanelLive");
+  auto* news_layout = new QHBoxLayout(news_panel);
+  news_layout->setContentsMargins(0, 0, 0, 0);
+  news_line_ = new QLabel(news_panel);
+  news_line_->setObjectName("txtLive");
+  news_line_->setCursor(Qt::PointingHandCursor);
+  news_line_->setToolTip("Show the news, events and articles");
+  news_line_->installEventFilter(this);
+  news_layout->addStretch(1);
+  news_layout->addWidget(news_line_);
+  news_layout->addStretch(1);
+  news_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  news_bar_->addWidget(news_panel);
+  RefreshNewsLine();
+
+  // From the bottom edge up: the news line, the planet bar, the settings panel.
+  window->addToolBar(Qt::BottomToolBarArea, news_bar_);
+  window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
   window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, settings_bar_);
@@ -400,6 +677,162 @@ void MainBars::ShowBar(int bar, bool visible) {
   if (bar == 1) now_bar_->setVisible(visible);
   if (bar == 2) settings_bar_->setVisible(visible);
   if (bar == 3) planet_bar_->setVisible(visible);
+  if (bar == 4) news_bar_->setVisible(visible);
+}
+
+void MainBars::LoadButtonImages(const std::string& layout) {
+  commands_->clear();
+  for (QAction*& button : buttons_) {
+    if (button) button->deleteLater();
+    button = nullptr;
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int screen_twips = screen ? screen->geometry().width() * 15 : 0;
+  for (const ToolbarEntry& entry : ParseToolbarLayout(layout, screen_twips)) {
+    if (entry.id < 1) {
+      commands_->addSeparator()->setVisible(entry.visible);
+      continue;
+    }
+    const ToolbarButtonInfo& info = *ToolbarButton(entry.id);
+    auto* button = new QAction(CommandIcon(info.command), QString::fromUtf8(info.description), commands_);
+    button->setObjectName(QString::fromStdString(ToolbarButtonKey(entry.id)));
+    button->setToolTip(QString::fromUtf8(info.tooltip));
+    button->setVisible(entry.visible);
+    const int id = entry.id;
+    connect(button, &QAction::triggered, this, [this, id] { RunButton(id); });
+    // The button greys and ungreys with its menu item.
+    if (QAction* item = window_->Action(info.command)) {
+      connect(item, &QAction::changed, button, [this, id] { RefreshButtonEnabled(id); });
+    }
+    buttons_[static_cast<std::size_t>(id)] = button;
+    commands_->addAction(button);
+    RefreshButtonEnabled(id);
+  }
+}
+
+QAction* MainBars::Button(int id) const {
+  return id >= 1 && id <= kToolbarButtonCount ? buttons_[static_cast<std::size_t>(id)] : nullptr;
+}
+
+void MainBars::RefreshButtonEnabled(int id) {
+  QAction* button = Button(id);
+  if (!button) return;
+  const ToolbarButtonInfo& info = *ToolbarButton(id);
+  QAction* item = window_->Action(info.command);
+  // A command not built in this program stays grey; one that only waits for a chart stays
+  // clickable, and its click says so.
+  const bool waits_for_chart = button->data().toInt() == 1 && window_->IsBuilt(info.command);
+  button->setEnabled(item && (item->isEnabled() || waits_for_chart));
+}
+
+void MainBars::SetButtonStatus(int id, bool available) {
+  QAction* button = Button(id);
+  if (!button) return;
+  button->setData(available ? 2 : 1);
+  RefreshButtonEnabled(id);
+}
+
+std::vector<ToolbarEntry> MainBars::ToolbarEntriesNow() const {
+  std::vector<ToolbarEntry> entries;
+  for (const QAction* action : commands_->actions()) {
+    if (action->isSeparator()) {
+      entries.push_back({-1, action->isVisible()});
+      continue;
+    }
+    const int id = ToolbarButtonIdOfKey(action->objectName().toStdString());
+    if (id >= 1 && id <= kToolbarButtonCount) entries.push_back({id, action->isVisible()});
+  }
+  return entries;
+}
+
+void MainBars::RunButton(int id) {
+  QAction* button = Button(id);
+  if (!button) return;
+  const ToolbarButtonInfo& info = *ToolbarButton(id);
+  if (button->data().toInt() == 1) {
+    ShowMessage(std::string(info.tooltip) +
+                    "\r\n\r\nYou must have at least one calculated chart before you can use this button.",
+                kMbIconExclamation, "Halcyra");
+    return;
+  }
+  if (QAction* item = window_->Action(info.command)) item->trigger();
+}
+
+static ProgramLaunch DateTimeSettingsProgram() {
+  // The desktops' own date and time settings, the first one installed.
+  static const std::vector<ProgramLaunch> candidates = {{"gnome-control-center", {"datetime"}},
+                                                        {"kcmshell6", {"kcm_clock"}},
+                                                        {"kcmshell5", {"clock"}},
+                                                        {"cinnamon-settings", {"calendar"}},
+                                                        {"xfce4-datetime-settings", {}},
+                                                        {"mate-time-admin", {}}};
+  for (const ProgramLaunch& candidate : candidates) {
+    const QString path = QStandardPaths::findExecutable(QString::fromStdString(candidate.Program));
+    if (!path.isEmpty()) return {path.toStdString(), candidate.Arguments};
+  }
+  return {};
+}
+
+void MainBars::PanelNowClick(int index) {
+  if (index == 1 || index == 2) {
+    const ProgramLaunch settings = DateTimeSettingsProgram();
+    if (settings.Program.empty() || !LaunchProgram(settings)) {
+      ShowMessage("No date and time settings program was found on this computer.", kMbIconInformation, "Halcyra");
+      return;
+    }
+  } else if (index == 5) {
+    OpenTimeZoneDialog(window_, ZoneText(DefaultPlace().Zone));
+    // The list sets the default zone; the place keeps it and the settings file stores it.
+    DefaultPlace().Zone = DefaultPlaceZone();
+    WriteIniString("Halcyra", "TimeZone", ZoneText(DefaultPlace().Zone));
+    SetIfChanged(5, QString::fromStdString(ZoneText(DefaultPlace().Zone)));
+  } else {
+    return;
+  }
+  // The next tick redoes the whole planet bar.
+  window_->MainTimerTicks = 150;
+  window_->update();
+}
+
+void MainBars::PanelPlanetDblClick(int point) {
+  (void)point;
+  window_->MainTimerTicks = 150;
+  window_->update();
+}
+
+void MainBars::RefreshNewsLine() {
+  const NewsLineLook line = NewsLineOf(News());
+  if (news_line_->text() != QString::fromStdString(line.text)) news_line_->setText(QString::fromStdString(line.text));
+  news_line_->setStyleSheet(QString("color: %1; font-weight: %2").arg(line.colour.name(), line.bold ? "bold" : "normal"));
+}
+
+bool MainBars::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == commands_ && event->type() == QEvent::MouseButtonDblClick) {
+    window_->ShowToolbarEditor();
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    for (int i = 1; i <= 7; ++i) {
+      if (watched == now_[static_cast<std::size_t>(i)]) {
+        PanelNowClick(i);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int p = 1; p <= 12; ++p) {
+      if (watched == planets_[static_cast<std::size_t>(p)] && planets_[static_cast<std::size_t>(p)]) {
+        PanelPlanetDblClick(p);
+        return true;
+      }
+    }
+  }
+  if (watched == news_line_ && event->type() == QEvent::MouseButtonRelease) {
+    ShowNewsLinks(window_, false, false);
+    RefreshNewsLine();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void MainBars::RefreshSettingsPanel() {

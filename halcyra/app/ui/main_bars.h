@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/app/ui/toolbar_layout.h"
+
+class QAction;
 class QLabel;
 class QMainWindow;
 class QToolBar;
@@ -20,9 +23,6 @@ class MainWindow;
 // The icon of a toolbar command ("ChartCreate", ...), drawn for this program; a plain disc for an
 // unknown name.
 QIcon CommandIcon(const std::string& command);
-
-// The default layout of the command toolbar: menu control names, "|" for a separator.
-const std::vector<std::string>& DefaultToolbarCommands();
 
 // The tick counter's next value: counts up and, from 30000, goes on at 151 so that the values 30
 // and 150 do not come back.
@@ -61,8 +61,30 @@ class MainBars : public QObject {
   // The fourteen rows of the Current Settings panel, written where a value changed.
   void RefreshSettingsPanel();
   QLabel* SettingValue(int row) const { return settings_[static_cast<std::size_t>(row)]; }
-  // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 2 current settings, 3 planet bar.
+  // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 2 current settings, 3 planet bar,
+  // 4 news line.
   void ShowBar(int bar, bool visible);
+
+  // Rebuilds the command toolbar from a layout string; "" gives the built-in layout for the
+  // screen's width.
+  void LoadButtonImages(const std::string& layout);
+  // Marks a button as runnable (true) or as needing a calculated chart (false): such a button
+  // stays clickable and says why it cannot run.
+  void SetButtonStatus(int id, bool available);
+  // The toolbar's positions in order (buttons and separators with their visibility).
+  std::vector<ToolbarEntry> ToolbarEntriesNow() const;
+  QAction* Button(int id) const;
+  // A button's click: the message when it needs a chart, else its menu command.
+  void RunButton(int id);
+
+  // The panels' clicks: the date and time (1, 2) open the system's date and time settings, the
+  // zone (5) the time-zone list for the default zone; a double-click on a planet redoes the bar.
+  void PanelNowClick(int index);
+  void PanelPlanetDblClick(int point);
+
+  // The news line's text and colour from the latest news item.
+  void RefreshNewsLine();
+  QLabel* NewsLine() const { return news_line_; }
 
   QToolBar* Commands() const { return commands_; }
   QLabel* PanelNow(int index) const { return now_[static_cast<std::size_t>(index)]; }
@@ -70,8 +92,12 @@ class MainBars : public QObject {
   QLabel* Eclipses() const { return eclipses_; }
   QLabel* Phases() const { return phases_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SetIfChanged(int index, const QString& text);
+  void RefreshButtonEnabled(int id);
 
   MainWindow* window_;
   QToolBar* commands_ = nullptr;
@@ -83,6 +109,9 @@ class MainBars : public QObject {
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;
   QLabel* phases_ = nullptr;
+  std::array<QAction*, kToolbarButtonCount + 1> buttons_{};
+  QToolBar* news_bar_ = nullptr;
+  QLabel* news_line_ = nullptr;
 };
 
 }  // namespace hy

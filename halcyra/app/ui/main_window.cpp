@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -25,7 +26,10 @@
 #include "halcyra/app/outside_programs.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/main_background.h"
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/news_links.h"
+#include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
@@ -38,6 +42,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -200,12 +205,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   list_layout->addWidget(list_);
   layout->addWidget(list_panel, 3);
   setCentralWidget(central);
+  // The background colour and picture behind the panels, with its right-click menu.
+  background_ = new MainBackground(central);
+  background_->SetMainColors();
 
   status_ = new QLabel(this);
   status_->setObjectName("PanelStatus");
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  InitNewsCheck();
   bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
   list_->Attach();
@@ -248,6 +257,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
       item->setChecked(ReadFormNumber("MainMenu", "ViewItem" + std::to_string(i), "", -1) != 0);
     }
   }
+  ApplyBarVisibility();
   main_window_ready_ = true;
 }
 
@@ -470,14 +480,33 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu("Chart &Options");
   options->setObjectName("ChartOptions");
-  AddItem(options, "SelectPointsCur", "&Current Chart's Points...", false);
+  // The point selections in force: chosen by name, the files read again at once.
+  auto choose_points = [this](int sub_kind, std::string& name) {
+    if (!ChooseSelectionFile(this, kFileKindPoints, sub_kind, name)) return;
+    LoadStandardPointFiles();
+    SelectedFileChanged();
+    ReselectCurrentChart();
+  };
+  connect(AddItem(options, "SelectPoints", "&Displayed Points...", true, QKeySequence(Qt::CTRL | Qt::Key_D)),
+          &QAction::triggered, this, [choose_points] { choose_points(0, PointSelections().PointFileName); });
+  connect(AddItem(options, "SelectPointTran", "&Displayed Transiting Points...", true), &QAction::triggered, this,
+          [choose_points] { choose_points(8, PointSelections().WheelTransitFileName); });
+  connect(AddItem(options, "SelectPointsCur", "&Current Chart's Points...", true), &QAction::triggered, this,
+          &MainWindow::SelectPointsCur);
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
-  AddItem(files, "SelectStars", "&Fixed Stars File...", false);
-  AddItem(files, "SelectParts", "Ara&bic Parts File...", false);
+  // The chosen file is the one the reports and the Current Settings panel use from now on.
+  connect(AddItem(files, "SelectStars", "&Fixed Stars File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindFixedStars, 0, MainSettings().StarFileName)) SelectedFileChanged();
+  });
+  connect(AddItem(files, "SelectParts", "Ara&bic Parts File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindArabicParts, 0, MainSettings().PartsFileName)) SelectedFileChanged();
+  });
   connect(AddItem(files, "SelectAst", "&Asteroids File...", true), &QAction::triggered, this,
           [this] { ChooseSelectionFile(this, kFileKindAsteroids, 0, MainSettings().AstFileName); });
-  AddItem(files, "SelectExtra", "&Extra Bodies File...", false);
+  connect(AddItem(files, "SelectExtra", "&Extra Bodies File...", true), &QAction::triggered, this, [this] {
+    if (ChooseSelectionFile(this, kFileKindExtraBodies, 0, MainSettings().ElemFileName)) SelectedFileChanged();
+  });
   // The extra-point selections of the dynamic reports, edited and created here until the
   // file-management window lists every kind of file.
   files->addSeparator();
@@ -493,7 +522,8 @@ void MainWindow::BuildMenus() {
     connect(AddItem(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1], true), &QAction::triggered,
             this, [this, kind] { ChooseAspectSetFile(this, kind); });
   }
-  AddItem(options, "AspectPoints", "Aspec&ted Points...", false, QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(AddItem(options, "AspectPoints", "Aspec&ted Points...", true, QKeySequence(Qt::CTRL | Qt::Key_T)),
+          &QAction::triggered, this, [choose_points] { choose_points(1, PointSelections().AspPntFileName); });
   AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
   QMenu* dials = options->addMenu("Dial Styles");
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",
@@ -538,22 +568,47 @@ void MainWindow::BuildMenus() {
   AddItem(options, "Fonts", "&Fonts...", false);
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
+  AddItem(prefs, "mnuPrefs", "&Edit Settings...", false);
+  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
+          &QAction::triggered, this, [] {
+            if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
+                            "Save Defaults") == kIdOk) {
+              WriteSettings();
+            }
+          });
+  connect(AddItem(prefs, "RestoreDefaults", "&Restore Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_R)),
+          &QAction::triggered, this, [this] {
+            if (ShowMessage("Overwrite existing selections with defaults from file?", kMbOkCancel | kMbIconQuestion,
+                            "Restore Defaults") != kIdOk) {
+              return;
+            }
+            // The settings' listeners bring the menus and options up to date.
+            ReadSettings();
+            MainTimerTicks = 150;
+            if (bars_) bars_->RefreshSettingsPanel();
+            RefreshCurrentChart();
+          });
   QAction* save_settings = AddItem(prefs, "SaveSettings", "Save Settings on &Exit", true);
   save_settings->setCheckable(true);
-  connect(save_settings, &QAction::triggered, this,
-          [this, save_settings] { ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true); });
+  connect(save_settings, &QAction::triggered, this, [this, save_settings] {
+    ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true);
+    // Kept at once, so that the choice holds even when the program is not closed normally.
+    WriteIniNumber("Halcyra", "SaveOnExit", MainSettings().SaveOnExit ? -1 : 0);
+  });
   prefs->addSeparator();
   // The bars the user shows or hides; kept with the window's placement.
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
                                       "View Vantor Latest"};
   for (int bar = 0; bar <= 4; ++bar) {
-    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], bar != 4);
+    QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], true);
     item->setCheckable(true);
     item->setChecked(true);
     connect(item, &QAction::toggled, this, [this, bar](bool on) {
       if (bars_) bars_->ShowBar(bar, on);
     });
   }
+  connect(AddItem(prefs, "mnuToolbar", "Edit &Toolbar...", true), &QAction::triggered, this,
+          &MainWindow::ShowToolbarEditor);
 
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
@@ -598,6 +653,14 @@ void MainWindow::BuildMenus() {
   });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
+  connect(AddItem(help, "mnuVantor", "&Vantor...", true), &QAction::triggered, this, [this] {
+    ShowNewsLinks(this, false, true);
+    if (bars_) bars_->RefreshNewsLine();
+  });
+  connect(AddItem(help, "mnuVantorOptions", "Vantor &Options...", true), &QAction::triggered, this, [this] {
+    NewsOptionsDialog options(this);
+    options.exec();
+  });
   help->addSeparator();
   connect(AddItem(help, "About", "&About Halcyra", true), &QAction::triggered, this, [this] {
     AboutWindow about(this);
@@ -656,6 +719,69 @@ QAction* MainWindow::Action(const std::string& name) const {
 
 void MainWindow::ApplyMenuState(bool enabled) {
   for (QAction* a : chart_items_) a->setEnabled(enabled && built_[a]);
+  if (bars_) {
+    for (int id : ChartToolbarButtons()) bars_->SetButtonStatus(id, enabled);
+  }
+}
+
+bool MainWindow::IsBuilt(const std::string& name) const {
+  QAction* item = Action(name);
+  if (!item) return false;
+  auto it = built_.find(item);
+  return it != built_.end() && it->second;
+}
+
+void MainWindow::ApplyBarVisibility() {
+  bool all = true;
+  for (int i = 0; i < 5; ++i) {
+    const QAction* item = Action("mnuPrefView" + std::to_string(i));
+    all = all && item && item->isChecked();
+  }
+  // A low window never shows all five bars: the settings panel gives way (10455 twips).
+  const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
+  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
+  for (int i = 0; i < 5; ++i) {
+    if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
+  }
+}
+
+void MainWindow::SelectPointsCur() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsValidSlot(slot)) return;
+  PointSelectionState& points = PointSelections();
+  const std::string saved = points.PointFileName;
+  std::string& own = ChartTable(slot).SelectionName;
+  const std::string own_name = TrimBlanks(own.substr(0, own.find('\0')));
+  if (!own_name.empty()) points.PointFileName = own_name;
+  // A negative sub-kind tells the window the choice is for this one chart.
+  ChooseSelectionFile(this, kFileKindPoints, -id, points.PointFileName);
+  const std::string chosen = points.PointFileName;
+  if (chosen == saved) {
+    own.clear();  // the chart follows the general selection again
+  } else if (chosen != own_name) {
+    own = chosen;
+  }
+  // The general setting never changes here.
+  if (points.PointFileName != saved) {
+    points.PointFileName = saved;
+    LoadStandardPointFiles();
+  }
+  SaveChartSlot(slot, 1, 1);
+  DisplayOptions().UpdateForms();
+  ReselectCurrentChart();
+}
+
+void MainWindow::SelectedFileChanged() {
+  if (bars_) bars_->RefreshSettingsPanel();
+  DisplayOptions().UpdateForms();
+}
+
+void MainWindow::ShowToolbarEditor() {
+  if (!bars_) return;
+  ToolbarEditor editor(bars_, this);
+  editor.exec();
 }
 
 void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
@@ -675,6 +801,7 @@ void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
 
 void MainWindow::ApplyLoadedSettings() {
   MainSettingsRecord& s = MainSettings();
+  if (background_) background_->SetMainColors();
   ToggleMenuCheck(Action("DynFullHead"), s.DynFullHeaderOn, false);
   ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
   ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);
@@ -1057,10 +1184,17 @@ void MainWindow::TimerTick() {
   if (!main_window_ready_) return;
   ++tick_count_;
   // The bars of the moment; the planet bar every minute (the Moon) and every five minutes (all).
-  if (bars_) bars_->Tick(MainTimerTicks);
+  const int ticks = MainTimerTicks;
+  if (bars_) bars_->Tick(ticks);
   MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
   if (handover_) {
     for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
+  }
+  // The news check of the run, one minute after start; a tick that is skipped then skips it.
+  NewsState& news = News();
+  if (ticks == 30 && news.NewsAutoCheck && !news.NewsCheckDoneThisRun) {
+    CheckNewsItems(this);
+    if (bars_) bars_->RefreshNewsLine();
   }
   // Once a day the due birthday reminders come up by themselves (unless the user switched that off).
   BirthdayOptions& birthdays = BirthdaySettings();

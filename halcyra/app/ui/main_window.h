@@ -19,6 +19,7 @@ class QTreeWidget;
 namespace hy {
 
 class ChartListView;
+class MainBackground;
 class MainBars;
 class InstanceHandover;
 
@@ -89,11 +90,19 @@ class MainWindow : public QMainWindow {
   ChartListView* ChartList() const { return list_; }
   QTreeWidget* Preview() const { return preview_; }
   MainBars* Bars() const { return bars_; }
+  MainBackground* Background() const { return background_; }
   // The timer's tick counter (other windows set it to 150 to have the planet bar redone at once).
   int MainTimerTicks = 0;
 
   // Enables the commands that need a calculated chart (features not built stay disabled).
   void ApplyMenuState(bool enabled);
+  // True when the menu item's feature is built in this program.
+  bool IsBuilt(const std::string& name) const;
+  // Shows the bars whose Preferences items are checked; a window under 697 pixels high with all
+  // five on leaves the Current Settings panel off.
+  void ApplyBarVisibility();
+  // "Edit Toolbar" (the Preferences item and a double-click on the toolbar), modal.
+  void ShowToolbarEditor();
   // Picks up handed-over command lines.
   void SetHandover(InstanceHandover* handover);
   // Runs the timer's duties once (tests).
@@ -127,6 +136,10 @@ class MainWindow : public QMainWindow {
   void ChartClear();
   void ToggleMenuCheck(QAction* item, bool& state, bool toggle);
   void ApplyLoadedSettings();
+  // After Chart Options > Files chose a file: the panel and the open chart windows follow.
+  void SelectedFileChanged();
+  // Chart Options > Current Chart's Points: the displayed-points file of the current chart alone.
+  void SelectPointsCur();
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;
@@ -138,6 +151,7 @@ class MainWindow : public QMainWindow {
   QTimer* timer_ = nullptr;
   InstanceHandover* handover_ = nullptr;
   MainBars* bars_ = nullptr;
+  MainBackground* background_ = nullptr;
   std::map<std::string, QAction*> actions_;
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;

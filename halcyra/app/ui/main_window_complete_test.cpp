@@ -375,19 +375,24 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
     }
   }
 
-  // The toolbar runs the menu items themselves.
+  // The toolbar: every one of the 53 buttons exists, each with its own picture; a button runs its
+  // menu item and greys with it when its feature is not built.
   QToolBar* toolbar = w.findChild<QToolBar*>("Toolbar1");
   ASSERT_TRUE(toolbar);
-  int buttons = 0;
+  int buttons = 0, shown = 0;
   for (QAction* a : toolbar->actions()) {
     if (a->isSeparator()) continue;
     ++buttons;
-    EXPECT_EQ(w.Action(a->objectName().toStdString()), a);
+    shown += a->isVisible() ? 1 : 0;
     EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
   }
-  EXPECT_GE(buttons, 15);
-  // With no chart yet, Save cannot run and is greyed on the toolbar as in the menu.
+  EXPECT_EQ(buttons, 53);
+  EXPECT_GE(shown, 20);
+  EXPECT_TRUE(w.Bars()->Button(1)->isEnabled());
+  EXPECT_FALSE(w.Bars()->Button(11)->isEnabled());  // printing is not built
+  // With no chart yet, Save is greyed in the menu; its button stays clickable and says why.
   EXPECT_FALSE(w.Action("ChartSave")->isEnabled());
+  EXPECT_TRUE(w.Bars()->Button(10)->isEnabled());
   EXPECT_TRUE(w.Action("ChartCreate")->isEnabled());
 
   // The bars of the moment, after the first tick.

@@ -1,4 +1,6 @@
 #include "halcyra/app/ui/program_start.h"
+
+#include "halcyra/app/ui/news_links.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -131,9 +133,11 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // The splash stays up while the tables and settings are built, at least half a second.
   std::unique_ptr<SplashWindow> splash;
   QElapsedTimer splash_clock;
-  if (show) {
+  // "LOADICON": the splash stays up with an OK button that shows the main window.
+  const bool load_icon = QString::fromStdString(command_line).trimmed().toUpper() == "LOADICON";
+  if (show || load_icon) {
     splash = std::make_unique<SplashWindow>(SplashVersionText(QCoreApplication::applicationVersion().toStdString()));
-    splash->show();
+    if (show) splash->show();
     splash_clock.start();
     QApplication::processEvents();
   }
@@ -230,10 +234,23 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
-  if (splash) {
+  if (splash && show) {
     while (splash_clock.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
-  if (show) window->show();
+  if (load_icon) {
+    SplashWindow* waiting = splash.release();
+    QPointer<MainWindow> main = window.get();
+    QObject::connect(window.get(), &QObject::destroyed, waiting, &QObject::deleteLater);
+    waiting->ShowOkButton([main] {
+      if (main) main->show();
+    });
+    if (show) {
+      waiting->raise();
+      waiting->activateWindow();
+    }
+  } else if (show) {
+    window->show();
+  }
   if (splash) {
     // The splash goes a second after it came up, or at once when the start-up took longer.
     QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), splash.release(), &QObject::deleteLater);
@@ -259,6 +276,7 @@ void ResetProgramRun() {
   ResetChartEntryWindow();
   EditedChart() = 0;
   ResetSwissEphState();
+  ResetNews();
 }
 
 }  // namespace hy

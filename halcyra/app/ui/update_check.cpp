@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/foundation/folder_table.h"
@@ -23,31 +25,6 @@ namespace {
 UpdateDownloader& Downloader() {
   static UpdateDownloader downloader;
   return downloader;
-}
-
-// A download with a Cancel button; the version file is small, so a minute is plenty.
-bool DownloadWithProgress(QWidget* parent, const std::string& url, const std::string& local_path) {
-  QNetworkAccessManager network;
-  QNetworkRequest request{QUrl(QString::fromStdString(url))};
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setTransferTimeout(60000);
-  QNetworkReply* reply = network.get(request);
-  QProgressDialog progress("Checking for updates...", "Cancel", 0, 0, parent);
-  progress.setWindowTitle("Halcyra");
-  progress.setMinimumDuration(500);
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&progress, &QProgressDialog::canceled, reply, &QNetworkReply::abort);
-  loop.exec();
-  progress.reset();
-  const bool ok = reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
-  const QByteArray data = ok ? reply->readAll() : QByteArray();
-  reply->deleteLater();
-  if (!ok) return false;
-  QSaveFile file(QString::fromStdString(local_path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(data);
-  return file.commit();
 }
 
 std::string SiteHost() {
@@ -65,6 +42,39 @@ void OpenOfferedPage(const std::string& page) {
 }
 
 }  // namespace
+
+bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::string& local_path,
+                       const std::string& progress_text) {
+  const QUrl address(QString::fromStdString(url));
+  if (address.scheme() != "https") return false;
+  QNetworkAccessManager network;
+  QNetworkRequest request{address};
+  // A redirect may not leave https.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setTransferTimeout(60000);
+  QNetworkReply* reply = network.get(request);
+  std::unique_ptr<QProgressDialog> progress;
+  if (!progress_text.empty()) {
+    progress = std::make_unique<QProgressDialog>(QString::fromStdString(progress_text), "Cancel", 0, 0, parent);
+    progress->setWindowTitle("Halcyra");
+    progress->setMinimumDuration(500);
+    QObject::connect(progress.get(), &QProgressDialog::canceled, reply, &QNetworkReply::abort);
+  }
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (progress) progress->reset();
+  // The loop also ends when the program quits: an unfinished download counts as failed.
+  if (!reply->isFinished()) reply->abort();
+  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
+  const QByteArray data = ok ? reply->readAll() : QByteArray();
+  reply->deleteLater();
+  if (!ok) return false;
+  QSaveFile file(QString::fromStdString(local_path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(data);
+  return file.commit();
+}
 
 int VersionNumber(const std::string& dotted) {
   const QStringList parts = QString::fromStdString(dotted).split('.');
@@ -100,7 +110,7 @@ void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_upda
   const std::string remote = base.resolved(QUrl("HY_Ver9.ini")).toString().toStdString();
   QFile::remove(QString::fromStdString(local));
   const bool fetched = base.scheme() == "https" &&
-                       (Downloader() ? Downloader()(remote, local) : DownloadWithProgress(parent, remote, local));
+                       (Downloader() ? Downloader()(remote, local) : DownloadHttpsFile(parent, remote, local, "Checking for updates..."));
   if (!fetched) {
     if (ShowMessage("Unable to complete automatic checking for updates.\r\n\r\nWould you like to visit the website "
                     "update pages instead?",

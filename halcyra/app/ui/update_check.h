@@ -19,6 +19,11 @@ int VersionNumber(const std::string& dotted);
 using UpdateDownloader = std::function<bool(const std::string& url, const std::string& local_path)>;
 void SetUpdateDownloader(UpdateDownloader downloader);
 
+// Fetches an https address into `local_path` (written whole or not at all); a redirect may not
+// leave https. With a progress text a progress window with Cancel shows while it runs.
+bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::string& local_path,
+                       const std::string& progress_text);
+
 // The whole check with its questions; `exit_for_update` ends the program when an update is taken.
 void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_update);
 
