@@ -1,6 +1,7 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -26,6 +27,7 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -48,18 +50,24 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Dynamic Events Report");
   setObjectName("DynamicView");
   auto* layout = new QVBoxLayout(this);
+  auto* choose = new QHBoxLayout;
+  selection_ = new DynamicSelectionBar(this);
+  recalc_ = new QPushButton("&Recalculate", this);
+  recalc_->setObjectName("RecalcButton");
+  choose->addWidget(selection_, 1);
+  choose->addWidget(recalc_);
+  layout->addLayout(choose);
   header_ = new QPlainTextEdit(this);
   header_->setObjectName("Rep");
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
   layout->addWidget(header_);
-  headings_ = new QLabel(this);
-  headings_->setObjectName("Headings");
-  headings_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  headings_ = new DynamicHeadingsBar(this);
   layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
-  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.
+  list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);
   layout->addWidget(list_, 1);
   auto* tools = new QHBoxLayout;
@@ -69,6 +77,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
                    "Position 1", "Position 2"});
   tools->addWidget(sort_);
+  glyphs_ = new QCheckBox("&Glyphs", this);
+  glyphs_->setObjectName("chkGlyphs");
+  glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
+  colours_ = new QCheckBox("Colo&urs", this);
+  colours_->setObjectName("chkColours");
+  colours_->setChecked(DynamicViewSwitches().ColorsOn);
+  tools->addWidget(glyphs_);
+  tools->addWidget(colours_);
   tools->addStretch(1);
   copy_ = new QPushButton("Co&py...", this);
   copy_->setObjectName("CopyButton");
@@ -99,6 +115,16 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   row->addWidget(close_);
   layout->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
+  connect(recalc_, &QPushButton::clicked, this, [this] { Run(); });
+  auto switched = [this] {
+    DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+    sw.GlyphsOn = glyphs_->isChecked();
+    sw.ColorsOn = colours_->isChecked();
+    if (DynamicViewSwitchesSaver()) DynamicViewSwitchesSaver()(sw);
+    list_->viewport()->update();
+  };
+  connect(glyphs_, &QCheckBox::toggled, this, switched);
+  connect(colours_, &QCheckBox::toggled, this, switched);
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   connect(sort_, &QComboBox::activated, this, [this](int key) { SortReport(key); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
@@ -142,8 +168,9 @@ bool DynamicEventsWindow::Run() {
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
-                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_)})
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_)})
     w->setEnabled(false);
+  selection_->Apply(DynamicRequest(0));
   progress_->setValue(0);
   progress_->setVisible(true);
   DynamicServices& hooks = DynamicHooks();
@@ -170,6 +197,7 @@ bool DynamicEventsWindow::Run() {
   copy_->setEnabled(true);
   info_->setEnabled(true);
   view_->setEnabled(true);
+  recalc_->setEnabled(true);
   print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
   if (ran) {
     const int key = DynamicRequest(0).SortIndex;
@@ -184,10 +212,11 @@ void DynamicEventsWindow::ShowLines() {
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
   header_->setPlainText(header);
-  headings_->setText(" " + DynamicColumnHeadings());
+  headings_->update();
   list_->clear();
   list_->addItems(DynamicReportText(false).split('\n'));
   if (report.TranLines() == 0) list_->clear();
+  for (int i = 0; i < list_->count(); ++i) list_->item(i)->setData(Qt::UserRole, report.TrIndex(i + 1));
   status_->setText(QString("%1 events%2")
                        .arg(report.TranEvents())
                        .arg(DynamicRunStopped() ? " (stopped)" : ""));
@@ -339,6 +368,12 @@ void PrepareDefaultDynamicRequest() {
   }
   if (IsEmpty(tables.Transiting))
     for (int p : bodies) tables.Transiting.Set(p, 1, true);
+  // Progressed and directed: the ten bodies with the Ascendant and Midheaven.
+  if (IsEmpty(tables.Progressed)) {
+    for (int p : bodies) tables.Progressed.Set(p, 1, true);
+    tables.Progressed.Set(22, 1, true);
+    tables.Progressed.Set(23, 1, true);
+  }
   // Transits of the angles would step every quarter hour: the default leaves them out.
   for (int p : {22, 23, 24, 25, 26, 37, 38, 39, 40, 41, 42, 43, 44, 53})
     for (int c : {1, 2}) tables.Transiting.Set(p, c, false);

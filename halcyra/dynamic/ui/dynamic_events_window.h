@@ -3,6 +3,7 @@
 // then the header and the found events in time order.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -12,6 +13,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace hy {
+
+class DynamicHeadingsBar;
+class DynamicSelectionBar;
 
 class DynamicEventsWindow : public QDialog {
   Q_OBJECT
@@ -29,6 +33,12 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* PrintButton() const { return print_; }
   QPushButton* InfoButton() const { return info_; }
   QPushButton* ViewButton() const { return view_; }
+  // What the next run follows (methods, extra points); Recalculate runs it.
+  DynamicSelectionBar* Selection() const { return selection_; }
+  QPushButton* RecalculateButton() const { return recalc_; }
+  // The event list's glyph and colour switches.
+  QCheckBox* GlyphsBox() const { return glyphs_; }
+  QCheckBox* ColoursBox() const { return colours_; }
   // View Chart: the charts of the selected line's event on their page.
   void ViewEventChart();
   // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
@@ -49,7 +59,11 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;
   QComboBox* sort_ = nullptr;
-  QLabel* headings_ = nullptr;
+  DynamicHeadingsBar* headings_ = nullptr;
+  DynamicSelectionBar* selection_ = nullptr;
+  QPushButton* recalc_ = nullptr;
+  QCheckBox* glyphs_ = nullptr;
+  QCheckBox* colours_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* info_ = nullptr;
