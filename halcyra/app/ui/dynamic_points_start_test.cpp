@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <cstdlib>
 #include <fstream>
@@ -129,6 +132,18 @@ TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDir
   test::Screenshot(*view, "dynamic_points_text.png");
   view->GlyphsBox()->setChecked(true);
   EXPECT_TRUE(MainSettings().DynGlyphsOn);
+  // The printout draws the same cells.
+  {
+    const char* dir = std::getenv("HY_SCREENSHOT_DIR");
+    const QString pdf = dir ? QString(dir) + "/dynamic_points_print.pdf" : QString::fromStdString(home()) + "points.pdf";
+    {
+      QPdfWriter writer(pdf);
+      QPainter painter(&writer);
+      std::string print_error;
+      EXPECT_TRUE(PrintDynamicReport(painter, 0, print_error)) << print_error;
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 10000);
+  }
 
   // View Chart on a progressed event: the progressed chart of its moment beside the radix.
   std::vector<int> shown;

@@ -159,7 +159,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     else if (!PrintDynamicReport(painter, 0, error)) painter.end();
     if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
   });
-  resize(1040, 600);
+  resize(1180, 640);
 }
 
 bool DynamicEventsWindow::Run() {
@@ -312,28 +312,58 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
     error = "The output device is not ready.";
     return false;
   }
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font(QApplication::font());
   font.setPointSizeF(8.5);
   painter.setFont(font);
   const QFontMetrics metrics(font, painter.device());
-  const int height = metrics.lineSpacing();
+  const int height = metrics.lineSpacing() * 6 / 5;
   const QRect page = painter.viewport();
   const int fit = std::max(1, page.height() / std::max(1, height) - 2);
   // A page size of 0 or less (an unset setting) means as many as fit.
   const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
-  const QStringList lines = DynamicReportText(true).split('\n');
-  int y = height;
+  // The columns as on screen, narrowed to the page when they would run past it.
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  double scale = DynamicColumnScale(metrics);
+  const int right_edge = layout.Cols[static_cast<std::size_t>(std::clamp(layout.NumCols + 1, 1, 25))].Left;
+  if (right_edge > 0 && right_edge * scale > page.width()) scale = page.width() / static_cast<double>(right_edge);
+  const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+  DynamicReportClass& report = DynamicReport(0);
+  QString header = QString::fromStdString(DynamicHeaderText());
+  header.replace("\r\n", "\n");
+  // Each printed line: a header text, the headings (-2), or a display line's event (0 a blank line).
+  struct Line {
+    QString text;
+    int event = 0;
+  };
+  std::vector<Line> lines;
+  for (const QString& h : header.trimmed().split('\n')) lines.push_back({h, 0});
+  lines.push_back({QString(), 0});
+  lines.push_back({QString(), -2});
+  for (int i = 1; i <= report.TranLines(); ++i) lines.push_back({QString(), report.TrIndex(i)});
+  int y = 0;
   int on_page = 0;
-  for (const QString& line : lines) {
+  for (const Line& line : lines) {
     if (on_page == per_page) {
       if (!device->newPage()) {
         error = "A new page could not be started.";
         return false;
       }
-      y = height;
+      y = 0;
       on_page = 0;
     }
-    painter.drawText(0, y, line);
+    const QRect row(0, y, page.width(), height);
+    if (line.event == -2) {
+      QFont bold = font;
+      bold.setBold(true);
+      DrawDynamicCells(painter, row, bold, Qt::black, DynamicHeadingCells(), scale);
+    } else if (line.event > 0) {
+      DrawDynamicCells(painter, row, font, Qt::black,
+                       DynamicEventDrawnCells(report, line.event, sw.GlyphsOn, sw.ColorsOn), scale);
+    } else {
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, line.text);
+    }
     y += height;
     ++on_page;
   }

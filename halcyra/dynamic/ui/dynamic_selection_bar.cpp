@@ -110,17 +110,14 @@ double DynamicColumnScale(const QFontMetrics& metrics) {
   return std::max(1.0, metrics.horizontalAdvance(QStringLiteral("0000000000")) / 60.0);
 }
 
-namespace {
-
-// Draws the cells of one line within `rect`.
-void DrawCells(QPainter& p, const QRect& rect, const QFont& font, const QColor& plain,
-               const std::vector<DynamicCell>& cells) {
+void DrawDynamicCells(QPainter& p, const QRect& rect, const QFont& font, const QColor& plain,
+                      const std::vector<DynamicCell>& cells, double scale) {
   const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
-  const QFontMetrics fm(font);
-  const double scale = DynamicColumnScale(fm);
+  const QFontMetrics fm(font, p.device());
+  if (scale <= 0) scale = DynamicColumnScale(fm);
   const bool bold = DynamicViewSwitches().BoldOn;
   const QFont glyph_font = GlyphFont(font.pointSizeF() > 0 ? font.pointSizeF() * 1.15 : 10.0, bold);
-  const QFontMetrics gm(glyph_font);
+  const QFontMetrics gm(glyph_font, p.device());
   const int baseline = rect.top() + (rect.height() + fm.ascent() - fm.descent()) / 2;
   for (int k = 1; k <= layout.NumCols && k <= static_cast<int>(cells.size()); ++k) {
     const int x = rect.left() + static_cast<int>(std::lround((layout.Cols[static_cast<std::size_t>(k)].Left - 4) * scale)) + 4;
@@ -141,7 +138,16 @@ void DrawCells(QPainter& p, const QRect& rect, const QFont& font, const QColor& 
   }
 }
 
-}  // namespace
+std::vector<DynamicCell> DynamicHeadingCells() {
+  std::vector<DynamicCell> cells;
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    DynamicCellPart part;
+    part.Text = DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type);
+    cells.push_back({part});
+  }
+  return cells;
+}
 
 void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem o(option);
@@ -156,7 +162,7 @@ void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const bool selected = o.state & QStyle::State_Selected;
   const QColor plain = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   painter->save();
-  DrawCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn && !selected));
+  DrawDynamicCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn && !selected));
   painter->restore();
 }
 
@@ -181,15 +187,8 @@ QString DynamicHeadingsBar::text() const {
 
 void DynamicHeadingsBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  std::vector<DynamicCell> cells;
-  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
-  for (int k = 1; k <= layout.NumCols; ++k) {
-    DynamicCellPart part;
-    part.Text = DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type);
-    cells.push_back({part});
-  }
   // The lines below sit in a list with a frame: the headings take the same left edge.
-  DrawCells(p, rect().adjusted(1, 0, 0, 0), font(), palette().color(QPalette::WindowText), cells);
+  DrawDynamicCells(p, rect().adjusted(1, 0, 0, 0), font(), palette().color(QPalette::WindowText), DynamicHeadingCells());
 }
 
 }  // namespace hy

@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
+
+#include "halcyra/dynamic/dynamic_display.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,6 +46,12 @@ class DynamicSelectionBar : public QWidget {
 
 // Pixels of one column-layout unit for a font: the layout gives about six units to a digit.
 double DynamicColumnScale(const QFontMetrics& metrics);
+// Draws the cells of one line at the layout's columns within `rect`, each kept inside its column;
+// `scale` (pixels a layout unit) 0 takes the font's own.
+void DrawDynamicCells(QPainter& painter, const QRect& rect, const QFont& font, const QColor& plain,
+                      const std::vector<DynamicCell>& cells, double scale = 0);
+// The column headings as cells.
+std::vector<DynamicCell> DynamicHeadingCells();
 
 // Draws an event line of the main dynamic report (the item's Qt::UserRole holds its event number;
 // a blank line has none) cell by cell at the layout's columns, each cell kept inside its column.
