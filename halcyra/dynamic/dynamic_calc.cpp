@@ -234,12 +234,13 @@ void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, doubl
 namespace {
 // The chart of one side of the pass at jd (universal time) in `slot`; `houses` also places the
 // slot's cusps (house cusps and Arabic parts follow them). Returns the direction arc of a
-// directions chart (0 otherwise).
+// directions chart (0 otherwise); `age` is the age arc of the moment.
 double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
-                 const std::vector<int>* bodies, bool houses) {
+                 const std::vector<int>* bodies, bool houses, double& age_arc) {
   const double mult = data.ZodiacMult();
   const double jd_et = jd + GetDeltaT(jd);
   double darc = 0, earc = 0;
+  age_arc = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
   const bool parallels = data.DoParallels();
   if (method == 17) {
     RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
@@ -260,11 +261,22 @@ double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, in
   return method == 3 ? darc : 0.0;
 }
 
-void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, double direction_arc, bool equatorial) {
+void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, double direction_arc, bool equatorial,
+               double harmonic) {
   DynamicPoint* p = set.DynP(i);
   DynamicPointPos* pos = set.DynPos(column, i);
   if (!p || !pos) return;
   ChartSlot& S = ChartTable(slot);
+  if (harmonic != 1 && p->PType() >= kDynFixedPosition) {
+    // Under the age harmonics the chart holds harmonic longitudes of the radix; extra points follow
+    // from their radix places the same way.
+    pos->Longitude = FMod(harmonic * std::fabs(p->Longitude()), 360.0);
+    pos->Latitude = p->Latitude();
+    pos->RA = p->RA();
+    pos->Decl = p->Decl();
+    pos->Speed = 0;
+    return;
+  }
   if (method == 3 && p->PType() >= kDynFixedPosition) {
     // Directed extra points move by the arc from their radix places.
     pos->Longitude = FMod(std::fabs(p->Longitude()) + direction_arc, 360.0);
@@ -369,14 +381,19 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
     const bool by_bodies = chart_points_only && (chart_method == 17 || chart_method == 2) &&
                            !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
                                                    CurrentDynamicSelection().ProgMethod == 14));
+    double age = 0;
     const double darc = SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
-                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses);
+                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses, age);
     const bool equatorial = data.DoParallels();
+    const int pm = CurrentDynamicSelection().ProgMethod;
+    const double harmonic = chart_method == 2 && (pm == 13 || pm == 14)
+                                ? static_cast<float>(pm == 13 ? age : age + 1)
+                                : 1.0;
     if (only1 > 0) {
       for (int q : {only1, only2})
-        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot, chart_method, darc, equatorial);
+        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot, chart_method, darc, equatorial, harmonic);
     } else {
-      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot, chart_method, darc, equatorial);
+      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot, chart_method, darc, equatorial, harmonic);
     }
   };
   if (data.ProgsUsed()) {

@@ -70,9 +70,10 @@ double Jd(int y, int mo, int d, int h, int mi, int s) { return JulianDayAtTime(d
 // An extra-point selection as the editor writes it (version 2).
 void WriteSelection(const std::string& path, const std::string& stars, const std::string& parts,
                     const std::string& asteroids, const std::vector<std::pair<int, int>>& pairs,
-                    const std::vector<double>& fixed, bool cusps) {
+                    const std::vector<double>& fixed, bool cusps, const std::string& bodies = "") {
   std::vector<char> h(kExtraSelectionV2Size, 0);
   h[0] = 2;
+  std::memcpy(&h[851], bodies.data(), bodies.size());
   std::memcpy(&h[82], stars.data(), stars.size());
   std::memcpy(&h[337], parts.data(), parts.size());
   std::memcpy(&h[592], asteroids.data(), asteroids.size());
@@ -271,6 +272,25 @@ TEST_F(DynamicExtraPointsTest, AMissingStarFileAddsNoStars) {
   DynamicPointSet& set = DynamicReport(0).PointSet();
   EXPECT_EQ(set.RadixPointCount(), 11);
   EXPECT_EQ(set.RP(11)->PType(), kDynArabicPart);
+}
+
+// Extra bodies of orbital elements join the list with their file's name and abbreviation.
+TEST_F(DynamicExtraPointsTest, ExtraBodiesComeWithTheirNames) {
+  WriteFile("Points/bodies.dat",
+            "Name,Vulcanus,Vlc,VU\r\nEpoch,1900,0,0,0\r\n"
+            "a,1,0,0,0\r\ne,0,0,0,0\r\ni,0,0,0,0\r\nperi,0,0,0,0\r\nnode,0,0,0,0\r\nM,0,36000,0,0\r\n");
+  WriteSelection(folder_ + "bodies.erp", "", "", "", {}, {}, false, "bodies");
+  DynamicRequest(0).SelectionFiles[7] = "bodies";
+  DynamicRequest(0).OptDMY = JoinNibbles(0, 1);
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicPointSet& set = DynamicReport(0).PointSet();
+  ASSERT_EQ(set.RadixPointCount(), 11);
+  const DynamicPoint* body = set.RP(11);
+  EXPECT_EQ(body->PType(), kDynExtraBody);
+  EXPECT_EQ(body->FullName(), "Vulcanus");
+  EXPECT_EQ(body->Abbr(), "Vlc");
+  EXPECT_EQ(body->SymChars(), "e1");
+  EXPECT_LT(std::fabs(body->Longitude()), 360.0);
 }
 
 // The cells of a line with glyphs and colours.
