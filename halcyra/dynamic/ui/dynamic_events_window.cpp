@@ -136,6 +136,16 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     box.setWindowTitle("Item Info");
     box.setObjectName("DynInfo");
     auto* v = new QVBoxLayout(&box);
+    // The event's own line, drawn as in the list, under its headings.
+    v->addWidget(new DynamicHeadingsBar(&box));
+    auto* line = new QListWidget(&box);
+    line->setObjectName("EventLine");
+    line->setItemDelegate(new DynamicLineDelegate(line));
+    line->addItem(list_->currentItem() ? list_->currentItem()->text() : QString());
+    line->item(0)->setData(Qt::UserRole, list_->currentItem() ? list_->currentItem()->data(Qt::UserRole) : 0);
+    line->setFixedHeight(line->sizeHintForRow(0) + 2 * line->frameWidth() + 2);
+    line->setSelectionMode(QAbstractItemView::NoSelection);
+    v->addWidget(line);
     auto* edit = new QPlainTextEdit(text, &box);
     edit->setObjectName("ReportBox");
     edit->setReadOnly(true);
@@ -144,7 +154,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     v->addWidget(ok);
-    box.resize(640, 300);
+    box.resize(900, 340);
     box.exec();
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
