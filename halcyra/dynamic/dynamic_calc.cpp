@@ -1,6 +1,7 @@
 // Positions of dynamic points, the refinement of a bracketed event and the event finders.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -256,6 +257,8 @@ double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, in
   }
   if (houses && method != 3) {
     ChartSlot& S = ChartTable(slot);
+    // The houses rest on the angles, which a transits chart of bodies alone has not placed.
+    if (method == 17) CalcChartAngles(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.ZodiacOffset);
     CalcHouses(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.Record.HouseSystem, S.ZodiacOffset);
   }
   return method == 3 ? darc : 0.0;

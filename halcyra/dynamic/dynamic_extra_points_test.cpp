@@ -263,6 +263,55 @@ TEST_F(DynamicExtraPointsTest, TransitingChironReachesAFixedPositionOnTime) {
   EXPECT_EQ(report.PointSet().DynP(hit->TranPoint)->FullName(), "2060 Chiron");
 }
 
+// The Midheaven of the sky at London from the ephemeris program (the tenth cusp of any quadrant system).
+double SwetestMidheaven(double jd_ut) {
+  char cmd[300];
+  std::snprintf(cmd, sizeof cmd,
+                "swetest -bj%.8f -ut -p -house-0.116667,51.5,P -fPl -head -edir/usr/share/libswe/ephe 2>/dev/null",
+                jd_ut);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd, "r"), pclose);
+  char line[200];
+  while (pipe && std::fgets(line, sizeof line, pipe.get())) {
+    int house = 0;
+    double v = NAN;
+    if (std::sscanf(line, "house %d %lf", &house, &v) == 2 && house == 10) return v;
+  }
+  return NAN;
+}
+
+// Transiting house cusps turn with the sky: the tenth cusp of the transits at the natal place
+// crosses a fixed radix position when the ephemeris program's Midheaven does.
+TEST_F(DynamicExtraPointsTest, TransitingTenthCuspCrossesAFixedPositionWithTheSky) {
+  if (!HaveSwetest()) GTEST_SKIP() << "swetest not installed";
+  WriteSelection(folder_ + "point.erp", "", "", "", {}, {100.0}, false);
+  WriteSelection(folder_ + "cusps.etp", "", "", "", {}, {}, true);
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.SelectionFiles[7] = "point";
+  r.SelectionFiles[5] = "cusps";
+  r.OptDMY = JoinNibbles(0, 1);  // one day
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  const DynamicEvent* hit = nullptr;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+    const DynamicPoint* q = report.PointSet().RP(e.TrRaPoint);
+    if (p && q && p->FullName() == "10th House Cusp" && q->PType() == kDynFixedPosition && e.TrAspect == 1 &&
+        e.TrEventSym == 'X')
+      hit = &e;
+  }
+  ASSERT_NE(hit, nullptr);
+  const double lo = hit->TrJulDay - 0.01, hi = hit->TrJulDay + 0.01;
+  ASSERT_LT(Norm180(SwetestMidheaven(lo) - 100.0), 0);
+  ASSERT_GT(Norm180(SwetestMidheaven(hi) - 100.0), 0);
+  double a = lo, b = hi;
+  for (int i = 0; i < 40; ++i) {
+    const double m = (a + b) / 2;
+    (Norm180(SwetestMidheaven(m) - 100.0) < 0 ? a : b) = m;
+  }
+  EXPECT_NEAR((hit->TrJulDay - (a + b) / 2) * 86400, 0, 2.0);
+}
+
 // An unreadable star file adds nothing; the rest of the selection still comes.
 TEST_F(DynamicExtraPointsTest, AMissingStarFileAddsNoStars) {
   WriteSelection(folder_ + "nostars.erp", "absent", "tparts", "", {}, {}, false);

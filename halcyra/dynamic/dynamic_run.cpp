@@ -364,6 +364,9 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
         if (tp.IsSelected(1, radix_col) || tp.IsSelected(36, radix_col)) DT = 0.5;
         for (int p : {22, 23, 24, 25, 26, 37, 38, 39, 40, 41, 42, 43, 44, 53})
           if (tp.IsSelected(p, radix_col)) DT = 1.0 / 96.0;
+        // Transiting house cusps and Arabic parts turn with the sky, as the angles do.
+        for (int i = data.FromTP; i <= data.ToTP; ++i)
+          if (const DynamicPoint* p = set.DynP(i); p && (p->PType() == kDynHouseCusp || p->UsesAngle())) DT = 1.0 / 96.0;
       } else if (pass.Code == 3) {
         DT = 30.0;
       } else if (sel.ProgMethod == 13 || sel.ProgMethod == 14) {
