@@ -328,7 +328,8 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
   const QFontMetrics metrics(font, painter.device());
   const int height = metrics.lineSpacing() * 6 / 5;
   const QRect page = painter.viewport();
-  const int fit = std::max(1, page.height() / std::max(1, height) - 2);
+  // Five lines of every page go to the page header, the title or repeated header and the headings.
+  const int fit = std::max(1, page.height() / std::max(1, height) - 5);
   // A page size of 0 or less (an unset setting) means as many as fit.
   const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
   // The columns as on screen, narrowed to the page when they would run past it.
@@ -340,40 +341,54 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
   DynamicReportClass& report = DynamicReport(0);
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
-  // Each printed line: a header text, the headings (-2), or a display line's event (0 a blank line).
-  struct Line {
-    QString text;
-    int event = 0;
+  const QStringList header_lines = header.trimmed().split('\n');
+  // Later pages repeat the header's second line (the chart) under the page header.
+  const QString second_line = header_lines.size() > 1 ? header_lines[1] : QString();
+  int y = 0, page_number = 1;
+  auto text_line = [&](const QString& text, int flags = Qt::AlignLeft) {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, y, page.width(), height), flags | Qt::AlignVCenter, text);
+    y += height;
   };
-  std::vector<Line> lines;
-  for (const QString& h : header.trimmed().split('\n')) lines.push_back({h, 0});
-  lines.push_back({QString(), 0});
-  lines.push_back({QString(), -2});
-  for (int i = 1; i <= report.TranLines(); ++i) lines.push_back({QString(), report.TrIndex(i)});
-  int y = 0;
-  int on_page = 0;
-  for (const Line& line : lines) {
-    if (on_page == per_page) {
+  auto page_top = [&] {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect row(0, y, page.width(), height);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, "Halcyra");
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString("Page %1").arg(page_number));
+    y += height;
+  };
+  auto headings = [&] {
+    QFont bold = font;
+    bold.setBold(true);
+    DrawDynamicCells(painter, QRect(0, y, page.width(), height), bold, Qt::black, DynamicHeadingCells(), scale);
+    y += height;
+  };
+  page_top();
+  text_line("DYNAMIC REPORT", Qt::AlignHCenter);
+  for (const QString& h : header_lines) text_line(h);
+  text_line(QString());
+  headings();
+  int on_page = static_cast<int>(header_lines.size());
+  for (int i = 1; i <= report.TranLines(); ++i) {
+    if (on_page >= per_page) {
       if (!device->newPage()) {
         error = "A new page could not be started.";
         return false;
       }
       y = 0;
       on_page = 0;
+      ++page_number;
+      page_top();
+      text_line(second_line);
+      headings();
     }
-    const QRect row(0, y, page.width(), height);
-    if (line.event == -2) {
-      QFont bold = font;
-      bold.setBold(true);
-      DrawDynamicCells(painter, row, bold, Qt::black, DynamicHeadingCells(), scale);
-    } else if (line.event > 0) {
-      DrawDynamicCells(painter, row, font, Qt::black,
-                       DynamicEventDrawnCells(report, line.event, sw.GlyphsOn, sw.ColorsOn), scale);
-    } else {
-      painter.setFont(font);
-      painter.setPen(Qt::black);
-      painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, line.text);
-    }
+    const int event = report.TrIndex(i);
+    // A blank separator line prints as an empty line.
+    if (event > 0)
+      DrawDynamicCells(painter, QRect(0, y, page.width(), height), font, Qt::black,
+                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn), scale);
     y += height;
     ++on_page;
   }
