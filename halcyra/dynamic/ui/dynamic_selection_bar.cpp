@@ -126,8 +126,14 @@ void DrawDynamicCells(QPainter& p, const QRect& rect, const QFont& font, const Q
     p.save();
     // A cell never runs into its neighbour.
     p.setClipRect(QRect(x, rect.top(), std::max(0, right - x - 2), rect.height()));
-    double cx = x;
-    for (const DynamicCellPart& part : cells[static_cast<std::size_t>(k - 1)]) {
+    // Left, right or centred by the column's alignment.
+    const DynamicCell& cell = cells[static_cast<std::size_t>(k - 1)];
+    double width = 0;
+    for (const DynamicCellPart& part : cell)
+      width += (part.Glyph ? gm : fm).horizontalAdvance(part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text));
+    const int align = layout.Cols[static_cast<std::size_t>(k)].Align;
+    double cx = align == 1 ? right - 4 - width : align == 2 ? (x + right - 2) / 2.0 - width / 2 : x;
+    for (const DynamicCellPart& part : cell) {
       const QString text = part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text);
       p.setFont(part.Glyph ? glyph_font : font);
       p.setPen(part.Coloured ? ColourOf(part.Colour) : plain);
