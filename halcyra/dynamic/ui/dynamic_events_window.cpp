@@ -338,6 +338,9 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
   const int right_edge = layout.Cols[static_cast<std::size_t>(std::clamp(layout.NumCols + 1, 1, 25))].Left;
   if (right_edge > 0 && right_edge * scale > page.width()) scale = page.width() / static_cast<double>(right_edge);
   const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+  // Black-and-white printing sets no colours.
+  auto* printer = dynamic_cast<QPrinter*>(painter.device());
+  const bool colours = sw.ColorsOn && !(printer && printer->colorMode() == QPrinter::GrayScale);
   DynamicReportClass& report = DynamicReport(0);
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
@@ -388,7 +391,7 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
     // A blank separator line prints as an empty line.
     if (event > 0)
       DrawDynamicCells(painter, QRect(0, y, page.width(), height), font, Qt::black,
-                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn), scale);
+                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, colours), scale);
     y += height;
     ++on_page;
   }
