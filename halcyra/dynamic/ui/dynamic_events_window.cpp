@@ -180,6 +180,7 @@ bool DynamicEventsWindow::Run() {
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
                      static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_)})
     w->setEnabled(false);
+  selection_->Refill();  // selections made since the last run appear in the lists
   selection_->Apply(DynamicRequest(0));
   progress_->setValue(0);
   progress_->setVisible(true);
