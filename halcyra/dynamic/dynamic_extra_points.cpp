@@ -196,10 +196,12 @@ bool CalcExtraPointPosition(const DynamicPoint& point, int slot, bool equatorial
     if (!CalcStarPos(it->second[static_cast<std::size_t>(r->Param1 - 1)], S.JulianDayET, tropical, lat)) return false;
     lon = Norm360(tropical + S.ZodiacOffset);
   } else {
-    // The description is placed by the chart itself, not by the rule of a derived chart: the work
-    // charts of a run hold the radix record whatever its type.
+    // A run's work charts hold the radix record whatever its type: there the description is placed
+    // by the moment of the chart itself, not by the rule of a derived chart. A listed chart (the
+    // radix positions) keeps its own rule.
     const std::uint8_t type = S.Record.ChartType;
-    S.Record.ChartType = 1;
+    const bool work_chart = slot >= kFirstTempSlot;
+    if (work_chart) S.Record.ChartType = 1;
     BodyPosition pos;
     CalcExtraPoints(slot, *r, pos);
     S.Record.ChartType = type;
