@@ -312,6 +312,53 @@ TEST_F(DynamicExtraPointsTest, TransitingTenthCuspCrossesAFixedPositionWithTheSk
   EXPECT_NEAR((hit->TrJulDay - (a + b) / 2) * 86400, 0, 2.0);
 }
 
+// A progressed Arabic part of the .epp file (Moon + Venus - Sun of the progressed chart) reaches a
+// fixed radix position when the ephemeris program's bodies of the progressed day say so.
+TEST_F(DynamicExtraPointsTest, ProgressedPartOfTheEppFileMeetsAFixedPosition) {
+  if (!HaveSwetest()) GTEST_SKIP() << "swetest not installed";
+  auto part_at = [](double ut) { return Norm360(Swetest("1", ut) + Swetest("3", ut) - Swetest("0", ut)); };
+  const double birth_ut = Jd(2000, 1, 1, 12, 0, 0);
+  const double birth_et = birth_ut + GetDeltaT(birth_ut);
+  // The progressed day of 2025-06-01 (one day of the ephemeris a tropical year of life).
+  auto progressed_ut = [&](double life_ut) {
+    const double et = birth_et + (life_ut + GetDeltaT(life_ut) - birth_et) / 365.24219907;
+    return et - GetDeltaT(et);
+  };
+  const double target = part_at(progressed_ut(Jd(2025, 6, 1, 0, 0, 0)));
+  WriteSelection(folder_ + "target.erp", "", "", "", {}, {target}, false);
+  WriteSelection(folder_ + "parts.epp", "", "tparts", "", {}, {}, false);
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.EventFlags[0] = 0;
+  r.EventFlags[4] = -1;  // progressions to radix
+  r.ProgMethod = 1;
+  r.SelectionFiles[7] = "target";
+  r.SelectionFiles[6] = "parts";
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_EQ(DynamicRunList()[1].ProgressedCount, 11);  // ten bodies and the part
+  DynamicReportClass& report = DynamicReport(0);
+  const DynamicEvent* hit = nullptr;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+    const DynamicPoint* q = report.PointSet().RP(e.TrRaPoint);
+    if (p && q && p->PType() == kDynArabicPart && q->PType() == kDynFixedPosition && e.TrAspect == 1 &&
+        e.TrEventSym == 'X')
+      hit = &e;
+  }
+  ASSERT_NE(hit, nullptr);
+  const double centre = progressed_ut(hit->TrJulDay);
+  double a = centre - 0.01, b = centre + 0.01;
+  ASSERT_LT(Norm180(part_at(a) - target) * Norm180(part_at(b) - target), 0);
+  const bool rising = Norm180(part_at(b) - target) > 0;
+  for (int i = 0; i < 30; ++i) {
+    const double m = (a + b) / 2;
+    ((Norm180(part_at(m) - target) < 0) == rising ? a : b) = m;
+  }
+  const double p_et = (a + b) / 2 + GetDeltaT((a + b) / 2);
+  const double life_et = birth_et + (p_et - birth_et) * 365.24219907;
+  EXPECT_NEAR((hit->TrJulDay - (life_et - GetDeltaT(life_et))) * 86400.0, 0.0, 2.0);
+}
+
 // An unreadable star file adds nothing; the rest of the selection still comes.
 TEST_F(DynamicExtraPointsTest, AMissingStarFileAddsNoStars) {
   WriteSelection(folder_ + "nostars.erp", "absent", "tparts", "", {}, {}, false);
