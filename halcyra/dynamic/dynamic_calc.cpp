@@ -1,6 +1,7 @@
 // Positions of dynamic points, the refinement of a bracketed event and the event finders.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/foundation/degree_math.h"
@@ -216,6 +218,7 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
   if (method == 2) {
     double rr = ramc;
     CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
+    S.RAMC = rr;  // the progressed meridian, from which progressed cusps are placed
   } else if (method == 17 && last >= 22) {
     CalcChartAngles(S, ramc, eps, latitude, z);
   }
@@ -230,32 +233,62 @@ void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, doubl
 }
 
 namespace {
-// The chart of one side of the pass at jd (universal time) in `slot`.
-void SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
-               const std::vector<int>* bodies = nullptr) {
+// The chart of one side of the pass at jd (universal time) in `slot`; `houses` also places the
+// slot's cusps (house cusps and Arabic parts follow them). Returns the direction arc of a
+// directions chart (0 otherwise); `age` is the age arc of the moment.
+double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
+                 const std::vector<int>* bodies, bool houses, double& age_arc) {
   const double mult = data.ZodiacMult();
   const double jd_et = jd + GetDeltaT(jd);
   double darc = 0, earc = 0;
+  age_arc = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
   const bool parallels = data.DoParallels();
   if (method == 17) {
     RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
                        data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
                        parallels, data.Precessed(), darc, earc, bodies);
-    return;
+  } else {
+    const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
+    const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
+    const double rate = ProgressionRate(rate_code, 0);
+    const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
+    RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
+                       slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
   }
-  const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
-  const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
-  const double rate = ProgressionRate(rate_code, 0);
-  const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
-  RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
-                     slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
+  if (houses && method != 3) {
+    ChartSlot& S = ChartTable(slot);
+    // The houses rest on the angles, which a transits chart of bodies alone has not placed.
+    if (method == 17) CalcChartAngles(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.ZodiacOffset);
+    CalcHouses(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.Record.HouseSystem, S.ZodiacOffset);
+  }
+  return method == 3 ? darc : 0.0;
 }
 
-void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
+void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, double direction_arc, bool equatorial,
+               double harmonic) {
   DynamicPoint* p = set.DynP(i);
   DynamicPointPos* pos = set.DynPos(column, i);
   if (!p || !pos) return;
   ChartSlot& S = ChartTable(slot);
+  if (harmonic != 1 && p->PType() >= kDynFixedPosition) {
+    // Under the age harmonics the chart holds harmonic longitudes of the radix; extra points follow
+    // from their radix places the same way.
+    pos->Longitude = FMod(harmonic * std::fabs(p->Longitude()), 360.0);
+    pos->Latitude = p->Latitude();
+    pos->RA = p->RA();
+    pos->Decl = p->Decl();
+    pos->Speed = 0;
+    return;
+  }
+  if (method == 3 && p->PType() >= kDynFixedPosition) {
+    // Directed extra points move by the arc from their radix places.
+    pos->Longitude = FMod(std::fabs(p->Longitude()) + direction_arc, 360.0);
+    pos->Latitude = p->Latitude();
+    pos->RA = p->RA();
+    pos->Decl = p->Decl();
+    pos->Speed = 0;
+    return;
+  }
   switch (p->PType()) {
     case kDynChartPoint: {
       int n = p->P1();
@@ -271,9 +304,26 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot) {
       pos->Speed = (S.LongitudeSpeed[p->P1()] + S.LongitudeSpeed[p->P2()]) / 2;
       break;
     }
-    case kDynHouseCusp:
-      pos->Longitude = S.Cusps[static_cast<std::size_t>(std::clamp(p->P1(), 1, 12) - 1)];
+    case kDynHouseCusp: {
+      pos->Longitude = S.Cusps[static_cast<std::size_t>(std::clamp(p->P1(), 1, 12))];
+      pos->Latitude = 0;
+      pos->Speed = 0;
+      if (equatorial) EquatorialOfPosition(pos->Longitude, 0, S.Obliquity, S.ZodiacOffset, pos->RA, pos->Decl);
       break;
+    }
+    case kDynFixedStar: case kDynArabicPart: case kDynAsteroid: case kDynExtraBody: {
+      double lon, speed, lat, ra, decl;
+      // One that cannot be placed at this moment keeps its previous position.
+      if (!CalcExtraPointPosition(*p, slot, equatorial, lon, speed, lat, ra, decl)) break;
+      pos->Longitude = lon;
+      pos->Speed = speed;
+      pos->Latitude = lat;
+      if (equatorial) {
+        pos->RA = ra;
+        pos->Decl = decl;
+      }
+      break;
+    }
     default:
       pos->Longitude = std::fabs(p->Longitude());
       pos->Latitude = p->Latitude();
@@ -292,7 +342,7 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
     if (to < from) return;
     // The chart points the wanted dynamic points rest on.
     std::vector<int> bodies;
-    bool chart_points_only = true;
+    bool chart_points_only = true, houses = false, whole_chart = false;
     auto want = [&](int q) {
       DynamicPoint* p = set.DynP(q);
       if (!p) return;
@@ -303,6 +353,12 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
         bodies.push_back(p->P2());
       } else if (p->PType() == kDynHouseCusp) {
         chart_points_only = false;
+        houses = true;
+      } else if (p->PType() == kDynArabicPart) {
+        // A part may rest on any point, cusp or angle of the chart.
+        chart_points_only = false;
+        houses = true;
+        whole_chart = true;
       }
     };
     if (only1 > 0) {
@@ -320,17 +376,27 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
       lo = bodies.front();
       hi = std::max(bodies.back(), angles ? 22 : 3);
     }
+    if (whole_chart) {
+      lo = first = 1;
+      hi = last = NumPoints();
+    }
     // Directions and age harmonics place every point from the radix: they take the whole range.
     const bool by_bodies = chart_points_only && (chart_method == 17 || chart_method == 2) &&
                            !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
                                                    CurrentDynamicSelection().ProgMethod == 14));
-    SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
-              std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr);
+    double age = 0;
+    const double darc = SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
+                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses, age);
+    const bool equatorial = data.DoParallels();
+    const int pm = CurrentDynamicSelection().ProgMethod;
+    const double harmonic = chart_method == 2 && (pm == 13 || pm == 14)
+                                ? static_cast<float>(pm == 13 ? age : age + 1)
+                                : 1.0;
     if (only1 > 0) {
       for (int q : {only1, only2})
-        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot);
+        if (q >= from && q <= to) CopyPoint(set, q, column, work_slot, chart_method, darc, equatorial, harmonic);
     } else {
-      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot);
+      for (int i = from; i <= to; ++i) CopyPoint(set, i, column, work_slot, chart_method, darc, equatorial, harmonic);
     }
   };
   if (data.ProgsUsed()) {
@@ -683,7 +749,7 @@ void FindIngressHits(const DynamicStep& step, int start_index, int end_index, do
     double B;
     int h1, h2, code, type = event_type;
     if (house) {
-      B = pos_chart.Cusps[static_cast<std::size_t>(k - 1)];
+      B = pos_chart.Cusps[static_cast<std::size_t>(k)];
       h1 = k;
       h2 = 0;
       code = entered + 100;

@@ -5,7 +5,11 @@
 #include <cstdio>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -18,6 +22,7 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 
 namespace hy {
@@ -492,6 +497,239 @@ std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event
   return cells;
 }
 
+DynamicViewSwitchesRecord& DynamicViewSwitches() {
+  static DynamicViewSwitchesRecord switches;
+  return switches;
+}
+
+std::function<void(const DynamicViewSwitchesRecord&)>& DynamicViewSwitchesSaver() {
+  static std::function<void(const DynamicViewSwitchesRecord&)> saver;
+  return saver;
+}
+
+namespace {
+constexpr std::uint32_t kGrey = 0x808080;
+
+std::uint32_t SignColour(int n) {
+  const auto& c = ColourTables().SignColours;
+  return n >= 1 && n < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(n)] : 0;
+}
+
+// Extra points have glyph characters of plain letters and digits ("s3", "a1"); where those are no
+// glyph codes the abbreviation says more.
+bool HasGlyphCodes(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 127) return true;
+  return false;
+}
+
+void PointParts(const DynamicPoint* p, bool glyphs, DynamicCell& cell) {
+  if (!p) return;
+  auto chart_point = [&](int n) {
+    DynamicCellPart part;
+    std::uint32_t colour = 0;
+    FontManager().GetPointInfo(n, glyphs, colour, part.Text, part.Font);
+    part.Glyph = glyphs;
+    part.Coloured = true;
+    part.Colour = colour;
+    return part;
+  };
+  if (p->PType() == kDynChartPoint) {
+    cell.push_back(chart_point(p->P1()));
+  } else if (p->PType() == kDynMidpoint) {
+    cell.push_back(chart_point(p->P1()));
+    DynamicCellPart slash;
+    slash.Text = "/";
+    slash.Coloured = true;
+    cell.push_back(slash);
+    cell.push_back(chart_point(p->P2()));
+  } else {
+    DynamicCellPart part;
+    const bool sym = glyphs && HasGlyphCodes(p->SymChars());
+    part.Text = sym ? p->SymChars() : p->Abbr();
+    while (!part.Text.empty() && part.Text.back() == ' ') part.Text.pop_back();
+    part.Glyph = sym;
+    part.Coloured = true;
+    part.Colour = kGrey;
+    cell.push_back(part);
+  }
+}
+
+std::uint32_t MethodColour(int type) {
+  switch (type) {
+    case 2: case 8: return 0xFF0000;
+    case 3: return 0xFFFF00;
+    case 4: return 0x00FF00;
+    case 5: return 0x000080;
+    case 6: case 9: return 0xFF00FF;
+    case 7: return 0x008000;
+    default: return 0x000000;
+  }
+}
+}  // namespace
+
+std::vector<DynamicCell> DynamicEventDrawnCells(DynamicReportClass& report, int event, bool glyphs, bool colours) {
+  std::vector<DynamicCell> cells;
+  if (event <= 0) return cells;
+  const std::vector<std::string> texts = DynamicEventCells(report, event);
+  const DynamicEvent& e = report.Event(event);
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  DynamicPointSet& set = report.PointSet();
+  const bool parallel = e.TrAspect == 25 || e.TrAspect == 26;
+  const GlyphSet& g = Glyphs();
+  auto plain = [](const std::string& text, std::uint32_t colour = 0, bool coloured = false) {
+    DynamicCellPart part;
+    part.Text = text;
+    part.Colour = colour;
+    part.Coloured = coloured;
+    return part;
+  };
+  auto second_point = [&](DynamicCell& cell) {
+    switch (e.TrEventSym) {
+      case 'H': cell.push_back(plain(std::to_string(e.TrRaPoint - 100))); return;
+      case 'S': {
+        const int n = e.TrRaPoint - 200;
+        if (n < 1 || n > 12) return;
+        DynamicCellPart part;
+        part.Text = glyphs ? g.Sign(n) : SignNames()[static_cast<std::size_t>(n - 1)].substr(0, 3);
+        part.Glyph = glyphs;
+        part.Coloured = true;
+        part.Colour = SignColour(n);
+        cell.push_back(part);
+        return;
+      }
+      case 'R': case 'D': case 'O': return;
+      default:
+        try {
+          PointParts(&set.GetDynP2(e.TrType, e.TrRaPoint), glyphs, cell);
+        } catch (...) {
+        }
+    }
+  };
+  // A position: the sign as a glyph in its place when the position is shown in its sign.
+  auto position = [&](double pos, bool show, DynamicCell& cell) {
+    if (std::fabs(pos) >= 360.00001) return;
+    const std::uint32_t colour = (!parallel && pos < 0) ? SignColour(13) : 0;
+    const bool coloured = !parallel && pos < 0;
+    if (parallel || !show || !glyphs) {
+      // The text form of the list (signed declination, three-digit degrees, or "dd Ss mm'").
+      std::string text;
+      char buf[32];
+      if (parallel || !show) {
+        const double v = parallel ? pos : std::fabs(pos);
+        const long minutes = std::lround(std::fabs(v) * 60.0);
+        std::snprintf(buf, sizeof buf, parallel ? "%s%02ld°%02ld'" : "%s%03ld°%02ld'",
+                      parallel ? (v < 0 ? "-" : "+") : "", minutes / 60, minutes % 60);
+        text = buf;
+      } else {
+        text = FormatZodiacPos(std::fabs(pos));
+      }
+      cell.push_back(plain(text, colour, coloured));
+      return;
+    }
+    long minutes = std::lround(std::fabs(pos) * 60.0) % (360 * 60);
+    const int sign = static_cast<int>(minutes / (30 * 60)) + 1;
+    minutes %= 30 * 60;
+    char deg[8], min[8];
+    std::snprintf(deg, sizeof deg, "%02ld", minutes / 60);
+    std::snprintf(min, sizeof min, "%02ld'", minutes % 60);
+    cell.push_back(plain(deg, colour, coloured));
+    DynamicCellPart s;
+    s.Text = g.Sign(sign);
+    s.Glyph = true;
+    s.Coloured = true;
+    s.Colour = coloured ? colour : SignColour(sign);
+    cell.push_back(s);
+    cell.push_back(plain(min, colour, coloured));
+  };
+  auto motion = [&](double pos, bool retro, bool show, DynamicCell& cell) {
+    if (parallel || !show || std::fabs(pos) >= 360.00001) return;
+    DynamicCellPart m;
+    m.Text = glyphs ? (retro ? g.Retrograde() : g.Direct()) : (retro ? "R" : "D");
+    m.Glyph = glyphs;
+    m.Coloured = retro;
+    m.Colour = retro ? SignColour(13) : 0;
+    cell.push_back(m);
+  };
+  auto with_house = [&](DynamicCell& cell, int house) {
+    if (house <= 0) {
+      cell.clear();
+      return;
+    }
+    const DynamicCellPart& last = cell.empty() ? DynamicCellPart{} : cell.back();
+    cell.push_back(plain(" (" + std::to_string(house) + ")", last.Colour, last.Coloured));
+  };
+  for (int k = 1; k <= layout.NumCols; ++k) {
+    const int type = layout.Cols[static_cast<std::size_t>(k)].Type;
+    DynamicCell cell;
+    switch (type) {
+      case 0: PointParts(set.DynP(e.TranPoint), glyphs, cell); break;
+      case 2:
+        PointParts(set.DynP(e.TranPoint), glyphs, cell);
+        with_house(cell, e.TranHouse);
+        break;
+      case 4: second_point(cell); break;
+      case 6:
+        second_point(cell);
+        if (e.TrEventSym != 'H') with_house(cell, e.TrRaHouse);
+        break;
+      case 3: {
+        if (e.TrEventSym == 'O') {
+          const std::string glyph = e.TrAspect == 1 ? g.SolarEclipse() : g.LunarEclipse();
+          DynamicCellPart part;
+          part.Text = glyphs ? glyph : (e.TrAspect == 1 ? "SEcl" : "LEcl");
+          part.Glyph = glyphs;
+          cell.push_back(part);
+        } else if (e.TrAspect < 0 || e.TrEventSym == 'R' || e.TrEventSym == 'D') {
+          DynamicCellPart part;
+          part.Text = glyphs ? "S" + (e.TranRetro ? g.Retrograde() : g.Direct()) : (e.TranRetro ? "R" : "D");
+          part.Glyph = glyphs;
+          part.Coloured = e.TranRetro;
+          part.Colour = e.TranRetro ? SignColour(13) : 0;
+          cell.push_back(part);
+        } else {
+          AspectDefinition def;
+          if (GetAspectRecord(e.TrAspect, def)) {
+            DynamicCellPart part;
+            const std::string glyph = def.Glyph ? std::string(1, static_cast<char>(def.Glyph)) : g.Aspect(e.TrAspect);
+            part.Glyph = glyphs && !glyph.empty();
+            part.Text = part.Glyph ? glyph : texts[static_cast<std::size_t>(k - 1)];
+            part.Coloured = true;
+            part.Colour = def.Colour;
+            cell.push_back(part);
+          }
+        }
+        break;
+      }
+      case 8: case 9: case 10:
+        cell.push_back(plain(texts[static_cast<std::size_t>(k - 1)], MethodColour(e.TrType), true));
+        break;
+      case 16: case 19:
+        position(type == 16 ? e.TranPos : e.TrRaPos, type == 16 ? e.TranShowSign : e.RadixShowSign, cell);
+        break;
+      case 17: motion(e.TranPos, e.TranRetro, e.TranShowSign, cell); break;
+      case 20: motion(e.TrRaPos, e.TrRaRetro, e.RadixShowSign, cell); break;
+      case 18: case 21: {
+        const double pos = type == 18 ? e.TranPos : e.TrRaPos;
+        const bool show = type == 18 ? e.TranShowSign : e.RadixShowSign;
+        position(pos, show, cell);
+        if (!cell.empty()) {
+          cell.push_back(plain(" "));
+          motion(pos, type == 18 ? e.TranRetro : e.TrRaRetro, show, cell);
+        }
+        break;
+      }
+      default:
+        if (!texts[static_cast<std::size_t>(k - 1)].empty()) cell.push_back(plain(texts[static_cast<std::size_t>(k - 1)]));
+        break;
+    }
+    if (!colours)
+      for (DynamicCellPart& part : cell) part.Coloured = false;
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
+
 std::string FormatDynamicEventLine(DynamicReportClass& report, int event) {
   std::string line;
   const std::vector<std::string> cells = DynamicEventCells(report, event);
@@ -783,74 +1021,147 @@ std::function<void(int, const std::vector<int>&)>& EventChartPageOpener() {
   return opener;
 }
 
+namespace {
+// The run's place for the charts of an event: its relocated place, or the natal place when the run
+// used that.
+void RunPlace(const DynamicRequestRecord& request, const ChartRecord& radix, ChartDetails& d) {
+  const bool natal = (request.OptDMY >> 4) != 0;
+  if (natal || request.Placename.empty()) {
+    d.Place = radix.Details.Place;
+    d.Country = radix.Details.Country;
+    d.Longitude = radix.Details.Longitude;
+    d.Latitude = radix.Details.Latitude;
+  } else {
+    d.Place = request.Placename;
+    d.Country = request.Country;
+    d.Longitude = request.Longi;
+    d.Latitude = request.Lati;
+  }
+}
+}  // namespace
+
 bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, int& page, std::string& reason) {
   ids.clear();
   if (e <= 0 || e > report.TranEvents()) return false;
   const DynamicEvent& ev = report.Event(e);
-  const int t = ev.TrType;
-  if (t != 1 && t != 2 && t != 8) {
-    reason = "Charts of progressed and directed events cannot be shown yet.";
+  int t = ev.TrType;
+  const DynamicRunSettings* run = RunOf(report, e);
+  const DynamicRequestRecord& request = run ? run->Request : DynamicRequest(0);
+  const bool converse = request.EventFlags[15] != 0, precessed = request.EventFlags[14] != 0;
+  const int dirn = request.DirnMethod;
+  // Primary directions have no chart of their own; a transit chart of the moment is offered. The
+  // transits to those directions (type 4) would name a chart of another method, so they are asked
+  // the same.
+  if ((t == 7 || t == 4) && (dirn == 5 || dirn == 8)) {
+    const int answer = ShowMessage(
+        "You cannot view primary directions in a chart wheel.\r\n\r\nSelect OK to view a TRANSITS chart for the time "
+        "of the event.",
+        kMbOkCancel | kMbIconInformation, "Cannot View");
+    if (answer == kIdCancel) return false;
+    t = 2;
+  }
+  if (t < 1 || t > 9) {
+    reason = "This event has no chart.";
     return false;
   }
-  const DynamicRunSettings* run = RunOf(report, e);
   const int radix_id = run ? run->RadixDynChartID : report.RadixDynChartID();
   const int pos_id = run && run->RadixPosChartID ? run->RadixPosChartID : radix_id;
-  const int radix_slot = radix_id ? GetChartSlot(radix_id) : report.RadixDynChart();
+  int radix_slot = radix_id ? GetChartSlot(radix_id) : report.RadixDynChart();
   if (!IsValidSlot(radix_slot)) {
     reason = "The radix chart of this event is no longer available.";
     return false;
   }
-  const ChartRecord& radix = ChartTable(radix_slot).Record;
-  const DynamicRequestRecord& request = run ? run->Request : DynamicRequest(0);
-  double jd = ev.TrJulDay;
-  if (request.EventFlags[15]) {
-    // Converse: as far before the birth as the event lies after it.
-    const auto& m = radix.Details.Moment;
-    const double birth = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
-                         radix.Details.Zone.ZoneHours / 24.0;
-    jd = 2 * birth - jd;
+  const ChartRecord radix = ChartTable(radix_slot).Record;
+
+  // The progressed or directed chart of the event's moment.
+  if ((t >= 3 && t <= 7) || t == 9) {
+    {
+      const double jd = ev.TrJulDay;
+      const float zone = report.ZoneHoursAt(jd);
+      SubsidiaryRequestRecord& sub = SubsidiaryRequest();
+      sub = SubsidiaryRequestRecord{};
+      sub.Details = radix.Details;
+      JulianDayToLocalDateTime(jd, zone, sub.Details.Moment, false);
+      sub.Details.Zone.ZoneHours = zone;
+      RunPlace(request, radix, sub.Details);
+      sub.Options = static_cast<std::uint8_t>((precessed ? ChartOption::kPrecessionCorrected : 0) |
+                                              (converse ? ChartOption::kConverse : 0));
+      sub.TypeParam1 = static_cast<std::uint8_t>(run ? run->ProgDay : SubsidiaryOptions().ProgDay);
+      int code;
+      if (t == 4 || t == 7) {
+        code = dirn == 7 ? 15 : dirn + 5;
+        sub.Rate = (code >= 6 && code <= 8) ? MultiplierFromCode(static_cast<int>(ThousandsPart(request.ModAng)))
+                                            : (run ? run->UserDirRate : SubsidiaryOptions().UserDirRate);
+      } else {
+        code = request.ProgMethod;
+        sub.Rate = run ? run->UserProgRate : CalcOptions().UserProgRate;
+      }
+      int chart_type = 0, method = 0;
+      ProgressionMethodChartType(code, chart_type, method);
+      if (chart_type == 0) {
+        reason = "The method of this event has no chart.";
+        return false;
+      }
+      sub.ChartType = static_cast<std::uint8_t>(chart_type);
+      sub.Method = static_cast<std::uint8_t>(method);
+      const int before = CurrentChart();
+      if (chart_type == ChartType::kHarmonic) CalcHarmonic(radix_slot, 0);
+      else if (chart_type == 18) CalcVanDamChart(radix_slot, 0, true);
+      else CalcProgressedChart(radix_slot, 0, true);
+      const int made = CurrentChart();
+      if (!IsValidSlot(made) || made == before || ChartTable(made).ChartId == 0) {
+        reason = "The chart of this event could not be calculated.";
+        return false;
+      }
+      ids.push_back(ChartTable(made).ChartId);
+      // The radix may have moved when the list wrapped onto its slot.
+      radix_slot = GetChartSlot(radix_id ? radix_id : ChartTable(radix_slot).ChartId);
+    }
   }
-  const float zone = report.ZoneHoursAt(jd);
-  DateTimeRecord local;
-  JulianDayToLocalDateTime(jd, zone, local, false);
-  ChartRecord rec;
-  InitDefaultChartRecord(rec);
-  rec.ChartType = ChartType::kNatal;
-  rec.Method = 1;
-  rec.Details.Moment = local;
-  rec.Details.Zone.ZoneHours = zone;
-  rec.Details.Name = ("Transits " + DynamicEventDate(report, e)).substr(0, 50);
-  // The run's place: its relocated place, or the natal place when the run used that.
-  const bool natal = (request.OptDMY >> 4) != 0;
-  if (natal || request.Placename.empty()) {
-    rec.Details.Place = radix.Details.Place;
-    rec.Details.Country = radix.Details.Country;
-    rec.Details.Longitude = radix.Details.Longitude;
-    rec.Details.Latitude = radix.Details.Latitude;
-  } else {
-    rec.Details.Place = request.Placename;
-    rec.Details.Country = request.Country;
-    rec.Details.Longitude = request.Longi;
-    rec.Details.Latitude = request.Lati;
+
+  // The transit chart of the event's moment (the converse moment with converse timing).
+  if ((t >= 1 && t <= 4) || t == 8) {
+    double jd = ev.TrJulDay;
+    if (converse) {
+      // As far before the birth as the event lies after it.
+      const auto& m = radix.Details.Moment;
+      const double birth = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
+                           radix.Details.Zone.ZoneHours / 24.0;
+      jd = 2 * birth - jd;
+    }
+    const float zone = report.ZoneHoursAt(jd);
+    DateTimeRecord local;
+    JulianDayToLocalDateTime(jd, zone, local, false);
+    ChartRecord rec;
+    InitDefaultChartRecord(rec);
+    rec.ChartType = ChartType::kNatal;
+    rec.Method = 1;
+    rec.Details.Moment = local;
+    rec.Details.Zone.ZoneHours = zone;
+    rec.Details.Name = ("Transits " + DynamicEventDate(report, e)).substr(0, 50);
+    RunPlace(request, radix, rec.Details);
+    rec.HouseSystem = radix.HouseSystem;
+    rec.Zodiac = radix.Zodiac;
+    rec.SVP = radix.SVP;
+    rec.Coordinates = radix.Coordinates;
+    const int slot = CalcAndStoreChart(rec, "", {}, "", 0, 0, 0);
+    if (!IsValidSlot(slot)) {
+      reason = "The transit chart could not be calculated.";
+      return false;
+    }
+    ids.push_back(ChartTable(slot).ChartId);
   }
-  rec.HouseSystem = radix.HouseSystem;
-  rec.Zodiac = radix.Zodiac;
-  rec.SVP = radix.SVP;
-  rec.Coordinates = radix.Coordinates;
-  const int slot = CalcAndStoreChart(rec, "", {}, "", 0, 0, 0);
-  if (!IsValidSlot(slot)) {
-    reason = "The transit chart could not be calculated.";
-    return false;
-  }
-  const int transit_id = ChartTable(slot).ChartId;
-  if (t == 1) {
-    ids = {pos_id, transit_id};
+
+  // The page: the radix positions with the moving chart, two moving charts together, or one alone.
+  if (t == 1 || t == 5 || t == 7) {
+    ids.insert(ids.begin(), pos_id);
+    page = 5;
+  } else if (t == 3 || t == 4) {
     page = 5;
   } else {
-    ids = {transit_id};
     page = 0;
   }
-  return true;
+  return !ids.empty();
 }
 
 }  // namespace hy

@@ -2,6 +2,7 @@
 // What the event list shows of a dynamic report: its columns (dyncols.ini), the local time of a
 // line, the transit groups with their numbered exact hits, and the details of one event.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,29 @@ std::string DynamicMethodText(const DynamicReportClass& report, int event, int w
 // The cells of an event line for the program-wide layout, as text (no glyphs); a blank line (-1) and
 // event 0 give no cells.
 std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event);
+// One part of a drawn cell: plain text, or glyph codes of the glyph catalogue (`Glyph`), in a colour
+// (0x00BBGGRR; `Coloured` false: the output's plain text colour) and, for user-defined points, the
+// font their file names.
+struct DynamicCellPart {
+  std::string Text;
+  bool Glyph = false;
+  bool Coloured = false;
+  std::uint32_t Colour = 0;
+  std::string Font;
+};
+using DynamicCell = std::vector<DynamicCellPart>;
+// The cells of an event line as the event list and the printout draw them: points, signs, aspects,
+// motion marks and eclipses as glyphs (or abbreviations), each in its colour (points in their
+// colours, signs in theirs, retrograde marks and positions in the retrograde colour, the method
+// text in the colour of its kind). A midpoint is three parts: first point, "/", second point.
+std::vector<DynamicCell> DynamicEventDrawnCells(DynamicReportClass& report, int event, bool glyphs, bool colours);
+// The event list's switches, kept under the settings "DynGlyphsOn", "DynColorsOn", "DynBoldOn".
+struct DynamicViewSwitchesRecord {
+  bool GlyphsOn = true, ColorsOn = true, BoldOn = true;
+};
+DynamicViewSwitchesRecord& DynamicViewSwitches();
+// Called when the window changes a switch; installed at start-up to keep them in the settings.
+std::function<void(const DynamicViewSwitchesRecord&)>& DynamicViewSwitchesSaver();
 // The text output of a line: the cells separated by tab characters.
 std::string FormatDynamicEventLine(DynamicReportClass& report, int event);
 // The heading of a column type ("P1 (H)", "Asp", ...).
@@ -66,10 +90,11 @@ void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
 
 // ---- The chart of an event ----
 
-// Makes the chart(s) of an event at its moment from its run's settings (charts and place) and names
-// the page to show them on (5 "BiWheel", 0 "Current Chart" of the View menu's page table); `ids` are
-// the chart ids for the page. False, with `reason`, when nothing is made (a blank line, or an event of
-// a progressions or directions pass, whose charts are not made here yet).
+// Makes the chart(s) of an event at its moment from its run's settings (charts, place, methods and
+// rates): the progressed or directed chart, the transit chart, or both; and names the page to show
+// them on (5 "BiWheel", 0 "Current Chart" of the View menu's page table); `ids` are the chart ids for
+// the page. A primary direction asks ("Cannot View") whether a transit chart should be shown instead.
+// False when nothing is made (a blank line, the question cancelled; `reason` says why otherwise).
 bool OpenEventChart(DynamicReportClass& report, int event, std::vector<int>& ids, int& page, std::string& reason);
 // Shows charts on a page of the View menu's table; installed by the chart windows.
 std::function<void(int page, const std::vector<int>& ids)>& EventChartPageOpener();

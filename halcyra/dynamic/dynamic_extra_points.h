@@ -12,6 +12,7 @@
 
 namespace hy {
 
+class DynamicPoint;
 class DynamicPointSet;
 
 struct ExtraPointSelection {
@@ -34,10 +35,30 @@ bool ReadExtraPointSelection(std::istream& in, ExtraPointSelection& selection);
 bool ReadExtraPointFile(const std::string& path, ExtraPointSelection& selection,
                         std::vector<std::pair<int, int>>& pairs, std::vector<double>& fixed, std::string& error);
 
-// Adds the radix extra points of a file (midpoints, fixed positions, house cusps) of chart `slot`.
+// Adds the extra points of a selection file to the radix list (`radix`: midpoints, fixed positions,
+// then the named star, parts, asteroid and extra-body files and the house cusps, placed in chart
+// `slot`) or to the dynamic list (the same without fixed positions; their positions at the slot's
+// moment are kept as their radix positions for directions). `column` is the coordinates column
+// (2 heliocentric). `first` is the run's first index in that list; `count` becomes the run's number
+// of points in it. False with `error` set when the file is damaged (nothing added).
+bool AddExtraPointsFile(const std::string& path, DynamicPointSet& set, int slot, int column, bool radix, int first,
+                        int& count, std::string& error);
 bool AddRadixExtraPoints(const std::string& path, DynamicPointSet& set, int slot, int column, std::string& error);
 int AddHouseCuspExtras(const std::array<std::int16_t, 13>& flags, int slot, DynamicPointSet& set, bool radix,
                        int first, int& count);
+// The four file-based kinds. `path` is the data file (".fst", ".arp", ".ast", ".dat"); each point is
+// placed in chart `slot`; points that cannot be placed there are left out. A star or asteroid file
+// that cannot be read adds nothing. Returns the run's number of points in the list, also in `count`.
+int AddFixedStarExtras(const std::string& path, int slot, DynamicPointSet& set, bool radix, int first, int& count);
+int AddArabicPartExtras(const std::string& path, int slot, DynamicPointSet& set, bool radix, int first, int& count);
+int AddAsteroidExtras(const std::string& path, int slot, DynamicPointSet& set, bool radix, int first, int& count);
+int AddExtraBodyExtras(const std::string& path, int slot, DynamicPointSet& set, bool radix, int first, int& count);
+
+// Position of a fixed star, Arabic part, asteroid or extra body point in chart `slot` (longitude in
+// the slot's zodiac, speed, latitude and, with `equatorial`, right ascension and declination). False
+// when it cannot be placed at that moment (the caller keeps the previous position).
+bool CalcExtraPointPosition(const DynamicPoint& point, int slot, bool equatorial, double& longitude, double& speed,
+                            double& latitude, double& ra, double& decl);
 
 // The program-wide point selections of the dynamic report.
 struct DynamicPointTables {

@@ -195,7 +195,7 @@ TEST_F(DynamicFilesTest, ExtraPointFilesAreCheckedAgainstTheirLength) {
 
   ResetChartTable();
   ChartSlot& slot = ChartTable(1);
-  for (int k = 0; k < 12; ++k) slot.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+  for (int k = 1; k <= 12; ++k) slot.Cusps[static_cast<std::size_t>(k)] = 30.0 * (k - 1);
   DynamicPointSet set;
   int count = 0;
   EXPECT_EQ(AddHouseCuspExtras(s.CuspFlags, 1, set, true, 1, count), 12);
@@ -209,7 +209,7 @@ TEST_F(DynamicFilesTest, TwoHouseCuspsCrossedInOneStepGiveTwoIngresses) {
   InitDefaultChartRecord(radix.Record);
   radix.Record.Zodiac = 1;
   radix.Record.Coordinates = 1;
-  for (int k = 0; k < 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+  for (int k = 1; k <= 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * (k - 1);
   radix.ChartId = 1;
   DynamicReportClass& report = DynamicReport(0);
   report.Clear();
@@ -254,7 +254,7 @@ class DynamicMoonTest : public test::CalcTest {
     ResetChartTable();
     ChartSlot& radix = ChartTable(1);
     radix.Record.Zodiac = 1;
-    for (int k = 0; k < 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * k;
+    for (int k = 1; k <= 12; ++k) radix.Cusps[static_cast<std::size_t>(k)] = 30.0 * (k - 1);
     report_.Clear();
     report_.SetChartSlots(1, 1, 1, 1);
     report_.SetPeriod(1000.0, 1010.0, 2000);

@@ -20,6 +20,7 @@ bool IsAngle(int p) { return p >= 22 && p <= 26; }
 void DynamicPoint::Initialize(int type, int p1, int p2, double longitude, double latitude, double ra, double decl,
                               const std::string& full_name, const std::string& abbr, const std::string& sym_chars) {
   type_ = type;
+  source_.reset();
   p1_ = p1;
   p2_ = p2;
   longitude_ = longitude;

@@ -8,6 +8,8 @@
 
 namespace hy {
 
+struct UserPointRecord;
+
 // Point types of DynamicPoint::PType.
 enum DynamicPointType : int {
   kDynChartPoint = 0,
@@ -36,6 +38,10 @@ class DynamicPoint {
   void SetFullName(const std::string& name) { full_name_ = name; }
   const std::string& Abbr() const { return abbr_; }
   const std::string& SymChars() const { return sym_chars_; }
+  // Fixed stars, Arabic parts, asteroids and extra bodies: the description their positions are
+  // computed from at each moment (the source file and the entry in it); null for other points.
+  const UserPointRecord* Source() const { return source_.get(); }
+  void SetSource(std::shared_ptr<const UserPointRecord> source) { source_ = std::move(source); }
   int MaxDynPoint() const;
   int MinDynPoint() const;
   bool UsesAngle() const;
@@ -44,6 +50,7 @@ class DynamicPoint {
   int type_ = 0, p1_ = 0, p2_ = 0;
   double longitude_ = 0, latitude_ = 0, ra_ = 0, decl_ = 0;
   std::string full_name_, abbr_, sym_chars_;
+  std::shared_ptr<const UserPointRecord> source_;
 };
 
 struct DynamicPointPos {

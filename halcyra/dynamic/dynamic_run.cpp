@@ -6,6 +6,7 @@
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/house_systems.h"
@@ -17,6 +18,7 @@
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -206,6 +208,10 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   entry.RadixPosChartName = ChartTable(pos_slot).Record.Details.Name;
   entry.RadixDynChartID = report.RadixDynChartID();
   entry.RadixDynChartName = radix.Record.Details.Name;
+  entry.UserDirRate = SubsidiaryOptions().UserDirRate;
+  entry.ProgDay = SubsidiaryOptions().ProgDay;
+  entry.ProgAngles = SubsidiaryOptions().ProgAngles;
+  entry.UserProgRate = CalcOptions().UserProgRate;
   if (list.size() > 1) {
     const DynamicRunSettings& p = list.back();
     entry.FirstRadix = p.FirstRadix + p.RadixCount;
@@ -239,8 +245,9 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
     const std::string extra = Trimmed(sel.SelectionFiles[7]);
     if (!extra.empty()) {
       std::string error;
-      if (!AddRadixExtraPoints(FolderTable().paths[kFolderPointsColors] + extra + ".erp", set, pos_slot, pos_col,
-                               error) &&
+      int count = list[static_cast<std::size_t>(run)].RadixCount;
+      if (!AddExtraPointsFile(folder + extra + ".erp", set, pos_slot, pos_col, true,
+                              list[static_cast<std::size_t>(run)].FirstRadix, count, error) &&
           !error.empty())
         Message(error, "Extra Points");
       list[static_cast<std::size_t>(run)].RadixCount =
@@ -257,13 +264,28 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       ++count;
     }
   };
+  // The extra points of a dynamic list (".etp" transiting, ".epp" progressed), placed at the radix
+  // moment: those are the places directions move from.
+  auto add_dynamic_extras = [&](int index, const char* ext, int& count) {
+    const std::string name = Trimmed(sel.SelectionFiles[static_cast<std::size_t>(index)]);
+    if (name.empty()) return;
+    const int before = set.DynPointCount();
+    int run_count = 0;
+    std::string error;
+    if (!AddExtraPointsFile(folder + name + ext, set, radix_slot, radix_col, false, first_dyn, run_count, error) &&
+        !error.empty())
+      Message(error, "Extra Points");
+    count += set.DynPointCount() - before;
+  };
   if (sel.NeedsTransitPoints()) {
     read_points(0, ".trp", tables.Transiting);
     add_dynamic(tables.Transiting, list[static_cast<std::size_t>(run)].TransitCount);
+    add_dynamic_extras(5, ".etp", list[static_cast<std::size_t>(run)].TransitCount);
   }
   if (sel.NeedsProgressedPoints()) {
     read_points(1, ".prp", tables.Progressed);
     add_dynamic(tables.Progressed, list[static_cast<std::size_t>(run)].ProgressedCount);
+    add_dynamic_extras(6, ".epp", list[static_cast<std::size_t>(run)].ProgressedCount);
   }
   own = list[static_cast<std::size_t>(run)].TransitCount + list[static_cast<std::size_t>(run)].ProgressedCount;
   set.SetNumDPs(own);
@@ -342,6 +364,9 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
         if (tp.IsSelected(1, radix_col) || tp.IsSelected(36, radix_col)) DT = 0.5;
         for (int p : {22, 23, 24, 25, 26, 37, 38, 39, 40, 41, 42, 43, 44, 53})
           if (tp.IsSelected(p, radix_col)) DT = 1.0 / 96.0;
+        // Transiting house cusps and Arabic parts turn with the sky, as the angles do.
+        for (int i = data.FromTP; i <= data.ToTP; ++i)
+          if (const DynamicPoint* p = set.DynP(i); p && (p->PType() == kDynHouseCusp || p->UsesAngle())) DT = 1.0 / 96.0;
       } else if (pass.Code == 3) {
         DT = 30.0;
       } else if (sel.ProgMethod == 13 || sel.ProgMethod == 14) {

@@ -34,7 +34,9 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/primary/primary_directions.h"
@@ -76,6 +78,18 @@ void RegisterDynamicServices() {
   services.PrimaryDirections = RunPrimaryDirectionsForReport;
   services.VanDamStep = VanDamDynamicStep;
   SetDynamicServices(std::move(services));
+  // The event list's glyph, colour and bold switches live in the main settings.
+  MainSettingsRecord& m = MainSettings();
+  DynamicViewSwitches() = {m.DynGlyphsOn != 0, m.DynColorsOn != 0, m.DynBoldOn != 0};
+  DynamicViewSwitchesSaver() = [](const DynamicViewSwitchesRecord& sw) {
+    MainSettingsRecord& s = MainSettings();
+    s.DynGlyphsOn = sw.GlyphsOn;
+    s.DynColorsOn = sw.ColorsOn;
+    s.DynBoldOn = sw.BoldOn;
+    WriteIniString(kSecProduct, "DynGlyphsOn", sw.GlyphsOn ? "-1" : "0");
+    WriteIniString(kSecProduct, "DynColorsOn", sw.ColorsOn ? "-1" : "0");
+    WriteIniString(kSecProduct, "DynBoldOn", sw.BoldOn ? "-1" : "0");
+  };
 }
 
 // The subsidiary charts read their settings from the main settings and tell the main window

@@ -1,6 +1,7 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -26,6 +27,7 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -53,18 +55,24 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Dynamic Events Report");
   setObjectName("DynamicView");
   auto* layout = new QVBoxLayout(this);
+  auto* choose = new QHBoxLayout;
+  selection_ = new DynamicSelectionBar(this);
+  recalc_ = new QPushButton("&Recalculate", this);
+  recalc_->setObjectName("RecalcButton");
+  choose->addWidget(selection_, 1);
+  choose->addWidget(recalc_);
+  layout->addLayout(choose);
   header_ = new QPlainTextEdit(this);
   header_->setObjectName("Rep");
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
   layout->addWidget(header_);
-  headings_ = new QLabel(this);
-  headings_->setObjectName("Headings");
-  headings_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  headings_ = new DynamicHeadingsBar(this);
   layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
-  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.
+  list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);
   layout->addWidget(list_, 1);
   auto* tools = new QHBoxLayout;
@@ -74,6 +82,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
                    "Position 1", "Position 2"});
   tools->addWidget(sort_);
+  glyphs_ = new QCheckBox("&Glyphs", this);
+  glyphs_->setObjectName("chkGlyphs");
+  glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
+  colours_ = new QCheckBox("Colo&urs", this);
+  colours_->setObjectName("chkColours");
+  colours_->setChecked(DynamicViewSwitches().ColorsOn);
+  tools->addWidget(glyphs_);
+  tools->addWidget(colours_);
   tools->addStretch(1);
   copy_ = new QPushButton("Co&py...", this);
   copy_->setObjectName("CopyButton");
@@ -112,6 +128,16 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   row->addWidget(close_);
   layout->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
+  connect(recalc_, &QPushButton::clicked, this, [this] { Run(); });
+  auto switched = [this] {
+    DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+    sw.GlyphsOn = glyphs_->isChecked();
+    sw.ColorsOn = colours_->isChecked();
+    if (DynamicViewSwitchesSaver()) DynamicViewSwitchesSaver()(sw);
+    list_->viewport()->update();
+  };
+  connect(glyphs_, &QCheckBox::toggled, this, switched);
+  connect(colours_, &QCheckBox::toggled, this, switched);
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   connect(sort_, &QComboBox::activated, this, [this](int key) { SortReport(key); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
@@ -123,6 +149,16 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     box.setWindowTitle("Item Info");
     box.setObjectName("DynInfo");
     auto* v = new QVBoxLayout(&box);
+    // The event's own line, drawn as in the list, under its headings.
+    v->addWidget(new DynamicHeadingsBar(&box));
+    auto* line = new QListWidget(&box);
+    line->setObjectName("EventLine");
+    line->setItemDelegate(new DynamicLineDelegate(line));
+    line->addItem(list_->currentItem() ? list_->currentItem()->text() : QString());
+    line->item(0)->setData(Qt::UserRole, list_->currentItem() ? list_->currentItem()->data(Qt::UserRole) : 0);
+    line->setFixedHeight(line->sizeHintForRow(0) + 2 * line->frameWidth() + 2);
+    line->setSelectionMode(QAbstractItemView::NoSelection);
+    v->addWidget(line);
     auto* edit = new QPlainTextEdit(text, &box);
     edit->setObjectName("ReportBox");
     edit->setReadOnly(true);
@@ -131,7 +167,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     v->addWidget(ok);
-    box.resize(640, 300);
+    box.resize(900, 340);
     box.exec();
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
@@ -146,7 +182,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     else if (!PrintDynamicReport(painter, 0, error)) painter.end();
     if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
   });
-  resize(1040, 600);
+  resize(1180, 640);
 }
 
 bool DynamicEventsWindow::Run() {
@@ -155,9 +191,11 @@ bool DynamicEventsWindow::Run() {
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
-                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_)})
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_)})
     w->setEnabled(false);
   map_->setEnabled(false);
+  selection_->Refill();  // selections made since the last run appear in the lists
+  selection_->Apply(DynamicRequest(0));
   progress_->setValue(0);
   progress_->setVisible(true);
   DynamicServices& hooks = DynamicHooks();
@@ -184,6 +222,7 @@ bool DynamicEventsWindow::Run() {
   copy_->setEnabled(true);
   info_->setEnabled(true);
   view_->setEnabled(true);
+  recalc_->setEnabled(true);
   print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
   if (ran) {
@@ -199,10 +238,11 @@ void DynamicEventsWindow::ShowLines() {
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
   header_->setPlainText(header);
-  headings_->setText(" " + DynamicColumnHeadings());
+  headings_->update();
   list_->clear();
   list_->addItems(DynamicReportText(false).split('\n'));
   if (report.TranLines() == 0) list_->clear();
+  for (int i = 0; i < list_->count(); ++i) list_->item(i)->setData(Qt::UserRole, report.TrIndex(i + 1));
   status_->setText(QString("%1 events%2")
                        .arg(report.TranEvents())
                        .arg(DynamicRunStopped() ? " (stopped)" : ""));
@@ -298,28 +338,76 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
     error = "The output device is not ready.";
     return false;
   }
-  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont font(QApplication::font());
   font.setPointSizeF(8.5);
   painter.setFont(font);
   const QFontMetrics metrics(font, painter.device());
-  const int height = metrics.lineSpacing();
+  const int height = metrics.lineSpacing() * 6 / 5;
   const QRect page = painter.viewport();
-  const int fit = std::max(1, page.height() / std::max(1, height) - 2);
+  // Five lines of every page go to the page header, the title or repeated header and the headings.
+  const int fit = std::max(1, page.height() / std::max(1, height) - 5);
   // A page size of 0 or less (an unset setting) means as many as fit.
   const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
-  const QStringList lines = DynamicReportText(true).split('\n');
-  int y = height;
-  int on_page = 0;
-  for (const QString& line : lines) {
-    if (on_page == per_page) {
+  // The columns as on screen, narrowed to the page when they would run past it.
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  double scale = DynamicColumnScale(metrics);
+  const int right_edge = layout.Cols[static_cast<std::size_t>(std::clamp(layout.NumCols + 1, 1, 25))].Left;
+  if (right_edge > 0 && right_edge * scale > page.width()) scale = page.width() / static_cast<double>(right_edge);
+  const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+  // Black-and-white printing sets no colours.
+  auto* printer = dynamic_cast<QPrinter*>(painter.device());
+  const bool colours = sw.ColorsOn && !(printer && printer->colorMode() == QPrinter::GrayScale);
+  DynamicReportClass& report = DynamicReport(0);
+  QString header = QString::fromStdString(DynamicHeaderText());
+  header.replace("\r\n", "\n");
+  const QStringList header_lines = header.trimmed().split('\n');
+  // Later pages repeat the header's second line (the chart) under the page header.
+  const QString second_line = header_lines.size() > 1 ? header_lines[1] : QString();
+  int y = 0, page_number = 1;
+  auto text_line = [&](const QString& text, int flags = Qt::AlignLeft) {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, y, page.width(), height), flags | Qt::AlignVCenter, text);
+    y += height;
+  };
+  auto page_top = [&] {
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRect row(0, y, page.width(), height);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, "Halcyra");
+    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString("Page %1").arg(page_number));
+    y += height;
+  };
+  auto headings = [&] {
+    QFont bold = font;
+    bold.setBold(true);
+    DrawDynamicCells(painter, QRect(0, y, page.width(), height), bold, Qt::black, DynamicHeadingCells(), scale);
+    y += height;
+  };
+  page_top();
+  text_line("DYNAMIC REPORT", Qt::AlignHCenter);
+  for (const QString& h : header_lines) text_line(h);
+  text_line(QString());
+  headings();
+  int on_page = static_cast<int>(header_lines.size());
+  for (int i = 1; i <= report.TranLines(); ++i) {
+    if (on_page >= per_page) {
       if (!device->newPage()) {
         error = "A new page could not be started.";
         return false;
       }
-      y = height;
+      y = 0;
       on_page = 0;
+      ++page_number;
+      page_top();
+      text_line(second_line);
+      headings();
     }
-    painter.drawText(0, y, line);
+    const int event = report.TrIndex(i);
+    // A blank separator line prints as an empty line.
+    if (event > 0)
+      DrawDynamicCells(painter, QRect(0, y, page.width(), height), font, Qt::black,
+                       DynamicEventDrawnCells(report, event, sw.GlyphsOn, colours), scale);
     y += height;
     ++on_page;
   }
@@ -354,6 +442,12 @@ void PrepareDefaultDynamicRequest() {
   }
   if (IsEmpty(tables.Transiting))
     for (int p : bodies) tables.Transiting.Set(p, 1, true);
+  // Progressed and directed: the ten bodies with the Ascendant and Midheaven.
+  if (IsEmpty(tables.Progressed)) {
+    for (int p : bodies) tables.Progressed.Set(p, 1, true);
+    tables.Progressed.Set(22, 1, true);
+    tables.Progressed.Set(23, 1, true);
+  }
   // Transits of the angles would step every quarter hour: the default leaves them out.
   for (int p : {22, 23, 24, 25, 26, 37, 38, 39, 40, 41, 42, 43, 44, 53})
     for (int c : {1, 2}) tables.Transiting.Set(p, c, false);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -14,6 +15,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace hy {
+
+class DynamicHeadingsBar;
+class DynamicSelectionBar;
 
 class DynamicEventsWindow : public QDialog {
   Q_OBJECT
@@ -32,6 +36,12 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* InfoButton() const { return info_; }
   QPushButton* ViewButton() const { return view_; }
   QPushButton* MapButton() const { return map_; }
+  // What the next run follows (methods, extra points); Recalculate runs it.
+  DynamicSelectionBar* Selection() const { return selection_; }
+  QPushButton* RecalculateButton() const { return recalc_; }
+  // The event list's glyph and colour switches.
+  QCheckBox* GlyphsBox() const { return glyphs_; }
+  QCheckBox* ColoursBox() const { return colours_; }
   // View Chart: the charts of the selected line's event on their page.
   void ViewEventChart();
   // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
@@ -52,7 +62,11 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;
   QComboBox* sort_ = nullptr;
-  QLabel* headings_ = nullptr;
+  DynamicHeadingsBar* headings_ = nullptr;
+  DynamicSelectionBar* selection_ = nullptr;
+  QPushButton* recalc_ = nullptr;
+  QCheckBox* glyphs_ = nullptr;
+  QCheckBox* colours_ = nullptr;
   QPushButton* copy_ = nullptr;
   QPushButton* print_ = nullptr;
   QPushButton* info_ = nullptr;
