@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halcyra/calc/calc_settings.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -700,19 +701,54 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   EXPECT_EQ(events[3].Name, PointLongName(3) + " Setting");
   EXPECT_NEAR(seconds(events[3]), 16 * 3600 + 1 * 60 + 28.3, 1.0);
 
-  // Through the dispatcher: one chart per event, each a moment chart on the local clock.
+  // Through the dispatcher: the events are offered by their local clock; a chart for each one
+  // picked, each a moment chart on the local clock.
   const int natal = CastLondon2000();
   Request(ChartType::kRiseSet, 3, 2000);
   SetDate(2000, 1, 1, SubsidiaryRequest().Details.Moment);
   SubsidiaryRequest().TypeParam1 = 1;
+  ChoiceListRequest offered;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& request, std::vector<int>& chosen) {
+    offered = request;
+    chosen = {0, 2, 3};
+    return true;
+  };
   const int before = LastChartId();
   CalcSubsidiaryChart(natal, 0);
-  ASSERT_EQ(LastChartId(), before + 4);
+  ASSERT_EQ(LastChartId(), before + 3);
+  EXPECT_EQ(offered.caption, "Chart Selection");
+  EXPECT_EQ(offered.heading, "1 Jan 2000 London");
+  ASSERT_EQ(offered.lines.size(), 4u);
+  {
+    DateTimeRecord rise;
+    SetTime(8, 6, 13, rise);
+    EXPECT_EQ(offered.lines[1], TimeText(rise) + "\t" + PointLongName(3) + " Rising");
+  }
+  EXPECT_EQ(ChartTable(CurrentChart() - 1).Record.Details.Name, PointLongName(3) + " Culminating");
   const ChartSlot& set = ChartTable(CurrentChart());
   EXPECT_EQ(set.Record.ChartType, ChartType::kNatal);
   EXPECT_EQ(set.Record.Details.Name, PointLongName(3) + " Setting (Visual)");
   const DateTimeRecord& m = set.Record.Details.Moment;
   EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, 16 * 3600 + 1 * 60 + 28);
+
+  // The true horizon (the centre on the geometric horizon, no refraction): swetest -norefrac
+  // -disccenter rise 08:13:01.1, set 15:54:40.0 UT. Cancel in the list makes nothing.
+  const std::vector<RiseSetEvent> geometric = FindRiseSetEvents(3, 1, 1, 2000, 0.0, 51.5f, 0.1167f, false);
+  ASSERT_EQ(geometric.size(), 4u);
+  EXPECT_NEAR(seconds(geometric[1]), 8 * 3600 + 13 * 60 + 1.1, 1.0);
+  EXPECT_NEAR(seconds(geometric[3]), 15 * 3600 + 54 * 60 + 40.0, 1.0);
+  SubsidiaryRequest().TypeParam1 = 0;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>& chosen) {
+    chosen = {1};
+    return true;
+  };
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointLongName(3) + " Rising (True)");
+  const int made = LastChartId();
+  ReturnWindowHooks().choose_list = [](const ChoiceListRequest&, std::vector<int>&) { return false; };
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(LastChartId(), made);
+  EXPECT_TRUE(SubsidiaryCancelled());
 
   // The Moon (parallax and semi-diameter by the library): swetest rise 02:40:53.1, set 13:12:52.9 UT.
   const std::vector<RiseSetEvent> moon = FindRiseSetEvents(1, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
@@ -731,6 +767,136 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
 
   // The Sun never rises at 80N in January: only the two meridian passages.
   EXPECT_EQ(FindRiseSetEvents(3, 1, 1, 2000, 0.0, 80.0, 0.0, true).size(), 2u);
+}
+
+// Prenatal searches of the London 2000 chart (waning Moon above the horizon: the Bailey rule 2).
+// The moments are checked against swetest 2.10 (London 0W07 51N30, Placidus), each found by
+// bisection on the condition its stage ends on: the Ascendant on the natal Moon's opposite point
+// (223.3237512 + 180) for the conception, on the natal Ascendant (24.0318942) for the quickening,
+// the Sun on the IC for "Jayne Isis", the Moon on the Ascendant for "Jayne Moon".
+TEST_F(ReturnTest, PrenatalSearchesFallOnSwetestMoments) {
+  const int natal = CastLondon2000();
+  const double lat = 51.5, lon = 0.1167, birth = ChartTable(natal).JulianDayET;
+  std::vector<PrenatalCandidate> found;
+  constexpr double kSecond = 1.0 / 86400.0;
+
+  // Bailey conception, male: four epochs pass the sex test, listed by the gestation's deviation;
+  // the rule proposes the smallest positive deviation, of two equal ones the smaller rectification.
+  EXPECT_EQ(BaileyEpochSearch(natal, 16, 10, 1, lat, lon, 0.0f, found), 3);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[0].Deviation, -13);
+  EXPECT_EQ(found[3].Deviation, 15);
+  EXPECT_LT(found[3].Rectification, found[2].Rectification);
+  EXPECT_EQ(found[2].Line.substr(0, 30), "+15 Days - Rectified Time 11:5");
+  EXPECT_NEAR(found[0].JdUt, 2451284.7393384, 2 * kSecond);
+  // "Jayne Uranus (C)" keeps every epoch whatever the sex: eight.
+  EXPECT_EQ(BaileyEpochSearch(natal, 21, 10, 1, lat, lon, 0.0f, found), 4);
+  EXPECT_EQ(found.size(), 8u);
+  // A woman's chart takes the other four, and proposes by the same rule.
+  EXPECT_EQ(BaileyEpochSearch(natal, 16, 10, -1, lat, lon, 0.0f, found), 2);
+  EXPECT_EQ(found.size(), 4u);
+
+  // Quickening: one moment, about ten cycles of 27.3252 days back, with the natal Ascendant rising.
+  EXPECT_EQ(QuickeningSearch(natal, 10, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NEAR(found[0].JdUt, 2451271.7481376, kSecond);
+
+  // Jayne: eight candidates in mode 1, four in modes 2 and 3, later before earlier per stage.
+  EXPECT_EQ(JaynePrenatalSearch(natal, 20, birth, lat, lon, 0.0f, found), 0);
+  EXPECT_EQ(found.size(), 8u);
+  EXPECT_GT(found[0].JdUt, found[1].JdUt);
+  EXPECT_EQ(JaynePrenatalSearch(natal, 23, birth, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_NEAR(found[0].JdUt, 2451317.4978361, kSecond);
+  EXPECT_EQ(found[0].Line, "-0.8 Days / +7.1 Degs");
+  EXPECT_EQ(JaynePrenatalSearch(natal, 31, birth, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_NEAR(found[2].JdUt, 2451063.2763199, kSecond);
+}
+
+TEST_F(ReturnTest, PrenatalChartsAreMadeFromTheChosenCandidatesAndKeepTheBirth) {
+  const int natal = CastLondon2000();
+  const int natal_id = ChartTable(natal).ChartId;
+  const double birth = ChartTable(natal).JulianDayET;
+  auto request = [&](int method, int cycles, int sex) {
+    Request(ChartType::kPreNatal, method, 2000);
+    SubsidiaryRequest().Harmonic = static_cast<std::uint8_t>(cycles);
+    SubsidiaryRequest().TypeParam1 = static_cast<std::uint8_t>(sex);
+  };
+  ChoiceListRequest offered;
+  std::vector<int> pick;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& r, std::vector<int>& chosen) {
+    offered = r;
+    chosen = pick;
+    return true;
+  };
+
+  // One epoch chosen: the summary is shown, one prenatal chart keeps the birth moment.
+  request(21, 10, 0);
+  pick = {4};
+  messages().shown.clear();
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(offered.caption, "Prenatal Selection");
+  EXPECT_EQ(offered.heading.rfind("Original Natal Chart:\n1 Jan 2000", 0), 0u) << offered.heading;
+  EXPECT_EQ(offered.proposed, 4);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Prenatal Chart Found");
+  EXPECT_NE(messages().shown[0].prompt.find("Derived Details: "), std::string::npos);
+  const int epoch = CurrentChart();
+  ASSERT_NE(epoch, natal);
+  const ChartSlot& e = ChartTable(epoch);
+  EXPECT_EQ(e.Record.ChartType, ChartType::kPreNatal);
+  EXPECT_EQ(e.Record.Method, 21);
+  EXPECT_EQ(TrimBlanks(e.Record.Details.Name), "Millennium");
+  EXPECT_DOUBLE_EQ(e.Record.Rate, birth);
+  // The epoch's Ascendant stands on the natal Moon's axis.
+  EXPECT_LT(std::fabs(std::remainder(e.Longitude[22] - ChartTable(natal).Longitude[1], 180.0)), 0.01);
+
+  // A method built on an earlier prenatal chart counts its period from the birth, never from the
+  // epoch chart's own moment (its angles are the epoch's).
+  std::vector<PrenatalCandidate> from_birth, from_epoch_moment;
+  EXPECT_DOUBLE_EQ(PrenatalBirthJulianDay(epoch), birth);
+  EXPECT_DOUBLE_EQ(PrenatalBirthJulianDay(natal), birth);
+  JaynePrenatalSearch(epoch, 22, birth, 51.5, 0.1167, 0.0f, from_birth);
+  JaynePrenatalSearch(epoch, 22, e.JulianDayET, 51.5, 0.1167, 0.0f, from_epoch_moment);
+  ASSERT_EQ(from_birth.size(), 8u);
+  EXPECT_NE(from_birth[0].JdUt, from_epoch_moment[0].JdUt);
+  request(22, 10, 0);
+  pick = {0, 1, 2};
+  const int before = LastChartId();
+  messages().shown.clear();
+  CalcSubsidiaryChart(epoch, 0);
+  EXPECT_EQ(LastChartId(), before + 3);
+  EXPECT_TRUE(messages().shown.empty());  // several charts: no summary
+  ASSERT_EQ(offered.lines.size(), 8u);
+  for (std::size_t i = 0; i < from_birth.size(); ++i) EXPECT_EQ(offered.lines[i], from_birth[i].Line);
+  EXPECT_DOUBLE_EQ(ChartTable(CurrentChart()).Record.Rate, birth);
+
+  // A prenatal chart that holds no birth moment cannot serve.
+  ChartTable(epoch).Record.Rate = 0;
+  messages().shown.clear();
+  CalcSubsidiaryChart(epoch, 0);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Cannot Proceed");
+  ChartTable(epoch).Record.Rate = birth;
+
+  // The birth chart from the epoch: the sex is confirmed first; the result is a natal chart.
+  request(18, 10, 0);
+  pick = {0};
+  messages().shown.clear();
+  CalcSubsidiaryChart(GetChartSlot(ChartTable(epoch).ChartId), 0);
+  ASSERT_GE(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Confirm Sex");
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kNatal);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 1);
+
+  // Cancel in the list makes nothing and leaves the dialog open.
+  ReturnWindowHooks().choose_list = [](const ChoiceListRequest&, std::vector<int>&) { return false; };
+  const int kept = LastChartId();
+  request(16, 10, 0);
+  CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+  EXPECT_EQ(LastChartId(), kept);
+  EXPECT_TRUE(SubsidiaryCancelled());
 }
 
 }  // namespace
