@@ -899,5 +899,80 @@ TEST_F(ReturnTest, PrenatalChartsAreMadeFromTheChosenCandidatesAndKeepTheBirth) 
   EXPECT_TRUE(SubsidiaryCancelled());
 }
 
+// The lunar phase lists of the London 2000 chart against swetest 2.10 (apparent geocentric Moon
+// and Sun, bisection of the elongation): the natal phase angle 302.9548325 is regained
+// 1999-12-02 18:32:17.5 UT (JD 2451515.2724253) and at the birth itself; new moon 2000-01-06
+// 18:13:38.4 UT and 2000-02-05 13:03:16.1 UT (JD 2451580.0439369); full moon 2001-07-05
+// 15:03:46.4 UT (JD 2452096.1276204).
+TEST_F(ReturnTest, LunarPhaseListsFallOnSwetestMoments) {
+  const int natal = CastLondon2000();
+  constexpr double kSecond = 1.0 / 86400.0;
+  auto ut = [](double jd_et) { return jd_et - GetDeltaT(jd_et); };
+  std::string heading;
+
+  // Phase returns from a month before the request (the birth moment).
+  Request(ChartType::kLunarPhase, 3, 2000);
+  std::vector<LunarPhaseMoment> list = FindLunarPhaseList(natal, 3, 3, heading);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(heading, "Lunar Phase Returns\nMillennium");
+  EXPECT_NEAR(ut(list[0].JdEt), 2451515.2724253, kSecond);
+  EXPECT_NEAR(ut(list[1].JdEt), 2451545.0, kSecond);
+
+  // The phase family of the next new moon: the new moon, then a quarter each 9.25 lunations.
+  ReturnRequest().WhichOne = 2;
+  list = FindLunarPhaseList(natal, 4, 0, heading);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].Name, "New");
+  EXPECT_EQ(list[1].Name, "1st Q");
+  EXPECT_EQ(list[2].Name, "Full");
+  EXPECT_NEAR(ut(list[0].JdEt), 2451550.2594730, kSecond);
+  EXPECT_NEAR(ut(list[2].JdEt), 2452096.1276204, kSecond);
+  // The family in progress (current) on the full moon of July 2001 begins with the same new moon.
+  Request(ChartType::kLunarPhase, 5, 2001);
+  SetDate(2001, 7, 5, SubsidiaryRequest().Details.Moment);
+  SetTime(16, 0, 0, SubsidiaryRequest().Details.Moment);
+  ReturnRequest().WhichOne = 0;
+  list = FindLunarPhaseList(natal, 5, 0, heading);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_NEAR(ut(list[0].JdEt), 2451550.2594730, kSecond);
+  EXPECT_NEAR(ut(list[2].JdEt), 2452096.1276204, kSecond);
+
+  // Progressed phases for 2030: the progressed Moon's eight phases, from the 45-degree boundary
+  // before the one last passed; the progressed new moon of 5 February 2000 falls in life at the
+  // birth plus its distance in days times a year.
+  Request(ChartType::kLunarPhase, 1, 2030);
+  list = FindLunarPhaseList(natal, 1, 5, heading);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(heading, "Progressed Lunar Phases\nMillennium");
+  EXPECT_EQ(list[0].Name, "Disseminating");
+  ASSERT_EQ(list[3].Name, "New Moon");
+  const double b = ChartTable(natal).JulianDayET;
+  const double new_moon_et = 2451580.0439369 + GetDeltaT(2451580.0439369);
+  EXPECT_NEAR(list[3].JdEt, b + (new_moon_et - b) * 365.24219907, 365.24219907 * kSecond);
+
+  // Through the dispatcher: the chosen progressed phase becomes a secondary progression named
+  // after the phase, and the count typed is what is listed.
+  ChoiceListRequest offered;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& r, std::vector<int>& chosen) {
+    offered = r;
+    chosen = {3};
+    return true;
+  };
+  ReturnRequest().ReturnCount = 5;
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(offered.caption, "Chart Selection");
+  EXPECT_EQ(offered.lines.size(), 5u);
+  const ChartSlot& progressed = ChartTable(CurrentChart());
+  EXPECT_EQ(progressed.Record.ChartType, ChartType::kSecondaryProgressed);
+  EXPECT_EQ(TrimBlanks(progressed.Record.Details.Name), "Lunar Phase: New Moon");
+  EXPECT_LT(Diff(progressed.Longitude[1], progressed.Longitude[3]), 0.01);
+  // A count of 0 lists nothing and makes nothing.
+  const int made = LastChartId();
+  ReturnRequest().ReturnCount = 0;
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_TRUE(offered.lines.empty());
+  EXPECT_EQ(LastChartId(), made);
+}
+
 }  // namespace
 }  // namespace hy
