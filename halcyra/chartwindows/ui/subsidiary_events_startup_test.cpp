@@ -102,6 +102,7 @@ TEST_F(SubsidiaryEventsStartupTest, EventsButtonPicksALifeEventForTheProgression
     panel->findChild<QPushButton*>("btnEventsEdit")->click();
     ASSERT_EQ(list->count(), 2);
     list->setCurrentRow(1);
+    test::Screenshot(*panel, "event_selection_with_events.png");
     panel->findChild<QPushButton*>("btnSelect")->click();
   });
   events_button->click();

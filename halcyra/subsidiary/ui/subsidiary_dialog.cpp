@@ -125,6 +125,9 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
       grid->addWidget(option_next_, 3, 0, 1, 2);
     }
   }
+  // Room for the longest date and time at any scale.
+  ui_->ChartDate->setMinimumWidth(ui_->ChartDate->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
+  ui_->ChartTime->setMinimumWidth(ui_->ChartTime->fontMetrics().horizontalAdvance("12:59:59 pm") + 16);
   ui_->NowButton->setProperty("tag", "Now");
   ui_->PlaceButton->setProperty("tag", "Place");
   ui_->ZoneButton->setProperty("tag", "Zone");
