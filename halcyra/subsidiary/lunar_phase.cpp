@@ -187,7 +187,18 @@ std::vector<LunarPhaseMoment> FindLunarPhaseList(int base_slot, int method, int 
       FreeTempChartSlot(temp);
       return list;
   }
+  CancelRequested() = false;
+  const ReturnSearchHooks& window = ReturnWindowHooks();
   for (int i = 0; i < count; ++i) {
+    // A long list shows its progress; Cancel stops it and makes nothing.
+    if (window.progress && count > 1)
+      window.progress("Calculating " + std::string(method == 6 ? "Eclipse " : "Lunar Phase ") + std::to_string(i + 1) +
+                      " of " + std::to_string(count) + "\r\nPlease Wait...");
+    if (CancelRequested()) {
+      list.clear();
+      SubsidiaryCancelled() = true;
+      break;
+    }
     LunarPhaseMoment m;
     if (method == 6) {
       double found = 0;
@@ -241,6 +252,8 @@ std::vector<LunarPhaseMoment> FindLunarPhaseList(int base_slot, int method, int 
     }
     list.push_back(m);
   }
+  if (window.hide && count > 1) window.hide();
+  CancelRequested() = false;
   FreeTempChartSlot(temp);
   return list;
 }
@@ -265,6 +278,7 @@ void CalcLunarPhaseChart(int base_slot) {
     const int count = std::max(0, ReturnRequest().ReturnCount);
     std::string heading;
     const std::vector<LunarPhaseMoment> list = FindLunarPhaseList(base_slot, method, count, heading);
+    if (SubsidiaryCancelled()) return;
     ChoiceListRequest choice;
     choice.caption = "Chart Selection";
     choice.heading = heading;

@@ -15,6 +15,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 
@@ -461,6 +462,11 @@ class ReturnTest : public SubsidiaryTest {
     SubsidiaryTest::SetUp();
     ReturnRequest() = ReturnChoices{};
     ReturnWindowHooks() = ReturnSearchHooks{};
+  }
+  // The hooks a test set may hold its locals: none outlives it.
+  void TearDown() override {
+    ReturnWindowHooks() = ReturnSearchHooks{};
+    SubsidiaryTest::TearDown();
   }
   // Longitude of `point` at `jd` (ephemeris time) by the engine in a scratch slot.
   static double LongitudeAt(int point, double jd) {
@@ -971,6 +977,20 @@ TEST_F(ReturnTest, LunarPhaseListsFallOnSwetestMoments) {
   ReturnRequest().ReturnCount = 0;
   CalcSubsidiaryChart(natal, 0);
   EXPECT_TRUE(offered.lines.empty());
+  EXPECT_EQ(LastChartId(), made);
+  // The list's progress shows each entry; Cancel there stops the search and makes nothing.
+  std::vector<std::string> progress;
+  ReturnWindowHooks().progress = [&](const std::string& text) {
+    progress.push_back(text);
+    if (progress.size() == 2) CancelRequested() = true;
+  };
+  offered = ChoiceListRequest{};
+  ReturnRequest().ReturnCount = 5;
+  CalcSubsidiaryChart(natal, 0);
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[0], "Calculating Lunar Phase 1 of 5\r\nPlease Wait...");
+  EXPECT_TRUE(offered.caption.empty());  // nothing was offered
+  EXPECT_TRUE(SubsidiaryCancelled());
   EXPECT_EQ(LastChartId(), made);
 }
 

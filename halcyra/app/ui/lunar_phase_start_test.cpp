@@ -48,7 +48,13 @@ namespace {
 
 
 
-class LunarPhaseStartTest : public test::ProgramRunTest {};
+class LunarPhaseStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    ReturnSelectWindow::Runner() = {};
+    test::ProgramRunTest::TearDown();
+  }
+};
 
 
 // The universal Julian day of a chart's local date and time.
