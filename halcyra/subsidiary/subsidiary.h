@@ -135,6 +135,9 @@ ReturnSearchHooks& ReturnWindowHooks();
 // and its Julian day is the start. store: list each chart; otherwise the work slot is cast.
 void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
                 int harmonic, int num_returns, bool precessed, bool converse, int& which_one, bool& error);
+// The moment (ephemeris time) of the return of `point` to the base chart's longitude from the
+// work slot's moment, by the same search, with no chart cast.
+double FindReturnMoment(int base_slot, int work_slot, int point, int which_one, bool& error);
 // Returns and ingresses from the request: Method 1 solar, 2 lunar, 5 advanced (ReturnRequest()).
 void CalcReturnOrIngressChart(int base_slot, int target_slot);
 
