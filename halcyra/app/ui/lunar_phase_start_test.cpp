@@ -147,6 +147,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
   dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
   dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+  test::Screenshot(dialog, "lunar_phase_list_dialog.png");
   std::vector<std::string> offered;
   std::string heading;
   ReturnSelectWindow::Runner() = [&](ReturnSelectWindow& choice) {
