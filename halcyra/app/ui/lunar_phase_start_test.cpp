@@ -2,7 +2,7 @@
 // Chart > Lunar Phase..., "New Moon" with "Next" chosen, the search start date typed and OK
 // pressed; the new moon chart is listed, selected and falls on swetest's second; a full moon with
 // Apply; the transiting quarter phases offered in the choice window, two picked; the next solar
-// eclipse. Then Chart > Rising/Setting for the Sun at the true horizon: the day's events offered,
+// eclipse and the eclipse list. Then Chart > Rising/Setting for the Sun at the true horizon: the day's events offered,
 // the rising picked and on swetest's second.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,7 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/subsidiary/ui/return_select_window.h"
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QComboBox>
@@ -198,6 +199,39 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   EXPECT_EQ(TrimBlanks(eclipse.Name), "Solar Partial Eclipse (NM)");
   EXPECT_NEAR(UniversalJulianDay(eclipse), 2451580.0439369, 1.0 / 86400);
 
+  // Eclipses (List): five eclipses from a year before the date (swetest -solecl / -lunecl: the
+  // lunar eclipses of 31 Jan and 28 Jul 1999, the solar ones of 16 Feb and 11 Aug 1999, then
+  // 21 Jan 2000); the total solar eclipse of 11 August 1999 is picked, timed by its new moon,
+  // swetest 1999-08-11 11:08:29.0 UT (JD 2451401.9642357).
+  w.Action("ChartPhase")->trigger();
+  methods->setCurrentRow(5);
+  EXPECT_EQ(dialog.findChild<QGroupBox*>("FrameHarmonic")->title().toStdString(), "Eclipses to Find");
+  count->setText("5");
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+  dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+  dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+  offered.clear();
+  ReturnSelectWindow::Runner() = [&](ReturnSelectWindow& choice) {
+    heading = choice.findChild<QLabel*>("LabelRet")->text().toStdString();
+    QListWidget* list = choice.List();
+    for (int i = 0; i < list->count(); ++i) offered.push_back(list->item(i)->text().toStdString());
+    test::Screenshot(choice, "eclipse_list.png");
+    list->clearSelection();
+    list->item(3)->setSelected(true);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ReturnSelectWindow::Runner() = {};
+  ASSERT_EQ(offered.size(), 5u);
+  EXPECT_EQ(heading.rfind("Eclipses - ", 0), 0u) << heading;
+  EXPECT_NE(offered[1].find("Solar Annular Eclipse"), std::string::npos) << offered[1];
+  EXPECT_NE(offered[3].find("Solar Total Eclipse"), std::string::npos) << offered[3];
+  EXPECT_NE(offered[4].find("Lunar Total Eclipse"), std::string::npos) << offered[4];
+  ASSERT_EQ(w.GetChartCount(), 7);
+  const ChartDetails& total = ChartTable(CurrentChart()).Record.Details;
+  EXPECT_EQ(TrimBlanks(total.Name), "Solar Total Eclipse (NM)");
+  EXPECT_NEAR(UniversalJulianDay(total), 2451401.9642357, 1.0 / 86400);
+
   // Chart > Rising/Setting: the Sun on 1 January 2000 at the natal chart's place, true altitude;
   // the day's four events are offered and the rising is picked.
   ASSERT_TRUE(w.Action("ChartRise")->isEnabled());
@@ -234,7 +268,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   ReturnSelectWindow::Runner() = {};
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(offered.size(), 4u);
-  ASSERT_EQ(w.GetChartCount(), 7);
+  ASSERT_EQ(w.GetChartCount(), 8);
   const ChartDetails& rd = ChartTable(CurrentChart()).Record.Details;
   EXPECT_EQ(TrimBlanks(rd.Name), PointLongName(3) + " Rising (True)");
   // The place of the natal chart (the fresh home's default place, Adelaide 138E35 34S55).

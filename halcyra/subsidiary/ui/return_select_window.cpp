@@ -84,6 +84,11 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   for (int i = 0; i < list_->count(); ++i)
     width = std::max(width, list_->fontMetrics().horizontalAdvance(list_->item(i)->text().replace('\t', "        ")));
   list_->setMinimumWidth(std::max(list_->minimumWidth(), width + 40));
+  // Room for the lines (at least six, at most fourteen before it scrolls), however the window was
+  // last left.
+  const int rows = std::clamp(list_->count(), 6, 14);
+  list_->setMinimumHeight(rows * list_->fontMetrics().height() * 5 / 4 + 2 * list_->frameWidth() + 4);
+  adjustSize();
   if (proposed >= 0 && proposed < list_->count()) {
     list_->setCurrentRow(proposed);
     list_->item(proposed)->setSelected(true);
