@@ -181,6 +181,8 @@ int JaynePrenatalSearch(int base_slot, int method, double jd_birth, double latit
     c *= 2;
   }
   for (int i = c; i >= 1; --i) {
+    SearchYield();
+    if (CancelRequested()) return -1;
     double back = jd[i], fwd = jd[i];
     bool failed = false;
     CalcEpochTrialPositions(m->body, jd[i], m->angle, m->angle_offset, -1, m->angle_half, 0, latitude, longitude,
@@ -258,6 +260,7 @@ int BaileyEpochSearch(int base_slot, int method, int cycles, int sex, double lat
     const int a = Near28thDivision(static_cast<float>(asc), 4.285714f);
     const int q = ((FMod(mc - moon, 360.0) > 180.0) != above) ? -1 : 1;
     sex = a == m ? a : (a == 0 ? m : q);
+    if (method == 18 && ReturnWindowHooks().hide) ReturnWindowHooks().hide();
     if (method == 18 &&
         ShowMessage(std::string("This chart indicates that the sex of the subject will be ") +
                         (sex < 0 ? "FEMALE." : "MALE."),
@@ -274,6 +277,8 @@ int BaileyEpochSearch(int base_slot, int method, int cycles, int sex, double lat
     double off = d * kSiderealMonth / 360.0;
     if (rule == 2 || rule == 4) off = -off;
     for (int k = cycles - 1; k <= cycles + 1; ++k) {
+      SearchYield();
+      if (CancelRequested()) return -1;
       if ((off < 0 && k > cycles) || (off == 0 && k != cycles) || (off > 0 && k < cycles)) continue;
       double jd = base.JulianDayET - k * kSiderealMonth + off;
       const double jd0 = jd;
@@ -323,6 +328,7 @@ int BaileyEpochSearch(int base_slot, int method, int cycles, int sex, double lat
     }
   }
   if (kept.empty()) {
+    if (ReturnWindowHooks().hide) ReturnWindowHooks().hide();
     ShowMessage("Unable to find a chart which satisfies required criteria. You may like to try choosing a different "
                 "number of lunar cycles.",
                 kMbIconExclamation, "No Chart Found");
@@ -377,6 +383,10 @@ void CalcPrenatalChart(int base_slot) {
   const int cycles = IsBirthMethod(method) ? -static_cast<int>(req.Harmonic) : static_cast<int>(req.Harmonic);
   const int sex = req.TypeParam1 == 1 ? -1 : 1;
 
+  // The search shows that it runs; its Cancel stops it before the list is offered.
+  const ReturnSearchHooks& window = ReturnWindowHooks();
+  CancelRequested() = false;
+  if (window.progress) window.progress("Searching for Prenatal Charts\r\nPlease Wait...");
   std::vector<PrenatalCandidate> found;
   int proposed = -1;
   const bool jayne = !(method == 16 || method == 17 || method == 18 || method == 19 || method == 21 || method == 36);
@@ -386,6 +396,12 @@ void CalcPrenatalChart(int base_slot) {
     proposed = BaileyEpochSearch(base_slot, method, cycles, sex, latitude, longitude, zone, found);
   else
     proposed = JaynePrenatalSearch(base_slot, method, jd_birth, latitude, longitude, zone, found);
+  if (window.hide) window.hide();
+  if (CancelRequested()) {
+    CancelRequested() = false;
+    SubsidiaryCancelled() = true;
+    return;
+  }
   if (proposed < 0 || found.empty()) return;
 
   const ChartSlot& b0 = ChartTable(base_slot);

@@ -903,6 +903,19 @@ TEST_F(ReturnTest, PrenatalChartsAreMadeFromTheChosenCandidatesAndKeepTheBirth) 
   CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
   EXPECT_EQ(LastChartId(), kept);
   EXPECT_TRUE(SubsidiaryCancelled());
+  // So does Cancel in the progress window while the search runs; nothing is offered.
+  bool offered_list = false;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>&) { return offered_list = true; };
+  ReturnWindowHooks().progress = [](const std::string& text) {
+    EXPECT_EQ(text, "Searching for Prenatal Charts\r\nPlease Wait...");
+    CancelRequested() = true;
+  };
+  request(20, 10, 0);
+  CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+  EXPECT_FALSE(offered_list);
+  EXPECT_EQ(LastChartId(), kept);
+  EXPECT_TRUE(SubsidiaryCancelled());
+  EXPECT_FALSE(CancelRequested());
 }
 
 // The lunar phase lists of the London 2000 chart against swetest 2.10 (apparent geocentric Moon
