@@ -654,8 +654,12 @@ void SubsidiaryDialog::ChartListClick() {
     }
     ui_->cmbEventName->setEditText(typed);
   }
+  const int entry = ui_->MethodList->currentRow();
+  // Rising and setting, locality, and the lunar entries searched around a moment (every one but
+  // the progressed phases and the phase returns) start from the base chart's own date.
+  const bool base_moment = k == 9 || k == 14 || (k == 10 && (entry == 1 || entry >= 3));
   if (ui_->OptionNatal->isChecked()) {
-    if (k == 14) {
+    if (base_moment) {
       ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
       ui_->ChartTime->setText(Q(TimeText(d.Moment)));
     }
@@ -717,7 +721,8 @@ void SubsidiaryDialog::MethodListClick() {
   }
   ui_->OKButton->setText("&OK");
   if (k >= 1 && k <= 18) SelectedMethods()[k] = p;
-  ChartListClick();
+  // Choosing a point or a phase keeps the day typed; the base chart is tested when it is clicked.
+  if (k != 9 && k != 10) ChartListClick();
 }
 
 bool SubsidiaryDialog::EvaluateZone() {
