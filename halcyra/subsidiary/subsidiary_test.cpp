@@ -518,6 +518,22 @@ TEST_F(ReturnTest, SolarAndLunarReturnsFallWithinASecondOfTheNatalLongitude) {
   }
 }
 
+// With the parallax Moon the lunar return is the topocentric Moon's: the chart's Moon (cast with
+// parallax) a second after the crossing stands on the natal (topocentric) Moon.
+TEST_F(ReturnTest, LunarReturnWithTheParallaxMoonRegainsTheTopocentricMoon) {
+  CalcOptions().ParallaxMoonFlag = true;
+  const int natal = CastLondon2000();
+  const double natal_moon = ChartTable(natal).Longitude[1];
+  EXPECT_GT(Diff(natal_moon, 223.3237512), 0.1);  // the parallax moves the Moon by about a degree
+  Request(ChartType::kReturn, 2, 2029);
+  SetDate(2029, 12, 1, SubsidiaryRequest().Details.Moment);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& ret = ChartTable(CurrentChart());
+  EXPECT_EQ(ret.Record.ChartType, ChartType::kReturn);
+  EXPECT_LT(Diff(ret.Longitude[1], natal_moon), 2 * 15.0 / 86400);  // two seconds of the Moon's motion
+  CalcOptions().ParallaxMoonFlag = false;
+}
+
 TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
   const int natal = CastLondon2000();
   Request(ChartType::kReturn, 5, 2000);
