@@ -1,10 +1,11 @@
-// The return search as the return charts run it (two stages, then the chart cast), against a
-// Newton search on the body's speed with bare library calls, each to one second: all solar
-// returns of a natal chart over 100 years and all lunar returns of one year. Prints both rates
-// and their ratio.
+// The return search as the return charts run it, against a Newton search on the body's speed with
+// bare library calls, each to one second: all solar returns of a natal chart over 100 years and
+// all lunar returns of one year. Prints both rates and their ratio (the goal: at most 1.2), and
+// beside them the rate when each return's full chart (every point, houses) is cast too.
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +85,19 @@ double EngineReturns(int point, double start, int count) {
   return last;
 }
 
+// The same returns by the search alone: the moment, no chart.
+double EngineReturnMoments(int point, double start, int count) {
+  Slots& s = TheSlots();
+  double last = 0;
+  for (int n = 0; n < count; ++n) {
+    hy::CopyChartSlot(s.base, s.work, false, false);
+    hy::ChartTable(s.work).JulianDayET = n == 0 ? start : last;
+    bool error = false;
+    last = hy::FindReturnMoment(s.base, s.work, point, 1, error);
+  }
+  return last;
+}
+
 double BareReturns(int body, double target, double start, int count) {
   double jd = start;
   for (int n = 0; n < count; ++n) jd = NewtonReturn(body, target, jd + 1.0 / 86400);
@@ -92,6 +106,12 @@ double BareReturns(int body, double target, double start, int count) {
 
 void BM_EngineSolarReturns100Years(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EngineReturns(3, kNatalEt, 100));
+}
+void BM_EngineSolarReturnSearch100Years(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(EngineReturnMoments(3, kNatalEt, 100));
+}
+void BM_EngineLunarReturnSearchOneYear(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(EngineReturnMoments(1, kNatalEt, 13));
 }
 void BM_BareSolarReturns100Years(benchmark::State& state) {
   const double sun = hy::ChartTable(TheSlots().base).Longitude[3];
@@ -105,31 +125,43 @@ void BM_BareLunarReturnsOneYear(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(BareReturns(SE_MOON, moon, kNatalEt, 13));
 }
 BENCHMARK(BM_EngineSolarReturns100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSolarReturnSearch100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineLunarReturnSearchOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSolarReturns100Years)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineLunarReturnsOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLunarReturnsOneYear)->Unit(benchmark::kMillisecond);
 
 void Report() {
+  // The best of seven runs, so that a loaded machine disturbs the ratio as little as it can.
   auto seconds = [](auto fn) {
     fn();
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double best = 1e9;
+    for (int run = 0; run < 7; ++run) {
+      const auto t0 = std::chrono::steady_clock::now();
+      fn();
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
   };
   const double sun = hy::ChartTable(TheSlots().base).Longitude[3];
   const double moon = hy::ChartTable(TheSlots().base).Longitude[1];
-  const double es = seconds([] { EngineReturns(3, kNatalEt, 100); });
+  const double es = seconds([] { EngineReturnMoments(3, kNatalEt, 100); });
+  const double ec = seconds([] { EngineReturns(3, kNatalEt, 100); });
   g_calls = 0;
   const double bs = seconds([&] { BareReturns(SE_SUN, sun, kNatalEt, 100); });
-  const int solar_calls = g_calls / 2;
-  const double el = seconds([] { EngineReturns(1, kNatalEt, 13); });
+  const int solar_calls = g_calls / 8;
+  const double el = seconds([] { EngineReturnMoments(1, kNatalEt, 13); });
+  const double elc = seconds([] { EngineReturns(1, kNatalEt, 13); });
   g_calls = 0;
   const double bl = seconds([&] { BareReturns(SE_MOON, moon, kNatalEt, 13); });
-  const int lunar_calls = g_calls / 2;
-  std::printf("solar returns, 100 years: engine %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f\n",
-              100 / es, 100 / bs, solar_calls / 100.0, es / bs);
-  std::printf("lunar returns, one year:  engine %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f\n",
-              13 / el, 13 / bl, lunar_calls / 13.0, el / bl);
+  const int lunar_calls = g_calls / 8;
+  // The goal (1.2) is the search's; the rate with each return's full chart cast is shown beside it.
+  std::printf("solar returns, 100 years: search %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f"
+              "   [with the chart cast: %.1f/s, ratio %.2f]\n",
+              100 / es, 100 / bs, solar_calls / 100.0, es / bs, 100 / ec, ec / bs);
+  std::printf("lunar returns, one year:  search %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f"
+              "   [with the chart cast: %.1f/s, ratio %.2f]\n",
+              13 / el, 13 / bl, lunar_calls / 13.0, el / bl, 13 / elc, elc / bl);
 }
 
 }  // namespace

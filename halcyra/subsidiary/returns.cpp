@@ -209,8 +209,13 @@ void CalcInterpolatedSolarReturn(int base_slot, int work_slot, int target_slot, 
 
 }  // namespace
 
-void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
-                int harmonic, int num_returns, bool precessed, bool converse, int& which_one, bool& error) {
+namespace {
+
+// The search of FindReturn; `cast` false leaves the work slot with the moment found and nothing
+// else calculated (for callers that need only the moment).
+void FindReturnImpl(bool store, bool cast, int& base_slot, int& work_slot, int position_mode, int point,
+                    double user_longitude, int harmonic, int num_returns, bool precessed, bool converse,
+                    int& which_one, bool& error) {
   error = false;
   if (harmonic < 1) harmonic = 1;
   const double A = 360.0 / harmonic;
@@ -276,19 +281,50 @@ void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, i
     const double tau2 = FMod(lambda0 + delta, 360.0);
     if (Q != point) CalcPlanetPositions(work, Q, Q, JulianCenturies1900(J), Z);
     const double v = work.LongitudeSpeed[Q];
-    const double precision = helio ? 0.0 : 100.0;
-    RefineReturnTime(work_slot, Q, J, delta, P, v, tau2, precision, precessed, error);
-    if (CancelRequested()) break;
-    if (error) {
-      HideProgress();
-      ShowMessage("Unable to find return due to non-convergence of iteration.", kMbIconStop, "Cannot Find Return");
-      return;
+    // The Sun and the Moon never turn retrograde, so a geocentric tropical return of either has one
+    // crossing: Newton's method on the body's own speed finds it to well under a second from the
+    // estimate, with no window to scan. Any trouble takes the general road.
+    bool direct = !helio && Q == point && (point == 1 || point == 3) &&
+                  base.Record.Zodiac == ZodiacCode::kTropical && !precessed && v > 0;
+    double direct_time = J;
+    if (direct) {
+      ChartSlot& ws = ChartTable(work_slot);
+      ws.Record.Coordinates = 1;
+      double x = J + delta / v;
+      direct = false;
+      for (int i = 0; i < 30 && std::isfinite(x); ++i) {
+        const double T = JulianCenturies1900(x);
+        CalcPlanetPositions(ws, point, point, T, 0.0);
+        if (point == 1 && CalcOptions().ParallaxMoonFlag)
+          ApplyMoonParallax(ws, T, 0.0, ws.LatitudeUsed, SubsidiaryRequest().Details.Longitude);
+        const double lon = ws.Longitude[point], speed = ws.LongitudeSpeed[point];
+        if (lon < 0 || !(speed > 0)) break;
+        const double e = FMod(tau2 - lon + 180.0, 360.0) - 180.0;
+        x += e / speed;
+        // A step under a second leaves an error far below it (the convergence is quadratic).
+        if (std::fabs(e / speed) < 1.0 / 86400.0) {
+          direct = true;
+          break;
+        }
+      }
+      direct_time = x;
+      if (!direct) ws.Record.Coordinates = 2;  // the general road starts heliocentric
+    }
+    if (!direct) {
+      const double precision = helio ? 0.0 : 100.0;
+      RefineReturnTime(work_slot, Q, J, delta, P, v, tau2, precision, precessed, error);
+      if (CancelRequested()) break;
+      if (error) {
+        HideProgress();
+        ShowMessage("Unable to find return due to non-convergence of iteration.", kMbIconStop, "Cannot Find Return");
+        return;
+      }
     }
     std::vector<double> times(6, 0.0);
     int count = 1;
-    times[1] = J;
+    times[1] = direct ? direct_time : J;
     std::vector<bool> chosen(6, true);
-    if (!helio) {
+    if (!helio && !direct) {
       ChartTable(work_slot).Record.Coordinates = 1;
       ScanReturnWindow(J, point, tau2, work_slot, count, times, precessed, ChartTable(work_slot).LatitudeUsed,
                        SubsidiaryRequest().Details.Longitude);
@@ -325,6 +361,7 @@ void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, i
         ChartTable(slot).Saved = false;
       }
       CurrentChart() = slot;
+      if (!cast) continue;
       CastReturnChart(slot);
       const double t2 = UncertaintyTerm(point, ChartTable(slot).Record.Details.Moment.Year,
                                         ChartTable(slot).LongitudeSpeed[point]);
@@ -339,6 +376,19 @@ void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, i
   }
   CancelRequested() = false;
   if (store) HideProgress();
+}
+
+}  // namespace
+
+void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
+                int harmonic, int num_returns, bool precessed, bool converse, int& which_one, bool& error) {
+  FindReturnImpl(store, true, base_slot, work_slot, position_mode, point, user_longitude, harmonic, num_returns,
+                 precessed, converse, which_one, error);
+}
+
+double FindReturnMoment(int base_slot, int work_slot, int point, int which_one, bool& error) {
+  FindReturnImpl(false, false, base_slot, work_slot, 1, point, 0.0, 1, 1, false, false, which_one, error);
+  return ChartTable(work_slot).JulianDayET;
 }
 
 void CalcReturnOrIngressChart(int base_slot, int target_slot) {

@@ -13,6 +13,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
@@ -39,61 +40,58 @@ std::vector<RiseSetEvent> FindRiseSetEvents(int point, int day, int month, int y
                   {SE_CALC_ITRANSIT, " Anticulminating"},
                   {SE_CALC_RISE, " Rising"},
                   {SE_CALC_SET, " Setting"}};
-  for (const auto& e : kEvents) {
+  for (int kind = 0; kind < 4; ++kind) {
+    const auto& e = kEvents[kind];
     double t = 0;
     char serr[AS_MAXCH] = {0};
     const int flag = e.flag | ((e.flag == SE_CALC_RISE || e.flag == SE_CALC_SET) ? limb : 0);
     if (swe_rise_trans(start, body, nullptr, SEFLG_SWIEPH, flag, geopos, kPressure, kTemperature, &t, serr) != 0) continue;
     if (t >= start + 1.0) continue;  // not on this day (circumpolar, or the next day's event)
-    events.push_back({t, PointLongName(point) + e.word});
+    events.push_back({t, PointLongName(point) + e.word, kind});
   }
   std::sort(events.begin(), events.end(), [](const RiseSetEvent& a, const RiseSetEvent& b) { return a.Ut < b.Ut; });
   return events;
 }
 
 void CalcRiseSetChart(int base_slot) {
-  SubsidiaryRequestRecord& req = SubsidiaryRequest();
+  const SubsidiaryRequestRecord& req = SubsidiaryRequest();
   const int point = req.Method;
   if (point < 1 || point > NumPoints()) return;
   const ChartDetails d = req.Details;
+  const bool visual = req.TypeParam1 == 1;
   const std::vector<RiseSetEvent> events =
       FindRiseSetEvents(point, d.Moment.Day, d.Moment.Month, d.Moment.Year, d.Zone.ZoneHours, d.Latitude, d.Longitude,
-                        req.TypeParam1 == 1);
+                        visual);
   if (events.empty()) {
     ShowMessage("No rising, setting or culmination of " + PointLongName(point) + " was found on this day.",
                 kMbIconExclamation, "Rise/Set");
     return;
   }
-  const std::string type = req.TypeParam1 == 1 ? " (Visual)" : " (True)";
+  // The events of the day, each at its local clock in the zone in force then; the user picks.
+  ChoiceListRequest choice;
+  choice.caption = "Chart Selection";
+  DateTimeRecord last;
   for (const RiseSetEvent& ev : events) {
-    int work = AllocTempChartSlot();
-    CopyChartSlot(base_slot, work, false, false);
-    ChartSlot& w = ChartTable(work);
-    w.Saved = false;
-    w.Record.Details = d;
-    w.Record.ChartType = ChartType::kNatal;
-    w.Record.Method = 1;
-    w.Record.TypeParam1 = w.Record.TypeParam2 = w.Record.TypeParam3 = 0;
-    w.Record.Harmonic = 1;
-    w.Record.Options = 0;
-    const double jk = ev.Ut + GetDeltaT(ev.Ut);
-    w.Record.Details.Zone = SubsidiaryZoneAt(jk);
-    w.JulianDayET = jk;
-    SubsidiaryLocalMoment(jk, w.Record.Details.Zone.ZoneHours, w.Record.Details.Moment);
-    w.Record.Details.Name = (ev.Name + type).substr(0, 50);
-    w.Record.BaseDetails = w.Record.Details;
-    double lat = d.Latitude;
-    if (CalcOptions().GeocentricLatitude) lat += GeocentricLatitudeCorrection(lat);
-    w.LatitudeUsed = lat;
-    int base = base_slot;
-    const int slot = TakeNewChartSlot(base);
-    CopyChartSlot(work, slot, false, false);
-    ChartTable(slot).ChartId = static_cast<std::int16_t>(LastChartId());
-    ChartTable(slot).Saved = false;
-    FreeTempChartSlot(work);
-    CurrentChart() = slot;
-    CastReturnChart(slot);
-    ListNewChart(slot, false);
+    const double jd = ev.Ut + GetDeltaT(ev.Ut);
+    DateTimeRecord local;
+    SubsidiaryLocalMoment(jd, SubsidiaryZoneAt(jd).ZoneHours, local);
+    choice.lines.push_back(TimeText(local) + "\t" + ev.Name);
+    last = local;
+  }
+  choice.heading = DateText(last, d.CalendarFlag) + " " + TrimBlanks(d.Place);
+  choice.proposed = 0;
+  std::vector<int> chosen;
+  if (!ChooseFromList(choice, chosen)) {
+    SubsidiaryCancelled() = true;
+    return;
+  }
+  const std::string type = visual ? " (Visual)" : " (True)";
+  for (int index : chosen) {
+    if (index < 0 || index >= static_cast<int>(events.size())) continue;
+    const RiseSetEvent& ev = events[static_cast<std::size_t>(index)];
+    // Only the horizon events depend on the horizon: they carry its kind in their names.
+    const bool horizon = ev.Kind == 2 || ev.Kind == 3;
+    ListMomentChart(base_slot, ev.Ut + GetDeltaT(ev.Ut), ev.Name + (horizon ? type : std::string()), false, {});
   }
 }
 

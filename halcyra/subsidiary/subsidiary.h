@@ -23,6 +23,11 @@ struct SubsidiarySettings {
   int SidAyanamsa = 3;        // "SidAyanamsa": the zodiac of Vedic charts
   bool VedicWarnTropical = true;  // "VedicWarnTropical"
   bool RelocateLatOnly = false;   // "RelocateLatOnly"
+  // The counts of the lunar phase lists, as last used.
+  int ProgPhaseReturnsToFind = 5;  // "ProgPhaseReturnsToFind"
+  int TranPhaseReturnsToFind = 5;  // "TranPhaseReturnsToFind"
+  int PhaseReturnsToFind = 14;     // "PhaseReturnsToFind"
+  int EclipsesToFind = 5;          // "EclipsesToFind"
 };
 SubsidiarySettings& SubsidiaryOptions();
 
@@ -35,6 +40,12 @@ struct SubsidiaryHooks {
   std::function<ZoneRecord(double jd, const std::string& place, const std::string& country, double longitude,
                            const ZoneRecord& default_zone)>
       zone_at_date;
+  // The lunar phase counts above changed: the main settings keep them.
+  std::function<void()> counts_changed;
+  // The eclipse of `kind` (0 either, 1 solar, 2 lunar) from the eclipse files at or before
+  // (`before`) or at or after a Julian day (universal time): its moment (universal time) and its
+  // name ("Solar Total Eclipse"). False when the files hold none on that side.
+  std::function<bool(double jd, int kind, bool before, double& found_jd, std::string& name)> find_eclipse;
 };
 SubsidiaryHooks& SubsidiaryWindowHooks();
 
@@ -98,11 +109,24 @@ ReturnChoices& ReturnRequest();
 // The return choice window as the searches see it: progress text, hiding, and the choice among
 // several crossings (line texts; `chosen` holds the 0-based lines picked, preset to the first;
 // false when cancelled). Unset: no progress shown, the first crossing taken.
+// The list searches (prenatal epochs, lunar phase lists, eclipses, rise and set) ask through
+// choose_list: the window's caption, the heading above the list, the lines (tab-separated
+// columns) and the line proposed; `chosen` gets the 0-based lines picked. Unset: the proposed
+// line alone is taken.
+struct ChoiceListRequest {
+  std::string caption;
+  std::string heading;
+  std::vector<std::string> lines;
+  int proposed = 0;
+};
 struct ReturnSearchHooks {
   std::function<void(const std::string& text)> progress;
   std::function<void()> hide;
   std::function<bool(const std::vector<std::string>& lines, std::vector<int>& chosen)> choose;
+  std::function<bool(const ChoiceListRequest& request, std::vector<int>& chosen)> choose_list;
 };
+// Asks through choose_list (or takes the proposed line when it is unset); false when cancelled.
+bool ChooseFromList(const ChoiceListRequest& request, std::vector<int>& chosen);
 ReturnSearchHooks& ReturnWindowHooks();
 
 // The return search: num_returns successive returns of `point` to the base chart's longitude
@@ -111,6 +135,9 @@ ReturnSearchHooks& ReturnWindowHooks();
 // and its Julian day is the start. store: list each chart; otherwise the work slot is cast.
 void FindReturn(bool store, int& base_slot, int& work_slot, int position_mode, int point, double user_longitude,
                 int harmonic, int num_returns, bool precessed, bool converse, int& which_one, bool& error);
+// The moment (ephemeris time) of the return of `point` to the base chart's longitude from the
+// work slot's moment, by the same search, with no chart cast.
+double FindReturnMoment(int base_slot, int work_slot, int point, int which_one, bool& error);
 // Returns and ingresses from the request: Method 1 solar, 2 lunar, 5 advanced (ReturnRequest()).
 void CalcReturnOrIngressChart(int base_slot, int target_slot);
 
@@ -125,6 +152,23 @@ void CastReturnChart(int slot);
 // SubsidiaryRequestRecord's which-one taken from ReturnRequest().WhichOne (0 current, 1 nearest,
 // 2 next). The moment chart is listed as a new chart.
 void CalcLunarPhaseChart(int base_slot);
+// The list methods 1..6 (progressed phases, transiting quarter phases, phase returns, the two
+// phase families, eclipses): `count` moments (the families always 4) around the request's moment,
+// each with its list line; `heading` gets the list's heading. Methods 1 and 3 read the base chart.
+struct LunarPhaseMoment {
+  double JdEt = 0;     // the moment (for progressed phases: the moment in life), ephemeris time
+  double Moon = 0;     // the Moon's longitude at the phase
+  std::string Name;    // the phase's or eclipse's name
+  std::string Line;    // its line in the choice list (tab-separated)
+};
+std::vector<LunarPhaseMoment> FindLunarPhaseList(int base_slot, int method, int count, std::string& heading);
+double EclipseMoonLongitude(int slot, double jd_et);
+// Lists a moment chart of jd_et (ephemeris time) at the request's place, in the zone in force
+// there then, named `name` (with the local date after it when asked): a natal-type chart with the
+// base chart's settings, or the defaults when base_slot is 0. `adjust` may set the record's type
+// fields before it is stored. Returns the new slot.
+int ListMomentChart(int base_slot, double jd_et, const std::string& name, bool name_with_date,
+                    const std::function<void(ChartRecord&)>& adjust);
 // The Moon-Sun elongation below which (or from which) each method searches backwards, as a
 // direction: -1 backwards, +1 forwards. 0 for a method without a phase search.
 int LunarPhaseSearchDirection(int method, int which_one, double elongation);
@@ -135,10 +179,37 @@ int LunarPhaseSearchDirection(int method, int which_one, double elongation);
 struct RiseSetEvent {
   double Ut = 0;     // Julian day, universal time
   std::string Name;  // "<point> Rising" etc.
+  int Kind = 0;      // 0 culminating, 1 anticulminating, 2 rising, 3 setting
 };
 std::vector<RiseSetEvent> FindRiseSetEvents(int point, int day, int month, int year, double zone_hours,
                                             double latitude, double longitude, bool visual);
 void CalcRiseSetChart(int base_slot);
+
+// Prenatal charts (chart type 8) from the request: Method 16..36, Harmonic the lunar cycles,
+// TypeParam1 the sex (1 female). The candidates are offered in the choice list; each picked one
+// becomes a chart (a birth chart for the birth methods 18, 19 and 36).
+void CalcPrenatalChart(int base_slot);
+// The Julian day (ephemeris time) of the birth behind a base chart for the methods built on an
+// earlier prenatal chart (22, 25, 26, 28, 34, 35): a natal chart's own moment, a prenatal chart's
+// stored birth moment; 0 when a prenatal chart holds none.
+double PrenatalBirthJulianDay(int base_slot);
+// The name of prenatal method 16..36 ("Bailey Conception" .. "Jayne Birth (C)").
+std::string PrenatalMethodName(int method);
+// One candidate moment of a prenatal search.
+struct PrenatalCandidate {
+  double JdUt = 0;       // the moment, universal time
+  std::string Line;      // its line in the choice list
+  int Deviation = 0;     // Bailey: gestation minus ten sidereal months, in whole days
+  double Rectification = 0;  // Bailey: size of the rectification of the birth time, days
+};
+// The searches, for tests and for the calculator: fill `found` in list order and return the line
+// proposed (-1: nothing found or the user cancelled a question).
+int JaynePrenatalSearch(int base_slot, int method, double jd_birth, double latitude, double longitude,
+                        float zone_hours, std::vector<PrenatalCandidate>& found);
+int BaileyEpochSearch(int base_slot, int method, int cycles, int sex, double latitude, double longitude,
+                      float zone_hours, std::vector<PrenatalCandidate>& found);
+int QuickeningSearch(int base_slot, int cycles, double latitude, double longitude, float zone_hours,
+                     std::vector<PrenatalCandidate>& found);
 
 // Declination services of the directions.
 double DeclinationArc(int point, const ChartSlot& radix, const ChartSlot& progressed, bool converse);

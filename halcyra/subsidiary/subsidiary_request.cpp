@@ -62,6 +62,9 @@ bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reaso
       case ChartType::kLunarPhase:
         if (method < 1 || method > 12) reason = "lunar phase method " + std::to_string(method) + " is not 1 to 12";
         break;
+      case ChartType::kPreNatal:
+        if (method < 16 || method > 36) reason = "prenatal method " + std::to_string(method) + " is not 16 to 36";
+        break;
       case ChartType::kLocality:
         if (method < 1 || method > 7) reason = "locality entry " + std::to_string(method) + " is not 1 to 7";
         break;
@@ -85,7 +88,16 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     ShowMessage("The subsidiary chart cannot be calculated: " + reason + ".", kMbIconExclamation, "Halcyra");
     return;
   }
-  // Every calculator here works from a base chart (only rise/set and some lunar phases do not).
+  // Every calculator here works from a base chart, except rise and set and the lunar phases that
+  // read none (they take the defaults for the new chart's settings).
+  const bool baseless = r.ChartType == ChartType::kRiseSet ||
+                        (r.ChartType == ChartType::kLunarPhase && (r.Method == 2 || r.Method == 4 || r.Method == 5 ||
+                                                                   r.Method >= 7));
+  if (base_slot == 0 && baseless) {
+    if (r.ChartType == ChartType::kRiseSet) CalcRiseSetChart(0);
+    else CalcLunarPhaseChart(0);
+    return;
+  }
   if (!IsValidSlot(base_slot) || ChartTable(base_slot).Record.ChartType == 0) return;
   switch (r.ChartType) {
     case ChartType::kLocality:
@@ -111,8 +123,10 @@ void CalcSubsidiaryChart(int base_slot, int target_slot) {
     case ChartType::kLunarPhase:
       CalcLunarPhaseChart(base_slot);
       break;
+    case ChartType::kPreNatal:
+      CalcPrenatalChart(base_slot);
+      break;
     default:
-      // Prenatal charts have no calculator yet.
       break;
   }
 }
@@ -258,6 +272,14 @@ const std::vector<ProgressionEntry>& ProgressionList() {
       {"User Rate Directed", 9},  {"User Arc Directed", 10},      {"Profection Annual", 11},
       {"van Dam Primary", 15}};
   return list;
+}
+
+bool ChooseFromList(const ChoiceListRequest& request, std::vector<int>& chosen) {
+  chosen.clear();
+  if (ReturnWindowHooks().choose_list) return ReturnWindowHooks().choose_list(request, chosen);
+  if (request.proposed >= 0 && request.proposed < static_cast<int>(request.lines.size()))
+    chosen.push_back(request.proposed);
+  return true;
 }
 
 int TakeNewChartSlot(int& base_slot) {

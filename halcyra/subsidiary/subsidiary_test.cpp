@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halcyra/calc/calc_settings.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -14,6 +15,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 
@@ -461,6 +463,11 @@ class ReturnTest : public SubsidiaryTest {
     ReturnRequest() = ReturnChoices{};
     ReturnWindowHooks() = ReturnSearchHooks{};
   }
+  // The hooks a test set may hold its locals: none outlives it.
+  void TearDown() override {
+    ReturnWindowHooks() = ReturnSearchHooks{};
+    SubsidiaryTest::TearDown();
+  }
   // Longitude of `point` at `jd` (ephemeris time) by the engine in a scratch slot.
   static double LongitudeAt(int point, double jd) {
     int slot = AllocTempChartSlot();
@@ -509,6 +516,22 @@ TEST_F(ReturnTest, SolarAndLunarReturnsFallWithinASecondOfTheNatalLongitude) {
     ResetChartTable();
     ResetChartList();
   }
+}
+
+// With the parallax Moon the lunar return is the topocentric Moon's: the chart's Moon (cast with
+// parallax) a second after the crossing stands on the natal (topocentric) Moon.
+TEST_F(ReturnTest, LunarReturnWithTheParallaxMoonRegainsTheTopocentricMoon) {
+  CalcOptions().ParallaxMoonFlag = true;
+  const int natal = CastLondon2000();
+  const double natal_moon = ChartTable(natal).Longitude[1];
+  EXPECT_GT(Diff(natal_moon, 223.3237512), 0.1);  // the parallax moves the Moon by about a degree
+  Request(ChartType::kReturn, 2, 2029);
+  SetDate(2029, 12, 1, SubsidiaryRequest().Details.Moment);
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& ret = ChartTable(CurrentChart());
+  EXPECT_EQ(ret.Record.ChartType, ChartType::kReturn);
+  EXPECT_LT(Diff(ret.Longitude[1], natal_moon), 2 * 15.0 / 86400);  // two seconds of the Moon's motion
+  CalcOptions().ParallaxMoonFlag = false;
 }
 
 TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
@@ -700,19 +723,54 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   EXPECT_EQ(events[3].Name, PointLongName(3) + " Setting");
   EXPECT_NEAR(seconds(events[3]), 16 * 3600 + 1 * 60 + 28.3, 1.0);
 
-  // Through the dispatcher: one chart per event, each a moment chart on the local clock.
+  // Through the dispatcher: the events are offered by their local clock; a chart for each one
+  // picked, each a moment chart on the local clock.
   const int natal = CastLondon2000();
   Request(ChartType::kRiseSet, 3, 2000);
   SetDate(2000, 1, 1, SubsidiaryRequest().Details.Moment);
   SubsidiaryRequest().TypeParam1 = 1;
+  ChoiceListRequest offered;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& request, std::vector<int>& chosen) {
+    offered = request;
+    chosen = {0, 2, 3};
+    return true;
+  };
   const int before = LastChartId();
   CalcSubsidiaryChart(natal, 0);
-  ASSERT_EQ(LastChartId(), before + 4);
+  ASSERT_EQ(LastChartId(), before + 3);
+  EXPECT_EQ(offered.caption, "Chart Selection");
+  EXPECT_EQ(offered.heading, "1 Jan 2000 London");
+  ASSERT_EQ(offered.lines.size(), 4u);
+  {
+    DateTimeRecord rise;
+    SetTime(8, 6, 13, rise);
+    EXPECT_EQ(offered.lines[1], TimeText(rise) + "\t" + PointLongName(3) + " Rising");
+  }
+  EXPECT_EQ(ChartTable(CurrentChart() - 1).Record.Details.Name, PointLongName(3) + " Culminating");
   const ChartSlot& set = ChartTable(CurrentChart());
   EXPECT_EQ(set.Record.ChartType, ChartType::kNatal);
   EXPECT_EQ(set.Record.Details.Name, PointLongName(3) + " Setting (Visual)");
   const DateTimeRecord& m = set.Record.Details.Moment;
   EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, 16 * 3600 + 1 * 60 + 28);
+
+  // The true horizon (the centre on the geometric horizon, no refraction): swetest -norefrac
+  // -disccenter rise 08:13:01.1, set 15:54:40.0 UT. Cancel in the list makes nothing.
+  const std::vector<RiseSetEvent> geometric = FindRiseSetEvents(3, 1, 1, 2000, 0.0, 51.5f, 0.1167f, false);
+  ASSERT_EQ(geometric.size(), 4u);
+  EXPECT_NEAR(seconds(geometric[1]), 8 * 3600 + 13 * 60 + 1.1, 1.0);
+  EXPECT_NEAR(seconds(geometric[3]), 15 * 3600 + 54 * 60 + 40.0, 1.0);
+  SubsidiaryRequest().TypeParam1 = 0;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>& chosen) {
+    chosen = {1};
+    return true;
+  };
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointLongName(3) + " Rising (True)");
+  const int made = LastChartId();
+  ReturnWindowHooks().choose_list = [](const ChoiceListRequest&, std::vector<int>&) { return false; };
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(LastChartId(), made);
+  EXPECT_TRUE(SubsidiaryCancelled());
 
   // The Moon (parallax and semi-diameter by the library): swetest rise 02:40:53.1, set 13:12:52.9 UT.
   const std::vector<RiseSetEvent> moon = FindRiseSetEvents(1, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
@@ -731,6 +789,238 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
 
   // The Sun never rises at 80N in January: only the two meridian passages.
   EXPECT_EQ(FindRiseSetEvents(3, 1, 1, 2000, 0.0, 80.0, 0.0, true).size(), 2u);
+}
+
+// Prenatal searches of the London 2000 chart (waning Moon above the horizon: the Bailey rule 2).
+// The moments are checked against swetest 2.10 (London 0W07 51N30, Placidus), each found by
+// bisection on the condition its stage ends on: the Ascendant on the natal Moon's opposite point
+// (223.3237512 + 180) for the conception, on the natal Ascendant (24.0318942) for the quickening,
+// the Sun on the IC for "Jayne Isis", the Moon on the Ascendant for "Jayne Moon".
+TEST_F(ReturnTest, PrenatalSearchesFallOnSwetestMoments) {
+  const int natal = CastLondon2000();
+  const double lat = 51.5, lon = 0.1167, birth = ChartTable(natal).JulianDayET;
+  std::vector<PrenatalCandidate> found;
+  constexpr double kSecond = 1.0 / 86400.0;
+
+  // Bailey conception, male: four epochs pass the sex test, listed by the gestation's deviation;
+  // the rule proposes the smallest positive deviation, of two equal ones the smaller rectification.
+  EXPECT_EQ(BaileyEpochSearch(natal, 16, 10, 1, lat, lon, 0.0f, found), 3);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_EQ(found[0].Deviation, -13);
+  EXPECT_EQ(found[3].Deviation, 15);
+  EXPECT_LT(found[3].Rectification, found[2].Rectification);
+  EXPECT_EQ(found[2].Line.substr(0, 30), "+15 Days - Rectified Time 11:5");
+  EXPECT_NEAR(found[0].JdUt, 2451284.7393384, 2 * kSecond);
+  // "Jayne Uranus (C)" keeps every epoch whatever the sex: eight.
+  EXPECT_EQ(BaileyEpochSearch(natal, 21, 10, 1, lat, lon, 0.0f, found), 4);
+  EXPECT_EQ(found.size(), 8u);
+  // A woman's chart takes the other four, and proposes by the same rule.
+  EXPECT_EQ(BaileyEpochSearch(natal, 16, 10, -1, lat, lon, 0.0f, found), 2);
+  EXPECT_EQ(found.size(), 4u);
+
+  // Quickening: one moment, about ten cycles of 27.3252 days back, with the natal Ascendant rising.
+  EXPECT_EQ(QuickeningSearch(natal, 10, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NEAR(found[0].JdUt, 2451271.7481376, kSecond);
+
+  // Jayne: eight candidates in mode 1, four in modes 2 and 3, later before earlier per stage.
+  EXPECT_EQ(JaynePrenatalSearch(natal, 20, birth, lat, lon, 0.0f, found), 0);
+  EXPECT_EQ(found.size(), 8u);
+  EXPECT_GT(found[0].JdUt, found[1].JdUt);
+  EXPECT_EQ(JaynePrenatalSearch(natal, 23, birth, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_NEAR(found[0].JdUt, 2451317.4978361, kSecond);
+  EXPECT_EQ(found[0].Line, "-0.8 Days / +7.1 Degs");
+  EXPECT_EQ(JaynePrenatalSearch(natal, 31, birth, lat, lon, 0.0f, found), 0);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_NEAR(found[2].JdUt, 2451063.2763199, kSecond);
+}
+
+TEST_F(ReturnTest, PrenatalChartsAreMadeFromTheChosenCandidatesAndKeepTheBirth) {
+  const int natal = CastLondon2000();
+  const int natal_id = ChartTable(natal).ChartId;
+  const double birth = ChartTable(natal).JulianDayET;
+  auto request = [&](int method, int cycles, int sex) {
+    Request(ChartType::kPreNatal, method, 2000);
+    SubsidiaryRequest().Harmonic = static_cast<std::uint8_t>(cycles);
+    SubsidiaryRequest().TypeParam1 = static_cast<std::uint8_t>(sex);
+  };
+  ChoiceListRequest offered;
+  std::vector<int> pick;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& r, std::vector<int>& chosen) {
+    offered = r;
+    chosen = pick;
+    return true;
+  };
+
+  // One epoch chosen: the summary is shown, one prenatal chart keeps the birth moment.
+  request(21, 10, 0);
+  pick = {4};
+  messages().shown.clear();
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(offered.caption, "Prenatal Selection");
+  EXPECT_EQ(offered.heading.rfind("Original Natal Chart:\n1 Jan 2000", 0), 0u) << offered.heading;
+  EXPECT_EQ(offered.proposed, 4);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Prenatal Chart Found");
+  EXPECT_NE(messages().shown[0].prompt.find("Derived Details: "), std::string::npos);
+  const int epoch = CurrentChart();
+  ASSERT_NE(epoch, natal);
+  const ChartSlot& e = ChartTable(epoch);
+  EXPECT_EQ(e.Record.ChartType, ChartType::kPreNatal);
+  EXPECT_EQ(e.Record.Method, 21);
+  EXPECT_EQ(TrimBlanks(e.Record.Details.Name), "Millennium");
+  EXPECT_DOUBLE_EQ(e.Record.Rate, birth);
+  // The epoch's Ascendant stands on the natal Moon's axis.
+  EXPECT_LT(std::fabs(std::remainder(e.Longitude[22] - ChartTable(natal).Longitude[1], 180.0)), 0.01);
+
+  // A method built on an earlier prenatal chart counts its period from the birth, never from the
+  // epoch chart's own moment (its angles are the epoch's).
+  std::vector<PrenatalCandidate> from_birth, from_epoch_moment;
+  EXPECT_DOUBLE_EQ(PrenatalBirthJulianDay(epoch), birth);
+  EXPECT_DOUBLE_EQ(PrenatalBirthJulianDay(natal), birth);
+  JaynePrenatalSearch(epoch, 22, birth, 51.5, 0.1167, 0.0f, from_birth);
+  JaynePrenatalSearch(epoch, 22, e.JulianDayET, 51.5, 0.1167, 0.0f, from_epoch_moment);
+  ASSERT_EQ(from_birth.size(), 8u);
+  EXPECT_NE(from_birth[0].JdUt, from_epoch_moment[0].JdUt);
+  request(22, 10, 0);
+  pick = {0, 1, 2};
+  const int before = LastChartId();
+  messages().shown.clear();
+  CalcSubsidiaryChart(epoch, 0);
+  EXPECT_EQ(LastChartId(), before + 3);
+  EXPECT_TRUE(messages().shown.empty());  // several charts: no summary
+  ASSERT_EQ(offered.lines.size(), 8u);
+  for (std::size_t i = 0; i < from_birth.size(); ++i) EXPECT_EQ(offered.lines[i], from_birth[i].Line);
+  EXPECT_DOUBLE_EQ(ChartTable(CurrentChart()).Record.Rate, birth);
+
+  // A prenatal chart that holds no birth moment cannot serve.
+  ChartTable(epoch).Record.Rate = 0;
+  messages().shown.clear();
+  CalcSubsidiaryChart(epoch, 0);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Cannot Proceed");
+  ChartTable(epoch).Record.Rate = birth;
+
+  // The birth chart from the epoch: the sex is confirmed first; the result is a natal chart.
+  request(18, 10, 0);
+  pick = {0};
+  messages().shown.clear();
+  CalcSubsidiaryChart(GetChartSlot(ChartTable(epoch).ChartId), 0);
+  ASSERT_GE(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Confirm Sex");
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.ChartType, ChartType::kNatal);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Method, 1);
+
+  // Cancel in the list makes nothing and leaves the dialog open.
+  ReturnWindowHooks().choose_list = [](const ChoiceListRequest&, std::vector<int>&) { return false; };
+  const int kept = LastChartId();
+  request(16, 10, 0);
+  CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+  EXPECT_EQ(LastChartId(), kept);
+  EXPECT_TRUE(SubsidiaryCancelled());
+  // So does Cancel in the progress window while the search runs; nothing is offered.
+  bool offered_list = false;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>&) { return offered_list = true; };
+  ReturnWindowHooks().progress = [](const std::string& text) {
+    EXPECT_EQ(text, "Searching for Prenatal Charts\r\nPlease Wait...");
+    CancelRequested() = true;
+  };
+  request(20, 10, 0);
+  CalcSubsidiaryChart(GetChartSlot(natal_id), 0);
+  EXPECT_FALSE(offered_list);
+  EXPECT_EQ(LastChartId(), kept);
+  EXPECT_TRUE(SubsidiaryCancelled());
+  EXPECT_FALSE(CancelRequested());
+}
+
+// The lunar phase lists of the London 2000 chart against swetest 2.10 (apparent geocentric Moon
+// and Sun, bisection of the elongation): the natal phase angle 302.9548325 is regained
+// 1999-12-02 18:32:17.5 UT (JD 2451515.2724253) and at the birth itself; new moon 2000-01-06
+// 18:13:38.4 UT and 2000-02-05 13:03:16.1 UT (JD 2451580.0439369); full moon 2001-07-05
+// 15:03:46.4 UT (JD 2452096.1276204).
+TEST_F(ReturnTest, LunarPhaseListsFallOnSwetestMoments) {
+  const int natal = CastLondon2000();
+  constexpr double kSecond = 1.0 / 86400.0;
+  auto ut = [](double jd_et) { return jd_et - GetDeltaT(jd_et); };
+  std::string heading;
+
+  // Phase returns from a month before the request (the birth moment).
+  Request(ChartType::kLunarPhase, 3, 2000);
+  std::vector<LunarPhaseMoment> list = FindLunarPhaseList(natal, 3, 3, heading);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(heading, "Lunar Phase Returns\nMillennium");
+  EXPECT_NEAR(ut(list[0].JdEt), 2451515.2724253, kSecond);
+  EXPECT_NEAR(ut(list[1].JdEt), 2451545.0, kSecond);
+
+  // The phase family of the next new moon: the new moon, then a quarter each 9.25 lunations.
+  ReturnRequest().WhichOne = 2;
+  list = FindLunarPhaseList(natal, 4, 0, heading);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].Name, "New");
+  EXPECT_EQ(list[1].Name, "1st Q");
+  EXPECT_EQ(list[2].Name, "Full");
+  EXPECT_NEAR(ut(list[0].JdEt), 2451550.2594730, kSecond);
+  EXPECT_NEAR(ut(list[2].JdEt), 2452096.1276204, kSecond);
+  // The family in progress (current) on the full moon of July 2001 begins with the same new moon.
+  Request(ChartType::kLunarPhase, 5, 2001);
+  SetDate(2001, 7, 5, SubsidiaryRequest().Details.Moment);
+  SetTime(16, 0, 0, SubsidiaryRequest().Details.Moment);
+  ReturnRequest().WhichOne = 0;
+  list = FindLunarPhaseList(natal, 5, 0, heading);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_NEAR(ut(list[0].JdEt), 2451550.2594730, kSecond);
+  EXPECT_NEAR(ut(list[2].JdEt), 2452096.1276204, kSecond);
+
+  // Progressed phases for 2030: the progressed Moon's eight phases, from the 45-degree boundary
+  // before the one last passed; the progressed new moon of 5 February 2000 falls in life at the
+  // birth plus its distance in days times a year.
+  Request(ChartType::kLunarPhase, 1, 2030);
+  list = FindLunarPhaseList(natal, 1, 5, heading);
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(heading, "Progressed Lunar Phases\nMillennium");
+  EXPECT_EQ(list[0].Name, "Disseminating");
+  ASSERT_EQ(list[3].Name, "New Moon");
+  const double b = ChartTable(natal).JulianDayET;
+  const double new_moon_et = 2451580.0439369 + GetDeltaT(2451580.0439369);
+  EXPECT_NEAR(list[3].JdEt, b + (new_moon_et - b) * 365.24219907, 365.24219907 * kSecond);
+
+  // Through the dispatcher: the chosen progressed phase becomes a secondary progression named
+  // after the phase, and the count typed is what is listed.
+  ChoiceListRequest offered;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest& r, std::vector<int>& chosen) {
+    offered = r;
+    chosen = {3};
+    return true;
+  };
+  ReturnRequest().ReturnCount = 5;
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_EQ(offered.caption, "Chart Selection");
+  EXPECT_EQ(offered.lines.size(), 5u);
+  const ChartSlot& progressed = ChartTable(CurrentChart());
+  EXPECT_EQ(progressed.Record.ChartType, ChartType::kSecondaryProgressed);
+  EXPECT_EQ(TrimBlanks(progressed.Record.Details.Name), "Lunar Phase: New Moon");
+  EXPECT_LT(Diff(progressed.Longitude[1], progressed.Longitude[3]), 0.01);
+  // A count of 0 lists nothing and makes nothing.
+  const int made = LastChartId();
+  ReturnRequest().ReturnCount = 0;
+  CalcSubsidiaryChart(natal, 0);
+  EXPECT_TRUE(offered.lines.empty());
+  EXPECT_EQ(LastChartId(), made);
+  // The list's progress shows each entry; Cancel there stops the search and makes nothing.
+  std::vector<std::string> progress;
+  ReturnWindowHooks().progress = [&](const std::string& text) {
+    progress.push_back(text);
+    if (progress.size() == 2) CancelRequested() = true;
+  };
+  offered = ChoiceListRequest{};
+  ReturnRequest().ReturnCount = 5;
+  CalcSubsidiaryChart(natal, 0);
+  ASSERT_EQ(progress.size(), 2u);
+  EXPECT_EQ(progress[0], "Calculating Lunar Phase 1 of 5\r\nPlease Wait...");
+  EXPECT_TRUE(offered.caption.empty());  // nothing was offered
+  EXPECT_TRUE(SubsidiaryCancelled());
+  EXPECT_EQ(LastChartId(), made);
 }
 
 }  // namespace

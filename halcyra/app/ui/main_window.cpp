@@ -297,7 +297,8 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
   connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
-  AddItem(chart, "ChartPreNatal", "Pren&atal...", false, Qt::Key_F8);
+  connect(AddItem(chart, "ChartPreNatal", "Pren&atal...", true, Qt::Key_F8), &QAction::triggered, this,
+          [this] { ShowSubsidiaryDialog(ChartType::kPreNatal, this); });
   connect(AddItem(chart, "ChartRise", "Risin&g/Setting...", true, Qt::Key_F9), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kRiseSet, this); });
   connect(AddItem(chart, "ChartPhase", "&Lunar Phase...", true, Qt::Key_F11), &QAction::triggered, this,

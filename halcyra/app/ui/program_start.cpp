@@ -126,6 +126,39 @@ void InstallSubsidiaryCharts() {
     if (second == kNoAtlasZoneCode) return fallback;
     return GetZoneAtDate(jd, first, second, -1, fallback, longitude);
   };
+  // The lunar phase lists remember their counts in the main settings.
+  {
+    const MainSettingsRecord& m = MainSettings();
+    SubsidiarySettings& s = SubsidiaryOptions();
+    s.ProgPhaseReturnsToFind = m.ProgPhaseReturnsToFind;
+    s.TranPhaseReturnsToFind = m.TranPhaseReturnsToFind;
+    s.PhaseReturnsToFind = m.PhaseReturnsToFind;
+    s.EclipsesToFind = m.EclipsesToFind;
+  }
+  hooks.counts_changed = [] {
+    const SubsidiarySettings& s = SubsidiaryOptions();
+    MainSettingsRecord& m = MainSettings();
+    m.ProgPhaseReturnsToFind = s.ProgPhaseReturnsToFind;
+    m.TranPhaseReturnsToFind = s.TranPhaseReturnsToFind;
+    m.PhaseReturnsToFind = s.PhaseReturnsToFind;
+    m.EclipsesToFind = s.EclipsesToFind;
+  };
+  // Eclipse charts come from the eclipse files; the name puts the kind first ("Solar Total Eclipse").
+  hooks.find_eclipse = [](double jd, int kind, bool before, double& found, std::string& name) {
+    SolarEclipseRecord solar;
+    LunarEclipseRecord lunar;
+    std::int32_t number = 0, found_kind = kind;
+    bool failed = false;
+    if (kind == kSolarEclipseKind) FindSolarEclipseNear(jd, found, solar, number, failed, before);
+    else if (kind == kLunarEclipseKind) FindLunarEclipseNear(jd, found, lunar, number, failed, before);
+    else FindNearestEclipse(jd, found, found_kind, solar, lunar, number, failed, before);
+    if (failed || (found_kind != kSolarEclipseKind && found_kind != kLunarEclipseKind)) return false;
+    std::string suffix;
+    name = (found_kind == kSolarEclipseKind ? SolarEclipseTypeText(solar.TypeCode, suffix, false)
+                                            : LunarEclipseTypeText(lunar.TypeCode, suffix, true)) +
+           " Eclipse" + suffix;
+    return true;
+  };
   InstallReturnSelectWindow(nullptr);
   SubsidiaryDialogHooks& dialog = SubsidiaryDialogWindowHooks();
   dialog.current_list_row = [] { return MainMenu() ? MainMenu()->GetChartListIndex() : -1; };

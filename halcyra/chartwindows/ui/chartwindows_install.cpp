@@ -11,6 +11,8 @@
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
@@ -104,6 +106,11 @@ void InstallChartWindows() {
   SetViewChartCommand(&ViewChartItem);
   InstallAnimationWindow();
   InstallChartPreview();
+  // The subsidiary dialog's events button picks a base chart's life event in the event panel; the
+  // dialog only reads the choice once the panel has closed, so the panel offers no Apply.
+  SubsidiaryDialogWindowHooks().choose_life_event = [](QWidget* parent, int slot) {
+    return RunEventSelection(parent, slot, {}) ? EventIndex() : 0;
+  };
 }
 
 }  // namespace hy

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/subsidiary/subsidiary.h"
 
 namespace hy {
@@ -65,6 +68,52 @@ void ReturnSelectWindow::ShowProgress(const std::string& text) {
   QApplication::processEvents();
 }
 
+std::function<int(ReturnSelectWindow&)>& ReturnSelectWindow::Runner() {
+  static std::function<int(ReturnSelectWindow&)> runner;
+  return runner;
+}
+
+bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::string& heading,
+                                        const std::vector<std::string>& lines, int proposed, std::vector<int>& chosen) {
+  hide();
+  setWindowTitle(QString::fromStdString(caption));
+  list_->clear();
+  for (const std::string& line : lines) list_->addItem(QString::fromStdString(line));
+  // Wide enough for the longest line with its tab stops.
+  int width = 0;
+  for (int i = 0; i < list_->count(); ++i)
+    width = std::max(width, list_->fontMetrics().horizontalAdvance(list_->item(i)->text().replace('\t', "        ")));
+  list_->setMinimumWidth(std::max(list_->minimumWidth(), width + 40));
+  // Room for the lines (at least six, at most fourteen before it scrolls), however the window was
+  // last left.
+  const int rows = std::clamp(list_->count(), 6, 14);
+  list_->setMinimumHeight(rows * list_->fontMetrics().height() * 5 / 4 + 2 * list_->frameWidth() + 4);
+  adjustSize();
+  if (proposed >= 0 && proposed < list_->count()) {
+    list_->setCurrentRow(proposed);
+    list_->item(proposed)->setSelected(true);
+  }
+  label_ret_->setText(QString::fromStdString(heading));
+  label_ret_->setVisible(!heading.empty());
+  label_prompt_->setText("Select which chart/s to calculate");
+  label_prompt_->show();
+  list_->show();
+  ok_->setEnabled(true);
+  BeepIfEnabled();
+  choosing_ = true;
+  const int result = Runner() ? Runner()(*this) : exec();
+  choosing_ = false;
+  CancelRequested() = false;
+  // The window as its other users expect it.
+  label_prompt_->setText("More than one return was found.\nSelect the returns to be calculated:");
+  setWindowTitle("Return Selection");
+  if (result != QDialog::Accepted) return false;
+  chosen.clear();
+  for (int i = 0; i < list_->count(); ++i)
+    if (list_->item(i)->isSelected()) chosen.push_back(i);
+  return true;
+}
+
 bool ReturnSelectWindow::Choose(const std::vector<std::string>& lines, std::vector<int>& chosen) {
   list_->clear();
   for (const std::string& line : lines) list_->addItem(QString::fromStdString(line));
@@ -93,6 +142,10 @@ void InstallReturnSelectWindow(QWidget* parent) {
   };
   hooks.hide = [] {
     if (Instance()) Instance()->hide();
+  };
+  hooks.choose_list = [parent](const ChoiceListRequest& request, std::vector<int>& chosen) {
+    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
+    return Instance()->ChooseFromList(request.caption, request.heading, request.lines, request.proposed, chosen);
   };
   hooks.choose = [parent](const std::vector<std::string>& lines, std::vector<int>& chosen) {
     if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());

@@ -2,6 +2,7 @@
 // The window the return searches share: progress of a long search with Cancel, and the choice of
 // which of several found moments become charts.
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class ReturnSelectWindow : public QDialog {
   void ShowProgress(const std::string& text);
   // Modal choice among `lines` (tab-separated date and kind); false when cancelled.
   bool Choose(const std::vector<std::string>& lines, std::vector<int>& chosen);
+  // Modal choice with the search's own caption and heading, the proposed line selected.
+  bool ChooseFromList(const std::string& caption, const std::string& heading, const std::vector<std::string>& lines,
+                      int proposed, std::vector<int>& chosen);
   QListWidget* List() const { return list_; }
 
  private:
@@ -27,6 +31,9 @@ class ReturnSelectWindow : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   bool choosing_ = false;
+  // Runs the window modally; tests replace it to answer it.
+ public:
+  static std::function<int(ReturnSelectWindow&)>& Runner();
 };
 
 // Installs the window into the searches' hooks (start-up calls it once the main window exists).

@@ -125,6 +125,9 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
       grid->addWidget(option_next_, 3, 0, 1, 2);
     }
   }
+  // Room for the longest date and time at any scale.
+  ui_->ChartDate->setMinimumWidth(ui_->ChartDate->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
+  ui_->ChartTime->setMinimumWidth(ui_->ChartTime->fontMetrics().horizontalAdvance("12:59:59 pm") + 16);
   ui_->NowButton->setProperty("tag", "Now");
   ui_->PlaceButton->setProperty("tag", "Place");
   ui_->ZoneButton->setProperty("tag", "Zone");
@@ -155,10 +158,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   });
   connect(ui_->ZoneButton, &QPushButton::clicked, this,
           [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
-  // The base chart's life events are listed in the event box; the button opens that list.
-  connect(ui_->btnEvents, &QPushButton::clicked, this, [this] {
-    if (ui_->cmbEventName->count() > 0) ui_->cmbEventName->showPopup();
-  });
+  connect(ui_->btnEvents, &QPushButton::clicked, this, [this] { ChooseLifeEvent(); });
   connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
   ui_->lblLookupSuccess->hide();
   // The date's up-down arrows: day, month and year in the order shown.
@@ -452,6 +452,21 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->CheckPrecessed->setVisible(k != 10);
   ui_->CheckConverse->setVisible(k != 10);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8);
+  // The sex of the subject (prenatal) and the horizon (rise and set) share one frame.
+  ui_->FrameSex->setVisible(k == 8 || k == 9);
+  if (k == 8) {
+    ui_->FrameSex->setTitle("&Sex of Subject");
+    ui_->OptionMale->setText("Male");
+    ui_->OptionFemale->setText("Female");
+    ui_->FrameHarmonic->setTitle("Lunar Cycles");
+    ui_->ReturnNumber->setText("10");
+  } else if (k == 9) {
+    ui_->FrameSex->setTitle("&Rise/Set Type");
+    ui_->OptionMale->setText("True Altitude");
+    ui_->OptionFemale->setText("Visual");
+    // The horizon last used (visual at first).
+    (rise_visual_ ? ui_->OptionFemale : ui_->OptionMale)->setChecked(true);
+  }
   ui_->MethodList->blockSignals(true);
   ui_->MethodList->clear();
   switch (k) {
@@ -475,21 +490,32 @@ void SubsidiaryDialog::SetupSubsidEntry() {
         item->setData(Qt::UserRole, method);
       }
       break;
-    case 10:
-      // Only the single-moment phases are calculated so far; the list keeps their method numbers.
+    case 10: {
+      // The list position plus one is the method.
       setWindowTitle("Lunar Phases & Eclipses");
-      ui_->FrameEvents->setTitle("Search Start Date:");
-      for (const auto& [text, method] : {std::pair<const char*, int>{"New Moon", 10},
-                                         {"Full Moon", 11},
-                                         {"New or Full Moon (Syzygy)", 12}}) {
+      ui_->FrameEvents->setTitle("Search for Phases Around:");
+      int method = 0;
+      for (const char* text : {"Progressed Lunar Phases", "Transiting Lunar Phases", "Phase Returns",
+                               "Phase Family (New)", "Phase Family (In Progress)", "Eclipses (List)",
+                               "Eclipse (Solar or Lunar)", "Eclipse (Solar only)", "Eclipse (Lunar only)", "New Moon",
+                               "Full Moon", "New or Full Moon (Syzygy)"}) {
         auto* item = new QListWidgetItem(text, ui_->MethodList);
-        item->setData(Qt::UserRole, method);
+        item->setData(Qt::UserRole, ++method);
+      }
+      break;
+    }
+    case 8:
+      setWindowTitle("Prenatal Charts");
+      ui_->FrameEvents->setTitle("Search for Prenatal Epoch:");
+      for (int m = 16; m <= 36; ++m) {
+        auto* item = new QListWidgetItem(Q(PrenatalMethodName(m)), ui_->MethodList);
+        item->setData(Qt::UserRole, m);
       }
       break;
     case 9:
       // Every point except the ones with no body of their own to rise (2, 20..26).
-      setWindowTitle("Rising, Setting & Culmination");
-      ui_->FrameEvents->setTitle("Day Searched:");
+      setWindowTitle("Rising & Setting");
+      ui_->FrameEvents->setTitle("Day to Search:");
       for (int p = 1; p <= NumPoints(); ++p) {
         if (p == 2 || (p >= 20 && p <= 26)) continue;
         if (SwissBodyOfPoint(p, CalcOptions().TrueNodeFlag, false) == kNoSwissBody) continue;
@@ -579,6 +605,11 @@ void SubsidiaryDialog::ChartListClick() {
   const ChartSlot& base = ChartTable(CurrentChart());
   ui_->btnEvents->setText(Q(std::to_string(SlotEvents(CurrentChart()).size()) + " &Events..."));
   int type = k, method = ui_->MethodList->currentRow() + 1;
+  if (k == 8) {
+    method = ui_->MethodList->currentRow() + 16;
+    if (base.Record.EventType == 1) ui_->OptionMale->setChecked(true);
+    if (base.Record.EventType == 2) ui_->OptionFemale->setChecked(true);
+  }
   if (k == 2) {
     if (QListWidgetItem* item = ui_->MethodList->currentItem())
       ProgressionMethodChartType(item->data(Qt::UserRole).toInt(), type, method);
@@ -623,8 +654,12 @@ void SubsidiaryDialog::ChartListClick() {
     }
     ui_->cmbEventName->setEditText(typed);
   }
+  const int entry = ui_->MethodList->currentRow();
+  // Rising and setting, locality, and the lunar entries searched around a moment (every one but
+  // the progressed phases and the phase returns) start from the base chart's own date.
+  const bool base_moment = k == 9 || k == 14 || (k == 10 && (entry == 1 || entry >= 3));
   if (ui_->OptionNatal->isChecked()) {
-    if (k == 14) {
+    if (base_moment) {
       ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
       ui_->ChartTime->setText(Q(TimeText(d.Moment)));
     }
@@ -655,6 +690,27 @@ void SubsidiaryDialog::MethodListClick() {
     const bool age = p == 4 || p == 5;
     SetFrameEventState(age);
     ui_->FrameSpecial->setVisible(age);
+  } else if (k == 8) {
+    const int m = p + 16;
+    ui_->FrameSex->setVisible(m == 16);
+    const bool cycles = m == 16 || m == 17 || m == 18 || m == 19 || m == 21 || m == 36;
+    if (cycles) ui_->ReturnNumber->setText(m == 17 || m == 19 ? "5" : "10");
+    ui_->FrameHarmonic->setVisible(cycles);
+  } else if (k == 10) {
+    // Transiting phases need no base chart; the counts are the ones last used.
+    const bool ok = LastChartId() > 0 || p == 1;
+    ui_->OKButton->setEnabled(ok);
+    ui_->ApplyButton->setEnabled(ok);
+    const SubsidiarySettings& o = SubsidiaryOptions();
+    const bool counted = p <= 2 || p == 5;
+    ui_->FrameHarmonic->setVisible(counted);
+    ui_->FrameHarmonic->setTitle(p == 5 ? "Eclipses to Find" : "Phases to Find");
+    if (counted) {
+      const int n = p == 0 ? o.ProgPhaseReturnsToFind : p == 1 ? o.TranPhaseReturnsToFind
+                    : p == 2 ? o.PhaseReturnsToFind : o.EclipsesToFind;
+      ui_->ReturnNumber->setText(Q(std::to_string(n)));
+    }
+    ui_->FrameSpecial->setVisible(!counted);
   } else if (k == 14) {
     if (p == 0) {
       ui_->OptionReloc->setChecked(true);
@@ -665,7 +721,8 @@ void SubsidiaryDialog::MethodListClick() {
   }
   ui_->OKButton->setText("&OK");
   if (k >= 1 && k <= 18) SelectedMethods()[k] = p;
-  ChartListClick();
+  // Choosing a point or a phase keeps the day typed; the base chart is tested when it is clicked.
+  if (k != 9 && k != 10) ChartListClick();
 }
 
 bool SubsidiaryDialog::EvaluateZone() {
@@ -805,6 +862,31 @@ void SubsidiaryDialog::ApplyLifeEvent(int n) {
   event_applied_ = true;
 }
 
+void SubsidiaryDialog::ChooseLifeEvent() {
+  const int slot = CurrentChart();
+  const auto& pick = SubsidiaryDialogWindowHooks().choose_life_event;
+  if (!pick || slot < 1) {
+    if (ui_->cmbEventName->count() > 0) ui_->cmbEventName->showPopup();
+    return;
+  }
+  const int chosen = pick(this, slot);
+  // The picker may have edited the chart's events: the button and the event box show them anew.
+  ui_->btnEvents->setText(Q(std::to_string(SlotEvents(slot).size()) + " &Events..."));
+  const QString typed = ui_->cmbEventName->currentText();
+  ui_->cmbEventName->clear();
+  for (const ChartEvent& e : SlotEvents(slot)) {
+    DateTimeRecord m = e.Details.Moment;
+    ui_->cmbEventName->addItem(Q(TrimBlanks(e.Details.Name) + " - " + DateText(m, e.Details.CalendarFlag)));
+  }
+  ui_->cmbEventName->setEditText(typed);
+  if (chosen < 1 || chosen > static_cast<int>(SlotEvents(slot).size())) return;
+  {
+    const QSignalBlocker block(ui_->cmbEventName);
+    ui_->cmbEventName->setCurrentIndex(chosen - 1);
+  }
+  ApplyLifeEvent(chosen);
+}
+
 void SubsidiaryDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!activation_done_) {
@@ -863,12 +945,40 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     return;
   }
   if (k == 9) {
-    req.TypeParam1 = 1;  // the visual horizon: the disc's upper limb with refraction
+    // 1: the visual horizon (the disc's upper limb with refraction); 0: the true altitude.
+    req.TypeParam1 = ui_->OptionFemale->isChecked() ? 1 : 0;
+    rise_visual_ = req.TypeParam1 == 1;
     if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
   }
   if (k == 10) {
     ReturnRequest().WhichOne = option_current_->isChecked() ? 0 : option_next_->isChecked() ? 2 : 1;
     if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
+    const int m = req.Method;
+    if (m <= 3 || m == 6) {
+      // The count typed, whole (a half to the even neighbour), remembered for the next time.
+      const double typed = ParseNumber(S(ui_->ReturnNumber->text()));
+      const int n = static_cast<int>(std::clamp(std::nearbyint(std::isfinite(typed) ? typed : 0.0), 0.0, 999.0));
+      ReturnRequest().ReturnCount = n;
+      SubsidiarySettings& o = SubsidiaryOptions();
+      (m == 1 ? o.ProgPhaseReturnsToFind : m == 2 ? o.TranPhaseReturnsToFind : m == 3 ? o.PhaseReturnsToFind
+                                                                             : o.EclipsesToFind) = n;
+      if (SubsidiaryWindowHooks().counts_changed) SubsidiaryWindowHooks().counts_changed();
+    }
+  }
+  if (k == 8) {
+    QListWidgetItem* item = ui_->MethodList->currentItem();
+    if (!item) return;
+    req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
+    req.TypeParam1 = ui_->OptionFemale->isChecked() ? 1 : 0;
+    const double typed = std::nearbyint(ParseNumber(S(ui_->ReturnNumber->text())));
+    // The count is kept in a byte: at least one cycle and at most 255.
+    if (!(typed >= 1 && typed <= 255)) {
+      ShowMessage("The number of lunar cycles must be a whole number from 1 to 255.", kMbIconExclamation,
+                  "Lunar Cycles");
+      ui_->ReturnNumber->setFocus();
+      return;
+    }
+    req.Harmonic = static_cast<std::uint8_t>(typed);
   }
   if (k == 4) {
     ReturnChoices& choices = ReturnRequest();
@@ -978,15 +1088,18 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   const auto ids = ChartList().ListChartIds;
   for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(ids.size()); ++i)
     if (ui_->ChartList->item(i)->isSelected()) bases.push_back(ids[i]);
+  // Rise and set, and the phases that read no base chart, are made once without one.
+  const bool baseless = k == 9 || (k == 10 && (req.Method == 2 || req.Method == 4 || req.Method == 5));
+  if (bases.empty() && ui_->ChartList->count() == 0 && baseless) bases.push_back(0);
   for (int id : bases) {
-    int base = GetChartSlot(id);
-    if (req.TypeValue == 0) {
+    int base = id > 0 ? GetChartSlot(id) : 0;
+    if (req.TypeValue == 0 && base > 0) {
       const ChartDetails& b = ChartTable(base).Record.Details;
       req.Details.SetPlace(b.GetPlace());
       req.Details.Zone = b.Zone;
     }
     std::string message;
-    if (!CheckSubsidiaryBase(base, req.ChartType, req.Method, message)) {
+    if (base > 0 && !CheckSubsidiaryBase(base, req.ChartType, req.Method, message)) {
       QApplication::restoreOverrideCursor();
       ShowMessage(message, kMbIconExclamation, "Halcyra");
       QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -34,6 +34,10 @@ struct SubsidiaryDialogHooks {
   std::function<bool(int row)> main_row_selected;
   // Runs the advanced return options window modally; true on OK (unset: the window's own exec).
   std::function<bool(class ReturnOptionsWindow& window)> run_return_options;
+  // The life-event picker of a chart slot, shown modally: the chosen event's number (from 1), or 0
+  // when the user cancelled. The picker may edit and store the chart's events. Unset: the events
+  // button drops down the window's own event list.
+  std::function<int(QWidget* parent, int slot)> choose_life_event;
 };
 SubsidiaryDialogHooks& SubsidiaryDialogWindowHooks();
 
@@ -70,6 +74,8 @@ class SubsidiaryDialog : public QDialog {
   bool LookupPlace();
   // Fills the moment and place fields from life event n (from 1) of the focused base chart.
   void ApplyLifeEvent(int n);
+  // The events button: the life-event picker for the focused base chart, then its choice applied.
+  void ChooseLifeEvent();
 
   ::Ui::SubsidiaryDialog* ui() const { return ui_.get(); }
 
@@ -98,6 +104,7 @@ class SubsidiaryDialog : public QDialog {
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
   bool activation_done_ = false;
   int multiplier_code_ = 0;
+  bool rise_visual_ = true;  // the rise/set horizon last chosen
   // Which return a return search finds (shown for the returns family only).
   ::QRadioButton* option_current_ = nullptr;
   ::QRadioButton* option_nearest_ = nullptr;

@@ -373,5 +373,59 @@ TEST_F(SubsidiaryDialogTest, CombinedFamilyTakesTheMainWindowsTwoSelectedCharts)
   EXPECT_EQ(messages().shown[0].title, "Selection Limit");
 }
 
+// With no chart listed at all, rising and setting still works: the chart takes the defaults.
+TEST_F(SubsidiaryDialogTest, RiseAndSetNeedNoBaseChart) {
+  SubsidiaryDialog& d = Open(ChartType::kRiseSet, 0);
+  ASSERT_EQ(d.ui()->ChartList->count(), 0);
+  int sun_row = -1;
+  for (int i = 0; i < d.ui()->MethodList->count(); ++i)
+    if (d.ui()->MethodList->item(i)->data(Qt::UserRole).toInt() == 3) sun_row = i;
+  ASSERT_GE(sun_row, 0);
+  d.ui()->MethodList->setCurrentRow(sun_row);
+  d.ui()->ChartDate->setText("1 Jan 2000");
+  d.ui()->TimezoneEntry->setText("0:00");
+  d.ui()->Latitude->setText("51N30");
+  d.ui()->Longitude->setText("0W07");
+  d.ui()->OptionMale->setChecked(true);  // the true horizon
+  std::vector<int> picked = {0, 1, 2, 3};
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>& chosen) {
+    chosen = picked;
+    return true;
+  };
+  d.CreateSubsidiaryChart(true);
+  ReturnWindowHooks() = ReturnSearchHooks{};
+  for (const auto& m : messages().shown)
+    if (m.prompt.find("Ephemeris file") == std::string::npos) ADD_FAILURE() << m.title << ": " << m.prompt;
+  EXPECT_EQ(LastChartId(), 4);
+  const ChartSlot& c = ChartTable(CurrentChart());
+  EXPECT_EQ(c.Record.ChartType, ChartType::kNatal);
+  EXPECT_NE(c.Record.HouseSystem, 0);
+  EXPECT_NE(c.Record.Details.Name.find("(True)"), std::string::npos) << c.Record.Details.Name;
+}
+
+// The prenatal family: the method list carries the method codes, the sex follows the base chart,
+// and a lunar-cycle count outside a byte is refused with a message.
+TEST_F(SubsidiaryDialogTest, PrenatalFamilyCodesSexAndCycles) {
+  const int slot = Cast("Ada", 1990);
+  ChartTable(slot).Record.EventType = 2;  // female
+  SubsidiaryDialog& d = Open(ChartType::kPreNatal, 0);
+  ASSERT_EQ(d.ui()->MethodList->count(), 21);
+  EXPECT_EQ(d.ui()->MethodList->item(20)->data(Qt::UserRole).toInt(), 36);
+  d.ChartListClick();
+  EXPECT_TRUE(d.ui()->OptionFemale->isChecked());
+  d.ui()->ReturnNumber->setText("300");
+  messages().shown.clear();
+  d.CreateSubsidiaryChart(true);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Lunar Cycles");
+  EXPECT_EQ(LastChartId(), 1);
+  // Bailey Quickening counts five cycles; Jayne Isis has no count at all.
+  d.ui()->MethodList->setCurrentRow(1);
+  EXPECT_EQ(d.ui()->ReturnNumber->text().toStdString(), "5");
+  d.ui()->MethodList->setCurrentRow(7);
+  EXPECT_TRUE(d.ui()->FrameHarmonic->isHidden());
+  EXPECT_TRUE(d.ui()->FrameSex->isHidden());
+}
+
 }  // namespace
 }  // namespace hy
