@@ -126,7 +126,7 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
   for (int c = 1; c <= design_charts; ++c) {
     int page_chart = r.ChartNum[static_cast<std::size_t>(c - 1)];
     if (page_chart < 1 || page_chart > view->NumCharts) page_chart = 1;
-    slots[static_cast<std::size_t>(c)] = GetChartSlot(view->ChartIds[static_cast<std::size_t>(page_chart - 1)]);
+    slots[static_cast<std::size_t>(c)] = ChartSlotFromRef(view->ChartIds[static_cast<std::size_t>(page_chart - 1)]);
   }
   if (!IsValidSlot(slots[1])) return hit;
 

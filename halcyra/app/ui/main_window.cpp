@@ -2,6 +2,8 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
+
+#include <tuple>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -103,7 +105,7 @@ const char* const kChartItems[] = {
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
     "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
     "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
-    "AnimatePage",     "SelectPointsCur"};
+    "AnimatePage",     "SelectPointsCur", "mnuChartClone"};
 
 }  // namespace
 
@@ -328,6 +330,11 @@ void MainWindow::BuildMenus() {
           [this] { RunBackupChartFiles(this, true); });
   connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
           [this] { RunRestoreChartFiles(this); });
+  // A preview window of the current chart that stays open beside the others.
+  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, [this] {
+            if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
+          });
   chart->addSeparator();
   AddItem(chart, "PrintChart", "&Print Chart...", false);
   AddItem(chart, "PrintGrid", "P&rint Grid...", false);
@@ -343,12 +350,20 @@ void MainWindow::BuildMenus() {
       if (ViewChartCmd()) ViewChartCmd()(this, item);
     });
   }
-  AddItem(view, "ChartDualWheel", "&Dual Wheels...", false, QKeySequence(Qt::CTRL | Qt::Key_F1));
-  AddItem(view, "ChartBiWheel", "&BiWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F2));
-  AddItem(view, "ChartTriWheel", "&TriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F3));
-  AddItem(view, "ChartQuadriWheel", "&QuadriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F4));
-  AddItem(view, "ChartQuinquiWheel", "Q&uinquiWheel...", false);
-  AddItem(view, "ChartSynastry", "&Synastry Grid...", false, QKeySequence(Qt::CTRL | Qt::Key_F5));
+  // The multi-wheel pages: the selected charts, or the multi-wheel selection when too few are selected.
+  for (const auto& [name, caption, key] :
+       {std::tuple<const char*, const char*, QKeySequence>{"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+        {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
+        {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}}) {
+    const std::string item = name;
+    connect(AddItem(view, item, caption, static_cast<bool>(ViewChartCmd()), key), &QAction::triggered, this,
+            [this, item] {
+              if (ViewChartCmd()) ViewChartCmd()(this, item);
+            });
+  }
   connect(AddItem(view, "ViewPage", "&Page Topic Index...", static_cast<bool>(ViewPage())), &QAction::triggered, this,
           [this] {
             if (ViewPage()) ViewPage()(this);
@@ -395,15 +410,15 @@ void MainWindow::BuildMenus() {
   AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
   for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "Real Time &Clock..."},
                                       {"Animate1", "&Animate Chart..."},
-                                      {"Animate2", "Animate &BiWheel..."}}) {
+                                      {"Animate2", "Animate &BiWheel..."},
+                                      {"Animate3", "Animate &TriWheel..."},
+                                      {"Animate4", "Animate &QuadriWheel..."}}) {
     const std::string item = name;
     connect(AddItem(dynamic, item, caption, static_cast<bool>(AnimateCmd())), &QAction::triggered, this,
             [this, item] {
               if (AnimateCmd()) AnimateCmd()(this, item);
             });
   }
-  AddItem(dynamic, "Animate3", "Animate &TriWheel...", false);
-  AddItem(dynamic, "Animate4", "Animate &QuadriWheel...", false);
   connect(AddItem(dynamic, "AnimatePage", "Animate &Page...", static_cast<bool>(AnimateCmd())), &QAction::triggered,
           this, [this] {
             if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");

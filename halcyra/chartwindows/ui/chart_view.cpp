@@ -31,6 +31,7 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/angle_format.h"
@@ -384,7 +385,36 @@ bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector
     }
     return shown;
   }
+  if (static_cast<int>(chart_ids.size()) < needed) {
+    // Charts are missing: the positions are chosen in the multi-wheel selection, whose View shows the page.
+    ChosenPageSlot() = 0;
+    FillPageChartListFromFile(page_file, {}, false);
+    return false;
+  }
   return OpenPage(page_file, chart_ids);
+}
+
+bool ChartView::ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids) {
+  ChartViewEntry* e = ViewEntry(entry);
+  if (!e || chart_ids.empty()) return false;
+  SetEntryCharts(entry, chart_ids);
+  images_[static_cast<std::size_t>(entry)] = QImage();
+  if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
+  FillRows();
+  if (!isVisible()) show();
+  raise();
+  for (int row = 1; row <= ChartViewRowCount(); ++row) {
+    if (ImageSlotOfIndex(row) == entry) {
+      if (ui_->ChartList->currentRow() == row - 1) {
+        RowSelected();
+      } else {
+        SelectRow(row);
+      }
+      break;
+    }
+  }
+  CurrentChart() = GetChartSlot(chart_ids.front());
+  return !images_[static_cast<std::size_t>(entry)].isNull();
 }
 
 bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& chart_ids) {
@@ -619,8 +649,18 @@ void ChartView::ReplaceFirstChart(int chart_id) {
 }
 
 void ChartView::ChooseChart() {
-  const ChartViewEntry* entry = ViewEntry(SelectedEntry());
+  const int e = SelectedEntry();
+  const ChartViewEntry* entry = ViewEntry(e);
   if (!entry) return;
+  if (entry->NumCharts > 1) {
+    // Several charts: the multi-wheel selection, filled position by position with the entry's charts;
+    // its View redraws this entry.
+    const std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+    if (!ReadPageFile(entry->PageFile, 0, false)) return;
+    if (FillPageChartListFromFile(entry->PageFile, ids, false)) ChosenPageSlot() = e;
+    CurrentChart() = GetChartSlot(entry->ChartIds[0]);
+    return;
+  }
   RunChartSelection(this, "A", entry->ChartIds[0], [this](int id) { ReplaceFirstChart(id); });
 }
 

@@ -74,6 +74,8 @@ class ChartView : public QWidget {
   void SwapCharts();
   // The chart selection's choice: the shown entry's first chart becomes chart_id and is redrawn.
   void ReplaceFirstChart(int chart_id);
+  // The multi-wheel selection's View into an entry chosen in advance: its charts replaced, redrawn.
+  bool ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids);
   // "Charts...": the chart selection panel for the shown entry.
   void ChooseChart();
   void ClearImages();

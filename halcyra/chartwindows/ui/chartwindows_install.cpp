@@ -11,6 +11,7 @@
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
@@ -55,6 +56,20 @@ void ViewChartItem(MainWindow* window, const std::string& item) {
       return;
     }
     ChartViewWindow().ClearImages();
+    return;
+  }
+  if (item == "mnuChartClone") {
+    OpenCloneWindow();
+    return;
+  }
+  // The multi-wheel pages take the selected charts; too few open the multi-wheel selection.
+  static const std::pair<const char*, int> kMultiPages[] = {{"ChartDualWheel", 4}, {"ChartBiWheel", 5},
+                                                            {"ChartTriWheel", 6},  {"ChartQuadriWheel", 7},
+                                                            {"ChartQuinquiWheel", 8}, {"ChartSynastry", 9}};
+  for (const auto& [name, page_index] : kMultiPages) {
+    if (item != name) continue;
+    const std::string page = ViewPageFiles()[static_cast<std::size_t>(page_index)];
+    ChartViewWindow().ShowChartsOnPage(page, ChosenCharts(window));
     return;
   }
   const int index = item == "ViewChGr" ? 1 : item == "ViewGrid" ? 3 : 0;
