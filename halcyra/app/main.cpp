@@ -12,9 +12,11 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
@@ -44,6 +46,14 @@ int main(int argc, char** argv) {
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
   };
+  // The multi-wheel selection's Reports opens the report window on its first report for the pair.
+  hy::SetMultiWheelReportsOpener([](int, int second_slot) {
+    hy::ReportView& view = hy::TheReportView(nullptr);
+    view.show();
+    view.raise();
+    view.activateWindow();
+    view.ShowReport(1, second_slot);
+  });
   hy::InstanceHandover handover;
   handover.Listen();
 

@@ -126,7 +126,7 @@ void DescribeChartForList(TextPicture& object, int slot, int alignment, bool sho
   const std::string country = TrimBlanks(CutAtNull(r.Details.Country));
   if (!country.empty()) place += ", " + country;
   line(place);
-  line(ChartLatitudeText(slot) + " " + FormatLongitude(r.Details.Longitude));
+  line(ChartLatitudeText(r.Details.Latitude, s.GeocentricLat) + " " + FormatLongitude(r.Details.Longitude));
 }
 
 void ChartDetailsCaption(TextPicture& object, int slot, int alignment, int same_line) {
