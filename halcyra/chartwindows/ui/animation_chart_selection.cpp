@@ -138,8 +138,10 @@ AnimationChartSelection::AnimationChartSelection(bool copy_wheels, QWidget* pare
   grid->addWidget(details_, 3, 1);
   grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 2);
-  grid->setRowStretch(1, 2);
-  grid->setRowStretch(3, 3);
+  grid->setRowStretch(1, 1);
+  grid->setRowStretch(3, 1);
+  // Most of the sixteen methods in view without scrolling.
+  methods_->setMinimumHeight(methods_->fontMetrics().height() * 12);
 
   auto* buttons = new QHBoxLayout;
   auto* clear = new QPushButton("&Clear", this);
@@ -193,7 +195,7 @@ AnimationChartSelection::AnimationChartSelection(bool copy_wheels, QWidget* pare
   converse_->setEnabled(false);
   precessed_->setEnabled(false);
   if (copy_wheels) wheels_ = AnimCharts();
-  resize(760, 520);
+  resize(800, 640);
 }
 
 std::string AnimationChartSelection::Prefix(int line) const {
@@ -499,6 +501,11 @@ void AnimationChartSelection::keyPressEvent(QKeyEvent* event) {
 void AnimationChartSelection::closeEvent(QCloseEvent* event) {
   if (outcome_ != Outcome::kOk && outcome_ != Outcome::kQuit) outcome_ = Outcome::kEscape;
   QDialog::closeEvent(event);
+}
+
+void AnimationChartSelection::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (isVisible()) ShowDetails(details_slot_);
 }
 
 void AnimationChartSelection::showEvent(QShowEvent* event) {

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -392,6 +394,21 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
   // Another opener's choice is its own.
   EXPECT_EQ(ReadFormNumber("frmChartSel", "AutoApply", "B", -1), -1);
+
+  // The list's Edit menu: Toggle Chart Zodiac turns the selected chart sidereal and shows it at once;
+  // Transparent lets the chart view show through.
+  const int zodiac_before = ChartTable(GetChartSlot(first)).Record.Zodiac;
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    panel.TransparentBox()->setChecked(true);
+    EXPECT_LT(panel.windowOpacity(), 0.8);
+    EXPECT_EQ(panel.List()->currentRow(), 0);
+    panel.EditMenu()->findChild<QAction*>("mnuToggle0")->trigger();
+    EXPECT_NE(ChartTable(GetChartSlot(first)).Record.Zodiac, zodiac_before);
+    EXPECT_EQ(panel.List()->currentRow(), 0);
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
 
   // The row text keeps what stands before its first blank.
   ChartViewEntry* entry = ViewEntry(e);

@@ -307,7 +307,7 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
     EXPECT_EQ(d.MultiplierButton()->text(), "x2");
     EXPECT_TRUE(d.ConverseBox()->isEnabled());
     EXPECT_NE(d.WheelList()->item(2)->text().indexOf("Solar Arc Directions : Ada - "), -1);
-    d.resize(780, 540);
+    d.resize(800, 640);
     Shot(d, "animation_chart_selection.png");
     // Every wheel fixed is refused.
     d.ClickWheel(1);
