@@ -214,9 +214,15 @@ QImage ChartDetailsPicture(int slot, int width, int height, double dpr) {
                QImage::Format_RGB32);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::white);
-  if (!IsValidSlot(slot)) return image;
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  if (!IsValidSlot(slot)) {
+    // Nothing chosen yet: a quiet hint in the middle.
+    TextPicture hint(&painter, 0, 0, width, height);
+    hint.ForeColor = QColor(150, 150, 150);
+    PrintTextAtFraction(hint, "Click a chart to see its details", kAlignCentre, 0.5, 0.45, true, QColor(235, 235, 235));
+    return image;
+  }
   TextPicture object(&painter, 6, 4, width - 12, height - 8);
   DescribeChartForList(object, slot, kAlignLeft, true, false, kBlockTop);
   object.CurrentY += object.TextHeight("X") * 0.4;

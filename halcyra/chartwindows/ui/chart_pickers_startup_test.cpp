@@ -151,6 +151,8 @@ TEST_F(ChartPickersStartupTest, TheMultiWheelSelectionFillsABiWheelAndTheChartVi
   EXPECT_FALSE(mw.ViewButton()->isEnabled());
   EXPECT_FALSE(mw.ReportButton()->isEnabled());
   EXPECT_EQ(mw.WheelList()->currentRow(), 0);
+  mw.resize(760, 480);
+  Shot(mw, "multi_wheel_empty.png");
 
   // Each chart click fills the selected position and moves on to the next empty one.
   mw.ClickChart(1);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/foundation/angle_format.h"
@@ -259,8 +261,24 @@ bool ChartPreviewWindow::DrawPreviewFromFile(const std::string& file, int index,
   EventList events;
   int format = 0;
   if (index < 1 || !ReadListedChart(file, index, chart, comment, events, format)) {
-    window_->setPixmap(QPixmap());
-    window_->setText("This chart cannot be read.");
+    // Said in the picture itself; the remembered request stays for the next redraw.
+    const QSize size = PictureSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::TextAntialiasing, true);
+      QFont font = painter.font();
+      font.setPointSizeF(font.pointSizeF() * devicePixelRatioF());
+      painter.setFont(font);
+      TextPicture picture(&painter, 0, 0, size.width(), size.height());
+      picture.Font = font;
+      DrawCenteredText(picture, size.width() / 2.0, size.height() / 2.0, QColor(128, 0, 0), Qt::white,
+                       "This chart cannot be read.");
+    }
+    Show(image);
+    wheel_.Dial = false;
+    pnlDial_->hide();
     return false;
   }
   int slot = AllocTempChartSlot();

@@ -7,6 +7,7 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
@@ -24,12 +25,10 @@ namespace {
 
 // The charts a page command shows: the selected charts, or the current chart when none is selected.
 std::vector<int> ChosenCharts(MainWindow* window) {
-  std::vector<int> ids;
-  if (!window) return ids;
-  const CalculatedChartList& list = ChartList();
-  for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
-    if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
-  }
+  if (!window) return {};
+  std::vector<bool> selected;
+  for (int row = 1; row <= window->GetChartCount(); ++row) selected.push_back(window->ChartItemIsSelected(row));
+  std::vector<int> ids = GetSelectedListItems(selected);
   int current = 0;
   if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
   return ids;
