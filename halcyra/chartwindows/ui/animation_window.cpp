@@ -34,6 +34,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/animation_chart_selection.h"
@@ -783,11 +784,19 @@ void RunAnimateCommand(MainWindow* window, const std::string& item) {
   }
   std::vector<int> ids;
   if (window) {
-    const CalculatedChartList& list = ChartList();
     if (item == "AnimatePage") {
-      for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
-        if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
+      std::vector<bool> selected;
+      for (int row = 1; row <= window->GetChartCount(); ++row) selected.push_back(window->ChartItemIsSelected(row));
+      ids = GetSelectedListItems(selected);
+      // The page is chosen first; its positions beyond the selected charts are set in the chart selection.
+      const std::string page = RunPageBrowser(-5, AnimationPageFile(), false, std::string(), false, window);
+      if (page.empty()) return;
+      if (ids.empty()) {
+        int current = 0;
+        if (window->GetChartIndex(current)) ids.push_back(current);
       }
+      AnimationWindowInstance().ViewAnimCharts(page, ids);
+      return;
     }
     int current = 0;
     if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);

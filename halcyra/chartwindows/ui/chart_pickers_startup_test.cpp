@@ -344,6 +344,30 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
     EXPECT_LT(ArcDiff(ChartTable(directed).Longitude[p], ChartTable(natal).Longitude[p] + 2 * arc), 0.02) << p;
   }
 
+  // Dynamic > Animate Page: the page browser's page (the tri-wheel shown) with one selected chart
+  // leaves two positions to choose; Quit there changes nothing.
+  bool asked = false;
+  SetAnimationChartSelectionObserver([&](AnimationChartSelection& d) {
+    asked = true;
+    EXPECT_EQ(d.PageChartCount(), 3);
+    EXPECT_NE(d.WheelList()->item(0)->text().indexOf("Ada"), -1) << d.WheelList()->item(0)->text().toStdString();
+    EXPECT_FALSE(d.OkButton()->isEnabled());
+    d.Quit();
+  });
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<PageBrowser*>(top); b && b->isVisible()) {
+        QPushButton* ok = b->findChild<QPushButton*>("btnSelect");
+        if (ok && ok->isEnabled()) ok->click(); else b->reject();
+      }
+    }
+  });
+  w.SelectSingleChart(1);
+  w.Action("AnimatePage")->trigger();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(AnimCharts()[2].Method, 6);
+  EXPECT_EQ(AnimChartCount(), 3);
+
   // Quit leaves the wheels as they were.
   SetAnimationChartSelectionObserver([](AnimationChartSelection& d) {
     d.ClickWheel(2);
