@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
   };
   // The multi-wheel selection's Reports opens the report window on its first report for the pair.
-  hy::SetMultiWheelReportsOpener([](int, int second_slot) {
+  hy::SetReportWindowOpener([](int, int second_slot) {
     hy::ReportView& view = hy::TheReportView(nullptr);
     view.show();
     view.raise();

@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
@@ -98,7 +101,7 @@ class ChartPickersStartupTest : public test::TempHomeTest {
     ASSERT_TRUE(window_) << stop;
   }
   void TearDown() override {
-    SetMultiWheelReportsOpener({});
+    SetReportWindowOpener({});
     SetAnimationChartSelectionObserver(nullptr);
     DestroyMultiWheel();
     DestroyAnimationWindow();
@@ -132,7 +135,7 @@ TEST_F(ChartPickersStartupTest, TheMultiWheelSelectionFillsABiWheelAndTheChartVi
   ASSERT_EQ(w.GetChartCount(), 2);
   const int ada = ChartList().ListChartIds[0], ben = ChartList().ListChartIds[1];
   int reports_current = -1, reports_second = -1;
-  SetMultiWheelReportsOpener([&](int current, int second) {
+  SetReportWindowOpener([&](int current, int second) {
     reports_current = current;
     reports_second = second;
   });
@@ -198,6 +201,23 @@ TEST_F(ChartPickersStartupTest, TheMultiWheelSelectionFillsABiWheelAndTheChartVi
   EXPECT_EQ(e->ChartIds[0], ben);
   EXPECT_EQ(e->ChartIds[1], ada);
   ASSERT_FALSE(view.EntryImage(entry).isNull());
+
+  // The chart view's Reports: the report window for the page's two charts; Print draws the page on the
+  // printer (here a PDF file).
+  reports_current = reports_second = -1;
+  auto* reports = view.findChild<QPushButton*>("ReportButton");
+  ASSERT_TRUE(reports && reports->isEnabled());
+  reports->click();
+  EXPECT_EQ(reports_current, GetChartSlot(ben));
+  EXPECT_EQ(reports_second, GetChartSlot(ada));
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QString::fromStdString(home()) + "/printed_page.pdf";
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(view.PrintPage(printer));
+    EXPECT_GT(QFileInfo(pdf).size(), 2000);
+  }
 
   // The chart view's Charts... on the bi-wheel: the selection opens with the page's charts in place;
   // a new chart for position 2 and View redraw the same entry.

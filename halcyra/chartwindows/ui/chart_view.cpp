@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -192,6 +195,19 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
+  connect(ui_->PrintButton, &QPushButton::clicked, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Current Image");
+    if (dialog.exec() == QDialog::Accepted) PrintPage(printer);
+  });
+  connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
+  // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.
+  connect(ui_->TransitButton, &QPushButton::clicked, this, [] {
+    if (MainWindow* main = MainMenu()) {
+      if (QAction* a = main->Action("DynTransits"); a && a->isEnabled()) a->trigger();
+    }
+  });
   if (RectifyOpener()) {
     // The first chart of the selected page is rectified; an applied change takes its place there.
     ui_->RectifyButton->setEnabled(true);
@@ -504,6 +520,33 @@ void ChartView::UpdateButtons() {
   ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
+  ui_->PrintButton->setEnabled(any && !QPrinterInfo::availablePrinterNames().isEmpty());
+  ui_->ReportButton->setEnabled(any && ReportWindowOpenerSet());
+  QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
+  ui_->TransitButton->setEnabled(any && transits && transits->isEnabled());
+}
+
+bool ChartView::PrintPage(QPrinter& printer) {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e) return false;
+  std::vector<int> ids(e->ChartIds.begin(), e->ChartIds.begin() + e->NumCharts);
+  std::string sizes;
+  bool redraw = false, failed = false;
+  const int current = CurrentChart();
+  RenderChartPage(kOutputPrinter, &printer, 0, e->PageFile, sizes, 0, ids, redraw, true, failed);
+  CurrentChart() = current;
+  return !failed;
+}
+
+void ChartView::OpenReports() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e || e->NumCharts < 1) return;
+  // The first chart is the report's chart, the second (when the page has one) its partner.
+  int current = GetChartSlot(e->ChartIds[0]);
+  int second = e->NumCharts > 1 ? GetChartSlot(e->ChartIds[1]) : 0;
+  if (second != 0 && second == current) current = GetChartSlot(e->ChartIds[0]);
+  CurrentChart() = current;
+  OpenReportWindow(current, second);
 }
 
 QSize ChartView::PictureSizeFor(int entry) const {

@@ -68,8 +68,14 @@ int& ChosenPageSlot() {
   return slot;
 }
 
-void SetMultiWheelReportsOpener(std::function<void(int current_slot, int second_slot)> opener) {
+void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener) {
   ReportsOpener() = std::move(opener);
+}
+
+bool ReportWindowOpenerSet() { return static_cast<bool>(ReportsOpener()); }
+
+void OpenReportWindow(int current_slot, int second_slot) {
+  if (ReportsOpener()) ReportsOpener()(current_slot, second_slot);
 }
 
 MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {

@@ -90,7 +90,10 @@ void DestroyMultiWheel();
 // position takes those charts (as clicks do). False when the page cannot be read.
 bool FillPageChartListFromFile(const std::string& page_file, const std::vector<int>& chart_ids, bool modal);
 
-// The report window for the chosen pair (current chart, second chart or 0), installed at start-up.
-void SetMultiWheelReportsOpener(std::function<void(int current_slot, int second_slot)> opener);
+// The report window for a chart and its partner (current chart, second chart or 0), installed at
+// start-up; the multi-wheel selection's and the chart view's Reports open it.
+void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
+bool ReportWindowOpenerSet();
+void OpenReportWindow(int current_slot, int second_slot);
 
 }  // namespace hy
