@@ -46,6 +46,15 @@ int main(int argc, char** argv) {
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
   };
+  // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
+  // multi-wheel selection (View shows the synastry grid page, Reports the report window).
+  hy::SetReportCommand([](hy::MainWindow* window, bool synastry) {
+    if (synastry && window && window->GetChartSelCount() != 2) {
+      hy::OpenMultiWheelForPair(hy::ViewPageFiles()[9], "Synastry Grid / Reports", "Chart Across", "Chart Down");
+      return;
+    }
+    hy::RunReportsCommand(window, synastry);
+  });
   // The multi-wheel selection's Reports opens the report window on its first report for the pair.
   hy::SetReportWindowOpener([](int, int second_slot) {
     hy::ReportView& view = hy::TheReportView(nullptr);

@@ -601,7 +601,9 @@ AnimationChartSelection::Outcome AnimationWindow::RunChartSelection(const std::s
   std::string description;
   std::vector<std::string> placements;
   if (!PagePositions(page_file, description, placements)) return AnimationChartSelection::Outcome::kQuit;
-  AnimationChartSelection dialog(isVisible(), this);
+  // The dialog starts from the wheels as they stand (the opener has just set them when the window
+  // is not shown yet), so the charts given keep their lines.
+  AnimationChartSelection dialog(true, this);
   dialog.Prepare(description, placements, described);
   if (SelectionObserver()) {
     QTimer::singleShot(0, &dialog, [&dialog] {

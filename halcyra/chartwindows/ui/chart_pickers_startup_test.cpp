@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
@@ -245,6 +246,21 @@ TEST_F(ChartPickersStartupTest, TheMultiWheelSelectionFillsABiWheelAndTheChartVi
   EXPECT_EQ(mw.PositionText(0).back(), '\t');
   mw.Quit();
   EXPECT_FALSE(mw.isVisible());
+
+  // Reports > Synastry without two selected charts: the pair is chosen on a page made for it, and View
+  // shows the synastry grid page for it.
+  OpenMultiWheelForPair(ViewPageFiles()[9], "Synastry Grid / Reports", "Chart Across", "Chart Down");
+  ASSERT_TRUE(mw.isVisible());
+  EXPECT_EQ(mw.windowTitle(), "Synastry Grid / Reports");
+  EXPECT_EQ(mw.PositionText(0), "Chart Across\t");
+  EXPECT_EQ(mw.PositionText(1), "Chart Down\t");
+  mw.ClickChart(0);
+  mw.ClickChart(1);
+  const int before_pair = ChartViewRowCount();
+  mw.View();
+  ASSERT_EQ(ChartViewRowCount(), before_pair + 1);
+  EXPECT_EQ(ViewEntry(view.SelectedEntry())->PageFile, ViewPageFiles()[9]);
+  EXPECT_EQ(ViewEntry(view.SelectedEntry())->ChartIds[1], ben);
 }
 
 TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectionSetsEachWheel) {

@@ -368,4 +368,11 @@ bool FillPageChartListFromFile(const std::string& page_file, const std::vector<i
   return true;
 }
 
+void OpenMultiWheelForPair(const std::string& page_file, const std::string& description,
+                           const std::string& placement1, const std::string& placement2) {
+  MultiWheelPageFile() = page_file;
+  ChosenPageSlot() = 0;
+  MultiWheel().FillPageChartList(description, {placement1, placement2}, false);
+}
+
 }  // namespace hy

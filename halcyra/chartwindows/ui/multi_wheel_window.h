@@ -90,6 +90,11 @@ void DestroyMultiWheel();
 // position takes those charts (as clicks do). False when the page cannot be read.
 bool FillPageChartListFromFile(const std::string& page_file, const std::vector<int>& chart_ids, bool modal);
 
+// A two-chart choice on a page made for it (Reports > Synastry with other than two charts selected):
+// the description and the two positions' texts; View shows `page_file` for the pair.
+void OpenMultiWheelForPair(const std::string& page_file, const std::string& description,
+                           const std::string& placement1, const std::string& placement2);
+
 // The report window for a chart and its partner (current chart, second chart or 0), installed at
 // start-up; the multi-wheel selection's and the chart view's Reports open it.
 void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
