@@ -303,7 +303,19 @@ void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const Dat
   }
 }
 
-void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& slots) {
+namespace {
+
+// The zone in force at a place at a local moment, else the zone it has.
+ZoneRecord ZoneInForce(const DateTimeRecord& moment, const ChartDetails& place) {
+  const auto& zone_at = SubsidiaryWindowHooks().zone_at_date;
+  if (!zone_at || TrimBlanks(place.Place).empty()) return place.Zone;
+  return zone_at(JulianDayOf(moment), place.Place, place.Country, place.Longitude, place.Zone);
+}
+
+}  // namespace
+
+void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& slots,
+                      bool auto_dst) {
   slots.fill(0);
   // The subsidiary calculators make their chart the current one; the main window's stays.
   const int current = CurrentChart();
@@ -323,6 +335,7 @@ void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std
       std::string reason;
       if (!CheckSubsidiaryBase(base, type, method, reason)) continue;
       SetUpAnimProgression(base, w, moment, name);
+      if (auto_dst) SubsidiaryRequest().Details.Zone = ZoneInForce(moment, SubsidiaryRequest().Details);
       const int slot = AnimWheelSlot(i);
       CalcSubsidiaryChart(base, slot);
       w.Record = ChartTable(slot).Record;
@@ -338,6 +351,7 @@ void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std
       r.Details.Name = name;
     }
     r.Details.Moment = moment;
+    if (auto_dst) r.Details.Zone = ZoneInForce(moment, r.Details);
     r.Options = static_cast<std::uint8_t>((w.Precessed ? ChartOption::kPrecessionCorrected : 0) |
                                           (w.Converse ? ChartOption::kConverse : 0));
     w.Record = r;

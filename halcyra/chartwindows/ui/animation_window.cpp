@@ -357,7 +357,7 @@ void AnimationWindow::ShowClock(const std::string& page_file) {
 void AnimationWindow::StepAnimation(double amount) {
   moment_ = StepMoment(moment_, step_type_, amount);
   if (amount != 0) chart_name_ = AnimChartNameOf(moment_);
-  RecalcAnimation(false);
+  RecalcAnimation(false, !IsShortStep(step_type_));
 }
 
 void AnimationWindow::StartAnimation(bool backward) {
@@ -394,9 +394,10 @@ int AnimationWindow::WheelSlot(int wheel) const {
   return wheel >= 1 && wheel <= 5 ? chart_slots_[static_cast<std::size_t>(wheel)] : 0;
 }
 
-void AnimationWindow::RecalcAnimation(bool full_redraw) {
+void AnimationWindow::RecalcAnimation(bool full_redraw, bool allow_dst) {
   std::array<int, 6> slots{};
-  RecalcAnimCharts(moment_, chart_name_, slots);
+  RecalcAnimCharts(moment_, chart_name_, slots, allow_dst && chk_auto_dst_->isChecked());
+  zone_ = ZoneOfAnimatedCharts();
   if (slots != chart_slots_) PageChanged();
   chart_slots_ = slots;
   ShowMomentFields();

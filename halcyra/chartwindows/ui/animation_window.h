@@ -59,7 +59,9 @@ class AnimationWindow : public QWidget {
   // One tick of the update timer, as the timer runs it.
   void Tick();
 
-  void RecalcAnimation(bool full_redraw);
+  // allow_dst: the moving wheels may take the zone in force at the moment (Auto DST ticked); steps of
+  // seconds, minutes and hours skip it.
+  void RecalcAnimation(bool full_redraw, bool allow_dst = true);
   void ApplyPage(const std::string& page_file);
   void DoReDraw();
   void DisplayOptionRefresh();

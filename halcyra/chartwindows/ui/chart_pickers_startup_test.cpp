@@ -414,6 +414,37 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
   EXPECT_EQ(AnimCharts()[2].Method, 6);
 }
 
+TEST_F(ChartPickersStartupTest, AutoDstGivesTheMovingWheelTheZoneInForceAtItsPlace) {
+  MainWindow& w = *window_;
+  SetNewChartCommand([](QWidget*) {
+    CastChart(test::MakeChart("Nyc", 2026, 3, 6, 12, 0, 0, 74.0f, 40.71f, 5.0f, "EST", "New York City", "New York"));
+  });
+  w.Action("ChartCreate")->trigger();
+  w.Action("Animate1")->trigger();
+  AnimationWindow& anim = AnimationWindowInstance();
+  QApplication::processEvents();
+  auto* auto_dst = anim.findChild<QCheckBox*>("chkAutoDST");
+  ASSERT_TRUE(auto_dst);
+  auto_dst->setChecked(true);
+  anim.SetStep(kStepDays, 1);
+  auto* forward = anim.findChild<QPushButton*>("btnAnimate2");
+  forward->click();  // 7 March: still standard time
+  EXPECT_FLOAT_EQ(ChartTable(anim.WheelSlot(1)).Record.Details.Zone.ZoneHours, 5.0f);
+  forward->click();  // 8 March 12:00: daylight saving time has begun
+  EXPECT_FLOAT_EQ(ChartTable(anim.WheelSlot(1)).Record.Details.Zone.ZoneHours, 4.0f);
+  // The same local noon is an hour earlier in universal time than a chart cast in the standard zone.
+  ChartRecord standard = ChartTable(anim.WheelSlot(1)).Record;
+  standard.Details.Zone.ZoneHours = 5.0f;
+  static const EventList none;
+  ASSERT_TRUE(CalcChartFromDetails(standard, "", none, "", 0, 108));
+  EXPECT_NEAR(ArcDiff(ChartTable(108).Longitude[1], ChartTable(anim.WheelSlot(1)).Longitude[1]), 0.55, 0.1);  // the Moon
+  // Unticked, the wheel keeps the zone it has, back across the change too.
+  auto_dst->setChecked(false);
+  anim.findChild<QPushButton*>("btnAnimate1")->click();
+  anim.findChild<QPushButton*>("btnAnimate1")->click();
+  EXPECT_FLOAT_EQ(ChartTable(anim.WheelSlot(1)).Record.Details.Zone.ZoneHours, 4.0f);
+}
+
 TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTools) {
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
