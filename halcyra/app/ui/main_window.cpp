@@ -2,8 +2,6 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
-
-#include <tuple>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -105,7 +103,7 @@ const char* const kChartItems[] = {
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
     "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
     "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
-    "AnimatePage",     "SelectPointsCur", "mnuChartClone"};
+    "AnimatePage",     "SelectPointsCur"};
 
 }  // namespace
 
@@ -351,16 +349,22 @@ void MainWindow::BuildMenus() {
     });
   }
   // The multi-wheel pages: the selected charts, or the multi-wheel selection when too few are selected.
-  for (const auto& [name, caption, key] :
-       {std::tuple<const char*, const char*, QKeySequence>{"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
-        {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
-        {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
-        {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
-        {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
-        {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}}) {
-    const std::string item = name;
-    connect(AddItem(view, item, caption, static_cast<bool>(ViewChartCmd()), key), &QAction::triggered, this,
-            [this, item] {
+  struct MultiWheelItem {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+  };
+  const MultiWheelItem multi_wheel_items[] = {
+      {"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+      {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+      {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+      {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+      {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
+      {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}};
+  for (const MultiWheelItem& entry : multi_wheel_items) {
+    const std::string item = entry.name;
+    connect(AddItem(view, item, entry.caption, static_cast<bool>(ViewChartCmd()), entry.key), &QAction::triggered,
+            this, [this, item] {
               if (ViewChartCmd()) ViewChartCmd()(this, item);
             });
   }
