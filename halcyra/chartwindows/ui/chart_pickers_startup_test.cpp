@@ -445,6 +445,67 @@ TEST_F(ChartPickersStartupTest, AutoDstGivesTheMovingWheelTheZoneInForceAtItsPla
   EXPECT_FLOAT_EQ(ChartTable(anim.WheelSlot(1)).Record.Details.Zone.ZoneHours, 4.0f);
 }
 
+// The aspect grids of the shown pages: a header glyph names its point, a cell the pair it crosses.
+TEST_F(ChartPickersStartupTest, AspectGridCellsNameTheirPointsAndPairs) {
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  const int slot = CurrentChart();
+  int grids_seen = 0, half_grids = 0;
+  for (const char* item : {"ViewGrid", "ViewChGr"}) {
+    w.Action(item)->trigger();
+    ChartView& view = ChartViewWindow();
+    const int entry = view.ShownEntry();
+    const DisplayedPageSlot* page = DisplayedPage(entry);
+    ASSERT_TRUE(page);
+    const double dpr = view.EntryImage(entry).devicePixelRatio();
+    for (int g = 0; g < page->PageGridCount; ++g) {
+      const GridRecord& grid = page->PageGrids[static_cast<std::size_t>(g)];
+      ASSERT_GT(grid.CellWidth, 0) << item;
+      ASSERT_GE(grid.ColumnPoints.size(), 4u);
+      ++grids_seen;
+      const auto& cols = grid.ColumnPoints;
+      auto hit_at = [&](double cx, double cy) {  // in cells from the body's top left
+        return HitTestChartPage(entry, static_cast<float>(grid.Left + cx * grid.CellWidth),
+                                static_cast<float>(grid.Top + cy * grid.CellHeight));
+      };
+      if (!grid.HalfGrid) {
+        const auto& rows = grid.RowPoints;
+        PageHitResult h = hit_at(1.5, -0.5);  // the second column's glyph
+        EXPECT_EQ(h.Kind, 1);
+        EXPECT_EQ(h.Point1, cols[1]);
+        EXPECT_EQ(h.Slot1, slot);
+        h = hit_at(-0.5, 2.5);  // the third row's glyph
+        EXPECT_EQ(h.Kind, 1);
+        EXPECT_EQ(h.Point1, rows[2]);
+        h = hit_at(1.5, 2.5);  // column 2 against row 3
+        EXPECT_EQ(h.Kind, 6);
+        EXPECT_EQ(h.Point1, rows[2]);
+        EXPECT_EQ(h.Point2, cols[1]);
+        EXPECT_EQ(hit_at(-0.5, -0.5).Kind, 0);  // the corner
+        // A click on the cell is a pair at once.
+        const PageHitResult clicked = view.ClickPicture(
+            QPointF((grid.Left + 1.5 * grid.CellWidth) / dpr, (grid.Top + 2.5 * grid.CellHeight) / dpr));
+        EXPECT_EQ(clicked.Kind, 6);
+        EXPECT_EQ(view.HitText(), "Pair: " + DescribeHit(clicked));
+        EXPECT_FALSE(view.PairPending());
+      } else {
+        ++half_grids;
+        PageHitResult h = hit_at(1.5, 2.5);  // row of the fourth point, column of the second
+        EXPECT_EQ(h.Kind, 6);
+        EXPECT_EQ(h.Point1, cols[3]);
+        EXPECT_EQ(h.Point2, cols[1]);
+        h = hit_at(2.5, 1.5);  // the third point's glyph on the diagonal
+        EXPECT_EQ(h.Kind, 1);
+        EXPECT_EQ(h.Point1, cols[2]);
+        EXPECT_EQ(hit_at(3.5, 0.5).Kind, 0);  // above the staircase
+      }
+      EXPECT_EQ(hit_at(grid.Width / grid.CellWidth + 2, 0.5).Kind, 0);  // beside the grid
+    }
+  }
+  EXPECT_GE(grids_seen, 2);
+  EXPECT_GE(half_grids, 1);
+}
+
 TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTools) {
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();

@@ -809,6 +809,12 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     return hit;
   }
   if (hit.Wheel > 0) HideDialPanel();
+  if (hit.Kind == 6) {
+    // An aspect grid's cell is a pair by itself.
+    EndPendingPair();
+    ShowHit(hit, true);
+    return hit;
+  }
   if (!PairPending()) {
     if (hit.Kind == 1 || hit.Kind == 2) {
       first_point_ = device;
