@@ -267,6 +267,12 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   request.Slot1 = slot_of(1);
   request.Slot2 = object.NumCharts() >= 2 ? slot_of(2) : request.Slot1;
   if (!IsValidSlot(request.Slot2)) request.Slot2 = request.Slot1;
+  // The hit tests find the grid's charts again by these (a chart id, or minus a work slot).
+  auto ref_of = [](int slot) {
+    return IsValidSlot(slot) && ChartTable(slot).ChartId > 0 && slot <= kLastListSlot ? ChartTable(slot).ChartId : -slot;
+  };
+  grid.ChartRef1 = ref_of(request.Slot1);
+  grid.ChartRef2 = ref_of(request.Slot2);
   request.HalfGrid = half_grid && object.NumCharts() <= 1;
   request.CentreX = cx;
   request.CentreY = cy;
@@ -288,11 +294,6 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   grid.HalfGrid = request.HalfGrid;
   grid.CellWidth = result.CellWidth;
   grid.CellHeight = result.CellHeight;
-  auto ref_of = [](int slot) {
-    return IsValidSlot(slot) && ChartTable(slot).ChartId > 0 && slot <= kLastListSlot ? ChartTable(slot).ChartId : -slot;
-  };
-  grid.ChartRef1 = ref_of(request.Slot1);
-  grid.ChartRef2 = ref_of(request.Slot2);
   grid.ColumnPoints.assign(result.ColumnPoints.begin(), result.ColumnPoints.end());
   grid.RowPoints.assign(result.RowPoints.begin(), result.RowPoints.end());
   return true;
