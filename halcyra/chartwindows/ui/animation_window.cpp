@@ -52,6 +52,7 @@
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
 
 namespace hy {
 
@@ -805,6 +806,11 @@ void RunAnimateCommand(MainWindow* window, const std::string& item) {
     if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
   }
   if (ids.empty()) return;
+  // The page last chosen in the page browser serves when it has as many charts as the command animates.
+  auto page_for = [](int charts) {
+    const std::string& chosen = CurrentPagePath();
+    return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
+  };
   if (item == "Animate3" || item == "Animate4") {
     // The chart fixed inside, its transits, its secondary progressions (and solar arc directions).
     const int id = ids[0];
@@ -820,12 +826,11 @@ void RunAnimateCommand(MainWindow* window, const std::string& item) {
       w.ChartId = id;
       w.Multiplier = 1.0;
     }
-    AnimationWindowInstance().ViewAnimWheels(AnimationPageFor(wheels));
+    AnimationWindowInstance().ViewAnimWheels(page_for(wheels));
     return;
   }
   if (item == "Animate2") ids = {ids[0], ids[0]};  // the chart and its transits
-  AnimationWindowInstance().ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))),
-                                           ids);
+  AnimationWindowInstance().ViewAnimCharts(page_for(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
 }
 
 void InstallAnimationWindow() {
