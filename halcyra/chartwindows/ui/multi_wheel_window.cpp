@@ -134,6 +134,8 @@ MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {
 
 void MultiWheelWindow::FillChartList() {
   filling_ = true;
+  const QListWidgetItem* kept = chart_list_->currentItem();
+  const int kept_id = kept ? kept->data(Qt::UserRole).toInt() : 0;
   chart_list_->clear();
   const CalculatedChartList& charts = hy::ChartList();
   for (int row = 0; row < charts.NumListCharts(); ++row) {
@@ -143,8 +145,17 @@ void MultiWheelWindow::FillChartList() {
     if (IsValidSlot(slot)) ChartListText(slot, text, combo);
     auto* item = new QListWidgetItem(Q(text).replace('\t', "    "), chart_list_);
     item->setData(Qt::UserRole, id);
+    if (id == kept_id && kept_id != 0) chart_list_->setCurrentItem(item);
   }
   filling_ = false;
+}
+
+bool MultiWheelWindow::event(QEvent* event) {
+  // The list follows the calculated charts: charts cast while the window stood open appear in it.
+  if (event->type() == QEvent::WindowActivate && chart_list_->count() != hy::ChartList().NumListCharts()) {
+    FillChartList();
+  }
+  return QDialog::event(event);
 }
 
 void MultiWheelWindow::FillPageChartList(const std::string& description, const std::vector<std::string>& placements,

@@ -53,6 +53,7 @@ class MultiWheelWindow : public QDialog {
   std::string PositionText(int position) const;  // 0-based
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
