@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -520,7 +519,7 @@ void ChartView::UpdateButtons() {
   ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
-  ui_->PrintButton->setEnabled(any && !QPrinterInfo::availablePrinterNames().isEmpty());
+  ui_->PrintButton->setEnabled(any && PrinterAvailable());
   ui_->ReportButton->setEnabled(any && ReportWindowOpenerSet());
   QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
   ui_->TransitButton->setEnabled(any && transits && transits->isEnabled());

@@ -72,6 +72,11 @@ void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)
   ReportsOpener() = std::move(opener);
 }
 
+bool PrinterAvailable() {
+  static const bool available = !QPrinterInfo::availablePrinterNames().isEmpty();
+  return available;
+}
+
 bool ReportWindowOpenerSet() { return static_cast<bool>(ReportsOpener()); }
 
 void OpenReportWindow(int current_slot, int second_slot) {
@@ -270,7 +275,7 @@ void MultiWheelWindow::UpdateButtons() {
   bool all = page_chart_count_ > 0;
   for (int i = 0; i < page_chart_count_; ++i) all = all && MultiWheelChartIds()[static_cast<std::size_t>(i)] != 0;
   ok_->setEnabled(all);
-  print_->setEnabled(all && !QPrinterInfo::availablePrinterNames().isEmpty());
+  print_->setEnabled(all && PrinterAvailable());
   report_->setEnabled(all && page_chart_count_ < 3 && static_cast<bool>(ReportsOpener()));
 }
 

@@ -96,6 +96,9 @@ bool FillPageChartListFromFile(const std::string& page_file, const std::vector<i
 void OpenMultiWheelForPair(const std::string& page_file, const std::string& description,
                            const std::string& placement1, const std::string& placement2);
 
+// True when the system has a printer; asked once a run (the printer list is slow to ask for).
+bool PrinterAvailable();
+
 // The report window for a chart and its partner (current chart, second chart or 0), installed at
 // start-up; the multi-wheel selection's and the chart view's Reports open it.
 void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
