@@ -12,11 +12,13 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/interps/ui/interps_install.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
@@ -48,6 +50,23 @@ int main(int argc, char** argv) {
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
   };
+  // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
+  // multi-wheel selection (View shows the synastry grid page, Reports the report window).
+  hy::SetReportCommand([](hy::MainWindow* window, bool synastry) {
+    if (synastry && window && window->GetChartSelCount() != 2) {
+      hy::OpenMultiWheelForPair(hy::ViewPageFiles()[9], "Synastry Grid / Reports", "Chart Across", "Chart Down");
+      return;
+    }
+    hy::RunReportsCommand(window, synastry);
+  });
+  // The multi-wheel selection's Reports opens the report window on its first report for the pair.
+  hy::SetReportWindowOpener([](int, int second_slot) {
+    hy::ReportView& view = hy::TheReportView(nullptr);
+    view.show();
+    view.raise();
+    view.activateWindow();
+    view.ShowReport(1, second_slot);
+  });
   hy::InstanceHandover handover;
   handover.Listen();
 

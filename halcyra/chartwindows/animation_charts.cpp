@@ -4,12 +4,19 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <QString>
+
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/subsidiary/subsidiary.h"
 
 namespace hy {
 
@@ -192,7 +199,16 @@ bool SetAnimChartIds(const std::vector<int>& ids, std::string& message) {
   }
   ClearAnimCharts();
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    const bool fixed = i == 0;
+    // The first chart stays unless it is itself a transits event.
+    bool fixed = i == 0;
+    if (fixed && IsKnownChartId(ids[i])) {
+      const int slot = GetChartSlot(ids[i]);
+      if (IsValidSlot(slot)) {
+        const ChartRecord& r = ChartTable(slot).Record;
+        const QString name = QString::fromStdString(r.Details.Name);
+        if (name.contains("transit", Qt::CaseInsensitive) && r.EventType == EventType::kEvent) fixed = false;
+      }
+    }
     Wheel(static_cast<int>(i) + 1) = AnimChartRecord{true, fixed, fixed ? 0 : -1, ids[i]};
   }
   return true;
@@ -213,6 +229,24 @@ void PrepareAnimCharts(DateTimeRecord& start, float& zone_hours, std::string& na
   for (int i = 1; i <= count; ++i) {
     AnimChartRecord& w = Wheel(i);
     if (w.Fixed) continue;
+    if (w.Method >= 1 && w.Method <= 15) {
+      // A progression or direction of the base chart: checked once here, calculated at every moment.
+      InitDefaultChartRecord(w.Record);
+      const int base = IsKnownChartId(w.ChartId) ? GetChartSlot(w.ChartId) : 0;
+      int type = 0, method = 0;
+      ProgressionMethodChartType(w.Method, type, method);
+      std::string reason;
+      if (IsValidSlot(base)) {
+        // The wheel runs in its base chart's zone and place.
+        const ChartDetails& d = ChartTable(base).Record.Details;
+        w.Record.Details.Zone = d.Zone;
+        w.Record.Details.SetPlace(d.GetPlace());
+        if (!CheckSubsidiaryBase(base, type, method, reason) && !reason.empty()) {
+          ShowMessage(reason, kMbIconExclamation, "Halcyra");
+        }
+      }
+      continue;
+    }
     ChartRecord r;
     InitDefaultChartRecord(r);
     r.EventType = EventType::kEvent;
@@ -239,13 +273,73 @@ void PrepareAnimCharts(DateTimeRecord& start, float& zone_hours, std::string& na
   }
 }
 
-void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& slots) {
+void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const DateTimeRecord& moment,
+                          const std::string& name) {
+  ClearSubsidiaryDetails();
+  SubsidiaryRequestRecord& req = SubsidiaryRequest();
+  const ChartRecord& base = ChartTable(base_slot).Record;
+  req.Details = base.Details;
+  req.Details.Moment = moment;
+  req.Details.CalendarFlag = 0;
+  req.Details.Name = name;
+  req.TypeValue = 0;
+  req.Options = static_cast<std::uint8_t>((wheel.Precessed ? ChartOption::kPrecessionCorrected : 0) |
+                                          (wheel.Converse ? ChartOption::kConverse : 0));
+  int type = 0, method = 0;
+  ProgressionMethodChartType(wheel.Method, type, method);
+  req.ChartType = static_cast<std::uint8_t>(type);
+  req.Method = static_cast<std::uint8_t>(method);
+  req.TypeParam1 = static_cast<std::uint8_t>(SubsidiaryOptions().ProgDay);
+  req.Rate = 1.0;
+  switch (wheel.Method) {
+    case 4: req.Rate = CalcOptions().UserProgRate > 0 ? CalcOptions().UserProgRate : 0.002737909; break;
+    case 6:
+    case 7:
+    case 8: req.Rate = wheel.Multiplier == 0 ? 1.0 : wheel.Multiplier; break;
+    case 9: req.Rate = SubsidiaryOptions().UserDirRate; break;
+    case 10: req.Rate = SubsidiaryOptions().UserDirArc; break;
+    case 11: req.Rate = 30; break;
+    default: break;
+  }
+}
+
+namespace {
+
+// The zone in force at a place at a local moment, else the zone it has.
+ZoneRecord ZoneInForce(const DateTimeRecord& moment, const ChartDetails& place) {
+  const auto& zone_at = SubsidiaryWindowHooks().zone_at_date;
+  if (!zone_at || TrimBlanks(place.Place).empty()) return place.Zone;
+  return zone_at(JulianDayOf(moment), place.Place, place.Country, place.Longitude, place.Zone);
+}
+
+}  // namespace
+
+void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& slots,
+                      bool auto_dst) {
   slots.fill(0);
+  // The subsidiary calculators make their chart the current one; the main window's stays.
+  const int current = CurrentChart();
   for (int i = 1; i <= kAnimWheelCount; ++i) {
     AnimChartRecord& w = Wheel(i);
     if (!w.Assigned) continue;
     if (w.Fixed) {
       if (IsKnownChartId(w.ChartId)) slots[static_cast<std::size_t>(i)] = GetChartSlot(w.ChartId);
+      continue;
+    }
+    if (w.Method >= 1 && w.Method <= 15) {
+      if (w.Multiplier == 0) w.Multiplier = 1.0;
+      const int base = IsKnownChartId(w.ChartId) ? GetChartSlot(w.ChartId) : 0;
+      if (!IsValidSlot(base)) continue;
+      int type = 0, method = 0;
+      ProgressionMethodChartType(w.Method, type, method);
+      std::string reason;
+      if (!CheckSubsidiaryBase(base, type, method, reason)) continue;
+      SetUpAnimProgression(base, w, moment, name);
+      if (auto_dst) SubsidiaryRequest().Details.Zone = ZoneInForce(moment, SubsidiaryRequest().Details);
+      const int slot = AnimWheelSlot(i);
+      CalcSubsidiaryChart(base, slot);
+      w.Record = ChartTable(slot).Record;
+      slots[static_cast<std::size_t>(i)] = slot;
       continue;
     }
     ChartRecord r = w.Record;
@@ -257,6 +351,7 @@ void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std
       r.Details.Name = name;
     }
     r.Details.Moment = moment;
+    if (auto_dst) r.Details.Zone = ZoneInForce(moment, r.Details);
     r.Options = static_cast<std::uint8_t>((w.Precessed ? ChartOption::kPrecessionCorrected : 0) |
                                           (w.Converse ? ChartOption::kConverse : 0));
     w.Record = r;
@@ -266,6 +361,7 @@ void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std
       slots[static_cast<std::size_t>(i)] = slot;
     }
   }
+  CurrentChart() = current;
 }
 
 float ZoneOfAnimatedCharts() {

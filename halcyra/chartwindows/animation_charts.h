@@ -80,10 +80,18 @@ int AnimChartCount();
 // wheel starts at (its own chart's moment) through `start`, with `has_start` set.
 void PrepareAnimCharts(DateTimeRecord& start, float& zone_hours, std::string& name, bool& has_start);
 
+// Fills the subsidiary request for a progression or direction wheel (Method 1..15) of the chart in
+// base_slot at `moment` (local time in the base chart's zone) under `name`.
+void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const DateTimeRecord& moment,
+                          const std::string& name);
+
 // Recalculates every moving wheel at `moment` (local time of its own zone) under `name`, and
 // fills chart_slots[1..5] with each wheel's slot (0 unused). A fixed wheel whose base chart id
 // names no chart is left out (slot 0), never reloaded.
-void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& chart_slots);
+// With `auto_dst`, each moving wheel first takes the zone in force at its place at that local moment
+// (the atlas's zone history, when the place is in the atlas).
+void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& name, std::array<int, 6>& chart_slots,
+                      bool auto_dst = false);
 
 // The zone hours the clock and the moving wheels run in: the last moving wheel's zone, else the
 // default place's.

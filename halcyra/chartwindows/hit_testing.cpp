@@ -86,6 +86,71 @@ int HouseHolding(double m, const ChartSlot& s) {
   return HouseOfLongitude(m, s.Cusps);
 }
 
+// A point of a grid: its chart slot, number, house, longitude and sign into the hit.
+void SetGridPoint(PageHitResult& hit, int slot, int point) {
+  hit.Kind = 1;
+  hit.Slot1 = hit.Slot2 = slot;
+  hit.Point1 = hit.Point2 = point;
+  const ChartSlot& s = ChartTable(slot);
+  hit.House = s.House[static_cast<std::size_t>(point)];
+  hit.Longitude = s.Longitude[static_cast<std::size_t>(point)];
+  hit.Sign = SignOfLongitude(hit.Longitude);
+}
+
+// The aspect grids of a page: a header glyph names its point, a body cell the pair of points it
+// crosses; a corner, an empty cell of a half grid or a place outside every grid names nothing. A later
+// grid holding the point wins over an earlier one.
+PageHitResult HitTestGrids(const DisplayedPageSlot& page, float x, float y) {
+  PageHitResult hit;
+  for (int g = 0; g < std::min<int>(page.PageGridCount, kPageWheelSlots); ++g) {
+    const GridRecord& grid = page.PageGrids[static_cast<std::size_t>(g)];
+    if (grid.CellWidth <= 0 || grid.CellHeight <= 0 || grid.ColumnPoints.empty()) continue;
+    const int slot1 = ChartSlotFromRef(grid.ChartRef1);
+    const int slot2 = grid.ChartRef2 == grid.ChartRef1 ? slot1 : ChartSlotFromRef(grid.ChartRef2);
+    if (!IsValidSlot(slot1) || !IsValidSlot(slot2)) continue;
+    const double dx = x - grid.Left, dy = y - grid.Top;
+    const int cols = static_cast<int>(grid.ColumnPoints.size()), rows = static_cast<int>(grid.RowPoints.size());
+    PageHitResult found;
+    if (!grid.HalfGrid) {
+      // Glyphs head the columns above the body and the rows at its left.
+      if (dx <= -grid.CellWidth || dy <= -grid.CellHeight || dx >= grid.Width || dy >= grid.Height) continue;
+      const int col = static_cast<int>(std::floor(dx / grid.CellWidth)) + 1;  // 0: the row glyphs
+      const int row = static_cast<int>(std::floor(dy / grid.CellHeight)) + 1;  // 0: the column glyphs
+      if (col > cols || row > rows || (col == 0 && row == 0)) continue;
+      const int p = col > 0 ? grid.ColumnPoints[static_cast<std::size_t>(col - 1)] : 0;
+      const int q = row > 0 ? grid.RowPoints[static_cast<std::size_t>(row - 1)] : 0;
+      const bool two = slot1 != slot2;
+      if (row == 0) {
+        SetGridPoint(found, slot1, p);
+      } else if (col == 0 || (!two && p == q)) {
+        SetGridPoint(found, slot2, q);
+      } else {
+        // The row's chart first, as its glyph stands first on the row.
+        SetGridPoint(found, slot2, q);
+        found.Kind = 6;
+        found.Slot2 = slot1;
+        found.Point2 = p;
+      }
+    } else {
+      // A staircase: row i (1..m-1) holds point i against the points before it; each point's glyph
+      // stands at the end of its row, above the cells of its column.
+      if (dx < 0 || dy < -grid.CellHeight || dx >= grid.CellWidth * cols || dy >= grid.Height) continue;
+      const int j = static_cast<int>(std::floor(dx / grid.CellWidth));
+      const int i = static_cast<int>(std::floor(dy / grid.CellHeight)) + 1;
+      if (j >= cols || i >= cols || j > i) continue;
+      if (j == i) {
+        SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
+      } else {
+        SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
+        found.Kind = 6;
+        found.Point2 = grid.ColumnPoints[static_cast<std::size_t>(j)];
+      }
+    }
+    hit = found;
+  }
+  return hit;
+}
+
 }  // namespace
 
 void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source) { GlyphSource() = std::move(source); }
@@ -112,9 +177,7 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
       break;
     }
   }
-  // Grids keep only their box, so a click on one names no point; a corner or header band never
-  // produces an item either.
-  if (w == 0) return hit;
+  if (w == 0) return HitTestGrids(*page, x, y);
 
   const DisplayedWheel& r = page->PageWheels[static_cast<std::size_t>(w - 1)];
   const WheelDesignRecord* design = DesignOf(r);
@@ -126,7 +189,7 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
   for (int c = 1; c <= design_charts; ++c) {
     int page_chart = r.ChartNum[static_cast<std::size_t>(c - 1)];
     if (page_chart < 1 || page_chart > view->NumCharts) page_chart = 1;
-    slots[static_cast<std::size_t>(c)] = GetChartSlot(view->ChartIds[static_cast<std::size_t>(page_chart - 1)]);
+    slots[static_cast<std::size_t>(c)] = ChartSlotFromRef(view->ChartIds[static_cast<std::size_t>(page_chart - 1)]);
   }
   if (!IsValidSlot(slots[1])) return hit;
 

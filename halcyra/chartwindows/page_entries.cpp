@@ -108,4 +108,23 @@ void SetEntryFirstChart(int entry, int chart_id) {
   e->RowText = kept + " " + std::to_string(chart_id);
 }
 
+void SetEntryCharts(int entry, const std::vector<int>& chart_ids) {
+  ChartViewEntry* e = ViewEntry(entry);
+  if (!e || chart_ids.empty()) return;
+  e->NumCharts = static_cast<int>(std::min<std::size_t>(chart_ids.size(), 12));
+  std::vector<int> slots;
+  for (int i = 0; i < e->NumCharts; ++i) {
+    e->ChartIds[static_cast<std::size_t>(i)] = chart_ids[static_cast<std::size_t>(i)];
+    slots.push_back(GetChartSlot(chart_ids[static_cast<std::size_t>(i)]));
+  }
+  std::string description = StripExtension(FileNamePart(e->PageFile));
+  std::string abbreviation;
+  if (auto page = ReadPageFile(e->PageFile, 0, false)) {
+    description = page->Description().empty() ? description : page->Description();
+    abbreviation = TrimBlanks(page->ListAbbreviation());
+  }
+  e->Caption = PageEntryCaption(description, slots);
+  e->RowText = RowTextOf(abbreviation, *e);
+}
+
 }  // namespace hy

@@ -48,5 +48,7 @@ void SwapEntryCharts(int entry);
 // The chart selection's choice: chart 1 of the entry becomes chart_id, and the row text keeps what
 // stands up to its first blank, then one blank and the chart id.
 void SetEntryFirstChart(int entry, int chart_id);
+// The multi-wheel selection's choice: the entry shows these charts; its caption and row text follow.
+void SetEntryCharts(int entry, const std::vector<int>& chart_ids);
 
 }  // namespace hy

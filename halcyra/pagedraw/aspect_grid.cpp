@@ -86,6 +86,8 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const std::vector<int> rows = two ? GridPoints(request.Slot2) : cols;
   result.Columns = half ? static_cast<int>(cols.size()) + 1 : static_cast<int>(cols.size());
   result.Rows = static_cast<int>(rows.size());
+  result.ColumnPoints = cols;
+  result.RowPoints = rows;
   if (cols.empty() || rows.empty() || (half && cols.size() < 2)) return result;
 
   const double r = request.HalfSize;
@@ -159,6 +161,8 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     result.Top = static_cast<int>(std::lrint(y0));
     result.Width = static_cast<int>(std::lrint(x1 - x0));
     result.Height = static_cast<int>(std::lrint(y1 - y0));
+    result.CellWidth = cw;
+    result.CellHeight = ch;
     painter.drawRect(QRectF(x0, y0, x1 - x0, y1 - y0));
     for (std::size_t k = 1; k < cols.size(); ++k) painter.drawLine(QPointF(x0 + k * cw, y0), QPointF(x0 + k * cw, y1));
     for (std::size_t k = 1; k < rows.size(); ++k) painter.drawLine(QPointF(x0, y0 + k * ch), QPointF(x1, y0 + k * ch));
@@ -200,6 +204,8 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     result.Top = static_cast<int>(std::lrint(top + ch));
     result.Width = static_cast<int>(std::lrint((m - 1) * cw));
     result.Height = static_cast<int>(std::lrint((m - 1) * ch));
+    result.CellWidth = cw;
+    result.CellHeight = ch;
     // Row i (1..m-1) holds point i against the points before it: a staircase of cells.
     for (std::size_t i = 1; i < m; ++i) {
       for (std::size_t j = 0; j < i; ++j) {
@@ -265,6 +271,12 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   request.Slot1 = slot_of(1);
   request.Slot2 = object.NumCharts() >= 2 ? slot_of(2) : request.Slot1;
   if (!IsValidSlot(request.Slot2)) request.Slot2 = request.Slot1;
+  // The hit tests find the grid's charts again by these (a chart id, or minus a work slot).
+  auto ref_of = [](int slot) {
+    return IsValidSlot(slot) && ChartTable(slot).ChartId > 0 && slot <= kLastListSlot ? ChartTable(slot).ChartId : -slot;
+  };
+  grid.ChartRef1 = ref_of(request.Slot1);
+  grid.ChartRef2 = ref_of(request.Slot2);
   request.HalfGrid = half_grid && object.NumCharts() <= 1;
   request.CentreX = cx;
   request.CentreY = cy;
@@ -296,6 +308,10 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   grid.Width = result.Width;
   grid.Height = result.Height;
   grid.HalfGrid = request.HalfGrid;
+  grid.CellWidth = result.CellWidth;
+  grid.CellHeight = result.CellHeight;
+  grid.ColumnPoints.assign(result.ColumnPoints.begin(), result.ColumnPoints.end());
+  grid.RowPoints.assign(result.RowPoints.begin(), result.RowPoints.end());
   return true;
 }
 

@@ -3,6 +3,7 @@
 // triangular grid of one chart; point glyphs in the header cells, the aspect's glyph and its orb
 // (degrees, A applying or S separating, minutes) in each cell.
 #include <string>
+#include <vector>
 
 #include "halcyra/pages/page_drawers.h"
 
@@ -21,6 +22,8 @@ struct GridDrawResult {
   int Columns = 0, Rows = 0;
   int Left = 0, Top = 0, Width = 0, Height = 0;  // the cell area
   int Aspects = 0;                               // cells holding an aspect
+  double CellWidth = 0, CellHeight = 0;
+  std::vector<int> ColumnPoints, RowPoints;      // the points of the columns and rows, in order
 };
 GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request);
 

@@ -12,6 +12,12 @@ namespace hy {
 
 QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
                               bool dial_wanted) {
+  PreviewWheelState state;
+  return DrawPagePreviewForFile(width, height, chart_slots, wheel_file, dial_wanted, state);
+}
+
+QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
+                              bool dial_wanted, PreviewWheelState& state) {
   const int w = std::clamp(width, 8, 4000), h = std::clamp(height, 8, 4000);
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(ToQColor(PageOutput().OutputBackColour));
@@ -27,8 +33,18 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
   request.Radius = std::max(2.0, std::min(w, h) * 0.475);
   request.DeviceKind = kOutputScreen;
   request.PageSlot = 17;  // the preview's own record
+  request.PointerPosition = state.PointerPosition;
+  request.PointerSlot = state.PointerSlot;
   QPainter painter(&image);
   DrawWheel(painter, request);
+  state.CentreX = request.CentreX;
+  state.CentreY = request.CentreY;
+  state.Radius = request.Radius;
+  const int n = std::clamp<int>(design.NumCircles, 1, kMaxDesignCircles);
+  state.InnerRadius = request.Radius * design.Radius[static_cast<std::size_t>(n - 1)];
+  state.Dial = design.DialDegrees != 360.0f || design.Zodiac(1, 1).GlyphType == 4;
+  state.DialDegrees = design.DialDegrees > 0 ? design.DialDegrees : 360.0;
+  state.NumCharts = request.NumCharts;
   return image;
 }
 

@@ -14,4 +14,18 @@ namespace hy {
 QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
                               bool dial_wanted = false);
 
+// The preview's wheel as drawn, for the window's pointer tools: where it lies, whether it is a dial
+// and its dial degrees. In: the pointer's position and chart (0: the first chart).
+struct PreviewWheelState {
+  double PointerPosition = 0;
+  int PointerSlot = 0;
+  // Out.
+  double CentreX = 0, CentreY = 0, Radius = 0, InnerRadius = 0;
+  bool Dial = false;
+  double DialDegrees = 360;
+  int NumCharts = 1;
+};
+QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
+                              bool dial_wanted, PreviewWheelState& state);
+
 }  // namespace hy

@@ -46,6 +46,12 @@ struct DisplayedWheel {
 struct GridRecord {
   std::int32_t Left = 0, Top = 0, Width = 0, Height = 0;
   bool HalfGrid = false;
+  // What the grid drawing laid out, for the hit tests: the cell size, the charts of the columns and rows
+  // (chart references: a chart id, or minus a slot; equal for a one-chart grid) and the point shown by
+  // each column and row, in order.
+  double CellWidth = 0, CellHeight = 0;
+  std::int32_t ChartRef1 = 0, ChartRef2 = 0;
+  std::vector<std::int16_t> ColumnPoints, RowPoints;
 };
 
 struct PageObjectListRecord {

@@ -349,6 +349,11 @@ void MainWindow::BuildMenus() {
           [this] { RunBackupChartFiles(this, true); });
   connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
           [this] { RunRestoreChartFiles(this); });
+  // A preview window of the current chart that stays open beside the others.
+  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::Key_O)),
+          &QAction::triggered, this, [this] {
+            if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
+          });
   chart->addSeparator();
   AddItem(chart, "PrintChart", "&Print Chart...", false);
   AddItem(chart, "PrintGrid", "P&rint Grid...", false);
@@ -364,12 +369,26 @@ void MainWindow::BuildMenus() {
       if (ViewChartCmd()) ViewChartCmd()(this, item);
     });
   }
-  AddItem(view, "ChartDualWheel", "&Dual Wheels...", false, QKeySequence(Qt::CTRL | Qt::Key_F1));
-  AddItem(view, "ChartBiWheel", "&BiWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F2));
-  AddItem(view, "ChartTriWheel", "&TriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F3));
-  AddItem(view, "ChartQuadriWheel", "&QuadriWheel...", false, QKeySequence(Qt::CTRL | Qt::Key_F4));
-  AddItem(view, "ChartQuinquiWheel", "Q&uinquiWheel...", false);
-  AddItem(view, "ChartSynastry", "&Synastry Grid...", false, QKeySequence(Qt::CTRL | Qt::Key_F5));
+  // The multi-wheel pages: the selected charts, or the multi-wheel selection when too few are selected.
+  struct MultiWheelItem {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+  };
+  const MultiWheelItem multi_wheel_items[] = {
+      {"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+      {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+      {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+      {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+      {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
+      {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}};
+  for (const MultiWheelItem& entry : multi_wheel_items) {
+    const std::string item = entry.name;
+    connect(AddItem(view, item, entry.caption, static_cast<bool>(ViewChartCmd()), entry.key), &QAction::triggered,
+            this, [this, item] {
+              if (ViewChartCmd()) ViewChartCmd()(this, item);
+            });
+  }
   connect(AddItem(view, "ViewPage", "&Page Topic Index...", static_cast<bool>(ViewPage())), &QAction::triggered, this,
           [this] {
             if (ViewPage()) ViewPage()(this);
@@ -448,15 +467,15 @@ void MainWindow::BuildMenus() {
   AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
   for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "Real Time &Clock..."},
                                       {"Animate1", "&Animate Chart..."},
-                                      {"Animate2", "Animate &BiWheel..."}}) {
+                                      {"Animate2", "Animate &BiWheel..."},
+                                      {"Animate3", "Animate &TriWheel..."},
+                                      {"Animate4", "Animate &QuadriWheel..."}}) {
     const std::string item = name;
     connect(AddItem(dynamic, item, caption, static_cast<bool>(AnimateCmd())), &QAction::triggered, this,
             [this, item] {
               if (AnimateCmd()) AnimateCmd()(this, item);
             });
   }
-  AddItem(dynamic, "Animate3", "Animate &TriWheel...", false);
-  AddItem(dynamic, "Animate4", "Animate &QuadriWheel...", false);
   connect(AddItem(dynamic, "AnimatePage", "Animate &Page...", static_cast<bool>(AnimateCmd())), &QAction::triggered,
           this, [this] {
             if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_selection_panel.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
@@ -282,17 +285,19 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   EXPECT_EQ(w.GetChartCount(), listed + 1);
   EXPECT_EQ(messages().shown.back().prompt, "1 chart has been added to the list of calculated charts.");
 
-  // Charts...: both listed charts chosen; the first stays, the second moves from the window's moment.
+  // Charts...: the second wheel takes the second listed chart, moving from the window's moment at
+  // its own place ("Transits (Default Location)" with a chart chosen); the first stays fixed.
   QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<AnimationChartSelection*>(QApplication::activeModalWidget());
     ASSERT_TRUE(dialog);
-    auto* list = dialog->findChild<QListWidget*>("ChartList");
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->count(), 2);
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
+    ASSERT_EQ(dialog->ChartList()->count(), 2);
+    ASSERT_EQ(dialog->WheelList()->count(), 2);
+    EXPECT_EQ(dialog->WheelList()->currentRow(), 1);  // the last position is selected
+    dialog->ClickMethod(0);
+    dialog->ClickChart(1);
+    EXPECT_TRUE(dialog->OkButton()->isEnabled());
     Shot(*dialog, "animation_charts_dialog.png");
-    dialog->accept();
+    EXPECT_TRUE(dialog->Ok());
   });
   anim.findChild<QPushButton*>("btnCharts")->click();
   ASSERT_EQ(AnimChartCount(), 2);
@@ -389,6 +394,21 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
   // Another opener's choice is its own.
   EXPECT_EQ(ReadFormNumber("frmChartSel", "AutoApply", "B", -1), -1);
+
+  // The list's Edit menu: Toggle Chart Zodiac turns the selected chart sidereal and shows it at once;
+  // Transparent lets the chart view show through.
+  const int zodiac_before = ChartTable(GetChartSlot(first)).Record.Zodiac;
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    panel.TransparentBox()->setChecked(true);
+    EXPECT_LT(panel.windowOpacity(), 0.8);
+    EXPECT_EQ(panel.List()->currentRow(), 0);
+    panel.EditMenu()->findChild<QAction*>("mnuToggle0")->trigger();
+    EXPECT_NE(ChartTable(GetChartSlot(first)).Record.Zodiac, zodiac_before);
+    EXPECT_EQ(panel.List()->currentRow(), 0);
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  EXPECT_EQ(ViewEntry(e)->ChartIds[0], first);
 
   // The row text keeps what stands before its first blank.
   ChartViewEntry* entry = ViewEntry(e);

@@ -34,19 +34,25 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
 
 namespace hy {
 
@@ -283,14 +289,43 @@ std::string AnimationPageFor(int chart_count) {
 }
 
 bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::vector<int>& chart_ids) {
+  const std::array<AnimChartRecord, kAnimWheelCount> before = AnimCharts();
   std::string message;
   if (!SetAnimChartIds(chart_ids, message)) {
     ShowMessage(message, kMbIconExclamation, "Animate");
     return false;
   }
+  const std::string page = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
+  // A page with more positions than charts given (or a position without a chart): each wheel is
+  // chosen in the animation's chart selection first.
+  const int positions = std::clamp<int>(PageFileChartCount(page), 1, kAnimWheelCount);
+  bool needed = static_cast<int>(chart_ids.size()) < positions;
+  for (int i = 0; i < positions && i < static_cast<int>(chart_ids.size()); ++i) needed = needed || chart_ids[i] == 0;
+  if (needed) {
+    int base_line = -1;
+    if (RunChartSelection(page, static_cast<int>(chart_ids.size()), base_line) ==
+        AnimationChartSelection::Outcome::kQuit) {
+      AnimCharts() = before;  // cancelled: the window stays as it was
+      return false;
+    }
+  }
+  ViewAnimWheels(page);
+  return true;
+}
+
+void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   StopAnimation();
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
+  show();
+  raise();
+  PrepareWheels();
+  PageChanged();
+  SetAnimateMode(true);
+  RecalcAnimation(true);
+}
+
+void AnimationWindow::PrepareWheels() {
   bool has_start = false;
   DateTimeRecord start = moment_;
   float zone = zone_;
@@ -303,12 +338,6 @@ bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::ve
     chart_name_ = AnimChartNameOf(moment_);
   }
   zone_ = ZoneOfAnimatedCharts();
-  PageChanged();
-  SetAnimateMode(true);
-  show();
-  raise();
-  RecalcAnimation(true);
-  return true;
 }
 
 void AnimationWindow::ShowClock(const std::string& page_file) {
@@ -329,7 +358,7 @@ void AnimationWindow::ShowClock(const std::string& page_file) {
 void AnimationWindow::StepAnimation(double amount) {
   moment_ = StepMoment(moment_, step_type_, amount);
   if (amount != 0) chart_name_ = AnimChartNameOf(moment_);
-  RecalcAnimation(false);
+  RecalcAnimation(false, !IsShortStep(step_type_));
 }
 
 void AnimationWindow::StartAnimation(bool backward) {
@@ -366,9 +395,10 @@ int AnimationWindow::WheelSlot(int wheel) const {
   return wheel >= 1 && wheel <= 5 ? chart_slots_[static_cast<std::size_t>(wheel)] : 0;
 }
 
-void AnimationWindow::RecalcAnimation(bool full_redraw) {
+void AnimationWindow::RecalcAnimation(bool full_redraw, bool allow_dst) {
   std::array<int, 6> slots{};
-  RecalcAnimCharts(moment_, chart_name_, slots);
+  RecalcAnimCharts(moment_, chart_name_, slots, allow_dst && chk_auto_dst_->isChecked());
+  zone_ = ZoneOfAnimatedCharts();
   if (slots != chart_slots_) PageChanged();
   chart_slots_ = slots;
   ShowMomentFields();
@@ -542,42 +572,67 @@ void AnimationWindow::ShowActions() {
             QPoint(menu.sizeHint().width(), 0));
 }
 
+namespace {
+
+std::function<void(AnimationChartSelection&)>& SelectionObserver() {
+  static std::function<void(AnimationChartSelection&)> observer;
+  return observer;
+}
+
+// The page's description and the placement text of each of its chart positions (at most five).
+bool PagePositions(const std::string& page_file, std::string& description, std::vector<std::string>& placements) {
+  std::shared_ptr<PageClass> page = ReadPageFile(page_file, 0, false);
+  if (!page) return false;
+  description = TrimBlanks(page->Description());
+  placements.clear();
+  for (int i = 1; i <= std::clamp<int>(page->NumCharts(), 1, kAnimWheelCount); ++i) {
+    placements.push_back(TrimBlanks(page->ChartPlacementDesc(i)));
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetAnimationChartSelectionObserver(std::function<void(AnimationChartSelection&)> observer) {
+  SelectionObserver() = std::move(observer);
+}
+
+AnimationChartSelection::Outcome AnimationWindow::RunChartSelection(const std::string& page_file, int described,
+                                                                    int& base_chart_line) {
+  base_chart_line = -1;
+  std::string description;
+  std::vector<std::string> placements;
+  if (!PagePositions(page_file, description, placements)) return AnimationChartSelection::Outcome::kQuit;
+  // The dialog starts from the wheels as they stand (the opener has just set them when the window
+  // is not shown yet), so the charts given keep their lines.
+  AnimationChartSelection dialog(true, this);
+  dialog.Prepare(description, placements, described);
+  if (SelectionObserver()) {
+    QTimer::singleShot(0, &dialog, [&dialog] {
+      if (SelectionObserver()) SelectionObserver()(dialog);
+    });
+  }
+  dialog.exec();
+  base_chart_line = dialog.BaseChartListIndex;
+  return dialog.Result();
+}
+
 void AnimationWindow::ChooseCharts() {
-  // The wheels chosen from the calculated charts: the first stays, the others move with the moment.
-  QDialog dialog(this);
-  dialog.setObjectName("frmAnimSelect");
-  dialog.setWindowTitle("Animation Charts");
-  auto* v = new QVBoxLayout(&dialog);
-  auto* help = new QLabel("Select up to five charts. The first stays as it is; the others move with the "
-                          "animation. One chart alone moves from its own moment.",
-                          &dialog);
-  help->setWordWrap(true);
-  v->addWidget(help);
-  auto* list = new QListWidget(&dialog);
-  list->setObjectName("ChartList");
-  list->setSelectionMode(QAbstractItemView::MultiSelection);
-  const CalculatedChartList& charts = ChartList();
-  for (int row = 0; row < charts.NumListCharts(); ++row) {
-    const int id = charts.ListChartIds[static_cast<std::size_t>(row)];
-    const int slot = id > 0 ? GetChartSlot(id) : 0;
-    std::string text, combo;
-    if (IsValidSlot(slot)) ChartListText(slot, text, combo);
-    auto* item = new QListWidgetItem(Q(text.empty() ? "Chart " + std::to_string(id) : text), list);
-    item->setData(Qt::UserRole, id);
+  // Each wheel of the shown page: a base chart and the method that moves it.
+  int base_line = -1;
+  const auto outcome = RunChartSelection(page_file_, AnimChartCount(), base_line);
+  if (outcome == AnimationChartSelection::Outcome::kQuit) return;
+  if (outcome == AnimationChartSelection::Outcome::kOk && base_line < 0) {
+    PrepareWheels();
+  } else if (outcome == AnimationChartSelection::Outcome::kOk) {
+    // A new transit base chart: the animation starts at its moment.
+    moment_ = AnimCharts()[1].Record.Details.Moment;
+    chart_name_ = AnimChartNameOf(moment_);
+    zone_ = ZoneOfAnimatedCharts();
   }
-  v->addWidget(list);
-  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  v->addWidget(box);
-  connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  dialog.resize(520, 420);
-  if (dialog.exec() != QDialog::Accepted) return;
-  std::vector<int> ids;
-  for (int row = 0; row < list->count(); ++row) {
-    if (list->item(row)->isSelected()) ids.push_back(list->item(row)->data(Qt::UserRole).toInt());
-  }
-  if (ids.empty()) return;
-  ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
+  PageChanged();
+  SetAnimateMode(animate_mode_);
+  RecalcAnimation(true);
 }
 
 void AnimationWindow::ChooseEvent() {
@@ -733,19 +788,49 @@ void RunAnimateCommand(MainWindow* window, const std::string& item) {
   }
   std::vector<int> ids;
   if (window) {
-    const CalculatedChartList& list = ChartList();
     if (item == "AnimatePage") {
-      for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
-        if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
+      std::vector<bool> selected;
+      for (int row = 1; row <= window->GetChartCount(); ++row) selected.push_back(window->ChartItemIsSelected(row));
+      ids = GetSelectedListItems(selected);
+      // The page is chosen first; its positions beyond the selected charts are set in the chart selection.
+      const std::string page = RunPageBrowser(-5, AnimationPageFile(), false, std::string(), false, window);
+      if (page.empty()) return;
+      if (ids.empty()) {
+        int current = 0;
+        if (window->GetChartIndex(current)) ids.push_back(current);
       }
+      AnimationWindowInstance().ViewAnimCharts(page, ids);
+      return;
     }
     int current = 0;
     if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
   }
   if (ids.empty()) return;
+  // The page last chosen in the page browser serves when it has as many charts as the command animates.
+  auto page_for = [](int charts) {
+    const std::string& chosen = CurrentPagePath();
+    return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
+  };
+  if (item == "Animate3" || item == "Animate4") {
+    // The chart fixed inside, its transits, its secondary progressions (and solar arc directions).
+    const int id = ids[0];
+    ClearAnimCharts();
+    const int methods[4] = {0, 12, 1, 6};
+    const int wheels = item == "Animate3" ? 3 : 4;
+    for (int i = 0; i < wheels; ++i) {
+      AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];
+      w = AnimChartRecord{};
+      w.Assigned = true;
+      w.Method = methods[i];
+      w.Fixed = methods[i] == 0;
+      w.ChartId = id;
+      w.Multiplier = 1.0;
+    }
+    AnimationWindowInstance().ViewAnimWheels(page_for(wheels));
+    return;
+  }
   if (item == "Animate2") ids = {ids[0], ids[0]};  // the chart and its transits
-  AnimationWindowInstance().ViewAnimCharts(AnimationPageFor(static_cast<int>(std::min<std::size_t>(ids.size(), 5))),
-                                           ids);
+  AnimationWindowInstance().ViewAnimCharts(page_for(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
 }
 
 void InstallAnimationWindow() {

@@ -6,9 +6,11 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/foundation/date_time_record.h"
 
 class QButtonGroup;
@@ -41,6 +43,11 @@ class AnimationWindow : public QWidget {
   // several the first stays and the others move. More than five charts are refused with a message
   // (false) and the window is left as it was.
   bool ViewAnimCharts(const std::string& page_file, const std::vector<int>& chart_ids);
+  // Shows the page with the wheels as AnimCharts() holds them, prepared and animated.
+  void ViewAnimWheels(const std::string& page_file);
+  // The animation's chart selection for the page's positions (the first `described` of them as the
+  // wheels stand); the base chart line a two-wheel OK chose, else -1.
+  AnimationChartSelection::Outcome RunChartSelection(const std::string& page_file, int described, int& base_chart_line);
   // The clock chart of now at the default place.
   void ShowClock(const std::string& page_file);
 
@@ -52,7 +59,9 @@ class AnimationWindow : public QWidget {
   // One tick of the update timer, as the timer runs it.
   void Tick();
 
-  void RecalcAnimation(bool full_redraw);
+  // allow_dst: the moving wheels may take the zone in force at the moment (Auto DST ticked); steps of
+  // seconds, minutes and hours skip it.
+  void RecalcAnimation(bool full_redraw, bool allow_dst = true);
   void ApplyPage(const std::string& page_file);
   void DoReDraw();
   void DisplayOptionRefresh();
@@ -111,6 +120,7 @@ class AnimationWindow : public QWidget {
   void ShowMomentFields();
   bool Draw(bool relayout);
   void PageChanged();
+  void PrepareWheels();
   void OpenPageBrowser();
   void PrintPage();
   void ShowActions();
@@ -151,6 +161,9 @@ class AnimationWindow : public QWidget {
 AnimationWindow& AnimationWindowInstance();
 bool AnimationWindowExists();
 void DestroyAnimationWindow();
+
+// Tests look at the animation's chart selection while it is open.
+void SetAnimationChartSelectionObserver(std::function<void(AnimationChartSelection&)> observer);
 
 // The page for n charts: uni, bi, tri, quad or quin wheel.
 std::string AnimationPageFor(int chart_count);

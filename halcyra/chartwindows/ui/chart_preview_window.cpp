@@ -1,33 +1,77 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/chartwindows/hit_testing.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
-#include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/pagedraw/chart_pointer.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/ui/user_input_simple.h"
 
 namespace hy {
 namespace {
 
 constexpr const char* kWindowName = "frmPreview";
+constexpr int kPreviewPageSlot = 17;
 
 ChartPreviewWindow*& Instance() {
   static ChartPreviewWindow* window = nullptr;
   return window;
 }
 
+// The pointer's step mode, shared by every preview window.
+int& PreviewStepMode() {
+  static int mode = 0;
+  return mode;
+}
+
+int& NextCloneNumber() {
+  static int n = 1;
+  return n;
+}
+
+std::string ChartItemCaption(int slot) {
+  if (!IsValidSlot(slot)) return std::string();
+  std::string name = TrimBlanks(ChartTable(slot).Record.Details.Name);
+  return name.empty() ? "Chart " + std::to_string(ChartTable(slot).ChartId) : name;
+}
+
 }  // namespace
 
-ChartPreviewWindow::ChartPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+std::array<int, 6>& PreviewChartSlots() {
+  static std::array<int, 6> slots{};
+  return slots;
+}
+
+ChartPreviewWindow::ChartPreviewWindow(QWidget* parent, bool is_instance)
+    : QWidget(parent, Qt::Window), IsInstance(is_instance) {
   setObjectName(kWindowName);
   setWindowTitle("Chart Preview");
   setMinimumSize(300, 325);
@@ -40,6 +84,8 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   window_->setMinimumSize(1, 1);
   window_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   window_->setStyleSheet("background: white;");
+  window_->installEventFilter(this);
+  window_->setMouseTracking(false);
   layout->addWidget(window_, 1);
   picBottom_ = new QFrame(this);
   picBottom_->setObjectName("picBottom");
@@ -51,6 +97,63 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   bottom->addWidget(chkOnTop_);
   bottom->addStretch(1);
   layout->addWidget(picBottom_);
+
+  // The dial pointer panel over the hub: the step buttons and the pointer menu.
+  pnlDial_ = new QFrame(window_);
+  pnlDial_->setObjectName("pnlDial");
+  pnlDial_->setFrameShape(QFrame::StyledPanel);
+  pnlDial_->setAutoFillBackground(true);
+  auto* dial_layout = new QHBoxLayout(pnlDial_);
+  dial_layout->setContentsMargins(3, 3, 3, 3);
+  auto* spin = new QFrame(pnlDial_);
+  spin->setObjectName("Spin1");
+  auto* spin_layout = new QHBoxLayout(spin);
+  spin_layout->setContentsMargins(0, 0, 0, 0);
+  spin_layout->setSpacing(0);
+  auto* back = new QToolButton(spin);
+  back->setObjectName("btnSpinBack");
+  back->setArrowType(Qt::LeftArrow);
+  back->setToolTip("Step the pointer back");
+  auto* fwd = new QToolButton(spin);
+  fwd->setObjectName("btnSpinForward");
+  fwd->setArrowType(Qt::RightArrow);
+  fwd->setToolTip("Step the pointer forward");
+  spin_layout->addWidget(back);
+  spin_layout->addWidget(fwd);
+  auto* options = new QPushButton("Options...", pnlDial_);
+  options->setObjectName("btnPtrOptions");
+  dial_layout->addWidget(spin);
+  dial_layout->addWidget(options);
+  // One step a press; the preview has no repeat timer.
+  connect(back, &QToolButton::pressed, this, [this] { StepPointer(false); });
+  connect(fwd, &QToolButton::pressed, this, [this] { StepPointer(true); });
+  pointer_menu_ = new QMenu("Pointer", this);
+  pointer_menu_->setObjectName("mnuHdr");
+  auto* modes = new QActionGroup(pointer_menu_);
+  const char* const mode_names[3] = {"Step by &Degree", "Step by &Minute", "Step by &Planet"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = pointer_menu_->addAction(mode_names[i]);
+    a->setObjectName(QString("mnuPtr%1").arg(i));
+    a->setCheckable(true);
+    modes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, i] { SetStepMode(i); });
+    step_items_[static_cast<std::size_t>(i)] = a;
+  }
+  QAction* orb = pointer_menu_->addAction("Change Orb");
+  orb->setObjectName("mnuOrb");
+  connect(orb, &QAction::triggered, this, [this] { ChangeOrb(); });
+  chart_separator_ = pointer_menu_->addSeparator();
+  chart_separator_->setObjectName("mnuChartSep");
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = pointer_menu_->addAction(QString("Chart %1").arg(i));
+    a->setObjectName(QString("mnuChart%1").arg(i));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, i] { FollowChart(i); });
+    chart_items_[static_cast<std::size_t>(i)] = a;
+  }
+  connect(options, &QPushButton::clicked, this,
+          [this, options] { pointer_menu_->popup(options->mapToGlobal(QPoint(options->width(), 0))); });
+  pnlDial_->hide();
   resize(360, 400);
 
   const std::string suffix = IsInstance ? "_Inst" : "";
@@ -62,7 +165,10 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     OnTop = on;
     SetTopMost(on);
   });
+  SetStepMode(PreviewStepMode());
 }
+
+QWidget* ChartPreviewWindow::PictureWidget() const { return window_; }
 
 void ChartPreviewWindow::SetTopMost(bool on) {
   const bool shown = isVisible();
@@ -82,12 +188,42 @@ void ChartPreviewWindow::Show(const QImage& image) {
   window_->setPixmap(QPixmap::fromImage(picture_));
 }
 
+void ChartPreviewWindow::StoreWheel(const std::vector<int>& slots, const std::string& design) {
+  // The preview's page slot holds the one wheel drawn last, so the hit test and the pointer read it.
+  if (DisplayedPageSlot* page = DisplayedPage(kPreviewPageSlot)) {
+    page->PageWheelCount = 1;
+    DisplayedWheel& w = page->PageWheels[0];
+    w.CentreX = static_cast<std::int16_t>(std::lround(wheel_.CentreX));
+    w.CentreY = static_cast<std::int16_t>(std::lround(wheel_.CentreY));
+    w.Radius = static_cast<std::int16_t>(std::lround(wheel_.Radius));
+    w.InnerRadius = static_cast<std::int16_t>(std::lround(wheel_.InnerRadius));
+    w.NumCharts = static_cast<std::int16_t>(wheel_.NumCharts);
+    for (int k = 0; k < 5; ++k) w.ChartNum[static_cast<std::size_t>(k)] = k < wheel_.NumCharts ? k + 1 : 0;
+    w.WheelFile = design;
+    w.SmallWheel = false;
+    w.PointerPosition = static_cast<std::int32_t>(std::lround(pointer_));
+  }
+  if (ChartViewEntry* entry = ViewEntry(kPreviewPageSlot)) {
+    entry->NumCharts = static_cast<int>(std::min<std::size_t>(slots.size(), 12));
+    for (int i = 0; i < entry->NumCharts; ++i) entry->ChartIds[static_cast<std::size_t>(i)] = -slots[static_cast<std::size_t>(i)];
+  }
+  if (!wheel_.Dial) {
+    pnlDial_->hide();
+    dragging_ = false;
+  } else if (pnlDial_->isVisible()) {
+    PositionDialPanel();
+  }
+  UpdateChartItems();
+}
+
 void ChartPreviewWindow::DrawMultiPreview(int count, const std::vector<int>& charts, const std::string& design,
                                           bool dial) {
   if (count < 1 || charts.empty()) return;
   std::vector<int> slots(charts.begin(), charts.begin() + std::min<std::size_t>(charts.size(), count));
   const QSize size = PictureSize();
-  Show(DrawPagePreviewForFile(size.width(), size.height(), slots, design, dial));
+  wheel_.PointerPosition = pointer_;
+  wheel_.PointerSlot = pointer_slot_;
+  Show(DrawPagePreviewForFile(size.width(), size.height(), slots, design, dial, wheel_));
   PreviewSlot = slots.front();
   PreviewDesign = design;
   PreviewFile.clear();
@@ -97,11 +233,15 @@ void ChartPreviewWindow::DrawMultiPreview(int count, const std::vector<int>& cha
   PreviewCount = static_cast<int>(slots.size());
   PreviewCharts = slots;
   PreviewDial = dial;
+  chart_id_ = 0;
+  StoreWheel(slots, design);
 }
 
 void ChartPreviewWindow::DrawPreview(int slot, const std::string& design) {
   const QSize size = PictureSize();
-  Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, true));
+  wheel_.PointerPosition = pointer_;
+  wheel_.PointerSlot = pointer_slot_;
+  Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, true, wheel_));
   PreviewSlot = slot;
   PreviewDesign = design;
   PreviewFile.clear();
@@ -110,6 +250,9 @@ void ChartPreviewWindow::DrawPreview(int slot, const std::string& design) {
   PreviewMulti = false;
   PreviewCount = 1;
   PreviewDial = false;
+  // A listed chart is found again by its id, as its slot may be reused by a later chart.
+  chart_id_ = slot >= 1 && slot <= kLastListSlot && IsValidSlot(slot) ? ChartTable(slot).ChartId : 0;
+  StoreWheel({slot}, design);
 }
 
 bool ChartPreviewWindow::DrawPreviewFromFile(const std::string& file, int index, const std::string& design) {
@@ -118,15 +261,34 @@ bool ChartPreviewWindow::DrawPreviewFromFile(const std::string& file, int index,
   EventList events;
   int format = 0;
   if (index < 1 || !ReadListedChart(file, index, chart, comment, events, format)) {
-    window_->setPixmap(QPixmap());
-    window_->setText("This chart cannot be read.");
+    // Said in the picture itself; the remembered request stays for the next redraw.
+    const QSize size = PictureSize();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::TextAntialiasing, true);
+      QFont font = painter.font();
+      font.setPointSizeF(font.pointSizeF() * devicePixelRatioF());
+      painter.setFont(font);
+      TextPicture picture(&painter, 0, 0, size.width(), size.height());
+      picture.Font = font;
+      DrawCenteredText(picture, size.width() / 2.0, size.height() / 2.0, QColor(128, 0, 0), Qt::white,
+                       "This chart cannot be read.");
+    }
+    Show(image);
+    wheel_.Dial = false;
+    pnlDial_->hide();
     return false;
   }
   int slot = AllocTempChartSlot();
   CalcAndStoreChart(chart, comment, events, file, index, slot, 0);
   const QSize size = PictureSize();
-  Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, false));
+  PreviewWheelState state;  // a file preview is never a dial
+  Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, false, state));
   FreeTempChartSlot(slot);
+  wheel_ = state;
+  wheel_.Dial = false;
   PreviewSlot = 0;
   PreviewDesign = design;
   PreviewFile = file;
@@ -135,6 +297,8 @@ bool ChartPreviewWindow::DrawPreviewFromFile(const std::string& file, int index,
   PreviewMulti = false;
   PreviewCount = 1;
   PreviewDial = false;
+  chart_id_ = 0;
+  StoreWheel({}, design);
   return true;
 }
 
@@ -145,6 +309,7 @@ void ChartPreviewWindow::DoReDraw() {
   const AspectFilterRecord kept = AspectFilter();
   AspectFilter() = PreviewFilter;
   if (PreviewIndex < 1) {
+    if (!PreviewMulti && chart_id_ > 0 && chart_id_ <= LastChartId()) PreviewSlot = GetChartSlot(chart_id_);
     if (PreviewSlot >= 1) {
       if (PreviewMulti) {
         DrawMultiPreview(PreviewCount, PreviewCharts, PreviewDesign, PreviewDial);
@@ -159,8 +324,144 @@ void ChartPreviewWindow::DoReDraw() {
   redrawing_ = false;
 }
 
+bool ChartPreviewWindow::DialPanelVisible() const { return pnlDial_->isVisible(); }
+
+void ChartPreviewWindow::PositionDialPanel() {
+  const qreal dpr = devicePixelRatioF();
+  pnlDial_->adjustSize();
+  // Over the hub, above the pointer's degree text; the picture is centred in the label.
+  const QPointF offset((window_->width() - picture_.width() / dpr) / 2.0,
+                       (window_->height() - picture_.height() / dpr) / 2.0);
+  pnlDial_->move(qRound(offset.x() + wheel_.CentreX / dpr - pnlDial_->width() / 2.0),
+                 qRound(offset.y() + (wheel_.CentreY - wheel_.InnerRadius * 0.72) / dpr - pnlDial_->height() / 2.0));
+  pnlDial_->raise();
+}
+
+void ChartPreviewWindow::UpdateChartItems() {
+  int shown = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const int slot = PreviewChartSlots()[static_cast<std::size_t>(i)];
+    QAction* a = chart_items_[static_cast<std::size_t>(i)];
+    const bool visible = IsValidSlot(slot) && i <= std::max(1, PreviewCount);
+    a->setVisible(visible);
+    if (visible) {
+      a->setText(QString::fromStdString(ChartItemCaption(slot)));
+      a->setChecked(slot == pointer_slot_ || (pointer_slot_ == 0 && i == 1));
+      ++shown;
+    }
+  }
+  chart_separator_->setVisible(shown > 0);
+}
+
+bool ChartPreviewWindow::PointerAt(QPointF position, double& longitude) const {
+  const qreal dpr = devicePixelRatioF();
+  const QPointF offset((window_->width() - picture_.width() / dpr) / 2.0,
+                       (window_->height() - picture_.height() / dpr) / 2.0);
+  const QPointF device = (position - offset) * dpr;
+  const PageHitResult hit = HitTestChartPage(kPreviewPageSlot, static_cast<float>(device.x()),
+                                             static_cast<float>(device.y()), 6, 5);
+  if (hit.Kind == 7) {
+    longitude = hit.Longitude;
+    return true;
+  }
+  // While dragging, the angle anywhere on the wheel moves the pointer.
+  if (dragging_ && hit.Wheel > 0) {
+    const double m = hit.MouseLongitude;
+    longitude = std::fmod(wheel_.DialDegrees * m / 360.0, wheel_.DialDegrees);
+    return true;
+  }
+  return false;
+}
+
+void ChartPreviewWindow::MouseDown(QPointF position) {
+  if (!wheel_.Dial) return;
+  double longitude = 0;
+  if (!PointerAt(position, longitude)) {
+    pnlDial_->hide();
+    return;
+  }
+  // The first press on the hub shows the panel; a press with the panel shown takes the pointer there
+  // and drags it while the button is held.
+  if (!pnlDial_->isVisible()) {
+    pnlDial_->show();
+    PositionDialPanel();
+    return;
+  }
+  dragging_ = true;
+  pointer_ = longitude;
+  DoReDraw();
+}
+
+void ChartPreviewWindow::MouseMove(QPointF position) {
+  if (!dragging_) return;
+  double longitude = 0;
+  if (!PointerAt(position, longitude)) return;
+  pointer_ = longitude;
+  DoReDraw();
+}
+
+void ChartPreviewWindow::MouseUp() { dragging_ = false; }
+
+void ChartPreviewWindow::StepPointer(bool forward) {
+  if (!wheel_.Dial) return;
+  const int slot = IsValidSlot(pointer_slot_) ? pointer_slot_ : PreviewSlot;
+  const PointerStep step = StepChartPointer(slot, pointer_, wheel_.DialDegrees, PreviewStepMode(), forward);
+  if (!step.Ok) {
+    ShowMessage(kRedrawBeforeSteppingMessage, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  pointer_ = step.Position;
+  DoReDraw();
+}
+
+void ChartPreviewWindow::SetStepMode(int mode) {
+  if (mode < 0 || mode > 2) return;
+  PreviewStepMode() = mode;
+  for (int i = 0; i < 3; ++i) step_items_[static_cast<std::size_t>(i)]->setChecked(i == mode);
+}
+
+int ChartPreviewWindow::StepMode() const { return PreviewStepMode(); }
+
+void ChartPreviewWindow::FollowChart(int item) {
+  if (item < 1 || item > 5) return;
+  const int slot = PreviewChartSlots()[static_cast<std::size_t>(item)];
+  if (!IsValidSlot(slot)) return;
+  pointer_slot_ = slot;
+  DoReDraw();
+}
+
+bool ChartPreviewWindow::ChangeOrb() {
+  std::string text = FormatDegMin(MainSettings().DialOrb + 0.00007);
+  if (!AskUserInput("Midpoint Orb", "Enter the maximum orb within which midpoints may be found.", text)) return false;
+  double value = 0;
+  bool failed = false;
+  ParseAngle(text, value, failed);
+  if (failed) return false;
+  MainSettings().DialOrb = value;
+  WriteIniString(kSecProduct, "DialOrb", std::to_string(value));
+  DoReDraw();
+  return true;
+}
+
+bool ChartPreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton) MouseDown(e->position());
+        return true;
+      }
+      case QEvent::MouseMove: MouseMove(static_cast<QMouseEvent*>(event)->position()); return true;
+      case QEvent::MouseButtonRelease: MouseUp(); return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void ChartPreviewWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  pnlDial_->hide();
   DoReDraw();
 }
 
@@ -186,6 +487,23 @@ bool ChartPreviewLoaded() { return Instance() != nullptr; }
 void DestroyChartPreview() {
   delete Instance();
   Instance() = nullptr;
+}
+
+ChartPreviewWindow* OpenCloneWindow() {
+  const int slot = CurrentChart();
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return nullptr;
+  auto* window = new ChartPreviewWindow(nullptr, true);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->OnTopBox()->setChecked(true);
+  const std::string caption = "Clone " + std::to_string(NextCloneNumber()++);
+  window->setWindowTitle(QString::fromStdString(caption));
+  RestoreWindowPlacement(window, std::string(kWindowName) + "_" + caption, 0);
+  window->show();
+  PreviewChartSlots().fill(0);
+  PreviewChartSlots()[1] = slot;
+  // Empty design: the default one-chart design.
+  window->DrawPreview(slot, "");
+  return window;
 }
 
 void InstallChartPreview() {

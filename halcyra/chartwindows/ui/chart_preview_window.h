@@ -1,23 +1,33 @@
 #pragma once
 // The chart preview window: one chart (or several on one wheel) drawn small, for the chart
-// database's "Preview" box. It keeps the last request so a resize or an aspect-filter change can
-// draw it again.
+// database's "Preview" box and the main window's Clone command. It keeps the last request so a
+// resize or an aspect-filter change can draw it again. On a dial it offers the pointer tools of the
+// chart view: the pointer panel over the hub, the "Pointer" menu, stepping and dragging.
+#include <array>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
 #include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/wheel_preview.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QMenu;
+class QAction;
 
 namespace hy {
 
+// The charts the pointer menu's chart items stand for (entries 1..5; 0 none), filled by the callers
+// of the drawing operations.
+std::array<int, 6>& PreviewChartSlots();
+
 class ChartPreviewWindow : public QWidget {
  public:
-  explicit ChartPreviewWindow(QWidget* parent = nullptr);
+  // `is_instance`: a Clone window (placement and "OnTop_Inst" of its own).
+  explicit ChartPreviewWindow(QWidget* parent = nullptr, bool is_instance = false);
 
   // Charts (table slots) on one wheel of `design` (empty: the default design for their count).
   void DrawMultiPreview(int count, const std::vector<int>& charts, const std::string& design, bool dial);
@@ -27,7 +37,7 @@ class ChartPreviewWindow : public QWidget {
   bool DrawPreviewFromFile(const std::string& file, int index, const std::string& design);
   void DoReDraw();
 
-  bool IsInstance = false;
+  const bool IsInstance;
   bool OnTop = false;
   int PreviewSlot = 0;
   std::string PreviewDesign;
@@ -41,27 +51,66 @@ class ChartPreviewWindow : public QWidget {
 
   const QImage& Picture() const { return picture_; }
   QCheckBox* OnTopBox() const { return chkOnTop_; }
+  QWidget* PictureWidget() const;
+
+  // The dial pointer tools (a drawn dial only).
+  bool DialShown() const { return wheel_.Dial; }
+  const PreviewWheelState& Wheel() const { return wheel_; }
+  double PointerPosition() const { return pointer_; }
+  int PointerChart() const { return pointer_slot_; }
+  bool DialPanelVisible() const;
+  bool Dragging() const { return dragging_; }
+  // Mouse at a picture point (device-independent pixels), as the picture's handlers call them.
+  void MouseDown(QPointF position);
+  void MouseMove(QPointF position);
+  void MouseUp();
+  // Spin1: one step of the pointer in the step mode.
+  void StepPointer(bool forward);
+  // "Pointer" menu: step mode 0 degree, 1 minute, 2 planet; the pointer's chart (1..5).
+  void SetStepMode(int mode);
+  int StepMode() const;
+  void FollowChart(int item);
+  bool ChangeOrb();
+  QMenu* PointerMenu() const { return pointer_menu_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QSize PictureSize() const;
   void Show(const QImage& image);
   void SetTopMost(bool on);
+  void StoreWheel(const std::vector<int>& slots, const std::string& design);
+  void PositionDialPanel();
+  void UpdateChartItems();
+  bool PointerAt(QPointF position, double& longitude) const;
 
   QLabel* window_ = nullptr;
   QFrame* picBottom_ = nullptr;
   QCheckBox* chkOnTop_ = nullptr;
+  QFrame* pnlDial_ = nullptr;
+  QMenu* pointer_menu_ = nullptr;
+  std::array<QAction*, 3> step_items_{};
+  std::array<QAction*, 6> chart_items_{};
+  QAction* chart_separator_ = nullptr;
   QImage picture_;
   bool redrawing_ = false;
+  PreviewWheelState wheel_;
+  double pointer_ = 0;
+  int pointer_slot_ = 0;
+  bool dragging_ = false;
+  int chart_id_ = 0;  // the listed chart of a single-chart request (its slot may move)
 };
 
 // The program's one preview window (created on first use) and its end.
 ChartPreviewWindow& ChartPreview();
 bool ChartPreviewLoaded();
 void DestroyChartPreview();
+
+// Chart > Clone: a new preview window of the current chart, always on top, captioned "Clone n".
+ChartPreviewWindow* OpenCloneWindow();
 
 // Makes the chart database's "Preview" box draw the selected chart here.
 void InstallChartPreview();

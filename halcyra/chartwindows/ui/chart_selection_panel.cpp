@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -10,7 +11,9 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/app/ui/main_window.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 namespace hy {
 
@@ -42,7 +45,10 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   ok->setDefault(true);
   auto* cancel = new QPushButton("&Cancel", this);
   cancel->setObjectName("btnCancel");
+  transparent_ = new QCheckBox("&Transparent", this);
+  transparent_->setObjectName("chkTransparent");
   bottom->addWidget(auto_apply_);
+  bottom->addWidget(transparent_);
   bottom->addStretch();
   bottom->addWidget(ok);
   bottom->addWidget(cancel);
@@ -54,7 +60,30 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   connect(list_, &QListWidget::itemDoubleClicked, this, &ChartSelectionPanel::Ok);
   connect(ok, &QPushButton::clicked, this, &ChartSelectionPanel::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // Partly see-through, so the opener changing behind the panel stays in view; never kept.
+  connect(transparent_, &QCheckBox::toggled, this, [this](bool on) { setWindowOpacity(on ? 192.0 / 255.0 : 1.0); });
+  edit_menu_ = new QMenu("&Edit", this);
+  edit_menu_->setObjectName("mnuEdit");
+  const std::pair<const char*, const char*> items[6] = {{"mnuEditChart0", "Copy && Edit Chart..."},
+                                                        {"mnuEditChart1", "Edit Chart..."},
+                                                        {"mnuEditEvents", "Edit Chart &Events..."},
+                                                        {"mnuEditComments", "Edit Chart &Comments..."},
+                                                        {"mnuToggle0", "Toggle Chart &Zodiac"},
+                                                        {"mnuToggle1", "Toggle Lunar &Node"}};
+  for (int i = 0; i < 6; ++i) {
+    if (i == 4) edit_menu_->addSeparator();
+    QAction* a = edit_menu_->addAction(items[i].second);
+    a->setObjectName(items[i].first);
+    connect(a, &QAction::triggered, this, [this, i] { RunEditCommand(i); });
+  }
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The row under the mouse is selected (and applied with Auto Apply) before the menu opens.
+    if (QListWidgetItem* item = list_->itemAt(at)) ClickRow(list_->row(item));
+    edit_menu_->popup(list_->viewport()->mapToGlobal(at));
+  });
   resize(360, 420);
+  RestoreWindowPlacement(this, std::string(kWindow) + target_, 0);
   FillChartList(-1);
 }
 
@@ -105,7 +134,28 @@ void ChartSelectionPanel::Ok() {
   accept();
 }
 
+void ChartSelectionPanel::RunEditCommand(int command) {
+  QListWidgetItem* item = list_->currentItem();
+  MainWindow* main = MainMenu();
+  if (!item || !item->isSelected() || !main || command < 0 || command > 5) return;
+  const int id = item->data(Qt::UserRole).toInt();
+  const int row = ChartListRowOf(id);
+  if (row < 1) return;
+  // The main window's own commands act on its current chart: the panel's chart becomes it first.
+  static const char* const kActions[6] = {"ChartCopy", "ChartEdit", "ChartEditEvents",
+                                          "ChartEditComment", "ChartToggleZodiac", "ChartToggleNode"};
+  main->SelectSingleChart(row);
+  QAction* action = main->Action(kActions[command]);
+  if (!action) return;
+  action->trigger();
+  const int selected = list_->currentRow();
+  // An edited or toggled chart is shown at once; the rows follow the list.
+  if (command == 1 || command >= 4) ApplyChartSelection();
+  FillChartList(selected);
+}
+
 void ChartSelectionPanel::done(int result) {
+  SaveWindowPlacement(this, std::string(kWindow) + target_);
   SaveFormNumber(kWindow, "AutoApply", auto_apply_->isChecked() ? -1 : 0, target_);
   QDialog::done(result);
 }

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QListWidget;
+class QMenu;
 
 namespace hy {
 
@@ -26,6 +27,11 @@ class ChartSelectionPanel : public QDialog {
   void SetAutoApply(bool on);
   QListWidget* List() const { return list_; }
   void Ok();
+  // The list's context menu on the selected row's chart: 0 copy and edit, 1 edit, 2 life events,
+  // 3 comments, 4 toggle the zodiac, 5 toggle the lunar node. Nothing without a selected row.
+  void RunEditCommand(int command);
+  QMenu* EditMenu() const { return edit_menu_; }
+  QCheckBox* TransparentBox() const { return transparent_; }
 
  protected:
   void done(int result) override;
@@ -38,6 +44,8 @@ class ChartSelectionPanel : public QDialog {
   std::function<void(int)> apply_;
   QListWidget* list_ = nullptr;
   QCheckBox* auto_apply_ = nullptr;
+  QCheckBox* transparent_ = nullptr;
+  QMenu* edit_menu_ = nullptr;
 };
 
 // Opens the panel modally for `target` with the shown chart selected.

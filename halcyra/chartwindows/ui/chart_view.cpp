@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -31,6 +33,7 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/angle_format.h"
@@ -193,6 +196,19 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
+  connect(ui_->PrintButton, &QPushButton::clicked, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Current Image");
+    if (dialog.exec() == QDialog::Accepted) PrintPage(printer);
+  });
+  connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
+  // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.
+  connect(ui_->TransitButton, &QPushButton::clicked, this, [] {
+    if (MainWindow* main = MainMenu()) {
+      if (QAction* a = main->Action("DynTransits"); a && a->isEnabled()) a->trigger();
+    }
+  });
   if (RectifyOpener()) {
     // The first chart of the selected page is rectified; an applied change takes its place there.
     ui_->RectifyButton->setEnabled(true);
@@ -394,7 +410,36 @@ bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector
     }
     return shown;
   }
+  if (static_cast<int>(chart_ids.size()) < needed) {
+    // Charts are missing: the positions are chosen in the multi-wheel selection, whose View shows the page.
+    ChosenPageSlot() = 0;
+    FillPageChartListFromFile(page_file, {}, false);
+    return false;
+  }
   return OpenPage(page_file, chart_ids);
+}
+
+bool ChartView::ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids) {
+  ChartViewEntry* e = ViewEntry(entry);
+  if (!e || chart_ids.empty()) return false;
+  SetEntryCharts(entry, chart_ids);
+  images_[static_cast<std::size_t>(entry)] = QImage();
+  if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
+  FillRows();
+  if (!isVisible()) show();
+  raise();
+  for (int row = 1; row <= ChartViewRowCount(); ++row) {
+    if (ImageSlotOfIndex(row) == entry) {
+      if (ui_->ChartList->currentRow() == row - 1) {
+        RowSelected();
+      } else {
+        SelectRow(row);
+      }
+      break;
+    }
+  }
+  CurrentChart() = GetChartSlot(chart_ids.front());
+  return !images_[static_cast<std::size_t>(entry)].isNull();
 }
 
 bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& chart_ids) {
@@ -484,6 +529,33 @@ void ChartView::UpdateButtons() {
   ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
+  ui_->PrintButton->setEnabled(any && PrinterAvailable());
+  ui_->ReportButton->setEnabled(any && ReportWindowOpenerSet());
+  QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
+  ui_->TransitButton->setEnabled(any && transits && transits->isEnabled());
+}
+
+bool ChartView::PrintPage(QPrinter& printer) {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e) return false;
+  std::vector<int> ids(e->ChartIds.begin(), e->ChartIds.begin() + e->NumCharts);
+  std::string sizes;
+  bool redraw = false, failed = false;
+  const int current = CurrentChart();
+  RenderChartPage(kOutputPrinter, &printer, 0, e->PageFile, sizes, 0, ids, redraw, true, failed);
+  CurrentChart() = current;
+  return !failed;
+}
+
+void ChartView::OpenReports() {
+  const ChartViewEntry* e = ViewEntry(SelectedEntry());
+  if (!e || e->NumCharts < 1) return;
+  // The first chart is the report's chart, the second (when the page has one) its partner.
+  int current = GetChartSlot(e->ChartIds[0]);
+  int second = e->NumCharts > 1 ? GetChartSlot(e->ChartIds[1]) : 0;
+  if (second != 0 && second == current) current = GetChartSlot(e->ChartIds[0]);
+  CurrentChart() = current;
+  OpenReportWindow(current, second);
 }
 
 QSize ChartView::PictureSizeFor(int entry) const {
@@ -629,8 +701,18 @@ void ChartView::ReplaceFirstChart(int chart_id) {
 }
 
 void ChartView::ChooseChart() {
-  const ChartViewEntry* entry = ViewEntry(SelectedEntry());
+  const int e = SelectedEntry();
+  const ChartViewEntry* entry = ViewEntry(e);
   if (!entry) return;
+  if (entry->NumCharts > 1) {
+    // Several charts: the multi-wheel selection, filled position by position with the entry's charts;
+    // its View redraws this entry.
+    const std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+    if (!ReadPageFile(entry->PageFile, 0, false)) return;
+    if (FillPageChartListFromFile(entry->PageFile, ids, false)) ChosenPageSlot() = e;
+    CurrentChart() = GetChartSlot(entry->ChartIds[0]);
+    return;
+  }
   RunChartSelection(this, "A", entry->ChartIds[0], [this](int id) { ReplaceFirstChart(id); });
 }
 
@@ -736,6 +818,12 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     return hit;
   }
   if (hit.Wheel > 0) HideDialPanel();
+  if (hit.Kind == 6) {
+    // An aspect grid's cell is a pair by itself.
+    EndPendingPair();
+    ShowHit(hit, true);
+    return hit;
+  }
   if (!PairPending()) {
     if (hit.Kind == 1 || hit.Kind == 2) {
       first_point_ = device;

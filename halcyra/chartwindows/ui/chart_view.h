@@ -17,6 +17,7 @@
 class QAction;
 class QFrame;
 class QMenu;
+class QPrinter;
 class QTimer;
 
 namespace Ui {
@@ -74,6 +75,12 @@ class ChartView : public QWidget {
   void SwapCharts();
   // The chart selection's choice: the shown entry's first chart becomes chart_id and is redrawn.
   void ReplaceFirstChart(int chart_id);
+  // Print: the selected entry's page with its charts on the printer. False when it could not be drawn.
+  bool PrintPage(QPrinter& printer);
+  // Reports: the report window for the entry's first chart (and its second).
+  void OpenReports();
+  // The multi-wheel selection's View into an entry chosen in advance: its charts replaced, redrawn.
+  bool ReplaceEntryCharts(int entry, const std::vector<int>& chart_ids);
   // "Charts...": the chart selection panel for the shown entry.
   void ChooseChart();
   void ClearImages();

@@ -7,12 +7,14 @@
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
@@ -25,12 +27,10 @@ namespace {
 
 // The charts a page command shows: the selected charts, or the current chart when none is selected.
 std::vector<int> ChosenCharts(MainWindow* window) {
-  std::vector<int> ids;
-  if (!window) return ids;
-  const CalculatedChartList& list = ChartList();
-  for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
-    if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[static_cast<std::size_t>(row - 1)]);
-  }
+  if (!window) return {};
+  std::vector<bool> selected;
+  for (int row = 1; row <= window->GetChartCount(); ++row) selected.push_back(window->ChartItemIsSelected(row));
+  std::vector<int> ids = GetSelectedListItems(selected);
   int current = 0;
   if (ids.empty() && window->GetChartIndex(current)) ids.push_back(current);
   return ids;
@@ -57,6 +57,20 @@ void ViewChartItem(MainWindow* window, const std::string& item) {
       return;
     }
     ChartViewWindow().ClearImages();
+    return;
+  }
+  if (item == "mnuChartClone") {
+    OpenCloneWindow();
+    return;
+  }
+  // The multi-wheel pages take the selected charts; too few open the multi-wheel selection.
+  static const std::pair<const char*, int> kMultiPages[] = {{"ChartDualWheel", 4}, {"ChartBiWheel", 5},
+                                                            {"ChartTriWheel", 6},  {"ChartQuadriWheel", 7},
+                                                            {"ChartQuinquiWheel", 8}, {"ChartSynastry", 9}};
+  for (const auto& [name, page_index] : kMultiPages) {
+    if (item != name) continue;
+    const std::string page = ViewPageFiles()[static_cast<std::size_t>(page_index)];
+    ChartViewWindow().ShowChartsOnPage(page, ChosenCharts(window));
     return;
   }
   const int index = item == "ViewChGr" ? 1 : item == "ViewGrid" ? 3 : 0;

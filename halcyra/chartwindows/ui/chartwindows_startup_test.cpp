@@ -295,6 +295,10 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
   // A record that is not in the file is reported and the remembered chart stays.
   EXPECT_FALSE(pw.DrawPreviewFromFile(file, 5, ""));
   EXPECT_EQ(pw.PreviewIndex, 1);
+  EXPECT_GT(inked(pw.Picture()), 20);  // the message is written in the picture
+  if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
+    pw.grab().save(QString::fromUtf8(shots) + "/chart_preview_unreadable.png");
+  }
 
   if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
     pw.DoReDraw();

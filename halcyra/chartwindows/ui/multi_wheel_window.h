@@ -1,0 +1,108 @@
+#pragma once
+// "Multi-Wheel Chart Selection": chooses the charts of a page with several chart positions (bi- and
+// other multi-wheels, synastry grids), one calculated chart a position, then shows the page in the
+// chart view, prints it or opens the report window for the first two charts.
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace hy {
+
+// The chart id of each chart position 1..12 (0 none), read by the print path and the openers.
+std::array<int, 12>& MultiWheelChartIds();
+// The page being set up, and a chart view entry chosen in advance to take the charts (0: a new
+// entry).
+std::string& MultiWheelPageFile();
+int& ChosenPageSlot();
+
+class MultiWheelWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit MultiWheelWindow(QWidget* parent = nullptr);
+
+  // Caption, one position line a placement text, empty positions, first position selected, View,
+  // Print and Reports disabled; shown (modal when asked).
+  void FillPageChartList(const std::string& description, const std::vector<std::string>& placements, bool modal);
+  int PageChartCount() const { return page_chart_count_; }
+
+  // As the user's clicks: a position (0-based), a calculated chart row (0-based).
+  void ClickPosition(int position);
+  void ClickChart(int row);
+  // Selects the row of a chart id as a click would (false when the list does not hold it).
+  bool ClickChartId(int chart_id);
+  void Clear();
+  void View();
+  void Print();
+  void Reports();
+  void Quit();
+
+  QListWidget* WheelList() const { return wheel_list_; }
+  QListWidget* ChartList() const { return chart_list_; }
+  QPushButton* ViewButton() const { return ok_; }
+  QPushButton* PrintButton() const { return print_; }
+  QPushButton* ReportButton() const { return report_; }
+  const QImage& DetailsPicture() const { return details_image_; }
+  std::string PositionText(int position) const;  // 0-based
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillChartList();
+  void ChartClicked();
+  void PositionClicked();
+  void ShowDetails(int slot);
+  void UpdateButtons();
+  std::string LineFor(int position, int chart_id) const;
+
+  QListWidget* wheel_list_ = nullptr;
+  QListWidget* chart_list_ = nullptr;
+  QLabel* details_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* report_ = nullptr;
+  QPushButton* clear_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QImage details_image_;
+  int details_slot_ = 0;
+  int page_chart_count_ = 0;
+  std::vector<std::string> prefixes_;
+  bool filling_ = false;
+};
+
+// The program's one window, made on first use.
+MultiWheelWindow& MultiWheel();
+bool MultiWheelExists();
+void DestroyMultiWheel();
+
+// Opens the window for a page file: its description and positions; with `chart_ids`, position after
+// position takes those charts (as clicks do). False when the page cannot be read.
+bool FillPageChartListFromFile(const std::string& page_file, const std::vector<int>& chart_ids, bool modal);
+
+// A two-chart choice on a page made for it (Reports > Synastry with other than two charts selected):
+// the description and the two positions' texts; View shows `page_file` for the pair.
+void OpenMultiWheelForPair(const std::string& page_file, const std::string& description,
+                           const std::string& placement1, const std::string& placement2);
+
+// True when the system has a printer; asked once a run (the printer list is slow to ask for).
+bool PrinterAvailable();
+
+// The report window for a chart and its partner (current chart, second chart or 0), installed at
+// start-up; the multi-wheel selection's and the chart view's Reports open it.
+void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
+bool ReportWindowOpenerSet();
+void OpenReportWindow(int current_slot, int second_slot);
+
+}  // namespace hy
