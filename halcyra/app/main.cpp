@@ -15,6 +15,7 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
   hy::InstallChartPages();
   hy::InstallPageDrawing();
+  hy::InstallReportBoxes();
   hy::InstallPrimaryWindows();
   hy::InstallChartWindows();
   hy::InstallReports();

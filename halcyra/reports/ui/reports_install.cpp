@@ -1,5 +1,6 @@
 #include "halcyra/reports/ui/reports_install.h"
 
+#include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -9,6 +10,7 @@
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/reports/rulerships_report.h"
+#include "halcyra/reports/zodiacal_releasing.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 
@@ -43,6 +45,8 @@ void InstallReports() {
   SetReportCommand(&RunReportsCommand);
   RegisterAspectAndPointReports();
   RegisterTraditionalReports();
+  // The zodiacal releasing start is a setting: read once the settings are.
+  AddLateStartupStep([] { ReadReleasingStart(); });
   SetSabianOracleCommand([](MainWindow* window) {
     frmSabian& oracle = TheSabianOracle(window);
     oracle.show();

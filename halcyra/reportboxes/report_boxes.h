@@ -1,0 +1,30 @@
+#pragma once
+// The report boxes of a chart page: which box fills the report table for which page-object kind,
+// the boxes themselves, and their installation into the page renderer.
+#include <string>
+
+namespace hy {
+
+class PageClass;
+class PageObject;
+
+// Fills the report table for a page object of `kind`; false when there is no box for the kind.
+bool FillReportBoxOfKind(int kind, int chart_slot, int page_chart_count, const PageClass& page,
+                         const PageObject& object);
+
+// Kinds 11 (boxed chart details), 12 (chart name) and 13 (chart placement).
+void DrawChartDataBox(int chart_slot, const PageClass& page, const PageObject& object);
+// The twelve data lines (index 1..12) of a calculated chart.
+void FormatChartDataLines(int chart_slot, std::string (&lines)[13]);
+// Kind 82.
+void DrawTemperamentsBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Kind 85: the zodiacal releasing periods of four levels around the target date.
+void DrawReleasingTable(int chart_slot, const PageClass& page, const PageObject& object);
+// The title, heading and period tables of the releasing box; returns the period table.
+int FillReleasingTable(int page_chart_count, const PageObject& object, int& text_font, int& bold_font);
+void AddReleasingPeriodCell(int level, int table, int glyph_font, int text_font, int bold_font);
+
+// Plugs the boxes into the page renderer (kept with what other subsystems installed).
+void InstallReportBoxes();
+
+}  // namespace hy
