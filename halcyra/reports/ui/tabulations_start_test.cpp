@@ -231,6 +231,7 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_NE(text.find("Temperaments"), std::string::npos) << text;
   EXPECT_NE(text.find("Total Score....."), std::string::npos) << text;
   EXPECT_NE(text.find("Total Score.....|  |2|3|3|2|"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Third Qua...|"), std::string::npos) << text;  // a long description is cut at 9
   EXPECT_NE(text.find(" Phlegmatic - Cold and Wet"), std::string::npos) << text;
   Shot(view, "s4-29_tabulation_temperaments");
 

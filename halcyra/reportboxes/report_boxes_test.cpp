@@ -1,0 +1,250 @@
+// The report table engine (tables, columns, cells, rules), its drawing (rules between tables, links,
+// text runs) and the chart data, temperaments and zodiacal releasing boxes on the London chart.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reportboxes/report_table_render.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/wheel/font_manager.h"
+
+namespace hy::test {
+namespace {
+
+class ReportTableTest : public ReportTest {
+ protected:
+  void SetUp() override {
+    ReportTest::SetUp();
+    ClearReportTable();
+    ResetReleasing();
+    ReleasingTargetText().clear();
+  }
+  void TearDown() override {
+    ClearReportTable();
+    SetReportLinkSink({});
+    ResetReleasing();
+    ReportTest::TearDown();
+  }
+  static const ReportTableStore& S() { return ReportTableData(); }
+  static std::string Texts() {
+    std::string out;
+    for (int c = 1; c <= S().CellCount; ++c) out += S().Cells[static_cast<std::size_t>(c)].Text + "|";
+    return out;
+  }
+  static PageObject ObjectOfType(int type_number, int page_charts = 1) {
+    PageObject o;
+    const PageObjectClass* t = PageObjectTypes().Class(type_number);
+    if (t) o.InitFromType(*t);
+    o.SetObjectClassID(static_cast<std::int16_t>(type_number));
+    (void)page_charts;
+    return o;
+  }
+};
+
+TEST_F(ReportTableTest, ColumnsAreDistributedClonedAndAnchoredByAlignment) {
+  // Widths 4 and 12 over three blocks: right edges 4/48, 16/48 ... 48/48.
+  std::vector<float> w{0, 4, 12};
+  std::vector<int> a{0, 0, 1}, b{0, 1, 2}, c{0, 0, 0};
+  ReplicateBlockColumns(2, 3, w, a, b, c);
+  DistributeColumnWidths(2, 3, w);
+  const float expected[] = {4, 16, 20, 32, 36, 48};
+  for (int i = 1; i <= 6; ++i) EXPECT_FLOAT_EQ(w[static_cast<std::size_t>(i)], expected[i - 1] / 48.0f) << i;
+  EXPECT_EQ(a[5], 0);
+  EXPECT_EQ(a[6], 1);
+  EXPECT_EQ(b[4], 2);
+
+  const int t = BeginReportTable(6, 7);
+  for (int k = 1; k <= 6; ++k)
+    SetTableColumn(t, k, w[static_cast<std::size_t>(k)], k == 1 ? 2 : a[static_cast<std::size_t>(k)],
+                   b[static_cast<std::size_t>(k)]);
+  EXPECT_FLOAT_EQ(S().Columns[1].TextAnchor, 4.0f / 96.0f);  // centred in 0 .. 4/48
+  EXPECT_FLOAT_EQ(S().Columns[2].TextAnchor, 16.0f / 48.0f);  // right-aligned at its edge
+  EXPECT_FLOAT_EQ(S().Columns[3].TextAnchor, 16.0f / 48.0f);  // left-aligned at the edge before
+  const int clone = CloneReportTable(t);
+  EXPECT_EQ(clone, 2);
+  EXPECT_EQ(S().Tables[2].FirstColumn, 7);
+  EXPECT_EQ(S().Tables[2].Spare, 7);
+  for (int k = 1; k <= 6; ++k) {
+    const ReportTableColumn& x = S().Columns[static_cast<std::size_t>(k)];
+    const ReportTableColumn& y = S().Columns[static_cast<std::size_t>(k + 6)];
+    EXPECT_EQ(x.RightEdge, y.RightEdge);
+    EXPECT_EQ(x.TextAnchor, y.TextAnchor);
+    EXPECT_EQ(x.Alignment, y.Alignment);
+    EXPECT_EQ(x.Rule, y.Rule);
+  }
+  // Clearing empties everything, the font catalogue too.
+  FontManager().CatalogFont("", 9, false, false);
+  ClearReportTable();
+  EXPECT_EQ(S().TableCount + S().ColumnCount + S().RowCount + S().CellCount, 0);
+  EXPECT_EQ(FontManager().CatalogCount(), 0);
+}
+
+TEST_F(ReportTableTest, CellsTakeTheirColumnsSpacingOpenRowsInOrderAndBadOnesAreDropped) {
+  const int t = BeginReportTable(3, 0);
+  SetTableColumn(t, 1, 0.3f, 0, 0);
+  SetTableColumn(t, 2, 0.6f, 1, 0);
+  SetTableColumn(t, 3, 1.0f, 2, 0);
+  AddTableCell(t, 1, 1, "left", 1, 0);
+  AddTableCell(t, 1, 2, "right", 1, 0);
+  AddTableCell(t, 1, 3, "centre", 1, 0);
+  AddTableCell(t, 2, 9, "nowhere", 1, 0);  // no such column: dropped, the row stays unopened
+  AddTableCell(99, 2, 1, "no table", 1, 0);
+  AddTableCell(t, 2, 1, "next", 1, 0);
+  EXPECT_EQ(Texts(), " left|right |centre| next|");
+  EXPECT_EQ(S().RowCount, 2);
+  EXPECT_EQ(S().Rows[2].FirstCell, 4);
+  EXPECT_EQ(TableOfRow(2), t);
+  NewTableRow();
+  EXPECT_EQ(S().Rows[3].FirstCell, 5);
+}
+
+TEST_F(ReportTableTest, ChartLabelNamesTheChartsOnlyOnPagesOfSeveral) {
+  PageObject one;
+  one.SetNumCharts(1);
+  one.SetChartNum(1, 2);
+  EXPECT_EQ(ChartLabel("HYLEG", "", 1, one), "HYLEG");
+  EXPECT_EQ(ChartLabel("HYLEG", "", 3, one), "HYLEG (2)");
+  PageObject two;
+  two.SetNumCharts(2);
+  two.SetChartNum(1, 1);
+  two.SetChartNum(2, 2);
+  EXPECT_EQ(ChartLabel("ASPECTS", "SYNASTRY", 1, two), "SYNASTRY (2-1)");
+}
+
+// A table drawn on an image: two tables get a line between them, cells of one left-aligned column
+// run on, links are reported in device pixels and a "-" is centred.
+TEST_F(ReportTableTest, DrawingRulesTablesApartAndReportsLinks) {
+  QImage image(400, 300, QImage::Format_RGB32);
+  PageFormat format;
+  format.SetAllMargins(0.0f);
+  format.SetXPixels(400);
+  format.SetYPixels(300);
+  ASSERT_TRUE(BeginPageOutput(kOutputScreen, 0, &image, format));
+  const int font = FontManager().CatalogFont("", 9, false, false);
+  const int title = BeginReportTable(1, 0);
+  SetTableColumn(title, 1, 1.0f, 2, 0);
+  AddTableCell(title, 1, 1, "TITLE", font, 0);
+  const int t = BeginReportTable(2, 0);
+  SetTableColumn(t, 1, 0.5f, 0, 1);
+  SetTableColumn(t, 2, 1.0f, 0, 0);
+  AddTableCell(t, 2, 1, "a", font, 0, true);
+  AddTableCell(t, 2, 1, "b", font, 0);
+  AddTableCell(t, 3, 2, "-", font, 0);
+  NewTableRow();
+  std::vector<std::pair<QRect, int>> links;
+  SetReportLinkSink([&](const QRect& r, int row, int column) { links.push_back({r, row * 10 + column}); });
+  PageObject o;
+  o.SetFrameType(2);
+  o.SetOrigin(1, 0.0f);
+  o.SetOrigin(2, 0.0f);
+  o.SetLength(1, 1.0f);
+  o.SetLength(2, 1.0f);
+  const QRect content = DrawObjectFrame(*PageOutput().Painter, o, PageObjectPixelRect(o));
+  EXPECT_EQ(S().Rows[1].Rule, 1);  // set where the table changes
+  EXPECT_EQ(S().Rows[2].Rule, 0);
+  RenderReportTable(*PageOutput().Painter, kOutputScreen, content, 1.0);
+  EndPageOutput();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].second, 21);
+  EXPECT_LT(links[0].first.left(), 40);
+  EXPECT_GT(links[0].first.right(), 150);
+  // The line under row 1 (a third of the way down) crosses the whole box.
+  const int y = content.top() + content.height() / 3;
+  int dark = 0;
+  for (int dy = -3; dy <= 3; ++dy) dark += qGray(image.pixel(200, y + dy)) < 128;
+  EXPECT_GE(dark, 1);
+  // The vertical rule of column 1 runs through the data rows only.
+  const int x = content.left() + content.width() / 2;
+  int rule = 0;
+  for (int dx = -2; dx <= 2; ++dx) rule += qGray(image.pixel(x + dx, content.bottom() - 10)) < 128;
+  EXPECT_GE(rule, 1);
+  int in_title = 0;
+  for (int dx = -2; dx <= 2; ++dx) in_title += qGray(image.pixel(x + dx, content.top() + 10)) < 128;
+  EXPECT_EQ(in_title, 0);
+}
+
+TEST_F(ReportTableTest, ChartDataBoxPlacesTheTwelveLinesInThreeColumns) {
+  const int slot = CastLondon();
+  std::string lines[13];
+  FormatChartDataLines(slot, lines);
+  EXPECT_EQ(lines[1], "London 2000");
+  EXPECT_TRUE(lines[2].empty() == false);  // the type
+  EXPECT_EQ(lines[3], DateText(ChartTable(slot).Record.Details.Moment, 0));  // n = 2: date on line 3
+  EXPECT_EQ(lines[9], "London, England");
+  EXPECT_EQ(lines[11], "Geocentric, Tropical");
+  ChartTable(slot).Record.Options = ChartOption::kConverse | ChartOption::kPrecessionCorrected;
+  FormatChartDataLines(slot, lines);
+  // Three lines before the date: the date on line 4, the house system on 7, the time on 8.
+  EXPECT_EQ(lines[3], "Conv. Prec.");
+  EXPECT_EQ(lines[4], DateText(ChartTable(slot).Record.Details.Moment, 0));
+  EXPECT_TRUE(lines[5].empty());
+  EXPECT_TRUE(lines[6].empty());
+  EXPECT_EQ(lines[7], std::string(HouseSystemName(ChartTable(slot).Record.HouseSystem)));
+  EXPECT_NE(lines[8].find("12:00"), std::string::npos);
+
+  // The boxed details: column 1 lines 1-4, column 2 lines 5-8, column 3 lines 9-12.
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject o = ObjectOfType(15);
+  ASSERT_TRUE(FillReportBoxOfKind(11, slot, 1, page, o));
+  EXPECT_EQ(S().RowCount, 4);
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Column == 3.0f && cell.Row == 1) EXPECT_EQ(cell.Text, "London, England ");  // right-aligned
+    if (cell.Column == 2.0f && cell.Row == 3) EXPECT_EQ(cell.Text, lines[7]);            // centred
+  }
+  EXPECT_FALSE(FillReportBoxOfKind(1, slot, 1, page, o));  // a wheel has no box
+}
+
+TEST_F(ReportTableTest, ReleasingTableMarksTheSelectedPeriodsAndLinksTheOthers) {
+  const int slot = CastLondon();
+  ClearReleasingSelection();
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject o;
+  o.SetNumCharts(1);
+  o.SetChartNum(1, 1);
+  o.SetHorzBlocks(4);
+  DrawReleasingTable(slot, page, o);
+  const std::string text = Texts();
+  EXPECT_NE(text.find("Zodiacal Releasing Periods"), std::string::npos);
+  const ReleasingState& r = Releasing();
+  int red = 0, links4 = 0, rows_of_level1 = 0;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Colour == 0x0000FF) {
+      ++red;
+      EXPECT_FALSE(cell.Link);
+    }
+    if (cell.Column == 8.0f && cell.Link) ++links4;
+    if (cell.Column == 2.0f && cell.Row >= 3) ++rows_of_level1;
+  }
+  EXPECT_EQ(red, 4);
+  EXPECT_EQ(links4, 0);  // level 4 has no sub-periods to open
+  EXPECT_EQ(rows_of_level1, r.Levels[1].Count);
+  // Period p of a level sits on row 2 + p: the selected Leo period of level 1.
+  const int selected = r.Levels[1].Selected;
+  bool found = false;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Column == 2.0f && cell.Row == 2 + selected) found = cell.Colour == 0x0000FF && cell.Text == " 9 May 2044";
+  }
+  EXPECT_TRUE(found) << text;
+  EXPECT_EQ(S().Rows[1].Rule, 1);
+  EXPECT_EQ(S().Rows[2].Rule, 1);
+}
+
+}  // namespace
+}  // namespace hy::test
