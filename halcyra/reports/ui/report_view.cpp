@@ -31,6 +31,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
@@ -119,12 +120,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   setObjectName("ReportView");
   setAttribute(Qt::WA_QuitOnClose, false);
   LoadStyleFromSettings();
-  // The reports that have a writer; the others join the list as they are written.
-  for (int n = 1; n <= kReportCount; ++n) {
-    if (!HasReportWriter(n)) continue;
-    auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
-    item->setData(Qt::UserRole, n);
-  }
+  FillReportList(false);
   BuildPageReportList();
   for (std::size_t i = 0; i < PageReportList().size(); ++i) {
     auto* item = new QListWidgetItem(QString::fromStdString(PageReportList()[i].ShortName), ui_->lstPageObjects);
@@ -285,7 +281,38 @@ void ReportView::CheckOrb() {
 
 ReportBox* ReportView::Box() const { return ui_->ReportBox; }
 
+void ReportView::FillReportList(bool ashtkoot) {
+  const bool ready = controls_ready_;
+  controls_ready_ = false;
+  ui_->Reports->clear();
+  // The reports that have a writer; the others join the list as they are written.
+  const int first = ashtkoot ? kReportCount + 1 : 1;
+  const int last = ashtkoot ? kReportCount + 2 : kReportCount;
+  for (int n = first; n <= last; ++n) {
+    if (!HasReportWriter(n)) continue;
+    auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
+    item->setData(Qt::UserRole, n);
+  }
+  controls_ready_ = ready;
+}
+
+bool ReportView::ShowsAshtkootList() const {
+  return ui_->Reports->count() > 0 && ui_->Reports->item(0)->text() == "Ashtkoot Summary";
+}
+
+void ReportView::ShowAshtkootReports() {
+  const AshtkootPair& pair = AshtkootCharts();
+  FillReportList(true);
+  // The male chart is chart A, the female chart B, as the compatibility reports read them.
+  if (IsValidSlot(pair.Male)) CurrentChart() = pair.Male;
+  ui_->TabStrip1->setCurrentIndex(0);
+  ShowReport(kReportCount + 1, IsValidSlot(pair.Female) ? pair.Female : 0);
+}
+
 void ReportView::ShowReport(int number, int second_chart) {
+  // An ordinary report asked for while the list shows the compatibility reports brings the list back.
+  if (number <= kReportCount && ShowsAshtkootList()) FillReportList(false);
+  if (number > kReportCount && !ShowsAshtkootList()) FillReportList(true);
   Reports().SecondChart = second_chart;
   controls_ready_ = false;
   for (int i = 0; i < ui_->Reports->count(); ++i)

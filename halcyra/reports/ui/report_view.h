@@ -26,6 +26,10 @@ class ReportView : public QWidget {
   // Chooses report `number` in the list and runs it for chart A = the current chart and chart B
   // (0 = none).
   void ShowReport(int number, int second_chart);
+  // The compatibility reports of the stored Ashtkoot pair: the list holds only "Ashtkoot Summary"
+  // and "Ashtkoot Detailed", the first shown.
+  void ShowAshtkootReports();
+  bool ShowsAshtkootList() const;
   // Runs the chosen report again and redraws (report charts or style changed).
   void ReDisplay();
   void DisplayOptionRefresh() { ReDisplay(); }
@@ -69,6 +73,7 @@ class ReportView : public QWidget {
   void TabChanged(int tab);
   void CheckTargetDate();
   void RedrawTabulation();
+  void FillReportList(bool ashtkoot);
 
   std::unique_ptr<Ui::ReportView> ui_;
   int shown_report_ = 0;

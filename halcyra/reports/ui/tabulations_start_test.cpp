@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +41,8 @@
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/reports/ashtkoot.h"
+#include "halcyra/reports/ui/chart_events_dialog.h"
 #include "halcyra/reports/ui/report_box.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
@@ -61,6 +66,9 @@ class TabulationsStartTest : public TempHomeTest {
     DestroyReportView();
     window_.reset();
     SetReportCommand({});
+    SetAshtkootCommand({});
+    SetChartEventsRunner({});
+    ClearAshtkootNames();
     SetReportPrintDialog({});
     SetReportSaveChooser({});
     SetReportImageCopyChooser({});
@@ -259,6 +267,67 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_TRUE(box->Tabulation().isNull());
   EXPECT_GT(ReportLineBuffer().RowCount, 10);
+
+  // Reports > Ashtkoot Compatibility with one chart asks for a second.
+  ASSERT_TRUE(w.Action("mnuAshtkoot")->isEnabled());
+  w.Action("mnuAshtkoot")->trigger();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().prompt, "Ashtkoot Report requires two Charts");
+  EXPECT_EQ(messages().shown.back().title, "Ashtkoot Report");
+
+  // A second chart; both selected. Neither chart's event type names a gender, so Personal Details
+  // asks: Female for London 2000 and Male for the second, then OK.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Partner");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 2);
+  auto* charts = w.findChild<QTreeWidget*>("lvCharts");
+  ASSERT_TRUE(charts);
+  for (int i = 0; i < charts->topLevelItemCount(); ++i) charts->topLevelItem(i)->setSelected(true);
+  bool asked = false;
+  SetChartEventsRunner([&](ChartEvents& dialog) {
+    asked = true;
+    EXPECT_EQ(dialog.windowTitle(), "Personal Details");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("Chart1")->title(), "London 2000");
+    dialog.findChild<QRadioButton*>("optGenderF1")->setChecked(true);
+    dialog.findChild<QPushButton*>("cmdOk")->click();  // one gender only: nothing happens
+    EXPECT_EQ(dialog.result(), 0);
+    dialog.findChild<QRadioButton*>("optGenderM2")->setChecked(true);
+    dialog.show();
+    QApplication::processEvents();
+    Shot(dialog, "s4-29_personal_details");
+    dialog.findChild<QPushButton*>("cmdOk")->click();
+    return dialog.result();
+  });
+  w.Action("mnuAshtkoot")->trigger();
+  EXPECT_TRUE(asked);
+  ASSERT_GT(AshtkootCharts().Male, 0);
+  EXPECT_EQ(ChartTable(AshtkootCharts().Male).Record.Details.Name, "Partner");
+  EXPECT_EQ(ChartTable(AshtkootCharts().Female).Record.Details.Name, "London 2000");
+  EXPECT_TRUE(view.ShowsAshtkootList());
+  EXPECT_EQ(view.ShownReport(), 22);
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  std::string report;
+  for (int c = 1; c <= b.CellCount; ++c) report += b.CellText[c] + "|";
+  EXPECT_NE(report.find("*** Ashtkoot Summary Report ***"), std::string::npos) << report;
+  Shot(view, "s4-29_ashtkoot_summary");
+
+  // Cancelling the dialog runs no report and leaves no pair.
+  SetChartEventsRunner([](ChartEvents& dialog) {
+    dialog.findChild<QPushButton*>("cmdCncl")->click();
+    return dialog.result();
+  });
+  view.ShowReport(1, 0);
+  EXPECT_FALSE(view.ShowsAshtkootList());
+  w.Action("mnuAshtkoot")->trigger();
+  EXPECT_EQ(AshtkootCharts().Male, 0);
+  EXPECT_EQ(AshtkootCharts().Female, 0);
+  EXPECT_EQ(view.ShownReport(), 1);
 }
 
 }  // namespace
