@@ -328,6 +328,14 @@ void InstallReportBoxes() {
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());
   };
+  // The comment object (kind 55) is drawn here; other graphs go to whoever drew them before.
+  drawers.DrawGraph = [previous = drawers.DrawGraph](const PageDrawArgs& args, int kind, int slot,
+                                                      const RectClass& inner) {
+    if (kind != 55) return previous ? previous(args, kind, slot, inner) : false;
+    QRect rect(inner.Left() - 1, inner.Top() - 1, inner.Width() + 2, inner.Height() + 2);
+    DrawObjectText(slot, args.painter, args.object, rect);
+    return true;
+  };
   SetPageObjectDrawers(std::move(drawers));
 }
 
