@@ -1,6 +1,11 @@
 #include "halcyra/reports/ui/report_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QSvgGenerator>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -72,7 +77,8 @@ int AskImageCopyDestination(QWidget* parent) {
   dialog.setObjectName("frmCopy");
   auto* layout = new QVBoxLayout(&dialog);
   auto* group = new QButtonGroup(&dialog);
-  const std::pair<int, const char*> choices[] = {{1, "&Clipboard (bitmap)"}, {3, "&Bitmap file"},
+  const std::pair<int, const char*> choices[] = {{1, "&Clipboard (bitmap)"}, {2, "Clipboard (&vector picture)"},
+                                                 {3, "&Bitmap file"},         {4, "Vector picture &file (SVG)"},
                                                  {5, "&JPEG file"},           {6, "JPEG as e-&mail attachment"},
                                                  {9, "&PDF file"},            {10, "PDF as e-m&ail attachment"}};
   for (const auto& [id, caption] : choices) {
@@ -517,6 +523,30 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
     case 1:
       written = CopyPictureToClipboard(picture);
       break;
+    case 2: case 4: {
+      // The vector form of a tabulation is SVG, drawn again at the size shown.
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(picture.size());
+      svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
+      svg.setResolution(picture.logicalDpiX());
+      svg.setTitle(QString::fromStdString(e.LongName));
+      written = DrawTabulation(entry, kOutputFile, &svg);
+      buffer.close();
+      if (!written) break;
+      if (destination == 2) {
+        auto* data = new QMimeData;
+        data->setData("image/svg+xml", buffer.data());
+        data->setImageData(picture);
+        QApplication::clipboard()->setMimeData(data);
+      } else {
+        QFile file(QString::fromStdString(path));
+        written = file.open(QIODevice::WriteOnly) && file.write(buffer.data()) == buffer.data().size();
+      }
+      break;
+    }
     case 3:
       written = picture.save(QString::fromStdString(path), path.size() > 4 && path.substr(path.size() - 4) == ".png" ? "PNG" : "BMP");
       break;
@@ -659,7 +689,10 @@ void ReportView::CopyReport() {
       if (SaveChooserHook()) {
         path = SaveChooserHook()(this);
       } else {
-        const char* filter = destination <= 4 ? "Bitmap (*.bmp);;PNG (*.png)" : destination <= 8 ? "JPEG (*.jpg)" : "PDF (*.pdf)";
+        const char* filter = destination == 4   ? "SVG (*.svg)"
+                             : destination <= 4 ? "Bitmap (*.bmp);;PNG (*.png)"
+                             : destination <= 8 ? "JPEG (*.jpg)"
+                                                : "PDF (*.pdf)";
         path = QFileDialog::getSaveFileName(this, "Save Image to File As...", QString(), filter).toStdString();
       }
       if (path.empty()) return;
@@ -676,14 +709,14 @@ void ReportView::SaveReport() {
   if (ShowsTabulations()) {
     std::string path = SaveChooserHook() ? SaveChooserHook()(this)
                                          : QFileDialog::getSaveFileName(this, "Save Tabulation", QString(),
-                                                                        "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp)")
+                                                                        "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp);;SVG (*.svg)")
                                                .toStdString();
     if (path.empty()) return;
     const auto ends = [&](const char* ext) {
       const std::string e(ext);
       return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
     };
-    CopyTabulation(ends(".pdf") ? 9 : ends(".jpg") || ends(".jpeg") ? 5 : 3, path);
+    CopyTabulation(ends(".pdf") ? 9 : ends(".svg") ? 4 : ends(".jpg") || ends(".jpeg") ? 5 : 3, path);
     return;
   }
   if (shown_report_ == 0) return;

@@ -50,8 +50,9 @@ class ReportView : public QWidget {
   void ShowReleasingControls(bool show);
   // Draws the selected tabulation on a printer already set up.
   bool PrintTabulation(QPrinter& printer);
-  // Copies or saves the shown tabulation as a picture: 1 clipboard, 3 bitmap file, 5 JPEG file,
-  // 6 JPEG by e-mail, 9 PDF file, 10 PDF by e-mail. False when nothing was written.
+  // Copies or saves the shown tabulation as a picture: 1 clipboard bitmap, 2 clipboard vector picture
+  // (SVG), 3 bitmap file, 4 SVG file, 5 JPEG file, 6 JPEG by e-mail, 9 PDF file, 10 PDF by e-mail.
+  // False when nothing was written.
   bool CopyTabulation(int destination, const std::string& path);
   bool ShowsTabulations() const;
   int SelectedTabulation() const;

@@ -256,11 +256,18 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::clipboard()->clear();
   view.findChild<QPushButton*>("CopyButton")->click();
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+  const std::string vector = home() + "temperaments.svg";
+  EXPECT_TRUE(view.CopyTabulation(4, vector));
+  QFile svg(QString::fromStdString(vector));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("Total Score"));
   const std::string saved = home() + "temperaments.pdf";
   SetReportSaveChooser([&](QWidget*) { return saved; });
   view.findChild<QPushButton*>("SaveButton")->click();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(saved)));
   EXPECT_GT(QFile(QString::fromStdString(saved)).size(), 1000);
+  if (!qgetenv("HY_SCREENSHOT_DIR").isEmpty())
+    QFile::copy(QString::fromStdString(saved), QString::fromUtf8(qgetenv("HY_SCREENSHOT_DIR")) + "/s4-29_temperaments.pdf");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
