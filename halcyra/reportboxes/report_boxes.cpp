@@ -297,6 +297,21 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 11: case 12: case 13:
       DrawChartDataBox(slot, page, object);
       break;
+    case 14: case 15:
+      DrawHouseAlmutensBox(slot, object);
+      break;
+    case 16:
+      DrawEssentialDignitiesBox(slot, page_chart_count, object);
+      break;
+    case 31:
+      DrawPlanetaryPeriodsBox(slot, object, false);
+      break;
+    case 33:
+      DrawMutualReceptionsBox(slot, page_chart_count, object);
+      break;
+    case 66:
+      DrawHylegBox(slot, page_chart_count, object);
+      break;
     case 82:
       DrawTemperamentsBox(slot, page_chart_count, object);
       break;

@@ -24,6 +24,14 @@ void DrawReleasingTable(int chart_slot, const PageClass& page, const PageObject&
 int FillReleasingTable(int page_chart_count, const PageObject& object, int& text_font, int& bold_font);
 void AddReleasingPeriodCell(int level, int table, int glyph_font, int text_font, int bold_font);
 
+// The dignity boxes over the classical dignity engine: kind 16, kinds 14 and 15, kind 33, kind 66.
+void DrawEssentialDignitiesBox(int chart_slot, int page_chart_count, const PageObject& object);
+void DrawHouseAlmutensBox(int chart_slot, const PageObject& object);
+void DrawMutualReceptionsBox(int chart_slot, int page_chart_count, const PageObject& object);
+void DrawHylegBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Kind 31: the day and hour rulers of the chart's moment.
+void DrawPlanetaryPeriodsBox(int chart_slot, const PageObject& object, bool cycle36);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

@@ -246,5 +246,46 @@ TEST_F(ReportTableTest, ReleasingTableMarksTheSelectedPeriodsAndLinksTheOthers) 
   EXPECT_EQ(S().Rows[2].Rule, 1);
 }
 
+// The dignity boxes on London 2000 (a Saturday, the 6th hour of the day ruled by Mercury; the Sun the
+// hyleg of the day chart; Mercury in Saturn's sign and Saturn in Mercury's term).
+TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  struct Case {
+    int type, kind;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {37, 31, {"Day of", "6th Hour of Day", "Last Hr", "Next Hr"}},
+      {72, 66, {"HYLEG", " Ptolemy", " Sun"}},
+      {39, 33, {"MUT. RECEPTIONS", " Ruler-Term"}},
+      {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2"}},
+      {19, 15, {"Alm.", "12"}},
+      {18, 14, {"Long.", "1"}},
+  };
+  for (const Case& c : cases) {
+    const PageObject o = ObjectOfType(c.type);
+    ASSERT_TRUE(FillReportBoxOfKind(c.kind, slot, 1, page, o)) << c.kind;
+    const std::string text = Texts();
+    for (const std::string& t : c.texts) EXPECT_NE(text.find(t), std::string::npos) << c.kind << ": " << t << " in " << text;
+  }
+  // Placidus house 1 at 24 Aries: the Sun (exaltation 4 + triplicity 3) and Mars (ruler 5 + term 2)
+  // tie, and both stand in the cell.
+  ASSERT_TRUE(FillReportBoxOfKind(15, slot, 1, page, ObjectOfType(19)));
+  int cells_of_house1 = 0;
+  for (int c = 1; c <= S().CellCount; ++c) cells_of_house1 += S().Cells[static_cast<std::size_t>(c)].Row == 2 &&
+                                                               S().Cells[static_cast<std::size_t>(c)].Column == 2.0f;
+  EXPECT_EQ(cells_of_house1, 2);
+  // Two blocks of houses: seven rows each (the heading and six houses).
+  PageObject two = ObjectOfType(18);
+  two.SetHorzBlocks(2);
+  ASSERT_TRUE(FillReportBoxOfKind(14, slot, 1, page, two));
+  EXPECT_EQ(S().RowsPerBlock, 7);
+  EXPECT_EQ(S().RowCount, 7);
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -269,6 +269,22 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   if (!qgetenv("HY_SCREENSHOT_DIR").isEmpty())
     QFile::copy(QString::fromStdString(saved), QString::fromUtf8(qgetenv("HY_SCREENSHOT_DIR")) + "/s4-29_temperaments.pdf");
 
+  // The dignity tabulations over the classical tables: the Sun in Capricorn is peregrine (Saturn's
+  // sign, Mars' exaltation), the hyleg is the Sun of this day chart, and 1 Jan 2000 was a Saturday.
+  list->setCurrentRow(EntryNamed("Essential Dignities") - 1);
+  QApplication::processEvents();
+  text = TableText();
+  EXPECT_NE(text.find("ESSENTIAL DIGNITIES"), std::string::npos) << text;
+  EXPECT_NE(text.find("Score"), std::string::npos);
+  Shot(view, "s4-29_tabulation_dignities");
+  list->setCurrentRow(EntryNamed("House Cusps") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("Alm."), std::string::npos);
+  Shot(view, "s4-29_tabulation_house_cusps");
+  list->setCurrentRow(EntryNamed("Further Dignities") - 1);
+  QApplication::processEvents();
+  Shot(view, "s4-29_tabulation_further_dignities");
+
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
   QApplication::processEvents();

@@ -1,0 +1,299 @@
+// The dignity boxes of a chart page (essential dignities, house cusps and almutens, mutual
+// receptions, hyleg) and the planetary day and hour box, over the classical dignity engine.
+#include "halcyra/reportboxes/report_boxes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reports/dignity_engine.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/glyph_set.h"
+
+namespace hy {
+
+namespace {
+
+struct BoxFonts {
+  int text = 0, glyph = 0, bold_glyph = 0;
+};
+
+BoxFonts CatalogueFonts() {
+  FontManagerClass& fm = FontManager();
+  BoxFonts f;
+  f.text = fm.CatalogFont("", 9, false, false);
+  f.glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, false, false);
+  f.bold_glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
+  return f;
+}
+
+std::uint32_t PointColour(int p) { return ColourTables().PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))]; }
+
+// Displayed in the program's displayed-point selection, in the chart's coordinates.
+bool IsDisplayed(const ChartSlot& slot, int p) {
+  const int column = slot.Record.Coordinates == 2 ? 2 : 1;
+  return PointSelections().DisplayedPoints.IsSelected(p, column);
+}
+
+int CountDisplayed(const ChartSlot& slot) {
+  int n = 0;
+  for (int i = 1; i <= 50; ++i) {
+    const int p = MapPointIndex(i);
+    if (IsValidPointNumber(p) && p <= 50 && IsDisplayed(slot, p)) ++n;
+  }
+  return n;
+}
+
+// One block's columns replicated over the blocks and distributed; the widths become right edges.
+struct BlockColumns {
+  std::vector<float> width;
+  std::vector<int> align, rule, spare;
+  BlockColumns(int n, int blocks, const float* w, const int* a, const int* r)
+      : width(static_cast<std::size_t>(n * blocks) + 1), align(width.size()), rule(width.size()), spare(width.size()) {
+    for (int c = 1; c <= n; ++c) {
+      width[static_cast<std::size_t>(c)] = w[c - 1];
+      align[static_cast<std::size_t>(c)] = a[c - 1];
+      rule[static_cast<std::size_t>(c)] = r[c - 1];
+    }
+    ReplicateBlockColumns(n, blocks, width, align, rule, spare);
+    DistributeColumnWidths(n, blocks, width);
+  }
+  void Set(int table, int count) const {
+    for (int c = 1; c <= count; ++c)
+      SetTableColumn(table, c, width[static_cast<std::size_t>(c)], align[static_cast<std::size_t>(c)],
+                     rule[static_cast<std::size_t>(c)]);
+  }
+};
+
+int TitleTable(int rule) {
+  const int t = BeginReportTable(1, 0);
+  SetTableColumn(t, 1, 1.0f, 2, rule);
+  return t;
+}
+
+}  // namespace
+
+void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  const int title = TitleTable(1);
+  const float w[17] = {5, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 5, 3};
+  int a[17], r[17];
+  for (int k = 1; k <= 17; ++k) {
+    a[k - 1] = k == 1 ? 2 : (k % 2 == 0) ? 1 : 0;
+    r[k - 1] = (k == 1 || (k % 2 == 1)) ? 1 : 0;
+  }
+  const BlockColumns cols(17, blocks, w, a, r);
+  // A heading over each pair of columns: its right edge is that of the pair's second column.
+  const int heading = BeginReportTable(9 * blocks, 0);
+  for (int b = 0; b < blocks; ++b)
+    for (int i = 1; i <= 9; ++i) {
+      const std::size_t data = static_cast<std::size_t>(b * 17 + (i == 1 ? 1 : 2 * i - 1));
+      SetTableColumn(heading, b * 9 + i, cols.width[data], 2, cols.rule[data]);
+    }
+  const int data = BeginReportTable(17 * blocks, 0);
+  cols.Set(data, 17 * blocks);
+  const BoxFonts f = CatalogueFonts();
+  AddTableCell(title, 1, 1, ChartLabel("ESSENTIAL DIGNITIES", "", page_chart_count, object), f.text, 0);
+  const char* heads[9] = {"Pt", "Ruler", "Exalt", "Trip", "Term", "Face", "Detri", "Fall", "Score"};
+  for (int b = 0; b < blocks; ++b)
+    for (int i = 1; i <= 9; ++i) AddTableCell(heading, 2, static_cast<float>(b * 9 + i), heads[i - 1], f.text, 0);
+  SetTableValue(2, 1);
+  const int rows_per_block = static_cast<int>(std::floor(CountDisplayed(chart) / static_cast<double>(blocks) - 0.01)) + 1 + 2;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  const DignityTable table = CalcAlmutens(chart);
+  int row = 2, block = 0;
+  for (int i = 1; i <= 50; ++i) {
+    const int p = MapPointIndex(i);
+    if (!IsValidPointNumber(p) || p > 50 || !IsDisplayed(chart, p)) continue;
+    if (++row > rows_per_block) {
+      ++block;
+      row = 3;
+      if (block >= blocks) break;
+    }
+    const int base = block * 17;
+    const auto& entry = table.Entry[static_cast<std::size_t>(p)];
+    const auto& mark = table.Mark[static_cast<std::size_t>(p)];
+    AddTableCell(data, row, static_cast<float>(base + 1), Glyphs().Point(p), f.bold_glyph, PointColour(p));
+    for (int k = 2; k <= 15; ++k) {
+      int kind = k % 2 == 0 ? k / 2 : (k - 1) / 2;
+      if (kind > 3) kind += 2;
+      const int who = entry[static_cast<std::size_t>(kind)];
+      if (k % 2 == 0) {
+        if (who < 1) AddTableCell(data, row, static_cast<float>(base + k), "--", f.glyph, 0);
+        else AddTableCell(data, row, static_cast<float>(base + k), Glyphs().Point(who), f.glyph, PointColour(who));
+      } else if (mark[static_cast<std::size_t>(kind)] != '\0') {
+        AddTableCell(data, row, static_cast<float>(base + k), std::string(1, mark[static_cast<std::size_t>(kind)]), f.glyph, 0);
+      }
+    }
+    const int score = entry[10];
+    char text[16];
+    std::snprintf(text, sizeof text, "%+d", score);
+    AddTableCell(data, row, static_cast<float>(base + 16), score == -99 ? std::string("--") : std::string(text), f.glyph, 0);
+    if (mark[10] != '\0') AddTableCell(data, row, static_cast<float>(base + 17), std::string(1, mark[10]), f.glyph, 0);
+  }
+}
+
+void DrawHouseAlmutensBox(int slot, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const int type = object.POClass() ? object.POClass()->ObjectType() : 14;
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  const float w[2] = {4, type == 14 ? 9.0f : 5.0f};
+  const int a[2] = {2, 2}, r[2] = {1, 2};
+  const BlockColumns cols(2, blocks, w, a, r);
+  const int heading = BeginReportTable(2 * blocks, 0);
+  cols.Set(heading, 2 * blocks);
+  const int data = CloneReportTable(heading);
+  const BoxFonts f = CatalogueFonts();
+  for (int b = 0; b < blocks; ++b) {
+    AddTableCell(heading, 1, static_cast<float>(2 * b + 1), "Hs", f.text, 0);
+    AddTableCell(heading, 1, static_cast<float>(2 * b + 2), type == 14 ? "Long." : "Alm.", f.text, 0);
+  }
+  SetTableValue(1, 1);
+  const int rows_per_block = static_cast<int>(std::floor(12.0 / blocks - 0.01)) + 1 + 1;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  int row = 1, block = 0;
+  for (int h = 1; h <= 12; ++h) {
+    if (++row > rows_per_block) {
+      ++block;
+      row = 2;
+    }
+    const float c = static_cast<float>(2 * block + 1);
+    AddTableCell(data, row, c, std::to_string(h), f.text, 0);
+    const double cusp = chart.Cusps[static_cast<std::size_t>(h)];
+    if (type == 14) {
+      AddLongitudeCell(data, row, static_cast<int>(c) + 1, cusp, false, true, f.text, "");
+      continue;
+    }
+    const std::vector<int> winners = CalcDignityScores(chart, cusp);
+    if (winners.empty()) continue;
+    if (winners.size() < 2) {
+      AddTableCell(data, row, c + 1, Glyphs().Point(winners[0]), f.glyph, PointColour(winners[0]));
+    } else {
+      // A tie: the first two almutens side by side.
+      AddTableCell(data, row, c + 1, Glyphs().Point(winners[0]) + "    ", f.glyph, PointColour(winners[0]));
+      AddTableCell(data, row, c + 1, "    " + Glyphs().Point(winners[1]), f.glyph, PointColour(winners[1]));
+    }
+  }
+}
+
+void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const int title = TitleTable(0);
+  const int data = BeginReportTable(3, 0);
+  SetTableColumn(data, 1, 0.2f, 2, 0);
+  SetTableColumn(data, 2, 0.35f, 2, 0);
+  SetTableColumn(data, 3, 1.0f, 0, 0);
+  const BoxFonts f = CatalogueFonts();
+  AddTableCell(title, 1, 1, ChartLabel("MUT. RECEPTIONS", "", page_chart_count, object), f.text, 0);
+  const DignityTable table = CalcAlmutens(chart);
+  auto K = [](int n) { return n <= 3 ? n : n + 2; };
+  struct Reception {
+    int p, q, x, y;
+  };
+  std::vector<Reception> found;
+  for (int x = 1; x <= 5 && found.size() < 20; ++x)
+    for (int y = x; y <= 5 && found.size() < 20; ++y)
+      for (int p = 1; p <= 50 && found.size() < 20; ++p) {
+        if (!IsDisplayed(chart, p)) continue;
+        const int q = table.Entry[static_cast<std::size_t>(p)][static_cast<std::size_t>(K(x))];
+        if (q < 1 || q > 50 || q == p || !IsDisplayed(chart, q)) continue;
+        if (table.Entry[static_cast<std::size_t>(q)][static_cast<std::size_t>(K(y))] != p) continue;
+        if (x == y && q < p) continue;  // recorded already from q
+        found.push_back({p, q, x, y});
+      }
+  if (object.TextLines() > 0 && static_cast<int>(found.size()) > object.TextLines())
+    found.resize(static_cast<std::size_t>(object.TextLines()));
+  const char* names[6] = {"", "Ruler", "Exalt", "Trip", "Term", "Face"};
+  int row = 1;
+  for (const Reception& r : found) {
+    ++row;
+    AddTableCell(data, row, 1, Glyphs().Point(r.p), f.glyph, PointColour(r.p));
+    AddTableCell(data, row, 2, Glyphs().Point(r.q), f.glyph, PointColour(r.q));
+    AddTableCell(data, row, 3, std::string(names[r.x]) + "-" + names[r.y], f.text, 0);
+  }
+}
+
+void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const int title = TitleTable(1);
+  const int data = BeginReportTable(3, 0);
+  SetTableColumn(data, 1, 0.375f, 0, 1);
+  SetTableColumn(data, 2, 0.75f, 0, 0);
+  SetTableColumn(data, 3, 1.0f, 0, 0);
+  const BoxFonts f = CatalogueFonts();
+  AddTableCell(title, 1, 1, ChartLabel("HYLEG", "", page_chart_count, object), f.text, 0);
+  // The engine knows the classical method; its row is the box's one method row.
+  const HylegResult h = CalcHylegCandidates(ChartTable(slot), 0);
+  AddTableCell(data, 2, 1, h.MethodName, f.text, 0);
+  AddTableCell(data, 2, 2, h.Code ? h.Name : std::string("None"), f.text, 0);
+  if (h.Code) AddLongitudeCell(data, 2, 3, h.Position, false, true, f.text, " ");
+  SetTableValue(2, 1);
+}
+
+void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
+  (void)object;
+  if (!IsValidSlot(slot)) return;
+  const int periods = BeginReportTable(4, 0);
+  SetTableColumn(periods, 1, 0.38f, 1, 0);
+  SetTableColumn(periods, 2, 0.5f, 2, 0);
+  SetTableColumn(periods, 3, 0.88f, 1, 0);
+  SetTableColumn(periods, 4, 1.0f, 2, 0);
+  const int line = BeginReportTable(1, 0);
+  SetTableColumn(line, 1, 1.0f, 2, 0);
+  const int change = BeginReportTable(3, 0);
+  SetTableColumn(change, 1, 0.43f, 1, 0);
+  SetTableColumn(change, 2, 0.55f, 2, 0);
+  SetTableColumn(change, 3, 1.0f, 0, 0);
+  const PlanetaryHour ph = CalcPlanetaryHour(ChartTable(slot));
+  const BoxFonts f = CatalogueFonts();
+  int row = 0;
+  (void)cycle36;  // the 36-year cycle has no rule in this program yet
+  if (ph.DayRuler > 0) {
+    ++row;
+    AddTableCell(periods, row, 1, "Day of", f.text, 0);
+    AddTableCell(periods, row, 2, Glyphs().Point(ph.DayRuler), f.bold_glyph, PointColour(ph.DayRuler));
+    AddTableCell(periods, row, 3, "Hour of", f.text, 0);
+    AddTableCell(periods, row, 4, Glyphs().Point(ph.HourRuler), f.bold_glyph, PointColour(ph.HourRuler));
+    SetTableValue(row, 1);
+    const int n = ph.Hour;
+    const std::string ordinal = n <= 11 ? OrdinalText(n + 1) + " Hour of Day" : OrdinalText(n - 11) + " Hour of Night";
+    AddTableCell(line, ++row, 1, ordinal, f.text, 0);
+    SetTableValue(row, 1);
+    static const int kChaldean[7] = {3, 6, 5, 1, 9, 8, 7};
+    int k = 1;
+    for (int i = 0; i < 7; ++i)
+      if (kChaldean[i] == ph.HourRuler) k = i + 1;
+    const int previous = kChaldean[(k + 5) % 7];
+    const int next = kChaldean[k % 7];
+    // Minutes since the hour began and until the next, from the hour's share of the day or night.
+    const double day_length = ph.Sunset - ph.Sunrise;
+    const double hour_length = (n <= 11 ? day_length : 1.0 - day_length) / 12.0;
+    const double start = (n <= 11 ? ph.Sunrise : ph.Sunset) + (n % 12) * hour_length;
+    const ChartSlot& chart = ChartTable(slot);
+    const double now = chart.JulianDayET - chart.DeltaTHours / 24.0;
+    const int since = static_cast<int>(std::floor(std::max(0.0, (now - start) * 1440.0)));
+    const int until = static_cast<int>(std::floor(std::max(0.0, (start + hour_length - now) * 1440.0)));
+    AddTableCell(change, ++row, 1, "Last Hr", f.text, 0);
+    AddTableCell(change, row, 2, Glyphs().Point(previous), f.glyph, PointColour(previous));
+    AddTableCell(change, row, 3, "-" + std::to_string(since) + " mins", f.text, 0);
+    AddTableCell(change, ++row, 1, "Next Hr", f.text, 0);
+    AddTableCell(change, row, 2, Glyphs().Point(next), f.glyph, PointColour(next));
+    AddTableCell(change, row, 3, "+" + std::to_string(until) + " mins", f.text, 0);
+  } else {
+    for (const char* text : {"No Planetary Day", "- Sun does not", "cross horizon"}) AddTableCell(line, ++row, 1, text, f.text, 0);
+  }
+}
+
+}  // namespace hy
