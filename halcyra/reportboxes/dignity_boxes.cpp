@@ -2,6 +2,7 @@
 // receptions, hyleg) and the planetary day and hour box, over the classical dignity engine.
 #include "halcyra/reportboxes/report_boxes.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
@@ -293,6 +296,84 @@ void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
     AddTableCell(change, row, 3, "+" + std::to_string(until) + " mins", f.text, 0);
   } else {
     for (const char* text : {"No Planetary Day", "- Sun does not", "cross horizon"}) AddTableCell(line, ++row, 1, text, f.text, 0);
+  }
+}
+
+bool CalcPlanetaryHourTable(int slot, int& day_ruler, std::array<int, 24>& rulers, std::array<float, 24>& starts) {
+  if (!IsValidSlot(slot)) return false;
+  const ChartSlot& s = ChartTable(slot);
+  const double jd = s.JulianDayET - s.DeltaTHours / 24.0;
+  const double zone = s.Record.Details.Zone.ZoneHours;
+  int w = static_cast<int>(std::floor(jd - zone / 24.0 + 1.5)) % 7;
+  const double h = Norm180(s.RAMC - s.RightAscension[3]);
+  const double x = TanD(s.Record.Details.Latitude) * TanD(s.Declination[3]);
+  if (std::fabs(x) > 1) return false;  // the Sun neither rises nor sets
+  const double ad = std::atan2(x, std::sqrt(1 - x * x)) * 180.0 / M_PI;
+  const double sda = ad + 90.0, sna = 180.0 - sda;
+  // Before sunrise the planetary day is still the previous one.
+  const bool below = !(-sda < h && h <= sda);
+  if (below && FMod(jd - zone / 24.0 + 0.5, 1.0) < 0.5) w = (w + 6) % 7;
+  static const int kDayRulers[7] = {3, 1, 7, 5, 8, 6, 9};
+  static const int kFirstPosition[7] = {0, 3, 6, 2, 5, 1, 4};
+  static const int kChaldean[7] = {3, 6, 5, 1, 9, 8, 7};
+  day_ruler = kDayRulers[w];
+  const int d = kFirstPosition[w];
+  const DateTimeRecord& m = s.Record.Details.Moment;
+  const double t = m.Hour + m.Minute / 60.0 + m.Second / 3600.0;
+  const double sunrise = FMod(t - FMod(sda + h, 360.0) / 15.0, 24.0);
+  const double sunset = FMod(2 * sda / 15.0 + sunrise, 24.0);
+  for (int i = 0; i < 24; ++i) {
+    rulers[static_cast<std::size_t>(i)] = kChaldean[(d + i) % 7];
+    starts[static_cast<std::size_t>(i)] = static_cast<float>(
+        i <= 11 ? FMod(2 * sda / 180.0 * i + sunrise, 24.0) : FMod(2 * sna / 180.0 * (i - 12) + sunset, 24.0));
+  }
+  return true;
+}
+
+void DrawPlanetHoursBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const int title = TitleTable(1);
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  const float w[3] = {11, 5, 5};
+  const int a[3] = {2, 2, 2}, r[3] = {1, 1, 2};
+  const BlockColumns cols(3, blocks, w, a, r);
+  const int data = BeginReportTable(3 * blocks, 0);
+  cols.Set(data, 3 * blocks);
+  const BoxFonts f = CatalogueFonts();
+  AddTableCell(title, 1, 1, ChartLabel("PLANET HOURS", "", page_chart_count, object), f.text, 0);
+  for (int b = 0; b < blocks; ++b) {
+    AddTableCell(data, 2, static_cast<float>(3 * b + 1), "Time", f.text, 0);
+    AddTableCell(data, 2, static_cast<float>(3 * b + 2), "Hr", f.text, 0);
+    AddTableCell(data, 2, static_cast<float>(3 * b + 3), "Dy", f.text, 0);
+  }
+  SetTableValue(2, 1);
+  const int n = object.POClass() ? object.POClass()->DefaultTextLines() : 24;
+  const int rows_per_block = static_cast<int>(std::floor(n / static_cast<double>(blocks) - 0.01)) + 1 + 2;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  int day_ruler = 0;
+  std::array<int, 24> rulers{};
+  std::array<float, 24> starts{};
+  if (!CalcPlanetaryHourTable(slot, day_ruler, rulers, starts)) {
+    // No sunrise or sunset that day: no hours to list.
+    AddTableCell(data, 3, 1, "No Planetary Day", f.text, 0);
+    return;
+  }
+  int row = 2, block = 0;
+  for (int i = 1; i <= std::min(n, 24); ++i) {
+    if (++row > rows_per_block) {
+      ++block;
+      row = 3;
+      if (block >= blocks) break;
+    }
+    const double start = starts[static_cast<std::size_t>(i - 1)];
+    int hours = static_cast<int>(std::floor(start));
+    int minutes = static_cast<int>(std::lround((start - hours) * 60.0));
+    if (minutes == 60) minutes = 0, hours = (hours + 1) % 24;
+    const float c = static_cast<float>(3 * block);
+    AddTableCell(data, row, c + 1, FormatTime(hours, minutes, 0, false, false, false), f.glyph, 0);
+    const int ruler = rulers[static_cast<std::size_t>(i - 1)];
+    AddTableCell(data, row, c + 2, Glyphs().Point(ruler), f.bold_glyph, PointColour(ruler));
+    AddTableCell(data, row, c + 3, Glyphs().Point(day_ruler), f.bold_glyph, PointColour(day_ruler));
   }
 }
 

@@ -312,6 +312,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 66:
       DrawHylegBox(slot, page_chart_count, object);
       break;
+    case 70:
+      DrawPlanetHoursBox(slot, page_chart_count, object);
+      break;
     case 82:
       DrawTemperamentsBox(slot, page_chart_count, object);
       break;

@@ -1,6 +1,7 @@
 #pragma once
 // The report boxes of a chart page: which box fills the report table for which page-object kind,
 // the boxes themselves, and their installation into the page renderer.
+#include <array>
 #include <string>
 
 namespace hy {
@@ -31,6 +32,12 @@ void DrawMutualReceptionsBox(int chart_slot, int page_chart_count, const PageObj
 void DrawHylegBox(int chart_slot, int page_chart_count, const PageObject& object);
 // Kind 31: the day and hour rulers of the chart's moment.
 void DrawPlanetaryPeriodsBox(int chart_slot, const PageObject& object, bool cycle36);
+
+// Kind 70: the 24 planetary hours of the chart's planetary day.
+void DrawPlanetHoursBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Day ruler, hour rulers and local start times (hours) of the planetary hours of the slot's day;
+// false (nothing filled) when the Sun neither rises nor sets.
+bool CalcPlanetaryHourTable(int slot, int& day_ruler, std::array<int, 24>& rulers, std::array<float, 24>& starts);
 
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();

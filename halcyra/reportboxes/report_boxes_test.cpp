@@ -287,5 +287,26 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
   EXPECT_EQ(S().RowCount, 7);
 }
 
+// Planetary hours of London 2000-01-01, a Saturday: Saturn rules the day and its first and eighth
+// hours, Mercury the sixth; the day hours start at sunrise (about 8 am, the centre of the Sun on the
+// horizon) and the night hours at sunset (about 4 pm). At 3 am the planetary day is still Friday's.
+TEST_F(ReportTableTest, PlanetaryHourTableFollowsTheDayAndTheChaldeanOrder) {
+  int day = 0;
+  std::array<int, 24> rulers{};
+  std::array<float, 24> starts{};
+  ASSERT_TRUE(CalcPlanetaryHourTable(CastLondon(), day, rulers, starts));
+  EXPECT_EQ(day, 9);
+  EXPECT_EQ(rulers[0], 9);
+  EXPECT_EQ(rulers[1], 8);
+  EXPECT_EQ(rulers[5], 5);
+  EXPECT_EQ(rulers[7], 9);
+  EXPECT_NEAR(starts[0], 8.1, 0.2);
+  EXPECT_NEAR(starts[12], 16.0, 0.2);
+  EXPECT_GT(starts[1] - starts[0], 0.6);  // winter day hours of about 40 minutes
+  EXPECT_LT(starts[1] - starts[0], 0.7);
+  ASSERT_TRUE(CalcPlanetaryHourTable(CastLondon("London 3am", 3), day, rulers, starts));
+  EXPECT_EQ(day, 6);  // Venus: Friday
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -284,6 +284,10 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   list->setCurrentRow(EntryNamed("Further Dignities") - 1);
   QApplication::processEvents();
   Shot(view, "s4-29_tabulation_further_dignities");
+  list->setCurrentRow(EntryNamed("Planetary Hours") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("PLANET HOURS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_planet_hours");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
