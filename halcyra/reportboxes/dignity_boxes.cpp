@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/rays_table.h"
+#include "halcyra/app/rulerships.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/date_parse.h"
@@ -374,6 +378,117 @@ void DrawPlanetHoursBox(int slot, int page_chart_count, const PageObject& object
     const int ruler = rulers[static_cast<std::size_t>(i - 1)];
     AddTableCell(data, row, c + 2, Glyphs().Point(ruler), f.bold_glyph, PointColour(ruler));
     AddTableCell(data, row, c + 3, Glyphs().Point(day_ruler), f.bold_glyph, PointColour(day_ruler));
+  }
+}
+
+void DrawElementsModesBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const int type = object.POClass() ? object.POClass()->ObjectType() : 21;
+  const bool graph = type >= 24;
+  const int kind = (type - 21) % 3;  // 0 elements, 1 modes, 2 rays
+  const ProgramTablesRecord& tables = ProgramTables();
+  const RaysTableRecord& rays = RaysTable();
+  const std::vector<std::string>& names = kind == 0 ? tables.ElementNames : kind == 1 ? tables.ModeNames : tables.RayNames;
+  const int n = kind == 0 ? 4 : kind == 1 ? 3 : 7;
+  std::string heading = kind == 0 ? (type == 21 ? "ELEM" : "ELEMENTS") : kind == 1 ? "MODES" : "RAYS";
+  const bool weighted = object.Weighted();
+  if (weighted) {
+    LoadWeightsFile();
+    heading += "*";
+  }
+  std::vector<int> count(static_cast<std::size_t>(n) + 1, 0);
+  for (int p = 1; p <= NumPoints(); ++p) {
+    if (!IsDisplayed(chart, p) || chart.Longitude[static_cast<std::size_t>(p)] < 0) continue;
+    const int w = weighted ? RulershipTables().PointWeights[static_cast<std::size_t>(p - 1)] : 1;
+    const int sign = SignOfLongitude(chart.Longitude[static_cast<std::size_t>(p)]);
+    if (kind == 0) {
+      count[static_cast<std::size_t>((sign - 1) % 4 + 1)] += w;
+    } else if (kind == 1) {
+      count[static_cast<std::size_t>((sign - 1) % 3 + 1)] += w;
+    } else {
+      const std::size_t si = static_cast<std::size_t>(sign - 1);
+      const int rays_of_sign = std::clamp(rays.SignRayCount[si], 0, 3);
+      auto add = [&](int k) {
+        const int ray = rays.SignRays[si][static_cast<std::size_t>(k)];
+        if (ray < 1 || ray > 7) return;
+        int& c = count[static_cast<std::size_t>(ray)];
+        c = static_cast<int>(std::nearbyint(w * rays.SignRayRatios[si][static_cast<std::size_t>(k)] + c));
+      };
+      for (int k = 1; k < rays_of_sign; ++k) add(k);
+      if (rays_of_sign >= 1) add(0);
+    }
+  }
+  int most = 1;
+  for (int i = 1; i <= n; ++i) most = std::max(most, count[static_cast<std::size_t>(i)]);
+  auto name_of = [&](int i) {
+    return static_cast<std::size_t>(i - 1) < names.size() ? TrimBlanks(names[static_cast<std::size_t>(i - 1)]) : std::to_string(i);
+  };
+  std::size_t longest = 0;
+  for (int i = 1; i <= n; ++i) longest = std::max(longest, name_of(i).size());
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  const float w[2] = {static_cast<float>(longest + 1), graph ? 10.0f : 3.0f};
+  const int a[2] = {2, 2}, r[2] = {1, 2};
+  const BlockColumns cols(2, blocks, w, a, r);
+  const BoxFonts f = CatalogueFonts();
+  const int t = object.TitleOn() ? 1 : 0;
+  if (t) {
+    const int title = TitleTable(1);
+    AddTableCell(title, 1, 1, ChartLabel(heading, "", page_chart_count, object), f.text, 0);
+  }
+  const int data = BeginReportTable(2 * blocks, 0);
+  cols.Set(data, 2 * blocks);
+  const int rows_per_block = t + static_cast<int>(std::floor(n / static_cast<double>(blocks) - 0.01)) + 1;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  const std::uint32_t kBars[4] = {0x0000FF, 0x00FF00, 0xFFFF00, 0xFF0000};  // red, green, cyan, blue
+  int row = t, block = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (++row > rows_per_block) {
+      ++block;
+      row = t + 1;
+    }
+    AddTableCell(data, row, static_cast<float>(2 * block + 1), name_of(i), f.text, 0);
+    if (!graph) {
+      AddTableCell(data, row, static_cast<float>(2 * block + 2), std::to_string(count[static_cast<std::size_t>(i)]), f.text, 0);
+      continue;
+    }
+    // The bar's row needs a cell of its own to exist; the bar is drawn over it.
+    AddTableCell(data, row, static_cast<float>(2 * block + 2), "", f.text, 0);
+    const std::uint32_t colour = kind == 2 ? rays.RayColours[static_cast<std::size_t>(i)] : kBars[i - 1];
+    AddCellShape(1, row, 2 * block + 2, colour, static_cast<float>(count[static_cast<std::size_t>(i)]) / most);
+  }
+}
+
+void DrawSignListBox(int, const PageObject& object) {
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  const float w[2] = {4, 12};
+  const int a[2] = {2, 0}, r[2] = {1, 2};
+  const BlockColumns cols(2, blocks, w, a, r);
+  const int heading = BeginReportTable(2 * blocks, 0);
+  for (int c = 1; c <= 2 * blocks; ++c)
+    SetTableColumn(heading, c, cols.width[static_cast<std::size_t>(c)], 2, cols.rule[static_cast<std::size_t>(c)]);
+  const int data = CloneReportTable(heading);
+  for (int b = 0; b < blocks; ++b)
+    SetTableColumn(data, 2 * b + 2, cols.width[static_cast<std::size_t>(2 * b + 2)], 0, cols.rule[static_cast<std::size_t>(2 * b + 2)]);
+  FontManagerClass& fm = FontManager();
+  const int text = fm.CatalogFont("", 9, false, false);
+  const int glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
+  for (int b = 0; b < blocks; ++b) {
+    AddTableCell(heading, 1, static_cast<float>(2 * b + 1), "Sg", text, 0);
+    AddTableCell(heading, 1, static_cast<float>(2 * b + 2), "Name", text, 0);
+  }
+  SetTableValue(1, 1);
+  const int rows_per_block = static_cast<int>(std::floor(12.0 / blocks - 0.01)) + 1 + 1;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  int row = 1, block = 0;
+  for (int s = 1; s <= 12; ++s) {
+    if (++row > rows_per_block) {
+      ++block;
+      row = 2;
+    }
+    const std::uint32_t colour = ColourTables().SignColours[static_cast<std::size_t>(s)];
+    AddTableCell(data, row, static_cast<float>(2 * block + 1), Glyphs().Sign(s), glyph, colour);
+    AddTableCell(data, row, static_cast<float>(2 * block + 2), " " + TrimBlanks(SignNames()[static_cast<std::size_t>(s - 1)]), text, colour);
   }
 }
 

@@ -39,6 +39,11 @@ void DrawPlanetHoursBox(int chart_slot, int page_chart_count, const PageObject& 
 // false (nothing filled) when the Sun neither rises nor sets.
 bool CalcPlanetaryHourTable(int slot, int& day_ruler, std::array<int, 24>& rulers, std::array<float, 24>& starts);
 
+// Kinds 21 to 26: the balance of the chart's points over elements, modes and rays, as numbers or bars.
+void DrawElementsModesBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Kind 17: the twelve signs with their names.
+void DrawSignListBox(int chart_slot, const PageObject& object);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

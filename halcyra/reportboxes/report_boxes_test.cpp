@@ -308,5 +308,44 @@ TEST_F(ReportTableTest, PlanetaryHourTableFollowsTheDayAndTheChaldeanOrder) {
   EXPECT_EQ(day, 6);  // Venus: Friday
 }
 
+// Elements and modes count the displayed points by sign; the graph forms draw a bar a row, the
+// fullest over nine tenths of its cell; the sign list wraps Aries to Virgo and Libra to Pisces.
+TEST_F(ReportTableTest, BalanceBoxesCountTheDisplayedPointsAndTheSignListWraps) {
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject elements = ObjectOfType(26);  // "Elements", kind 21
+  elements.SetWeighted(false);
+  elements.SetTitleOn(true);
+  ASSERT_TRUE(FillReportBoxOfKind(21, slot, 1, page, elements));
+  int total = 0;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Row >= 2 && cell.Column == 2.0f) total += std::stoi(cell.Text);
+  }
+  int displayed = 0;
+  for (int p = 1; p <= NumPoints(); ++p) displayed += PointSelections().DisplayedPoints.IsSelected(p, 1);
+  EXPECT_EQ(total, displayed);
+  EXPECT_EQ(S().RowCount, 5);
+
+  PageObject graph = ObjectOfType(30);  // "Modes Graph", kind 25
+  graph.SetWeighted(false);
+  ASSERT_TRUE(FillReportBoxOfKind(25, slot, 1, page, graph));
+  ASSERT_EQ(S().ShapeCount, 3);
+  float fullest = 0;
+  for (int k = 1; k <= 3; ++k) fullest = std::max(fullest, S().Shapes[static_cast<std::size_t>(k)].Fraction);
+  EXPECT_FLOAT_EQ(fullest, 1.0f);
+
+  PageObject signs = ObjectOfType(21);
+  signs.SetHorzBlocks(2);
+  ASSERT_TRUE(FillReportBoxOfKind(17, slot, 1, page, signs));
+  EXPECT_EQ(S().RowsPerBlock, 7);
+  EXPECT_EQ(S().RowCount, 7);
+  const std::string text = Texts();
+  EXPECT_LT(text.find(" Aries"), text.find(" Libra"));
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -288,6 +288,10 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_NE(TableText().find("PLANET HOURS"), std::string::npos);
   Shot(view, "s4-29_tabulation_planet_hours");
+  list->setCurrentRow(EntryNamed("Chart Balances") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("RAYS"), std::string::npos);  // the last box of the page
+  Shot(view, "s4-29_tabulation_balances");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
