@@ -459,6 +459,45 @@ void DrawElementsModesBox(int slot, int page_chart_count, const PageObject& obje
   }
 }
 
+void DrawPlanetarySectBox(int slot, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const int title = TitleTable(1);
+  const int data = BeginReportTable(7, 0);
+  const float edges[7] = {0.125f, 0.125f, 0.25f, 0.38f, 0.51f, 0.64f, 1.0f};
+  const int aligns[7] = {1, 2, 0, 2, 2, 2, 2};
+  const int rules[7] = {0, 0, 2, 1, 1, 1, 1};
+  for (int c = 1; c <= 7; ++c) SetTableColumn(data, c, edges[c - 1], aligns[c - 1], rules[c - 1]);
+  const BoxFonts f = CatalogueFonts();
+  AddTableCell(title, 1, 1, ChartLabel("PLANETARY SECT", "", page_chart_count, object), f.text, 0);
+  const char* heads[7] = {nullptr, "Planet", nullptr, "Cht", "Plc", "Sgn", "Condition"};
+  for (int c = 1; c <= 7; ++c)
+    if (heads[c - 1]) AddTableCell(data, 2, static_cast<float>(c), heads[c - 1], f.text, 0);
+  SetTableValue(2, 1);
+  auto lon = [&](int p) { return chart.Longitude[static_cast<std::size_t>(p)]; };
+  const double sun = lon(3), asc = lon(22);
+  const bool day = FMod(sun - asc, 360.0) > 180.0;
+  auto letter = [](bool diurnal) { return std::string(diurnal ? "D" : "N"); };
+  constexpr std::uint32_t kBlue = 0xFF0000, kRed = 0x0000FF;
+  const int planets[7] = {3, 1, 5, 6, 7, 8, 9};
+  int row = 2;
+  for (int p : planets) {
+    bool own = p == 3 || p == 8 || p == 9;
+    if (p == 5) own = FMod(lon(5) - sun + 180.0, 360.0) - 180.0 <= 0;  // Mercury rising before the Sun
+    const bool above = FMod(lon(p) - asc, 360.0) > 180.0;
+    const bool placement = p == 3 ? day : above == day;
+    const bool sign = SignOfLongitude(lon(p)) % 2 == 1;
+    ++row;
+    AddTableCell(data, row, 1, Glyphs().Point(p), f.bold_glyph, PointColour(p));
+    AddTableCell(data, row, 3, letter(own), f.text, 0);
+    const bool tests[3] = {day, placement, sign};
+    for (int k = 0; k < 3; ++k) AddTableCell(data, row, static_cast<float>(4 + k), letter(tests[k]), f.text, tests[k] == own ? kBlue : kRed);
+    if (day == own && placement == own && sign == own) AddTableCell(data, row, 7, "In Hayz", f.text, kBlue);
+    else if (day != own && placement != own && sign != own) AddTableCell(data, row, 7, "Ex Cond", f.text, kRed);
+  }
+  AddTableCell(title, row + 1, 1, "D=Diurnal, N=Nocturnal", f.text, 0);
+}
+
 void DrawSignListBox(int, const PageObject& object) {
   const int blocks = std::max<int>(1, object.HorzBlocks());
   const float w[2] = {4, 12};

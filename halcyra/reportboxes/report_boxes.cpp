@@ -294,6 +294,9 @@ void DrawReleasingTable(int slot, const PageClass& page, const PageObject& objec
 bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageClass& page, const PageObject& object) {
   ClearReportTable();
   switch (kind) {
+    case 9:
+      DrawPlanetarySectBox(slot, page_chart_count, object);
+      break;
     case 11: case 12: case 13:
       DrawChartDataBox(slot, page, object);
       break;

@@ -44,6 +44,9 @@ void DrawElementsModesBox(int chart_slot, int page_chart_count, const PageObject
 // Kind 17: the twelve signs with their names.
 void DrawSignListBox(int chart_slot, const PageObject& object);
 
+// Kind 9: the sect of the seven planets and the three tests of sect.
+void DrawPlanetarySectBox(int chart_slot, int page_chart_count, const PageObject& object);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

@@ -260,6 +260,9 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
   };
   const Case cases[] = {
       {37, 31, {"Day of", "6th Hour of Day", "Last Hr", "Next Hr"}},
+      // A day chart: Venus (nocturnal) in Sagittarius (masculine) above the horizon by day
+      // contradicts every test; the Sun's row reads D, D, D and N for Capricorn.
+      {14, 9, {"PLANETARY SECT", "Condition", "D=Diurnal, N=Nocturnal", " D|D|D|N|", "Ex Cond"}},
       {72, 66, {"HYLEG", " Ptolemy", " Sun"}},
       {39, 33, {"MUT. RECEPTIONS", " Ruler-Term"}},
       {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2"}},
