@@ -291,7 +291,8 @@ void DrawReleasingTable(int slot, const PageClass& page, const PageObject& objec
 
 // ---- The family ----
 
-bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageClass& page, const PageObject& object) {
+bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageClass& page, const PageObject& object,
+                         int second_slot) {
   ClearReportTable();
   switch (kind) {
     case 9:
@@ -309,6 +310,11 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 17:
       DrawSignListBox(slot, object);
       break;
+    case 19: case 32: {
+      int second = second_slot > 0 ? second_slot : slot;
+      DrawAspectsBox(slot, second, page_chart_count, object);
+      break;
+    }
     case 21: case 22: case 23: case 24: case 25: case 26:
       DrawElementsModesBox(slot, page_chart_count, object);
       break;
@@ -339,9 +345,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
 
 void InstallReportBoxes() {
   PageObjectDrawers drawers = InstalledPageObjectDrawers();
-  drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int, ReportTable&) {
+  drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int second, ReportTable&) {
     try {
-      return FillReportBoxOfKind(kind, slot, args.page.NumCharts(), args.page, args.object);
+      return FillReportBoxOfKind(kind, slot, args.page.NumCharts(), args.page, args.object, second);
     } catch (const std::exception&) {
       ClearReportTable();  // a box that failed half-way shows an empty frame, never half a table
       NewTableRow();

@@ -11,7 +11,7 @@ class PageObject;
 
 // Fills the report table for a page object of `kind`; false when there is no box for the kind.
 bool FillReportBoxOfKind(int kind, int chart_slot, int page_chart_count, const PageClass& page,
-                         const PageObject& object);
+                         const PageObject& object, int second_slot = 0);
 
 // Kinds 11 (boxed chart details), 12 (chart name) and 13 (chart placement).
 void DrawChartDataBox(int chart_slot, const PageClass& page, const PageObject& object);
@@ -46,6 +46,9 @@ void DrawSignListBox(int chart_slot, const PageObject& object);
 
 // Kind 9: the sect of the seven planets and the three tests of sect.
 void DrawPlanetarySectBox(int chart_slot, int page_chart_count, const PageObject& object);
+
+// Kinds 19 (nearest aspects of a chart or a pair) and 32 (the Moon's aspects around the moment).
+void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObject& object);
 
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
@@ -17,6 +19,7 @@
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/zodiacal_releasing.h"
 #include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/glyph_set.h"
 
 namespace hy::test {
 namespace {
@@ -348,6 +351,51 @@ TEST_F(ReportTableTest, BalanceBoxesCountTheDisplayedPointsAndTheSignListWraps) 
   EXPECT_EQ(S().RowCount, 7);
   const std::string text = Texts();
   EXPECT_LT(text.find(" Aries"), text.find(" Libra"));
+}
+
+// Nearest aspects come tightest first and under the object's orb; the Moon box lists only the
+// Moon's aspects and its nearest sign boundary (in bold), with a rule between past and coming ones.
+TEST_F(ReportTableTest, AspectsBoxesListByOrbAndTheMoonsBoundary) {
+  LoadStandardAspectSet(AspectTables().Active);
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject nearest = ObjectOfType(23);
+  nearest.SetOrb(3.0f);
+  nearest.SetTextLines(40);
+  ASSERT_TRUE(FillReportBoxOfKind(19, slot, 1, page, nearest));
+  std::vector<double> orbs;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Column != 4.0f) continue;
+    const std::string t = TrimBlanks(cell.Text);
+    const std::size_t deg = t.find(AngleMarkGlyphs().Degree);
+    ASSERT_NE(deg, std::string::npos) << t;
+    orbs.push_back(std::stoi(t.substr(0, deg)) + std::stoi(t.substr(deg + AngleMarkGlyphs().Degree.size(), 2)) / 60.0);
+  }
+  ASSERT_GE(orbs.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(orbs.begin(), orbs.end()));
+  EXPECT_LT(orbs.back(), 3.0);
+
+  PageObject moon = ObjectOfType(38);
+  moon.SetTextLines(12);
+  ASSERT_TRUE(FillReportBoxOfKind(32, slot, 1, page, moon));
+  EXPECT_NE(Texts().find("MOON ASPECTS"), std::string::npos);
+  int boundaries = 0, bold_orbs = 0, rules = 0;
+  const int bold = FontManager().CatalogFont("", 9, true, false);
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Column == 1.0f && cell.Row >= 2) EXPECT_EQ(cell.Text, Glyphs().Point(1));
+    // The Moon is in Scorpio: the boundary behind it or the one ahead (Sagittarius).
+    if (cell.Column == 3.0f && (cell.Text == Glyphs().Sign(8) || cell.Text == Glyphs().Sign(9))) ++boundaries;
+    if (cell.Column == 4.0f && cell.Font == bold) ++bold_orbs;
+  }
+  for (int r = 2; r < S().RowCount; ++r) rules += S().Rows[static_cast<std::size_t>(r)].Rule;
+  EXPECT_EQ(boundaries, 1);
+  EXPECT_EQ(bold_orbs, 1);
+  EXPECT_LE(rules, 1);
 }
 
 }  // namespace

@@ -292,6 +292,10 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_NE(TableText().find("RAYS"), std::string::npos);  // the last box of the page
   Shot(view, "s4-29_tabulation_balances");
+  list->setCurrentRow(EntryNamed("Aspects - Closest") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("ASPECTS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_aspects");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
