@@ -324,6 +324,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 33:
       DrawMutualReceptionsBox(slot, page_chart_count, object);
       break;
+    case 37:
+      DrawConsiderationsBox(slot, page_chart_count, object);
+      break;
     case 66:
       DrawHylegBox(slot, page_chart_count, object);
       break;

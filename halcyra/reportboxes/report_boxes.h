@@ -50,6 +50,12 @@ void DrawPlanetarySectBox(int chart_slot, int page_chart_count, const PageObject
 // Kinds 19 (nearest aspects of a chart or a pair) and 32 (the Moon's aspects around the moment).
 void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObject& object);
 
+// Kind 37: the cautions against judging a horary chart, and whether the Moon is fast or slow.
+void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObject& object);
+// True when the chart's Moon perfects no counted aspect before it leaves its sign (rule 0 modern
+// planets, 1 traditional, 2 traditional with Taurus, Cancer, Sagittarius and Pisces never void).
+bool IsMoonVoidOfCourse(int slot, int rule);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

@@ -7,6 +7,8 @@
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/pages/page_layout.h"
@@ -396,6 +398,38 @@ TEST_F(ReportTableTest, AspectsBoxesListByOrbAndTheMoonsBoundary) {
   EXPECT_EQ(boundaries, 1);
   EXPECT_EQ(bold_orbs, 1);
   EXPECT_LE(rules, 1);
+}
+
+// London 2000-01-01 12:00: the Moon at 13 Scorpio still squares Mars (27 Aquarius) before it leaves
+// the sign, so it is not void; 32 1/2 hours later, at 29 Scorpio past that square, nothing is left
+// before Sagittarius.
+TEST_F(ReportTableTest, ConsiderationsNameTheVoidMoonAndItsSpeed) {
+  const int slot = CastLondon();
+  EXPECT_FALSE(IsMoonVoidOfCourse(slot, 0));
+  EXPECT_FALSE(IsMoonVoidOfCourse(slot, 1));
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(37, slot, 1, page, ObjectOfType(43)));
+  std::string text = Texts();
+  EXPECT_NE(text.find("CONSIDERATIONS"), std::string::npos);
+  EXPECT_EQ(text.find("void of course"), std::string::npos) << text;
+  // 223 degrees: in the via combusta; near apogee (the perigee comes with the eclipse of 21 January).
+  EXPECT_NE(text.find(" Moon in via combusta|"), std::string::npos) << text;
+  EXPECT_NE(text.find(" is Slow|"), std::string::npos) << text;
+
+  ChartSlot& s = ChartTable(slot);
+  s.JulianDayET += 32.5 / 24.0;
+  s.Centuries += 32.5 / 24.0 / 36525.0;
+  CalcBodiesSwiss(s, 1, 12, s.Centuries, s.ZodiacOffset);
+  ASSERT_GT(s.Longitude[1], 238.0);
+  ASSERT_LT(s.Longitude[1], 240.0);
+  ASSERT_GT(Norm180(s.Longitude[1] - (s.Longitude[7] - 90.0)), 0.0) << s.Longitude[7];  // past the square
+  EXPECT_TRUE(IsMoonVoidOfCourse(slot, 0));
+  ASSERT_TRUE(FillReportBoxOfKind(37, slot, 1, page, ObjectOfType(43)));
+  text = Texts();
+  EXPECT_NE(text.find(" void of course|"), std::string::npos) << text;
 }
 
 }  // namespace
