@@ -3,6 +3,9 @@
 // the boxes themselves, and their installation into the page renderer.
 #include <array>
 #include <string>
+#include <vector>
+
+#include "halcyra/calc/chart_record.h"
 
 namespace hy {
 
@@ -55,6 +58,21 @@ void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObjec
 // True when the chart's Moon perfects no counted aspect before it leaves its sign (rule 0 modern
 // planets, 1 traditional, 2 traditional with Taurus, Cancer, Sagittarius and Pisces never void).
 bool IsMoonVoidOfCourse(int slot, int rule);
+
+// Kinds 39 and 40 (firdaria, both orderings) and 53 (Vedic dasas and bhuktis).
+void DrawDasasBox(int chart_slot, int page_chart_count, const PageObject& object);
+struct DasaRow {
+  int Lord = 0;
+  int SubLord = 0;
+  double Start = 0.0;  // Julian day
+};
+// The Vimshottari dasa running at a sidereal Moon: lord and sub-lord indexes 1..9 (Ketu, Venus, Sun,
+// Moon, Mars, Rahu, Jupiter, Saturn, Mercury), the sub-period's length in years and its share elapsed.
+void VimshottariAtBirth(double sidereal_moon, int& lord, int& sub_lord, double& sub_length, double& elapsed);
+// The first `count` dasa and bhukti rows of a chart (point numbers), and the zodiac they are read in.
+std::vector<DasaRow> DasaRows(int slot, int count, int& zodiac);
+// The birth moment the time-lord boxes count from: the entered local date and time as a Julian day.
+double BirthMoment(const ChartSlot& slot);
 
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();

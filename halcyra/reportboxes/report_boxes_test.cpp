@@ -6,7 +6,9 @@
 #include <QPainter>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/reports/firdaria.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
@@ -430,6 +432,48 @@ TEST_F(ReportTableTest, ConsiderationsNameTheVoidMoonAndItsSpeed) {
   ASSERT_TRUE(FillReportBoxOfKind(37, slot, 1, page, ObjectOfType(43)));
   text = Texts();
   EXPECT_NE(text.find(" void of course|"), std::string::npos) << text;
+}
+
+// Vimshottari dasas of London 2000 in the Lahiri zodiac: the Moon at 13 Scorpio tropical is about
+// 19 Libra sidereal, late in Swati (Rahu), 96 % through it: 17.3 of Rahu's 18 years are lived, inside
+// the last bhukti (Mars, 16.95 to 18 years); Jupiter's dasa follows some 0.7 years later.
+TEST_F(ReportTableTest, DasasFollowTheVimshottariScheme) {
+  const int slot = CastLondon();
+  MainSettings().SidAyanamsa = 3;
+  int zodiac = 0;
+  const std::vector<DasaRow> rows = DasaRows(slot, 4, zodiac);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(zodiac, 3);
+  EXPECT_EQ(rows[0].Lord, 20);
+  EXPECT_EQ(rows[0].SubLord, 7);
+  EXPECT_EQ(rows[1].Lord, 8);
+  EXPECT_EQ(rows[1].SubLord, 8);
+  EXPECT_EQ(rows[2].SubLord, 9);  // Jupiter / Saturn
+  EXPECT_NEAR((rows[1].Start - rows[0].Start) / 365.24, 0.72, 0.1);
+  // Jupiter / Jupiter lasts 16 x 16 / 120 = 2.133 years.
+  EXPECT_NEAR((rows[2].Start - rows[1].Start) / 365.24219907, 16.0 * 16.0 / 120.0, 1e-6);
+
+  int lord = 0, sub = 0;
+  double length = 0, elapsed = 0;
+  VimshottariAtBirth(0.0, lord, sub, length, elapsed);  // the start of Ashwini: Ketu / Ketu
+  EXPECT_EQ(lord, 1);
+  EXPECT_EQ(sub, 1);
+  EXPECT_NEAR(length, 7.0 * 7.0 / 120.0, 1e-9);
+  EXPECT_NEAR(elapsed, 0.0, 1e-9);
+
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject dasas = ObjectOfType(59);
+  dasas.SetHorzBlocks(2);
+  dasas.SetTextLines(10);
+  ASSERT_TRUE(FillReportBoxOfKind(53, slot, 1, page, dasas));
+  EXPECT_NE(Texts().find("DASAS & BHUKTIS - "), std::string::npos) << Texts();
+  EXPECT_EQ(S().RowsPerBlock, 6);  // the title and five rows a block
+  PageObject firdaria = ObjectOfType(45);
+  ASSERT_TRUE(FillReportBoxOfKind(39, slot, 1, page, firdaria));
+  EXPECT_NE(Texts().find(FirdariaTitle(0)), std::string::npos) << Texts();
 }
 
 }  // namespace

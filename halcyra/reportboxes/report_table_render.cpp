@@ -84,7 +84,7 @@ QString CellText(const ReportTableCell& cell) {
 
 // The largest share (at most 1) of the current font sizes at which every run of cells fits its column.
 template <typename FontOf>
-double FitFactor(const ReportTableStore& s, double W, FontOf&& font_of) {
+double FitFactor(const ReportTableStore& s, double W, double font_size, FontOf&& font_of) {
   std::map<std::pair<int, int>, double> runs;  // (row, column index) -> width of its cells
   int last_row = -1, last_j = 0;
   for (int i = 1; i <= s.CellCount; ++i) {
@@ -101,14 +101,30 @@ double FitFactor(const ReportTableStore& s, double W, FontOf&& font_of) {
     runs[{cell.Row, j}] += QFontMetricsF(font_of(cell.Font)).horizontalAdvance(CellText(cell));
   }
   double fit = 1.0;
+  // A text may run into a neighbouring column of its row that holds nothing: a right-aligned one to
+  // the left, a left-aligned one to the right, a centred one equally both ways.
+  auto width_of = [&](const ReportTableInfo& t, int j) {
+    if (j < t.FirstColumn || j >= t.FirstColumn + t.ColumnCount) return 0.0;
+    const double left = j == t.FirstColumn ? 0.0 : s.Columns[static_cast<std::size_t>(j - 1)].RightEdge;
+    return std::max(0.0, (s.Columns[static_cast<std::size_t>(j)].RightEdge - left) * W);
+  };
+  auto free_width = [&](int row, const ReportTableInfo& t, int j) {
+    return runs.count({row, j}) ? 0.0 : width_of(t, j);
+  };
   for (const auto& [key, width] : runs) {
     if (width <= 0) continue;
-    const int j = key.second;
-    const int table = TableOfRow(key.first);
-    const ReportTableInfo& t = s.Tables[static_cast<std::size_t>(table)];
+    const int row = key.first, j = key.second;
+    const ReportTableInfo& t = s.Tables[static_cast<std::size_t>(TableOfRow(row))];
     const ReportTableColumn& col = s.Columns[static_cast<std::size_t>(j)];
     const double left = j == t.FirstColumn ? 0.0 : s.Columns[static_cast<std::size_t>(j - 1)].RightEdge;
-    double room = (col.RightEdge - left) * W - 2;
+    double room = width_of(t, j);
+    // A column narrower than one character (a separator such as the "/" between two glyphs) is
+    // meant to be spilled over.
+    if (room < font_size && col.RightEdge > left) continue;
+    if (col.Alignment == 0) room += free_width(row, t, j + 1);
+    else if (col.Alignment == 1) room += free_width(row, t, j - 1);
+    else room += 2 * std::min(free_width(row, t, j - 1), free_width(row, t, j + 1));
+    room -= 2;
     if (col.RightEdge <= left) room = W * (1.0 - col.TextAnchor) - 2;  // a text that starts at an edge
     if (room > 0) fit = std::min(fit, room / width);
   }
@@ -220,7 +236,7 @@ void RenderReportTable(QPainter& painter, int device_kind, const QRect& rect, do
   // The text fonts here keep their natural width, so a row-high font can run past its column: all
   // fonts then shrink together until every run of text fits, and the text stays centred in its row.
   const double row_size = size;
-  const double fit = FitFactor(s, W, font_of);
+  const double fit = FitFactor(s, W, size, font_of);
   if (fit < 1.0) {
     size *= fit;
     fm.ScaleCatalogToMaxSize(size);

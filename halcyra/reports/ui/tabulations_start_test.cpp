@@ -296,6 +296,14 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_NE(TableText().find("ASPECTS"), std::string::npos);
   Shot(view, "s4-29_tabulation_aspects");
+  list->setCurrentRow(EntryNamed("Vedic Dasas") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("DASAS & BHUKTIS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_dasas");
+  list->setCurrentRow(EntryNamed("Firdaria") - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.findChild<QPushButton*>("btnFirdaria")->isVisibleTo(&view));
+  Shot(view, "s4-29_tabulation_firdaria");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
