@@ -74,6 +74,11 @@ std::vector<DasaRow> DasaRows(int slot, int count, int& zodiac);
 // The birth moment the time-lord boxes count from: the entered local date and time as a Julian day.
 double BirthMoment(const ChartSlot& slot);
 
+// Kinds 56 (Arabic mansions) and 71 (nakshatras): the mansion of each displayed point.
+void DrawLunarMansionsBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Mansion 1..28 (type 56) or nakshatra 1..27 (type 71) of a longitude; a boundary opens the next.
+int MansionOf(int type, double longitude);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

@@ -476,5 +476,35 @@ TEST_F(ReportTableTest, DasasFollowTheVimshottariScheme) {
   EXPECT_NE(Texts().find(FirdariaTitle(0)), std::string::npos) << Texts();
 }
 
+// Mansion boundaries open the next mansion; the nakshatra box reads a tropical chart sidereally
+// (the Moon at 13 Scorpio tropical stands in Swati, the 15th nakshatra, by Lahiri).
+TEST_F(ReportTableTest, LunarMansionsDivideTheZodiac) {
+  EXPECT_EQ(MansionOf(71, 0.0), 1);
+  EXPECT_EQ(MansionOf(56, 0.0), 1);
+  EXPECT_EQ(MansionOf(71, 359.99), 27);
+  EXPECT_EQ(MansionOf(56, 359.99), 28);
+  EXPECT_EQ(MansionOf(71, 40.0 / 3.0), 2);
+  EXPECT_EQ(MansionOf(56, 360.0 / 28.0), 2);
+  const int slot = CastLondon();
+  MainSettings().SidAyanamsa = 3;
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(71, slot, 1, page, ObjectOfType(77)));
+  std::string text = Texts();
+  EXPECT_NE(text.find("NAKSHATRAS"), std::string::npos);
+  EXPECT_NE(text.find(" 15th|"), std::string::npos) << text;
+  EXPECT_NE(text.find("Swati"), std::string::npos) << text;
+  PageObject arabic = ObjectOfType(62);
+  arabic.SetZodiac(0);
+  ASSERT_TRUE(FillReportBoxOfKind(56, slot, 1, page, arabic));
+  text = Texts();
+  EXPECT_NE(text.find("LUNAR MANSIONS - Tropical Zodiac"), std::string::npos) << text;
+  // The Moon at 223.3 degrees: mansion Int(223.3 x 28 / 360) + 1 = 18, "Alcalb".
+  EXPECT_NE(text.find("Alcalb"), std::string::npos) << text;
+  EXPECT_EQ(S().RowsPerBlock % 2, 1);  // the title and an even number of lines
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -304,6 +304,14 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_TRUE(view.findChild<QPushButton*>("btnFirdaria")->isVisibleTo(&view));
   Shot(view, "s4-29_tabulation_firdaria");
+  list->setCurrentRow(EntryNamed("Nakshatras") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("NAKSHATRAS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_nakshatras");
+  list->setCurrentRow(EntryNamed("Arabic Mansions") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("LUNAR MANSIONS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_arabic_mansions");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
