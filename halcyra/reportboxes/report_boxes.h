@@ -79,6 +79,9 @@ void DrawLunarMansionsBox(int chart_slot, int page_chart_count, const PageObject
 // Mansion 1..28 (type 56) or nakshatra 1..27 (type 71) of a longitude; a boundary opens the next.
 int MansionOf(int type, double longitude);
 
+// Kind 29: the midpoint trees of the chart on the object's modulus and orb.
+void DrawMidpointTreesBox(int chart_slot, int page_chart_count, const PageObject& object);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

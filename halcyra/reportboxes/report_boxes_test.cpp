@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <map>
 #include <QPainter>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -504,6 +506,48 @@ TEST_F(ReportTableTest, LunarMansionsDivideTheZodiac) {
   // The Moon at 223.3 degrees: mansion Int(223.3 x 28 / 360) + 1 = 18, "Alcalb".
   EXPECT_NE(text.find("Alcalb"), std::string::npos) << text;
   EXPECT_EQ(S().RowsPerBlock % 2, 1);  // the title and an even number of lines
+}
+
+// Midpoint trees on the 45-degree dial: each tree's items carry the connector kinds 13 (alone) or
+// 10, 11 ... 12 (first, middle, last); the table keeps (N + 2) x P + 1 rows whatever was found.
+TEST_F(ReportTableTest, MidpointTreesJoinTheirItemsWithConnectors) {
+  LoadStandardAspectSet(AspectTables().Active);
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject o = ObjectOfType(35);
+  o.SetModulus(45.0f);
+  o.SetOrb(1.5f);
+  o.SetHorzBlocks(2);
+  o.SetTextLines(105);  // the type's own: with 40 lines and some 14 trees in 2 blocks none would fit
+  ASSERT_TRUE(FillReportBoxOfKind(29, slot, 1, page, o));
+  EXPECT_NE(Texts().find("Mod 45"), std::string::npos) << Texts();
+  ASSERT_GT(S().ShapeCount, 0) << Texts();
+  // Shapes of one column and band, in row order, read as a tree: 13 alone, or 10 (11 ...) 12, or a 14.
+  std::map<std::pair<int, int>, std::vector<int>> by_focal;
+  int focal_row = 0;
+  for (int k = 1; k <= S().ShapeCount; ++k) {
+    const ReportCellShape& sh = S().Shapes[static_cast<std::size_t>(k)];
+    EXPECT_TRUE(sh.Column == 2 || sh.Column == 7) << sh.Column;
+    if (sh.Kind == 10 || sh.Kind == 13) focal_row = sh.Row;
+    by_focal[{sh.Column, focal_row}].push_back(sh.Kind);
+  }
+  for (const auto& [key, kinds] : by_focal) {
+    if (kinds.front() == 13) {
+      EXPECT_EQ(kinds.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(kinds.front(), 10);
+    EXPECT_TRUE(kinds.back() == 12 || kinds.back() == 14);
+  }
+  // Two blocks of trees: P bands of the same height (N + 2 rows) under the title.
+  int trees = 0;
+  for (int c = 1; c <= S().CellCount; ++c) trees += S().Cells[static_cast<std::size_t>(c)].Text == " Orb";
+  const int bands = (trees - 1) / 2 + 1;
+  EXPECT_EQ((S().RowCount - 1) % bands, 0) << S().RowCount << " rows, " << trees << " trees";
+  EXPECT_GE((S().RowCount - 1) / bands, 3);
 }
 
 }  // namespace

@@ -113,8 +113,10 @@ void AddTableCell(int table, int row, float column, const std::string& text, int
   const int c = column >= 1.0f ? static_cast<int>(std::lround(column)) : 1;
   const int index = t.FirstColumn + c - 1;
   if (index < 1 || index > s.ColumnCount) return;
-  if (row > s.RowCount) {
-    if (s.RowCount >= kLimit - 1) return;
+  // Rows open in order; a box that skips rows (the midpoint trees leave the rest of a band empty)
+  // gets the rows between opened empty, so that every row drawn belongs to a table.
+  if (row >= kLimit) return;
+  while (row > s.RowCount) {
     s.Rows.resize(static_cast<std::size_t>(s.RowCount) + 3);
     s.Rows[static_cast<std::size_t>(s.RowCount) + 1].FirstCell = s.CellCount + 1;
     ++s.RowCount;

@@ -312,6 +312,11 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_NE(TableText().find("LUNAR MANSIONS"), std::string::npos);
   Shot(view, "s4-29_tabulation_arabic_mansions");
+  list->setCurrentRow(EntryNamed("Midpoint Trees") - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.findChild<QComboBox*>("ModAng")->isEnabled());
+  EXPECT_NE(TableText().find("Midpoint Trees"), std::string::npos) << TableText();
+  Shot(view, "s4-29_tabulation_midpoint_trees");
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
