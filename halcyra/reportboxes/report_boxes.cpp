@@ -342,6 +342,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 70:
       DrawPlanetHoursBox(slot, page_chart_count, object);
       break;
+    case 73:
+      DrawChineseYearBox(slot, page_chart_count, object);
+      break;
     case 82:
       DrawTemperamentsBox(slot, page_chart_count, object);
       break;

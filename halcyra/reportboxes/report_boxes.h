@@ -82,6 +82,14 @@ int MansionOf(int type, double longitude);
 // Kind 29: the midpoint trees of the chart on the object's modulus and orb.
 void DrawMidpointTreesBox(int chart_slot, int page_chart_count, const PageObject& object);
 
+// Kind 73: the Chinese year of the chart, and its parts.
+void DrawChineseYearBox(int chart_slot, int page_chart_count, const PageObject& object);
+int CalcChineseCycleYear(int slot);  // 1..60; 1984 is 1; 0 without a chart
+void CalcChineseYear(int slot, int& animal, int& stem);
+std::string ChineseAnimalName(int animal);
+std::string ChineseElementName(int stem);
+std::string YinYangName(int stem);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

@@ -550,5 +550,42 @@ TEST_F(ReportTableTest, MidpointTreesJoinTheirItemsWithConnectors) {
   EXPECT_GE((S().RowCount - 1) / bands, 3);
 }
 
+// The Chinese year against the published calendar: 1 July 1984 is Yang Wood Rat; 10 January 1985
+// still the Rat; the Dragon year 2000 began on 5 February 2000 (new moon 13:03 UT), so a chart at
+// 00:30 that day is already in it and one at 23:00 the day before is still in the Rabbit year (Yin Earth).
+TEST_F(ReportTableTest, ChineseYearTurnsAtTheNewMoonBeforeTheSunReaches330) {
+  auto cast = [](int year, int month, int day, int hour, int minute) {
+    ChartRecord r;
+    r.ChartType = r.Method = 1;
+    r.Details.Name = "China";
+    SetDate(year, month, day, r.Details.Moment);
+    SetTime(hour, minute, 0, r.Details.Moment);
+    r.Details.Latitude = 51.5f;
+    r.Zodiac = 1;
+    r.HouseSystem = 5;
+    r.Coordinates = 1;
+    return CalcAndStoreChart(r, "", {}, "", 0, 0, 0);
+  };
+  struct Case {
+    int y, m, d, h, min;
+    const char* text;
+  };
+  const Case cases[] = {{1984, 7, 1, 12, 0, "Yang Wood - Rat"},
+                        {1985, 1, 10, 12, 0, "Yang Wood - Rat"},
+                        {2000, 2, 5, 0, 30, "Yang Metal - Dragon"},
+                        {2000, 2, 4, 23, 0, "Yin Earth - Rabbit"},
+                        {2000, 3, 1, 12, 0, "Yang Metal - Dragon"}};
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  for (const Case& c : cases) {
+    const int slot = cast(c.y, c.m, c.d, c.h, c.min);
+    ASSERT_TRUE(FillReportBoxOfKind(73, slot, 1, page, ObjectOfType(79)));
+    EXPECT_NE(Texts().find(c.text), std::string::npos) << c.y << "-" << c.m << "-" << c.d << ": " << Texts();
+  }
+  EXPECT_EQ(CalcChineseCycleYear(cast(1984, 7, 1, 12, 0)), 1);
+}
+
 }  // namespace
 }  // namespace hy::test

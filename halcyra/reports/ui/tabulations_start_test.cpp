@@ -317,6 +317,9 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_TRUE(view.findChild<QComboBox*>("ModAng")->isEnabled());
   EXPECT_NE(TableText().find("Midpoint Trees"), std::string::npos) << TableText();
   Shot(view, "s4-29_tabulation_midpoint_trees");
+  list->setCurrentRow(EntryNamed("Miscellaneous") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("Yin Earth - Rabbit"), std::string::npos) << TableText();  // before 5 Feb 2000
 
   // Back on the reports tab the text report is shown again.
   tabs->setCurrentIndex(0);
