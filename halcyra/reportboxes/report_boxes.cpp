@@ -333,6 +333,12 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 39: case 40: case 53:
       DrawDasasBox(slot, page_chart_count, object);
       break;
+    case 47:
+      DrawNearestEclipsesBox(slot, page_chart_count, object);
+      break;
+    case 48:
+      DrawNearestLunarPhasesBox(slot, page_chart_count, object);
+      break;
     case 56: case 71:
       DrawLunarMansionsBox(slot, page_chart_count, object);
       break;

@@ -90,6 +90,10 @@ std::string ChineseAnimalName(int animal);
 std::string ChineseElementName(int stem);
 std::string YinYangName(int stem);
 
+// Kinds 47 (eclipses of the half year either side of the chart) and 48 (lunar phases around it).
+void DrawNearestEclipsesBox(int chart_slot, int page_chart_count, const PageObject& object);
+void DrawNearestLunarPhasesBox(int chart_slot, int page_chart_count, const PageObject& object);
+
 // Plugs the boxes into the page renderer (kept with what other subsystems installed).
 void InstallReportBoxes();
 

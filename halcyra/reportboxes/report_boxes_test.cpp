@@ -587,5 +587,46 @@ TEST_F(ReportTableTest, ChineseYearTurnsAtTheNewMoonBeforeTheSunReaches330) {
   EXPECT_EQ(CalcChineseCycleYear(cast(1984, 7, 1, 12, 0)), 1);
 }
 
+// London 2000-01-01 12:00 against the published eclipses and phases: within half a year either side
+// the partial lunar eclipse of 28 July 1999 (Saros 119) and the total solar one of 11 August 1999
+// (Saros 145) come before the chart, the total lunar eclipse of 21 January 2000 (Saros 124) and the
+// partial solar ones of 5 February (Saros 150) and 1 July 2000 (Saros 117, 19:33 UT, inside the 182.6
+// days that end on 2 July) after it; the New Moon of 6 January 2000 fell at
+// 18:14 UT and the Full Moon of 21 January was eclipsed.
+TEST_F(ReportTableTest, NearestEclipsesAndLunarPhasesAroundTheChart) {
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(47, slot, 1, page, ObjectOfType(53)));
+  std::string text = Texts();
+  for (const char* saros : {"S119", "S145", "S124", "S150", "S117"}) EXPECT_NE(text.find(saros), std::string::npos) << saros << text;
+  EXPECT_LT(text.find("S119"), text.find("S145"));
+  EXPECT_LT(text.find("S145"), text.find("S124"));
+  ASSERT_EQ(S().RowCount, 6) << text;
+  EXPECT_EQ(S().Rows[3].Rule, 1);  // under the second eclipse, the last before the chart
+  EXPECT_EQ(S().Rows[2].Rule, 0);
+
+  PageObject phases = ObjectOfType(54);
+  phases.SetTextLines(9);
+  ASSERT_TRUE(FillReportBoxOfKind(48, slot, 1, page, phases));
+  text = Texts();
+  EXPECT_EQ(S().RowCount, 10);
+  EXPECT_EQ(S().Rows[6].Rule, 1);  // five phases before the chart, four after
+  bool new_moon = false, eclipsed_full = false;
+  for (int r = 2; r <= S().RowCount; ++r) {
+    std::string line;
+    for (int c = 1; c <= S().CellCount; ++c)
+      if (S().Cells[static_cast<std::size_t>(c)].Row == r) line += S().Cells[static_cast<std::size_t>(c)].Text + "|";
+    if (line.find("New") != std::string::npos && line.find("6 Jan 2000") != std::string::npos)
+      new_moon = line.find("6:14 pm") != std::string::npos || line.find("6:13 pm") != std::string::npos;
+    if (line.find("Full") != std::string::npos && line.find("21 Jan 2000") != std::string::npos)
+      eclipsed_full = line.find(Glyphs().LunarEclipse()) != std::string::npos;
+  }
+  EXPECT_TRUE(new_moon) << text;
+  EXPECT_TRUE(eclipsed_full) << text;
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -317,6 +317,10 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_TRUE(view.findChild<QComboBox*>("ModAng")->isEnabled());
   EXPECT_NE(TableText().find("Midpoint Trees"), std::string::npos) << TableText();
   Shot(view, "s4-29_tabulation_midpoint_trees");
+  list->setCurrentRow(EntryNamed("Phases/Eclipses") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("NEAREST ECLIPSES"), std::string::npos) << TableText();
+  Shot(view, "s4-29_tabulation_phases_eclipses");
   list->setCurrentRow(EntryNamed("Miscellaneous") - 1);
   QApplication::processEvents();
   EXPECT_NE(TableText().find("Yin Earth - Rabbit"), std::string::npos) << TableText();  // before 5 Feb 2000
