@@ -19,6 +19,7 @@
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
   hy::InstallChartPages();
   hy::InstallPageDrawing();
+  hy::InstallReportBoxes();
   hy::InstallPrimaryWindows();
   hy::InstallChartWindows();
   hy::InstallReports();

@@ -85,6 +85,10 @@ struct PageObjectDrawers {
   std::function<bool(const PageDrawArgs&, int chart_slot, int kind, std::string& error)> DrawPointPositionText;
   // Report boxes: fills the table for a kind; false when it has no box for the kind.
   std::function<bool(const PageDrawArgs&, int kind, int chart_slot, int second_slot, ReportTable&)> FillReportBox;
+  // A box that FillReportBox filled is drawn whole by this (frame, rules, cells and shapes) when it is
+  // installed; `inner` receives the content rectangle.
+  std::function<void(const PageDrawArgs&, int kind, int chart_slot, const RectClass& frame_rect, RectClass& inner)>
+      DrawReportBox;
   // Graphs and square charts (kinds 20, 28, 49 to 52, 55, 68, 69) into the frame's inner rectangle;
   // false when it has no graph for the kind.
   std::function<bool(const PageDrawArgs&, int kind, int chart_slot, const RectClass& inner)> DrawGraph;

@@ -232,6 +232,7 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
   PageDrawArgs args{painter, device_kind, page_slot, chart_slots, layout, format, copy, layout_file};
   PageObjectDrawers& drawers = InstalledPageObjectDrawers();
   const bool user_points = NumPoints() > 50;
+  bool box_filled = false;
   switch (kind) {
     case 0: case 41: case 42: case 43: case 44: case 45: case 46: case 65:
       DrawCaptionObject(first, second, layout, copy, layout_file);
@@ -241,7 +242,8 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
       break;
     default:
       if (kind == 83 && !user_points) break;
-      if (!(drawers.FillReportBox && drawers.FillReportBox(args, kind, first, second, table))) {
+      box_filled = drawers.FillReportBox && drawers.FillReportBox(args, kind, first, second, table);
+      if (!box_filled) {
         // Until the report boxes are installed the box shows what it is.
         const int t = table.BeginReportTable(1, 0);
         table.SetTableColumn(t, 1, 1.0, 2, 0);
@@ -254,7 +256,12 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
   const RectClass frame_rect = copy.GetRect(PageOutput().DrawLeft, PageOutput().DrawTop, PageOutput().DrawWidth,
                                             PageOutput().DrawHeight);
   RectClass inner = frame_rect;
-  if (kind != 83 || user_points) inner = DrawObjectFrame(painter, format, copy, frame_rect);
+  const bool whole_box = box_filled && drawers.DrawReportBox;
+  if (whole_box) {
+    drawers.DrawReportBox(args, kind, first, frame_rect, inner);
+  } else if (kind != 83 || user_points) {
+    inner = DrawObjectFrame(painter, format, copy, frame_rect);
+  }
   RectClass rect(inner.Left() - 1, inner.Top() - 1, inner.Width() + 2, inner.Height() + 2);
 
   switch (kind) {
@@ -281,7 +288,7 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
       }
       break;
     default:
-      RenderReportTable(painter, copy, inner);
+      if (!whole_box) RenderReportTable(painter, copy, inner);
       break;
   }
 

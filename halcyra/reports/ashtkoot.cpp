@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/angle_format.h"
@@ -158,20 +159,78 @@ AshtkootScore ScoreAshtkoot(const AshtkootMoon& male, const AshtkootMoon& female
   return s;
 }
 
+AshtkootPair& AshtkootCharts() {
+  static AshtkootPair pair;
+  return pair;
+}
+
+void ClearAshtkootNames() { AshtkootCharts() = AshtkootPair(); }
+
+std::string AshtkootRoleOf(int slot) {
+  if (!IsValidSlot(slot)) return {};
+  return AsciiUpper(TrimBlanks(std::string(EventTypeName(ChartTable(slot).Record.EventType))));
+}
+
+void SetAshtkootCharts(int slot, bool, const std::string& gender) {
+  if (!IsValidSlot(slot) || slot == 0) return;
+  std::string role = AsciiUpper(TrimBlanks(gender));
+  if (role != "MALE" && role != "FEMALE") role = AshtkootRoleOf(slot);
+  AshtkootPair& pair = AshtkootCharts();
+  const std::string name = TrimBlanks(ChartTable(slot).Record.Details.Name);
+  if (role == "MALE") {
+    pair.Male = slot;
+    pair.MaleName = name;
+  } else if (role == "FEMALE") {
+    pair.Female = slot;
+    pair.FemaleName = name;
+  }
+}
+
+bool AshtkootFromWheels(int slot1, int slot2, const AshtkootGenderQuestion& ask) {
+  ClearAshtkootNames();
+  const std::string g1 = AshtkootRoleOf(slot1), g2 = AshtkootRoleOf(slot2);
+  const bool known1 = g1 == "MALE" || g1 == "FEMALE";
+  const bool known2 = g2 == "MALE" || g2 == "FEMALE";
+  auto other = [](const std::string& g) { return g == "MALE" ? std::string("Female") : std::string("Male"); };
+  if (known1 && known2) {
+    // Two charts of one gender still make a pair: the first is taken as the male.
+    SetAshtkootCharts(slot1, true, "Male");
+    SetAshtkootCharts(slot2, true, "Female");
+    return true;
+  }
+  if (known1) {
+    SetAshtkootCharts(slot1, true, g1);
+    SetAshtkootCharts(slot2, true, other(g1));
+    return true;
+  }
+  if (known2) {
+    SetAshtkootCharts(slot1, true, other(g2));
+    SetAshtkootCharts(slot2, true, "");
+    return true;
+  }
+  std::string gender1, gender2;
+  if (!ask || !ask(slot1, slot2, gender1, gender2)) return false;
+  if (gender1.empty() && gender2.empty()) return false;
+  return true;
+}
+
 void AshtkootReport(int variant) {
   const ReportState& r = Reports();
   InitReportFonts();
   auto text = [](bool new_row, const std::string& t, float x, int font = kReportTextFont, std::uint32_t colour = 0) {
     AddReportLine(new_row, t, font, colour, x);
   };
-  if (r.SecondChart < 1) {
+  if (r.SecondChart < 1 && !(IsValidSlot(AshtkootCharts().Male) && IsValidSlot(AshtkootCharts().Female))) {
     text(true, " ", 0);
     text(true, "Ashtkoot Compatibility requires two charts for comparision", 0);
     text(true, " ", 0);
     EndReport();
     return;
   }
-  const int slots[3] = {0, CurrentChart(), r.SecondChart};
+  // A pair chosen for the compatibility reports takes the male as chart A and the female as chart B.
+  const AshtkootPair& pair = AshtkootCharts();
+  const bool paired = IsValidSlot(pair.Male) && IsValidSlot(pair.Female) && pair.Male != pair.Female;
+  const int slots[3] = {0, paired ? pair.Male : CurrentChart(), paired ? pair.Female : r.SecondChart};
   AshtkootMoon moons[3];
   std::string names[3];
   for (int c = 1; c <= 2; ++c) {

@@ -4,6 +4,7 @@
 
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/settings_files.h"
 
 namespace hy {
 
@@ -75,7 +76,42 @@ void ResetReleasing() {
   FillLengths(Releasing());
 }
 
+namespace {
+bool ParseStart(const std::string& text);
+}  // namespace
+
 bool ParseReleasingStart(const std::string& text) {
+  const bool ok = ParseStart(text);
+  WriteIniString("Zodiacal Releasing", "StartSign", ReleasingStartName(0));
+  return ok;
+}
+
+void ReadReleasingStart() {
+  ParseReleasingStart(ReadIniString("Zodiacal Releasing", "StartSign", "Spirit"));
+  ReleasingState& r = Releasing();
+  r.LastLevel = r.LastPeriod = 0;
+  FillLengths(r);
+}
+
+std::string& ReleasingTargetText() {
+  static std::string text;
+  return text;
+}
+
+double ReleasingTargetFor(const ChartSlot& slot) {
+  double target = DefaultReleasingTarget(slot);
+  const std::string& text = ReleasingTargetText();
+  if (text.empty()) return target;
+  std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+  bool failed = false;
+  ParseDate(text, day, month, year, failed, calendar, false, 0, 0);
+  if (failed) return target;
+  const double birth = ReleasingBirthDay(slot);
+  return JulianDayAt0h(day, month, year) + ((birth - 0.5) - std::floor(birth - 0.5));
+}
+
+namespace {
+bool ParseStart(const std::string& text) {
   ReleasingState& r = Releasing();
   if (text == "Fortune") {
     r.StartType = 1;
@@ -95,6 +131,7 @@ bool ParseReleasingStart(const std::string& text) {
   r.StartSignNumber = 1;
   return false;
 }
+}  // namespace
 
 std::string ReleasingStartName(int type, int sign) {
   if (type == 0) type = Releasing().StartType;

@@ -32,7 +32,14 @@ ReleasingState& Releasing();
 void ResetReleasing();
 
 // "Fortune", "Spirit" or a sign name (exactly); anything else gives Spirit and false.
+// Also stores the start's name under "Zodiacal Releasing", "StartSign" in the main settings.
 bool ParseReleasingStart(const std::string& text);
+// At start-up: the stored start (default "Spirit"); no period clicked.
+void ReadReleasingStart();
+// The report window's target date text; empty (or not a date) gives 50 years after the chart.
+std::string& ReleasingTargetText();
+// The target as the releasing table reads it: the date's 0h plus the chart moment's fraction of a day.
+double ReleasingTargetFor(const ChartSlot& slot);
 std::string ReleasingStartName(int type, int sign = 0);
 void ClearReleasingSelection();
 // A click on the period cell at (column, row) of the table: level (column - 2) / 2 + 1, period row - 2.

@@ -151,6 +151,14 @@ InterpsCommand& InterpsCmd() {
 }  // namespace
 void SetInterpsCommand(InterpsCommand command) { InterpsCmd() = std::move(command); }
 namespace {
+AshtkootCommand& AshtkootCmd() {
+  static AshtkootCommand command;
+  return command;
+}
+}  // namespace
+
+void SetAshtkootCommand(AshtkootCommand command) { AshtkootCmd() = std::move(command); }
+namespace {
 ViewChartCommand& ViewChartCmd() {
   static ViewChartCommand command;
   return command;
@@ -411,6 +419,10 @@ void MainWindow::BuildMenus() {
   connect(AddItem(reports, "ReportSynastry", "&Synastry...", static_cast<bool>(ReportsCommand())),
           &QAction::triggered, this, [this] {
             if (ReportsCommand()) ReportsCommand()(this, true);
+          });
+  connect(AddItem(reports, "mnuAshtkoot", "&Ashtkoot Compatibility...", static_cast<bool>(AshtkootCmd())),
+          &QAction::triggered, this, [this] {
+            if (AshtkootCmd()) AshtkootCmd()(this);
           });
   AddItem(reports, "InterpsFull", "&Full Report...", false);
   AddItem(reports, "InterpsSyn", "&Synastry Report...", false);

@@ -42,6 +42,9 @@ void SetViewPageCommand(ViewPageCommand command);
 // this; unset, the items stay disabled.
 using ReportCommand = std::function<void(MainWindow* window, bool synastry)>;
 void SetReportCommand(ReportCommand command);
+// Reports > Ashtkoot Compatibility: the compatibility reports of two charts.
+using AshtkootCommand = std::function<void(MainWindow* window)>;
+void SetAshtkootCommand(AshtkootCommand command);
 // Reports > Sabian Oracle: the oracle window.
 using SabianOracleCommand = std::function<void(MainWindow* window)>;
 void SetSabianOracleCommand(SabianOracleCommand command);

@@ -41,7 +41,16 @@ void ReportBox::paintEvent(QPaintEvent*) {
   const std::uint32_t back = CurrentColours().BackColor;
   const QColor background(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
   painter.fillRect(rect(), background);
+  if (!tabulation_.isNull()) {
+    painter.drawImage(QRectF(rect()), tabulation_);
+    return;
+  }
   PaintReportRows(painter, QRectF(rect()), first_row_, LinePitch(), point_size_, back);
+}
+
+void ReportBox::SetTabulation(const QImage& picture) {
+  tabulation_ = picture;
+  update();
 }
 
 void ReportBox::wheelEvent(QWheelEvent* event) {

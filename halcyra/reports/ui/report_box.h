@@ -1,6 +1,7 @@
 #pragma once
 // The report area of the report window: draws the rows of the report line buffer from the first
 // visible row, scrolled by the window's scroll bar and the mouse wheel, and keeps clickable links.
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,9 @@ class ReportBox : public QWidget {
   void ClearReportLinks() { links_.clear(); }
   const std::vector<Link>& Links() const { return links_; }
   std::function<void(int row, int column)> LinkClicked;
+  // A tabulation drawn for the area (device pixels); a null picture shows the report rows again.
+  void SetTabulation(const QImage& picture);
+  const QImage& Tabulation() const { return tabulation_; }
   std::function<void(int steps)> WheelScrolled;
   std::function<void(const QPoint& global)> ContextMenuAsked;
 
@@ -43,6 +47,7 @@ class ReportBox : public QWidget {
   int first_row_ = 1;
   double point_size_ = 9.0;
   std::vector<Link> links_;
+  QImage tabulation_;
 };
 
 }  // namespace hy

@@ -1,6 +1,17 @@
 #include "halcyra/reports/ui/report_view.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QSvgGenerator>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -18,14 +29,23 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/system_services.h"
+#include "halcyra/app/startup.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/report_run.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/reports/tabulation.h"
+#include "halcyra/reports/zodiacal_releasing.h"
 #include "halcyra/reports/ui/report_box.h"
+#include "halcyra/reportboxes/report_table_render.h"
 #include "ui_report_view.h"
 
 namespace hy {
@@ -45,6 +65,35 @@ ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
   return hook;
 }
+ReportImageCopyChooser& ImageCopyChooserHook() {
+  static ReportImageCopyChooser hook;
+  return hook;
+}
+
+// "Copy Image To...": where a tabulation's picture goes; 0 when cancelled.
+int AskImageCopyDestination(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Copy Image To...");
+  dialog.setObjectName("frmCopy");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* group = new QButtonGroup(&dialog);
+  const std::pair<int, const char*> choices[] = {{1, "&Clipboard (bitmap)"}, {2, "Clipboard (&vector picture)"},
+                                                 {3, "&Bitmap file"},         {4, "Vector picture &file (SVG)"},
+                                                 {5, "&JPEG file"},           {6, "JPEG as e-&mail attachment"},
+                                                 {9, "&PDF file"},            {10, "PDF as e-m&ail attachment"}};
+  for (const auto& [id, caption] : choices) {
+    auto* button = new QRadioButton(caption, &dialog);
+    group->addButton(button, id);
+    layout->addWidget(button);
+    if (id == 1) button->setChecked(true);
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  return group->checkedId();
+}
 
 void LoadStyleFromSettings() {
   const MainSettingsRecord& m = MainSettings();
@@ -59,6 +108,7 @@ void LoadStyleFromSettings() {
 
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
+void SetReportImageCopyChooser(ReportImageCopyChooser chooser) { ImageCopyChooserHook() = std::move(chooser); }
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) Instance() = new ReportView(owner);
@@ -76,20 +126,15 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   setObjectName("ReportView");
   setAttribute(Qt::WA_QuitOnClose, false);
   LoadStyleFromSettings();
-  // The reports that have a writer; the others join the list as they are written.
-  for (int n = 1; n <= kReportCount; ++n) {
-    if (!HasReportWriter(n)) continue;
-    auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
-    item->setData(Qt::UserRole, n);
-  }
+  FillReportList(false);
   BuildPageReportList();
   for (std::size_t i = 0; i < PageReportList().size(); ++i) {
     auto* item = new QListWidgetItem(QString::fromStdString(PageReportList()[i].ShortName), ui_->lstPageObjects);
     item->setData(Qt::UserRole, static_cast<int>(i) + 1);
     item->setToolTip(QString::fromStdString(PageReportList()[i].LongName));
   }
-  // Tabulations are pages of chart-page report boxes; the tab opens once those are drawn.
-  ui_->TabStrip1->setTabEnabled(1, false);
+  ui_->targetDate->setToolTip("The date whose periods the zodiacal releasing table selects (empty: 50 years on)");
+  ShowReleasingControls(false);
   ui_->btnPatterns->setEnabled(false);
   ui_->btnFirdaria->setEnabled(false);  // "&Interps..." waits for the interpretation reports
   const ReportStyle& s = ReportStyleSwitches();
@@ -106,7 +151,28 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
 
   for (QCheckBox* box : {ui_->CheckHeader, ui_->CheckBold, ui_->CheckGlyphs, ui_->CheckColors})
     connect(box, &QCheckBox::toggled, this, [this] { StyleChanged(); });
-  connect(ui_->Rulers, &QComboBox::currentIndexChanged, this, [](int i) { MainSettings().RulershipLevel = i + 1; });
+  connect(ui_->Rulers, &QComboBox::activated, this, [this](int i) {
+    MainSettings().RulershipLevel = i + 1;
+    if (ShowsTabulations()) ShowTabulation();
+    else ReDisplay();
+  });
+  connect(ui_->TabStrip1, &QTabWidget::currentChanged, this, [this](int tab) { TabChanged(tab); });
+  connect(ui_->lstPageObjects, &QListWidget::currentRowChanged, this, [this](int) {
+    if (!controls_ready_ || !ShowsTabulations()) return;
+    ClearReleasingSelection();
+    ShowTabulation();
+  });
+  connect(ui_->ZodiacalStart, &QComboBox::activated, this, [this](int) {
+    ParseReleasingStart(ui_->ZodiacalStart->currentText().toStdString());
+    ShowTabulation();
+  });
+  connect(ui_->targetDate, &QLineEdit::editingFinished, this, [this] { CheckTargetDate(); });
+  ui_->ReportBox->LinkClicked = [this](int row, int column) {
+    // A period of the zodiacal releasing table: its sub-periods open below it.
+    if (!ShowsTabulations()) return;
+    SelectReleasingPeriod(column, row);
+    ShowTabulation();
+  };
   connect(ui_->ModAng->lineEdit(), &QLineEdit::editingFinished, this, [this] { CheckModulus(); });
   connect(ui_->ModAng, &QComboBox::activated, this, [this] { CheckModulus(); });
   connect(ui_->OrbAng, &QLineEdit::editingFinished, this, [this] { CheckOrb(); });
@@ -221,7 +287,38 @@ void ReportView::CheckOrb() {
 
 ReportBox* ReportView::Box() const { return ui_->ReportBox; }
 
+void ReportView::FillReportList(bool ashtkoot) {
+  const bool ready = controls_ready_;
+  controls_ready_ = false;
+  ui_->Reports->clear();
+  // The reports that have a writer; the others join the list as they are written.
+  const int first = ashtkoot ? kReportCount + 1 : 1;
+  const int last = ashtkoot ? kReportCount + 2 : kReportCount;
+  for (int n = first; n <= last; ++n) {
+    if (!HasReportWriter(n)) continue;
+    auto* item = new QListWidgetItem(QString::fromStdString(ReportName(n)), ui_->Reports);
+    item->setData(Qt::UserRole, n);
+  }
+  controls_ready_ = ready;
+}
+
+bool ReportView::ShowsAshtkootList() const {
+  return ui_->Reports->count() > 0 && ui_->Reports->item(0)->text() == "Ashtkoot Summary";
+}
+
+void ReportView::ShowAshtkootReports() {
+  const AshtkootPair& pair = AshtkootCharts();
+  FillReportList(true);
+  // The male chart is chart A, the female chart B, as the compatibility reports read them.
+  if (IsValidSlot(pair.Male)) CurrentChart() = pair.Male;
+  ui_->TabStrip1->setCurrentIndex(0);
+  ShowReport(kReportCount + 1, IsValidSlot(pair.Female) ? pair.Female : 0);
+}
+
 void ReportView::ShowReport(int number, int second_chart) {
+  // An ordinary report asked for while the list shows the compatibility reports brings the list back.
+  if (number <= kReportCount && ShowsAshtkootList()) FillReportList(false);
+  if (number > kReportCount && !ShowsAshtkootList()) FillReportList(true);
   Reports().SecondChart = second_chart;
   controls_ready_ = false;
   for (int i = 0; i < ui_->Reports->count(); ++i)
@@ -268,6 +365,223 @@ void ReportView::UpdateScrollRange() {
 void ReportView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   UpdateScrollRange();
+  if (ShowsTabulations()) RedrawTabulation();
+}
+
+bool ReportView::ShowsTabulations() const { return ui_->TabStrip1->currentIndex() == 1; }
+
+int ReportView::SelectedTabulation() const {
+  const QListWidgetItem* item = ui_->lstPageObjects->currentItem();
+  if (!item && ui_->lstPageObjects->count() > 0) item = ui_->lstPageObjects->item(0);
+  return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void ReportView::TabChanged(int tab) {
+  if (tab == 1) {
+    ui_->FrameStyle->setVisible(false);
+    ui_->RepScroll->setEnabled(false);
+    if (!ui_->lstPageObjects->currentItem() && ui_->lstPageObjects->count() > 0) {
+      controls_ready_ = false;
+      ui_->lstPageObjects->setCurrentRow(0);
+      controls_ready_ = true;
+    }
+    ClearReleasingSelection();
+    ShowTabulation();
+    return;
+  }
+  ui_->FrameStyle->setVisible(true);
+  ui_->RepScroll->setEnabled(true);
+  ShowReleasingControls(false);
+  ui_->ReportBox->SetTabulation(QImage());
+  ui_->ReportBox->ClearReportLinks();
+  if (shown_report_ != 0) {
+    ReDisplay();
+  } else if (QListWidgetItem* item = ui_->Reports->currentItem()) {
+    (void)item;
+    RunChosen();
+  }
+}
+
+void ReportView::SelectTabulation(int entry) {
+  if (!ShowsTabulations()) ui_->TabStrip1->setCurrentIndex(1);
+  for (int i = 0; i < ui_->lstPageObjects->count(); ++i)
+    if (ui_->lstPageObjects->item(i)->data(Qt::UserRole).toInt() == entry) ui_->lstPageObjects->setCurrentRow(i);
+}
+
+void ReportView::ShowReleasingControls(bool show) {
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->targetDate, ui_->lbl_TargetDate, ui_->lbl_ZodStart, ui_->ZodiacalStart})
+    w->setVisible(show);
+  if (show && ui_->ZodiacalStart->count() < 3) {
+    ui_->ZodiacalStart->addItem(QString::fromStdString(ReleasingStartName(2)));
+    ui_->ZodiacalStart->addItem(QString::fromStdString(ReleasingStartName(1)));
+    for (int sign = 1; sign <= 12; ++sign)
+      ui_->ZodiacalStart->addItem(QString::fromStdString(ReleasingStartName(3, sign)));
+  }
+  if (show) {
+    const int i = ui_->ZodiacalStart->findText(QString::fromStdString(ReleasingStartName(0)));
+    if (i >= 0) ui_->ZodiacalStart->setCurrentIndex(i);
+  }
+}
+
+void ReportView::RedrawTabulation() {
+  ReportBox* box = ui_->ReportBox;
+  const int entry = SelectedTabulation();
+  const qreal dpr = box->devicePixelRatioF();
+  QImage picture((QSizeF(box->size()) * dpr).toSize(), QImage::Format_RGB32);
+  if (picture.isNull()) return;
+  // Fonts are measured at the screen's real resolution, so the boxes keep their size at any scale.
+  const int dots = static_cast<int>(std::lround(96.0 * dpr / 0.0254));
+  picture.setDotsPerMeterX(dots);
+  picture.setDotsPerMeterY(dots);
+  picture.fill(Qt::white);
+  box->ClearReportLinks();
+  if (entry < 1 || !IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0) {
+    box->SetTabulation(picture);
+    return;
+  }
+  SetReportLinkClearer([box] { box->ClearReportLinks(); });
+  SetReportLinkSink([box, dpr](const QRect& r, int row, int column) {
+    const QRect logical(QPoint(static_cast<int>(r.left() / dpr), static_cast<int>(r.top() / dpr)),
+                        QPoint(static_cast<int>(r.right() / dpr), static_cast<int>(r.bottom() / dpr)));
+    box->AddReportLink(logical, row, column);
+  });
+  DrawTabulation(entry, 1, &picture);
+  SetReportLinkSink({});
+  SetReportLinkClearer({});
+  box->SetTabulation(picture);
+}
+
+void ReportView::ShowTabulation() {
+  bool failed = false;
+  double v = 0;
+  ParseAngle(ui_->ModAng->currentText().toStdString(), v, failed);
+  if (!failed) MainSettings().RepModulus = v;
+  failed = false;
+  ParseAngle(ui_->OrbAng->text().toStdString(), v, failed);
+  if (!failed) MainSettings().RepOrb = v;
+  const int entry = SelectedTabulation();
+  RedrawTabulation();
+  ui_->ModAng->setEnabled(false);
+  ui_->OrbAng->setEnabled(false);
+  ui_->Rulers->setEnabled(entry == 26);
+  ui_->btnPatterns->setVisible(false);
+  ui_->btnFirdaria->setVisible(false);
+  ShowReleasingControls(false);
+  if (entry >= 1 && entry <= static_cast<int>(PageReportList().size())) {
+    for (const PageReportPlacement& p : PageReportList()[static_cast<std::size_t>(entry - 1)].Placements) {
+      switch (p.ObjectType) {
+        case 34: ui_->ModAng->setEnabled(true); break;
+        case 35: ui_->ModAng->setEnabled(true); ui_->OrbAng->setEnabled(true); break;
+        case 23: case 24: case 38: ui_->OrbAng->setEnabled(true); break;
+        case 45: ui_->btnFirdaria->setVisible(true); ui_->btnFirdaria->setProperty("Tag", "0"); break;
+        case 46: ui_->btnFirdaria->setVisible(true); ui_->btnFirdaria->setProperty("Tag", "1"); break;
+        case 91: ShowReleasingControls(true); break;
+        default: break;
+      }
+    }
+    setWindowTitle("Chart Reports & Tabulations - " +
+                   QString::fromStdString(PageReportList()[static_cast<std::size_t>(entry - 1)].LongName));
+  }
+  if (ui_->lstPageObjects->isVisible()) ui_->lstPageObjects->setFocus();
+}
+
+void ReportView::CheckTargetDate() {
+  const std::string text = ui_->targetDate->text().trimmed().toStdString();
+  if (text.empty()) {
+    if (ReleasingTargetText().empty()) return;
+    ReleasingTargetText().clear();
+  } else {
+    std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+    bool failed = false;
+    ParseDate(text, day, month, year, failed, calendar, true, 0, 0);
+    if (failed) {
+      ui_->targetDate->setFocus();
+      return;
+    }
+    const std::string shown = FormatDate(day, month, year, calendar, false);
+    ui_->targetDate->setText(QString::fromStdString(shown));
+    if (shown == ReleasingTargetText()) return;
+    ReleasingTargetText() = shown;
+  }
+  ClearReleasingSelection();
+  ShowTabulation();
+}
+
+bool ReportView::PrintTabulation(QPrinter& printer) {
+  const int entry = SelectedTabulation();
+  if (entry < 1) return false;
+  return DrawTabulation(entry, 2, &printer);
+}
+
+bool ReportView::CopyTabulation(int destination, const std::string& path) {
+  const int entry = SelectedTabulation();
+  if (entry < 1) return false;
+  const QImage& picture = ui_->ReportBox->Tabulation();
+  const PageReportEntry& e = PageReportList()[static_cast<std::size_t>(entry - 1)];
+  bool written = false;
+  switch (destination) {
+    case 1:
+      written = CopyPictureToClipboard(picture);
+      break;
+    case 2: case 4: {
+      // The vector form of a tabulation is SVG, drawn again at the size shown.
+      QBuffer buffer;
+      buffer.open(QIODevice::WriteOnly);
+      QSvgGenerator svg;
+      svg.setOutputDevice(&buffer);
+      svg.setSize(picture.size());
+      svg.setViewBox(QRect(QPoint(0, 0), picture.size()));
+      svg.setResolution(picture.logicalDpiX());
+      svg.setTitle(QString::fromStdString(e.LongName));
+      written = DrawTabulation(entry, kOutputFile, &svg);
+      buffer.close();
+      if (!written) break;
+      if (destination == 2) {
+        auto* data = new QMimeData;
+        data->setData("image/svg+xml", buffer.data());
+        data->setImageData(picture);
+        QApplication::clipboard()->setMimeData(data);
+      } else {
+        QFile file(QString::fromStdString(path));
+        written = file.open(QIODevice::WriteOnly) && file.write(buffer.data()) == buffer.data().size();
+      }
+      break;
+    }
+    case 3:
+      written = picture.save(QString::fromStdString(path), path.size() > 4 && path.substr(path.size() - 4) == ".png" ? "PNG" : "BMP");
+      break;
+    case 5: case 6:
+      written = picture.save(QString::fromStdString(path), "JPG", 90);
+      break;
+    case 9: case 10: {
+      std::string reason;
+      if (!DeleteFileIfExists(path, reason)) {
+        ShowMessage("Unable to write to file: " + path + "\r\n\r\nReason: " + reason +
+                        "\r\n\r\nPlease make sure you have closed your PDF viewer before trying again.",
+                    kMbOk | kMbIconExclamation, "Copy Image");
+        return false;
+      }
+      QPdfWriter pdf(QString::fromStdString(path));
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      pdf.setResolution(300);
+      pdf.setCreator("Halcyra");
+      pdf.setTitle(QString::fromStdString("Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName));
+      written = DrawTabulation(entry, kOutputPrinter, &pdf);
+      break;
+    }
+    default:
+      return false;
+  }
+  if (!written) {
+    ShowMessage("The picture could not be written to " + (path.empty() ? std::string("the clipboard") : path) + ".",
+                kMbOk | kMbIconExclamation, "Copy Image");
+    return false;
+  }
+  if (destination == 6 || destination == 10) {
+    SendFilesByMail("Halcyra Graphic",
+                    "Output from Halcyra " + Startup().VersionText + "\r\n\r\nThe Halcyra Project", {path});
+  }
+  return true;
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {
@@ -330,6 +644,22 @@ bool ReportView::PrintReport(QPrinter& printer, int* pages) {
 }
 
 void ReportView::PrintWithDialog() {
+  if (ShowsTabulations()) {
+    if (SelectedTabulation() < 1) return;
+    if (ShowMessage("Send tabulation to printer?", kMbOkCancel | kMbIconQuestion, "Print Current Tabulation") != kIdOk)
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    bool go = false;
+    if (PrintDialogHook()) {
+      go = PrintDialogHook()(printer, this);
+    } else {
+      QPrintDialog dialog(&printer, this);
+      dialog.setWindowTitle("Print Current Tabulation");
+      go = dialog.exec() == QDialog::Accepted;
+    }
+    if (go) PrintTabulation(printer);
+    return;
+  }
   if (shown_report_ == 0) return;
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(ReportName(shown_report_)));
@@ -351,10 +681,44 @@ void ReportView::PrintWithDialog() {
 }
 
 void ReportView::CopyReport() {
+  if (ShowsTabulations()) {
+    const int destination = ImageCopyChooserHook() ? ImageCopyChooserHook()(this) : AskImageCopyDestination(this);
+    if (destination == 0) return;
+    std::string path;
+    if (destination != 1) {
+      if (SaveChooserHook()) {
+        path = SaveChooserHook()(this);
+      } else {
+        const char* filter = destination == 4   ? "SVG (*.svg)"
+                             : destination <= 4 ? "Bitmap (*.bmp);;PNG (*.png)"
+                             : destination <= 8 ? "JPEG (*.jpg)"
+                                                : "PDF (*.pdf)";
+        path = QFileDialog::getSaveFileName(this, "Save Image to File As...", QString(), filter).toStdString();
+      }
+      if (path.empty()) return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CopyTabulation(destination, path);
+    QApplication::restoreOverrideCursor();
+    return;
+  }
   if (shown_report_ != 0) CopyReportToClipboard(-1);
 }
 
 void ReportView::SaveReport() {
+  if (ShowsTabulations()) {
+    std::string path = SaveChooserHook() ? SaveChooserHook()(this)
+                                         : QFileDialog::getSaveFileName(this, "Save Tabulation", QString(),
+                                                                        "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp);;SVG (*.svg)")
+                                               .toStdString();
+    if (path.empty()) return;
+    const auto ends = [&](const char* ext) {
+      const std::string e(ext);
+      return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
+    };
+    CopyTabulation(ends(".pdf") ? 9 : ends(".svg") ? 4 : ends(".jpg") || ends(".jpeg") ? 5 : 3, path);
+    return;
+  }
   if (shown_report_ == 0) return;
   std::string path;
   if (SaveChooserHook()) {

@@ -26,6 +26,10 @@ class ReportView : public QWidget {
   // Chooses report `number` in the list and runs it for chart A = the current chart and chart B
   // (0 = none).
   void ShowReport(int number, int second_chart);
+  // The compatibility reports of the stored Ashtkoot pair: the list holds only "Ashtkoot Summary"
+  // and "Ashtkoot Detailed", the first shown.
+  void ShowAshtkootReports();
+  bool ShowsAshtkootList() const;
   // Runs the chosen report again and redraws (report charts or style changed).
   void ReDisplay();
   void DisplayOptionRefresh() { ReDisplay(); }
@@ -38,6 +42,20 @@ class ReportView : public QWidget {
   void CopyReport();
   void SaveReport();
   void PrintWithDialog();
+
+  // The tabulations tab: shows entry `entry` (1-based) of the tabulation list.
+  void SelectTabulation(int entry);
+  // Draws the selected tabulation into the report area and sets up the option fields it uses.
+  void ShowTabulation();
+  void ShowReleasingControls(bool show);
+  // Draws the selected tabulation on a printer already set up.
+  bool PrintTabulation(QPrinter& printer);
+  // Copies or saves the shown tabulation as a picture: 1 clipboard bitmap, 2 clipboard vector picture
+  // (SVG), 3 bitmap file, 4 SVG file, 5 JPEG file, 6 JPEG by e-mail, 9 PDF file, 10 PDF by e-mail.
+  // False when nothing was written.
+  bool CopyTabulation(int destination, const std::string& path);
+  bool ShowsTabulations() const;
+  int SelectedTabulation() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +71,10 @@ class ReportView : public QWidget {
   void EnableFields(int number);
   void CheckModulus();
   void CheckOrb();
+  void TabChanged(int tab);
+  void CheckTargetDate();
+  void RedrawTabulation();
+  void FillReportList(bool ashtkoot);
 
   std::unique_ptr<Ui::ReportView> ui_;
   int shown_report_ = 0;
@@ -74,5 +96,9 @@ void SetReportPrintDialog(ReportPrintDialog dialog);
 // The save dialog: the chosen path, or "" when cancelled.
 using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
 void SetReportSaveChooser(ReportSaveChooser chooser);
+// The "Copy Image To..." choice for a tabulation: a destination as CopyTabulation takes it, 0 when
+// cancelled.
+using ReportImageCopyChooser = std::function<int(QWidget* parent)>;
+void SetReportImageCopyChooser(ReportImageCopyChooser chooser);
 
 }  // namespace hy

@@ -67,7 +67,7 @@ TEST_F(ReportViewTest, ReportsOneAndEightRunScrollPrintAndCopy) {
   auto* scroll = view.findChild<QScrollBar*>("RepScroll");
   auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
   ASSERT_TRUE(scroll && tabs);
-  EXPECT_FALSE(tabs->isTabEnabled(1));
+  EXPECT_TRUE(tabs->isTabEnabled(1));  // the tabulations are drawn by the report boxes
   EXPECT_FALSE(view.findChild<QPushButton*>("btnFirdaria")->isEnabled());
 
   struct Case {

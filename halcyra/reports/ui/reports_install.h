@@ -10,5 +10,7 @@ void InstallReports();
 // Reports > Current Chart: the chart analysis of the current chart. Reports > Synastry: of the two
 // selected charts.
 void RunReportsCommand(MainWindow* window, bool synastry);
+// Reports > Ashtkoot Compatibility.
+void RunAshtkootCommand(MainWindow* window);
 
 }  // namespace hy

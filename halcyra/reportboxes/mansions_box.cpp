@@ -1,0 +1,105 @@
+// The lunar mansions box: for each displayed point the Arabic mansion (28 equal parts of the zodiac)
+// or the nakshatra (27 of the sidereal zodiac) it stands in, with the mansion's names and meaning.
+#include "halcyra/reportboxes/report_boxes.h"
+
+#include <cmath>
+#include <vector>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/resource_strings.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/glyph_set.h"
+
+namespace hy {
+
+int MansionOf(int type, double longitude) {
+  const double l = Norm360(longitude);
+  const int parts = type == 71 ? 27 : 28;
+  return std::min(parts, static_cast<int>(std::floor(l * parts / 360.0 + 1e-9)) + 1);
+}
+
+void DrawLunarMansionsBox(int slot_number, int page_chart_count, const PageObject& object) {
+  if (!IsValidSlot(slot_number)) return;
+  const ChartSlot& slot = ChartTable(slot_number);
+  const int type = object.POClass() ? object.POClass()->ObjectType() : 56;
+  if (type != 56 && type != 71) return;
+  // Nakshatras are always sidereal; the Arabic mansions follow the object's zodiac option.
+  const int option = type == 71 ? 2 : object.Zodiac();
+  int zodiac = slot.Record.Zodiac;
+  double offset = 0.0;
+  if (option == 2 && zodiac == 1) {
+    zodiac = MainSettings().SidAyanamsa;
+    offset = CalcZodiacOffset(zodiac, slot.JulianDayET, false);
+  } else if (option == 1 && zodiac != 1) {
+    double own = 0.0;
+    ChartZodiacOffset(&slot, slot.Centuries, own);
+    offset = -own;
+    zodiac = 1;
+  }
+  const std::string heading = type == 71 ? "NAKSHATRAS" : "LUNAR MANSIONS - " + std::string(ZodiacName(zodiac)) + " Zodiac";
+  const int title = BeginReportTable(1, 0);
+  SetTableColumn(title, 1, 1.0f, 2, 1);
+  const int blocks = std::max<int>(1, object.HorzBlocks());
+  std::vector<float> widths(static_cast<std::size_t>(4 * blocks) + 1, 0.0f);
+  std::vector<int> align(widths.size(), 0), rule(widths.size(), 0), spare(widths.size(), 0);
+  const float w[4] = {3, 8, 12, 24};
+  const int a[4] = {2, 0, 2, 2};
+  for (int c = 1; c <= 4; ++c) {
+    widths[static_cast<std::size_t>(c)] = w[c - 1];
+    align[static_cast<std::size_t>(c)] = a[c - 1];
+    rule[static_cast<std::size_t>(c)] = c == 4 ? 1 : 0;
+  }
+  ReplicateBlockColumns(4, blocks, widths, align, rule, spare);
+  DistributeColumnWidths(4, blocks, widths);
+  const int data = BeginReportTable(4 * blocks, -1);
+  for (int c = 1; c <= 4 * blocks; ++c)
+    SetTableColumn(data, c, widths[static_cast<std::size_t>(c)], align[static_cast<std::size_t>(c)],
+                   rule[static_cast<std::size_t>(c)]);
+  FontManagerClass& fm = FontManager();
+  const int text = fm.CatalogFont("", 9, false, false);
+  const int glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
+  AddTableCell(title, 1, 1, ChartLabel(heading, "", page_chart_count, object), text, 0);
+  SetTableValue(1, 1);
+  const int column = slot.Record.Coordinates == 2 ? 2 : 1;
+  auto displayed = [&](int p) { return PointSelections().DisplayedPoints.IsSelected(p, column); };
+  int shown = 0;
+  for (int i = 1; i <= NumPoints(); ++i) shown += displayed(MapPointIndex(i)) ? 1 : 0;
+  int lines = static_cast<int>(std::floor(2.0 * shown / blocks - 0.01)) + 1;
+  if (lines % 2 == 1) ++lines;  // a point's two lines stay in one block
+  const int rows_per_block = lines + 1;
+  ReportTableData().RowsPerBlock = rows_per_block;
+  const int base = type == 71 ? 700 : 300;
+  int line = 1, block = 0;
+  for (int i = 1; i <= NumPoints(); ++i) {
+    const int p = MapPointIndex(i);
+    if (!IsValidPointNumber(p) || !displayed(p) || slot.Longitude[static_cast<std::size_t>(p)] < 0) continue;
+    if (++line > rows_per_block) {
+      line = 2;
+      if (++block >= blocks) break;
+    }
+    const int n = MansionOf(type, slot.Longitude[static_cast<std::size_t>(p)] + offset);
+    std::string parts[3];
+    for (int k = 0; k < 3; ++k) parts[k] = TrimBlanks(GetResStringPart(base, n, k + 1));
+    const float c = static_cast<float>(4 * block);
+    AddTableCell(data, line, c + 1, Glyphs().Point(p), glyph,
+                 ColourTables().PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))]);
+    AddTableCell(data, line, c + 2, OrdinalText(n), text, 0);
+    AddTableCell(data, line, c + 3, parts[0], text, 0);
+    AddTableCell(data, line, c + 4, parts[1], text, 0);
+    ++line;
+    AddTableCell(data, line, c + 2, parts[2], text, 0);
+    SetTableValue(line, 1);
+  }
+}
+
+}  // namespace hy

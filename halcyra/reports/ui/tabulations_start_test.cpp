@@ -1,0 +1,397 @@
+// A user's road through the tabulations: the real start-up on a fresh HALCYRA_HOME with the chart
+// pages, page drawing and report boxes installed as the program installs them; cast London
+// 2000-01-01 12:00 UT, Reports > Current Chart, the Tabulations tab, the zodiacal releasing table
+// (target date, a click on a period), the temperaments box, printing, copying and saving.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "halcyra/app/chart_commands.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/app/program_tables.h"
+#include "halcyra/app/startup.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reports/page_report_list.h"
+#include "halcyra/reports/reports_test_fixture.h"
+#include "halcyra/reports/zodiacal_releasing.h"
+#include "halcyra/reports/ashtkoot.h"
+#include "halcyra/reports/ui/chart_events_dialog.h"
+#include "halcyra/reports/ui/report_box.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/ui/reports_install.h"
+
+namespace hy::test {
+namespace {
+
+class TabulationsStartTest : public TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetRun();
+    MigrateFinalPauseMs() = 0;
+    // As main() installs them.
+    InstallChartPages();
+    InstallPageDrawing();
+    InstallReportBoxes();
+    InstallReports();
+  }
+  void TearDown() override {
+    DestroyReportView();
+    window_.reset();
+    SetReportCommand({});
+    SetAshtkootCommand({});
+    SetChartEventsRunner({});
+    ClearAshtkootNames();
+    SetReportPrintDialog({});
+    SetReportSaveChooser({});
+    SetReportImageCopyChooser({});
+    SetPageObjectDrawers({});
+    SetAtlasModalRunner({});
+    ResetRun();
+    TempHomeTest::TearDown();
+  }
+  static void ResetRun() {
+    ResetChartTable();
+    ResetChartList();
+    ResetMenuState();
+    ResetMainSettings();
+    ResetStartup();
+    ClearLateStartupSteps();
+    ResetProgramTables();
+    ResetOpenChartFiles();
+    RetainedCount() = 0;
+    ResetChartEntryWindow();
+    EditedChart() = 0;
+    ResetSwissEphState();
+    ResetReportLineBuffer();
+    ResetReportState();
+    ResetReleasing();
+    ReleasingTargetText().clear();
+  }
+  // Every text of the report table last filled, joined by "|".
+  static std::string TableText() {
+    const ReportTableStore& s = ReportTableData();
+    std::string out;
+    for (int c = 1; c <= s.CellCount; ++c) out += s.Cells[static_cast<std::size_t>(c)].Text + "|";
+    return out;
+  }
+  void Shot(QWidget& w, const std::string& name) {
+    const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
+    QApplication::processEvents();
+    w.grab().save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + "_x" + scale + ".png");
+  }
+  int EntryNamed(const std::string& short_name) {
+    for (std::size_t i = 0; i < PageReportList().size(); ++i)
+      if (PageReportList()[i].ShortName == short_name) return static_cast<int>(i) + 1;
+    return 0;
+  }
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperamentsFromTheTabulationsTab) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  // The start-up read the releasing start (the default) and wrote it back.
+  EXPECT_EQ(ReleasingStartName(0), "Spirit");
+  EXPECT_EQ(ReadIniString("Zodiacal Releasing", "StartSign", ""), "Spirit");
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto type = [&](const char* field, const QString& text) {
+      QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, text);
+    };
+    type("ChartName", "London 2000");
+    type("ChartDate", "1 Jan 2000");
+    type("ChartTime", "12:00");
+    type("TimezoneEntry", "GMT 0:00");
+    type("Latitude", "51N30");
+    type("Longitude", "0W07");
+    dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  view.resize(1100, 760);
+  QApplication::processEvents();
+
+  // The Tabulations tab is open and shows its first entry with the chart's details box on top.
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_TRUE(tabs);
+  ASSERT_TRUE(tabs->isTabEnabled(1));
+  tabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.ShowsTabulations());
+  EXPECT_EQ(view.SelectedTabulation(), 1);
+  auto* box = view.findChild<ReportBox*>("ReportBox");
+  ASSERT_TRUE(box);
+  ASSERT_FALSE(box->Tabulation().isNull());
+  Shot(view, "s4-29_tabulation_stations");
+
+  // The zodiacal releasing table: Spirit at 21 Gemini by day, so level 1 starts in Gemini; fifty
+  // years on the Leo period (from 2044-05-09) is selected, with the levels below it.
+  auto* list = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_TRUE(list);
+  const int releasing = EntryNamed("Zodiacal Releasing");
+  ASSERT_GT(releasing, 0);
+  list->setCurrentRow(releasing - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.findChild<QComboBox*>("ZodiacalStart")->isVisible());
+  EXPECT_TRUE(view.findChild<QLineEdit*>("targetDate")->isVisible());
+  EXPECT_EQ(view.findChild<QComboBox*>("ZodiacalStart")->count(), 14);
+  EXPECT_EQ(view.findChild<QComboBox*>("ZodiacalStart")->currentText(), "Spirit");
+  std::string text = TableText();
+  EXPECT_NE(text.find("Zodiacal Releasing Periods"), std::string::npos) << text;
+  EXPECT_NE(text.find("Level 4"), std::string::npos);
+  const ReleasingState& r = Releasing();
+  EXPECT_EQ(r.Levels[1].Periods[1].Sign, 3);  // Gemini
+  ASSERT_GE(r.Levels[1].Selected, 1);
+  EXPECT_EQ(r.Levels[1].Periods[static_cast<std::size_t>(r.Levels[1].Selected)].Sign, 5);  // Leo
+  EXPECT_GT(r.Levels[4].Count, 0);
+  // The selected date cells are red and bold; the others link to their sub-periods.
+  int red = 0;
+  for (int c = 1; c <= ReportTableData().CellCount; ++c) red += ReportTableData().Cells[static_cast<std::size_t>(c)].Colour == 0x0000FF;
+  EXPECT_EQ(red, 4);
+  ASSERT_FALSE(box->Links().empty());
+  Shot(view, "s4-29_tabulation_releasing");
+
+  // A click on the first level-1 period (Gemini) selects it: level 2 opens inside it, nothing below.
+  const ReportBox::Link* gemini = nullptr;
+  for (const ReportBox::Link& link : box->Links())
+    if (link.column == 2 && link.row == 3) gemini = &link;
+  ASSERT_TRUE(gemini);
+  QTest::mouseClick(box, Qt::LeftButton, {}, gemini->rect.center());
+  QApplication::processEvents();
+  EXPECT_EQ(Releasing().Levels[1].Selected, 1);
+  EXPECT_EQ(Releasing().Levels[2].Periods[1].Sign, 3);
+  EXPECT_EQ(Releasing().Levels[2].Selected, 0);
+  EXPECT_EQ(Releasing().Levels[3].Count, 0);
+  Shot(view, "s4-29_tabulation_releasing_clicked");
+
+  // A target date of 1 Jan 2030 selects the Cancer period (2019-09-18 to 2044-05-09).
+  auto* target = view.findChild<QLineEdit*>("targetDate");
+  target->setFocus();
+  target->setText("1 Jan 2030");
+  QTest::keyClick(target, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_GE(Releasing().Levels[1].Selected, 1);
+  EXPECT_EQ(Releasing().Levels[1].Periods[static_cast<std::size_t>(Releasing().Levels[1].Selected)].Sign, 4);
+
+  // Fortune as the start is stored in the settings.
+  auto* start = view.findChild<QComboBox*>("ZodiacalStart");
+  const int fortune = start->findText("Fortune");
+  ASSERT_GE(fortune, 0);
+  start->setCurrentIndex(fortune);
+  Q_EMIT start->activated(fortune);
+  QApplication::processEvents();
+  EXPECT_EQ(ReadIniString("Zodiacal Releasing", "StartSign", ""), "Fortune");
+  EXPECT_EQ(Releasing().StartType, 1);
+
+  // The temperaments box: Aries rising (hot, dry), its ruler Mars in Aquarius (hot, wet), the Moon
+  // in Scorpio (cold, wet), in its third quarter (cold, wet) and aspecting Saturn in Capricorn (cold,
+  // dry): Hot 2, Wet 3, Cold 3, Dry 2.
+  const int temperaments = EntryNamed("Temperaments");
+  ASSERT_GT(temperaments, 0);
+  list->setCurrentRow(temperaments - 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(view.findChild<QComboBox*>("ZodiacalStart")->isVisible());
+  text = TableText();
+  EXPECT_NE(text.find("Temperaments"), std::string::npos) << text;
+  EXPECT_NE(text.find("Total Score....."), std::string::npos) << text;
+  EXPECT_NE(text.find("Total Score.....|  |2|3|3|2|"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Third Qua...|"), std::string::npos) << text;  // a long description is cut at 9
+  EXPECT_NE(text.find(" Phlegmatic - Cold and Wet"), std::string::npos) << text;
+  Shot(view, "s4-29_tabulation_temperaments");
+
+  // Print, copy and save the shown tabulation.
+  const std::string pdf = home() + "temperaments_print.pdf";
+  SetReportPrintDialog([&](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  view.findChild<QPushButton*>("PrintButton")->click();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  SetReportImageCopyChooser([](QWidget*) { return 1; });
+  QApplication::clipboard()->clear();
+  view.findChild<QPushButton*>("CopyButton")->click();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+  const std::string vector = home() + "temperaments.svg";
+  EXPECT_TRUE(view.CopyTabulation(4, vector));
+  QFile svg(QString::fromStdString(vector));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(svg.readAll().contains("Total Score"));
+  const std::string saved = home() + "temperaments.pdf";
+  SetReportSaveChooser([&](QWidget*) { return saved; });
+  view.findChild<QPushButton*>("SaveButton")->click();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(saved)));
+  EXPECT_GT(QFile(QString::fromStdString(saved)).size(), 1000);
+  if (!qgetenv("HY_SCREENSHOT_DIR").isEmpty())
+    QFile::copy(QString::fromStdString(saved), QString::fromUtf8(qgetenv("HY_SCREENSHOT_DIR")) + "/s4-29_temperaments.pdf");
+
+  // The dignity tabulations over the classical tables: the Sun in Capricorn is peregrine (Saturn's
+  // sign, Mars' exaltation), the hyleg is the Sun of this day chart, and 1 Jan 2000 was a Saturday.
+  list->setCurrentRow(EntryNamed("Essential Dignities") - 1);
+  QApplication::processEvents();
+  text = TableText();
+  EXPECT_NE(text.find("ESSENTIAL DIGNITIES"), std::string::npos) << text;
+  EXPECT_NE(text.find("Score"), std::string::npos);
+  Shot(view, "s4-29_tabulation_dignities");
+  list->setCurrentRow(EntryNamed("House Cusps") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("Alm."), std::string::npos);
+  Shot(view, "s4-29_tabulation_house_cusps");
+  list->setCurrentRow(EntryNamed("Further Dignities") - 1);
+  QApplication::processEvents();
+  Shot(view, "s4-29_tabulation_further_dignities");
+  list->setCurrentRow(EntryNamed("Planetary Hours") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("PLANET HOURS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_planet_hours");
+  list->setCurrentRow(EntryNamed("Chart Balances") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("RAYS"), std::string::npos);  // the last box of the page
+  Shot(view, "s4-29_tabulation_balances");
+  list->setCurrentRow(EntryNamed("Aspects - Closest") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("ASPECTS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_aspects");
+  list->setCurrentRow(EntryNamed("Vedic Dasas") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("DASAS & BHUKTIS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_dasas");
+  list->setCurrentRow(EntryNamed("Firdaria") - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.findChild<QPushButton*>("btnFirdaria")->isVisibleTo(&view));
+  Shot(view, "s4-29_tabulation_firdaria");
+  list->setCurrentRow(EntryNamed("Nakshatras") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("NAKSHATRAS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_nakshatras");
+  list->setCurrentRow(EntryNamed("Arabic Mansions") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("LUNAR MANSIONS"), std::string::npos);
+  Shot(view, "s4-29_tabulation_arabic_mansions");
+  list->setCurrentRow(EntryNamed("Midpoint Trees") - 1);
+  QApplication::processEvents();
+  EXPECT_TRUE(view.findChild<QComboBox*>("ModAng")->isEnabled());
+  EXPECT_NE(TableText().find("Midpoint Trees"), std::string::npos) << TableText();
+  Shot(view, "s4-29_tabulation_midpoint_trees");
+  list->setCurrentRow(EntryNamed("Phases/Eclipses") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("NEAREST ECLIPSES"), std::string::npos) << TableText();
+  Shot(view, "s4-29_tabulation_phases_eclipses");
+  list->setCurrentRow(EntryNamed("Miscellaneous") - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("Yin Earth - Rabbit"), std::string::npos) << TableText();  // before 5 Feb 2000
+
+  // Back on the reports tab the text report is shown again.
+  tabs->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(box->Tabulation().isNull());
+  EXPECT_GT(ReportLineBuffer().RowCount, 10);
+
+  // Reports > Ashtkoot Compatibility with one chart asks for a second.
+  ASSERT_TRUE(w.Action("mnuAshtkoot")->isEnabled());
+  w.Action("mnuAshtkoot")->trigger();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().prompt, "Ashtkoot Report requires two Charts");
+  EXPECT_EQ(messages().shown.back().title, "Ashtkoot Report");
+
+  // A second chart; both selected. Neither chart's event type names a gender, so Personal Details
+  // asks: Female for London 2000 and Male for the second, then OK.
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Partner");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 2);
+  auto* charts = w.findChild<QTreeWidget*>("lvCharts");
+  ASSERT_TRUE(charts);
+  for (int i = 0; i < charts->topLevelItemCount(); ++i) charts->topLevelItem(i)->setSelected(true);
+  bool asked = false;
+  SetChartEventsRunner([&](ChartEvents& dialog) {
+    asked = true;
+    EXPECT_EQ(dialog.windowTitle(), "Personal Details");
+    EXPECT_EQ(dialog.findChild<QGroupBox*>("Chart1")->title(), "London 2000");
+    dialog.findChild<QRadioButton*>("optGenderF1")->setChecked(true);
+    dialog.findChild<QPushButton*>("cmdOk")->click();  // one gender only: nothing happens
+    EXPECT_EQ(dialog.result(), 0);
+    dialog.findChild<QRadioButton*>("optGenderM2")->setChecked(true);
+    dialog.show();
+    QApplication::processEvents();
+    Shot(dialog, "s4-29_personal_details");
+    dialog.findChild<QPushButton*>("cmdOk")->click();
+    return dialog.result();
+  });
+  w.Action("mnuAshtkoot")->trigger();
+  EXPECT_TRUE(asked);
+  ASSERT_GT(AshtkootCharts().Male, 0);
+  EXPECT_EQ(ChartTable(AshtkootCharts().Male).Record.Details.Name, "Partner");
+  EXPECT_EQ(ChartTable(AshtkootCharts().Female).Record.Details.Name, "London 2000");
+  EXPECT_TRUE(view.ShowsAshtkootList());
+  EXPECT_EQ(view.ShownReport(), 22);
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  std::string report;
+  for (int c = 1; c <= b.CellCount; ++c) report += b.CellText[c] + "|";
+  EXPECT_NE(report.find("*** Ashtkoot Summary Report ***"), std::string::npos) << report;
+  Shot(view, "s4-29_ashtkoot_summary");
+
+  // Cancelling the dialog runs no report and leaves no pair.
+  SetChartEventsRunner([](ChartEvents& dialog) {
+    dialog.findChild<QPushButton*>("cmdCncl")->click();
+    return dialog.result();
+  });
+  view.ShowReport(1, 0);
+  EXPECT_FALSE(view.ShowsAshtkootList());
+  w.Action("mnuAshtkoot")->trigger();
+  EXPECT_EQ(AshtkootCharts().Male, 0);
+  EXPECT_EQ(AshtkootCharts().Female, 0);
+  EXPECT_EQ(view.ShownReport(), 1);
+}
+
+}  // namespace
+}  // namespace hy::test
