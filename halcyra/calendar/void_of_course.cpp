@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_settings.h"
@@ -171,6 +172,7 @@ struct CachedPeriod {
   double From = 0;  // the moment searched from
   int Zodiac = 0, Rule = 0;
   double OffsetAtFrom = 0;  // the zodiac offset then, which changes with the calculation settings
+  std::string EphemerisPath;  // the ephemeris files the positions came from
   int AspectPoint = 0, AspectNumber = 0;
   double MoonLon = 0, PointLon = 0, Start = 0, IngressLon = 0, End = 0;
 };
@@ -242,6 +244,7 @@ bool FindVoidOfCourseCached(double jd, int zodiac, int& aspect_point, int& aspec
   // next one: the Moon is in the same sign with the same last aspect still ahead, or void in a sign
   // the search passed over.
   if (c.Valid && c.Zodiac == zodiac && c.Rule == rule && jd >= c.From && jd < c.Start &&
+      c.EphemerisPath == CalcOptions().SwissEphemPath &&
       CalcZodiacOffset(zodiac, c.From + GetDeltaT(c.From), false) == c.OffsetAtFrom) {
     aspect_point = c.AspectPoint;
     aspect_number = c.AspectNumber;
@@ -256,8 +259,19 @@ bool FindVoidOfCourseCached(double jd, int zodiac, int& aspect_point, int& aspec
                                       void_start, ingress_longitude, void_end);
   c = CachedPeriod{};
   if (found) {
-    c = {true,           jd,          zodiac,         rule,         CalcZodiacOffset(zodiac, jd + GetDeltaT(jd), false),
-         aspect_point,   aspect_number, moon_longitude, point_longitude, void_start, ingress_longitude, void_end};
+    c.Valid = true;
+    c.From = jd;
+    c.Zodiac = zodiac;
+    c.Rule = rule;
+    c.OffsetAtFrom = CalcZodiacOffset(zodiac, jd + GetDeltaT(jd), false);
+    c.EphemerisPath = CalcOptions().SwissEphemPath;
+    c.AspectPoint = aspect_point;
+    c.AspectNumber = aspect_number;
+    c.MoonLon = moon_longitude;
+    c.PointLon = point_longitude;
+    c.Start = void_start;
+    c.IngressLon = ingress_longitude;
+    c.End = void_end;
   }
   return found;
 }

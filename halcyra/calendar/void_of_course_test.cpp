@@ -205,6 +205,23 @@ TEST_F(VoidOfCourseTest, AMoonAlreadyVoidGivesThePeriodOfTheNextSign) {
   }
   ASSERT_TRUE(FindVoidOfCourseCached(modern[1].Start + 0.001, 1, point, aspect, moon, partner, start, ingress, end));
   EXPECT_GT(start, modern[1].End);
+  // A change of rule is a new search: a period that an outer planet begins under the modern rule
+  // starts elsewhere under the traditional one.
+  int outer = 0;
+  for (const Period& r : ReferencePeriods(SwetestTable(kFirst, 31 * 144), 9)) {
+    if (r.Point < 10) continue;
+    ++outer;
+    VoidOfCourseType() = 0;
+    ASSERT_TRUE(FindVoidOfCourseCached(r.Start - 0.05, 1, point, aspect, moon, partner, start, ingress, end));
+    EXPECT_NEAR(start, r.Start, kTwoSeconds);
+    VoidOfCourseType() = 1;
+    double fresh = 0;
+    ASSERT_TRUE(FindVoidOfCourse(r.Start - 0.05, 1, point, aspect, moon, partner, fresh, ingress, end));
+    ASSERT_TRUE(FindVoidOfCourseCached(r.Start - 0.05, 1, point, aspect, moon, partner, start, ingress, end));
+    EXPECT_EQ(start, fresh);
+    EXPECT_NE(point, r.Point);
+  }
+  EXPECT_GT(outer, 0);
 }
 
 TEST_F(VoidOfCourseTest, AChartsMoonIsVoidBetweenItsLastAspectAndItsIngress) {
