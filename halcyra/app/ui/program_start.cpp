@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <QPointer>
 
 #include "halcyra/app/chart_commands.h"
@@ -36,6 +37,8 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calendar/void_of_course.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -60,8 +63,8 @@
 namespace hy {
 
 namespace {
-// The dynamic report reaches the eclipse files and the atlas's zone history through these; the
-// calendar's void-of-course search, primary directions and task recording are not built yet.
+// The dynamic report reaches the eclipse files, the calendar's void-of-course search and the atlas's
+// zone history through these; task recording is not built yet.
 void RegisterDynamicServices() {
   DynamicServices services;
   services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
@@ -74,6 +77,26 @@ void RegisterDynamicServices() {
     if (second == -20000) return zone_hours;
     ZoneRecord fallback{zone_hours, ""};
     return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
+  };
+  // The calendar's void-of-course search; its aspect numbers (1 conjunction .. 5 sextile) become
+  // positions in the active aspect set (0 when the set has no such aspect).
+  services.FindVoidOfCourse = [](double jd, int zodiac, int& partner, int& aspect, double& moon_lon,
+                                 double& partner_lon, double& start, double& ingress_lon, double& end) {
+    VoidOfCourseType() = std::clamp<int>(MainSettings().VoidOfCourseType, 0, 2);
+    int number = 0;
+    if (!FindVoidOfCourseCached(jd, zodiac, partner, number, moon_lon, partner_lon, start, ingress_lon, end))
+      return false;
+    static constexpr double kAngleOfNumber[6] = {-1, 0, 180, 120, 90, 60};
+    aspect = 0;
+    const AspectSet& active = AspectTables().Active;
+    for (int k = 1; k <= active.Count() && number >= 1 && number <= 5; ++k) {
+      const AspectDefinition* def = active.At(k);
+      if (def && std::fabs(def->Angle - kAngleOfNumber[number]) < 1e-9) {
+        aspect = k;
+        break;
+      }
+    }
+    return true;
   };
   services.PrimaryDirections = RunPrimaryDirectionsForReport;
   services.VanDamStep = VanDamDynamicStep;

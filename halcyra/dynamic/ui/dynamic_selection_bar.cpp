@@ -53,6 +53,9 @@ DynamicSelectionBar::DynamicSelectionBar(QWidget* parent) : QWidget(parent) {
   row->addWidget(prog_);
   row->addWidget(directions_);
   row->addWidget(dirn_);
+  void_of_course_ = new QCheckBox("&Void of Course Moon", this);
+  void_of_course_->setObjectName("CheckVoidOfCourse");
+  row->addWidget(void_of_course_);
   row->addSpacing(12);
   const char* const captions[3] = {"Extra radix points:", "transiting:", "progressed:"};
   const char* const names[3] = {"cmbExtraRadix", "cmbExtraTransiting", "cmbExtraProgressed"};
@@ -97,6 +100,8 @@ void DynamicSelectionBar::Apply(DynamicRequestRecord& r) const {
   r.EventFlags[0] = transits_->isChecked() ? -1 : 0;
   r.EventFlags[4] = progressions_->isChecked() ? -1 : 0;
   r.EventFlags[6] = directions_->isChecked() ? -1 : 0;
+  // Entry 12 holds two switches: bit 1 eclipses, bit 2 the void-of-course Moon.
+  r.EventFlags[12] = static_cast<std::int16_t>((r.EventFlags[12] & ~2) | (void_of_course_->isChecked() ? 2 : 0));
   r.ProgMethod = static_cast<std::uint8_t>(prog_->currentData().toInt());
   r.DirnMethod = static_cast<std::uint8_t>(dirn_->currentData().toInt());
   // Entries 7, 5 and 6 of the selection files: radix, transiting and progressed extra points.

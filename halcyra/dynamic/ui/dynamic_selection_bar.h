@@ -30,6 +30,8 @@ class DynamicSelectionBar : public QWidget {
   QCheckBox* Directions() const { return directions_; }
   QComboBox* ProgMethod() const { return prog_; }
   QComboBox* DirnMethod() const { return dirn_; }
+  // The Moon's void-of-course periods (start and end lines) among the events.
+  QCheckBox* VoidOfCourse() const { return void_of_course_; }
   // 0 radix (.erp), 1 transiting (.etp), 2 progressed (.epp); item 0 is "(none)".
   QComboBox* ExtraFiles(int list) const { return extras_[list]; }
   // Selects the extra-point selection `base_name` of a list; false when it is not listed.
@@ -39,6 +41,7 @@ class DynamicSelectionBar : public QWidget {
   QCheckBox* transits_ = nullptr;
   QCheckBox* progressions_ = nullptr;
   QCheckBox* directions_ = nullptr;
+  QCheckBox* void_of_course_ = nullptr;
   QComboBox* prog_ = nullptr;
   QComboBox* dirn_ = nullptr;
   QComboBox* extras_[3] = {};
