@@ -55,9 +55,6 @@ void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObje
 
 // Kind 37: the cautions against judging a horary chart, and whether the Moon is fast or slow.
 void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObject& object);
-// True when the chart's Moon perfects no counted aspect before it leaves its sign (rule 0 modern
-// planets, 1 traditional, 2 traditional with Taurus, Cancer, Sagittarius and Pisces never void).
-bool IsMoonVoidOfCourse(int slot, int rule);
 
 // Kinds 39 and 40 (firdaria, both orderings) and 53 (Vedic dasas and bhuktis).
 void DrawDasasBox(int chart_slot, int page_chart_count, const PageObject& object);
