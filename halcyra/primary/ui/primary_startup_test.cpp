@@ -79,6 +79,7 @@ class PrimaryStartupTest : public test::TempHomeTest {
     SetSuperimpositionOpener({});
     SetPageApplyTarget("ChartView", nullptr);
     SetDrawnGlyphHitSource(nullptr);
+    SetDrawnExtraRingSource(nullptr);
     SetDrawnGlyphLongitudeSource(nullptr);
     SetPageObjectDrawers({});
     ClearDrawnWheels();
