@@ -81,13 +81,14 @@ const DrawnWheelRecord* WheelOfEntry(int entry) {
 }
 
 // The properties dialog that a trigger opens: the wheel design is changed to `design` and saved.
-bool SaveWheelFile(QAction* props, const std::string& design) {
+bool SaveWheelFile(QAction* props, const std::string& design, const char* shot = nullptr) {
   bool seen = false;
   QTimer::singleShot(0, [&] {
     ObjectPropertiesDialog* d = Modal<ObjectPropertiesDialog>();
     if (!d) return;
     seen = true;
     EXPECT_TRUE(d->SetRowValue("Wheel File", design));
+    if (shot) Shot(*d, shot);
     d->findChild<QPushButton*>("btnSave")->click();
   });
   props->trigger();
@@ -146,6 +147,7 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
   w.Action("ViewChart")->trigger();
   ChartView& view = ChartViewWindow();
   ASSERT_TRUE(view.isVisible());
+  view.showNormal();  // it opens maximised; a fixed size makes the pictures comparable
   view.resize(1100, 900);
 
   // The user's own single-wheel page, given the design with an extra ring through its properties.
@@ -181,6 +183,7 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
                                  ", house " + std::to_string(HouseOfLongitude(g.TextLongitude, ChartTable(ada_slot).Cusps));
     EXPECT_EQ(view.HitText(), expected);
   }
+  Shot(view, "chart_view_extra_ring_click.png");
   // In the ring beside a glyph, along the radius of its drawn angle: the same point, off its glyph.
   {
     const PlacedGlyph& g = ringed->RingGlyphs.front();
@@ -199,7 +202,6 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(view.ClickPicture(sun->Box.center() / dpr).Point1, 1);
   view.EndPendingPair();
-  Shot(view, "chart_view_extra_ring_click.png");
 
   // Both charts on the bi-wheel page as a dial: the pointer follows the inner chart at first.
   WheelOrDial() = 1;
@@ -231,7 +233,7 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
   EXPECT_FALSE(second->isChecked());
   view.PointerMenu()->popup(view.mapToGlobal(QPoint(10, 10)));
   QApplication::processEvents();
-  Shot(view, "chart_view_pointer_menu.png");
+  Shot(*view.PointerMenu(), "chart_view_pointer_menu.png");
   view.PointerMenu()->hide();
 
   // The pointer follows the outer chart: the wheel keeps its charts where they were.
@@ -279,14 +281,14 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
   EXPECT_FALSE(anim_props->isVisible());
   anim.RightClick(anim_at, anim.Picture()->mapToGlobal(anim_at.toPoint()));
   QApplication::processEvents();
-  Shot(anim, "animation_object_menu.png");
+  Shot(*anim.ChartOptionsMenu(), "animation_object_menu.png");
   anim.ChartOptionsMenu()->hide();
   EXPECT_TRUE(anim_props->isVisible());
   EXPECT_EQ(anim_props->text(), "Properties of UniWheel...");
   ASSERT_EQ(SelectedPageObject().Entry, 16);
   const int object = SelectedPageObject().Object;
   ClearDrawnWheels(16);
-  ASSERT_TRUE(SaveWheelFile(anim_props, "unifill"));
+  ASSERT_TRUE(SaveWheelFile(anim_props, "unifill", "animation_object_properties.png"));
   const auto layout = ReadPageFile(mine, -1, false);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->GetFormat(anim_page->PageObjectList.FormatIndex)->Object(object)->WheelFile(), "unifill");
