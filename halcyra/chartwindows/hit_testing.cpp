@@ -35,6 +35,24 @@ DrawnGlyphHit& GlyphHitSource() {
   return source;
 }
 
+DrawnExtraRing& ExtraRingSource() {
+  static DrawnExtraRing source;
+  return source;
+}
+
+// An extra-ring point of a chart slot into the hit: its entry + 100 and the entry, its own longitude,
+// the house of that longitude in the chart and its sign.
+void SetExtraPoint(PageHitResult& hit, int slot, const DrawnRingPoint& p) {
+  hit.Kind = 1;
+  hit.Slot1 = hit.Slot2 = slot;
+  hit.Point1 = p.Entry + 100;
+  hit.Point2 = p.Entry;
+  hit.ExtraName = p.Name;
+  hit.Longitude = p.Longitude;
+  hit.House = HouseOfLongitude(p.Longitude, ChartTable(slot).Cusps);
+  hit.Sign = SignOfLongitude(p.Longitude);
+}
+
 // The design the wheel was drawn with, read the way the drawing reads it (the design read last stays
 // loaded, as the next hit test on the same wheel needs it again).
 struct LoadedDesign {
@@ -155,6 +173,7 @@ PageHitResult HitTestGrids(const DisplayedPageSlot& page, float x, float y) {
 
 void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source) { GlyphSource() = std::move(source); }
 void SetDrawnGlyphHitSource(DrawnGlyphHit source) { GlyphHitSource() = std::move(source); }
+void SetDrawnExtraRingSource(DrawnExtraRing source) { ExtraRingSource() = std::move(source); }
 
 int ChartSlotFromRef(int ref) { return ref < 0 ? -ref : GetChartSlot(ref); }
 
@@ -226,6 +245,17 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
     hit.Sign = SignOfLongitude(hit.Longitude);
     return hit;
   }
+  // The extra ring's points as the drawing placed them; a glyph box under the mouse names its point.
+  std::vector<DrawnRingPoint> ring_points;
+  if (ExtraRingSource() && ExtraRingSource()(entry, w, x, y, ring_points)) {
+    for (const DrawnRingPoint& p : ring_points) {
+      if (!p.UnderMouse || p.ChartPlace < 1 || p.ChartPlace > design_charts) continue;
+      const int slot = slots[static_cast<std::size_t>(p.ChartPlace)];
+      if (!IsValidSlot(slot)) continue;
+      SetExtraPoint(hit, slot, p);
+      return hit;
+    }
+  }
   const bool both_circles = zodiac.InnerCircle > 0 && zodiac.OuterCircle > 0;
   EqualHouseDisplay() = both_circles ? false : !DisplayOptions().ProportionalHouses();
 
@@ -266,7 +296,26 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
     if (!IsValidSlot(slot)) continue;
     const PlanetRingBlock& ring = design->Planets[static_cast<std::size_t>(c - 1)];
     float r1 = 0, r2 = 0;
-    if (!RingHolds(*design, ring.InnerCircle, ring.OuterCircle, r.Radius, dist, r1, r2)) continue;
+    if (!RingHolds(*design, ring.InnerCircle, ring.OuterCircle, r.Radius, dist, r1, r2)) {
+      // Not the planet ring: the chart's extra ring, searched the same way by the drawn angles.
+      const PlanetRingBlock& extra = design->ExtraRingPoints[static_cast<std::size_t>(c - 1)];
+      if (!RingHolds(*design, extra.InnerCircle, extra.OuterCircle, r.Radius, dist, r1, r2)) continue;
+      hit.Slot1 = hit.Slot2 = anchor_slot;
+      hit.Kind = 5;
+      hit.House = HouseHolding(m, ChartTable(anchor_slot));
+      hit.Longitude = ChartTable(anchor_slot).Cusps[hit.House];
+      hit.Sign = SignOfLongitude(hit.Longitude);
+      hit.ExtraName.clear();
+      const float glyph_r = r1 + (r2 - r1) * extra.GlyphPosition;
+      const float glyph_band = r.Radius * extra.GlyphsFontSize / 300.0f;
+      for (const DrawnRingPoint& p : ring_points) {
+        if (p.ChartPlace != c || AngularDistance(m, p.DisplayAngle) >= tolerance / 2) continue;
+        SetExtraPoint(hit, slot, p);
+        if (std::fabs(dist - glyph_r) > glyph_band) hit.Kind = 2;
+        break;
+      }
+      continue;
+    }
     ChartSlot& s = ChartTable(slot);
     if (s.DisplayedCount <= 0) BuildDisplayedPoints(s, false);
     // Where the drawing placed each glyph: from the drawing when it tells, else spread the same way.
@@ -290,6 +339,7 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
     }
     hit.Slot1 = hit.Slot2 = slot;
     hit.Kind = 5;
+    hit.ExtraName.clear();
     hit.House = HouseHolding(m, s);
     hit.Longitude = s.Cusps[hit.House];
     hit.Sign = SignOfLongitude(hit.Longitude);
@@ -314,6 +364,8 @@ std::string DescribeHit(const PageHitResult& hit) {
   switch (hit.Kind) {
     case 1:
     case 2:
+      if (hit.Point1 > 100 && !hit.ExtraName.empty())
+        return hit.ExtraName + " in " + SignNameOf(hit.Sign) + ", house " + std::to_string(hit.House);
       return PointName(hit.Point1) + " in " + SignNameOf(hit.Sign) + ", house " + std::to_string(hit.House);
     case 3:
     case 4:
@@ -321,7 +373,8 @@ std::string DescribeHit(const PageHitResult& hit) {
     case 5:
       return "House " + std::to_string(hit.House);
     case 6:
-      return PointName(hit.Point1) + " - " + PointName(hit.Point2);
+      return (hit.Point1 > 100 && !hit.ExtraName.empty() ? hit.ExtraName : PointName(hit.Point1)) + " - " +
+             (hit.Point2 > 100 && !hit.ExtraName2.empty() ? hit.ExtraName2 : PointName(hit.Point2));
     case 7:
       return "Dial pointer";
     default:

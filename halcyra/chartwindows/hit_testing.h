@@ -4,6 +4,7 @@
 // geometry is rebuilt from what the page drawing left, the wheel design and the chart.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hy {
 
@@ -19,6 +20,9 @@ struct PageHitResult {
   int Wheel = 0;         // the wheel position hit (1..12), 0 none
   float MouseLongitude = 0;
   float Reference = 0;   // the longitude drawn at the left of the wheel
+  // An extra-ring point (Point1 = its entry + 100, Point2 = its entry): its name from the ring's file.
+  std::string ExtraName;
+  std::string ExtraName2;  // a pair's second point, when it is an extra-ring point
 };
 
 // A chart reference: minus a slot, or a chart id (reloaded into a slot when needed).
@@ -40,6 +44,20 @@ void SetDrawnGlyphLongitudeSource(DrawnGlyphLongitude source);
 // wheel (1..5) and its point. Unset or finding nothing, the rings are searched by angle.
 using DrawnGlyphHit = std::function<bool(int entry, float x, float y, int& chart_place, int& point)>;
 void SetDrawnGlyphHitSource(DrawnGlyphHit source);
+
+// The extra ring's points the page drawing placed on a wheel of a page entry: each with its chart
+// place (1..5), its 1-based entry in the ring's file, its name, the longitude its texts show and the
+// angle its glyph was drawn at, and whether its glyph box holds the device point (x, y).
+struct DrawnRingPoint {
+  int ChartPlace = 1;
+  int Entry = 0;
+  std::string Name;
+  double Longitude = 0;
+  double DisplayAngle = 0;
+  bool UnderMouse = false;
+};
+using DrawnExtraRing = std::function<bool(int entry, int wheel, float x, float y, std::vector<DrawnRingPoint>& points)>;
+void SetDrawnExtraRingSource(DrawnExtraRing source);
 
 // A short text naming the hit ("Sun in the 10th house", "Cusp of the 4th house", ...).
 std::string DescribeHit(const PageHitResult& hit);

@@ -458,7 +458,6 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t 
     int slot = position >= 1 && position < static_cast<int>(args.chart_slots.size())
                    ? args.chart_slots[static_cast<std::size_t>(position)]
                    : 0;
-    if (i == 1 && IsValidSlot(chart_slot)) slot = chart_slot;
     request.Slots[static_cast<std::size_t>(i)] = slot;
     request.PointFiles[static_cast<std::size_t>(i)] = object.PointsFile(i);
   }
@@ -469,7 +468,8 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t 
   request.DeviceKind = args.device_kind;
   request.PageSlot = args.page_slot;
   request.PointerPosition = pointer_position;
-  request.PointerSlot = request.Slots[1];
+  // The pointer follows the chart the user chose for it; the wheel's charts stay where the page puts them.
+  request.PointerSlot = IsValidSlot(chart_slot) ? chart_slot : request.Slots[1];
   DrawWheel(args.painter, request);
 
   geometry.CentreX = static_cast<int>(x);

@@ -81,9 +81,11 @@ void PrepareReportChart(ReportPointsGuard& guard, bool midpoint_kind) {
       if (slot < 1) break;
       r.AspectChartB = slot;
       if (Superimposition().Mode != 0 && IsValidSlot(CurrentChart())) {
-        // Chart B is turned in a copy in the reports' work slot, so its own slot never changes.
-        r.SuperimposeAngle = SuperimposeRotation(CurrentChart(), slot, Superimposition().Mode,
-                                                 Superimposition().SecondPoint, Superimposition().FirstPoint);
+        // Chart B is turned in a copy in the reports' work slot, so its own slot never changes. The
+        // angle takes B's superimposition point onto A's base point (as the wheel turns it).
+        const int base_point = Superimposition().FirstPoint >= 1 ? Superimposition().FirstPoint : 22;
+        const int own_point = Superimposition().SecondPoint >= 1 ? Superimposition().SecondPoint : base_point;
+        r.SuperimposeAngle = SuperimposeRotation(slot, CurrentChart(), Superimposition().Mode, base_point, own_point);
         CopyChartSlot(slot, kReportSlot, true, false);
         slot = kReportSlot;
         r.AspectChartB = kReportSlot;

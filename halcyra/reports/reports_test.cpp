@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <QFile>
 #include <stdexcept>
 #include <QPdfWriter>
 #include <QPageSize>
 
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/reports/chart_shape.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_output.h"
+#include "halcyra/reports/report_run.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "platform/message_backend.h"
@@ -58,6 +61,37 @@ TEST_F(ReportsTest, ChartAnalysisOfAPairKeepsChartBsOwnHouses) {
   EXPECT_NE(text.find("CHART B"), std::string::npos);
   EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
   EXPECT_EQ(ChartTable(b).House, houses_before);
+}
+
+// A superimposed chart B is turned so that its superimposition point lands on chart A's base point
+// (exactly, or by whole signs), in the work copy only.
+TEST_F(ReportsTest, SuperimposedSecondChartLandsOnTheFirstChartsPoint) {
+  const int a = CastLondon("A");
+  const int b = CastLondon("B", 20);
+  const auto b_before = ChartTable(b).Longitude;
+  struct Case {
+    int mode, base, own;
+  } cases[] = {{2, 22, 22}, {2, 1, 22}, {2, 22, 2}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " base " << c.base << " own " << c.own);
+    CurrentChart() = a;
+    Reports().SecondChart = b;
+    Superimposition() = SuperimposeSettings{c.mode, c.base, c.own};
+    ReportPointsGuard guard;
+    PrepareReportChart(guard, false);
+    ASSERT_EQ(Reports().AspectChartB, kReportSlot);
+    const double turned = ChartTable(kReportSlot).Longitude[static_cast<std::size_t>(c.own)];
+    const double target = ChartTable(a).Longitude[static_cast<std::size_t>(c.base)];
+    if (c.mode == 2) {
+      EXPECT_NEAR(std::remainder(turned - target, 360.0), 0, 1e-9);
+    } else {
+      EXPECT_EQ(SignOfLongitude(turned), SignOfLongitude(target));
+      // Whole signs: the degree inside the sign stays.
+      EXPECT_NEAR(std::fmod(turned, 30.0), std::fmod(b_before[static_cast<std::size_t>(c.own)], 30.0), 1e-9);
+    }
+    EXPECT_EQ(ChartTable(b).Longitude, b_before);
+  }
+  Superimposition() = SuperimposeSettings{};
 }
 
 TEST_F(ReportsTest, RunReportFailsForNumbersWithoutWriterAndRestoresTheSelection) {

@@ -102,6 +102,7 @@ class AnimationStartupTest : public test::TempHomeTest {
     SetViewChartCommand({});
     SetPageApplyTarget("ChartView", nullptr);
     SetDrawnGlyphHitSource(nullptr);
+    SetDrawnExtraRingSource(nullptr);
     SetDrawnGlyphLongitudeSource(nullptr);
     SetPageObjectDrawers({});
     ClearDrawnWheels();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,6 +48,8 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/pagedraw/ui/object_properties_dialog.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_output.h"
@@ -89,7 +92,18 @@ class AnimationPicture : public QWidget {
     const QImage& image = owner_->PageImage();
     if (image.isNull()) return;
     const QSizeF size = image.deviceIndependentSize();
-    p.drawImage(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), image);
+    p.drawImage(ImageOrigin(), image);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) owner_->RightClick(e->position(), e->globalPosition().toPoint());
+    QWidget::mousePressEvent(e);
+  }
+
+ public:
+  // Where the page image stands in the widget (centred).
+  QPointF ImageOrigin() const {
+    const QSizeF size = owner_->PageImage().deviceIndependentSize();
+    return QPointF((width() - size.width()) / 2, (height() - size.height()) / 2);
   }
 
  private:
@@ -124,6 +138,16 @@ AnimationWindow::~AnimationWindow() = default;
 
 void AnimationWindow::BuildControls() {
   picture_ = new AnimationPicture(this);
+  // The chart options of the page: its objects' properties, offered by a right click over one.
+  options_menu_ = new QMenu("Chart &Options", this);
+  options_menu_->setObjectName("ChartOptions");
+  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
+  object_properties_->setObjectName("mnuObjectProperties");
+  object_properties_->setVisible(false);
+  connect(object_properties_, &QAction::triggered, this, &AnimationWindow::EditObjectProperties);
+  object_properties_separator_ = options_menu_->addSeparator();
+  object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
+  object_properties_separator_->setVisible(false);
   update_timer_ = new QTimer(this);
   update_timer_->setObjectName("UpdateTimer");
   connect(update_timer_, &QTimer::timeout, this, &AnimationWindow::Tick);
@@ -562,6 +586,35 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
     view.raise();
   }
   return added;
+}
+
+void AnimationWindow::RightClick(QPointF position, QPoint global) {
+  // The page object under the mouse becomes the selected page object, offered by the options menu.
+  const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
+  std::string type_name;
+  const int object =
+      image_.isNull() ? 0
+                      : HitTestPageObject(kAnimationPageSlot, static_cast<float>(device.x()),
+                                          static_cast<float>(device.y()), type_name);
+  SelectedPageObject() = {object > 0 ? kAnimationPageSlot : 0, object};
+  object_properties_->setVisible(object > 0);
+  object_properties_separator_->setVisible(object > 0);
+  if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
+  if (object > 0) options_menu_->popup(global);
+}
+
+bool AnimationWindow::EditObjectProperties() {
+  const PageObjectSelection selection = SelectedPageObject();
+  if (selection.Object < 1 || selection.Entry != kAnimationPageSlot) return false;
+  const bool running = Running();
+  StopAnimation();  // the page must hold still while its object is edited
+  const bool saved = ShowPageObjectInfo(picture_, selection.Entry, selection.Object, image_.devicePixelRatio());
+  if (saved) {
+    DoReDraw();
+    DisplayOptions().UpdateForms();
+  }
+  if (running) update_timer_->start();
+  return saved;
 }
 
 void AnimationWindow::ShowActions() {

@@ -3,6 +3,7 @@
 // forwards and backwards (animation), or that follows the computer clock once a second (real-time
 // clock). The page is drawn again only when its charts, its page or the window's size changed.
 #include <QImage>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
@@ -13,11 +14,13 @@
 #include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/foundation/date_time_record.h"
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -108,6 +111,12 @@ class AnimationWindow : public QWidget {
   QWidget* Picture() const;
   void Quit();
 
+  // A right click on the page: over a page object, the options menu offers "Properties of <type>...".
+  void RightClick(QPointF position, QPoint global);
+  QMenu* ChartOptionsMenu() const { return options_menu_; }
+  // The selected page object's properties; true when saved (the page is drawn again).
+  bool EditObjectProperties();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -127,6 +136,9 @@ class AnimationWindow : public QWidget {
   void SaveSettings();
 
   AnimationPicture* picture_ = nullptr;
+  QMenu* options_menu_ = nullptr;
+  QAction* object_properties_ = nullptr;
+  QAction* object_properties_separator_ = nullptr;
   QTimer* update_timer_ = nullptr;
   QRadioButton* opt_clock_ = nullptr;
   QRadioButton* opt_animate_ = nullptr;

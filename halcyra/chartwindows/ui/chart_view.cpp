@@ -275,6 +275,18 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   QAction* orb = pointer_menu_->addAction("Change Orb...");
   orb->setObjectName("mnuOrb");
   connect(orb, &QAction::triggered, this, &ChartView::ChangeDialOrb);
+  // Which of a multi-chart dial's charts the pointer follows; filled when the panel is shown.
+  chart_separator_ = pointer_menu_->addSeparator();
+  chart_separator_->setObjectName("mnuChartSep");
+  chart_separator_->setVisible(false);
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = pointer_menu_->addAction(QString("Chart %1").arg(i));
+    a->setObjectName(QString("mnuChart%1").arg(i));
+    a->setCheckable(true);
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, i] { FollowChart(i); });
+    chart_items_[static_cast<std::size_t>(i)] = a;
+  }
   connect(ptr_options, &QToolButton::clicked, this, [this, ptr_options] {
     pointer_menu_->popup(ptr_options->mapToGlobal(QPoint(0, ptr_options->height())));
   });
@@ -844,6 +856,7 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     pair.Kind = 6;
     pair.Point2 = hit.Point1;
     pair.Slot2 = hit.Slot1;
+    pair.ExtraName2 = hit.ExtraName;
     ShowHit(pair, true);
     return pair;
   }
@@ -894,6 +907,50 @@ void ChartView::ShowDialPanel(int wheel) {
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;
+  FillPointerChartItems();
+}
+
+// The wheel position's chart slot (1..5) of the dial the panel stands on; 0 when it has none.
+int ChartView::DialChartSlot(int item) const {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  const ChartViewEntry* entry = ViewEntry(shown_entry_);
+  if (!page || !entry || dial_wheel_ < 1 || dial_wheel_ > kPageWheelSlots || item < 1 || item > 5) return 0;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+  if (item > w.NumCharts) return 0;
+  const int place = w.ChartNum[static_cast<std::size_t>(item - 1)];
+  if (place < 1 || place > entry->NumCharts) return 0;
+  return ChartSlotFromRef(entry->ChartIds[static_cast<std::size_t>(place - 1)]);
+}
+
+void ChartView::FillPointerChartItems() {
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  if (!page || dial_wheel_ < 1) return;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+  const int first = DialChartSlot(1);
+  const int pointer_id = w.ChartId > 0 ? w.ChartId : (IsValidSlot(first) ? ChartTable(first).ChartId : 0);
+  int shown = 0;
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = chart_items_[static_cast<std::size_t>(i)];
+    const int slot = DialChartSlot(i);
+    const bool visible = w.NumCharts > 1 && IsValidSlot(slot);
+    a->setVisible(visible);
+    if (!visible) continue;
+    ++shown;
+    a->setText(QString("&%1 %2").arg(i).arg(Q(TrimBlanks(ChartTable(slot).Record.Details.Name))));
+    a->setChecked(ChartTable(slot).ChartId == pointer_id);
+  }
+  chart_separator_->setVisible(shown > 0);
+}
+
+bool ChartView::FollowChart(int item) {
+  DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  const int slot = DialChartSlot(item);
+  if (!page || dial_wheel_ < 1 || !IsValidSlot(slot)) return false;
+  const int wheel = dial_wheel_;
+  page->PageWheels[static_cast<std::size_t>(wheel - 1)].ChartId = static_cast<std::int16_t>(ChartTable(slot).ChartId);
+  Redraw();
+  ShowDialPanel(wheel);
+  return true;
 }
 
 void ChartView::HideDialPanel() {

@@ -107,6 +107,9 @@ class ChartView : public QWidget {
   int& PointerStepMode() { return pointer_step_mode_; }
   // "Change Orb...": the dial's midpoint orb, asked for as an angle and kept in the settings.
   bool ChangeDialOrb();
+  // The Pointer menu (the panel's Options...) and its chart items: the pointer follows item's chart.
+  QMenu* PointerMenu() const { return pointer_menu_; }
+  bool FollowChart(int item);
 
   QMenu* ChartOptionsMenu() const { return options_menu_; }
   // The name of the page object under a picture point ("" for none), as a right click finds it.
@@ -140,10 +143,14 @@ class ChartView : public QWidget {
   void ShowDialPanel(int wheel);
   void HideDialPanel();
   void SetPointer(int wheel, double position);
+  int DialChartSlot(int item) const;
+  void FillPointerChartItems();
 
   std::unique_ptr<Ui::ChartView> ui_;
   QFrame* dial_panel_ = nullptr;
   QMenu* pointer_menu_ = nullptr;
+  QAction* chart_separator_ = nullptr;
+  std::array<QAction*, 6> chart_items_{};
   QAction* grid_separator_ = nullptr;
   QAction* grid_settings_ = nullptr;
   QAction* object_properties_ = nullptr;

@@ -115,6 +115,22 @@ void InstallChartWindows() {
     }
     return false;
   });
+  SetDrawnExtraRingSource([](int entry, int wheel, float x, float y, std::vector<DrawnRingPoint>& points) {
+    const DrawnWheelRecord* r = DrawnWheelOf(entry, wheel);
+    if (!r || r->Dial) return false;
+    for (const PlacedGlyph& g : r->RingGlyphs) {
+      DrawnRingPoint p;
+      p.ChartPlace = g.ChartPlace;
+      p.Entry = g.RingEntry;
+      if (g.RingEntry >= 1 && g.RingEntry <= static_cast<int>(r->ExtraRingNames.size()))
+        p.Name = r->ExtraRingNames[static_cast<std::size_t>(g.RingEntry - 1)];
+      p.Longitude = g.TextLongitude;
+      p.DisplayAngle = g.DisplayAngle;
+      p.UnderMouse = g.Box.contains(QPointF(x, y));
+      points.push_back(std::move(p));
+    }
+    return !points.empty();
+  });
   SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);

@@ -87,6 +87,7 @@ class ChartViewStartupTest : public test::TempHomeTest {
     SetViewChartCommand({});
     SetPageApplyTarget("ChartView", nullptr);
     SetDrawnGlyphHitSource(nullptr);
+    SetDrawnExtraRingSource(nullptr);
     SetDrawnGlyphLongitudeSource(nullptr);
     SetPageObjectDrawers({});
     ClearDrawnWheels();

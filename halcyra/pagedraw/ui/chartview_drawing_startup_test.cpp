@@ -101,6 +101,7 @@ class ChartViewDrawingStartupTest : public test::TempHomeTest {
     SetSuperimpositionOpener({});
     SetPageApplyTarget("ChartView", nullptr);
     SetDrawnGlyphHitSource(nullptr);
+    SetDrawnExtraRingSource(nullptr);
     SetDrawnGlyphLongitudeSource(nullptr);
     SetPageObjectDrawers({});
     ClearDrawnWheels();

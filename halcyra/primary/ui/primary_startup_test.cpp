@@ -13,8 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
@@ -45,6 +47,10 @@
 #include "halcyra/primary/ui/primary_windows_install.h"
 #include "halcyra/primary/ui/rectify_dialog.h"
 #include "halcyra/primary/ui/superimposition_dialog.h"
+#include "halcyra/reports/report_buffer.h"
+#include "halcyra/reports/report_run.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/ui/reports_install.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -70,6 +76,12 @@ class PrimaryStartupTest : public test::TempHomeTest {
     });
   }
   void TearDown() override {
+    DestroyReportView();
+    SetReportCommand({});
+    SetReportSuperimpositionOpener({});
+    ResetReportState();
+    ResetReportLineBuffer();
+    Superimposition() = {};
     DestroyChartView();
     window_.reset();
     SetNewChartCommand({});
@@ -79,6 +91,7 @@ class PrimaryStartupTest : public test::TempHomeTest {
     SetSuperimpositionOpener({});
     SetPageApplyTarget("ChartView", nullptr);
     SetDrawnGlyphHitSource(nullptr);
+    SetDrawnExtraRingSource(nullptr);
     SetDrawnGlyphLongitudeSource(nullptr);
     SetPageObjectDrawers({});
     ClearDrawnWheels();
@@ -172,6 +185,73 @@ TEST_F(PrimaryStartupTest, RectifyAppliesAStepAndSuperimpositionIsChosenFromTheC
   const int a = GetChartSlot(first_id), b = GetChartSlot(new_id);
   const double turn = SuperimposeRotation(a, b, 2, 22, 22);
   EXPECT_NEAR(Norm180(ChartTable(b).Longitude[22] - turn - ChartTable(a).Longitude[22]), 0, 1e-9);
+}
+
+// Reports > Synastry on two charts, then the report window's Chart Options > Multiwheel
+// Superimposition by exact position: chart B is written with its Ascendant on chart A's.
+TEST_F(PrimaryStartupTest, TheReportWindowSuperimposesChartBOnChartA) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallPrimaryWindows();
+  InstallChartWindows();
+  InstallReports();
+  int cast = 0;
+  SetNewChartCommand([&cast](QWidget*) {
+    if (cast++ == 0) CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
+    else CastChart(test::MakeChart("Bea", 2001, 11, 3, 6, 30, 0, 74.0f, 40.7f, 0.0f, "UT", "New York", "USA"));
+  });
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 2);
+  auto* list = w.findChild<QTreeWidget*>("lvCharts");
+  ASSERT_TRUE(list);
+  for (int i = 0; i < list->topLevelItemCount(); ++i) list->topLevelItem(i)->setSelected(true);
+  w.Action("ReportSynastry")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  const int a = CurrentChart(), b = Reports().SecondChart;
+  ASSERT_TRUE(IsValidSlot(a) && IsValidSlot(b) && a != b);
+  EXPECT_EQ(Reports().AspectChartB, b);  // not superimposed yet
+
+  QAction* super = view.findChild<QAction*>("Super");
+  ASSERT_NE(super, nullptr);
+  ASSERT_TRUE(super->isEnabled());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    SuperimpositionDialog* d = Modal<SuperimpositionDialog>();
+    if (!d) return;
+    seen = true;
+    d->findChild<QRadioButton*>("optSuper2")->click();
+    d->findChild<QPushButton*>("btnOK")->click();
+  });
+  super->trigger();
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(Superimposition().Mode, 2);
+  // The report was written again with chart B turned in the work slot: its Ascendant on chart A's,
+  // every point moved by the same angle, chart B's own slot untouched.
+  ASSERT_EQ(Reports().AspectChartB, kReportSlot);
+  const ChartSlot& turned = ChartTable(kReportSlot);
+  EXPECT_NEAR(Norm180(turned.Longitude[22] - ChartTable(a).Longitude[22]), 0, 1e-9);
+  const double angle = Reports().SuperimposeAngle;
+  for (int p : {1, 2, 3, 10})
+    EXPECT_NEAR(Norm180(turned.Longitude[static_cast<std::size_t>(p)] - ChartTable(b).Longitude[static_cast<std::size_t>(p)] - angle), 0,
+                1e-9) << p;
+  const ReportLineBufferRecord& buf = ReportLineBuffer();
+  bool caption = false;
+  for (int c = 1; c <= buf.CellCount; ++c) caption = caption || buf.CellText[c] == SuperimposeText();
+  EXPECT_TRUE(caption) << SuperimposeText();
+  if (const char* shots = std::getenv("HY_SCREENSHOT_DIR")) {
+    // Scrolled to chart B's header, which carries the superimposition caption.
+    for (int r = 1; r <= buf.RowCount; ++r)
+      if (buf.CellText[buf.RowStart[r]] == "CHART B")
+        if (auto* scroll = view.findChild<QScrollBar*>("RepScroll")) scroll->setValue(r - 1);
+    QApplication::processEvents();
+    view.grab().save(QString(shots) + "/report_superimposed.png");
+  }
 }
 
 }  // namespace

@@ -6,12 +6,13 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/primary/ui/rectify_dialog.h"
 #include "halcyra/primary/ui/superimposition_dialog.h"
+#include "halcyra/reports/ui/report_view.h"
 
 namespace hy {
 
 void InstallPrimaryWindows() {
   SetRectifyOpener([](QWidget* parent, int chart_id) { return OpenRectifyDialog(parent, chart_id); });
-  SetSuperimpositionOpener([](QWidget* parent) {
+  const auto superimposition = [](QWidget* parent) {
     MainSettingsRecord& m = MainSettings();
     SuperimposeSettings& s = Superimposition();
     SuperimpositionChoice choice{s.Mode, s.FirstPoint, s.SecondPoint, m.ShowImposed != 0, m.UseRadixPoint != 0};
@@ -27,7 +28,9 @@ void InstallPrimaryWindows() {
     m.UseRadixPoint = choice.UseRadixPoint;
     // The wheels and reports take the radix-point choice from the calculation options.
     DriverOptions().UseRadixPoint = choice.UseRadixPoint;
-  });
+  };
+  SetSuperimpositionOpener(superimposition);
+  SetReportSuperimpositionOpener(superimposition);
 }
 
 }  // namespace hy

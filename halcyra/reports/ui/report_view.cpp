@@ -50,6 +50,15 @@
 
 namespace hy {
 
+std::function<void(QWidget*)>& ReportSuperimpositionOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
+  ReportSuperimpositionOpener() = std::move(opener);
+}
+
 namespace {
 
 // Owned by the main window when it has one, so that it closes with the program.
@@ -240,9 +249,19 @@ void ReportView::BuildChartOptions() {
       refresh();
     });
   }
-  for (const char* caption : {"Aspect &Highlighting && Filtering...", "Multiwheel &Superimposition...",
-                              "Color Scheme...", "&Fonts..."})
-    chart_options_->addAction(caption)->setEnabled(false);
+  chart_options_->addAction("Aspect &Highlighting && Filtering...")->setEnabled(false);
+  // The superimposition options turn chart B of a two-chart report; the report is written again.
+  QAction* super = chart_options_->addAction("Multiwheel &Superimposition...");
+  super->setObjectName("Super");
+  super->setEnabled(static_cast<bool>(ReportSuperimpositionOpener()));
+  connect(chart_options_, &QMenu::aboutToShow, super,
+          [super] { super->setEnabled(static_cast<bool>(ReportSuperimpositionOpener())); });
+  connect(super, &QAction::triggered, this, [this] {
+    if (!ReportSuperimpositionOpener()) return;
+    ReportSuperimpositionOpener()(this);
+    ReDisplay();
+  });
+  for (const char* caption : {"Color Scheme...", "&Fonts..."}) chart_options_->addAction(caption)->setEnabled(false);
 }
 
 void ReportView::EnableFields(int number) {

@@ -16,6 +16,11 @@ namespace hy {
 
 class ReportBox;
 
+// "Multiwheel Superimposition..." of the report window's Chart Options: opens the superimposition
+// options (installed by the primary directions' windows); unset, the item stays disabled.
+void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportSuperimpositionOpener();
+
 class ReportView : public QWidget {
   Q_OBJECT
 
