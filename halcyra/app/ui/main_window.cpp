@@ -66,6 +66,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
 
@@ -544,11 +545,33 @@ void MainWindow::BuildMenus() {
   }
   connect(AddItem(options, "AspectPoints", "Aspec&ted Points...", true, QKeySequence(Qt::CTRL | Qt::Key_T)),
           &QAction::triggered, this, [choose_points] { choose_points(1, PointSelections().AspPntFileName); });
-  AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
+  // These open the file-management window; the file chosen there is applied by it.
+  connect(AddItem(options, "ExtraPoints", "&Extra Ring Points...", true), &QAction::triggered, this, [] {
+    SetupFileList(kFileKindExtraRing, MainSettings().ExtraFileName, 0, "");
+    DisplayOptions().UpdateForms();
+  });
+  // The design each wheel and dial style draws with.
+  auto choose_design = [](bool dial, int style) {
+    const DesignDefaults& d = CurrentDesignDefaults();
+    std::string file = FileNamePart((dial ? d.DialFile : d.WheelFile)[static_cast<std::size_t>(style - 1)]);
+    SetupFileList(dial ? kFileKindDial : kFileKindWheel, file.substr(0, file.rfind('.')), style, "");
+    DisplayOptions().UpdateForms();
+  };
+  QMenu* wheels = options->addMenu("Wheel Styles");
+  wheels->setObjectName("WheelStyles");
+  const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
+                                        "Q&uinquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
+  for (int i = 1; i <= 7; ++i) {
+    connect(AddItem(wheels, "WheelStyle" + std::to_string(i), wheel_captions[i - 1], true), &QAction::triggered,
+            this, [choose_design, i] { choose_design(false, i); });
+  }
   QMenu* dials = options->addMenu("Dial Styles");
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",
                                        "&QuadriDial...", "Q&uinquiDial...", "&Small Dials..."};
-  for (int i = 0; i < 6; ++i) AddItem(dials, "DialStyle" + std::to_string(i + 1), dial_captions[i], false);
+  for (int i = 1; i <= 6; ++i) {
+    connect(AddItem(dials, "DialStyle" + std::to_string(i), dial_captions[i - 1], true), &QAction::triggered, this,
+            [choose_design, i] { choose_design(true, i); });
+  }
   QMenu* display = options->addMenu("Display Options");
   // The five wheel display switches; their captions end in " On" or " Off".
   const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses Off"},

@@ -115,6 +115,8 @@ class ChartView : public QWidget {
   // "Properties of ...": the selected page object's properties; true when saved (and redrawn).
   bool EditObjectProperties();
   void OpenGridSettings();
+  // The Wheel Style (Dial Style) button.
+  void WheelStyleCommand();
   QWidget* Picture() const;
 
  protected:
@@ -127,6 +129,7 @@ class ChartView : public QWidget {
   friend class ChartPicture;
   bool OpenPage(const std::string& page_file, const std::vector<int>& chart_ids);
   void BuildMenus();
+  void AddFileChoices();
   void Layout();
   void RowSelected();
   void FillRows();
@@ -167,6 +170,9 @@ class ChartView : public QWidget {
 ChartView& ChartViewWindow();
 bool ChartViewExists();
 void DestroyChartView();
+// Chart Options > Wheel Styles / Dial Styles: the design of a style (1..7) in the file-management
+// window, `offered` (empty: the style's design in force) selected.
+void ChooseStyleDesign(bool dial, int style, const std::string& offered);
 
 // The chart view's hooks: page browser's Apply, the main window's View commands and display
 // switches. Called once at start-up.
