@@ -214,7 +214,8 @@ std::string FileManagerDialog::SelectedEntry() const {
   return item ? item->text().toStdString() : std::string();
 }
 
-bool FileManagerDialog::PreviewShown() const { return preview_->isVisible(); }
+// isHidden, not isVisible: the state holds while the window itself is hidden between openings.
+bool FileManagerDialog::PreviewShown() const { return !preview_->isHidden(); }
 
 void FileManagerDialog::ShowModal() {
   Refresh();
@@ -254,7 +255,7 @@ void FileManagerDialog::Refresh() {
 }
 
 void FileManagerDialog::ShowDesignPreview(bool show) {
-  if (show == preview_->isVisible()) return;
+  if (show == PreviewShown()) return;
   const int grow = 300;
   preview_->setVisible(show);
   // The window grows by the preview and stays centred where it stood.
@@ -272,7 +273,7 @@ void FileManagerDialog::ShowDescription() {
   }
   const int kind = Kind();
   file_text_->setText(Q(UserFileDescription(kind, folder_ + entry)));
-  if ((kind == kFileKindWheel || kind == kFileKindDial) && preview_->isVisible()) {
+  if ((kind == kFileKindWheel || kind == kFileKindDial) && PreviewShown()) {
     // The design in miniature with the current chart in each of its places.
     const int charts = std::clamp(entry.back() - '0', 1, 5);
     const int slot = CurrentChart();
@@ -301,13 +302,13 @@ void FileManagerDialog::SelectFile() {
   ApplyChosenUserFile(Kind(), SubKind(), folder_, entry);
   accept();
   SaveWindowPlacement(this, "FileManager");
-  SaveFormNumber("FileManager", "PreviewOn", preview_->isVisible() ? -1 : 0);
+  SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
 }
 
 void FileManagerDialog::reject() {
   if (NewFileDialogExists()) NewFileWindow().hide();
   SaveWindowPlacement(this, "FileManager");
-  SaveFormNumber("FileManager", "PreviewOn", preview_->isVisible() ? -1 : 0);
+  SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
   QDialog::reject();
 }
 

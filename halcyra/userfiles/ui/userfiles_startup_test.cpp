@@ -106,7 +106,9 @@ TEST_F(UserFilesStartupTest, WheelStyleChoosesTheDesignThePageIsDrawnWith) {
   std::vector<std::string> listed;
   std::string offered, description, shown_type;
   bool preview = false;
+  int wheel_width = 0;
   WhenShown([&](FileManagerDialog& d) {
+    wheel_width = d.width();
     listed = d.FileNames();
     offered = d.SelectedEntry();
     shown_type = d.findChild<QLabel*>("FileType")->text().toStdString();
@@ -155,12 +157,16 @@ TEST_F(UserFilesStartupTest, WheelStyleChoosesTheDesignThePageIsDrawnWith) {
 
   // The main window's Dial Styles open it on dial designs.
   std::vector<std::string> dials;
+  int dial_width = 0;
   WhenShown([&](FileManagerDialog& d) {
+    dial_width = d.width();
     dials = d.FileNames();
     Shot(d, "file_manager_dials.png");
   });
   w.Action("DialStyle2")->trigger();
   ASSERT_FALSE(dials.empty());
+  // The window widened for the design preview and narrowed again without it, by the same amount.
+  EXPECT_EQ(dial_width, wheel_width);
   for (const std::string& f : dials) EXPECT_EQ(f.substr(f.size() - 4), ".di2") << f;
 }
 
