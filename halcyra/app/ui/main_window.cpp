@@ -1,4 +1,6 @@
 #include "halcyra/app/ui/main_window.h"
+
+#include "halcyra/app/ui/chart_option_files.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
@@ -66,7 +68,6 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
-#include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
 
@@ -551,12 +552,7 @@ void MainWindow::BuildMenus() {
     DisplayOptions().UpdateForms();
   });
   // The design each wheel and dial style draws with.
-  auto choose_design = [](bool dial, int style) {
-    const DesignDefaults& d = CurrentDesignDefaults();
-    std::string file = FileNamePart((dial ? d.DialFile : d.WheelFile)[static_cast<std::size_t>(style - 1)]);
-    SetupFileList(dial ? kFileKindDial : kFileKindWheel, file.substr(0, file.rfind('.')), style, "");
-    DisplayOptions().UpdateForms();
-  };
+  auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
   QMenu* wheels = options->addMenu("Wheel Styles");
   wheels->setObjectName("WheelStyles");
   const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",

@@ -20,11 +20,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/chart_option_files.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -54,10 +54,6 @@
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/display_options.h"
-#include "halcyra/aspects/aspect_manager.h"
-#include "halcyra/foundation/file_kinds.h"
-#include "halcyra/calc/point_selection.h"
-#include "halcyra/wheel/wheel_design.h"
 #include <QCursor>
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
@@ -313,7 +309,7 @@ void ChartView::BuildMenus() {
   object_properties_separator_ = options_menu_->addSeparator();
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
-  AddFileChoices();
+  AddChartOptionFileChoices(options_menu_, this);
   QMenu* display = options_menu_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
@@ -369,91 +365,6 @@ void ChartView::BuildMenus() {
   connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
   QAction* copy = options_menu_->addAction("&Copy/Send...");
   connect(copy, &QAction::triggered, this, &ChartView::CopySendCommand);
-}
-
-// The file choices of Chart Options: each opens the file-management window on its kind with the
-// file in force; a file chosen there is applied by the window, so the pages only redraw.
-void ChartView::AddFileChoices() {
-  auto choice = [this](QMenu* menu, const char* name, const char* caption, int kind, int sub_kind,
-                       std::function<std::string()> current) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [kind, sub_kind, current] {
-      SetupFileList(kind, current(), sub_kind, "");
-      DisplayOptions().UpdateForms();
-    });
-    return a;
-  };
-  choice(options_menu_, "SelectPoints", "&Displayed Points...", kFileKindPoints, 0,
-         [] { return PointSelections().PointFileName; });
-  choice(options_menu_, "SelectPointTran", "&Displayed Transiting Points...", kFileKindPoints, 8,
-         [] { return PointSelections().WheelTransitFileName; });
-  // The current chart's own points: the main window's command, which keeps the chart's choice.
-  QAction* current_points = options_menu_->addAction("&Current Chart's Points...");
-  current_points->setObjectName("SelectPointsCur");
-  connect(current_points, &QAction::triggered, this, [] {
-    if (MainWindow* main = MainMenu()) {
-      if (QAction* a = main->Action("SelectPointsCur"); a && a->isEnabled()) a->trigger();
-    }
-  });
-  choice(options_menu_, "ExtraPoints", "&Extra Ring Points...", kFileKindExtraRing, 0,
-         [] { return MainSettings().ExtraFileName; });
-  QMenu* aspects = options_menu_->addMenu("&Aspect Set");
-  aspects->setObjectName("AspectSet");
-  const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
-  for (int i = 1; i <= 4; ++i) {
-    QAction* a = aspects->addAction(aspect_captions[i - 1]);
-    a->setObjectName(QString("Aspects%1").arg(i));
-    connect(a, &QAction::triggered, this, [i] {
-      AspectManagerClass& manager = AspectManager();
-      manager.SetCurrentFileType(i, false);
-      SetupFileList(kFileKindAspects, manager.AspectFile(), i - 1, "");
-      manager.ResetAspectFile(false);
-      DisplayOptions().UpdateForms();
-    });
-  }
-  choice(options_menu_, "AspectPoints", "Aspec&ted Points...", kFileKindPoints, 1,
-         [] { return PointSelections().AspPntFileName; });
-  QMenu* files = options_menu_->addMenu("&Files");
-  files->setObjectName("Files");
-  choice(files, "SelectStars", "&Fixed Stars File...", kFileKindFixedStars, 0, [] { return MainSettings().StarFileName; });
-  choice(files, "SelectParts", "Ara&bic Parts File...", kFileKindArabicParts, 0,
-         [] { return MainSettings().PartsFileName; });
-  choice(files, "SelectAst", "&Asteroids File...", kFileKindAsteroids, 0, [] { return MainSettings().AstFileName; });
-  choice(files, "SelectExtra", "&Extra Bodies File...", kFileKindExtraBodies, 0,
-         [] { return MainSettings().ElemFileName; });
-  // Wheel and dial styles: the design each style draws with.
-  const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
-                                        "Q&uinquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
-  const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...", "&QuadriDial...",
-                                       "Q&uinquiDial...", "&Small Dials..."};
-  QMenu* wheels = options_menu_->addMenu("&Wheel Styles");
-  wheels->setObjectName("WheelStyles");
-  QMenu* dials = options_menu_->addMenu("Dia&l Styles");
-  dials->setObjectName("DialStyles");
-  for (int dial = 0; dial <= 1; ++dial) {
-    for (int i = 1; i <= (dial ? 6 : 7); ++i) {
-      QAction* a = (dial ? dials : wheels)->addAction((dial ? dial_captions : wheel_captions)[i - 1]);
-      a->setObjectName(QString(dial ? "DialStyle%1" : "WheelStyle%1").arg(i));
-      connect(a, &QAction::triggered, this, [dial, i] { ChooseStyleDesign(dial == 1, i, std::string()); });
-    }
-  }
-}
-
-void ChooseStyleDesign(bool dial, int style, const std::string& offered) {
-  const std::size_t index = static_cast<std::size_t>(std::clamp(style, 1, 7) - 1);
-  std::string file = offered;
-  if (file.empty()) {
-    const DesignDefaults& d = CurrentDesignDefaults();
-    file = FileNamePart((dial ? d.DialFile : d.WheelFile)[index]);
-    file = file.substr(0, file.rfind('.'));
-  }
-  int& type = WheelOrDial();
-  const int keep = type;
-  type = dial ? 1 : 0;
-  SetupFileList(dial ? kFileKindDial : kFileKindWheel, file, style, "");
-  type = keep;
-  DisplayOptions().UpdateForms();
 }
 
 void ChartView::WheelStyleCommand() {

@@ -129,7 +129,6 @@ class ChartView : public QWidget {
   friend class ChartPicture;
   bool OpenPage(const std::string& page_file, const std::vector<int>& chart_ids);
   void BuildMenus();
-  void AddFileChoices();
   void Layout();
   void RowSelected();
   void FillRows();
@@ -170,9 +169,6 @@ class ChartView : public QWidget {
 ChartView& ChartViewWindow();
 bool ChartViewExists();
 void DestroyChartView();
-// Chart Options > Wheel Styles / Dial Styles: the design of a style (1..7) in the file-management
-// window, `offered` (empty: the style's design in force) selected.
-void ChooseStyleDesign(bool dial, int style, const std::string& offered);
 
 // The chart view's hooks: page browser's Apply, the main window's View commands and display
 // switches. Called once at start-up.
