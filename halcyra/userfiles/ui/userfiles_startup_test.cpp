@@ -34,6 +34,7 @@
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/new_file_dialog.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -52,6 +53,7 @@ class UserFilesStartupTest : public test::ProgramRunTest {
   }
   void TearDown() override {
     DestroyFileManager();
+    DestroyReportView();
     DestroyChartView();
     SetFileNameAsker({});
     SetNewChartCommand({});
@@ -154,6 +156,24 @@ TEST_F(UserFilesStartupTest, WheelStyleChoosesTheDesignThePageIsDrawnWith) {
   });
   view.findChild<QAction*>("Aspects1")->trigger();
   EXPECT_EQ(AspectManager().BaseAspectFile(), "mine");
+
+  // Chart Options > Files > Fixed Stars File: the chosen file is the one the charts read from now on.
+  QFile::copy(QString::fromStdString(FolderPath(kFolderPointsColors) + "brady.fst"),
+              QString::fromStdString(FolderPath(kFolderPointsColors) + "few.fst"));
+  WhenShown([](FileManagerDialog& d) {
+    d.SetSelectedIndex(IndexOf(d, "few.fst"));
+    d.SelectFile();
+  });
+  view.findChild<QAction*>("SelectStars")->trigger();
+  EXPECT_EQ(MainSettings().StarFileName, "few");
+
+  // The report window's Chart Options offer the styles too: the bi-wheel designs there.
+  std::vector<std::string> bi;
+  WhenShown([&](FileManagerDialog& d) { bi = d.FileNames(); });
+  QAction* bi_style = TheReportView(nullptr).findChild<QAction*>("WheelStyle2");
+  ASSERT_NE(bi_style, nullptr);
+  bi_style->trigger();
+  EXPECT_EQ(bi, std::vector<std::string>{"bi2.wh2"});
 
   // The main window's Dial Styles open it on dial designs.
   std::vector<std::string> dials;
