@@ -1,4 +1,6 @@
 #include "halcyra/app/ui/main_window.h"
+
+#include "halcyra/app/ui/chart_option_files.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
@@ -556,11 +558,28 @@ void MainWindow::BuildMenus() {
   }
   connect(AddItem(options, "AspectPoints", "Aspec&ted Points...", true, QKeySequence(Qt::CTRL | Qt::Key_T)),
           &QAction::triggered, this, [choose_points] { choose_points(1, PointSelections().AspPntFileName); });
-  AddItem(options, "ExtraPoints", "&Extra Ring Points...", false);
+  // These open the file-management window; the file chosen there is applied by it.
+  connect(AddItem(options, "ExtraPoints", "&Extra Ring Points...", true), &QAction::triggered, this, [] {
+    SetupFileList(kFileKindExtraRing, MainSettings().ExtraFileName, 0, "");
+    DisplayOptions().UpdateForms();
+  });
+  // The design each wheel and dial style draws with.
+  auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
+  QMenu* wheels = options->addMenu("Wheel Styles");
+  wheels->setObjectName("WheelStyles");
+  const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
+                                        "Q&uinquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
+  for (int i = 1; i <= 7; ++i) {
+    connect(AddItem(wheels, "WheelStyle" + std::to_string(i), wheel_captions[i - 1], true), &QAction::triggered,
+            this, [choose_design, i] { choose_design(false, i); });
+  }
   QMenu* dials = options->addMenu("Dial Styles");
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",
                                        "&QuadriDial...", "Q&uinquiDial...", "&Small Dials..."};
-  for (int i = 0; i < 6; ++i) AddItem(dials, "DialStyle" + std::to_string(i + 1), dial_captions[i], false);
+  for (int i = 1; i <= 6; ++i) {
+    connect(AddItem(dials, "DialStyle" + std::to_string(i), dial_captions[i - 1], true), &QAction::triggered, this,
+            [choose_design, i] { choose_design(true, i); });
+  }
   QMenu* display = options->addMenu("Display Options");
   // The five wheel display switches; their captions end in " On" or " Off".
   const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses Off"},

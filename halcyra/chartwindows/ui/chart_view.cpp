@@ -24,6 +24,7 @@
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
+#include "halcyra/app/ui/chart_option_files.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -53,6 +54,7 @@
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/display_options.h"
+#include <QCursor>
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
 #include "ui_chart_view.h"
@@ -192,7 +194,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
         entry->PageFile, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts));
   });
   connect(ui_->btnCharts, &QPushButton::clicked, this, &ChartView::ChooseChart);
-  for (QPushButton* b : {ui_->btnWheel, ui_->TransitButton, ui_->RectifyButton,
+  // Wheel Style: the design of the page's wheels in the file-management window.
+  connect(ui_->btnWheel, &QPushButton::clicked, this, &ChartView::WheelStyleCommand);
+  for (QPushButton* b : {ui_->TransitButton, ui_->RectifyButton,
                          ui_->PrintButton, ui_->ReportButton}) {
     b->setEnabled(false);
   }
@@ -317,6 +321,7 @@ void ChartView::BuildMenus() {
   object_properties_separator_ = options_menu_->addSeparator();
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
+  AddChartOptionFileChoices(options_menu_, this);
   QMenu* display = options_menu_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
@@ -372,6 +377,28 @@ void ChartView::BuildMenus() {
   connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
   QAction* copy = options_menu_->addAction("&Copy/Send...");
   connect(copy, &QAction::triggered, this, &ChartView::CopySendCommand);
+}
+
+void ChartView::WheelStyleCommand() {
+  // One style for all the page's wheels: its design is offered; mixed styles: the options menu.
+  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
+  const int n = page ? std::min<int>(page->PageWheelCount, 12) : 0;
+  int style = 0;
+  std::string offered;
+  bool same = n > 0;
+  for (int k = 0; k < n && same; ++k) {
+    const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(k)];
+    const int s = w.SmallWheel ? 6 : std::clamp<int>(w.NumCharts, 1, 5);
+    if (k == 0) style = s;
+    same = s == style;
+    offered = TrimBlanks(w.WheelFile);
+  }
+  if (same && style > 0) {
+    ChooseStyleDesign(WheelOrDial() == 1, style, offered);
+  } else {
+    options_menu_->popup(QCursor::pos());
+  }
+  DoReDraw();
 }
 
 ChartView& ChartViewWindow() {

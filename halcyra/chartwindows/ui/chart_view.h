@@ -118,6 +118,8 @@ class ChartView : public QWidget {
   // "Properties of ...": the selected page object's properties; true when saved (and redrawn).
   bool EditObjectProperties();
   void OpenGridSettings();
+  // The Wheel Style (Dial Style) button.
+  void WheelStyleCommand();
   QWidget* Picture() const;
 
  protected:

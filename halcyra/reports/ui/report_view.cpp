@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QSvgGenerator>
 #include <QButtonGroup>
+#include "halcyra/app/ui/chart_option_files.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPdfWriter>
@@ -221,14 +223,8 @@ ReportView::~ReportView() {
 void ReportView::BuildChartOptions() {
   chart_options_ = new QMenu("Chart &Options", this);
   chart_options_->setObjectName("ChartOptions");
-  // Choices whose dialogs belong to windows still to come are shown disabled.
-  for (const char* caption : {"&Displayed Points...", "&Displayed Transiting Points...", "&Current Chart's Points...",
-                              "&Extra Ring Points...", "Aspec&ted Points..."})
-    chart_options_->addAction(caption)->setEnabled(false);
-  chart_options_->addMenu("&Aspect Set")->setEnabled(false);
-  chart_options_->addMenu("&Files")->setEnabled(false);
-  chart_options_->addMenu("&Wheel Styles")->setEnabled(false);
-  chart_options_->addMenu("Dia&l Styles")->setEnabled(false);
+  // The file choices go through the file-management window; the redisplay follows UpdateForms.
+  AddChartOptionFileChoices(chart_options_, this);
   QMenu* display = chart_options_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs"};

@@ -1,0 +1,141 @@
+#include "halcyra/userfiles/apply_user_file.h"
+
+#include <cstddef>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/calc/asteroids.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/task_files.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/interps/interp_files.h"
+#include "halcyra/userfiles/user_file_commands.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/wheel_design.h"
+
+namespace hy {
+namespace {
+
+std::size_t StyleIndex(int sub_kind) { return static_cast<std::size_t>((sub_kind >= 1 && sub_kind <= 7 ? sub_kind : 1) - 1); }
+
+void ApplyColourFile(int sub_kind, const std::string& base) {
+  CurrentColourSettings& c = CurrentColours();
+  MainSettingsRecord& m = MainSettings();
+  switch (sub_kind) {
+    case 0: c.ColSgnFileName = m.ColSgnFileName = base; break;
+    case 1: c.ColSgnFillFileName = m.ColSgnFillFileName = base; break;
+    case 2: c.ColPntFileName = m.ColPntFileName = base; break;
+    case 3: c.ColAspFileName = m.ColAspFileName = base; break;
+    case 4: c.ColNakFileName = m.ColNakFileName = base; break;
+    case 5: c.ColNakFillFileName = m.ColNakFillFileName = base; break;
+    default: return;
+  }
+  // Reads every table of the current names; the aspect colours rebuild the aspect index.
+  LoadColourFiles();
+}
+
+void ApplyPointFile(int sub_kind, const std::string& base, const std::string& extension) {
+  MainSettingsRecord& m = MainSettings();
+  PointSelectionState& p = PointSelections();
+  if (sub_kind <= 1 || sub_kind == 8) {
+    // Reads the file into the selection in force (or gives one chart its own selection).
+    ApplyTaskSelections(kFileKindPoints, sub_kind, extension, base);
+    if (sub_kind == 0) m.PointFileName = p.PointFileName;
+    if (sub_kind == 1) m.AspPntFileName = p.AspPntFileName;
+    if (sub_kind == 8) m.WheelTransitFileName = p.WheelTransitFileName;
+  } else if (sub_kind == 9) {
+    m.PatternPointsFileName = base;
+  }
+}
+
+}  // namespace
+
+std::string& ChosenFileBaseName() {
+  static std::string name;
+  return name;
+}
+
+std::string& ReturnedText() {
+  static std::string text;
+  return text;
+}
+
+void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, const std::string& raw_entry) {
+  const std::string entry = TrimBlanks(raw_entry);
+  if (!IsPlainFileName(entry)) return;
+  std::string folder = raw_folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  AddRecentFolder(folder);
+  const std::string full_path = folder + entry;
+  const std::size_t dot = entry.rfind('.');
+  const std::string base = dot == std::string::npos ? entry : entry.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : entry.substr(dot);
+  ChosenFileBaseName() = base;
+  MainSettingsRecord& m = MainSettings();
+  switch (kind) {
+    case kFileKindPoints:
+      ApplyPointFile(sub_kind, base, extension);
+      break;
+    case kFileKindAspects:
+    case kFileKindAspectsNoLoad: {
+      AspectManagerClass& manager = AspectManager();
+      manager.SetAspectFile(base, 0, kind == kFileKindAspects && manager.CurrentType() == kAspectFileStandard);
+      break;
+    }
+    case kFileKindColours:
+      ApplyColourFile(sub_kind, base);
+      break;
+    case kFileKindWheel:
+      CurrentDesignDefaults().WheelFile[StyleIndex(sub_kind)] = entry;
+      m.WheelFile[StyleIndex(sub_kind)] = entry;
+      break;
+    case kFileKindDial:
+      CurrentDesignDefaults().DialFile[StyleIndex(sub_kind)] = entry;
+      m.DialFile[StyleIndex(sub_kind)] = entry;
+      break;
+    case kFileKindInterpretations: {
+      const int interp_kind = InterpFiles().CurrentInterpKind;
+      if (interp_kind >= 1 && interp_kind <= 12) m.InterpFile[static_cast<std::size_t>(interp_kind - 1)] = base;
+      InterpFilePath();
+      break;
+    }
+    case kFileKindCharts:
+      m.ChartFileName = base;
+      m.ChartFileExt = extension;
+      break;
+    case kFileKindPlaces:
+      m.PlaceFileName = base;
+      break;
+    case kFileKindArabicParts:
+      m.PartsFileName = base;
+      break;
+    case kFileKindAsteroids:
+      m.AstFileName = base;
+      break;
+    case kFileKindFixedStars:
+      // The loaded stars are of the old file: the next chart reads the new one.
+      m.StarFileName = base;
+      ExtraPointCache().Stars.clear();
+      ExtraPointCache().StarFile.clear();
+      break;
+    case kFileKindExtraBodies:
+      m.ElemFileName = base;
+      ExtraBodies().Count = 0;
+      break;
+    case kFileKindExtraRing:
+      m.ExtraFileName = base;
+      break;
+    case kFileKindChartDialogs:
+      ReturnedText() = full_path;
+      break;
+    case kFileKindUserPoints:
+      m.UDPFileName = PointSelections().UDPFileName = base;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace hy

@@ -1,0 +1,17 @@
+#pragma once
+// What Select in the file-management window does: the chosen file becomes the program's current
+// file of its kind and is loaded where that kind is kept, so callers only redraw afterwards.
+#include <string>
+
+namespace hy {
+
+// Applies the file `entry` (name with extension) of `folder` for the kind and sub-kind the window
+// was opened with. Names that are not plain file names are refused (nothing changes).
+void ApplyChosenUserFile(int kind, int sub_kind, const std::string& folder, const std::string& entry);
+
+// The base name last chosen (`FileBaseName`), and the full path a chart destination (kind 14)
+// hands back (`ReturnedText`; the caller empties it before opening the window).
+std::string& ChosenFileBaseName();
+std::string& ReturnedText();
+
+}  // namespace hy

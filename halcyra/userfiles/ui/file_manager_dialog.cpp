@@ -1,0 +1,493 @@
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+#include "halcyra/app/main_settings.h"
+#include "halcyra/aspects/ui/aspect_set_editor.h"
+#include "halcyra/aspects/ui/extra_point_editor.h"
+#include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/calc/asteroids.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/userfiles/apply_user_file.h"
+#include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/userfiles/user_file_commands.h"
+#include "halcyra/wheel/colour_files.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+FileManagerDialog*& Instance() {
+  static FileManagerDialog* dialog = nullptr;
+  return dialog;
+}
+
+FileNameAsker& Asker() {
+  static FileNameAsker asker;
+  return asker;
+}
+
+std::map<int, UserFileEditor>& Editors() {
+  static std::map<int, UserFileEditor> editors;
+  return editors;
+}
+
+// Extra-point selections (sub-kinds 5 to 7) have an editor of their own, registered under this key.
+constexpr int kExtraPointEditorKey = 1000;
+
+int EditorKey(int kind, int sub_kind) {
+  return kind == kFileKindPoints && sub_kind >= 5 && sub_kind <= 7 ? kExtraPointEditorKey : kind;
+}
+
+bool AskName(QWidget* parent, const std::string& title, std::string& name) {
+  if (Asker()) return Asker()(parent, title, name);
+  bool ok = false;
+  const QString typed = QInputDialog::getText(parent, Q(title), "File name:", QLineEdit::Normal, Q(name), &ok);
+  if (ok) name = typed.toStdString();
+  return ok;
+}
+
+int Kind() { return CurrentFile().kind; }
+int SubKind() { return CurrentFile().sub_kind; }
+
+// The kind's extension(s) from the pattern ("*.pts;*.HYcht").
+QStringList PatternList(const std::string& pattern) { return Q(pattern).split(';', Qt::SkipEmptyParts); }
+
+}  // namespace
+
+FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("FileManager");
+  setWindowTitle("File Management");
+  auto* outer = new QVBoxLayout(this);
+  auto* top = new QFrame(this);
+  top->setObjectName("frmTop");
+  top->setFrameShape(QFrame::StyledPanel);
+  auto* top_layout = new QVBoxLayout(top);
+  file_type_ = new QLabel("File Type", top);
+  file_type_->setObjectName("FileType");
+  QFont bold = file_type_->font();
+  bold.setBold(true);
+  file_type_->setFont(bold);
+  file_path_ = new QLabel(top);
+  file_path_->setObjectName("FilePath");
+  file_text_ = new QLabel(top);
+  file_text_->setObjectName("FileText");
+  for (QLabel* l : {file_path_, file_text_}) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  file_path_->setWordWrap(true);
+  top_layout->addWidget(file_type_);
+  top_layout->addWidget(file_path_);
+  top_layout->addWidget(file_text_);
+  outer->addWidget(top);
+
+  auto* body = new QHBoxLayout;
+  preview_ = new QLabel(this);
+  preview_->setObjectName("picPreview");
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->setFrameShape(QFrame::StyledPanel);
+  preview_->setFrameShadow(QFrame::Sunken);
+  preview_->setMinimumSize(260, 260);
+  preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  preview_->hide();
+  body->addWidget(preview_, 3);
+  files_ = new QListWidget(this);
+  files_->setObjectName("Files");
+  files_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  body->addWidget(files_, 2);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName("picPanel");
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* buttons = new QVBoxLayout(panel);
+  auto add = [&](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+    return b;
+  };
+  select_ = add("OKButton", "&Select");
+  select_->setDefault(true);
+  edit_ = add("EditButton", "&Edit...");
+  copy_ = add("CopyButton", "Co&py...");
+  rename_ = add("RenameButton", "&Rename...");
+  delete_ = add("DeleteButton", "&Delete...");
+  create_ = add("CreateButton", "Cre&ate...");
+  buttons->addSpacing(8);
+  cancel_ = add("CancelButton", "&Cancel");
+  buttons->addStretch(1);
+  auto* folder_row = new QHBoxLayout;
+  folder_button_ = new QPushButton("&Folder", panel);
+  folder_button_->setObjectName("btnDir");
+  folder_button_->setAutoDefault(false);
+  folder_button_->setToolTip("Choose another folder");
+  recent_ = new QToolButton(panel);
+  recent_->setObjectName("MRUButton");
+  recent_->setArrowType(Qt::DownArrow);
+  recent_->setToolTip("Recently used folders");
+  folder_row->addWidget(folder_button_, 1);
+  folder_row->addWidget(recent_);
+  buttons->addLayout(folder_row);
+  body->addWidget(panel);
+  outer->addLayout(body, 1);
+
+  recent_menu_ = new QMenu(this);
+  recent_menu_->setObjectName("mnuMRUList");
+
+  connect(select_, &QPushButton::clicked, this, &FileManagerDialog::SelectFile);
+  connect(edit_, &QPushButton::clicked, this, &FileManagerDialog::EditFile);
+  connect(copy_, &QPushButton::clicked, this, [this] { CopyOrRename(true); });
+  connect(rename_, &QPushButton::clicked, this, [this] { CopyOrRename(false); });
+  connect(delete_, &QPushButton::clicked, this, &FileManagerDialog::DeleteFile);
+  connect(create_, &QPushButton::clicked, this, &FileManagerDialog::CreateFile);
+  connect(cancel_, &QPushButton::clicked, this, &FileManagerDialog::reject);
+  connect(files_, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
+  connect(files_, &QListWidget::itemDoubleClicked, this, [this] { SelectFile(); });
+  connect(folder_button_, &QPushButton::clicked, this, [this] {
+    const QString chosen = QFileDialog::getExistingDirectory(this, "Folder", Q(folder_));
+    if (!chosen.isEmpty()) MoveToFolder(chosen.toStdString());
+  });
+  connect(recent_, &QToolButton::clicked, this, [this] {
+    RebuildRecentFolderMenu();
+    recent_menu_->popup(folder_button_->mapToGlobal(QPoint(0, folder_button_->height())));
+  });
+
+  FormMinMaxHook(this, 288, 427, 0, 0);
+  resize(560, 430);
+  RestoreWindowPlacement(this, "FileManager", 0);
+}
+
+void FileManagerDialog::SetFileTypeCaption(const std::string& description) { file_type_->setText(Q(description)); }
+
+void FileManagerDialog::SetFolder(const std::string& folder) {
+  folder_ = folder;
+  if (!folder_.empty() && folder_.back() != '/') folder_ += '/';
+}
+
+void FileManagerDialog::SetPattern(const std::string& pattern) {
+  pattern_ = pattern;
+  Refresh();
+}
+
+std::vector<std::string> FileManagerDialog::FileNames() const {
+  std::vector<std::string> names;
+  for (int i = 0; i < files_->count(); ++i) names.push_back(files_->item(i)->text().toStdString());
+  return names;
+}
+
+int FileManagerDialog::SelectedIndex() const { return files_->currentRow(); }
+
+void FileManagerDialog::SetSelectedIndex(int index) {
+  files_->setCurrentRow(index);
+  if (QListWidgetItem* item = files_->currentItem()) files_->scrollToItem(item);
+  ShowDescription();
+}
+
+std::string FileManagerDialog::SelectedEntry() const {
+  const QListWidgetItem* item = files_->currentItem();
+  return item ? item->text().toStdString() : std::string();
+}
+
+// isHidden, not isVisible: the state holds while the window itself is hidden between openings.
+bool FileManagerDialog::PreviewShown() const { return !preview_->isHidden(); }
+
+void FileManagerDialog::ShowModal() {
+  Refresh();
+  exec();
+}
+
+void FileManagerDialog::Refresh() {
+  const int kind = Kind();
+  const int row = files_->currentRow();
+  files_->clear();
+  QDir dir(Q(folder_));
+  const QStringList names =
+      dir.entryList(PatternList(pattern_), QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+  files_->addItems(names);
+  if (files_->count() > 0) files_->setCurrentRow(row >= 0 && row < files_->count() ? row : 0);
+  std::string shown = folder_;
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  file_path_->setText(Q(shown + "/" + pattern_));
+  const bool any = files_->count() > 0;
+  const bool has_editor = HasUserFileEditor(kind, SubKind());
+  select_->setEnabled(any);
+  edit_->setEnabled(any && has_editor);
+  copy_->setEnabled(any);
+  rename_->setEnabled(any);
+  delete_->setEnabled(any);
+  // New designs, page layouts and interpretation files are made by their own editors; extra bodies
+  // come from outside.
+  const bool creatable = kind != kFileKindWheel && kind != kFileKindDial && kind != kFileKindPage &&
+                         kind != kFileKindInterpretations && kind != kFileKindExtraBodies;
+  create_->setEnabled(creatable);
+  edit_->setText(kind == kFileKindCharts ? "&Merge..." : "&Edit...");
+  const bool folders = kind == kFileKindCharts || kind == kFileKindChartDialogs;
+  folder_button_->setEnabled(folders);
+  recent_->setEnabled(folders);
+  ShowDesignPreview(kind == kFileKindWheel || kind == kFileKindDial);
+  ShowDescription();
+}
+
+void FileManagerDialog::ShowDesignPreview(bool show) {
+  if (show == PreviewShown()) return;
+  const int grow = 300;
+  preview_->setVisible(show);
+  // The window grows by the preview and stays centred where it stood.
+  const QRect g = geometry();
+  if (show) setGeometry(g.x() - grow / 2, g.y(), g.width() + grow, g.height());
+  else setGeometry(g.x() + grow / 2, g.y(), std::max(minimumWidth(), g.width() - grow), g.height());
+}
+
+void FileManagerDialog::ShowDescription() {
+  const std::string entry = SelectedEntry();
+  if (entry.empty()) {
+    file_text_->setText("(No description found)");
+    preview_->clear();
+    return;
+  }
+  const int kind = Kind();
+  file_text_->setText(Q(UserFileDescription(kind, folder_ + entry)));
+  if ((kind == kFileKindWheel || kind == kFileKindDial) && PreviewShown()) {
+    // The design in miniature with the current chart in each of its places.
+    const int charts = std::clamp(entry.back() - '0', 1, 5);
+    const int slot = CurrentChart();
+    const int side = std::max(120, std::min(preview_->width(), preview_->height()) - 8);
+    if (!IsValidSlot(slot) || ChartTable(slot).ChartId <= 0) {
+      preview_->setText("No chart to show\nin the design");
+      return;
+    }
+    const std::string base = entry.substr(0, entry.rfind('.'));
+    int& wheel_type = ChartViewWheelType();
+    const int keep = wheel_type;
+    wheel_type = kind == kFileKindDial ? 1 : 0;
+    const qreal dpr = devicePixelRatioF();
+    QImage image = DrawPagePreviewForFile(static_cast<int>(side * dpr), static_cast<int>(side * dpr),
+                                          std::vector<int>(static_cast<std::size_t>(charts), slot), base,
+                                          kind == kFileKindDial);
+    wheel_type = keep;
+    image.setDevicePixelRatio(dpr);
+    preview_->setPixmap(QPixmap::fromImage(image));
+  }
+}
+
+void FileManagerDialog::SelectFile() {
+  const std::string entry = SelectedEntry();
+  if (entry.empty()) return;
+  ApplyChosenUserFile(Kind(), SubKind(), folder_, entry);
+  accept();
+  SaveWindowPlacement(this, "FileManager");
+  SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
+}
+
+void FileManagerDialog::reject() {
+  if (NewFileDialogExists()) NewFileWindow().hide();
+  SaveWindowPlacement(this, "FileManager");
+  SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
+  QDialog::reject();
+}
+
+void FileManagerDialog::EditFile() {
+  const std::string entry = TrimBlanks(SelectedEntry());
+  if (entry.empty()) return;
+  OpenUserFileEditor(this, Kind(), SubKind(), folder_, entry);
+  Refresh();
+  SelectFileInList(*this, entry, "");
+}
+
+void FileManagerDialog::CopyOrRename(bool copy) {
+  const std::string entry = TrimBlanks(SelectedEntry());
+  if (entry.empty()) return;
+  const std::size_t dot = entry.rfind('.');
+  const std::string extension = dot == std::string::npos ? std::string() : entry.substr(dot);
+  CurrentFile().extension = extension;
+  std::string typed = entry;
+  std::string target;
+  for (;;) {
+    if (!AskName(this, copy ? "Copy File to..." : "Rename File to...", typed)) return;
+    switch (CheckTargetName(folder_, typed, extension, 80, target)) {
+      case TargetName::kBlank: return;
+      case TargetName::kNotPlain:
+        ShowMessage("Please type a file name without a folder: the file stays in " + folder_ + ".", kMbIconStop,
+                    "Halcyra");
+        continue;
+      case TargetName::kTooLong:
+        ShowMessage("The requested filename is too long. You may only use up to 80 characters plus the file extension.",
+                    kMbIconStop, "Halcyra");
+        continue;
+      case TargetName::kOk: break;
+    }
+    if (target == folder_ + entry) return;  // the file itself: nothing to do
+    if (QFileInfo::exists(Q(target)) &&
+        ShowMessage("The requested filename already exists. Are you sure you want to overwrite it?",
+                    kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
+      continue;
+    }
+    break;
+  }
+  std::string error;
+  if (!CopyOrRenameWithComments(copy, Kind(), folder_ + entry, target, error)) {
+    ShowMessage(error, kMbIconStop, "Halcyra");
+    Refresh();
+    return;
+  }
+  Refresh();
+  SelectFileInList(*this, target.substr(target.rfind('/') + 1), "");
+}
+
+void FileManagerDialog::DeleteFile() {
+  const std::string entry = TrimBlanks(SelectedEntry());
+  if (entry.empty()) return;
+  if (ShowMessage("Permanently delete the following file?\n\n" + entry, kMbOkCancel | kMbIconQuestion,
+                  "Confirm Deletion") != kIdOk) {
+    return;
+  }
+  std::string error;
+  if (!DeleteUserFile(Kind(), folder_ + entry, error)) {
+    ShowMessage(error, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  Refresh();
+  if (files_->count() > 0) SetSelectedIndex(0);
+}
+
+void FileManagerDialog::CreateFile() {
+  NewFileDialog& dialog = NewFileWindow();
+  dialog.Prepare(this);
+  dialog.exec();
+  Refresh();
+  if (!dialog.CreatedEntry().empty()) SelectFileInList(*this, dialog.CreatedEntry(), "");
+}
+
+void FileManagerDialog::RebuildRecentFolderMenu() {
+  recent_menu_->clear();
+  QAction* standard = recent_menu_->addAction("&Default Charts Folder");
+  standard->setObjectName("MRUStandard");
+  connect(standard, &QAction::triggered, this, &FileManagerDialog::DefaultChartsFolder);
+  recent_menu_->addSeparator();
+  const std::vector<std::string>& list = MainSettings().RecentFolders;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    QAction* a = recent_menu_->addAction(Q(std::to_string(i + 1) + " " + list[i]));
+    a->setObjectName(QString("MRUFolder%1").arg(i + 1));
+    a->setCheckable(i == 0);
+    a->setChecked(i == 0);
+    const int index = static_cast<int>(i);
+    connect(a, &QAction::triggered, this, [this, index] { ChooseRecentFolder(index); });
+  }
+}
+
+void FileManagerDialog::ChooseRecentFolder(int index) {
+  std::vector<std::string>& list = MainSettings().RecentFolders;
+  if (index < 0 || index >= static_cast<int>(list.size())) return;
+  const std::string folder = list[static_cast<std::size_t>(index)];
+  if (!QDir(Q(folder)).exists()) {
+    // A folder that has gone is dropped, unless it is all the list holds.
+    if (list.size() > 1) list.erase(list.begin() + index);
+    return;
+  }
+  MoveToFolder(folder);
+}
+
+void FileManagerDialog::DefaultChartsFolder() { MoveToFolder(FolderPath(kFolderCharts)); }
+
+void FileManagerDialog::MoveToFolder(const std::string& folder) {
+  SetFolder(folder);
+  AddRecentFolder(folder_);
+  Refresh();
+}
+
+void FileManagerDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  AddRecentFolder(folder_);
+  ShowDescription();
+}
+
+void FileManagerDialog::changeEvent(QEvent* event) {
+  // Back from an editor it opened: the files may have changed.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+    const std::string keep = SelectedEntry();
+    Refresh();
+    if (!keep.empty()) SelectFileInList(*this, keep, "");
+  }
+  QDialog::changeEvent(event);
+}
+
+void FileManagerDialog::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double-click on the background reads the folder again (files changed by another program).
+  Refresh();
+  QDialog::mouseDoubleClickEvent(event);
+}
+
+FileManagerDialog& FileManagerWindow() {
+  if (!Instance()) Instance() = new FileManagerDialog(nullptr);
+  return *Instance();
+}
+
+bool FileManagerExists() { return Instance() != nullptr; }
+
+void DestroyFileManager() {
+  delete Instance();
+  Instance() = nullptr;
+}
+
+void SetFileNameAsker(FileNameAsker asker) { Asker() = std::move(asker); }
+
+void SetUserFileEditor(int kind, UserFileEditor editor) { Editors()[kind] = std::move(editor); }
+
+bool HasUserFileEditor(int kind, int sub_kind) {
+  auto it = Editors().find(EditorKey(kind, sub_kind));
+  return it != Editors().end() && static_cast<bool>(it->second);
+}
+
+void OpenUserFileEditor(QWidget* parent, int kind, int sub_kind, const std::string& folder, const std::string& entry) {
+  auto it = Editors().find(EditorKey(kind, sub_kind));
+  if (it != Editors().end() && it->second) it->second(parent, sub_kind, folder, entry);
+}
+
+void InstallUserFiles() {
+  SetFileManagerWindow([] { return static_cast<FileListWindow*>(&FileManagerWindow()); });
+  auto strip = [](const std::string& entry) { return entry.substr(0, entry.rfind('.')); };
+  // The aspect-set editor.
+  for (int kind : {int{kFileKindAspects}, int{kFileKindAspectsNoLoad}}) {
+    SetUserFileEditor(kind, [strip](QWidget* parent, int, const std::string&, const std::string& entry) {
+      EditAspectSetFile(parent, strip(entry));
+    });
+  }
+  // The extra-point and asteroid selection editors, as their own chooser runs them.
+  SetUserFileEditor(kExtraPointEditorKey, [strip](QWidget* parent, int sub_kind, const std::string&,
+                                                  const std::string& entry) {
+    ExtraPointEditor editor(strip(entry), sub_kind, parent);
+    editor.exec();
+  });
+  SetUserFileEditor(kFileKindAsteroids, [strip](QWidget* parent, int, const std::string&, const std::string& entry) {
+    SelectionFileChooser chooser(kFileKindAsteroids, 0, strip(entry), false, parent);
+    chooser.EditSelected();
+  });
+}
+
+}  // namespace hy

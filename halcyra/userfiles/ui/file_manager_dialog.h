@@ -1,0 +1,96 @@
+#pragma once
+// The file-management window ("File Management"): the one place where the user picks a user data
+// file of a kind, and copies, renames, deletes, edits and creates them. Opened through SetupFileList.
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "halcyra/foundation/file_kinds.h"
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace hy {
+
+class FileManagerDialog : public QDialog, public FileListWindow {
+ public:
+  explicit FileManagerDialog(QWidget* parent = nullptr);
+
+  // FileListWindow
+  void SetFileTypeCaption(const std::string& description) override;
+  void SetFolder(const std::string& folder) override;
+  void SetPattern(const std::string& pattern) override;
+  std::vector<std::string> FileNames() const override;
+  int SelectedIndex() const override;
+  void SetSelectedIndex(int index) override;
+  void ShowModal() override;
+
+  const std::string& Folder() const { return folder_; }
+  std::string SelectedEntry() const;  // empty when nothing is selected
+  // Re-reads the folder, keeps the selected index where it can, and sets the buttons.
+  void Refresh();
+  bool PreviewShown() const;
+
+  // The commands of the buttons.
+  void SelectFile();
+  void EditFile();
+  void CopyOrRename(bool copy);
+  void DeleteFile();
+  void CreateFile();
+  void ChooseRecentFolder(int index);  // 0-based
+  void DefaultChartsFolder();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ public:
+  // Cancel: the window is hidden (kept for the next opening) and nothing is applied.
+  void reject() override;
+
+ private:
+  void ShowDescription();
+  void ShowDesignPreview(bool show);
+  void RebuildRecentFolderMenu();
+  void MoveToFolder(const std::string& folder);
+
+  std::string folder_, pattern_;
+  QLabel* file_type_ = nullptr;
+  QLabel* file_path_ = nullptr;
+  QLabel* file_text_ = nullptr;
+  QLabel* preview_ = nullptr;
+  QListWidget* files_ = nullptr;
+  QPushButton *select_ = nullptr, *edit_ = nullptr, *copy_ = nullptr, *rename_ = nullptr, *delete_ = nullptr,
+              *create_ = nullptr, *cancel_ = nullptr, *folder_button_ = nullptr;
+  QToolButton* recent_ = nullptr;
+  QMenu* recent_menu_ = nullptr;
+};
+
+// The program's one file-management window (created on first use).
+FileManagerDialog& FileManagerWindow();
+bool FileManagerExists();
+void DestroyFileManager();
+
+// Asks for a name (Copy and Rename); tests answer it. Empty optional: cancelled.
+using FileNameAsker = std::function<bool(QWidget* parent, const std::string& title, std::string& name)>;
+void SetFileNameAsker(FileNameAsker asker);
+
+// An editor of a kind of user file, opened by Edit on the selected file (and after Create where the
+// kind's creation does not open one itself). The subsystem that owns the editor registers it.
+using UserFileEditor = std::function<void(QWidget* parent, int sub_kind, const std::string& folder,
+                                          const std::string& entry)>;
+void SetUserFileEditor(int kind, UserFileEditor editor);
+bool HasUserFileEditor(int kind, int sub_kind);
+// Opens the registered editor on a file (nothing when the kind has none).
+void OpenUserFileEditor(QWidget* parent, int kind, int sub_kind, const std::string& folder, const std::string& entry);
+
+// Registers the window with SetupFileList and the editors that exist. Called once at start-up.
+void InstallUserFiles();
+
+}  // namespace hy

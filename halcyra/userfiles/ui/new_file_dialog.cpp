@@ -1,0 +1,132 @@
+#include "halcyra/userfiles/ui/new_file_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "halcyra/aspects/ui/aspect_set_editor.h"
+#include "halcyra/calc/asteroids.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/userfiles/user_file_commands.h"
+#include "halcyra/wheel/colour_files.h"
+
+namespace hy {
+namespace {
+
+NewFileDialog*& Instance() {
+  static NewFileDialog* dialog = nullptr;
+  return dialog;
+}
+
+}  // namespace
+
+NewFileDialog::NewFileDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("FileCreate");
+  setWindowTitle("Create New File");
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  name_ = new QLineEdit(this);
+  name_->setObjectName("FileName");
+  name_->setMinimumWidth(260);
+  form->addRow("File Name", name_);
+  layout->addLayout(form);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  cancel->setObjectName("CancelButton");
+  layout->addWidget(buttons);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    if (CreateNamed()) accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void NewFileDialog::Prepare(FileManagerDialog* owner) {
+  owner_ = owner;
+  folder_ = owner ? owner->Folder() : std::string();
+  created_.clear();
+  name_->clear();
+  name_->setFocus();
+}
+
+void NewFileDialog::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!name_->hasFocus()) QTimer::singleShot(0, name_, [this] { name_->setFocus(); });
+}
+
+bool NewFileDialog::CreateNamed() {
+  const int kind = CurrentFile().kind;
+  const int sub_kind = CurrentFile().sub_kind;
+  std::string description;
+  std::string kind_extension;
+  GetFileTypeInfo(kind, sub_kind, description, kind_extension);
+  const std::string extension = NewFileExtension(kind, kind_extension);
+  const std::string name = TrimBlanks(name_->text().toStdString());
+  std::string path;
+  const auto refuse = [this](const std::string& text, const std::string& title) {
+    ShowMessage(text, kMbIconStop, title);
+    name_->setFocus();
+    return false;
+  };
+  switch (CheckNewFileName(folder_, name, extension, path)) {
+    case NewFileName::kBlank:
+      return refuse("File name can not be blank.\n\nPlease specify file name.", "Invalid File Name");
+    case NewFileName::kNotPlain:
+      return refuse("Filename is not a valid name.\nPlease enter a name without a folder.", "File Name Error");
+    case NewFileName::kDuplicate:
+      return refuse("A file with this name already exists.\n\nPlease try another name.", "Duplicate File Name");
+    case NewFileName::kTooLong:
+      return refuse("Filename is not a valid name.\nPlease enter a name with up to 80\ncharacters without a file extension.",
+                    "File Name Error");
+    case NewFileName::kOk:
+      break;
+  }
+  created_ = name + extension;
+  hide();
+  std::string error;
+  switch (kind) {
+    case kFileKindPoints:
+      // The extra-point selections start empty; the others from the displayed points. The
+      // creating routine opens the kind's editor on the new file.
+      if (sub_kind >= 5 && sub_kind <= 7) {
+        if (WriteEmptyUserFile(kind, path, error)) OpenUserFileEditor(owner_, kind, sub_kind, folder_, created_);
+        break;
+      }
+      CurrentFileSubKind() = sub_kind;
+      CreatePointFile(path, name);
+      break;
+    case kFileKindAspects:
+    case kFileKindAspectsNoLoad:
+      CreateAspectSetFile(owner_, path, name);
+      break;
+    case kFileKindColours:
+      if (!WriteBlankColourFile(path, sub_kind)) error = "Cannot write " + path;
+      break;
+    case kFileKindAsteroids:
+      CreateAsteroidFile(path, name);
+      break;
+    default:
+      WriteEmptyUserFile(kind, path, error);
+      break;
+  }
+  if (!error.empty()) ShowMessage(error, kMbIconStop, "Halcyra");
+  return true;
+}
+
+NewFileDialog& NewFileWindow() {
+  if (!Instance()) Instance() = new NewFileDialog(nullptr);
+  return *Instance();
+}
+
+bool NewFileDialogExists() { return Instance() != nullptr; }
+
+}  // namespace hy
