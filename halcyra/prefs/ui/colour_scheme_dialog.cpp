@@ -21,6 +21,7 @@
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
@@ -521,6 +522,7 @@ void InstallColourSchemeDialog() {
     if (window) window->update();
   });
   SetColourSchemeOpener([](QWidget* parent) { ShowColourSchemeDialog(parent, 0); });
+  SetReportColourSchemeOpener([](QWidget* parent) { ShowColourSchemeDialog(parent, 0); });
 }
 
 }  // namespace hy

@@ -1,8 +1,8 @@
 // The colour scheme window as a user meets it on a fresh start: Chart Options > Color Scheme... on
-// the main window and in the chart view; a saved scheme loaded and shown at once, a background
+// the main window; a saved scheme loaded and shown at once, a background
 // colour and a colour file changed (the scheme loses its name), saved under a new name, deleted; the
 // printer scheme's rows; Cancel puts the screen colours back; OK keeps the chosen scheme for the
-// settings file.
+// settings file; the chart view's and the report window's items open the same window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,6 +21,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "platform/profile.h"
 #include "halcyra/prefs/ui/colour_scheme_dialog.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/wheel/colour_files.h"
 
 namespace hy::test {
@@ -38,6 +39,8 @@ class ColourSchemeStartTest : public ProgramRunTest {
     SetSelectionChooserRunner({});
     SetColourSchemeCommand({});
     SetColourSchemeOpener({});
+    SetReportColourSchemeOpener({});
+    DestroyReportView();
     ProgramRunTest::TearDown();
   }
   static void Choose(QComboBox* box, const QString& text) {
@@ -128,7 +131,7 @@ TEST_F(ColourSchemeStartTest, MainWindowSchemesLoadedEditedSavedDeletedAndCancel
   EXPECT_EQ(ProfileReadString(ini, "Screen: Mine", "Points", "gone"), "gone");
 }
 
-TEST_F(ColourSchemeStartTest, OkKeepsTheChosenSchemeAndTheChartViewOpensTheWindow) {
+TEST_F(ColourSchemeStartTest, OkKeepsTheChosenSchemeAndTheChartViewAndReportOpenTheWindow) {
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
@@ -165,6 +168,24 @@ TEST_F(ColourSchemeStartTest, OkKeepsTheChosenSchemeAndTheChartViewOpensTheWindo
   scheme->trigger();
   EXPECT_EQ(ColourSchemes()[0].Name, "Light Background");
   EXPECT_EQ(MainSettings().ColSchemeScreen, "Light Background");
+
+  // The report window's Chart Options carry it too.
+  ReportView& report = TheReportView(window_.get());
+  QAction* report_item = nullptr;
+  for (QMenu* menu : report.findChildren<QMenu*>()) {
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() == "ColorsScheme") report_item = a;
+    }
+  }
+  ASSERT_TRUE(report_item);
+  EXPECT_TRUE(report_item->isEnabled());
+  SetColourSchemeRunner([](ColourSchemeDialog& d) {
+    Choose(d.findChild<QComboBox*>("cmbScheme"), "Monochrome");
+    QTest::mouseClick(d.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    return d.result();
+  });
+  report_item->trigger();
+  EXPECT_EQ(ColourSchemes()[0].Name, "Monochrome");
 }
 
 }  // namespace

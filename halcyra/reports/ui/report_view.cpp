@@ -41,6 +41,10 @@ ReportPrintDialog& PrintDialogHook() {
   static ReportPrintDialog hook;
   return hook;
 }
+std::function<void(QWidget*)>& SchemeOpenerHook() {
+  static std::function<void(QWidget*)> hook;
+  return hook;
+}
 ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
   return hook;
@@ -59,6 +63,9 @@ void LoadStyleFromSettings() {
 
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
+  SchemeOpenerHook() = std::move(opener);
+}
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) Instance() = new ReportView(owner);
@@ -174,9 +181,17 @@ void ReportView::BuildChartOptions() {
       refresh();
     });
   }
-  for (const char* caption : {"Aspect &Highlighting && Filtering...", "Multiwheel &Superimposition...",
-                              "Color Scheme...", "&Fonts..."})
+  for (const char* caption : {"Aspect &Highlighting && Filtering...", "Multiwheel &Superimposition..."})
     chart_options_->addAction(caption)->setEnabled(false);
+  QAction* scheme = chart_options_->addAction("Color Scheme...");
+  scheme->setObjectName("ColorsScheme");
+  scheme->setEnabled(static_cast<bool>(SchemeOpenerHook()));
+  connect(scheme, &QAction::triggered, this, [this] {
+    if (!SchemeOpenerHook()) return;
+    SchemeOpenerHook()(this);
+    ReDisplay();
+  });
+  chart_options_->addAction("&Fonts...")->setEnabled(false);
 }
 
 void ReportView::EnableFields(int number) {

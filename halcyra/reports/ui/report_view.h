@@ -74,5 +74,8 @@ void SetReportPrintDialog(ReportPrintDialog dialog);
 // The save dialog: the chosen path, or "" when cancelled.
 using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
 void SetReportSaveChooser(ReportSaveChooser chooser);
+// Chart Options > Color Scheme... opens the colour scheme window through this (the report is then
+// run again in the new colours); unset, the item stays disabled.
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 
 }  // namespace hy
