@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
@@ -513,6 +514,8 @@ void ShowColourSchemeDialog(QWidget* parent, int device) {
   m.BackGraphic = c.BackGraphic;
   m.TileBackGraphic = c.TileBackGraphic ? -1 : 0;
   m.Palette = c.Palette;
+  // The Current Settings panel names the screen and printer schemes.
+  if (MainMenu() && MainMenu()->Bars()) MainMenu()->Bars()->RefreshSettingsPanel();
   DisplayOptions().UpdateForms();
 }
 

@@ -149,6 +149,7 @@ TEST_F(ColourSchemeStartTest, OkKeepsTheChosenSchemeAndTheChartViewAndReportOpen
   EXPECT_EQ(MainSettings().ColSchemeDark, "Monochrome");
   EXPECT_EQ(MainSettings().ColPntFileName, "brightpt");
   EXPECT_EQ(ProfileReadString(ColourSchemeFilePath(), "ArtSchemes", "Scheme3", ""), "Monochrome");
+  EXPECT_EQ(window_->findChild<QLabel*>("Info12")->text(), "Dark Background") << "the settings panel follows";
 
   // The chart view's Chart Options carry the same item; its OK with Light Background goes back.
   ChartView& view = ChartViewWindow();
