@@ -24,6 +24,8 @@
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/prefs/ui/colour_scheme_dialog.h"
+#include "halcyra/userfiles/ui/point_selection_editor.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
   hy::InstallDynamicWindows();
   hy::InstallInterpretations();
   hy::InstallUserFiles();
+  hy::InstallPointSelectionEditor();
+  hy::InstallColourSchemeDialog();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);

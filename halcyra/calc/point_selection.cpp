@@ -214,6 +214,11 @@ int& CurrentFileSubKind() {
   return sub_kind;
 }
 
+void EditPointFile(const std::string& path, const std::string& base_name) {
+  PointSelections().EditedFileName = base_name;
+  if (Hooks().ShowPointEditor) Hooks().ShowPointEditor(path);
+}
+
 void CreatePointFile(const std::string& path, const std::string& base_name) {
   const int sub_kind = CurrentFileSubKind();
   auto& hooks = Hooks();

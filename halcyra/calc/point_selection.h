@@ -94,6 +94,9 @@ void SetPointEditorHooks(PointEditorHooks hooks);
 // selections, another format).
 int& CurrentFileSubKind();
 
+// Opens the point-selection editor on an existing file (`base_name` shown as its name).
+void EditPointFile(const std::string& path, const std::string& base_name);
+
 // Creates a new point-selection file from the displayed points and opens the editor on it, or
 // opens the extra-point editor for the extra sub-kinds.
 void CreatePointFile(const std::string& path, const std::string& base_name);

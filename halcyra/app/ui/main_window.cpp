@@ -146,6 +146,15 @@ SabianOracleCommand& OracleCommand() {
 void SetSabianOracleCommand(SabianOracleCommand command) { OracleCommand() = std::move(command); }
 
 namespace {
+ColourSchemeCommand& SchemeCommand() {
+  static ColourSchemeCommand command;
+  return command;
+}
+}  // namespace
+
+void SetColourSchemeCommand(ColourSchemeCommand command) { SchemeCommand() = std::move(command); }
+
+namespace {
 InterpsCommand& InterpsCmd() {
   static InterpsCommand command;
   return command;
@@ -615,7 +624,10 @@ void MainWindow::BuildMenus() {
       DisplayOptions().UpdateForms();
     }
   });
-  AddItem(options, "ColorsScheme", "Color Scheme...", false);
+  connect(AddItem(options, "ColorsScheme", "Color Scheme...", static_cast<bool>(SchemeCommand())),
+          &QAction::triggered, this, [this] {
+            if (SchemeCommand()) SchemeCommand()(this);
+          });
   AddItem(options, "Fonts", "&Fonts...", false);
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");

@@ -63,6 +63,11 @@ void SetViewChartCommand(ViewChartCommand command);
 using AnimateCommand = std::function<void(MainWindow* window, const std::string& item)>;
 void SetAnimateCommand(AnimateCommand command);
 
+// Chart Options > Color Scheme... opens the colour scheme window through this; unset, the item stays
+// disabled.
+using ColourSchemeCommand = std::function<void(MainWindow* window)>;
+void SetColourSchemeCommand(ColourSchemeCommand command);
+
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.
 using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;

@@ -17,6 +17,7 @@
 #include "halcyra/aspects/ui/asteroid_selection_editor.h"
 #include "halcyra/aspects/ui/extra_point_editor.h"
 #include "halcyra/calc/asteroids.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -108,7 +109,7 @@ SelectionFileChooser::SelectionFileChooser(int kind, int sub_kind, const std::st
 }
 
 bool SelectionFileChooser::HasEditor() const {
-  return kind_ == kFileKindAsteroids || IsExtraPointKind(kind_, sub_kind_);
+  return kind_ == kFileKindAsteroids || kind_ == kFileKindPoints;
 }
 
 void SelectionFileChooser::Fill(const std::string& current) {
@@ -149,6 +150,15 @@ void SelectionFileChooser::ShowSelected() {
 void SelectionFileChooser::EditSelected() {
   const std::string name = ChosenFile();
   if (name.empty() || !HasEditor()) return;
+  if (kind_ == kFileKindPoints && !IsExtraPointKind(kind_, sub_kind_)) {
+    // The point-selection editor may save under another name: that file is then the one shown.
+    PointSelections().EditedFileName.clear();
+    CurrentFileSubKind() = sub_kind_;
+    EditPointFile(folder_ + name + extension_, name);
+    const std::string saved = PointSelections().EditedFileName;
+    Fill(saved.empty() || saved == name ? name : saved);
+    return;
+  }
   const bool saved = kind_ == kFileKindAsteroids ? EditAsteroidSelectionFile(this, name)
                                                  : EditExtraPointFile(this, name, sub_kind_);
   if (saved) Fill(name);
@@ -168,6 +178,13 @@ bool SelectionFileChooser::CreateNew(const std::string& bare_name) {
   MakeFolderPath(folder_);
   if (kind_ == kFileKindAsteroids) {
     CreateAsteroidFile(path, name);  // writes the file and opens the editor
+  } else if (kind_ == kFileKindPoints && !IsExtraPointKind(kind_, sub_kind_)) {
+    // Starts as the displayed points and opens the point-selection editor on it.
+    CurrentFileSubKind() = sub_kind_;
+    CreatePointFile(path, name);
+    const std::string saved = PointSelections().EditedFileName;
+    Fill(saved.empty() ? name : saved);
+    return FileExists(path);
   } else if (IsExtraPointKind(kind_, sub_kind_)) {
     std::string error;
     if (!WriteFileAtomically(path, "", &error)) {

@@ -146,6 +146,13 @@ std::function<void(QWidget*)>& SuperimpositionOpener() {
   static std::function<void(QWidget*)> opener;
   return opener;
 }
+std::function<void(QWidget*)>& ColourSchemeOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetColourSchemeOpener(std::function<void(QWidget* parent)> opener) { ColourSchemeOpener() = std::move(opener); }
+
 void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
   SuperimpositionOpener() = std::move(opener);
 }
@@ -350,6 +357,14 @@ void ChartView::BuildMenus() {
   QAction* highlight = options_menu_->addAction("Aspect &Highlighting && Filtering...");
   highlight->setObjectName("mnuAspectHighlighting");
   connect(highlight, &QAction::triggered, this, [this] { ShowAspectHighlightDialog(this); });
+  if (ColourSchemeOpener()) {
+    QAction* scheme = options_menu_->addAction("Color Scheme...");
+    scheme->setObjectName("ColorsScheme");
+    connect(scheme, &QAction::triggered, this, [this] {
+      ColourSchemeOpener()(this);
+      DoReDraw();
+    });
+  }
   QAction* fonts = options_menu_->addAction("&Fonts...");
   fonts->setObjectName("Fonts");
   connect(fonts, &QAction::triggered, this, [this] {

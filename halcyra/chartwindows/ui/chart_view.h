@@ -43,6 +43,8 @@ void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> o
 void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener);
 // "Multiwheel Superimposition...": opens the superimposition options.
 void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
+// Chart Options > Color Scheme... opens the colour scheme window through this; unset, no item.
+void SetColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 
 class ChartView : public QWidget {
   Q_OBJECT

@@ -72,6 +72,10 @@ ReportPrintDialog& PrintDialogHook() {
   static ReportPrintDialog hook;
   return hook;
 }
+std::function<void(QWidget*)>& SchemeOpenerHook() {
+  static std::function<void(QWidget*)> hook;
+  return hook;
+}
 ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
   return hook;
@@ -120,6 +124,9 @@ void LoadStyleFromSettings() {
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 void SetReportImageCopyChooser(ReportImageCopyChooser chooser) { ImageCopyChooserHook() = std::move(chooser); }
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
+  SchemeOpenerHook() = std::move(opener);
+}
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) Instance() = new ReportView(owner);
@@ -257,7 +264,15 @@ void ReportView::BuildChartOptions() {
     ReportSuperimpositionOpener()(this);
     ReDisplay();
   });
-  for (const char* caption : {"Color Scheme...", "&Fonts..."}) chart_options_->addAction(caption)->setEnabled(false);
+  QAction* scheme = chart_options_->addAction("Color Scheme...");
+  scheme->setObjectName("ColorsScheme");
+  scheme->setEnabled(static_cast<bool>(SchemeOpenerHook()));
+  connect(scheme, &QAction::triggered, this, [this] {
+    if (!SchemeOpenerHook()) return;
+    SchemeOpenerHook()(this);
+    ReDisplay();
+  });
+  chart_options_->addAction("&Fonts...")->setEnabled(false);
 }
 
 void ReportView::EnableFields(int number) {

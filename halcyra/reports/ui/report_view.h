@@ -105,5 +105,8 @@ void SetReportSaveChooser(ReportSaveChooser chooser);
 // cancelled.
 using ReportImageCopyChooser = std::function<int(QWidget* parent)>;
 void SetReportImageCopyChooser(ReportImageCopyChooser chooser);
+// Chart Options > Color Scheme... opens the colour scheme window through this (the report is then
+// run again in the new colours); unset, the item stays disabled.
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 
 }  // namespace hy

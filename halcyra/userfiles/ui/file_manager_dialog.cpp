@@ -484,6 +484,12 @@ void InstallUserFiles() {
     ExtraPointEditor editor(strip(entry), sub_kind, parent);
     editor.exec();
   });
+  // The point-selection editor (extra-point sub-kinds go to the editor above).
+  SetUserFileEditor(kFileKindPoints, [strip](QWidget*, int, const std::string& folder, const std::string& entry) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    EditPointFile(path + entry, strip(entry));
+  });
   SetUserFileEditor(kFileKindAsteroids, [strip](QWidget* parent, int, const std::string&, const std::string& entry) {
     SelectionFileChooser chooser(kFileKindAsteroids, 0, strip(entry), false, parent);
     chooser.EditSelected();
