@@ -22,6 +22,7 @@
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   hy::InstallReports();
   hy::InstallDynamicWindows();
   hy::InstallInterpretations();
+  hy::InstallPreferences();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);

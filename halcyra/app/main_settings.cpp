@@ -419,6 +419,13 @@ void ReadSettings(const std::string& file) {
   for (auto* listener : Listeners()) listener();
 }
 
+void ApplySettings() {
+  MainSettingsRecord& s = MainSettings();
+  ProgramTables().ZodiacNames[10] = "SVP " + FormatZodiacPosSecs(s.UserSVP + 0.00001);
+  PublishSettings(s);
+  for (auto* listener : Listeners()) listener();
+}
+
 void WriteSettings(const std::string& file) {
   const std::string path = MatchFileNameNoCase(ResolveSettingsFile(file));
   ProfileDocument doc = ProfileDocument::Load(path);

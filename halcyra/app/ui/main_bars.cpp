@@ -24,6 +24,7 @@
 #include "halcyra/app/outside_programs.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/app/ui/main_window.h"
@@ -786,6 +787,16 @@ void MainBars::PanelNowClick(int index) {
     DefaultPlace().Zone = DefaultPlaceZone();
     WriteIniString("Halcyra", "TimeZone", ZoneText(DefaultPlace().Zone));
     SetIfChanged(5, QString::fromStdString(ZoneText(DefaultPlace().Zone)));
+  } else if (index == 6) {
+    // The place panel opens the preferences on their Places tab; the default place chosen there
+    // shows at once in the place, zone and coordinate panels.
+    window_->ShowPreferences(10);
+    PlaceRecord& place = DefaultPlace();
+    place.Place = TrimBlanks(place.Place);
+    place.Country = TrimBlanks(place.Country);
+    SetIfChanged(6, Q(place.Place + (place.Country.empty() ? "" : ", " + place.Country)));
+    SetIfChanged(5, Q(ZoneText(place.Zone)));
+    SetIfChanged(7, Q(FormatLatitude(place.Latitude) + "  " + FormatLongitude(place.Longitude)));
   } else {
     return;
   }

@@ -135,6 +135,24 @@ ReportCommand& ReportsCommand() {
 void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
 
 namespace {
+PreferencesCommand& PrefsCommand() {
+  static PreferencesCommand command;
+  return command;
+}
+}  // namespace
+
+void SetPreferencesCommand(PreferencesCommand command) { PrefsCommand() = std::move(command); }
+
+void MainWindow::ShowPreferences(int tab) {
+  if (!PrefsCommand()) return;
+  PrefsCommand()(this, tab);
+  MainTimerTicks = 150;
+  if (bars_) bars_->RefreshSettingsPanel();
+  RefreshCurrentChart();
+  update();
+}
+
+namespace {
 SabianOracleCommand& OracleCommand() {
   static SabianOracleCommand command;
   return command;
@@ -588,7 +606,8 @@ void MainWindow::BuildMenus() {
   AddItem(options, "Fonts", "&Fonts...", false);
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
-  AddItem(prefs, "mnuPrefs", "&Edit Settings...", false);
+  connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,
+          this, [this] { ShowPreferences(-1); });
   connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
