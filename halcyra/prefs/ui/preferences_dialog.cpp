@@ -191,6 +191,14 @@ void PreferencesDialog::keyPressEvent(QKeyEvent* e) {
 
 void PreferencesDialog::reject() { CancelClicked(); }
 
+void PreferencesDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The chosen entries of the long lists in view (a list scrolls only once it has its size).
+  for (QListWidget* list : {lstHouses, lstHouses2, lstZodiac}) {
+    if (list->currentItem()) list->scrollToItem(list->currentItem(), QAbstractItemView::PositionAtCenter);
+  }
+}
+
 // --- Calculations ------------------------------------------------------------------------------
 
 QWidget* PreferencesDialog::BuildCalculations() {
@@ -848,7 +856,6 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   // Houses
   lstHouses->setCurrentRow(std::clamp(m.HouseSystem, 1, 32) - 1);
   lstHouses2->setCurrentRow(std::clamp(m.HouseSystemSid, 1, 32) - 1);
-  for (QListWidget* list : {lstHouses, lstHouses2}) list->scrollToItem(list->currentItem());
   SetOption(optHouses, m.OverrideHouses ? 1 : 0);
   SetOption(OptBaseMPHouse, m.BaseMPHouse);
   chkShowAsc->setChecked(m.AlwaysShowAsc);

@@ -116,6 +116,7 @@ class PreferencesDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
   void reject() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* BuildCalculations();

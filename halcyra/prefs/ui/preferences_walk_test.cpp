@@ -104,6 +104,7 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
     ASSERT_FALSE(boxes_->shown.empty());
     EXPECT_EQ(boxes_->shown.back().title, "Halcyra");
     EXPECT_EQ(d.lstFavPlaces->count(), 2);
+    d.show();  // as the modal showing does, for the pictures
     for (int i = 0; i < d.tabs->count(); ++i) {
       d.tabs->setCurrentIndex(i);
       test::Screenshot(d, ("preferences-" + d.tabs->tabText(i).replace('/', '-').toLower().toStdString() + ".png").c_str());
