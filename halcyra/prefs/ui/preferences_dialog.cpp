@@ -29,6 +29,7 @@
 #include "halcyra/app/rays_table.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/country_ini.h"
@@ -123,6 +124,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   AddTab(BuildProgsDirns(), kProgsDirns, "Progs/Dirns", "Progressions and directions options");
   AddTab(BuildZodiac(), kZodiac, "Zodiac", "Zodiac options");
   AddTab(BuildHouses(), kHouses, "Houses", "House system options");
+  AddTab(BuildPoints(), kPoints, "Points", "Order of displayed points");
   AddTab(BuildMisc(), kMisc, "Misc", "Miscellaneous options");
   AddTab(BuildCompliments(), kCompliments, "Compliments", "Compliments text");
   AddTab(BuildDates(), kDates, "Dates", "Date options");
@@ -407,6 +409,53 @@ QWidget* PreferencesDialog::BuildHouses() {
   return page;
 }
 
+// --- Points ------------------------------------------------------------------------------------
+
+QWidget* PreferencesDialog::BuildPoints() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto* label = new QLabel(
+      "Arrange the chart points in this list to determine the ordering of points in reports, grids and other page "
+      "objects.");
+  label->setWordWrap(true);
+  grid->addWidget(label, 0, 0, 1, 2);
+  lstPoints = new QListWidget;
+  lstPoints->setObjectName("lstPoints");
+  grid->addWidget(lstPoints, 1, 0, 4, 1);
+  btnPointsUp = new QPushButton("Move Point Up");
+  btnPointsDown = new QPushButton("Move Point Down");
+  btnPointsReset = new QPushButton("Reset to Default");
+  grid->addWidget(btnPointsUp, 1, 1);
+  grid->addWidget(btnPointsDown, 2, 1);
+  grid->addWidget(btnPointsReset, 4, 1);
+  grid->setRowStretch(3, 1);
+  grid->setColumnStretch(0, 1);
+  connect(btnPointsUp, &QPushButton::clicked, this, [this] { MovePoint(-1); });
+  connect(btnPointsDown, &QPushButton::clicked, this, [this] { MovePoint(1); });
+  connect(btnPointsReset, &QPushButton::clicked, this, [this] { FillPoints(true); });
+  return page;
+}
+
+void PreferencesDialog::FillPoints(bool natural_order) {
+  lstPoints->clear();
+  for (int i = 1; i <= NumPoints(); ++i) {
+    const int point = natural_order ? i : MapPointIndex(i);
+    auto* item = new QListWidgetItem(Q(PointName(point)));
+    item->setData(Qt::UserRole, point);
+    lstPoints->addItem(item);
+  }
+  if (lstPoints->count() > 0) lstPoints->setCurrentRow(0);
+}
+
+void PreferencesDialog::MovePoint(int step) {
+  const int row = lstPoints->currentRow();
+  const int to = row + step;
+  if (row < 0 || to < 0 || to >= lstPoints->count()) return;
+  QListWidgetItem* item = lstPoints->takeItem(row);
+  lstPoints->insertItem(to, item);
+  lstPoints->setCurrentRow(to);
+}
+
 // --- Misc, Compliments, Dates, Interps --------------------------------------------------------
 
 QWidget* PreferencesDialog::BuildMisc() {
@@ -460,9 +509,13 @@ QWidget* PreferencesDialog::BuildCompliments() {
   for (int i = 0; i < 6; ++i) {
     CompText[static_cast<std::size_t>(i)] = new QLineEdit;
     CompText[static_cast<std::size_t>(i)]->setObjectName(QString("CompText%1").arg(i + 1));
+    CompText[static_cast<std::size_t>(i)]->setMaxLength(80);
     l->addWidget(CompText[static_cast<std::size_t>(i)]);
   }
   chkCompliments = new QCheckBox("Hide compliments text");
+  connect(chkCompliments, &QCheckBox::toggled, this, [this](bool hidden) {
+    for (QLineEdit* line : CompText) line->setEnabled(!hidden);
+  });
   l->addWidget(chkCompliments);
   l->addStretch(1);
   return page;
@@ -502,6 +555,10 @@ QWidget* PreferencesDialog::BuildDates() {
   sl->addLayout(years);
   chkCalendarOverride = Plain(new QCheckBox("Retain all user entered OS/NS flags"));
   sl->addWidget(chkCalendarOverride);
+  connect(optCalendar, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (!on) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtYear0, txtYear1, chkCalendarOverride}) w->setEnabled(id == 1);
+  });
   l->addWidget(window);
   l->addWidget(style);
   l->addStretch(1);
@@ -530,8 +587,13 @@ QWidget* PreferencesDialog::BuildInterps() {
   ol->addWidget(chkRTF);
   l->addWidget(output);
   l->addStretch(1);
+  connect(optWP, &QButtonGroup::idToggled, this, [this, browse](int id, bool on) {
+    if (!on) return;
+    txtWP->setEnabled(id == 1);
+    browse->setEnabled(id == 1);
+  });
   connect(browse, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, "Word Processor", txtWP->text());
+    const QString file = QFileDialog::getOpenFileName(this, "Select Word Processor...", txtWP->text().trimmed());
     if (!file.isEmpty()) {
       txtWP->setText(file);
       optWP->button(1)->setChecked(true);
@@ -861,6 +923,9 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   chkShowAsc->setChecked(m.AlwaysShowAsc);
   chkShowMC->setChecked(m.AlwaysShowMC);
 
+  // Points
+  FillPoints(false);
+
   // Misc
   SetOption(EmailPref, m.ForceWebEmail ? 1 : 0);
   chkTeacher->setChecked(m.IsTeacher);
@@ -980,6 +1045,17 @@ void PreferencesDialog::OkClicked() {
   m.AlwaysShowAsc = chkShowAsc->isChecked();
   m.AlwaysShowMC = chkShowMC->isChecked();
 
+  // Points: two digits a point, the form the settings keep and the reader parses.
+  {
+    std::string order;
+    for (int i = 0; i < lstPoints->count(); ++i) {
+      const int point = std::clamp(lstPoints->item(i)->data(Qt::UserRole).toInt(), 0, 99);
+      order += static_cast<char>('0' + point / 10);
+      order += static_cast<char>('0' + point % 10);
+    }
+    m.PlanetOrder = order;
+  }
+
   // Misc
   m.ParansAsLST = optParanDisplay->checkedId() >= 1;
   m.ParansLSTAsTime = optParanDisplay->checkedId() == 2;
@@ -1083,9 +1159,14 @@ PreferencesDialog& PreferencesWindow() {
 void SetPreferencesModalRunner(PreferencesModalRunner runner) { ModalRunner() = std::move(runner); }
 
 void ShowPreferences(QWidget* parent, int tab) {
-  (void)parent;
   PreferencesDialog& dialog = PreferencesWindow();
   dialog.LoadFromSettings(tab);
+  if (parent) {
+    // Over the window that opened it (the one dialog has no parent of its own).
+    dialog.adjustSize();
+    const QRect area = parent->window()->frameGeometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+  }
   if (ModalRunner()) {
     ModalRunner()(dialog);
   } else {

@@ -79,6 +79,9 @@ class PreferencesDialog : public QDialog {
   QListWidget *lstHouses, *lstHouses2;
   QButtonGroup *optHouses, *OptBaseMPHouse;
   QCheckBox *chkShowAsc, *chkShowMC;
+  // Points
+  QListWidget* lstPoints;
+  QPushButton *btnPointsUp, *btnPointsDown, *btnPointsReset;
   // Misc
   QButtonGroup *EmailPref, *optNowPrecision, *optParanDisplay;
   QCheckBox *chkTeacher, *chkRounding, *chkMPTreeSign, *chkMPTreeOwn, *chkSound;
@@ -123,6 +126,9 @@ class PreferencesDialog : public QDialog {
   QWidget* BuildProgsDirns();
   QWidget* BuildZodiac();
   QWidget* BuildHouses();
+  QWidget* BuildPoints();
+  void FillPoints(bool natural_order);
+  void MovePoint(int step);
   QWidget* BuildMisc();
   QWidget* BuildCompliments();
   QWidget* BuildDates();

@@ -21,6 +21,7 @@
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
@@ -234,7 +235,7 @@ TEST(PrefsValuesTest, StationOrbsAndRecentValues) {
   EXPECT_EQ(StationRatioPercent(0.0), 1);
 }
 
-TEST_F(PreferencesWalkTest, RecentRatesAreKeptMostRecentFirst) {
+TEST_F(PreferencesWalkTest, RecentRatesAndThePointOrderReachTheProgram) {
   Start();
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     d.SelectTab(PreferencesDialog::kProgsDirns);
@@ -245,6 +246,22 @@ TEST_F(PreferencesWalkTest, RecentRatesAreKeptMostRecentFirst) {
     ASSERT_EQ(d.cmbUserProgRate->count(), 2);
     EXPECT_EQ(d.cmbUserProgRate->itemText(0).toStdString(), "0.5");
     EXPECT_EQ(d.cmbUserProgRate->itemText(1).toStdString(), "0.25");
+    // Points: the first cannot go up, the last cannot go down; the second goes first.
+    d.SelectTab(PreferencesDialog::kPoints);
+    const int count = d.lstPoints->count();
+    ASSERT_EQ(count, NumPoints());
+    d.lstPoints->setCurrentRow(0);
+    d.btnPointsUp->click();
+    d.lstPoints->setCurrentRow(count - 1);
+    d.btnPointsDown->click();
+    EXPECT_EQ(d.lstPoints->item(count - 1)->data(Qt::UserRole).toInt(), count);
+    d.lstPoints->setCurrentRow(1);
+    d.btnPointsUp->click();
+    EXPECT_EQ(d.lstPoints->currentRow(), 0);
+    EXPECT_EQ(d.lstPoints->item(0)->data(Qt::UserRole).toInt(), 2);
+    // Hiding the compliments greys their lines.
+    d.chkCompliments->setChecked(true);
+    EXPECT_FALSE(d.CompText[0]->isEnabled());
     d.ok->click();
   });
   window_->Action("mnuPrefs")->trigger();
@@ -253,6 +270,11 @@ TEST_F(PreferencesWalkTest, RecentRatesAreKeptMostRecentFirst) {
   EXPECT_DOUBLE_EQ(stored[0], 0.5);
   EXPECT_DOUBLE_EQ(stored[1], 0.25);
   EXPECT_DOUBLE_EQ(stored[2], -999.0);
+  EXPECT_EQ(MapPointIndex(1), 2);
+  EXPECT_EQ(MapPointIndex(2), 1);
+  EXPECT_EQ(MapPointIndex(3), 3);
+  EXPECT_FALSE(MainSettings().DoCompliments);
+  EXPECT_EQ(Stored("DoCompliments"), "0");
 }
 
 }  // namespace
