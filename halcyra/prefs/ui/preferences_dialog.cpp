@@ -30,7 +30,11 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/place_lookup.h"
@@ -131,6 +135,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   AddTab(BuildInterps(), kInterps, "Interps", "Interpretation report options");
   AddTab(BuildPlaces(), kPlaces, "Places", "Favourite places");
   AddTab(BuildCharts(), kCharts, "Charts", "Chart file options");
+  AddTab(BuildEphemerides(), kEphemerides, "Ephemerides", "Ephemeris file locations");
   AddTab(BuildStations(), kStations, "Stations", "Planetary station calculations");
   AddTab(BuildEclipses(), kEclipses, "Eclipses", "Eclipse options");
   connect(tabs, &QTabWidget::currentChanged, this, [this] { LastTab() = CurrentTab(); });
@@ -764,6 +769,41 @@ QWidget* PreferencesDialog::BuildCharts() {
   return page;
 }
 
+QWidget* PreferencesDialog::BuildEphemerides() {
+  auto* page = new QWidget;
+  auto* l = new QVBoxLayout(page);
+  auto* location = Frame("Swiss Ephemeris Location");
+  auto* ll = new QHBoxLayout(location);
+  lblSwissEph = Plain(new QLabel);
+  lblSwissEph->setObjectName("lblSwissEph");
+  lblSwissEph->setFrameShape(QFrame::StyledPanel);
+  lblSwissEph->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  btnSwissEph = Plain(new QPushButton("&Browse..."));
+  ll->addWidget(lblSwissEph, 1);
+  ll->addWidget(btnSwissEph);
+  l->addWidget(location);
+  l->addStretch(1);
+  connect(btnSwissEph, &QPushButton::clicked, this, [this] {
+    ChooseEphemerisFolder(S(QFileDialog::getExistingDirectory(this, "Select folder containing Swiss Ephemeris files",
+                                                              lblSwissEph->text())));
+  });
+  return page;
+}
+
+void PreferencesDialog::ChooseEphemerisFolder(const std::string& chosen) {
+  std::string folder = TrimBlanks(chosen);
+  if (folder.empty()) return;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!FileExistsDir(folder + "/se*.se1")) {
+    ShowMessage("No Swiss Ephemeris files (se*.se1) were found in \"" + folder +
+                    "\". The ephemeris folder stays as it was.",
+                kMbIconExclamation, "Swiss Ephemeris");
+    return;
+  }
+  chosen_ephemeris_ = folder + "/";
+  lblSwissEph->setText(Q(folder));
+}
+
 QWidget* PreferencesDialog::BuildStations() {
   auto* page = new QWidget;
   auto* l = new QVBoxLayout(page);
@@ -968,6 +1008,10 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   AtlasClicked(optAtlas->checkedId());
   chkTZLookup->setChecked(m.AutoTimezone);
 
+  // Ephemerides
+  chosen_ephemeris_.clear();
+  lblSwissEph->setText(Q(SwissEphPath().empty() ? FolderPath(kFolderSwissEph) : SwissEphPath()));
+
   // Charts
   chkAutoChartSave->setChecked(m.AutoSave);
   SetOption(optChtPrompt, m.ConversionStatus);
@@ -1111,6 +1155,15 @@ void PreferencesDialog::OkClicked() {
     SaveDefaultPlace();
   }
   SaveRememberedPlaces();
+
+  // Ephemerides: the chosen folder reaches the library (proved by a test pass) and is kept.
+  if (!chosen_ephemeris_.empty()) {
+    SwissEphPath() = chosen_ephemeris_;
+    SetFolderPath(kFolderSwissEph, chosen_ephemeris_);
+    CalcOptions().SwissEphemPath = chosen_ephemeris_;
+    SetSwissEphPath(chosen_ephemeris_, ChartPoint::kChiron);
+    WriteIniString(kSecProduct, "SwissEphemPath", chosen_ephemeris_);
+  }
 
   // Stations
   if (optStations->checkedId() >= 0) m.StationMethod = optStations->checkedId();

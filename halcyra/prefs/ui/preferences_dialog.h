@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "halcyra/entry/atlas_place_record.h"
@@ -58,6 +59,9 @@ class PreferencesDialog : public QDialog {
   void DeleteFavouriteClicked();
   void SetDefaultClicked();
   void ClearRecentClicked();
+  // Ephemerides tab: a folder chosen in the picker (empty: none). Taken only when it holds the
+  // ephemeris files; it comes into force with OK.
+  void ChooseEphemerisFolder(const std::string& folder);
 
   // Controls the tests and screenshots reach.
   QTabWidget* tabs = nullptr;
@@ -104,6 +108,9 @@ class PreferencesDialog : public QDialog {
   QPushButton *btnAtlasRefresh, *btnAddFavPlace, *btnDelPlace, *btnSetDefPlace, *btnClearPlace;
   QListWidget* lstFavPlaces;
   QCheckBox* chkTZLookup;
+  // Ephemerides
+  QLabel* lblSwissEph;
+  QPushButton* btnSwissEph;
   // Charts
   QCheckBox* chkAutoChartSave;
   QButtonGroup* optChtPrompt;
@@ -135,6 +142,7 @@ class PreferencesDialog : public QDialog {
   QWidget* BuildInterps();
   QWidget* BuildPlaces();
   QWidget* BuildCharts();
+  QWidget* BuildEphemerides();
   QWidget* BuildStations();
   QWidget* BuildEclipses();
   void AddTab(QWidget* page, int position, const char* caption, const char* tip);
@@ -161,6 +169,7 @@ class PreferencesDialog : public QDialog {
   bool use_atlas_before_ = false;
   bool embedded_before_ = true;
   bool index_refreshed_ = false;
+  std::string chosen_ephemeris_;  // the folder OK puts in force, with its trailing separator
 };
 
 // The program's one dialog (created on first use).

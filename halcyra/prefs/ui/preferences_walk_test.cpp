@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
@@ -235,8 +238,17 @@ TEST(PrefsValuesTest, StationOrbsAndRecentValues) {
   EXPECT_EQ(StationRatioPercent(0.0), 1);
 }
 
-TEST_F(PreferencesWalkTest, RecentRatesAndThePointOrderReachTheProgram) {
+TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTheProgram) {
   Start();
+  // An ephemeris folder of the user's own, and one without ephemeris files.
+  const std::string source = "/usr/share/libswe/ephe/";
+  const std::string own = home() + "/my ephemeris";
+  const std::string empty = home() + "/not ephemeris";
+  QDir().mkpath(QString::fromStdString(own));
+  QDir().mkpath(QString::fromStdString(empty));
+  for (const char* file : {"sepl_18.se1", "semo_18.se1", "seas_18.se1"}) {
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(source + file), QString::fromStdString(own + "/" + file))) << file;
+  }
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     d.SelectTab(PreferencesDialog::kProgsDirns);
     for (const char* rate : {"0.5", "0.25", "0.5"}) {
@@ -259,6 +271,15 @@ TEST_F(PreferencesWalkTest, RecentRatesAndThePointOrderReachTheProgram) {
     d.btnPointsUp->click();
     EXPECT_EQ(d.lstPoints->currentRow(), 0);
     EXPECT_EQ(d.lstPoints->item(0)->data(Qt::UserRole).toInt(), 2);
+    // Ephemerides: a folder without the files is refused with a message; one with them is shown.
+    d.SelectTab(PreferencesDialog::kEphemerides);
+    const QString before = d.lblSwissEph->text();
+    const std::size_t shown = boxes_->shown.size();
+    d.ChooseEphemerisFolder(empty);
+    EXPECT_EQ(boxes_->shown.size(), shown + 1);
+    EXPECT_EQ(d.lblSwissEph->text(), before);
+    d.ChooseEphemerisFolder(own + "/");
+    EXPECT_EQ(d.lblSwissEph->text().toStdString(), own);
     // Hiding the compliments greys their lines.
     d.chkCompliments->setChecked(true);
     EXPECT_FALSE(d.CompText[0]->isEnabled());
@@ -275,6 +296,9 @@ TEST_F(PreferencesWalkTest, RecentRatesAndThePointOrderReachTheProgram) {
   EXPECT_EQ(MapPointIndex(3), 3);
   EXPECT_FALSE(MainSettings().DoCompliments);
   EXPECT_EQ(Stored("DoCompliments"), "0");
+  EXPECT_EQ(Stored("SwissEphemPath"), own + "/");
+  EXPECT_EQ(CalcOptions().SwissEphemPath, own + "/");
+  EXPECT_EQ(SwissEphState().Path, own);
 }
 
 }  // namespace
