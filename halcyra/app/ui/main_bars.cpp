@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/outside_programs.h"
@@ -619,6 +620,8 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     value->setStyleSheet(QString("color: %1").arg(colour));
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
+    // Zodiac, angle progressions and atlas open the preferences on their own tab.
+    if (row == 8 || row == 9 || row == 11) value->installEventFilter(this);
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
@@ -826,6 +829,15 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 1; i <= 7; ++i) {
       if (watched == now_[static_cast<std::size_t>(i)]) {
         PanelNowClick(i);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const std::pair<int, int> kSettingTabs[] = {{8, 2}, {9, 1}, {11, 10}};
+    for (const auto& [row, tab] : kSettingTabs) {
+      if (watched == settings_[static_cast<std::size_t>(row)]) {
+        window_->ShowPreferences(tab);
         return true;
       }
     }

@@ -163,6 +163,20 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
   EXPECT_EQ(DriverOptions().HouseSystem, 7);
   EXPECT_EQ(Stored("AutoTimezone"), "0");
   EXPECT_EQ(Stored("TrueNode"), "<none>");  // written by Save Settings, not by OK
+
+  // The settings panel's Zodiac entry opens the Zodiac tab; a sidereal zodiac shows in the panel.
+  EXPECT_EQ(w.Bars()->SettingValue(8)->text().toStdString(), "Tropical");
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    EXPECT_EQ(d.CurrentTab(), PreferencesDialog::kZodiac);
+    d.optZodType->button(1)->click();
+    for (int i = 0; i < d.lstZodiac->count(); ++i) {
+      if (d.lstZodiac->item(i)->text() == "Lahiri") d.lstZodiac->setCurrentRow(i);
+    }
+    d.ok->click();
+  });
+  ClickPanel(w.Bars()->SettingValue(8));
+  EXPECT_EQ(CalcOptions().Ayanamsa, 3);
+  EXPECT_EQ(w.Bars()->SettingValue(8)->text().toStdString(), "Lahiri");
 }
 
 TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
