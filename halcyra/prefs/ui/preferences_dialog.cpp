@@ -35,6 +35,9 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/chartfiles/ui/email_options_dialog.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/place_lookup.h"
@@ -755,6 +758,18 @@ void PreferencesDialog::ClearRecentClicked() { ClearRememberedPlaces(kRecentPlac
 QWidget* PreferencesDialog::BuildCharts() {
   auto* page = new QWidget;
   auto* l = new QVBoxLayout(page);
+  auto* email = Frame("Chart Data Email Options");
+  auto* el = new QHBoxLayout(email);
+  btnEmailOptions = Plain(new QPushButton("Edit Options..."));
+  el->addWidget(btnEmailOptions);
+  el->addStretch(1);
+  // The e-mail options window keeps its own choice (its OK stores them, its Cancel nothing).
+  connect(btnEmailOptions, &QPushButton::clicked, this, [this] {
+    EmailOptionsRecord options = EmailOptions();
+    if (!ShowEmailOptionsDialog(this, options)) return;
+    EmailOptions() = options;
+    if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
+  });
   auto* save = Frame("Auto Chart Save");
   auto* sl = new QVBoxLayout(save);
   chkAutoChartSave = Plain(new QCheckBox("Save each new chart to current default chart file automatically?"));
@@ -763,6 +778,7 @@ QWidget* PreferencesDialog::BuildCharts() {
   optChtPrompt = Options(this, conversion, {{0, "Always automatically convert older charts"},
                                             {1, "Prompt me whether or not to convert each older chart file"},
                                             {2, "Never convert - keep existing older chart formats"}});
+  l->addWidget(email);
   l->addWidget(save);
   l->addWidget(conversion);
   l->addStretch(1);

@@ -113,6 +113,7 @@ class PreferencesDialog : public QDialog {
   QPushButton* btnSwissEph;
   // Charts
   QCheckBox* chkAutoChartSave;
+  QPushButton* btnEmailOptions;
   QButtonGroup* optChtPrompt;
   // Stations
   QButtonGroup* optStations;

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "halcyra/app/main_settings.h"
@@ -26,6 +27,8 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/chartfiles/chart_email.h"
+#include "halcyra/chartfiles/ui/email_options_dialog.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -211,6 +214,18 @@ TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
     EXPECT_TRUE(d.cmbUserZodiac->isEnabled());
     d.lstZodiac->setCurrentRow(0);
     EXPECT_FALSE(d.cmbUserZodiac->isEnabled());
+    // Charts: Edit Options... opens the chart e-mail options; closing them keeps the options.
+    d.SelectTab(PreferencesDialog::kCharts);
+    const EmailOptionsRecord options = EmailOptions();
+    bool email_shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* window = dynamic_cast<EmailOptionsDialog*>(QApplication::activeModalWidget());
+      email_shown = window != nullptr;
+      if (window) window->reject();
+    });
+    d.btnEmailOptions->click();
+    EXPECT_TRUE(email_shown);
+    EXPECT_EQ(EmailOptions().Attach, options.Attach);
     // Places: the default place changed, then Cancel.
     d.SelectTab(PreferencesDialog::kPlaces);
     SetAtlasModalRunner([](QDialog&) {
