@@ -847,19 +847,28 @@ QWidget* PreferencesDialog::BuildStations() {
   time->addWidget(Plain(new QLabel("Days")));
   time->addWidget(UDStationDays1);
   time->addWidget(Plain(new QLabel("Hours")));
+  time->addStretch(1);
   grid->addLayout(time, 0, 1);
   txtStationDegs = Plain(new QLineEdit);
-  grid->addWidget(txtStationDegs, 1, 1);
+  auto* distance = new QHBoxLayout;
+  distance->addWidget(txtStationDegs);
+  distance->addStretch(1);
+  grid->addLayout(distance, 1, 1);
   auto* speed = new QHBoxLayout;
   txtStationSpeed = Plain(new QLineEdit);
   speed->addWidget(txtStationSpeed);
   speed->addWidget(Plain(new QLabel("/ Day")));
+  speed->addStretch(1);
   grid->addLayout(speed, 2, 1);
+  for (QLineEdit* box : {txtStationDegs, txtStationSpeed}) {
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance("+00°00'00\"") * 3 / 2);
+  }
   auto* ratio = new QHBoxLayout;
   UDStationSpeedRatio = Plain(new QSpinBox);
   UDStationSpeedRatio->setRange(0, 100);
   ratio->addWidget(UDStationSpeedRatio);
   ratio->addWidget(Plain(new QLabel("%")));
+  ratio->addStretch(1);
   grid->addLayout(ratio, 3, 1);
   l->addWidget(wheel);
   l->addWidget(condition);
