@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   // multi-wheel selection (View shows the synastry grid page, Reports the report window).
   hy::SetReportCommand([](hy::MainWindow* window, bool synastry) {
     if (synastry && window && window->GetChartSelCount() != 2) {
-      hy::OpenMultiWheelForPair(hy::ViewPageFiles()[9], "Synastry Grid / Reports", "Chart Across", "Chart Down");
+      hy::OpenMultiWheelForPair(hy::ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
       return;
     }
     hy::RunReportsCommand(window, synastry);

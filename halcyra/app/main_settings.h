@@ -327,5 +327,8 @@ std::string SignFormNumber(double value);
 
 // The standard page file of View menu entry 0..9 (filled by InitTables).
 std::array<std::string, 10>& ViewPageFiles();
+// The page file the View menu shows for entry 0..9: the user's choice of the settings
+// ("ViewMenu0".."ViewMenu9", set in the preferences), else the standard page.
+std::string ViewMenuPage(int entry);
 
 }  // namespace hy

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -49,6 +50,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/prefs/prefs_values.h"
 #include "halcyra/primary/primary_directions.h"
 #include "platform/profile.h"
@@ -132,6 +134,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   AddTab(BuildZodiac(), kZodiac, "Zodiac", "Zodiac options");
   AddTab(BuildHouses(), kHouses, "Houses", "House system options");
   AddTab(BuildPoints(), kPoints, "Points", "Order of displayed points");
+  AddTab(BuildViewMenu(), kViewMenu, "View Menu", "View menu options");
   AddTab(BuildMisc(), kMisc, "Misc", "Miscellaneous options");
   AddTab(BuildCompliments(), kCompliments, "Compliments", "Compliments text");
   AddTab(BuildDates(), kDates, "Dates", "Date options");
@@ -462,6 +465,74 @@ void PreferencesDialog::MovePoint(int step) {
   QListWidgetItem* item = lstPoints->takeItem(row);
   lstPoints->insertItem(to, item);
   lstPoints->setCurrentRow(to);
+}
+
+// --- View Menu ---------------------------------------------------------------------------------
+
+namespace {
+// The View menu's page entries and the number of charts each page shows.
+const std::pair<const char*, int> kViewEntries[10] = {
+    {"Current Chart", 1}, {"Current Chart+Grid", 1}, {"Current Chart+UDP", 1}, {"Current Grid", 1},
+    {"Dual Wheels", 2},   {"BiWheel", 2},            {"TriWheel", 3},          {"QuadriWheel", 4},
+    {"QuinqueWheel", 5},  {"Synastry Grid", 2}};
+}  // namespace
+
+QWidget* PreferencesDialog::BuildViewMenu() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto* label = new QLabel("Selected Page styles for View menu");
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  grid->addWidget(label, 0, 0, 1, 2);
+  lstViewMenu = new QTreeWidget;
+  lstViewMenu->setObjectName("lstViewMenu");
+  lstViewMenu->setColumnCount(2);
+  lstViewMenu->setHeaderHidden(true);
+  lstViewMenu->setRootIsDecorated(false);
+  for (const auto& [caption, charts] : kViewEntries) {
+    auto* item = new QTreeWidgetItem(lstViewMenu, QStringList{caption});
+    item->setData(0, Qt::UserRole, charts);
+  }
+  grid->addWidget(lstViewMenu, 1, 0, 3, 1);
+  cmdSelPage = new QPushButton("Select...");
+  btnResetView = new QPushButton("Reset to Defaults");
+  grid->addWidget(cmdSelPage, 1, 1);
+  grid->addWidget(btnResetView, 3, 1);
+  grid->setRowStretch(2, 1);
+  grid->setColumnStretch(0, 1);
+  connect(cmdSelPage, &QPushButton::clicked, this, &PreferencesDialog::SelectViewPage);
+  connect(lstViewMenu, &QTreeWidget::itemDoubleClicked, this, &PreferencesDialog::SelectViewPage);
+  connect(btnResetView, &QPushButton::clicked, this, &PreferencesDialog::ResetViewPages);
+  return page;
+}
+
+void PreferencesDialog::RefreshViewMenuList() {
+  // The caption, and beside it the page's file name without its folder (the full path as a tip).
+  for (int i = 0; i < 10; ++i) {
+    const std::string& path = view_page_draft_[static_cast<std::size_t>(i)];
+    const std::size_t slash = path.find_last_of("/\\");
+    QTreeWidgetItem* item = lstViewMenu->topLevelItem(i);
+    item->setText(1, Q(slash == std::string::npos ? path : path.substr(slash + 1)));
+    item->setToolTip(1, Q(path));
+  }
+  lstViewMenu->resizeColumnToContents(0);
+  lstViewMenu->setColumnWidth(0, lstViewMenu->columnWidth(0) + lstViewMenu->fontMetrics().horizontalAdvance("MMM"));
+}
+
+void PreferencesDialog::SelectViewPage() {
+  const int row = lstViewMenu->indexOfTopLevelItem(lstViewMenu->currentItem());
+  if (row < 0) return;
+  const std::string chosen = RunPageBrowser(kViewEntries[row].second, view_page_draft_[static_cast<std::size_t>(row)],
+                                            false, std::string(), false, this);
+  if (chosen.empty()) return;
+  view_page_draft_[static_cast<std::size_t>(row)] = chosen;
+  RefreshViewMenuList();
+}
+
+void PreferencesDialog::ResetViewPages() {
+  view_page_draft_ = ViewPageFiles();
+  RefreshViewMenuList();
 }
 
 // --- Misc, Compliments, Dates, Interps --------------------------------------------------------
@@ -991,6 +1062,11 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   // Points
   FillPoints(false);
 
+  // View Menu
+  for (int i = 0; i < 10; ++i) view_page_draft_[static_cast<std::size_t>(i)] = ViewMenuPage(i);
+  RefreshViewMenuList();
+  lstViewMenu->setCurrentItem(lstViewMenu->topLevelItem(0));
+
   // Misc
   SetOption(EmailPref, m.ForceWebEmail ? 1 : 0);
   chkTeacher->setChecked(m.IsTeacher);
@@ -1124,6 +1200,9 @@ void PreferencesDialog::OkClicked() {
     }
     m.PlanetOrder = order;
   }
+
+  // View Menu
+  m.ViewMenuPages = view_page_draft_;
 
   // Misc
   m.ParansAsLST = optParanDisplay->checkedId() >= 1;

@@ -24,6 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTextEdit;
+class QTreeWidget;
 
 namespace hy {
 
@@ -59,6 +60,8 @@ class PreferencesDialog : public QDialog {
   void DeleteFavouriteClicked();
   void SetDefaultClicked();
   void ClearRecentClicked();
+  // View Menu tab: Reset to Defaults.
+  void ResetViewPages();
   // Ephemerides tab: a folder chosen in the picker (empty: none). Taken only when it holds the
   // ephemeris files; it comes into force with OK.
   void ChooseEphemerisFolder(const std::string& folder);
@@ -86,6 +89,9 @@ class PreferencesDialog : public QDialog {
   // Points
   QListWidget* lstPoints;
   QPushButton *btnPointsUp, *btnPointsDown, *btnPointsReset;
+  // View Menu
+  QTreeWidget* lstViewMenu;  // caption and page file name of each entry
+  QPushButton *cmdSelPage, *btnResetView;
   // Misc
   QButtonGroup *EmailPref, *optNowPrecision, *optParanDisplay;
   QCheckBox *chkTeacher, *chkRounding, *chkMPTreeSign, *chkMPTreeOwn, *chkSound;
@@ -137,6 +143,9 @@ class PreferencesDialog : public QDialog {
   QWidget* BuildPoints();
   void FillPoints(bool natural_order);
   void MovePoint(int step);
+  QWidget* BuildViewMenu();
+  void RefreshViewMenuList();
+  void SelectViewPage();
   QWidget* BuildMisc();
   QWidget* BuildCompliments();
   QWidget* BuildDates();
@@ -159,7 +168,8 @@ class PreferencesDialog : public QDialog {
   void FillFavourites();
   void ShowDefaultPlace();
 
-  std::vector<int> tab_positions_;  // tab position of each page shown, in strip order
+  std::vector<int> tab_positions_;
+  std::array<std::string, 10> view_page_draft_;  // the View menu's page files being edited  // tab position of each page shown, in strip order
   std::vector<double> prog_history_, dir_history_, zodiac_history_;
   double draft_rate_ = 0.0;
   double draft_user_svp_ = 0.0;

@@ -35,6 +35,7 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/prefs/prefs_values.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 
@@ -114,7 +115,7 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
     d.show();  // as the modal showing does, for the pictures
     for (int i = 0; i < d.tabs->count(); ++i) {
       d.tabs->setCurrentIndex(i);
-      test::Screenshot(d, ("preferences-" + d.tabs->tabText(i).replace('/', '-').toLower().toStdString() + ".png").c_str());
+      test::Screenshot(d, ("preferences-" + d.tabs->tabText(i).replace('/', '-').replace(' ', '-').toLower().toStdString() + ".png").c_str());
     }
     d.SelectTab(PreferencesDialog::kPlaces);
     d.ok->click();
@@ -226,6 +227,12 @@ TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
     d.btnEmailOptions->click();
     EXPECT_TRUE(email_shown);
     EXPECT_EQ(EmailOptions().Attach, options.Attach);
+    // View Menu: each line gives its page's file name; Reset to Defaults, then Cancel keeps the pages.
+    d.SelectTab(PreferencesDialog::kViewMenu);
+    ASSERT_EQ(d.lstViewMenu->topLevelItemCount(), 10);
+    EXPECT_EQ(d.lstViewMenu->topLevelItem(5)->text(0).toStdString(), "BiWheel");
+    EXPECT_EQ(d.lstViewMenu->topLevelItem(5)->text(1).toStdString(), "bi.pag");
+    d.btnResetView->click();
     // Places: the default place changed, then Cancel.
     d.SelectTab(PreferencesDialog::kPlaces);
     SetAtlasModalRunner([](QDialog&) {
@@ -278,6 +285,7 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
   for (const char* file : {"sepl_18.se1", "semo_18.se1", "seas_18.se1"}) {
     ASSERT_TRUE(QFile::copy(QString::fromStdString(source + file), QString::fromStdString(own + "/" + file))) << file;
   }
+  std::string dual_page;
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     d.SelectTab(PreferencesDialog::kProgsDirns);
     for (const char* rate : {"0.5", "0.25", "0.5"}) {
@@ -309,6 +317,23 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
     EXPECT_EQ(d.lblSwissEph->text(), before);
     d.ChooseEphemerisFolder(own + "/");
     EXPECT_EQ(d.lblSwissEph->text().toStdString(), own);
+    // View Menu: Select... opens the page browser for two-chart pages; the page picked there
+    // becomes the Dual Wheels page.
+    d.SelectTab(PreferencesDialog::kViewMenu);
+    d.lstViewMenu->setCurrentItem(d.lstViewMenu->topLevelItem(4));
+    bool browsed = false;
+    QTimer::singleShot(0, [&] {
+      auto* browser = dynamic_cast<PageBrowser*>(QApplication::activeModalWidget());
+      browsed = browser != nullptr;
+      if (!browser) return;
+      browser->SelectItem(2);
+      browser->Ok();
+    });
+    d.cmdSelPage->click();
+    EXPECT_TRUE(browsed);
+    dual_page = PageBrowserStatus().Result;
+    EXPECT_FALSE(dual_page.empty());
+    EXPECT_EQ(d.lstViewMenu->topLevelItem(4)->toolTip(1).toStdString(), dual_page);
     // Hiding the compliments greys their lines.
     d.chkCompliments->setChecked(true);
     EXPECT_FALSE(d.CompText[0]->isEnabled());
@@ -326,6 +351,9 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
   EXPECT_FALSE(MainSettings().DoCompliments);
   EXPECT_EQ(Stored("DoCompliments"), "0");
   EXPECT_EQ(Stored("SwissEphemPath"), own + "/");
+  EXPECT_EQ(ViewMenuPage(5), ViewPageFiles()[5]);
+  EXPECT_EQ(ViewMenuPage(4), dual_page);
+  EXPECT_EQ(MainSettings().ViewMenuPages[4], dual_page);
   EXPECT_EQ(CalcOptions().SwissEphemPath, own + "/");
   EXPECT_EQ(SwissEphState().Path, own);
 }
