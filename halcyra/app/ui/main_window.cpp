@@ -464,6 +464,9 @@ void MainWindow::BuildMenus() {
       connect(AddItem(midpoints, item, caption, interps), &QAction::triggered, this, command(item));
     }
   }
+  // The preferences on their word-processor tab.
+  connect(AddItem(reports, "InterpsWP", "&Word Processor Options...", static_cast<bool>(PrefsCommand())),
+          &QAction::triggered, this, [this] { ShowPreferences(9); });
   reports->addSeparator();
   connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
           &QAction::triggered, this, [this] {

@@ -354,6 +354,21 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
   EXPECT_EQ(ViewMenuPage(5), ViewPageFiles()[5]);
   EXPECT_EQ(ViewMenuPage(4), dual_page);
   EXPECT_EQ(MainSettings().ViewMenuPages[4], dual_page);
+
+  // Reports > Word Processor Options opens the Interps tab; a chosen program is kept.
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    EXPECT_EQ(d.CurrentTab(), PreferencesDialog::kInterps);
+    EXPECT_FALSE(d.txtWP->isEnabled());
+    d.optWP->button(1)->click();
+    EXPECT_TRUE(d.txtWP->isEnabled());
+    d.txtWP->setText("/usr/bin/My Writer");
+    d.ok->click();
+  });
+  ASSERT_TRUE(window_->Action("InterpsWP")->isEnabled());
+  window_->Action("InterpsWP")->trigger();
+  EXPECT_FALSE(MainSettings().UseDefaultWP);
+  EXPECT_EQ(Stored("WordProcessor"), "/usr/bin/My Writer");
+  EXPECT_EQ(Stored("UseDefaultWP"), "0");
   EXPECT_EQ(CalcOptions().SwissEphemPath, own + "/");
   EXPECT_EQ(SwissEphState().Path, own);
 }
