@@ -26,6 +26,7 @@
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/prefs/ui/colour_scheme_dialog.h"
 #include "halcyra/userfiles/ui/point_selection_editor.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   hy::InstallUserFiles();
   hy::InstallPointSelectionEditor();
   hy::InstallColourSchemeDialog();
+  hy::InstallPreferences();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   // multi-wheel selection (View shows the synastry grid page, Reports the report window).
   hy::SetReportCommand([](hy::MainWindow* window, bool synastry) {
     if (synastry && window && window->GetChartSelCount() != 2) {
-      hy::OpenMultiWheelForPair(hy::ViewPageFiles()[9], "Synastry Grid / Reports", "Chart Across", "Chart Down");
+      hy::OpenMultiWheelForPair(hy::ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
       return;
     }
     hy::RunReportsCommand(window, synastry);

@@ -419,6 +419,19 @@ void ReadSettings(const std::string& file) {
   for (auto* listener : Listeners()) listener();
 }
 
+std::string ViewMenuPage(int entry) {
+  if (entry < 0 || entry > 9) return std::string();
+  const std::string& chosen = MainSettings().ViewMenuPages[static_cast<std::size_t>(entry)];
+  return chosen.empty() ? ViewPageFiles()[static_cast<std::size_t>(entry)] : chosen;
+}
+
+void ApplySettings() {
+  MainSettingsRecord& s = MainSettings();
+  ProgramTables().ZodiacNames[10] = "SVP " + FormatZodiacPosSecs(s.UserSVP + 0.00001);
+  PublishSettings(s);
+  for (auto* listener : Listeners()) listener();
+}
+
 void WriteSettings(const std::string& file) {
   const std::string path = MatchFileNameNoCase(ResolveSettingsFile(file));
   ProfileDocument doc = ProfileDocument::Load(path);

@@ -316,6 +316,9 @@ void AddSettingsListener(void (*listener)());
 // Reads every option (empty file: the main settings file), repairs out-of-range values and applies
 // them. Shows a message only for an invalid default-place latitude or longitude.
 void ReadSettings(const std::string& file = std::string());
+// Hands the options in memory to the running program as a read does (the calculation options,
+// then every listener), without reading the file: the preferences dialog's OK.
+void ApplySettings();
 // Writes the options back (the values in memory; no range rule).
 void WriteSettings(const std::string& file = std::string());
 
@@ -324,5 +327,8 @@ std::string SignFormNumber(double value);
 
 // The standard page file of View menu entry 0..9 (filled by InitTables).
 std::array<std::string, 10>& ViewPageFiles();
+// The page file the View menu shows for entry 0..9: the user's choice of the settings
+// ("ViewMenu0".."ViewMenu9", set in the preferences), else the standard page.
+std::string ViewMenuPage(int entry);
 
 }  // namespace hy

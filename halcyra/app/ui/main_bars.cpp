@@ -19,11 +19,13 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/outside_programs.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/app/ui/main_window.h"
@@ -618,6 +620,8 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     value->setStyleSheet(QString("color: %1").arg(colour));
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
+    // Zodiac, angle progressions and atlas open the preferences on their own tab.
+    if (row == 8 || row == 9 || row == 11) value->installEventFilter(this);
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
@@ -786,6 +790,16 @@ void MainBars::PanelNowClick(int index) {
     DefaultPlace().Zone = DefaultPlaceZone();
     WriteIniString("Halcyra", "TimeZone", ZoneText(DefaultPlace().Zone));
     SetIfChanged(5, QString::fromStdString(ZoneText(DefaultPlace().Zone)));
+  } else if (index == 6) {
+    // The place panel opens the preferences on their Places tab; the default place chosen there
+    // shows at once in the place, zone and coordinate panels.
+    window_->ShowPreferences(10);
+    PlaceRecord& place = DefaultPlace();
+    place.Place = TrimBlanks(place.Place);
+    place.Country = TrimBlanks(place.Country);
+    SetIfChanged(6, Q(place.Place + (place.Country.empty() ? "" : ", " + place.Country)));
+    SetIfChanged(5, Q(ZoneText(place.Zone)));
+    SetIfChanged(7, Q(FormatLatitude(place.Latitude) + "  " + FormatLongitude(place.Longitude)));
   } else {
     return;
   }
@@ -815,6 +829,15 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 1; i <= 7; ++i) {
       if (watched == now_[static_cast<std::size_t>(i)]) {
         PanelNowClick(i);
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const std::pair<int, int> kSettingTabs[] = {{8, 2}, {9, 1}, {11, 10}};
+    for (const auto& [row, tab] : kSettingTabs) {
+      if (watched == settings_[static_cast<std::size_t>(row)]) {
+        window_->ShowPreferences(tab);
         return true;
       }
     }

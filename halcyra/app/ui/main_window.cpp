@@ -137,6 +137,24 @@ ReportCommand& ReportsCommand() {
 void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
 
 namespace {
+PreferencesCommand& PrefsCommand() {
+  static PreferencesCommand command;
+  return command;
+}
+}  // namespace
+
+void SetPreferencesCommand(PreferencesCommand command) { PrefsCommand() = std::move(command); }
+
+void MainWindow::ShowPreferences(int tab) {
+  if (!PrefsCommand()) return;
+  PrefsCommand()(this, tab);
+  MainTimerTicks = 150;
+  if (bars_) bars_->RefreshSettingsPanel();
+  RefreshCurrentChart();
+  update();
+}
+
+namespace {
 SabianOracleCommand& OracleCommand() {
   static SabianOracleCommand command;
   return command;
@@ -469,6 +487,9 @@ void MainWindow::BuildMenus() {
       connect(AddItem(midpoints, item, caption, interps), &QAction::triggered, this, command(item));
     }
   }
+  // The preferences on their word-processor tab.
+  connect(AddItem(reports, "InterpsWP", "&Word Processor Options...", static_cast<bool>(PrefsCommand())),
+          &QAction::triggered, this, [this] { ShowPreferences(9); });
   reports->addSeparator();
   connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
           &QAction::triggered, this, [this] {
@@ -631,7 +652,8 @@ void MainWindow::BuildMenus() {
   AddItem(options, "Fonts", "&Fonts...", false);
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
-  AddItem(prefs, "mnuPrefs", "&Edit Settings...", false);
+  connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,
+          this, [this] { ShowPreferences(-1); });
   connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,

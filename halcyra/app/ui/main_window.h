@@ -61,6 +61,11 @@ void SetViewChartCommand(ViewChartCommand command);
 // Dynamic > Real Time Clock, Animate Chart, Animate BiWheel and Animate Page run through this with
 // the item's name ("AstroClock", "Animate1", "Animate2", "AnimatePage"); unset, they stay disabled.
 using AnimateCommand = std::function<void(MainWindow* window, const std::string& item)>;
+// Preferences > Edit Settings, toolbar button 19 and the place panel open the preferences dialog
+// through this, modally; `tab` is the tab to show (-1: the tab shown last). Unset, they do nothing
+// and the item stays disabled.
+using PreferencesCommand = std::function<void(QWidget* parent, int tab)>;
+void SetPreferencesCommand(PreferencesCommand command);
 void SetAnimateCommand(AnimateCommand command);
 
 // Chart Options > Color Scheme... opens the colour scheme window through this; unset, the item stays
@@ -111,6 +116,9 @@ class MainWindow : public QMainWindow {
   void ApplyBarVisibility();
   // "Edit Toolbar" (the Preferences item and a double-click on the toolbar), modal.
   void ShowToolbarEditor();
+  // The preferences dialog on a tab (-1: as last shown), then the panels and the current chart
+  // follow the new settings.
+  void ShowPreferences(int tab);
   // Picks up handed-over command lines.
   void SetHandover(InstanceHandover* handover);
   // Runs the timer's duties once (tests).

@@ -69,14 +69,14 @@ void ViewChartItem(MainWindow* window, const std::string& item) {
                                                             {"ChartQuinquiWheel", 8}, {"ChartSynastry", 9}};
   for (const auto& [name, page_index] : kMultiPages) {
     if (item != name) continue;
-    const std::string page = ViewPageFiles()[static_cast<std::size_t>(page_index)];
+    const std::string page = ViewMenuPage(page_index);
     ChartViewWindow().ShowChartsOnPage(page, ChosenCharts(window));
     return;
   }
   const int index = item == "ViewChGr" ? 1 : item == "ViewGrid" ? 3 : 0;
   int current = 0;
   if (!window || !window->GetChartIndex(current)) return;
-  const std::string page = ViewPageFiles()[static_cast<std::size_t>(index)];
+  const std::string page = ViewMenuPage(index);
   ChartViewWindow().ShowChartsOnPage(page, {current});
 }
 
