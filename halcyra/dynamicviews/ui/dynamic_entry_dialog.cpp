@@ -324,6 +324,26 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, false, 1, 0);
     if (!bad) chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
   });
+  // A typed place is written back in the program's own forms once it reads well.
+  connect(latitude_, &QLineEdit::editingFinished, this, [this] {
+    double value = 0;
+    bool bad = false;
+    ParseLatitude(Trim(latitude_->text()), value, bad);
+    if (!bad) latitude_->setText(QString::fromStdString(FormatLatitude(value)));
+  });
+  connect(longitude_, &QLineEdit::editingFinished, this, [this] {
+    double value = 0;
+    bool bad = false;
+    ParseLongitude(Trim(longitude_->text()), value, bad);
+    if (!bad) longitude_->setText(QString::fromStdString(FormatLongitude(value)));
+  });
+  connect(zone_, &QLineEdit::editingFinished, this, [this] {
+    float hours = 0;
+    std::string abbreviation;
+    bool bad = false;
+    ParseZone(Trim(zone_->text()), hours, abbreviation, bad, false);
+    if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
+  });
   connect(setup_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (click_loading_ && index >= 0) LoadSelection(index);
   });
@@ -491,6 +511,13 @@ bool DynamicEntryDialog::ViewReport() {
   bool failed = false;
   ValidateDynamicRequest(view, request, failed);
   if (failed) {
+    // The coordinate parsers say nothing themselves.
+    if (view.Focus == "Latitude")
+      ShowMessage("The latitude \"" + view.Latitude + "\" could not be read (for example 34S55).", 48,
+                  "Error in Latitude");
+    else if (view.Focus == "Longitude")
+      ShowMessage("The longitude \"" + view.Longitude + "\" could not be read (for example 138E35).", 48,
+                  "Error in Longitude");
     if (auto* field = findChild<QWidget*>(QString::fromStdString(view.Focus))) field->setFocus();
     return false;
   }

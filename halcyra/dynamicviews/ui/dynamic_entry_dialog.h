@@ -51,6 +51,9 @@ class DynamicEntryDialog : public QDialog {
   void ApplySetupRecord(const DynamicSetupRecord& record);
   // Fills the location fields from the radix chart (natal) or leaves them as typed (relocated).
   void FollowRadixPlace();
+  // A double click on a unit button: the day before or after (unit 0); the first of this month, of
+  // the one before when already the first, or of the next (1); 1 January likewise (2).
+  void StepDate(int unit, bool forward);
   // The panel's rows: which files the chosen events use, and their names.
   void DrawPointAspectPanel();
 
@@ -90,7 +93,6 @@ class DynamicEntryDialog : public QDialog {
   void FillSetupList(bool restore);
   void FillFileLists();
   void ChartChosen();
-  void StepDate(int unit, bool forward);
   QListWidget* chart_list_ = nullptr;
   QLabel* chart_info_ = nullptr;
   QComboBox* alt_radix_ = nullptr;

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <tuple>
+
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/dynamic_setups.h"
@@ -25,6 +27,7 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
 
 namespace hy {
@@ -181,6 +184,38 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   dialog->DeleteSelection();
   EXPECT_TRUE(Shown("Confirm Deletion"));
   EXPECT_EQ(dialog->SetupList()->count(), 0);
+}
+
+// The unit buttons' double clicks step the start date by days, to month starts and to year starts.
+TEST_F(DynamicEntryStartTest, UnitButtonsStepTheStartDate) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  struct Case {
+    const char* from;
+    int unit;
+    bool forward;
+    const char* to;
+  } cases[] = {
+      {"1 Mar 2020", 1, false, "1 Feb 2020"}, {"1 Mar 2020", 1, true, "1 Apr 2020"},
+      {"15 Mar 2020", 1, false, "1 Mar 2020"}, {"1 Jan 2020", 1, false, "1 Dec 2019"},
+      {"15 Dec 2020", 1, true, "1 Jan 2021"},  {"1 Jan 2021", 2, false, "1 Jan 2020"},
+      {"15 Jun 2021", 2, false, "1 Jan 2021"}, {"15 Jun 2021", 2, true, "1 Jan 2022"},
+      {"1 Mar 2020", 0, false, "29 Feb 2020"}, {"31 Dec 2020", 0, true, "1 Jan 2021"},
+  };
+  for (const Case& c : cases) {
+    dialog.ChartDate()->setText(c.from);
+    dialog.StepDate(c.unit, c.forward);
+    std::int16_t d = 0, m = 0, y = 0, cal = 0, d2 = 0, m2 = 0, y2 = 0;
+    bool bad = false;
+    ParseDate(dialog.ChartDate()->text().toStdString(), d, m, y, bad, cal, false, 1, 0);
+    EXPECT_FALSE(bad) << dialog.ChartDate()->text().toStdString();
+    ParseDate(c.to, d2, m2, y2, bad, cal, false, 1, 0);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(d2, m2, y2)) << c.from << " unit " << c.unit;
+  }
 }
 
 }  // namespace
