@@ -26,6 +26,9 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
@@ -241,20 +244,24 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   field(latitude_, "Latitude", "Latitude", 3);
   field(longitude_, "Longitude", "Longitude", 4);
   field(zone_, "TimezoneEntry", "Zone", 5);
+  zone_button_ = new QPushButton("&Zone...", location);
+  zone_button_->setObjectName("ZoneButton");
+  ll->addWidget(zone_button_, 6, 1, Qt::AlignRight);
   auto_dst_ = new QCheckBox("Auto DST", location);
   auto_dst_->setObjectName("chkAutoDST");
   auto_dst_->setToolTip("Automatically adjust timezone for daylight savings");
   ll->addWidget(auto_dst_, 6, 0, 1, 2);
   natal_->setChecked(true);
+  // Natal takes the radix chart's place, Relocated starts from the default place; the fields stay
+  // editable either way and the report uses what they hold.
   for (QRadioButton* b : {natal_, reloc_})
     connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
       SetBold(b, on);
-      const bool relocated = reloc_->isChecked();
-      for (QLineEdit* e : {place_, country_, latitude_, longitude_, zone_}) e->setReadOnly(!relocated);
-      if (on && b == natal_) FollowRadixPlace();
+      if (!on || loading_record_) return;
+      if (b == natal_) FollowRadixPlace();
+      else FillDefaultPlace();
     });
   SetBold(natal_, true);
-  for (QLineEdit* e : {place_, country_, latitude_, longitude_, zone_}) e->setReadOnly(true);
   left->addWidget(location);
   left->addStretch(1);
   grid->addLayout(left, 1, 0);
@@ -343,6 +350,17 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     bool bad = false;
     ParseZone(Trim(zone_->text()), hours, abbreviation, bad, false);
     if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
+  });
+  // A relocated place typed by name is looked up when the name or country is left.
+  connect(place_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  for (QLineEdit* e : {place_, country_})
+    connect(e, &QLineEdit::editingFinished, this, [this] {
+      if (place_changed_ && reloc_->isChecked()) LookUpPlace();
+    });
+  connect(zone_button_, &QPushButton::clicked, this, [this] {
+    if (!reloc_->isChecked()) reloc_->setChecked(true);
+    OpenTimeZoneDialog(this, Trim(zone_->text()));
   });
   connect(setup_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (click_loading_ && index >= 0) LoadSelection(index);
@@ -451,6 +469,36 @@ void DynamicEntryDialog::FollowRadixPlace() {
   longitude_->setText(QString::fromStdString(FormatLongitude(d.Longitude)));
 }
 
+void DynamicEntryDialog::FillDefaultPlace() {
+  const PlaceRecord& place = DefaultPlace();
+  place_->setText(QString::fromStdString(place.Place).trimmed());
+  country_->setText(QString::fromStdString(place.Country).trimmed());
+  zone_->setText(QString::fromStdString(ZoneText(place.Zone)));
+  longitude_->setText(QString::fromStdString(FormatLongitude(place.Longitude)));
+  latitude_->setText(QString::fromStdString(FormatLatitude(place.Latitude)));
+}
+
+bool DynamicEntryDialog::LookUpPlace() {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = Trim(place_->text());
+  fields.Country = Trim(country_->text());
+  fields.TimezoneEntry = Trim(zone_->text());
+  fields.Latitude = Trim(latitude_->text());
+  fields.Longitude = Trim(longitude_->text());
+  fields.ChartDate = Trim(chart_date_->text());  // the zone in force at the start of the period
+  fields.ChartTime = "12:00";
+  bool found = false;
+  LookupPlaceOnEntryFields(fields, found);
+  if (!found) return false;
+  place_->setText(QString::fromStdString(fields.Placename));
+  country_->setText(QString::fromStdString(fields.Country));
+  zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+  latitude_->setText(QString::fromStdString(fields.Latitude));
+  longitude_->setText(QString::fromStdString(fields.Longitude));
+  return true;
+}
+
 void DynamicEntryDialog::DrawPointAspectPanel() {
   bool transits = false, progs = false, radix = false;
   for (int n = 1; n <= 7; ++n) {
@@ -551,7 +599,13 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   if (!Trim(QString::fromStdString(r.StartText)).empty()) chart_date_->setText(QString::fromStdString(r.StartText).trimmed());
   period_->setText(QString::number(r.PeriodValue));
   (r.PeriodUnit == 0 ? day_ : r.PeriodUnit == 1 ? month_ : year_)->setChecked(true);
+  // A saved selection keeps no place: relocated keeps the fields as they are (the default place
+  // when they are empty), natal takes the radix chart's.
+  loading_record_ = true;
   (r.Relocated ? reloc_ : natal_)->setChecked(true);
+  loading_record_ = false;
+  if (r.Relocated && latitude_->text().trimmed().isEmpty()) FillDefaultPlace();
+  if (!r.Relocated) FollowRadixPlace();
   for (int i = 1; i <= 16; ++i)
     if (i != 13) check_dyn_[static_cast<std::size_t>(i)]->setChecked(r.SetupFlags[static_cast<std::size_t>(i - 1)] != 0);
   check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);

@@ -54,6 +54,11 @@ class DynamicEntryDialog : public QDialog {
   // A double click on a unit button: the day before or after (unit 0); the first of this month, of
   // the one before when already the first, or of the next (1); 1 January likewise (2).
   void StepDate(int unit, bool forward);
+  // Looks the typed place and country up in the atlas and fills the coordinates and zone; false
+  // when the place is not found (the fields stay as typed).
+  bool LookUpPlace();
+  // "&Relocated": the fields take the program's default place.
+  void FillDefaultPlace();
   // The panel's rows: which files the chosen events use, and their names.
   void DrawPointAspectPanel();
 
@@ -77,6 +82,7 @@ class DynamicEntryDialog : public QDialog {
   QLineEdit* Longitude() const { return longitude_; }
   QLineEdit* TimezoneEntry() const { return zone_; }
   QCheckBox* AutoDST() const { return auto_dst_; }
+  QPushButton* ZoneButton() const { return zone_button_; }
   // Row n (0..7) of the point and aspect panel: the file chosen for it ("" the program's own).
   QComboBox* SelectionFile(int n) const { return files_[static_cast<std::size_t>(n)]; }
   QComboBox* SetupList() const { return setup_list_; }
@@ -114,6 +120,9 @@ class DynamicEntryDialog : public QDialog {
   QLineEdit* longitude_ = nullptr;
   QLineEdit* zone_ = nullptr;
   QCheckBox* auto_dst_ = nullptr;
+  QPushButton* zone_button_ = nullptr;
+  bool place_changed_ = false;
+  bool loading_record_ = false;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};
   std::array<QComboBox*, kDynamicSelectionFileCount> files_{};
   QComboBox* setup_list_ = nullptr;

@@ -26,6 +26,7 @@
 #include "halcyra/dynamic/ui/dynamic_selection_bar.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
@@ -109,6 +110,13 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   dialog->ChartDate()->setText("1 Jan 2020");
   dialog->Period()->setText("0");
   dialog->OptionYear()->setChecked(true);
+  // Relocated: a typed place is looked up in the atlas.
+  dialog->OptionReloc()->setChecked(true);
+  EXPECT_EQ(dialog->Placename()->text().toStdString(), DefaultPlace().Place);
+  dialog->Placename()->setText("London");
+  dialog->Country()->setText("England");
+  ASSERT_TRUE(dialog->LookUpPlace());
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "51°N3");
 
   // A zero period is refused: no run, the period field gets the focus.
   dialog->OKButton()->click();
@@ -138,6 +146,9 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_EQ(r.EventFlags[0], 0);
   EXPECT_EQ(r.EventFlags[4], -1);
   EXPECT_EQ(r.SettingsDesc, "Progressed decade");
+  EXPECT_EQ(r.OptDMY / 16, 0);  // relocated
+  EXPECT_EQ(r.Placename, "London");
+  EXPECT_NEAR(r.Lati, 51.5, 0.1);
   DynamicReportClass& report = DynamicReport(0);
   ASSERT_GT(report.TranEvents(), 5);
   int progressed = 0, transits = 0;
@@ -172,6 +183,8 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_TRUE(dialog->CheckDyn(5)->isChecked());
   EXPECT_EQ(dialog->Period()->text(), "10");
   EXPECT_TRUE(dialog->OptionYear()->isChecked());
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
   EXPECT_EQ(ReadIniNumber("Halcyra", "DynSelection", 0, MainSettingsPath()), 1);
 
   // Saving the same name again asks before overwriting (answered OK): still one record.
