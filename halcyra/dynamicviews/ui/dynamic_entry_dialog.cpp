@@ -683,9 +683,13 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   SaveDynamicSetup(SetupRecord(name), number, saved, 0, failed);
   if (failed) return false;
   if (number == 0) {
+    // The list stays in alphabetical order; the new entry is selected without loading it again.
     click_loading_ = false;
-    setup_list_->addItem(QString::fromStdString(name), saved);
-    setup_list_->setCurrentIndex(setup_list_->count() - 1);
+    const QString text = QString::fromStdString(name);
+    int at = 0;
+    while (at < setup_list_->count() && setup_list_->itemText(at).compare(text, Qt::CaseInsensitive) <= 0) ++at;
+    setup_list_->insertItem(at, text, saved);
+    setup_list_->setCurrentIndex(at);
     click_loading_ = true;
   }
   return true;

@@ -193,10 +193,23 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_TRUE(Shown("Confirm Overwrite"));
   EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
             static_cast<qint64>(kDynamicSetupSize));
-  // Delete removes it after the question.
+  // A second name goes in alphabetical order; deleting the first selection loads the one left,
+  // whose record moved down to number 1.
+  dialog->Period()->setText("3");
+  AnswerInputWith("A short look");
+  dialog->SetupButton()->click();
+  ASSERT_EQ(dialog->SetupList()->count(), 2);
+  EXPECT_EQ(dialog->SetupList()->itemText(0), "A short look");
+  EXPECT_EQ(dialog->SetupList()->itemData(0).toInt(), 2);
+  dialog->SetupList()->setCurrentIndex(0);
   dialog->DeleteSelection();
   EXPECT_TRUE(Shown("Confirm Deletion"));
-  EXPECT_EQ(dialog->SetupList()->count(), 0);
+  ASSERT_EQ(dialog->SetupList()->count(), 1);
+  EXPECT_EQ(dialog->SetupList()->currentText(), "Progressed decade");
+  EXPECT_EQ(dialog->SetupList()->itemData(0).toInt(), 1);
+  EXPECT_EQ(dialog->Period()->text(), "10");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
+            static_cast<qint64>(kDynamicSetupSize));
 }
 
 // The unit buttons' double clicks step the start date by days, to month starts and to year starts.
