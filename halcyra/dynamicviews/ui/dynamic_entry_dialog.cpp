@@ -377,11 +377,12 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
   // First use: the program's point tables stand for rows left empty, then the saved selections;
-  // without any, the defaults: relocated off, today, one year of transits to the radix.
+  // without any, the defaults: the default place, today, one year of transits to the radix.
   PrepareDefaultDynamicRequest();
   FillFileLists();
   FillSetupList(true);
   if (setup_list_->count() == 0) {
+    reloc_->setChecked(true);  // the program's default place
     now_->click();
     for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
   }

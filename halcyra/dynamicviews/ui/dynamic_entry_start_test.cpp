@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/dynamic_setups.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -86,10 +87,14 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), "Dynamic Reports Selection");
   EXPECT_EQ(DynamicEventsWindowInstance(), nullptr);
-  // The radix is the chart just cast, its place filled in for the natal location; today's date.
+  // The radix is the chart just cast; today's date.
   ASSERT_EQ(dialog->ChartList()->count(), 1);
   EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Selection Client"));
-  EXPECT_TRUE(dialog->OptionNatal()->isChecked());
+  // Without saved selections the place is the program's default place; Natal takes the chart's.
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_EQ(dialog->Placename()->text(), QString::fromStdString(DefaultPlace().Place).trimmed());
+  dialog->OptionNatal()->setChecked(true);
+  EXPECT_EQ(dialog->Placename()->text().toStdString(), ChartTable(CurrentChart()).Record.Details.Place);
   EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
   EXPECT_FALSE(dialog->TimezoneEntry()->text().isEmpty());
   EXPECT_FALSE(dialog->ChartDate()->text().isEmpty());
@@ -112,7 +117,7 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   dialog->OptionYear()->setChecked(true);
   // Relocated: a typed place is looked up in the atlas.
   dialog->OptionReloc()->setChecked(true);
-  EXPECT_EQ(dialog->Placename()->text().toStdString(), DefaultPlace().Place);
+  EXPECT_EQ(dialog->Placename()->text(), QString::fromStdString(DefaultPlace().Place).trimmed());
   dialog->Placename()->setText("London");
   dialog->Country()->setText("England");
   ASSERT_TRUE(dialog->LookUpPlace());
