@@ -26,8 +26,12 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -244,9 +248,16 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   field(latitude_, "Latitude", "Latitude", 3);
   field(longitude_, "Longitude", "Longitude", 4);
   field(zone_, "TimezoneEntry", "Zone", 5);
+  place_button_ = new QPushButton("P&lace...", location);
+  place_button_->setObjectName("PlaceButton");
+  place_button_->setToolTip("Select place from the atlas");
   zone_button_ = new QPushButton("&Zone...", location);
   zone_button_->setObjectName("ZoneButton");
-  ll->addWidget(zone_button_, 6, 1, Qt::AlignRight);
+  auto* place_buttons = new QHBoxLayout;
+  place_buttons->addStretch(1);
+  place_buttons->addWidget(place_button_);
+  place_buttons->addWidget(zone_button_);
+  ll->addLayout(place_buttons, 7, 0, 1, 2);
   auto_dst_ = new QCheckBox("Auto DST", location);
   auto_dst_->setObjectName("chkAutoDST");
   auto_dst_->setToolTip("Automatically adjust timezone for daylight savings");
@@ -358,6 +369,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (place_changed_ && reloc_->isChecked()) LookUpPlace();
     });
+  connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
   connect(zone_button_, &QPushButton::clicked, this, [this] {
     if (!reloc_->isChecked()) reloc_->setChecked(true);
     OpenTimeZoneDialog(this, Trim(zone_->text()));
@@ -477,6 +489,34 @@ void DynamicEntryDialog::FillDefaultPlace() {
   zone_->setText(QString::fromStdString(ZoneText(place.Zone)));
   longitude_->setText(QString::fromStdString(FormatLongitude(place.Longitude)));
   latitude_->setText(QString::fromStdString(FormatLatitude(place.Latitude)));
+}
+
+void DynamicEntryDialog::OpenPlaceDialog() {
+  // The place dialogs hand the chosen place back to the window named as their caller.
+  static const char* const kWindowName = "DynamicEntry";
+  if (!reloc_->isChecked()) reloc_->setChecked(true);
+  PlaceCallerName() = kWindowName;
+  RegisterPlaceReceiver(kWindowName, [this](const PlaceRecord& place) {
+    EntryPlaceFields fields;
+    PlaceRecordToFields(place, fields);
+    place_->setText(QString::fromStdString(fields.Placename));
+    country_->setText(QString::fromStdString(fields.Country));
+    zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+    latitude_->setText(QString::fromStdString(fields.Latitude));
+    longitude_->setText(QString::fromStdString(fields.Longitude));
+    place_changed_ = false;
+  });
+  if (AtlasBinding().UseAtlas) {
+    AtlasLookupDialog& atlas = AtlasLookupWindow();
+    atlas.SetCallerName(kWindowName);
+    atlas.PlaceBox()->setText(QString::fromStdString(Trim(place_->text()) + ", " + Trim(country_->text())));
+    atlas.DateBox()->setText(chart_date_->text().trimmed());
+    atlas.TimeBox()->setText("0:00 AM");
+    RunAtlasModal(atlas);
+  } else {
+    OpenPlaceDatabase(kWindowName);
+  }
+  UnregisterPlaceReceiver(kWindowName);
 }
 
 bool DynamicEntryDialog::LookUpPlace() {

@@ -57,6 +57,8 @@ class DynamicEntryDialog : public QDialog {
   // Looks the typed place and country up in the atlas and fills the coordinates and zone; false
   // when the place is not found (the fields stay as typed).
   bool LookUpPlace();
+  // "P&lace...": the atlas or the place database picks the place of the report.
+  void OpenPlaceDialog();
   // "&Relocated": the fields take the program's default place.
   void FillDefaultPlace();
   // The panel's rows: which files the chosen events use, and their names.
@@ -83,6 +85,7 @@ class DynamicEntryDialog : public QDialog {
   QLineEdit* TimezoneEntry() const { return zone_; }
   QCheckBox* AutoDST() const { return auto_dst_; }
   QPushButton* ZoneButton() const { return zone_button_; }
+  QPushButton* PlaceButton() const { return place_button_; }
   // Row n (0..7) of the point and aspect panel: the file chosen for it ("" the program's own).
   QComboBox* SelectionFile(int n) const { return files_[static_cast<std::size_t>(n)]; }
   QComboBox* SetupList() const { return setup_list_; }
@@ -121,6 +124,7 @@ class DynamicEntryDialog : public QDialog {
   QLineEdit* zone_ = nullptr;
   QCheckBox* auto_dst_ = nullptr;
   QPushButton* zone_button_ = nullptr;
+  QPushButton* place_button_ = nullptr;
   bool place_changed_ = false;
   bool loading_record_ = false;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};

@@ -27,6 +27,9 @@
 #include "halcyra/dynamic/ui/dynamic_selection_bar.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/entry/atlas_place_record.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_parse.h"
@@ -115,9 +118,25 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   dialog->ChartDate()->setText("1 Jan 2020");
   dialog->Period()->setText("0");
   dialog->OptionYear()->setChecked(true);
+  // P&lace...: the place dialog hands the place the user picks back to this dialog.
+  SetAtlasModalRunner([](QDialog&) {
+    EXPECT_EQ(PlaceCallerName(), "DynamicEntry");
+    PlaceRecord paris;
+    paris.Place = "Paris";
+    paris.Country = "France";
+    paris.Latitude = 48.8667f;
+    paris.Longitude = -2.3333f;
+    LookedUpPlace() = paris;
+    ReturnPlaceToForm();
+    return 0;
+  });
+  dialog->PlaceButton()->click();
+  SetAtlasModalRunner({});
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_EQ(dialog->Placename()->text(), "Paris");
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "48°N5");
   // Relocated: a typed place is looked up in the atlas.
   dialog->OptionReloc()->setChecked(true);
-  EXPECT_EQ(dialog->Placename()->text(), QString::fromStdString(DefaultPlace().Place).trimmed());
   dialog->Placename()->setText("London");
   dialog->Country()->setText("England");
   ASSERT_TRUE(dialog->LookUpPlace());
