@@ -235,8 +235,10 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   reloc_->setObjectName("OptionReloc");
   ll->addWidget(natal_, 0, 0);
   ll->addWidget(reloc_, 0, 1);
-  place_ = new QLineEdit(location);
+  place_ = new QComboBox(location);
   place_->setObjectName("Placename");
+  place_->setEditable(true);
+  place_->setInsertPolicy(QComboBox::NoInsert);
   ll->addWidget(place_, 1, 0, 1, 2);
   auto field = [&](QLineEdit*& edit, const char* name, const char* label, int row) {
     ll->addWidget(new QLabel(label, location), row, 0);
@@ -363,9 +365,11 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
   });
   // A relocated place typed by name is looked up when the name or country is left.
-  connect(place_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
-  for (QLineEdit* e : {place_, country_})
+  // A remembered place picked from the list comes with its zone at the start date.
+  connect(place_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
+  for (QLineEdit* e : {place_->lineEdit(), country_})
     connect(e, &QLineEdit::editingFinished, this, [this] {
       if (place_changed_ && reloc_->isChecked()) LookUpPlace();
     });
@@ -446,6 +450,14 @@ void DynamicEntryDialog::Refresh() {
   const int alt_at = alt_radix_->findData(kept_alt);
   QListWidgetItem* radix = chart_list_->currentItem();
   if (alt_at >= 0 && radix && kept_alt != radix->data(Qt::UserRole).toInt()) alt_radix_->setCurrentIndex(alt_at);
+  // The remembered places, as the entry windows list them.
+  const QString typed = place_->currentText();
+  place_->blockSignals(true);
+  place_->clear();
+  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
+  place_->setCurrentIndex(-1);
+  place_->setEditText(typed);
+  place_->blockSignals(false);
   FillFileLists();
   DrawPointAspectPanel();
   ok_->setEnabled(chart_list_->count() > 0);
@@ -475,16 +487,34 @@ void DynamicEntryDialog::FollowRadixPlace() {
   QListWidgetItem* item = chart_list_->currentItem();
   if (!item || !natal_->isChecked()) return;
   const ChartDetails& d = ChartTable(item->data(Qt::UserRole).toInt()).Record.Details;
-  place_->setText(QString::fromStdString(d.Place));
+  place_->setEditText(QString::fromStdString(d.Place));
   country_->setText(QString::fromStdString(d.Country));
   zone_->setText(QString::fromStdString(ZoneText(d.Zone)));
   latitude_->setText(QString::fromStdString(FormatLatitude(d.Latitude)));
   longitude_->setText(QString::fromStdString(FormatLongitude(d.Longitude)));
 }
 
+bool DynamicEntryDialog::PickRememberedPlace(int n) {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = Trim(place_->currentText());
+  std::int16_t d = 0, m = 0, y = 0, cal = 0;
+  bool bad = false;
+  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, true, 1, 0);
+  DateTimeRecord moment;
+  if (!bad) SetDate(y, m, d, moment);
+  const bool resolved = PlaceLookupClick(fields, n, moment);
+  if (fields.Latitude.empty()) return false;  // no such remembered place
+  country_->setText(QString::fromStdString(fields.Country));
+  zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+  latitude_->setText(QString::fromStdString(fields.Latitude));
+  longitude_->setText(QString::fromStdString(fields.Longitude));
+  return resolved;
+}
+
 void DynamicEntryDialog::FillDefaultPlace() {
   const PlaceRecord& place = DefaultPlace();
-  place_->setText(QString::fromStdString(place.Place).trimmed());
+  place_->setEditText(QString::fromStdString(place.Place).trimmed());
   country_->setText(QString::fromStdString(place.Country).trimmed());
   zone_->setText(QString::fromStdString(ZoneText(place.Zone)));
   longitude_->setText(QString::fromStdString(FormatLongitude(place.Longitude)));
@@ -499,7 +529,7 @@ void DynamicEntryDialog::OpenPlaceDialog() {
   RegisterPlaceReceiver(kWindowName, [this](const PlaceRecord& place) {
     EntryPlaceFields fields;
     PlaceRecordToFields(place, fields);
-    place_->setText(QString::fromStdString(fields.Placename));
+    place_->setEditText(QString::fromStdString(fields.Placename));
     country_->setText(QString::fromStdString(fields.Country));
     zone_->setText(QString::fromStdString(fields.TimezoneEntry));
     latitude_->setText(QString::fromStdString(fields.Latitude));
@@ -509,7 +539,7 @@ void DynamicEntryDialog::OpenPlaceDialog() {
   if (AtlasBinding().UseAtlas) {
     AtlasLookupDialog& atlas = AtlasLookupWindow();
     atlas.SetCallerName(kWindowName);
-    atlas.PlaceBox()->setText(QString::fromStdString(Trim(place_->text()) + ", " + Trim(country_->text())));
+    atlas.PlaceBox()->setText(QString::fromStdString(Trim(place_->currentText()) + ", " + Trim(country_->text())));
     atlas.DateBox()->setText(chart_date_->text().trimmed());
     atlas.TimeBox()->setText("0:00 AM");
     RunAtlasModal(atlas);
@@ -522,7 +552,7 @@ void DynamicEntryDialog::OpenPlaceDialog() {
 bool DynamicEntryDialog::LookUpPlace() {
   place_changed_ = false;
   EntryPlaceFields fields;
-  fields.Placename = Trim(place_->text());
+  fields.Placename = Trim(place_->currentText());
   fields.Country = Trim(country_->text());
   fields.TimezoneEntry = Trim(zone_->text());
   fields.Latitude = Trim(latitude_->text());
@@ -532,7 +562,7 @@ bool DynamicEntryDialog::LookUpPlace() {
   bool found = false;
   LookupPlaceOnEntryFields(fields, found);
   if (!found) return false;
-  place_->setText(QString::fromStdString(fields.Placename));
+  place_->setEditText(QString::fromStdString(fields.Placename));
   country_->setText(QString::fromStdString(fields.Country));
   zone_->setText(QString::fromStdString(fields.TimezoneEntry));
   latitude_->setText(QString::fromStdString(fields.Latitude));
@@ -567,7 +597,7 @@ DynamicEntryView DynamicEntryDialog::View() const {
   v.TimezoneEntry = Trim(zone_->text());
   v.Latitude = Trim(latitude_->text());
   v.Longitude = Trim(longitude_->text());
-  v.Placename = Trim(place_->text());
+  v.Placename = Trim(place_->currentText());
   v.Country = Trim(country_->text());
   v.Period = Trim(period_->text());
   v.OptionDay = day_->isChecked();

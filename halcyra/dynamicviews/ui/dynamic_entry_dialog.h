@@ -59,6 +59,9 @@ class DynamicEntryDialog : public QDialog {
   bool LookUpPlace();
   // "P&lace...": the atlas or the place database picks the place of the report.
   void OpenPlaceDialog();
+  // Remembered place n (from 1, as listed under the place name) with its zone at the start date;
+  // false when there is none or its zone could not be settled.
+  bool PickRememberedPlace(int n);
   // "&Relocated": the fields take the program's default place.
   void FillDefaultPlace();
   // The panel's rows: which files the chosen events use, and their names.
@@ -78,7 +81,7 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* NowButton() const { return now_; }
   QRadioButton* OptionNatal() const { return natal_; }
   QRadioButton* OptionReloc() const { return reloc_; }
-  QLineEdit* Placename() const { return place_; }
+  QComboBox* Placename() const { return place_; }
   QLineEdit* Country() const { return country_; }
   QLineEdit* Latitude() const { return latitude_; }
   QLineEdit* Longitude() const { return longitude_; }
@@ -117,7 +120,7 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* now_ = nullptr;
   QRadioButton* natal_ = nullptr;
   QRadioButton* reloc_ = nullptr;
-  QLineEdit* place_ = nullptr;
+  QComboBox* place_ = nullptr;
   QLineEdit* country_ = nullptr;
   QLineEdit* latitude_ = nullptr;
   QLineEdit* longitude_ = nullptr;

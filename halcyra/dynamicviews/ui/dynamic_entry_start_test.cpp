@@ -95,9 +95,9 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Selection Client"));
   // Without saved selections the place is the program's default place; Natal takes the chart's.
   EXPECT_TRUE(dialog->OptionReloc()->isChecked());
-  EXPECT_EQ(dialog->Placename()->text(), QString::fromStdString(DefaultPlace().Place).trimmed());
+  EXPECT_EQ(dialog->Placename()->currentText(), QString::fromStdString(DefaultPlace().Place).trimmed());
   dialog->OptionNatal()->setChecked(true);
-  EXPECT_EQ(dialog->Placename()->text().toStdString(), ChartTable(CurrentChart()).Record.Details.Place);
+  EXPECT_EQ(dialog->Placename()->currentText().toStdString(), ChartTable(CurrentChart()).Record.Details.Place);
   EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
   EXPECT_FALSE(dialog->TimezoneEntry()->text().isEmpty());
   EXPECT_FALSE(dialog->ChartDate()->text().isEmpty());
@@ -133,11 +133,11 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   dialog->PlaceButton()->click();
   SetAtlasModalRunner({});
   EXPECT_TRUE(dialog->OptionReloc()->isChecked());
-  EXPECT_EQ(dialog->Placename()->text(), "Paris");
+  EXPECT_EQ(dialog->Placename()->currentText(), "Paris");
   EXPECT_EQ(dialog->Latitude()->text().left(5), "48°N5");
   // Relocated: a typed place is looked up in the atlas.
   dialog->OptionReloc()->setChecked(true);
-  dialog->Placename()->setText("London");
+  dialog->Placename()->setEditText("London");
   dialog->Country()->setText("England");
   ASSERT_TRUE(dialog->LookUpPlace());
   EXPECT_EQ(dialog->Latitude()->text().left(5), "51°N3");
@@ -210,6 +210,13 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_TRUE(dialog->OptionReloc()->isChecked());
   EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
   EXPECT_EQ(ReadIniNumber("Halcyra", "DynSelection", 0, MainSettingsPath()), 1);
+  // The place looked up before is remembered: picked from the list it fills the place again.
+  const int london = dialog->Placename()->findText("London");
+  ASSERT_GE(london, 0);
+  dialog->Placename()->setCurrentIndex(london);
+  dialog->PickRememberedPlace(london + 1);
+  EXPECT_EQ(dialog->Country()->text(), "England");
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "51°N3");
 
   // Saving the same name again asks before overwriting (answered OK): still one record.
   AnswerInputWith("progressed DECADE");
