@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -389,7 +390,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
                               QLineEdit::Normal, setup_list_->currentText().trimmed(), &ok);
     if (ok) SaveSelectionAs(name);
   });
-  connect(ok_, &QPushButton::clicked, this, [this] { ViewReport(); });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    // A failure inside the run is reported; the dialog keeps its choices.
+    try {
+      ViewReport();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what(), 48, "Dynamic Report");
+    }
+  });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
   // First use: the program's point tables stand for rows left empty, then the saved selections;
