@@ -170,8 +170,29 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   auto* el = new QVBoxLayout(events);
   el->setSpacing(2);
   for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 14}) {
-    auto* box = new QCheckBox(QString(kEventCaptions[i]).replace("&&", "&&"), events);
+    auto* box = new QCheckBox(kEventCaptions[i], events);
     check_dyn_[static_cast<std::size_t>(i)] = box;
+    if (i == 10 || i == 11) {
+      // Parallels of declination and of latitude share one place; the button beside shows the other.
+      if (i == 10) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(box);
+        plls_row_ = row;
+        el->addLayout(row);
+      } else {
+        plls_row_->insertWidget(1, box);
+        box->hide();
+        toggle_plls_ = new QPushButton(QString::fromUtf8("\u21c5"), events);
+        toggle_plls_->setObjectName("btnTogglePlls");
+        toggle_plls_->setToolTip("Switch between parallels of declination and of latitude");
+        toggle_plls_->setFixedWidth(toggle_plls_->fontMetrics().horizontalAdvance("MM") + 8);
+        plls_row_->addStretch(1);
+        plls_row_->addWidget(toggle_plls_);
+        connect(toggle_plls_, &QPushButton::clicked, this, [this] { TogglePlls(); });
+      }
+      continue;
+    }
     el->addWidget(box);
   }
   el->addStretch(1);
@@ -413,6 +434,15 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   click_loading_ = true;
   Refresh();
   resize(sizeHint().expandedTo(QSize(760, 640)));
+}
+
+void DynamicEntryDialog::TogglePlls() {
+  QCheckBox* shown = check_dyn_[10]->isVisibleTo(this) ? check_dyn_[10] : check_dyn_[11];
+  QCheckBox* other = shown == check_dyn_[10] ? check_dyn_[11] : check_dyn_[10];
+  other->setChecked(shown->isChecked());
+  shown->setChecked(false);
+  shown->hide();
+  other->show();
 }
 
 void DynamicEntryDialog::FillFileLists() {
@@ -687,6 +717,14 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   if (!r.Relocated) FollowRadixPlace();
   for (int i = 1; i <= 16; ++i)
     if (i != 13) check_dyn_[static_cast<std::size_t>(i)]->setChecked(r.SetupFlags[static_cast<std::size_t>(i - 1)] != 0);
+  // The parallels switch that is on (declination when neither) is the one shown.
+  const bool latitude_shown = check_dyn_[11]->isVisibleTo(this);
+  if (latitude_shown != (r.SetupFlags[10] != 0 && r.SetupFlags[9] == 0)) {
+    const bool dec = check_dyn_[10]->isChecked(), lat = check_dyn_[11]->isChecked();
+    TogglePlls();
+    check_dyn_[10]->setChecked(dec);
+    check_dyn_[11]->setChecked(lat);
+  }
   check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);
   check_dyn_[17]->setChecked((r.SetupFlags[12] & 2) != 0);
   const int mult = static_cast<int>(std::floor(r.SetupModAng / 1000.0));

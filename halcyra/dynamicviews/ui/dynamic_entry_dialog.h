@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -64,6 +65,8 @@ class DynamicEntryDialog : public QDialog {
   bool PickRememberedPlace(int n);
   // "&Relocated": the fields take the program's default place.
   void FillDefaultPlace();
+  // Shows the other one of the parallels switches (declination, latitude), carrying its tick over.
+  void TogglePlls();
   // The panel's rows: which files the chosen events use, and their names.
   void DrawPointAspectPanel();
 
@@ -93,6 +96,7 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* SelectionFile(int n) const { return files_[static_cast<std::size_t>(n)]; }
   QComboBox* SetupList() const { return setup_list_; }
   QPushButton* SetupButton() const { return setup_button_; }
+  QPushButton* TogglePllsButton() const { return toggle_plls_; }
   QPushButton* OKButton() const { return ok_; }
   QPushButton* CancelButton() const { return cancel_; }
   QCheckBox* Merge() const { return merge_; }
@@ -130,6 +134,8 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* place_button_ = nullptr;
   bool place_changed_ = false;
   bool loading_record_ = false;
+  QPushButton* toggle_plls_ = nullptr;
+  QHBoxLayout* plls_row_ = nullptr;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};
   std::array<QComboBox*, kDynamicSelectionFileCount> files_{};
   QComboBox* setup_list_ = nullptr;

@@ -275,5 +275,31 @@ TEST_F(DynamicEntryStartTest, UnitButtonsStepTheStartDate) {
   }
 }
 
+// Parallels of declination and of latitude share a place: the button shows the other one with the
+// tick carried over, and a saved selection brings back the one it used.
+TEST_F(DynamicEntryStartTest, ParallelsSwitchCarriesItsTick) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  EXPECT_TRUE(dialog.CheckDyn(10)->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  dialog.CheckDyn(10)->setChecked(true);
+  dialog.TogglePllsButton()->click();
+  EXPECT_FALSE(dialog.CheckDyn(10)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isChecked());
+  EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
+  const DynamicSetupRecord latitude = dialog.SetupRecord("lat");
+  EXPECT_EQ(latitude.SetupFlags[10], -1);
+  dialog.TogglePllsButton()->click();
+  EXPECT_TRUE(dialog.CheckDyn(10)->isChecked());
+  dialog.ApplySetupRecord(latitude);
+  EXPECT_TRUE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isChecked());
+  EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
+}
+
 }  // namespace
 }  // namespace hy
