@@ -23,6 +23,7 @@
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -465,7 +466,14 @@ void DynamicEntryDialog::FillFileLists() {
   }
 }
 
+void DynamicEntryDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Coming back to the dialog: charts cast or closed meanwhile and the current chart show.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !refreshing_) Refresh();
+}
+
 void DynamicEntryDialog::Refresh() {
+  refreshing_ = true;
   // The chart list follows the program's charts; the current chart is selected.
   const int kept_alt = alt_radix_->currentData().toInt();
   chart_list_->blockSignals(true);
@@ -499,6 +507,7 @@ void DynamicEntryDialog::Refresh() {
   FillFileLists();
   DrawPointAspectPanel();
   ok_->setEnabled(chart_list_->count() > 0);
+  refreshing_ = false;
 }
 
 void DynamicEntryDialog::ChartChosen() {
@@ -508,6 +517,9 @@ void DynamicEntryDialog::ChartChosen() {
     return;
   }
   const int slot = item->data(Qt::UserRole).toInt();
+  // A chart chosen here becomes the program's current chart, as the dialog follows that one.
+  if (!refreshing_ && slot != CurrentChart())
+    if (auto* main = qobject_cast<MainWindow*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
   const ChartRecord& rec = ChartTable(slot).Record;
   const ChartDetails& d = rec.Details;
   chart_info_->setText(QString::fromStdString(d.Name + "\n" + DateText(d.Moment, 0) + "  " + TimeText(d.Moment) +

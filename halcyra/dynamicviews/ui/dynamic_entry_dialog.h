@@ -103,6 +103,7 @@ class DynamicEntryDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -134,6 +135,7 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* place_button_ = nullptr;
   bool place_changed_ = false;
   bool loading_record_ = false;
+  bool refreshing_ = false;
   QPushButton* toggle_plls_ = nullptr;
   QHBoxLayout* plls_row_ = nullptr;
   std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};

@@ -301,5 +301,38 @@ TEST_F(DynamicEntryStartTest, ParallelsSwitchCarriesItsTick) {
   EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
 }
 
+// The radix list holds the program's charts: a chart chosen there becomes the current chart, and
+// charts cast while the dialog stands open appear when it is activated again.
+TEST_F(DynamicEntryStartTest, RadixListFollowsTheProgramsCharts) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  auto cast = [&w](const char* name) {
+    SetAtlasModalRunner([name](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  };
+  cast("First Client");
+  cast("Second Client");
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->ChartList()->count(), 2);
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Second Client"));
+  dialog->ChartList()->setCurrentRow(0);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "First Client");
+  cast("Third Client");
+  dialog->Refresh();
+  ASSERT_EQ(dialog->ChartList()->count(), 3);
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Third Client"));
+}
+
 }  // namespace
 }  // namespace hy
