@@ -3,6 +3,8 @@
 // cusps) and a transiting asteroid, then Dynamic > Transits & Progressions with progressions and
 // directions chosen in the window, the lines drawn with glyphs and colours, and View Chart on a
 // progressed and on a primary-directed event.
+#include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,6 +31,8 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/dynamic/ui/dynamic_selection_bar.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
@@ -36,10 +40,26 @@
 namespace hy {
 namespace {
 
+// Dynamic > Transits & Progressions opens the selection dialog; its "&View" runs the default year
+// of transits, here from the first of this month.
+void ViewTransitsFromMenu(MainWindow& w) {
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Dynamic Reports Selection");
+  const QDate today = QDate::currentDate();
+  dialog->ChartDate()->setText(QLocale::c().toString(QDate(today.year(), today.month(), 1), "d MMM yyyy"));
+  dialog->OKButton()->click();
+}
+
+
 class DynamicPointsStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
+    delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
     EventChartPageOpener() = nullptr;
     test::ProgramRunTest::TearDown();
   }
@@ -56,6 +76,7 @@ int LineOf(DynamicReportClass& report, const std::function<bool(const DynamicEve
 
 TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDirectedEvents) {
   std::string stop;
+  InstallDynamicWindows();  // as main.cpp does
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
@@ -86,7 +107,7 @@ TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDir
   transiting.Header.AsteroidFile = "centaurs";
   ASSERT_TRUE(WriteExtraPointFile(folder + "Chiron.etp", transiting, &error)) << error;
 
-  w.Action("DynTransits")->trigger();
+  ViewTransitsFromMenu(w);
   DynamicEventsWindow* view = DynamicEventsWindowInstance();
   ASSERT_NE(view, nullptr);
   DynamicSelectionBar* bar = view->Selection();

@@ -1,6 +1,8 @@
 // The dynamic report as a user meets it: the real start-up on a fresh HALCYRA_HOME, a chart cast
 // through Chart > New, then Dynamic > Transits & Progressions: the run's progress with Cancel and
 // the found events listed in time order.
+#include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -35,12 +37,27 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "tests/test_support.h"
 
 namespace hy {
 namespace {
+
+// Dynamic > Transits & Progressions opens the selection dialog; its "&View" runs the default year
+// of transits, here from the first of this month.
+void ViewTransitsFromMenu(MainWindow& w) {
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Dynamic Reports Selection");
+  const QDate today = QDate::currentDate();
+  dialog->ChartDate()->setText(QLocale::c().toString(QDate(today.year(), today.month(), 1), "d MMM yyyy"));
+  dialog->OKButton()->click();
+}
+
 
 void ResetRun() {
   ResetProgramRun();
@@ -54,7 +71,10 @@ class DynamicStartTest : public test::TempHomeTest {
     MigrateFinalPauseMs() = 0;
   }
   void TearDown() override {
+    delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
     window_.reset();
     SetAtlasModalRunner({});
     ResetRun();
@@ -65,6 +85,7 @@ class DynamicStartTest : public test::TempHomeTest {
 
 TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   std::string stop;
+  InstallDynamicWindows();  // as main.cpp does
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
@@ -83,7 +104,7 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   ASSERT_EQ(w.GetChartCount(), 1);
   ASSERT_TRUE(transits->isEnabled());
 
-  transits->trigger();
+  ViewTransitsFromMenu(w);
   DynamicEventsWindow* view = DynamicEventsWindowInstance();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
@@ -115,7 +136,7 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
 
   // Cancel during a second run keeps what was found and says the report was stopped.
   QTimer::singleShot(30, view->CancelButton(), [view] { view->CancelButton()->click(); });
-  transits->trigger();
+  ViewTransitsFromMenu(w);
   EXPECT_TRUE(DynamicRunStopped());
   EXPECT_LT(report.TranEvents(), full);
   EXPECT_NE(view->Status()->text().indexOf("stopped"), -1);
@@ -126,6 +147,7 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
 // transits report from the Dynamic menu, then the sort box, Item Info, Copy and printing.
 TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   std::string stop;
+  InstallDynamicWindows();  // as main.cpp does
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
@@ -138,7 +160,7 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   w.Action("ChartCreate")->trigger();
   SetAtlasModalRunner({});
   ASSERT_EQ(w.GetChartCount(), 1);
-  w.Action("DynTransits")->trigger();
+  ViewTransitsFromMenu(w);
   DynamicEventsWindow* view = DynamicEventsWindowInstance();
   ASSERT_NE(view, nullptr);
   DynamicReportClass& report = DynamicReport(0);

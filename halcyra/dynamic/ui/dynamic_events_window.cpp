@@ -46,6 +46,11 @@ bool IsEmpty(const PointSelection& s) {
 
 DynamicEventsWindow* DynamicEventsWindowInstance() { return Instance(); }
 
+std::function<void(QWidget* parent)>& DynamicSelectionOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
 std::function<void(QWidget* parent)>& TimeMapOpener() {
   static std::function<void(QWidget*)> opener;
   return opener;
@@ -213,7 +218,8 @@ bool DynamicEventsWindow::Run() {
   };
   DynamicRunMode() = 0;
   InitDynRepColumns(false, false);
-  const bool ran = CalcDynamic(0, 0, 0, false);
+  const bool ran = CalcDynamic(0, radix_id_, pos_id_, merge_);
+  merge_ = false;  // Recalculate replaces the lines
   hooks.ShowProgress = previous;
   cancel_->setEnabled(false);
   close_->setEnabled(true);
@@ -231,6 +237,14 @@ bool DynamicEventsWindow::Run() {
     SortReport(sort_->currentIndex());
   }
   return ran;
+}
+
+bool DynamicEventsWindow::RunFor(int radix_id, int pos_id, bool merge) {
+  radix_id_ = radix_id;
+  pos_id_ = pos_id;
+  merge_ = merge;
+  selection_->Take(DynamicRequest(0));  // the row shows what the request asks, so Run keeps it
+  return Run();
 }
 
 void DynamicEventsWindow::ShowLines() {
@@ -453,7 +467,24 @@ void PrepareDefaultDynamicRequest() {
     for (int c : {1, 2}) tables.Transiting.Set(p, c, false);
 }
 
+bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
+  if (!Instance()) {
+    Instance() = new DynamicEventsWindow(parent);
+    QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
+  }
+  Instance()->show();
+  Instance()->raise();
+  const bool ran = Instance()->RunFor(radix_id, pos_id, merge);
+  Instance()->activateWindow();
+  Instance()->List()->setFocus();
+  return ran;
+}
+
 void ShowDynamicTransits(QWidget* parent) {
+  if (DynamicSelectionOpener()) {
+    DynamicSelectionOpener()(parent);
+    return;
+  }
   if (!IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0) {
     ShowMessage("Please calculate or open a chart first.", 48, "Dynamic Report");
     return;

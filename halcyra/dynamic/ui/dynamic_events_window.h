@@ -26,6 +26,9 @@ class DynamicEventsWindow : public QDialog {
   // Runs the report request of kind 0 for the current chart and shows its lines. False when the
   // run was refused.
   bool Run();
+  // Runs for the charts given by id (0: the current chart) and, with `merge`, adds the lines to the
+  // last report's; Recalculate repeats the same charts.
+  bool RunFor(int radix_id, int pos_id, bool merge);
   QListWidget* List() const { return list_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Status() const { return status_; }
@@ -72,6 +75,8 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* info_ = nullptr;
   QPushButton* view_ = nullptr;
   QPushButton* map_ = nullptr;
+  int radix_id_ = 0, pos_id_ = 0;
+  bool merge_ = false;
 };
 
 class DynamicReportClass;
@@ -91,6 +96,12 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
 void PrepareDefaultDynamicRequest();
 // Dynamic > Transits & Progressions: the default request for the current chart in the window.
 void ShowDynamicTransits(QWidget* parent);
+// The report request as it stands (checked by the selection dialog) run for the charts given by
+// id, shown in the event window. False when the run was refused.
+bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge);
+// The selection dialog Dynamic > Transits & Progressions opens when the dynamic windows are
+// installed (unset: the event window runs the default request).
+std::function<void(QWidget* parent)>& DynamicSelectionOpener();
 // Time Map: shows the time map of report 0; installed by the dynamic report windows (unset: the
 // button stays disabled).
 std::function<void(QWidget* parent)>& TimeMapOpener();

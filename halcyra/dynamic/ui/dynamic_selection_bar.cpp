@@ -111,6 +111,19 @@ void DynamicSelectionBar::Apply(DynamicRequestRecord& r) const {
         extras_[i]->currentIndex() > 0 ? extras_[i]->currentText().toStdString() : std::string();
 }
 
+void DynamicSelectionBar::Take(const DynamicRequestRecord& r) {
+  transits_->setChecked(r.EventFlags[0] != 0);
+  progressions_->setChecked(r.EventFlags[4] != 0);
+  directions_->setChecked(r.EventFlags[6] != 0);
+  prog_->setCurrentIndex(std::max(0, prog_->findData(static_cast<int>(r.ProgMethod))));
+  dirn_->setCurrentIndex(std::max(0, dirn_->findData(static_cast<int>(r.DirnMethod))));
+  const int index[3] = {7, 5, 6};
+  for (int i = 0; i < 3; ++i) {
+    const std::string& name = r.SelectionFiles[static_cast<std::size_t>(index[i])];
+    if (name.empty() || !ChooseExtraFile(i, name)) extras_[i]->setCurrentIndex(0);
+  }
+}
+
 double DynamicColumnScale(const QFontMetrics& metrics) {
   return std::max(1.0, metrics.horizontalAdvance(QStringLiteral("0000000000")) / 60.0);
 }

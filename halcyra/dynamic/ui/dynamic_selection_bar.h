@@ -23,6 +23,8 @@ class DynamicSelectionBar : public QWidget {
   explicit DynamicSelectionBar(QWidget* parent = nullptr);
   // Writes the chosen methods and extra-point selections into the request (the rest is kept).
   void Apply(DynamicRequestRecord& request) const;
+  // Shows the request's methods and extra-point selections (the reverse of Apply).
+  void Take(const DynamicRequestRecord& request);
   // Lists the extra-point selections of the point-selection folder again, keeping the choices.
   void Refill();
   QCheckBox* Transits() const { return transits_; }

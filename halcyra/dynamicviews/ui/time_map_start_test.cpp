@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
+#include <QLocale>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,7 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/time_map_drawing.h"
 #include "halcyra/dynamicviews/time_map_lines.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -40,6 +43,8 @@ class TimeMapStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
     delete TimeMapWindowInstance();
+    delete DynamicEntryInstance();
+    DynamicSelectionOpener() = nullptr;
     delete DynamicEventsWindowInstance();
     TimeMapOpener() = nullptr;
     ProgramRunTest::TearDown();
@@ -62,7 +67,13 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   SetAtlasModalRunner({});
   ASSERT_EQ(w.GetChartCount(), 1);
 
+  // The menu item opens the selection dialog; its "&View" runs the default year of transits, here
+  // from the first of this month.
   w.Action("DynTransits")->trigger();
+  ASSERT_NE(DynamicEntryInstance(), nullptr);
+  const QDate today = QDate::currentDate();
+  DynamicEntryInstance()->ChartDate()->setText(QLocale::c().toString(QDate(today.year(), today.month(), 1), "d MMM yyyy"));
+  DynamicEntryInstance()->OKButton()->click();
   DynamicEventsWindow* events = DynamicEventsWindowInstance();
   ASSERT_NE(events, nullptr);
   DynamicReportClass& report = DynamicReport(0);
@@ -188,6 +199,7 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   EXPECT_TRUE(map->AnnotationOption(1)->isChecked());
   EXPECT_GT(MapLineCount(), 10);
   w.Action("DynTransits")->trigger();
+  DynamicEntryInstance()->OKButton()->click();
   QApplication::processEvents();
   EXPECT_EQ(TimeMapWindowInstance(), nullptr);
   EXPECT_EQ(MapLineCount(), 0);

@@ -1,0 +1,915 @@
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+
+namespace {
+
+DynamicEntryDialog*& Instance() {
+  static DynamicEntryDialog* dialog = nullptr;
+  return dialog;
+}
+
+struct FileRow {
+  const char* label;
+  QColor colour;
+  const char* extension;
+  int folder;
+};
+// Rows in the order of the request's selection files.
+const FileRow kFileRows[kDynamicSelectionFileCount] = {
+    {"Transits:", QColor(0, 0, 128), "trp", kFolderPointsColors},
+    {"Progs:", QColor(128, 0, 128), "prp", kFolderPointsColors},
+    {"Radix:", QColor(0, 0, 0), "pts", kFolderPointsColors},
+    {"Transits:", QColor(0, 0, 128), "asp", kFolderAspects},
+    {"Progs:", QColor(128, 0, 128), "asp", kFolderAspects},
+    {"  Extra:", QColor(0, 0, 128), "etp", kFolderPointsColors},
+    {"  Extra:", QColor(128, 0, 128), "epp", kFolderPointsColors},
+    {"  Extra:", QColor(0, 0, 0), "erp", kFolderPointsColors},
+};
+
+const char* const kEventCaptions[18] = {"",
+                                        "&Transits to Radix",
+                                        "Transits to Transits",
+                                        "Transits to Progs",
+                                        "Transits to Directions",
+                                        "&Progs to Radix",
+                                        "Progs to Progs",
+                                        "&Directions to Radix",
+                                        "Ho&use Ingress",
+                                        "Sign Ingress",
+                                        "Parallels of Decl.",
+                                        "Parallels of Latitude",
+                                        "Stationary Points",
+                                        "Solar && Lunar Eclipses",
+                                        "Entering/Leaving",
+                                        "Pr&ec. Corr.",
+                                        "Converse",
+                                        "Void of Course Moon"};
+
+std::string Trim(const QString& s) { return s.trimmed().toStdString(); }
+// The file a panel row names; its first entry stands for the program's own selection.
+std::string FileName(const QComboBox* box) { return box->currentIndex() > 0 ? Trim(box->currentText()) : std::string(); }
+
+// The settings key of the remembered saved selection, read once a run with its default.
+constexpr const char* kSelectionKey = "DynSelection";
+
+void SetBold(QAbstractButton* b, bool bold) {
+  QFont f = b->font();
+  f.setBold(bold);
+  b->setFont(f);
+}
+
+}  // namespace
+
+DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
+
+DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("DynamicEntry");
+  setWindowTitle("Dynamic Reports Selection");
+  auto* grid = new QGridLayout(this);
+
+  // Radix chart and its alternate positions chart.
+  auto* radix_box = new QVBoxLayout;
+  radix_box->addWidget(new QLabel("Dynamic Radix Chart", this));
+  chart_list_ = new QListWidget(this);
+  chart_list_->setObjectName("ChartList");
+  chart_list_->setMinimumHeight(80);
+  chart_list_->setMaximumHeight(120);
+  radix_box->addWidget(chart_list_);
+  chart_info_ = new QLabel(this);
+  chart_info_->setObjectName("Window1");
+  chart_info_->setWordWrap(true);
+  chart_info_->setFrameShape(QFrame::StyledPanel);
+  chart_info_->setMinimumHeight(48);
+  radix_box->addWidget(chart_info_);
+  radix_box->addWidget(new QLabel("Alternate Radix Positions Chart", this));
+  alt_radix_ = new QComboBox(this);
+  alt_radix_->setObjectName("cmbAltRadix");
+  radix_box->addWidget(alt_radix_);
+  grid->addLayout(radix_box, 0, 0, 1, 2);
+
+  // Dynamic type.
+  auto* type = new QGroupBox(" Dynamic Type ", this);
+  type->setObjectName("frmDynType");
+  auto* tl = new QGridLayout(type);
+  progs_ = new QComboBox(type);
+  progs_->setObjectName("cmbProgs");
+  for (const auto& [text, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"Secondary", 1}, {"Tertiary", 2}, {"Minor", 3}, {"User Prog Rate", 4}, {"Age Harmonic", 13},
+           {"Age+1 Harmonic", 14}})
+    progs_->addItem(text, code);
+  dirns_ = new QComboBox(type);
+  dirns_->setObjectName("cmbDirns");
+  for (const auto& [text, code] : std::initializer_list<std::pair<const char*, int>>{
+           {"Solar Arc", 1}, {"Ascendant Arc", 2}, {"Vertex Arc", 3}, {"User Arc", 4}, {"Primary Mundane", 5},
+           {"Primary Zodiacal", 8}, {"Primary van Dam", 7}, {"Profections (Annual)", 6}})
+    dirns_->addItem(text, code);
+  multiplier_ = new QComboBox(type);
+  multiplier_->setObjectName("btnMultiplier");
+  multiplier_->addItems({"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
+                         "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"});
+  tl->addWidget(new QLabel("Progressions", type), 0, 0);
+  tl->addWidget(progs_, 1, 0, 1, 2);
+  tl->addWidget(new QLabel("Directions", type), 2, 0);
+  tl->addWidget(dirns_, 3, 0, 1, 2);
+  tl->addWidget(new QLabel("Mult", type), 4, 0);
+  tl->addWidget(multiplier_, 4, 1);
+  for (int i : {15, 16}) {
+    check_dyn_[static_cast<std::size_t>(i)] = new QCheckBox(kEventCaptions[i], type);
+    tl->addWidget(check_dyn_[static_cast<std::size_t>(i)], i == 15 ? 5 : 6, 0, 1, 2);
+  }
+  tl->setRowStretch(7, 1);
+  check_dyn_[15]->setToolTip("Apply precession Correction");
+  check_dyn_[16]->setToolTip("Apply converse timing");
+  grid->addWidget(type, 0, 2);
+
+  // Events.
+  auto* events = new QGroupBox(" Event Selection ", this);
+  events->setObjectName("frmReport");
+  auto* el = new QVBoxLayout(events);
+  el->setSpacing(2);
+  for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 17, 14}) {
+    auto* box = new QCheckBox(kEventCaptions[i], events);
+    check_dyn_[static_cast<std::size_t>(i)] = box;
+    if (i == 10 || i == 11) {
+      // Parallels of declination and of latitude share one place; the button beside shows the other.
+      if (i == 10) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(box);
+        plls_row_ = row;
+        el->addLayout(row);
+      } else {
+        plls_row_->insertWidget(1, box);
+        box->hide();
+        toggle_plls_ = new QPushButton(QString::fromUtf8("\u21c5"), events);
+        toggle_plls_->setObjectName("btnTogglePlls");
+        toggle_plls_->setToolTip("Switch between parallels of declination and of latitude");
+        toggle_plls_->setFixedWidth(toggle_plls_->fontMetrics().horizontalAdvance("MM") + 8);
+        plls_row_->addStretch(1);
+        plls_row_->addWidget(toggle_plls_);
+        connect(toggle_plls_, &QPushButton::clicked, this, [this] { TogglePlls(); });
+      }
+      continue;
+    }
+    el->addWidget(box);
+  }
+  el->addStretch(1);
+  for (int i = 1; i <= 17; ++i) {
+    QCheckBox* box = check_dyn_[static_cast<std::size_t>(i)];
+    box->setObjectName(QString("CheckDyn%1").arg(i));
+    connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+      SetBold(box, on);
+      DrawPointAspectPanel();
+    });
+  }
+
+  // Saved selections and period.
+  auto* left = new QVBoxLayout;
+  auto* setup_row = new QHBoxLayout;
+  setup_row->addWidget(new QLabel("Saved Selections", this));
+  setup_list_ = new QComboBox(this);
+  setup_list_->setObjectName("SetupList");
+  setup_list_->setMinimumWidth(180);
+  setup_list_->installEventFilter(this);
+  setup_row->addWidget(setup_list_, 1);
+  left->addLayout(setup_row);
+  auto* period = new QGroupBox(" Period of Report ", this);
+  period->setObjectName("frmPeriod");
+  auto* pl = new QGridLayout(period);
+  now_ = new QPushButton("No&w", period);
+  now_->setObjectName("NowButton");
+  now_->setStyleSheet("color: rgb(128, 0, 128)");
+  pl->addWidget(now_, 0, 0, 1, 2);
+  pl->addWidget(new QLabel("Start Date", period), 1, 0);
+  chart_date_ = new QLineEdit(period);
+  chart_date_->setObjectName("ChartDate");
+  pl->addWidget(chart_date_, 2, 0);
+  pl->addWidget(new QLabel("Period", period), 1, 1);
+  period_ = new QLineEdit("1", period);
+  period_->setObjectName("Period");
+  period_->setMaximumWidth(70);
+  pl->addWidget(period_, 2, 1);
+  auto* units = new QVBoxLayout;
+  year_ = new QRadioButton("&Years", period);
+  year_->setObjectName("OptionYear");
+  month_ = new QRadioButton("&Months", period);
+  month_->setObjectName("OptionMonth");
+  day_ = new QRadioButton("&Days", period);
+  day_->setObjectName("OptionDay");
+  for (QRadioButton* b : {year_, month_, day_}) {
+    units->addWidget(b);
+    b->installEventFilter(this);  // a double click steps the start date
+    connect(b, &QRadioButton::toggled, this, [b](bool on) { SetBold(b, on); });
+  }
+  year_->setChecked(true);
+  pl->addLayout(units, 0, 2, 3, 1);
+  left->addWidget(period);
+
+  // Location.
+  auto* location = new QGroupBox(" Location ", this);
+  location->setObjectName("frmLocation");
+  auto* ll = new QGridLayout(location);
+  natal_ = new QRadioButton("&Natal", location);
+  natal_->setObjectName("OptionNatal");
+  reloc_ = new QRadioButton("&Relocated", location);
+  reloc_->setObjectName("OptionReloc");
+  ll->addWidget(natal_, 0, 0);
+  ll->addWidget(reloc_, 0, 1);
+  place_ = new QComboBox(location);
+  place_->setObjectName("Placename");
+  place_->setEditable(true);
+  place_->setInsertPolicy(QComboBox::NoInsert);
+  ll->addWidget(place_, 1, 0, 1, 2);
+  auto field = [&](QLineEdit*& edit, const char* name, const char* label, int row) {
+    ll->addWidget(new QLabel(label, location), row, 0);
+    edit = new QLineEdit(location);
+    edit->setObjectName(name);
+    ll->addWidget(edit, row, 1);
+  };
+  field(country_, "Country", "Country", 2);
+  field(latitude_, "Latitude", "Latitude", 3);
+  field(longitude_, "Longitude", "Longitude", 4);
+  field(zone_, "TimezoneEntry", "Zone", 5);
+  place_button_ = new QPushButton("P&lace...", location);
+  place_button_->setObjectName("PlaceButton");
+  place_button_->setToolTip("Select place from the atlas");
+  zone_button_ = new QPushButton("&Zone...", location);
+  zone_button_->setObjectName("ZoneButton");
+  auto* place_buttons = new QHBoxLayout;
+  place_buttons->addStretch(1);
+  place_buttons->addWidget(place_button_);
+  place_buttons->addWidget(zone_button_);
+  ll->addLayout(place_buttons, 7, 0, 1, 2);
+  auto_dst_ = new QCheckBox("Auto DST", location);
+  auto_dst_->setObjectName("chkAutoDST");
+  auto_dst_->setToolTip("Automatically adjust timezone for daylight savings");
+  ll->addWidget(auto_dst_, 6, 0, 1, 2);
+  natal_->setChecked(true);
+  // Natal takes the radix chart's place, Relocated starts from the default place; the fields stay
+  // editable either way and the report uses what they hold.
+  for (QRadioButton* b : {natal_, reloc_})
+    connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+      SetBold(b, on);
+      if (!on || loading_record_) return;
+      if (b == natal_) FollowRadixPlace();
+      else FillDefaultPlace();
+    });
+  SetBold(natal_, true);
+  left->addWidget(location);
+  left->addStretch(1);
+  grid->addLayout(left, 1, 0);
+  grid->setRowStretch(1, 1);
+  grid->addWidget(events, 1, 1);
+
+  // Point and aspect files.
+  auto* right = new QVBoxLayout;
+  auto* points = new QGroupBox(" Point Selection ", this);
+  points->setObjectName("frmPoints");
+  auto* aspects = new QGroupBox(" Aspect Selection ", this);
+  aspects->setObjectName("frmAspects");
+  auto* ptl = new QGridLayout(points);
+  auto* asl = new QGridLayout(aspects);
+  const int order[kDynamicSelectionFileCount] = {0, 5, 1, 6, 2, 7, 3, 4};
+  int point_row = 0, aspect_row = 0;
+  for (int n : order) {
+    const FileRow& r = kFileRows[n];
+    const bool aspect = n == 3 || n == 4;
+    QWidget* owner = aspect ? aspects : points;
+    auto* label = new QLabel(r.label, owner);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, r.colour);
+    label->setPalette(pal);
+    auto* combo = new QComboBox(owner);
+    combo->setObjectName(QString("SelectionFile%1").arg(n + 1));
+    combo->setMinimumWidth(110);
+    file_labels_[static_cast<std::size_t>(n)] = label;
+    files_[static_cast<std::size_t>(n)] = combo;
+    QGridLayout* l = aspect ? asl : ptl;
+    int& row = aspect ? aspect_row : point_row;
+    l->addWidget(label, row, 0, Qt::AlignRight);
+    l->addWidget(combo, row, 1);
+    ++row;
+  }
+  right->addWidget(points);
+  right->addWidget(aspects);
+  setup_button_ = new QPushButton("S&ave Selection...", this);
+  setup_button_->setObjectName("SetupButton");
+  right->addWidget(setup_button_);
+  right->addStretch(1);
+  grid->addLayout(right, 1, 2);
+
+  // Run and close.
+  auto* buttons = new QHBoxLayout;
+  merge_ = new QCheckBox("Merge with last report", this);
+  merge_->setObjectName("chkMerge");
+  connect(merge_, &QCheckBox::toggled, this, [this](bool on) { SetBold(merge_, on); });
+  cancel_ = new QPushButton("&Cancel", this);
+  cancel_->setObjectName("CancelButton");
+  ok_ = new QPushButton("&View", this);
+  ok_->setObjectName("OKButton");
+  ok_->setDefault(true);
+  buttons->addWidget(merge_);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel_);
+  buttons->addWidget(ok_);
+  grid->addLayout(buttons, 2, 0, 1, 3);
+
+  connect(chart_list_, &QListWidget::currentRowChanged, this, [this] { ChartChosen(); });
+  connect(now_, &QPushButton::clicked, this, [this] {
+    chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
+  });
+  connect(chart_date_, &QLineEdit::editingFinished, this, [this] {
+    std::int16_t d = 0, m = 0, y = 0, cal = 0;
+    bool bad = false;
+    ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, false, 1, 0);
+    if (!bad) chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
+  });
+  // A typed place is written back in the program's own forms once it reads well.
+  connect(latitude_, &QLineEdit::editingFinished, this, [this] {
+    double value = 0;
+    bool bad = false;
+    ParseLatitude(Trim(latitude_->text()), value, bad);
+    if (!bad) latitude_->setText(QString::fromStdString(FormatLatitude(value)));
+  });
+  connect(longitude_, &QLineEdit::editingFinished, this, [this] {
+    double value = 0;
+    bool bad = false;
+    ParseLongitude(Trim(longitude_->text()), value, bad);
+    if (!bad) longitude_->setText(QString::fromStdString(FormatLongitude(value)));
+  });
+  connect(zone_, &QLineEdit::editingFinished, this, [this] {
+    float hours = 0;
+    std::string abbreviation;
+    bool bad = false;
+    ParseZone(Trim(zone_->text()), hours, abbreviation, bad, false);
+    if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
+  });
+  // A relocated place typed by name is looked up when the name or country is left.
+  connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  // A remembered place picked from the list comes with its zone at the start date.
+  connect(place_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
+  for (QLineEdit* e : {place_->lineEdit(), country_})
+    connect(e, &QLineEdit::editingFinished, this, [this] {
+      if (place_changed_ && reloc_->isChecked()) LookUpPlace();
+    });
+  connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
+  connect(zone_button_, &QPushButton::clicked, this, [this] {
+    if (!reloc_->isChecked()) reloc_->setChecked(true);
+    OpenTimeZoneDialog(this, Trim(zone_->text()));
+  });
+  connect(setup_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (click_loading_ && index >= 0) LoadSelection(index);
+  });
+  connect(setup_button_, &QPushButton::clicked, this, [this] {
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, "Save Dynamic Selections",
+                              "Enter a descriptive name under which to save the current dynamic selections.",
+                              QLineEdit::Normal, setup_list_->currentText().trimmed(), &ok);
+    if (ok) SaveSelectionAs(name);
+  });
+  connect(ok_, &QPushButton::clicked, this, [this] {
+    // A failure inside the run is reported; the dialog keeps its choices.
+    try {
+      ViewReport();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what(), 48, "Dynamic Report");
+    }
+  });
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
+
+  // First use: the program's point tables stand for rows left empty, then the saved selections;
+  // without any, the defaults: the default place, today, one year of transits to the radix.
+  PrepareDefaultDynamicRequest();
+  FillFileLists();
+  FillSetupList(true);
+  if (setup_list_->count() == 0) {
+    reloc_->setChecked(true);  // the program's default place
+    now_->click();
+    for (int i : {1, 9, 12, 13}) check_dyn_[static_cast<std::size_t>(i)]->setChecked(true);
+  }
+  click_loading_ = true;
+  Refresh();
+  resize(sizeHint().expandedTo(QSize(760, 640)));
+}
+
+void DynamicEntryDialog::TogglePlls() {
+  QCheckBox* shown = check_dyn_[10]->isVisibleTo(this) ? check_dyn_[10] : check_dyn_[11];
+  QCheckBox* other = shown == check_dyn_[10] ? check_dyn_[11] : check_dyn_[10];
+  other->setChecked(shown->isChecked());
+  shown->setChecked(false);
+  shown->hide();
+  other->show();
+}
+
+void DynamicEntryDialog::FillFileLists() {
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
+    QComboBox* box = files_[static_cast<std::size_t>(n)];
+    const QString kept = box->currentIndex() > 0 ? box->currentText() : QString();
+    box->blockSignals(true);
+    box->clear();
+    box->addItem("(current)");  // the program's own selection
+    const QDir folder(QString::fromStdString(FolderTable().paths[static_cast<std::size_t>(kFileRows[n].folder)]));
+    QStringList names;
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files))
+      if (f.suffix().compare(kFileRows[n].extension, Qt::CaseInsensitive) == 0) names << f.completeBaseName();
+    names.sort(Qt::CaseInsensitive);
+    box->addItems(names);
+    const int at = box->findText(kept);
+    if (at < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
+    box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, box->findText(kept)));
+    box->blockSignals(false);
+  }
+}
+
+void DynamicEntryDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // Coming back to the dialog: charts cast or closed meanwhile and the current chart show.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && !refreshing_) Refresh();
+}
+
+void DynamicEntryDialog::Refresh() {
+  refreshing_ = true;
+  // The chart list follows the program's charts; the current chart is selected.
+  const int kept_alt = alt_radix_->currentData().toInt();
+  chart_list_->blockSignals(true);
+  chart_list_->clear();
+  alt_radix_->clear();
+  int current_row = -1;
+  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
+    if (ChartTable(s).ChartId == 0) continue;
+    std::string list_text, combo_text;
+    ChartListText(s, list_text, combo_text);
+    auto* item = new QListWidgetItem(QString::fromStdString(combo_text), chart_list_);
+    item->setData(Qt::UserRole, s);
+    alt_radix_->addItem(QString::fromStdString(combo_text), s);
+    if (s == CurrentChart()) current_row = chart_list_->count() - 1;
+  }
+  chart_list_->blockSignals(false);
+  if (current_row < 0 && chart_list_->count() > 0) current_row = 0;
+  chart_list_->setCurrentRow(current_row);
+  ChartChosen();
+  const int alt_at = alt_radix_->findData(kept_alt);
+  QListWidgetItem* radix = chart_list_->currentItem();
+  if (alt_at >= 0 && radix && kept_alt != radix->data(Qt::UserRole).toInt()) alt_radix_->setCurrentIndex(alt_at);
+  // The remembered places, as the entry windows list them.
+  const QString typed = place_->currentText();
+  place_->blockSignals(true);
+  place_->clear();
+  for (const std::string& name : RememberedPlaceNames()) place_->addItem(QString::fromStdString(name).trimmed());
+  place_->setCurrentIndex(-1);
+  place_->setEditText(typed);
+  place_->blockSignals(false);
+  FillFileLists();
+  DrawPointAspectPanel();
+  ok_->setEnabled(chart_list_->count() > 0);
+  refreshing_ = false;
+}
+
+void DynamicEntryDialog::ChartChosen() {
+  QListWidgetItem* item = chart_list_->currentItem();
+  if (!item) {
+    chart_info_->clear();
+    return;
+  }
+  const int slot = item->data(Qt::UserRole).toInt();
+  // A chart chosen here becomes the program's current chart, as the dialog follows that one.
+  if (!refreshing_ && slot != CurrentChart())
+    if (auto* main = qobject_cast<MainWindow*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
+  const ChartRecord& rec = ChartTable(slot).Record;
+  const ChartDetails& d = rec.Details;
+  chart_info_->setText(QString::fromStdString(d.Name + "\n" + DateText(d.Moment, 0) + "  " + TimeText(d.Moment) +
+                                              "\n" + d.Place + ", " + d.Country));
+  // Progressions and directions need a chart of a moment and place; precession correction a
+  // tropical zodiac.
+  const bool moment = IsMomentChart(rec.ChartType, rec.Method);
+  for (int i = 3; i <= 7; ++i) check_dyn_[static_cast<std::size_t>(i)]->setEnabled(moment);
+  check_dyn_[15]->setEnabled(rec.Zodiac == 1);
+  alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
+  FollowRadixPlace();
+}
+
+void DynamicEntryDialog::FollowRadixPlace() {
+  QListWidgetItem* item = chart_list_->currentItem();
+  if (!item || !natal_->isChecked()) return;
+  const ChartDetails& d = ChartTable(item->data(Qt::UserRole).toInt()).Record.Details;
+  place_->setEditText(QString::fromStdString(d.Place));
+  country_->setText(QString::fromStdString(d.Country));
+  zone_->setText(QString::fromStdString(ZoneText(d.Zone)));
+  latitude_->setText(QString::fromStdString(FormatLatitude(d.Latitude)));
+  longitude_->setText(QString::fromStdString(FormatLongitude(d.Longitude)));
+}
+
+bool DynamicEntryDialog::PickRememberedPlace(int n) {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = Trim(place_->currentText());
+  std::int16_t d = 0, m = 0, y = 0, cal = 0;
+  bool bad = false;
+  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, true, 1, 0);
+  DateTimeRecord moment;
+  if (!bad) SetDate(y, m, d, moment);
+  const bool resolved = PlaceLookupClick(fields, n, moment);
+  if (fields.Latitude.empty()) return false;  // no such remembered place
+  country_->setText(QString::fromStdString(fields.Country));
+  zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+  latitude_->setText(QString::fromStdString(fields.Latitude));
+  longitude_->setText(QString::fromStdString(fields.Longitude));
+  return resolved;
+}
+
+void DynamicEntryDialog::FillDefaultPlace() {
+  const PlaceRecord& place = DefaultPlace();
+  place_->setEditText(QString::fromStdString(place.Place).trimmed());
+  country_->setText(QString::fromStdString(place.Country).trimmed());
+  zone_->setText(QString::fromStdString(ZoneText(place.Zone)));
+  longitude_->setText(QString::fromStdString(FormatLongitude(place.Longitude)));
+  latitude_->setText(QString::fromStdString(FormatLatitude(place.Latitude)));
+}
+
+void DynamicEntryDialog::OpenPlaceDialog() {
+  // The place dialogs hand the chosen place back to the window named as their caller.
+  static const char* const kWindowName = "DynamicEntry";
+  if (!reloc_->isChecked()) reloc_->setChecked(true);
+  PlaceCallerName() = kWindowName;
+  RegisterPlaceReceiver(kWindowName, [this](const PlaceRecord& place) {
+    EntryPlaceFields fields;
+    PlaceRecordToFields(place, fields);
+    place_->setEditText(QString::fromStdString(fields.Placename));
+    country_->setText(QString::fromStdString(fields.Country));
+    zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+    latitude_->setText(QString::fromStdString(fields.Latitude));
+    longitude_->setText(QString::fromStdString(fields.Longitude));
+    place_changed_ = false;
+  });
+  if (AtlasBinding().UseAtlas) {
+    AtlasLookupDialog& atlas = AtlasLookupWindow();
+    atlas.SetCallerName(kWindowName);
+    atlas.PlaceBox()->setText(QString::fromStdString(Trim(place_->currentText()) + ", " + Trim(country_->text())));
+    atlas.DateBox()->setText(chart_date_->text().trimmed());
+    atlas.TimeBox()->setText("0:00 AM");
+    RunAtlasModal(atlas);
+  } else {
+    OpenPlaceDatabase(kWindowName);
+  }
+  UnregisterPlaceReceiver(kWindowName);
+}
+
+bool DynamicEntryDialog::LookUpPlace() {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = Trim(place_->currentText());
+  fields.Country = Trim(country_->text());
+  fields.TimezoneEntry = Trim(zone_->text());
+  fields.Latitude = Trim(latitude_->text());
+  fields.Longitude = Trim(longitude_->text());
+  fields.ChartDate = Trim(chart_date_->text());  // the zone in force at the start of the period
+  fields.ChartTime = "12:00";
+  bool found = false;
+  LookupPlaceOnEntryFields(fields, found);
+  if (!found) return false;
+  place_->setEditText(QString::fromStdString(fields.Placename));
+  country_->setText(QString::fromStdString(fields.Country));
+  zone_->setText(QString::fromStdString(fields.TimezoneEntry));
+  latitude_->setText(QString::fromStdString(fields.Latitude));
+  longitude_->setText(QString::fromStdString(fields.Longitude));
+  return true;
+}
+
+void DynamicEntryDialog::DrawPointAspectPanel() {
+  bool transits = false, progs = false, radix = false;
+  for (int n = 1; n <= 7; ++n) {
+    if (!check_dyn_[static_cast<std::size_t>(n)]->isChecked()) continue;
+    if (n <= 4) transits = true;
+    if (n >= 3) progs = true;
+    if (n == 1 || n == 5 || n == 7) radix = true;
+  }
+  const bool active[kDynamicSelectionFileCount] = {transits, progs, radix, transits, progs, transits, progs, radix};
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
+    files_[static_cast<std::size_t>(n)]->setEnabled(active[n]);
+    file_labels_[static_cast<std::size_t>(n)]->setEnabled(active[n]);
+  }
+  progs_->setEnabled(check_dyn_[3]->isChecked() || check_dyn_[5]->isChecked() || check_dyn_[6]->isChecked());
+  dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
+  multiplier_->setEnabled(dirns_->isEnabled());
+}
+
+DynamicEntryView DynamicEntryDialog::View() const {
+  DynamicEntryView v;
+  v.EntryMode = 0;
+  v.ProgMethod = progs_->currentData().toInt();
+  v.DirnMethod = dirns_->currentData().toInt();
+  v.ChartDate = Trim(chart_date_->text());
+  v.TimezoneEntry = Trim(zone_->text());
+  v.Latitude = Trim(latitude_->text());
+  v.Longitude = Trim(longitude_->text());
+  v.Placename = Trim(place_->currentText());
+  v.Country = Trim(country_->text());
+  v.Period = Trim(period_->text());
+  v.OptionDay = day_->isChecked();
+  v.OptionMonth = month_->isChecked();
+  v.OptionNatal = natal_->isChecked();
+  v.SetupListText = Trim(setup_list_->currentText());
+  v.AutoDST = auto_dst_->isChecked();
+  for (int i = 1; i <= 17; ++i) {
+    v.CheckDyn[static_cast<std::size_t>(i)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked();
+    v.CheckDynEnabled[static_cast<std::size_t>(i)] = check_dyn_[static_cast<std::size_t>(i)]->isEnabled();
+  }
+  v.MultiplierTag = multiplier_->currentIndex();
+  const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+  v.GlyphsOn = sw.GlyphsOn ? -1 : 0;
+  v.ColorsOn = sw.ColorsOn ? -1 : 0;
+  v.BoldOn = sw.BoldOn ? -1 : 0;
+  v.SortIndex = DynamicRequest(0).SortIndex;
+  return v;
+}
+
+bool DynamicEntryDialog::ViewReport() {
+  QListWidgetItem* item = chart_list_->currentItem();
+  if (!item) return false;
+  // The request reads the files of the panel through the current selection.
+  DynamicSelection& sel = CurrentDynamicSelection();
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n)
+    sel.SelectionFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
+  DynamicEntryView view = View();
+  DynamicRequestRecord& request = DynamicRequest(0);
+  bool failed = false;
+  ValidateDynamicRequest(view, request, failed);
+  if (failed) {
+    // The coordinate parsers say nothing themselves.
+    if (view.Focus == "Latitude")
+      ShowMessage("The latitude \"" + view.Latitude + "\" could not be read (for example 34S55).", 48,
+                  "Error in Latitude");
+    else if (view.Focus == "Longitude")
+      ShowMessage("The longitude \"" + view.Longitude + "\" could not be read (for example 138E35).", 48,
+                  "Error in Longitude");
+    if (auto* field = findChild<QWidget*>(QString::fromStdString(view.Focus))) field->setFocus();
+    return false;
+  }
+  const int radix_slot = item->data(Qt::UserRole).toInt();
+  const int alt_slot = alt_radix_->currentData().toInt();
+  return RunDynamicRequest(parentWidget(), ChartTable(radix_slot).ChartId,
+                           alt_slot > 0 && alt_slot != radix_slot ? ChartTable(alt_slot).ChartId : 0,
+                           merge_->isChecked());
+}
+
+DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) const {
+  DynamicSetupRecord r;
+  r.SetupName = name.substr(0, 40);
+  r.StartText = Trim(chart_date_->text()).substr(0, 14);
+  r.PeriodValue = static_cast<std::int16_t>(std::clamp(std::lround(period_->text().toDouble()), -32768L, 32767L));
+  r.PeriodUnit = static_cast<std::int16_t>(day_->isChecked() ? 0 : month_->isChecked() ? 1 : 2);
+  r.Relocated = reloc_->isChecked();
+  for (int i = 1; i <= 16; ++i) r.SetupFlags[static_cast<std::size_t>(i - 1)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked() ? -1 : 0;
+  r.SetupFlags[12] = static_cast<std::int16_t>((check_dyn_[13]->isChecked() ? 1 : 0) + (check_dyn_[17]->isChecked() ? 2 : 0));
+  r.SetupModAng = static_cast<float>(multiplier_->currentIndex() * 1000 + 360);
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n)
+    r.SetupFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
+  r.SetupProgMethod = static_cast<std::int16_t>(progs_->currentData().toInt());
+  r.SetupDirnMethod = static_cast<std::int16_t>(dirns_->currentData().toInt());
+  r.NoAutoDST = !auto_dst_->isChecked();
+  r.SetupDateSpec = date_rule_;
+  return r;
+}
+
+void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
+  if (!Trim(QString::fromStdString(r.StartText)).empty()) chart_date_->setText(QString::fromStdString(r.StartText).trimmed());
+  period_->setText(QString::number(r.PeriodValue));
+  (r.PeriodUnit == 0 ? day_ : r.PeriodUnit == 1 ? month_ : year_)->setChecked(true);
+  // A saved selection keeps no place: relocated keeps the fields as they are (the default place
+  // when they are empty), natal takes the radix chart's.
+  loading_record_ = true;
+  (r.Relocated ? reloc_ : natal_)->setChecked(true);
+  loading_record_ = false;
+  if (r.Relocated && latitude_->text().trimmed().isEmpty()) FillDefaultPlace();
+  if (!r.Relocated) FollowRadixPlace();
+  for (int i = 1; i <= 16; ++i)
+    if (i != 13) check_dyn_[static_cast<std::size_t>(i)]->setChecked(r.SetupFlags[static_cast<std::size_t>(i - 1)] != 0);
+  // The parallels switch that is on (declination when neither) is the one shown.
+  const bool latitude_shown = check_dyn_[11]->isVisibleTo(this);
+  if (latitude_shown != (r.SetupFlags[10] != 0 && r.SetupFlags[9] == 0)) {
+    const bool dec = check_dyn_[10]->isChecked(), lat = check_dyn_[11]->isChecked();
+    TogglePlls();
+    check_dyn_[10]->setChecked(dec);
+    check_dyn_[11]->setChecked(lat);
+  }
+  check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);
+  check_dyn_[17]->setChecked((r.SetupFlags[12] & 2) != 0);
+  const int mult = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
+  multiplier_->setCurrentIndex(mult >= 0 && mult <= 5 ? mult : 0);
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
+    QComboBox* box = files_[static_cast<std::size_t>(n)];
+    const QString name = QString::fromStdString(r.SetupFiles[static_cast<std::size_t>(n)]).trimmed();
+    int at = name.isEmpty() ? 0 : box->findText(name);
+    if (at < 0) {
+      box->addItem(name);
+      at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+  }
+  auto select = [](QComboBox* box, int code) {
+    std::vector<long> data;
+    for (int i = 0; i < box->count(); ++i) data.push_back(box->itemData(i).toInt());
+    int at = box->currentIndex();
+    SelectComboByItemData(data, at, code);
+    box->setCurrentIndex(at);
+  };
+  select(progs_, r.SetupProgMethod);
+  select(dirns_, r.SetupDirnMethod);
+  auto_dst_->setChecked(!r.NoAutoDST);
+  date_rule_ = r.SetupDateSpec;
+  DrawPointAspectPanel();
+}
+
+void DynamicEntryDialog::FillSetupList(bool restore) {
+  click_loading_ = false;
+  setup_list_->clear();
+  std::vector<std::pair<std::string, int>> list;
+  bool failed = false;
+  ListDynamicSetups(list, 0, failed);
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+    return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
+  });
+  for (const auto& [name, number] : list) setup_list_->addItem(QString::fromStdString(name), number);
+  setup_list_->setCurrentIndex(-1);
+  click_loading_ = true;
+  if (restore && setup_list_->count() > 0) {
+    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKey, 14.0, MainSettingsPath()));
+    if (n < 1 || n > setup_list_->count()) n = 1;
+    setup_list_->setCurrentIndex(n - 1);
+  }
+}
+
+void DynamicEntryDialog::LoadSelection(int index) {
+  if (index < 0 || index >= setup_list_->count()) return;
+  DynamicSetupRecord record;
+  bool failed = false;
+  ReadDynamicSetup(setup_list_->itemData(index).toInt(), 0, record, failed);
+  if (!failed) ApplySetupRecord(record);
+  WriteIniString("Halcyra", kSelectionKey, std::to_string(index + 1), MainSettingsPath());
+}
+
+bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
+  if (typed.isEmpty()) return false;
+  const std::string name = Trim(typed).substr(0, 40);
+  if (name.empty()) return false;
+  int number = 0;
+  for (int i = 0; i < setup_list_->count(); ++i) {
+    if (setup_list_->itemText(i).trimmed().toUpper() == QString::fromStdString(name).toUpper()) {
+      if (ShowMessage("Do you wish to overwrite the existing entry with this description?", 33,
+                      "Confirm Overwrite") != kIdOk)
+        return false;
+      number = setup_list_->itemData(i).toInt();
+      break;
+    }
+  }
+  int saved = 0;
+  bool failed = false;
+  SaveDynamicSetup(SetupRecord(name), number, saved, 0, failed);
+  if (failed) return false;
+  if (number == 0) {
+    // The list stays in alphabetical order; the new entry is selected without loading it again.
+    click_loading_ = false;
+    const QString text = QString::fromStdString(name);
+    int at = 0;
+    while (at < setup_list_->count() && setup_list_->itemText(at).compare(text, Qt::CaseInsensitive) <= 0) ++at;
+    setup_list_->insertItem(at, text, saved);
+    setup_list_->setCurrentIndex(at);
+    click_loading_ = true;
+  }
+  return true;
+}
+
+void DynamicEntryDialog::DeleteSelection() {
+  const int index = setup_list_->currentIndex();
+  if (index < 0) return;
+  if (ShowMessage("Are you sure that you want to delete the current dynamic selection?\r\n\r\n" +
+                      Trim(setup_list_->currentText()),
+                  1, "Confirm Deletion") != kIdOk)
+    return;
+  const int number = setup_list_->itemData(index).toInt();
+  bool failed = false;
+  DeleteDynamicSetup(number, 0, failed);
+  if (failed) return;
+  click_loading_ = false;
+  setup_list_->removeItem(index);
+  // The remaining entries keep the numbers of their records, which moved down by one.
+  for (int i = 0; i < setup_list_->count(); ++i) {
+    const int n = setup_list_->itemData(i).toInt();
+    if (n >= number) setup_list_->setItemData(i, n - 1);
+  }
+  setup_list_->setCurrentIndex(-1);
+  click_loading_ = true;
+  if (setup_list_->count() > 0) setup_list_->setCurrentIndex(0);
+}
+
+void DynamicEntryDialog::StepDate(int unit, bool forward) {
+  std::int16_t d = 0, m = 0, y = 0, cal = 0;
+  bool bad = false;
+  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, true, 1, 0);
+  if (bad) return;
+  if (unit == 0) {
+    const QDate next = QDate(y, m, d).addDays(forward ? 1 : -1);
+    if (!next.isValid()) return;
+    d = static_cast<std::int16_t>(next.day());
+    m = static_cast<std::int16_t>(next.month());
+    y = static_cast<std::int16_t>(next.year());
+  } else if (unit == 1) {
+    if (forward) ++m;
+    else if (d == 1) --m;
+    d = 1;
+    if (m == 13) m = 1, ++y;
+    if (m == 0) m = 12, --y;
+  } else {
+    if (forward) ++y;
+    else if (d == 1 && m == 1) --y;
+    d = 1;
+    m = 1;
+  }
+  chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
+}
+
+bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (watched == day_) StepDate(0, shift);
+    else if (watched == month_) StepDate(1, shift);
+    else if (watched == year_) StepDate(2, shift);
+  }
+  if (watched == setup_list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    DeleteSelection();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void DynamicEntryDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    hide();  // every choice is kept for the next opening
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ShowDynamicEntry(QWidget* parent) {
+  if (!IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0) {
+    ShowMessage("Please calculate or open a chart first.", 48, "Dynamic Report");
+    return;
+  }
+  if (!Instance()) {
+    Instance() = new DynamicEntryDialog(parent);
+    QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
+  } else {
+    Instance()->Refresh();
+  }
+  Instance()->show();
+  Instance()->raise();
+  Instance()->activateWindow();
+}
+
+}  // namespace hy

@@ -1,0 +1,156 @@
+#pragma once
+// "Dynamic Reports Selection": the dialog in which the user asks for a dynamic report: the radix
+// chart, the methods and events, the period, the place and zone, the point and aspect files, and
+// named saved selections. "&View" checks the choices into the report request and runs it; the
+// events appear in the dynamic report's event window.
+#include <QDialog>
+
+#include <array>
+#include <string>
+
+#include "halcyra/dynamic/dynamic_setups.h"
+#include "halcyra/dynamic/dynamic_validate.h"
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace hy {
+
+// The point and aspect files of a selection, in the order of the request's selection files:
+// transiting, progressed and radix points, transiting and progressed aspect sets, extra
+// transiting, progressed and radix points.
+inline constexpr int kDynamicSelectionFileCount = 8;
+
+class DynamicEntryDialog : public QDialog {
+ public:
+  explicit DynamicEntryDialog(QWidget* parent = nullptr);
+
+  // Activation: the chart list follows the program's charts and its current chart, the saved
+  // selections are listed, the panel shows which files the chosen events use.
+  void Refresh();
+  // The dialog's state in the form the request check reads.
+  DynamicEntryView View() const;
+  // "&View": checks the choices into the report request; unless a check failed, runs it and shows
+  // the events. False when nothing was run.
+  bool ViewReport();
+  // Saves the current choices under `name` (an existing name is overwritten after the question);
+  // false when nothing was saved.
+  bool SaveSelectionAs(const QString& name);
+  // Loads the saved selection at list position `index` (0-based) into the controls.
+  void LoadSelection(int index);
+  // Removes the selected saved selection after the question.
+  void DeleteSelection();
+  // The record of the current choices.
+  DynamicSetupRecord SetupRecord(const std::string& name) const;
+  // Puts a saved record into the controls.
+  void ApplySetupRecord(const DynamicSetupRecord& record);
+  // Fills the location fields from the radix chart (natal) or leaves them as typed (relocated).
+  void FollowRadixPlace();
+  // A double click on a unit button: the day before or after (unit 0); the first of this month, of
+  // the one before when already the first, or of the next (1); 1 January likewise (2).
+  void StepDate(int unit, bool forward);
+  // Looks the typed place and country up in the atlas and fills the coordinates and zone; false
+  // when the place is not found (the fields stay as typed).
+  bool LookUpPlace();
+  // "P&lace...": the atlas or the place database picks the place of the report.
+  void OpenPlaceDialog();
+  // Remembered place n (from 1, as listed under the place name) with its zone at the start date;
+  // false when there is none or its zone could not be settled.
+  bool PickRememberedPlace(int n);
+  // "&Relocated": the fields take the program's default place.
+  void FillDefaultPlace();
+  // Shows the other one of the parallels switches (declination, latitude), carrying its tick over.
+  void TogglePlls();
+  // The panel's rows: which files the chosen events use, and their names.
+  void DrawPointAspectPanel();
+
+  QListWidget* ChartList() const { return chart_list_; }
+  QComboBox* AltRadix() const { return alt_radix_; }
+  QComboBox* Progs() const { return progs_; }
+  QComboBox* Dirns() const { return dirns_; }
+  QComboBox* Multiplier() const { return multiplier_; }
+  QCheckBox* CheckDyn(int index) const { return check_dyn_[static_cast<std::size_t>(index)]; }
+  QLineEdit* ChartDate() const { return chart_date_; }
+  QLineEdit* Period() const { return period_; }
+  QRadioButton* OptionDay() const { return day_; }
+  QRadioButton* OptionMonth() const { return month_; }
+  QRadioButton* OptionYear() const { return year_; }
+  QPushButton* NowButton() const { return now_; }
+  QRadioButton* OptionNatal() const { return natal_; }
+  QRadioButton* OptionReloc() const { return reloc_; }
+  QComboBox* Placename() const { return place_; }
+  QLineEdit* Country() const { return country_; }
+  QLineEdit* Latitude() const { return latitude_; }
+  QLineEdit* Longitude() const { return longitude_; }
+  QLineEdit* TimezoneEntry() const { return zone_; }
+  QCheckBox* AutoDST() const { return auto_dst_; }
+  QPushButton* ZoneButton() const { return zone_button_; }
+  QPushButton* PlaceButton() const { return place_button_; }
+  // Row n (0..7) of the point and aspect panel: the file chosen for it ("" the program's own).
+  QComboBox* SelectionFile(int n) const { return files_[static_cast<std::size_t>(n)]; }
+  QComboBox* SetupList() const { return setup_list_; }
+  QPushButton* SetupButton() const { return setup_button_; }
+  QPushButton* TogglePllsButton() const { return toggle_plls_; }
+  QPushButton* OKButton() const { return ok_; }
+  QPushButton* CancelButton() const { return cancel_; }
+  QCheckBox* Merge() const { return merge_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillSetupList(bool restore);
+  void FillFileLists();
+  void ChartChosen();
+  QListWidget* chart_list_ = nullptr;
+  QLabel* chart_info_ = nullptr;
+  QComboBox* alt_radix_ = nullptr;
+  QComboBox* progs_ = nullptr;
+  QComboBox* dirns_ = nullptr;
+  QComboBox* multiplier_ = nullptr;
+  std::array<QCheckBox*, 18> check_dyn_{};
+  QLineEdit* chart_date_ = nullptr;
+  QLineEdit* period_ = nullptr;
+  QRadioButton* day_ = nullptr;
+  QRadioButton* month_ = nullptr;
+  QRadioButton* year_ = nullptr;
+  QPushButton* now_ = nullptr;
+  QRadioButton* natal_ = nullptr;
+  QRadioButton* reloc_ = nullptr;
+  QComboBox* place_ = nullptr;
+  QLineEdit* country_ = nullptr;
+  QLineEdit* latitude_ = nullptr;
+  QLineEdit* longitude_ = nullptr;
+  QLineEdit* zone_ = nullptr;
+  QCheckBox* auto_dst_ = nullptr;
+  QPushButton* zone_button_ = nullptr;
+  QPushButton* place_button_ = nullptr;
+  bool place_changed_ = false;
+  bool loading_record_ = false;
+  bool refreshing_ = false;
+  QPushButton* toggle_plls_ = nullptr;
+  QHBoxLayout* plls_row_ = nullptr;
+  std::array<QLabel*, kDynamicSelectionFileCount> file_labels_{};
+  std::array<QComboBox*, kDynamicSelectionFileCount> files_{};
+  QComboBox* setup_list_ = nullptr;
+  QPushButton* setup_button_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+  QCheckBox* merge_ = nullptr;
+  bool click_loading_ = false;
+  std::string date_rule_ = std::string(12, '\0');
+};
+
+// Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
+void ShowDynamicEntry(QWidget* parent);
+DynamicEntryDialog* DynamicEntryInstance();
+
+}  // namespace hy

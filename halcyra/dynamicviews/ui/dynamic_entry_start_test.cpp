@@ -1,0 +1,338 @@
+// The dynamic selection dialog as a user meets it: the real start-up on a fresh HALCYRA_HOME, a
+// chart cast through Chart > New, Dynamic > Transits & Progressions opens "Dynamic Reports
+// Selection"; progressions and a ten-year period are chosen, the selection is saved under a name,
+// "&View" checks and runs it and the events appear in the event window; a bad period is refused;
+// the saved selection comes back in a new dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <tuple>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/dynamic_setups.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/entry/atlas_place_record.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/settings_files.h"
+
+namespace hy {
+namespace {
+
+class DynamicEntryStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    TimeMapOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    ProgramRunTest::TearDown();
+  }
+  bool Shown(const std::string& title) const {
+    for (const auto& r : boxes_->shown)
+      if (r.title == title) return true;
+    return false;
+  }
+};
+
+// Answers the next input box with `text` (OK).
+void AnswerInputWith(const QString& text) {
+  QTimer::singleShot(0, [text] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* input = qobject_cast<QInputDialog*>(w); input && input->isVisible()) {
+        input->setTextValue(text);
+        input->accept();
+        return;
+      }
+  });
+}
+
+TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Selection Client");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+
+  // The menu item opens the dialog, not a report.
+  ASSERT_TRUE(w.Action("DynTransits")->isEnabled());
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), "Dynamic Reports Selection");
+  EXPECT_EQ(DynamicEventsWindowInstance(), nullptr);
+  // The radix is the chart just cast; today's date.
+  ASSERT_EQ(dialog->ChartList()->count(), 1);
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Selection Client"));
+  // Without saved selections the place is the program's default place; Natal takes the chart's.
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_EQ(dialog->Placename()->currentText(), QString::fromStdString(DefaultPlace().Place).trimmed());
+  dialog->OptionNatal()->setChecked(true);
+  EXPECT_EQ(dialog->Placename()->currentText().toStdString(), ChartTable(CurrentChart()).Record.Details.Place);
+  EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
+  EXPECT_FALSE(dialog->TimezoneEntry()->text().isEmpty());
+  EXPECT_FALSE(dialog->ChartDate()->text().isEmpty());
+  EXPECT_TRUE(dialog->CheckDyn(1)->isChecked());
+  // With transits alone the progressed rows and the method lists are off.
+  EXPECT_FALSE(dialog->Progs()->isEnabled());
+  EXPECT_FALSE(dialog->SelectionFile(1)->isEnabled());
+  EXPECT_TRUE(dialog->SelectionFile(0)->isEnabled());
+  test::Screenshot(*dialog, "dynamic_entry_default.png");
+
+  // Secondary progressions to the radix over ten years from 1 January 2020, no transits.
+  dialog->CheckDyn(1)->setChecked(false);
+  dialog->CheckDyn(5)->setChecked(true);
+  EXPECT_TRUE(dialog->Progs()->isEnabled());
+  EXPECT_TRUE(dialog->SelectionFile(1)->isEnabled());
+  EXPECT_FALSE(dialog->SelectionFile(0)->isEnabled());
+  dialog->Progs()->setCurrentIndex(dialog->Progs()->findText("Secondary"));
+  dialog->ChartDate()->setText("1 Jan 2020");
+  dialog->Period()->setText("0");
+  dialog->OptionYear()->setChecked(true);
+  // P&lace...: the place dialog hands the place the user picks back to this dialog.
+  SetAtlasModalRunner([](QDialog&) {
+    EXPECT_EQ(PlaceCallerName(), "DynamicEntry");
+    PlaceRecord paris;
+    paris.Place = "Paris";
+    paris.Country = "France";
+    paris.Latitude = 48.8667f;
+    paris.Longitude = -2.3333f;
+    LookedUpPlace() = paris;
+    ReturnPlaceToForm();
+    return 0;
+  });
+  dialog->PlaceButton()->click();
+  SetAtlasModalRunner({});
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_EQ(dialog->Placename()->currentText(), "Paris");
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "48°N5");
+  // Relocated: a typed place is looked up in the atlas.
+  dialog->OptionReloc()->setChecked(true);
+  dialog->Placename()->setEditText("London");
+  dialog->Country()->setText("England");
+  ASSERT_TRUE(dialog->LookUpPlace());
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "51°N3");
+
+  // A zero period is refused: no run, the period field gets the focus.
+  dialog->OKButton()->click();
+  EXPECT_TRUE(Shown("Invalid Period"));
+  EXPECT_EQ(DynamicEventsWindowInstance(), nullptr);
+  dialog->Period()->setText("10");
+
+  // Saved under a name: one record in the report selections' file, listed and selected.
+  AnswerInputWith("Progressed decade");
+  dialog->SetupButton()->click();
+  ASSERT_EQ(dialog->SetupList()->count(), 1);
+  EXPECT_EQ(dialog->SetupList()->currentText(), "Progressed decade");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
+            static_cast<qint64>(kDynamicSetupSize));
+  test::Screenshot(*dialog, "dynamic_entry_progressions.png");
+
+  // "&View": the request holds the choices and the event window lists the progressed events.
+  dialog->OKButton()->click();
+  DynamicEventsWindow* events = DynamicEventsWindowInstance();
+  ASSERT_NE(events, nullptr);
+  EXPECT_TRUE(events->isVisible());
+  const DynamicRequestRecord& r = DynamicRequest(0);
+  EXPECT_EQ(r.Period, 10);
+  EXPECT_EQ(r.OptDMY % 16, 2);
+  EXPECT_EQ(r.StartDate.Year, 2020);
+  EXPECT_EQ(r.ProgMethod, 1);
+  EXPECT_EQ(r.EventFlags[0], 0);
+  EXPECT_EQ(r.EventFlags[4], -1);
+  EXPECT_EQ(r.SettingsDesc, "Progressed decade");
+  EXPECT_EQ(r.OptDMY / 16, 0);  // relocated
+  EXPECT_EQ(r.Placename, "London");
+  EXPECT_NEAR(r.Lati, 51.5, 0.1);
+  DynamicReportClass& report = DynamicReport(0);
+  ASSERT_GT(report.TranEvents(), 5);
+  int progressed = 0, transits = 0;
+  for (int e = 1; e <= report.TranEvents(); ++e) {
+    if (report.Event(e).TrType == 5) ++progressed;
+    if (report.Event(e).TrType == 1) ++transits;
+  }
+  EXPECT_GT(progressed, 5);
+  EXPECT_EQ(transits, 0);
+  EXPECT_GT(events->List()->count(), 5);
+  bool shows_method = false;
+  for (int i = 0; i < events->List()->count(); ++i)
+    if (events->List()->item(i)->text().contains("Sp")) shows_method = true;
+  EXPECT_TRUE(shows_method);
+  // The window's own row shows the same methods, so Recalculate repeats the run.
+  EXPECT_FALSE(events->Selection()->Transits()->isChecked());
+  EXPECT_TRUE(events->Selection()->Progressions()->isChecked());
+  const int before = report.TranEvents();
+  events->RecalculateButton()->click();
+  EXPECT_EQ(DynamicReport(0).TranEvents(), before);
+  test::Screenshot(*events, "dynamic_entry_events.png");
+
+  // Cancel hides the dialog; a new dialog (the next program run) restores the saved selection.
+  dialog->CancelButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  delete dialog;
+  w.Action("DynTransits")->trigger();
+  dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->SetupList()->currentText(), "Progressed decade");
+  EXPECT_FALSE(dialog->CheckDyn(1)->isChecked());
+  EXPECT_TRUE(dialog->CheckDyn(5)->isChecked());
+  EXPECT_EQ(dialog->Period()->text(), "10");
+  EXPECT_TRUE(dialog->OptionYear()->isChecked());
+  EXPECT_TRUE(dialog->OptionReloc()->isChecked());
+  EXPECT_FALSE(dialog->Latitude()->text().isEmpty());
+  EXPECT_EQ(ReadIniNumber("Halcyra", "DynSelection", 0, MainSettingsPath()), 1);
+  // The place looked up before is remembered: picked from the list it fills the place again.
+  const int london = dialog->Placename()->findText("London");
+  ASSERT_GE(london, 0);
+  dialog->Placename()->setCurrentIndex(london);
+  dialog->PickRememberedPlace(london + 1);
+  EXPECT_EQ(dialog->Country()->text(), "England");
+  EXPECT_EQ(dialog->Latitude()->text().left(5), "51°N3");
+
+  // Saving the same name again asks before overwriting (answered OK): still one record.
+  AnswerInputWith("progressed DECADE");
+  dialog->SetupButton()->click();
+  EXPECT_TRUE(Shown("Confirm Overwrite"));
+  EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
+            static_cast<qint64>(kDynamicSetupSize));
+  // A second name goes in alphabetical order; deleting the first selection loads the one left,
+  // whose record moved down to number 1.
+  dialog->Period()->setText("3");
+  AnswerInputWith("A short look");
+  dialog->SetupButton()->click();
+  ASSERT_EQ(dialog->SetupList()->count(), 2);
+  EXPECT_EQ(dialog->SetupList()->itemText(0), "A short look");
+  EXPECT_EQ(dialog->SetupList()->itemData(0).toInt(), 2);
+  dialog->SetupList()->setCurrentIndex(0);
+  dialog->DeleteSelection();
+  EXPECT_TRUE(Shown("Confirm Deletion"));
+  ASSERT_EQ(dialog->SetupList()->count(), 1);
+  EXPECT_EQ(dialog->SetupList()->currentText(), "Progressed decade");
+  EXPECT_EQ(dialog->SetupList()->itemData(0).toInt(), 1);
+  EXPECT_EQ(dialog->Period()->text(), "10");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
+            static_cast<qint64>(kDynamicSetupSize));
+}
+
+// The unit buttons' double clicks step the start date by days, to month starts and to year starts.
+TEST_F(DynamicEntryStartTest, UnitButtonsStepTheStartDate) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  struct Case {
+    const char* from;
+    int unit;
+    bool forward;
+    const char* to;
+  } cases[] = {
+      {"1 Mar 2020", 1, false, "1 Feb 2020"}, {"1 Mar 2020", 1, true, "1 Apr 2020"},
+      {"15 Mar 2020", 1, false, "1 Mar 2020"}, {"1 Jan 2020", 1, false, "1 Dec 2019"},
+      {"15 Dec 2020", 1, true, "1 Jan 2021"},  {"1 Jan 2021", 2, false, "1 Jan 2020"},
+      {"15 Jun 2021", 2, false, "1 Jan 2021"}, {"15 Jun 2021", 2, true, "1 Jan 2022"},
+      {"1 Mar 2020", 0, false, "29 Feb 2020"}, {"31 Dec 2020", 0, true, "1 Jan 2021"},
+  };
+  for (const Case& c : cases) {
+    dialog.ChartDate()->setText(c.from);
+    dialog.StepDate(c.unit, c.forward);
+    std::int16_t d = 0, m = 0, y = 0, cal = 0, d2 = 0, m2 = 0, y2 = 0;
+    bool bad = false;
+    ParseDate(dialog.ChartDate()->text().toStdString(), d, m, y, bad, cal, false, 1, 0);
+    EXPECT_FALSE(bad) << dialog.ChartDate()->text().toStdString();
+    ParseDate(c.to, d2, m2, y2, bad, cal, false, 1, 0);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(d2, m2, y2)) << c.from << " unit " << c.unit;
+  }
+}
+
+// Parallels of declination and of latitude share a place: the button shows the other one with the
+// tick carried over, and a saved selection brings back the one it used.
+TEST_F(DynamicEntryStartTest, ParallelsSwitchCarriesItsTick) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  EXPECT_TRUE(dialog.CheckDyn(10)->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  dialog.CheckDyn(10)->setChecked(true);
+  dialog.TogglePllsButton()->click();
+  EXPECT_FALSE(dialog.CheckDyn(10)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isChecked());
+  EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
+  const DynamicSetupRecord latitude = dialog.SetupRecord("lat");
+  EXPECT_EQ(latitude.SetupFlags[10], -1);
+  dialog.TogglePllsButton()->click();
+  EXPECT_TRUE(dialog.CheckDyn(10)->isChecked());
+  dialog.ApplySetupRecord(latitude);
+  EXPECT_TRUE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.CheckDyn(11)->isChecked());
+  EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
+}
+
+// The radix list holds the program's charts: a chart chosen there becomes the current chart, and
+// charts cast while the dialog stands open appear when it is activated again.
+TEST_F(DynamicEntryStartTest, RadixListFollowsTheProgramsCharts) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  auto cast = [&w](const char* name) {
+    SetAtlasModalRunner([name](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  };
+  cast("First Client");
+  cast("Second Client");
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->ChartList()->count(), 2);
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Second Client"));
+  dialog->ChartList()->setCurrentRow(0);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "First Client");
+  cast("Third Client");
+  dialog->Refresh();
+  ASSERT_EQ(dialog->ChartList()->count(), 3);
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Third Client"));
+}
+
+}  // namespace
+}  // namespace hy
