@@ -115,6 +115,7 @@ void DynamicSelectionBar::Take(const DynamicRequestRecord& r) {
   transits_->setChecked(r.EventFlags[0] != 0);
   progressions_->setChecked(r.EventFlags[4] != 0);
   directions_->setChecked(r.EventFlags[6] != 0);
+  void_of_course_->setChecked((r.EventFlags[12] & 2) != 0);
   prog_->setCurrentIndex(std::max(0, prog_->findData(static_cast<int>(r.ProgMethod))));
   dirn_->setCurrentIndex(std::max(0, dirn_->findData(static_cast<int>(r.DirnMethod))));
   const int index[3] = {7, 5, 6};
