@@ -23,7 +23,7 @@ namespace hy::test {
 namespace {
 
 // Writes an interpretation file of the given version with texts at (type, entry number).
-struct IntFileSpec {
+struct IntFileLayout {
   int version = 300;
   int directional = 0;
   int aspect_count = 3;
@@ -39,24 +39,24 @@ void Put32(std::string& b, std::int32_t v) {
   for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
-std::string BuildIntFile(const IntFileSpec& spec) {
-  const int types = spec.version >= 300 ? 22 : 19;
+std::string BuildIntFile(const IntFileLayout& layout) {
+  const int types = layout.version >= 300 ? 22 : 19;
   std::map<int, int> bases;
   int offset = 6;
-  for (const auto& [type, size] : spec.type_sizes) {
+  for (const auto& [type, size] : layout.type_sizes) {
     bases[type] = offset;
     offset += 6 * size;
   }
   std::string b;
-  Put16(b, spec.version);
+  Put16(b, layout.version);
   for (int t = 1; t <= types; ++t) Put32(b, bases.count(t) ? bases[t] : 0);
-  Put32(b, spec.directional);
-  Put16(b, spec.aspect_count);
+  Put32(b, layout.directional);
+  Put16(b, layout.aspect_count);
   for (int i = 0; i < 7; ++i) Put16(b, 0);
   for (int i = 0; i < 14; ++i) Put32(b, 0);
   // Aspect codes 1, 2, 3 are the file's 1, 2, 3; code 5 is the file's 3 as well is not needed.
-  for (int code = 1; code <= 26; ++code) Put16(b, code <= spec.aspect_count ? code : 0);
-  for (int i = 1; i <= spec.aspect_count; ++i) {
+  for (int code = 1; code <= 26; ++code) Put16(b, code <= layout.aspect_count ? code : 0);
+  for (int i = 1; i <= layout.aspect_count; ++i) {
     std::string name = "Aspect" + std::to_string(i);
     name.resize(12, ' ');
     b += name;
@@ -65,7 +65,7 @@ std::string BuildIntFile(const IntFileSpec& spec) {
   std::string index(static_cast<std::size_t>(offset), '\0');
   std::string blob;
   const int text_start = index_start + offset;
-  for (const auto& [key, text] : spec.texts) {
+  for (const auto& [key, text] : layout.texts) {
     std::string entry;
     Put32(entry, text_start + static_cast<int>(blob.size()));
     Put16(entry, static_cast<int>(text.size()));
@@ -96,8 +96,8 @@ class InterpTest : public ReportTest {
     ResetFolderTable();
     ReportTest::TearDown();
   }
-  void WriteInt(const std::string& base, const IntFileSpec& spec) {
-    ASSERT_TRUE(WriteFileAtomically(folder_ + base + ".int", BuildIntFile(spec)));
+  void WriteInt(const std::string& base, const IntFileLayout& layout) {
+    ASSERT_TRUE(WriteFileAtomically(folder_ + base + ".int", BuildIntFile(layout)));
   }
   void InstallShippedFiles() {
     const QDir shipped(QString(HY_SOURCE_DATA_DIR) + "/defaults/Interpretations");
@@ -123,23 +123,23 @@ class InterpTest : public ReportTest {
 
 TEST_F(InterpTest, AspectTopicsOfAVersion250FileFollowTheDirectionalFlagAndSwapThePersons) {
   // Entry ((4 * 36) + 2) * M + 1 for a = 5, aspect 2, c = 3 in a directional file; M = 3.
-  IntFileSpec spec;
-  spec.version = 250;
-  spec.directional = -1;
-  spec.type_sizes[19] = 36 * 36 * 3;
-  spec.texts[{19, ((4 * 36) + 2) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
-  WriteInt("transits", spec);
+  IntFileLayout layout;
+  layout.version = 250;
+  layout.directional = -1;
+  layout.type_sizes[19] = 36 * 36 * 3;
+  layout.texts[{19, ((4 * 36) + 2) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
+  WriteInt("transits", layout);
   InterpPeople().InterpNames = {"Ann", "Bob"};
   InterpPeople().InterpGenders = {1, 0};
   ASSERT_TRUE(Open(7));
   EXPECT_EQ(Read(19, 5, 2, 3), "Ann to Bob, she and him");
 
   // Without the flag the pair is taken in point order (3, 5), and the persons change places.
-  spec.directional = 0;
-  spec.texts.clear();
-  spec.texts[{19, ((2 * 36) + 4) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
+  layout.directional = 0;
+  layout.texts.clear();
+  layout.texts[{19, ((2 * 36) + 4) * 3 + 1}] = "%1 to %2, [he/she/1] and [him/her/2]";
   ResetInterpFiles();
-  WriteInt("transits", spec);
+  WriteInt("transits", layout);
   InterpPeople().InterpNames = {"Ann", "Bob"};
   InterpPeople().InterpGenders = {1, 0};
   ASSERT_TRUE(Open(7));
@@ -148,13 +148,13 @@ TEST_F(InterpTest, AspectTopicsOfAVersion250FileFollowTheDirectionalFlagAndSwapT
 }
 
 TEST_F(InterpTest, OldVersionsAndMissingTopicsGiveTheirMessages) {
-  IntFileSpec spec;
-  spec.version = 150;
-  spec.type_sizes[15] = 26;
-  spec.type_sizes[16] = 12 * 26;
-  spec.texts[{15, 0}] = "The Moon.";
-  spec.texts[{15, 1}] = "No text included for this topic. Really.";
-  WriteInt("standard", spec);
+  IntFileLayout layout;
+  layout.version = 150;
+  layout.type_sizes[15] = 26;
+  layout.type_sizes[16] = 12 * 26;
+  layout.texts[{15, 0}] = "The Moon.";
+  layout.texts[{15, 1}] = "No text included for this topic. Really.";
+  WriteInt("standard", layout);
   ASSERT_TRUE(Open(1));
   bool none = false;
   EXPECT_EQ(Read(15, 1, 0, 0, &none), "The Moon.");
@@ -172,20 +172,20 @@ TEST_F(InterpTest, OldVersionsAndMissingTopicsGiveTheirMessages) {
 }
 
 TEST_F(InterpTest, KindsSharingABaseNameShareTheOpenFileAndOthersReopenIt) {
-  IntFileSpec spec;
-  spec.type_sizes[1] = 1;
-  spec.texts[{1, 0}] = "Progressions";
-  WriteInt("progress", spec);
-  spec.texts[{1, 0}] = "Natal";
-  WriteInt("standard", spec);
-  spec.texts[{1, 0}] = "Synastry";
-  WriteInt("synastry", spec);
+  IntFileLayout layout;
+  layout.type_sizes[1] = 1;
+  layout.texts[{1, 0}] = "Progressions";
+  WriteInt("progress", layout);
+  layout.texts[{1, 0}] = "Natal";
+  WriteInt("standard", layout);
+  layout.texts[{1, 0}] = "Synastry";
+  WriteInt("synastry", layout);
   ASSERT_TRUE(Open(8));
   const std::string path = InterpFiles().InterpFileName;
   EXPECT_EQ(Read(1, 0, 0, 0), "Progressions");
   // The file is replaced on disk; kind 9 ("progress" too) keeps reading the open one.
-  spec.texts[{1, 0}] = "Changed";
-  WriteInt("progress", spec);
+  layout.texts[{1, 0}] = "Changed";
+  WriteInt("progress", layout);
   ASSERT_TRUE(Open(9));
   EXPECT_EQ(InterpFiles().OpenInterpKind, 8);
   ASSERT_TRUE(Open(1));
@@ -196,19 +196,19 @@ TEST_F(InterpTest, KindsSharingABaseNameShareTheOpenFileAndOthersReopenIt) {
 }
 
 TEST_F(InterpTest, UnreadableFilesAreRefusedWithTheirMessage) {
-  IntFileSpec spec;
-  spec.version = 301;
-  spec.type_sizes[1] = 1;
-  WriteInt("midpoints", spec);
+  IntFileLayout layout;
+  layout.version = 301;
+  layout.type_sizes[1] = 1;
+  WriteInt("midpoints", layout);
   EXPECT_FALSE(Open(12));
   ASSERT_FALSE(messages_->shown.empty());
   EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
   EXPECT_EQ(Read(1, 0, 0, 0), "Error whilst attempting to read interpretations file. The file may be corrupt.");
 
   // More aspects than there are codes: refused without a message, read again next time.
-  spec.version = 300;
-  spec.aspect_count = 27;
-  WriteInt("midpoints", spec);
+  layout.version = 300;
+  layout.aspect_count = 27;
+  WriteInt("midpoints", layout);
   const std::size_t shown = messages_->shown.size();
   EXPECT_FALSE(Open(12));
   EXPECT_EQ(messages_->shown.size(), shown);
