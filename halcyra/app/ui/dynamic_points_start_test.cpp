@@ -80,16 +80,7 @@ TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDir
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Star Client");
-    dialog.findChild<QLineEdit*>("ChartDate")->setText("9 Dec 1966");
-    dialog.findChild<QLineEdit*>("ChartTime")->setText("10:00 am");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Star Client", "9 Dec 1966", "10:00 am"});
   ASSERT_EQ(w.GetChartCount(), 1);
 
   // The selections as the extra-point editor saves them, beside the shipped star and parts files.

@@ -73,17 +73,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   ASSERT_TRUE(w.Action("ChartPhase"));
   EXPECT_FALSE(w.Action("ChartPhase")->isEnabled());  // no chart yet
 
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Millennium Baby");
-    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
-    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
-    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Millennium Baby", "1 Jan 2000", "12:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);
 
   ASSERT_TRUE(w.Action("ChartPhase")->isEnabled());

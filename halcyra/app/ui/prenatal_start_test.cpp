@@ -48,17 +48,7 @@ TEST_F(PrenatalStartTest, NatalChartThenEpochJayneAndBirthChartsThroughTheMenu) 
   ASSERT_TRUE(w.Action("ChartPreNatal"));
   EXPECT_FALSE(w.Action("ChartPreNatal")->isEnabled());  // no chart yet
 
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Millennium Baby");
-    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
-    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
-    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Millennium Baby", "1 Jan 2000", "12:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);
   const int natal_id = ChartTable(CurrentChart()).ChartId;
   const double natal_moon = 223.3237512;  // swetest 2.10, 2000-01-01 12:00 UT

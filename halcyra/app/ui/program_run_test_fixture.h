@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +54,28 @@ class ProgramRunTest : public TempHomeTest {
   AnsweringBackend* boxes_ = nullptr;
   std::unique_ptr<MainWindow> window_;
 };
+
+// Casts a chart through Chart > New as a user does, with the automatic atlas look-up off: the fields
+// given are typed in, the others keep the entry dialog's defaults (the default place among them).
+struct NewChartFields {
+  QString name, date, time, zone;
+};
+inline void CastThroughChartNew(MainWindow& window, const NewChartFields& fields) {
+  SetAtlasModalRunner([fields](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto fill = [&dialog](const char* field, const QString& text) {
+      if (!text.isEmpty()) dialog.findChild<QLineEdit*>(field)->setText(text);
+    };
+    fill("ChartName", fields.name);
+    fill("ChartDate", fields.date);
+    fill("ChartTime", fields.time);
+    fill("TimezoneEntry", fields.zone);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  window.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+}
 
 // Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
 inline void Screenshot(QWidget& w, const char* name) {

@@ -47,17 +47,7 @@ TEST_F(SubsidiaryStartTest, NatalChartThenSecondaryProgressionThroughTheMenu) {
   MainWindow& w = *window_;
   ASSERT_TRUE(w.Action("ChartProgressed"));
 
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Millennium Baby");
-    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
-    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
-    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Millennium Baby", "1 Jan 2000", "12:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);
   const int natal = CurrentChart();
   EXPECT_NEAR(ChartTable(natal).Longitude[3], 280.3689187, 2e-4);  // swetest, 1.1.2000 12:00 UT

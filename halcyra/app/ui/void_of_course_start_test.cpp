@@ -76,14 +76,7 @@ TEST_F(VoidOfCourseStartTest, TheDynamicReportListsTheMoonsVoidOfCoursePeriods) 
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Moon Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Moon Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
 
   w.Action("DynTransits")->trigger();

@@ -72,14 +72,7 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Selection Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Selection Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
 
   // The menu item opens the dialog, not a report.

@@ -57,14 +57,7 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
-  SetAtlasModalRunner([](QDialog& dialog) {
-    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
-    dialog.findChild<QLineEdit*>("ChartName")->setText("Map Client");
-    dialog.findChild<QPushButton*>("OK_Command")->click();
-    return 0;
-  });
-  w.Action("ChartCreate")->trigger();
-  SetAtlasModalRunner({});
+  test::CastThroughChartNew(w, {"Map Client"});
   ASSERT_EQ(w.GetChartCount(), 1);
 
   // The menu item opens the selection dialog; its "&View" runs the default year of transits, here
