@@ -242,6 +242,8 @@ std::array<AlmutenScheme, 4> DefaultHylegSchemes() {
   s[3].MethodName = "Sect Light (night)";
   for (auto& one : s)
     for (int k = 1; k <= 7; ++k) one.TestKind[static_cast<std::size_t>(k)] = k != 4 && k != 5;
+  // The hylegical places begin five degrees before the angles in the two aspect methods.
+  s[0].CuspOrb[0] = s[1].CuspOrb[0] = 5.0f;
   return s;
 }
 

@@ -187,6 +187,19 @@ TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   EXPECT_FLOAT_EQ(s.CuspOrb[0], 4.5f);
   EXPECT_EQ(s.SignOffset, 3);
   EXPECT_FALSE(ParseAlmutenScheme(r.substr(0, 100), s));
+
+  // The shipped schemes say what the built-in ones say.
+  const std::string shipped = ReadFile(SourceDataDir() + "hyleg.alm");
+  ASSERT_EQ(shipped.size(), 4 * kAlmutenSchemeSize);
+  const auto defaults = DefaultHylegSchemes();
+  for (std::size_t i = 0; i < 4; ++i) {
+    AlmutenScheme one;
+    ASSERT_TRUE(ParseAlmutenScheme(shipped.substr(i * kAlmutenSchemeSize, kAlmutenSchemeSize), one));
+    EXPECT_EQ(one.MethodName, defaults[i].MethodName) << i;
+    EXPECT_EQ(one.TestKind, defaults[i].TestKind) << i;
+    EXPECT_EQ(one.CuspOrb, defaults[i].CuspOrb) << i;
+    EXPECT_FALSE(one.DayFortuneAlways);
+  }
 }
 
 TEST_F(TraditionalReportTest, DignitiesFollowTheClassicalTables) {
