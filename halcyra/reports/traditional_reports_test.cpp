@@ -163,6 +163,14 @@ TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
   AlmutenScheme orb = ruler_only;
   orb.CuspOrb = {5.0f, 0.0f, 0.0f};
   EXPECT_EQ(CalcHylegCandidates(before_cusp, 0, orb, orb).Code, kSun);
+  // Waxing Moon, no light, Ascendant or Part qualifying: the Moon's degree at the last New Moon
+  // (7 December 1999 22:32 UT, 15 deg 22' Sagittarius by swetest) with Jupiter trine it.
+  ChartSlot lunation = HylegChart(0, 100, 160, {{kJupiter, 15.37}});
+  lunation.JulianDayET = 2451545.0;  // 2000-01-01 12:00
+  const HylegResult nm = CalcHylegCandidates(lunation, 0, ruler_only, ruler_only);
+  EXPECT_EQ(nm.Code, -1);
+  EXPECT_EQ(nm.Name, "Prenatal NM");
+  EXPECT_NEAR(nm.Position, 255.37, 0.05);
   // The name is the point's long name from the point tables.
   EXPECT_EQ(CalcHylegCandidates(HylegChart(0, 100, 70, {{kVenus, 90}}), 0, ruler_only, ruler_only).Name,
             "Pt Fortune");
