@@ -147,6 +147,7 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
     EXPECT_LT(m0, m1);
     EXPECT_LT(m1, m2);
   }
+  if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/dignities_x" + scale + ".png");
   // The schemes are read from the program data folder at every run: a scheme file there renamed
   // and restricted reaches the report the next time it is shown.
   {
@@ -167,7 +168,6 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
     EXPECT_NE(AllCells().find("Hyleg (Only Places):"), std::string::npos) << AllCells();
     EXPECT_EQ(AllCells().find("Hyleg (Ptolemy):"), std::string::npos);
   }
-  if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/dignities_x" + scale + ".png");
 
   // Reports > Sabian Oracle: a question drawn at 359.7 answers with degree 360.
   QAction* oracle_item = w.Action("mnuSabianOracle");
