@@ -295,6 +295,12 @@ HylegResult CalcHylegCandidates(const ChartSlot& slot, int method, const Almuten
   r.MethodName = scheme.MethodName;
   // House positions by the chart's cusps, each moved back by the scheme's orb of its kind.
   HouseArray<double> cusps = slot.Cusps;
+  if (scheme.HouseSystem != 0 && scheme.HouseSystem != slot.Record.HouseSystem) {
+    // The scheme's own house system, for the chart's moment and place.
+    ChartSlot own = slot;
+    CalcHouses(own, slot.RAMC, slot.Obliquity, slot.Record.Details.Latitude, scheme.HouseSystem, slot.ZodiacOffset);
+    cusps = own.Cusps;
+  }
   for (int h = 1; h <= 12; ++h)
     cusps[static_cast<std::size_t>(h)] =
         Norm(cusps[static_cast<std::size_t>(h)] - scheme.CuspOrb[static_cast<std::size_t>((h - 1) % 3)]);
