@@ -105,6 +105,7 @@ TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
 // that only the named dignitaries can aspect a degree. The scheme tests the sign ruler alone.
 ChartSlot HylegChart(double asc, double sun, double moon, std::initializer_list<std::pair<int, double>> others) {
   ChartSlot s;
+  s.JulianDayET = 2451545.0;  // 2000-01-01 12:00, for the prenatal lunations
   for (auto& l : s.Longitude) l = -1.0;
   s.Longitude[kAscendantPoint] = asc;
   s.Longitude[kSun] = sun;
@@ -163,10 +164,18 @@ TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
   AlmutenScheme orb = ruler_only;
   orb.CuspOrb = {5.0f, 0.0f, 0.0f};
   EXPECT_EQ(CalcHylegCandidates(before_cusp, 0, orb, orb).Code, kSun);
+  // A scheme taking the day formula by night as well: the night chart's Part moves from 0 Taurus
+  // (Asc + Sun - Moon) to 0 Pisces (Asc + Moon - Sun), where Jupiter squares it.
+  AlmutenScheme day_part = ruler_only;
+  day_part.DayFortuneAlways = true;
+  const ChartSlot waning = HylegChart(0, 100, 70, {{kJupiter, 240}});
+  const HylegResult by_day = CalcHylegCandidates(waning, 0, day_part, day_part);
+  EXPECT_EQ(by_day.Code, ChartPoint::kPartOfFortune);
+  EXPECT_DOUBLE_EQ(by_day.Position, 330.0);
+  EXPECT_NE(CalcHylegCandidates(waning, 0, ruler_only, ruler_only).Code, ChartPoint::kPartOfFortune);
   // Waxing Moon, no light, Ascendant or Part qualifying: the Moon's degree at the last New Moon
   // (7 December 1999 22:32 UT, 15 deg 22' Sagittarius by swetest) with Jupiter trine it.
-  ChartSlot lunation = HylegChart(0, 100, 160, {{kJupiter, 15.37}});
-  lunation.JulianDayET = 2451545.0;  // 2000-01-01 12:00
+  const ChartSlot lunation = HylegChart(0, 100, 160, {{kJupiter, 15.37}});
   const HylegResult nm = CalcHylegCandidates(lunation, 0, ruler_only, ruler_only);
   EXPECT_EQ(nm.Code, -1);
   EXPECT_EQ(nm.Name, "Prenatal NM");
