@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes data/hyleg.alm: the four hyleg schemes (579-byte records) the hyleg search reads.
+"""Writes data/hyleg.alm: the four hyleg schemes (579-byte records) the hyleg search reads, and
+data/tripdig2.fil: the triplicity rulers by element.
 
 Record 1 drives method 0, record 2 method 1, record 3 method 2 by day and record 4 method 2 by
 night. The dignity weights double as the kinds a dignitary may qualify a degree by (ruler 5,
@@ -53,5 +54,27 @@ def main():
             f.write(r)
 
 
+SUN, MOON, MERCURY, VENUS, MARS, JUPITER, SATURN = 3, 1, 5, 6, 7, 8, 9
+
+
+def triplicities():
+    # One 9-byte record per element (fire, earth, air, water): day rulers of the column sets 0..2,
+    # then their night rulers, then their participating rulers. Set 0: the day, night and
+    # participating rulers of the Hellenistic tradition; set 1: the same without participating
+    # rulers; set 2: Mars by day and by night for water, no participating rulers.
+    table = {
+        "fire": (SUN, JUPITER, SATURN),
+        "earth": (VENUS, MOON, MARS),
+        "air": (SATURN, MERCURY, JUPITER),
+        "water": (VENUS, MARS, MOON),
+    }
+    with open(os.path.join(ROOT, "tripdig2.fil"), "wb") as f:
+        for element in ("fire", "earth", "air", "water"):
+            day, night, part = table[element]
+            sets = [(day, night, part), (day, night, 0), (MARS, MARS, 0) if element == "water" else (day, night, 0)]
+            f.write(bytes([s[0] for s in sets] + [s[1] for s in sets] + [s[2] for s in sets]))
+
+
 if __name__ == "__main__":
     main()
+    triplicities()

@@ -230,6 +230,7 @@ bool ParseAlmutenScheme(const std::string& r, AlmutenScheme& out) {
   s.HouseSystem = ReadShort(r, 465);
   for (int i = 0; i < 3; ++i) s.CuspOrb[static_cast<std::size_t>(i)] = ReadSingle(r, 467 + 4 * static_cast<std::size_t>(i));
   s.SignOffset = ReadShort(r, 479);
+  s.TriplicitySystem = std::clamp(ReadShort(r, 371), 0, 2);
   out = s;
   return true;
 }
@@ -260,19 +261,38 @@ std::array<AlmutenScheme, 4> ReadHylegSchemes() {
   return read;
 }
 
+bool ReadTriplicityTable(TriplicityTable& out) {
+  const std::string path = MatchFileNameNoCase(FolderPath(kFolderProgram) + "tripdig2.fil");
+  std::ifstream in(path, std::ios::binary);
+  char bytes[36];
+  if (!in || !in.read(bytes, sizeof bytes)) return false;
+  for (std::size_t e = 0; e < 4; ++e)
+    for (std::size_t c = 0; c < 9; ++c) out[e][c] = static_cast<unsigned char>(bytes[e * 9 + c]);
+  return true;
+}
+
 bool IsAspectedByDignitary(const ChartSlot& slot, double longitude, const AlmutenScheme& scheme,
-                           const AspectSet& aspects, int exclude_point) {
+                           const AspectSet& aspects, int exclude_point, const TriplicityTable* triplicities) {
   const bool night = IsNightChart(slot);
   const int s = SignOf(longitude + 360.0 - scheme.SignOffset);
   const int element = (s - 1) % 4;
+  // Day, night and participating rulers of the element.
+  int trip[3] = {kTriplicity[element][0], kTriplicity[element][1], kTriplicity[element][2]};
+  if (triplicities) {
+    const auto& row = (*triplicities)[static_cast<std::size_t>(element)];
+    const auto t = static_cast<std::size_t>(std::clamp(scheme.TriplicitySystem, 0, 2));
+    trip[0] = row[t];
+    trip[1] = row[t + 3];
+    trip[2] = row[t + 6];
+  }
   for (int k = 1; k <= 7; ++k) {
     int d = 0;
     switch (k) {
       case 1: d = DomicileRuler(s); break;
       case 2: d = ExaltationRuler(s); break;
-      case 3: d = kTriplicity[element][night ? 1 : 0]; break;
-      case 4: d = kTriplicity[element][night ? 0 : 1]; break;
-      case 5: d = kTriplicity[element][2]; break;
+      case 3: d = trip[night ? 1 : 0]; break;
+      case 4: d = trip[night ? 0 : 1]; break;
+      case 5: d = trip[2]; break;
       case 6: d = TermRuler(longitude); break;
       case 7: d = FaceRuler(longitude - scheme.SignOffset); break;
     }
@@ -329,7 +349,12 @@ HylegResult CalcHylegCandidates(const ChartSlot& slot, int method, const Almuten
       ReadAspectSetFile(path, false, false, own, failed);
       if (!failed) aspects = own;
     }
-    auto qualifies = [&](double l, int exclude) { return IsAspectedByDignitary(slot, l, scheme, aspects, exclude); };
+    // The triplicity table of the program data folder; the classical rulers when it is missing.
+    TriplicityTable table{};
+    const TriplicityTable* triplicities = ReadTriplicityTable(table) ? &table : nullptr;
+    auto qualifies = [&](double l, int exclude) {
+      return IsAspectedByDignitary(slot, l, scheme, aspects, exclude, triplicities);
+    };
     const bool light_free = method == 0;
     const bool sun_masculine = SignOf(sun) % 2 == 1, moon_masculine = SignOf(moon) % 2 == 1;
     auto prenatal = [&](double elongation) {

@@ -61,6 +61,7 @@ struct AlmutenScheme {
   int HouseSystem = 0;              // 0: the chart's own cusps
   std::array<float, 3> CuspOrb{};   // angular, succedent, cadent: a point this far before a cusp counts in it
   int SignOffset = 0;               // whole degrees
+  int TriplicitySystem = 0;         // column set 0..2 of the triplicity table
 };
 inline constexpr std::size_t kAlmutenSchemeSize = 579;
 // Decodes one 579-byte record; false when the record is short.
@@ -80,10 +81,18 @@ struct HylegResult {
 };
 HylegResult CalcHylegCandidates(const ChartSlot& slot, int method, const AlmutenScheme& scheme,
                                 const AlmutenScheme& night_scheme);
+// "tripdig2.fil" of the program data folder: per element (fire, earth, air, water) nine point codes,
+// the day rulers of column sets 0..2, their night rulers, their participating rulers. Empty when
+// the file is missing or short.
+using TriplicityTable = std::array<std::array<int, 9>, 4>;
+bool ReadTriplicityTable(TriplicityTable& out);
+
 // True when a dignitary of `longitude` of an enabled kind (not a node, not `exclude_point`)
-// aspects the degree under `aspects`.
+// aspects the degree under `aspects`. Triplicity rulers from `triplicities` (column set of the
+// scheme), or the classical ones when it is null.
 struct AspectSet;
 bool IsAspectedByDignitary(const ChartSlot& slot, double longitude, const AlmutenScheme& scheme,
-                           const AspectSet& aspects, int exclude_point);
+                           const AspectSet& aspects, int exclude_point,
+                           const TriplicityTable* triplicities = nullptr);
 
 }  // namespace hy

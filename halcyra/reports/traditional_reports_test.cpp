@@ -7,6 +7,7 @@
 
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/aspects/aspect_set.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/rulerships_report.h"
@@ -185,6 +186,28 @@ TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
             "Pt Fortune");
 }
 
+TEST_F(TraditionalReportTest, TriplicityRulersComeFromTheSchemesColumnSet) {
+  // The shipped table: set 0 holds the classical day, night and participating rulers.
+  const std::string shipped = ReadFile(SourceDataDir() + "tripdig2.fil");
+  ASSERT_EQ(shipped.size(), 36u);
+  TriplicityTable table{};
+  for (std::size_t e = 0; e < 4; ++e)
+    for (std::size_t c = 0; c < 9; ++c) table[e][c] = static_cast<unsigned char>(shipped[e * 9 + c]);
+  for (int sign = 1; sign <= 4; ++sign) {
+    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][0], TriplicityRuler(sign, false)) << sign;
+    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][3], TriplicityRuler(sign, true)) << sign;
+  }
+  // 10 Cancer in a day chart, Mars trine it: Venus rules water by day in set 0, Mars in set 2.
+  const ChartSlot day = HylegChart(0, 285, 40, {{kMars, 220}});
+  AlmutenScheme sect_only;
+  sect_only.TestKind[3] = true;
+  const AspectSet& aspects = AspectTables().Active;
+  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
+  sect_only.TriplicitySystem = 2;
+  EXPECT_TRUE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
+  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, nullptr));  // classical: Venus
+}
+
 TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   std::string r(kAlmutenSchemeSize, '\0');
   r.replace(0, 9, "  Custom ");
@@ -194,6 +217,7 @@ TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   const float angular = 4.5f;
   std::memcpy(&r[467], &angular, sizeof angular);
   r[479] = 3;
+  r[371] = 2;
   AlmutenScheme s;
   ASSERT_TRUE(ParseAlmutenScheme(r, s));
   EXPECT_EQ(s.MethodName, "Custom");
@@ -203,6 +227,7 @@ TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   EXPECT_TRUE(s.DayFortuneAlways);
   EXPECT_FLOAT_EQ(s.CuspOrb[0], 4.5f);
   EXPECT_EQ(s.SignOffset, 3);
+  EXPECT_EQ(s.TriplicitySystem, 2);
   EXPECT_FALSE(ParseAlmutenScheme(r.substr(0, 100), s));
 
   // The shipped schemes say what the built-in ones say.
