@@ -241,12 +241,16 @@ void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {
   SetTableColumn(data, 3, 1.0f, 0, 0);
   const BoxFonts f = CatalogueFonts();
   AddTableCell(title, 1, 1, ChartLabel("HYLEG", "", page_chart_count, object), f.text, 0);
-  // The engine knows the classical method; its row is the box's one method row.
-  const HylegResult h = CalcHylegCandidates(ChartTable(slot), 0);
-  AddTableCell(data, 2, 1, h.MethodName, f.text, 0);
-  AddTableCell(data, 2, 2, h.Code ? h.Name : std::string("None"), f.text, 0);
-  if (h.Code) AddLongitudeCell(data, 2, 3, h.Position, false, true, f.text, " ");
-  SetTableValue(2, 1);
+  // Rows 2..4: methods 0, 1 and 2 of the hyleg schemes (method 2 with its night scheme).
+  const std::array<AlmutenScheme, 4> schemes = ReadHylegSchemes();
+  for (int m = 0; m <= 2; ++m) {
+    const int row = m + 2;
+    const HylegResult h = CalcHylegCandidates(ChartTable(slot), m, schemes[static_cast<std::size_t>(m)], schemes[3]);
+    AddTableCell(data, row, 1, h.MethodName, f.text, 0);
+    AddTableCell(data, row, 2, h.Code ? h.Name : std::string("None"), f.text, 0);
+    if (h.Code) AddLongitudeCell(data, row, 3, h.Position, false, true, f.text, " ");
+    SetTableValue(row, 1);
+  }
 }
 
 void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {

@@ -4,8 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_set_file.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/foundation/folder_table.h"
+#include "platform/folders.h"
 
 namespace hy {
 
@@ -169,21 +182,234 @@ std::vector<int> CalcDignityScores(const ChartSlot& slot, double longitude) {
   return out;
 }
 
-HylegResult CalcHylegCandidates(const ChartSlot& slot, int method) {
+namespace {
+
+int ReadShort(const std::string& r, std::size_t at) {
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(r[at]) | (static_cast<std::uint8_t>(r[at + 1]) << 8));
+}
+float ReadSingle(const std::string& r, std::size_t at) {
+  float f = 0.0f;
+  std::memcpy(&f, r.data() + at, sizeof f);
+  return std::isfinite(f) ? f : 0.0f;
+}
+
+// The planet with the highest summed dignity (5/4/3/2/1) over the chart's places of life: Sun,
+// Moon, Ascendant and Part of Fortune; the first of equals in the order Sun, Moon, Mercury...
+int ChartAlmuten(const ChartSlot& slot, double fortune, int& score_out) {
+  const bool night = IsNightChart(slot);
+  std::array<int, 13> score{};
+  for (double l : {slot.Longitude[kSun], slot.Longitude[kMoon], slot.Longitude[kAscendantPoint], fortune}) {
+    const int s = SignOf(l);
+    score[static_cast<std::size_t>(DomicileRuler(s))] += 5;
+    score[static_cast<std::size_t>(ExaltationRuler(s))] += 4;
+    score[static_cast<std::size_t>(TriplicityRuler(s, night))] += 3;
+    score[static_cast<std::size_t>(TermRuler(l))] += 2;
+    score[static_cast<std::size_t>(FaceRuler(l))] += 1;
+  }
+  int best = 0;
+  score_out = 0;
+  for (int p : kPlanets)
+    if (score[static_cast<std::size_t>(p)] > score_out) {
+      best = p;
+      score_out = score[static_cast<std::size_t>(p)];
+    }
+  return best;
+}
+
+}  // namespace
+
+bool ParseAlmutenScheme(const std::string& r, AlmutenScheme& out) {
+  if (r.size() < kAlmutenSchemeSize) return false;
+  AlmutenScheme s;
+  std::string name = r.substr(0, 20);
+  name = name.substr(0, name.find('\0'));
+  const auto b = name.find_first_not_of(' ');
+  s.MethodName = b == std::string::npos ? std::string() : name.substr(b, name.find_last_not_of(' ') - b + 1);
+  for (int k = 1; k <= 7; ++k) s.TestKind[static_cast<std::size_t>(k)] = ReadShort(r, 315 + 2 * (k - 1)) != 0;
+  s.DayFortuneAlways = ReadShort(r, 461) != 0;
+  s.HouseSystem = ReadShort(r, 465);
+  for (int i = 0; i < 3; ++i) s.CuspOrb[static_cast<std::size_t>(i)] = ReadSingle(r, 467 + 4 * static_cast<std::size_t>(i));
+  s.SignOffset = ReadShort(r, 479);
+  s.TriplicitySystem = std::clamp(ReadShort(r, 371), 0, 2);
+  out = s;
+  return true;
+}
+
+std::array<AlmutenScheme, 4> DefaultHylegSchemes() {
+  std::array<AlmutenScheme, 4> s{};
+  s[0].MethodName = "Ptolemy";
+  s[1].MethodName = "Ptolemy (dignitary)";
+  s[2].MethodName = "Sect Light";
+  s[3].MethodName = "Sect Light (night)";
+  for (auto& one : s)
+    for (int k = 1; k <= 7; ++k) one.TestKind[static_cast<std::size_t>(k)] = k != 4 && k != 5;
+  // The hylegical places begin five degrees before the angles in the two aspect methods.
+  s[0].CuspOrb[0] = s[1].CuspOrb[0] = 5.0f;
+  return s;
+}
+
+std::array<AlmutenScheme, 4> ReadHylegSchemes() {
+  std::array<AlmutenScheme, 4> out = DefaultHylegSchemes();
+  const std::string path = MatchFileNameNoCase(FolderPath(kFolderProgram) + "hyleg.alm");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return out;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 4 * kAlmutenSchemeSize) return out;
+  std::array<AlmutenScheme, 4> read{};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!ParseAlmutenScheme(bytes.substr(i * kAlmutenSchemeSize, kAlmutenSchemeSize), read[i])) return out;
+  return read;
+}
+
+bool ReadTriplicityTable(TriplicityTable& out) {
+  const std::string path = MatchFileNameNoCase(FolderPath(kFolderProgram) + "tripdig2.fil");
+  std::ifstream in(path, std::ios::binary);
+  char bytes[36];
+  if (!in || !in.read(bytes, sizeof bytes)) return false;
+  for (std::size_t e = 0; e < 4; ++e)
+    for (std::size_t c = 0; c < 9; ++c) out[e][c] = static_cast<unsigned char>(bytes[e * 9 + c]);
+  return true;
+}
+
+bool IsAspectedByDignitary(const ChartSlot& slot, double longitude, const AlmutenScheme& scheme,
+                           const AspectSet& aspects, int exclude_point, const TriplicityTable* triplicities) {
+  const bool night = IsNightChart(slot);
+  const int s = SignOf(longitude + 360.0 - scheme.SignOffset);
+  const int element = (s - 1) % 4;
+  // Day, night and participating rulers of the element.
+  int trip[3] = {kTriplicity[element][0], kTriplicity[element][1], kTriplicity[element][2]};
+  if (triplicities) {
+    const auto& row = (*triplicities)[static_cast<std::size_t>(element)];
+    const auto t = static_cast<std::size_t>(std::clamp(scheme.TriplicitySystem, 0, 2));
+    trip[0] = row[t];
+    trip[1] = row[t + 3];
+    trip[2] = row[t + 6];
+  }
+  for (int k = 1; k <= 7; ++k) {
+    int d = 0;
+    switch (k) {
+      case 1: d = DomicileRuler(s); break;
+      case 2: d = ExaltationRuler(s); break;
+      case 3: d = trip[night ? 1 : 0]; break;
+      case 4: d = trip[night ? 0 : 1]; break;
+      case 5: d = trip[2]; break;
+      case 6: d = TermRuler(longitude); break;
+      case 7: d = FaceRuler(longitude - scheme.SignOffset); break;
+    }
+    if (d == 20 || d == 21 || d == exclude_point || d < 1) continue;
+    if (!scheme.TestKind[static_cast<std::size_t>(k)]) continue;
+    BodyPosition degree;
+    degree.Longitude = Norm(longitude);
+    const BodyPosition dignitary = GetPointPosition(slot, d);
+    if (dignitary.Longitude < 0) continue;
+    AspectTestOptions o;
+    o.Kind = kOrbNatal;
+    if (FindAspectCore(aspects, false, 1, d, degree, dignitary, o).Code > 0) return true;
+  }
+  return false;
+}
+
+HylegResult CalcHylegCandidates(const ChartSlot& slot, int method, const AlmutenScheme& scheme,
+                                const AlmutenScheme& night_scheme) {
   HylegResult r;
-  r.MethodName = method == 0 ? "Ptolemy" : "";
-  auto hylegical = [&](int p) {
-    const int h = slot.House[p];
-    return h == 1 || h == 7 || h == 9 || h == 10 || h == 11;
+  r.MethodName = scheme.MethodName;
+  // House positions by the chart's cusps, each moved back by the scheme's orb of its kind.
+  HouseArray<double> cusps = slot.Cusps;
+  if (scheme.HouseSystem != 0 && scheme.HouseSystem != slot.Record.HouseSystem) {
+    // The scheme's own house system, for the chart's moment and place.
+    ChartSlot own = slot;
+    CalcHouses(own, slot.RAMC, slot.Obliquity, slot.Record.Details.Latitude, scheme.HouseSystem, slot.ZodiacOffset);
+    cusps = own.Cusps;
+  }
+  for (int h = 1; h <= 12; ++h)
+    cusps[static_cast<std::size_t>(h)] =
+        Norm(cusps[static_cast<std::size_t>(h)] - scheme.CuspOrb[static_cast<std::size_t>((h - 1) % 3)]);
+  auto house_of = [&](double l) { return HouseOfLongitude(l, cusps); };
+  auto in_any = [&](double l, std::initializer_list<int> houses) {
+    const int h = house_of(l);
+    return std::find(houses.begin(), houses.end(), h) != houses.end();
   };
   const bool night = IsNightChart(slot);
-  const int order[3] = {night ? kMoon : kSun, night ? kSun : kMoon, kAscendantPoint};
-  for (int p : order) {
-    if (p != kAscendantPoint && !hylegical(p)) continue;
-    r.Code = p;
-    r.Position = slot.Longitude[p];
-    r.Name = p == kSun ? "Sun" : p == kMoon ? "Moon" : "Ascendant";
-    return r;
+  const bool waxing = Norm(slot.Longitude[kMoon] - slot.Longitude[kSun]) <= 180.0;
+  const double sun = slot.Longitude[kSun], moon = slot.Longitude[kMoon], asc = slot.Longitude[kAscendantPoint];
+  // The scheme's own Part of Fortune rule, when it differs from the one the chart was cast with.
+  double fortune = slot.Longitude[ChartPoint::kPartOfFortune];
+  if (scheme.DayFortuneAlways != CalcOptions().DayPartOnly)
+    fortune = scheme.DayFortuneAlways || !night ? Norm(asc + moon - sun) : Norm(asc + sun - moon);
+  auto pick = [&](int code, double at) {
+    r.Code = code;
+    r.Position = at;
+  };
+  if (method == 0 || method == 1) {
+    AspectSet aspects = AspectTables().Active;
+    const std::string path = HylegAspectSetPath();
+    if (!path.empty()) {
+      bool failed = false;
+      AspectSet own = aspects;
+      ReadAspectSetFile(path, false, false, own, failed);
+      if (!failed) aspects = own;
+    }
+    // The triplicity table of the program data folder; the classical rulers when it is missing.
+    TriplicityTable table{};
+    const TriplicityTable* triplicities = ReadTriplicityTable(table) ? &table : nullptr;
+    auto qualifies = [&](double l, int exclude) {
+      return IsAspectedByDignitary(slot, l, scheme, aspects, exclude, triplicities);
+    };
+    const bool light_free = method == 0;
+    const bool sun_masculine = SignOf(sun) % 2 == 1, moon_masculine = SignOf(moon) % 2 == 1;
+    auto prenatal = [&](double elongation) {
+      double jd = 0, moon_at = 0, sun_at = 0;
+      const double ut = slot.JulianDayET - slot.DeltaTHours / 24.0;
+      if (!FindLunarPhase(ut, slot.Record.Details.Latitude, slot.Record.Details.Longitude, -1.0, elongation, true, 0.0,
+                          0.0, false, jd, moon_at, sun_at))
+        return -1.0;
+      return Norm(moon_at);
+    };
+    if (in_any(sun, {1, 10, 11}) && (light_free || qualifies(sun, kSun))) {
+      pick(kSun, sun);
+    } else if (sun_masculine && in_any(sun, {7, 8, 9}) && (light_free || qualifies(sun, kSun))) {
+      pick(kSun, sun);
+    } else if (!moon_masculine && !in_any(moon, {3, 6, 9, 12}) && (light_free || qualifies(moon, kMoon))) {
+      pick(kMoon, moon);
+    } else if (waxing) {
+      if (qualifies(asc, 0)) {
+        pick(kAscendantPoint, asc);
+      } else if (qualifies(fortune, 0)) {
+        pick(ChartPoint::kPartOfFortune, fortune);
+      } else if (const double nm = prenatal(0.0); nm >= 0 && qualifies(nm, 0)) {
+        pick(-1, nm);
+      }
+    } else {
+      if (qualifies(fortune, 0)) {
+        pick(ChartPoint::kPartOfFortune, fortune);
+      } else if (qualifies(asc, 0)) {
+        pick(kAscendantPoint, asc);
+      } else if (const double fm = prenatal(180.0); fm >= 0 && qualifies(fm, 0)) {
+        pick(-2, fm);
+      }
+    }
+  } else if (method == 2) {
+    const int sect_light = night ? kMoon : kSun, other = night ? kSun : kMoon;
+    int almuten_score = 0;
+    (void)night_scheme;  // the classical tables serve both sects; the scheme only names the method
+    if (in_any(slot.Longitude[sect_light], {1, 7, 9, 10, 11})) {
+      pick(sect_light, slot.Longitude[sect_light]);
+    } else if (in_any(slot.Longitude[other], {1, 7, 9, 10, 11})) {
+      pick(other, slot.Longitude[other]);
+    } else if (const int a = ChartAlmuten(slot, fortune, almuten_score); a >= 1 && almuten_score > 0) {
+      pick(a, slot.Longitude[a]);
+    } else if (waxing) {
+      pick(kAscendantPoint, asc);
+    } else {
+      pick(ChartPoint::kPartOfFortune, fortune);
+    }
+  }
+  if (r.Code == -1) r.Name = "Prenatal NM";
+  else if (r.Code == -2) r.Name = "Prenatal FM";
+  else if (r.Code == 0) r.Name = "None";
+  else {
+    r.Name = PointLongName(r.Code);
+    while (!r.Name.empty() && r.Name.back() == ' ') r.Name.pop_back();
   }
   return r;
 }

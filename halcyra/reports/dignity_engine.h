@@ -51,15 +51,48 @@ DignityTable CalcAlmutens(const ChartSlot& slot);
 // exaltation 4, triplicity 3, term 2, face 1).
 std::vector<int> CalcDignityScores(const ChartSlot& slot, double longitude);
 
-// The hyleg by the classical rule (Sun by day, Moon by night, in the hylegical houses 1, 7, 9, 10,
-// 11, then the other light, then the Ascendant): its point code (0 none), position, name and the
-// method's name.
+// The fields of a hyleg scheme record the search reads ("hyleg.alm": records 1, 2 and 3 drive
+// methods 0, 1 and 2, record 4 is method 2's night scheme). Tables are the classical ones above.
+struct AlmutenScheme {
+  std::string MethodName;
+  std::array<bool, 8> TestKind{};   // 1 ruler, 2 exaltation, 3 sect triplicity, 4 other sect, 5 participating,
+                                    // 6 term, 7 face: a dignitary of that kind may qualify a degree
+  bool DayFortuneAlways = false;    // the day formula of the Part of Fortune by night as well
+  int HouseSystem = 0;              // 0: the chart's own cusps
+  std::array<float, 3> CuspOrb{};   // angular, succedent, cadent: a point this far before a cusp counts in it
+  int SignOffset = 0;               // whole degrees
+  int TriplicitySystem = 0;         // column set 0..2 of the triplicity table
+};
+inline constexpr std::size_t kAlmutenSchemeSize = 579;
+// Decodes one 579-byte record; false when the record is short.
+bool ParseAlmutenScheme(const std::string& record, AlmutenScheme& out);
+// The four hyleg schemes: "hyleg.alm" of the program data folder when it holds four records, else
+// the built-in ones (same names and rules).
+std::array<AlmutenScheme, 4> ReadHylegSchemes();
+std::array<AlmutenScheme, 4> DefaultHylegSchemes();
+
+// The hyleg by one method (0, 1, 2) and its scheme(s): point code (0 none, a point number, -1 the
+// prenatal New Moon, -2 the prenatal Full Moon), position, name and the method's name.
 struct HylegResult {
   int Code = 0;
   double Position = 0.0;
   std::string Name;
   std::string MethodName;
 };
-HylegResult CalcHylegCandidates(const ChartSlot& slot, int method);
+HylegResult CalcHylegCandidates(const ChartSlot& slot, int method, const AlmutenScheme& scheme,
+                                const AlmutenScheme& night_scheme);
+// "tripdig2.fil" of the program data folder: per element (fire, earth, air, water) nine point codes,
+// the day rulers of column sets 0..2, their night rulers, their participating rulers. Empty when
+// the file is missing or short.
+using TriplicityTable = std::array<std::array<int, 9>, 4>;
+bool ReadTriplicityTable(TriplicityTable& out);
+
+// True when a dignitary of `longitude` of an enabled kind (not a node, not `exclude_point`)
+// aspects the degree under `aspects`. Triplicity rulers from `triplicities` (column set of the
+// scheme), or the classical ones when it is null.
+struct AspectSet;
+bool IsAspectedByDignitary(const ChartSlot& slot, double longitude, const AlmutenScheme& scheme,
+                           const AspectSet& aspects, int exclude_point,
+                           const TriplicityTable* triplicities = nullptr);
 
 }  // namespace hy

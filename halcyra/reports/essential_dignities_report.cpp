@@ -1,5 +1,6 @@
 // Report 3, "Essential Dignities": planetary day and hour, the almutens of the houses, the table of
 // each point's dignities with its score, and the hyleg.
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -100,11 +101,16 @@ void EssentialDignitiesReport() {
     }
 
     CloseReportLine();
-    // The hyleg reads the chart's own houses.
-    const HylegResult hyleg = CalcHylegCandidates(slot, 0);
-    Text(true, "Hyleg (" + hyleg.MethodName + "):  ", 0.01f);
-    Text(false, "   " + (hyleg.Code ? hyleg.Name + " " : std::string("None")), 0.36f);
-    if (hyleg.Code != 0) AddPointPositionCells(false, hyleg.Position, true, "", kReportTextFont, ReportGlyphFont(), -1.0f);
+    // The hyleg by each of the three methods of the hyleg schemes (method 2 with its night scheme).
+    const std::array<AlmutenScheme, 4> schemes = ReadHylegSchemes();
+    for (int m = 0; m <= 2; ++m) {
+      const HylegResult hyleg =
+          CalcHylegCandidates(slot, m, schemes[static_cast<std::size_t>(m)], schemes[3]);
+      Text(true, "Hyleg (" + hyleg.MethodName + "):  ", 0.01f);
+      Text(false, "   " + (hyleg.Code ? hyleg.Name + " " : std::string("None")), 0.36f);
+      if (hyleg.Code != 0)
+        AddPointPositionCells(false, hyleg.Position, true, "", kReportTextFont, ReportGlyphFont(), -1.0f);
+    }
   }
   EndReport();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/aspects/aspect_set.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/reports_test_fixture.h"
 #include "halcyra/reports/rulerships_report.h"
@@ -87,12 +89,159 @@ TEST_F(TraditionalReportTest, NoPlanetaryDayWhereTheSunDoesNotRise) {
 
 TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
   const int a = CastLondon();
-  const HylegResult h = CalcHylegCandidates(ChartTable(a), 0);
-  EXPECT_EQ(h.Code, kSun);
-  EXPECT_EQ(h.Name, "Sun");
-  const double in_sign = h.Position - 270.0;
-  EXPECT_EQ(static_cast<int>(in_sign), 10);
-  EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);
+  const auto schemes = DefaultHylegSchemes();
+  for (int m : {0, 2}) {
+    const HylegResult h = CalcHylegCandidates(ChartTable(a), m, schemes[static_cast<std::size_t>(m)], schemes[3]);
+    EXPECT_EQ(h.Code, kSun) << m;
+    EXPECT_EQ(h.Name, "Sun");
+    const double in_sign = h.Position - 270.0;
+    EXPECT_EQ(static_cast<int>(in_sign), 10);
+    EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);
+  }
+  EXPECT_EQ(CalcHylegCandidates(ChartTable(a), 0, schemes[0], schemes[3]).MethodName, "Ptolemy");
+  EXPECT_EQ(CalcHylegCandidates(ChartTable(a), 2, schemes[2], schemes[3]).MethodName, "Sect Light");
+}
+
+// Hand-made charts in equal houses from the Ascendant, every point not named left uncalculated so
+// that only the named dignitaries can aspect a degree. The scheme tests the sign ruler alone.
+ChartSlot HylegChart(double asc, double sun, double moon, std::initializer_list<std::pair<int, double>> others) {
+  ChartSlot s;
+  s.JulianDayET = 2451545.0;  // 2000-01-01 12:00, for the prenatal lunations
+  for (auto& l : s.Longitude) l = -1.0;
+  s.Longitude[kAscendantPoint] = asc;
+  s.Longitude[kSun] = sun;
+  s.Longitude[kMoon] = moon;
+  for (const auto& [p, l] : others) s.Longitude[p] = l;
+  const bool night = std::fmod(sun - asc + 720.0, 360.0) <= 180.0;
+  s.Longitude[ChartPoint::kPartOfFortune] = std::fmod(night ? asc + sun - moon + 720.0 : asc + moon - sun + 720.0, 360.0);
+  for (int h = 1; h <= 12; ++h) s.Cusps[static_cast<std::size_t>(h)] = std::fmod(asc + 30.0 * (h - 1), 360.0);
+  return s;
+}
+
+TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
+  AlmutenScheme ruler_only;
+  ruler_only.MethodName = "Test";
+  ruler_only.TestKind[1] = true;
+  struct Case {
+    const char* what;
+    ChartSlot chart;
+    int method;
+    int expected;
+  };
+  const Case cases[] = {
+      // Day chart (Asc 0 Aries), Sun 15 Capricorn in the 10th, Moon 10 Taurus in the 2nd.
+      {"day, Sun in the 10th, method 0 takes it without aspects", HylegChart(0, 285, 40, {}), 0, kSun},
+      {"day, Sun in the 10th, method 2 sect light", HylegChart(0, 285, 40, {}), 2, kSun},
+      {"method 1: Saturn trine its ruler qualifies the Sun", HylegChart(0, 285, 40, {{kSaturn, 165}}), 1, kSun},
+      {"method 1: the Sun unaspected, Venus sextile the Moon", HylegChart(0, 285, 40, {{kVenus, 100}}), 1, kMoon},
+      {"method 1: lights unaspected, waxing, Mars square the Ascendant",
+       HylegChart(0, 285, 40, {{kMars, 90}}), 1, kAscendantPoint},
+      // Night chart, Sun 10 Cancer in the 4th.
+      {"night, Moon 15 Scorpio in the 8th (feminine, not cadent)", HylegChart(0, 100, 225, {}), 0, kMoon},
+      {"night, Moon 15 Sagittarius: masculine, so Mars trine the Ascendant decides",
+       HylegChart(0, 100, 255, {{kMars, 120}}), 0, kAscendantPoint},
+      {"night, waxing, no Ascendant dignitary: Venus sextile the Part of Fortune (25 Libra)",
+       HylegChart(0, 100, 255, {{kVenus, 145}}), 0, ChartPoint::kPartOfFortune},
+      {"night, Moon in the 9th: method 2 takes the sect light", HylegChart(0, 100, 255, {}), 2, kMoon},
+      {"waning Moon in Gemini: the Part of Fortune (0 Taurus) before the Ascendant",
+       HylegChart(0, 100, 70, {{kVenus, 90}, {kMars, 120}}), 0, ChartPoint::kPartOfFortune},
+      {"waning, the Part unaspected: the Ascendant", HylegChart(0, 100, 70, {{kMars, 120}}), 0, kAscendantPoint},
+      // Sun in the 8th: a candidate in Leo (masculine), not in Taurus.
+      {"Sun in Leo in the 8th", HylegChart(270, 130, 100, {}), 0, kSun},
+      {"Sun in Taurus in the 8th, the Moon in Cancer in the 10th", HylegChart(180, 40, 100, {}), 0, kMoon},
+      // Night, neither light in 1, 7, 9, 10, 11: the almuten of Sun, Moon, Ascendant and Part is Mars.
+      {"method 2 falls to the chart's almuten", HylegChart(0, 100, 225, {{kMars, 150}}), 2, kMars},
+  };
+  for (const Case& c : cases) {
+    const HylegResult h = CalcHylegCandidates(c.chart, c.method, ruler_only, ruler_only);
+    EXPECT_EQ(h.Code, c.expected) << c.what;
+    if (h.Code > 0) {
+      EXPECT_DOUBLE_EQ(h.Position, c.chart.Longitude[h.Code]) << c.what;
+    }
+  }
+  // A Sun 2 degrees before the 10th cusp (8 Capricorn) counts in the 10th with an angular orb of 5.
+  const ChartSlot before_cusp = HylegChart(10, 278, 130, {});
+  EXPECT_NE(CalcHylegCandidates(before_cusp, 0, ruler_only, ruler_only).Code, kSun);
+  AlmutenScheme orb = ruler_only;
+  orb.CuspOrb = {5.0f, 0.0f, 0.0f};
+  EXPECT_EQ(CalcHylegCandidates(before_cusp, 0, orb, orb).Code, kSun);
+  // A scheme taking the day formula by night as well: the night chart's Part moves from 0 Taurus
+  // (Asc + Sun - Moon) to 0 Pisces (Asc + Moon - Sun), where Jupiter squares it.
+  AlmutenScheme day_part = ruler_only;
+  day_part.DayFortuneAlways = true;
+  const ChartSlot waning = HylegChart(0, 100, 70, {{kJupiter, 240}});
+  const HylegResult by_day = CalcHylegCandidates(waning, 0, day_part, day_part);
+  EXPECT_EQ(by_day.Code, ChartPoint::kPartOfFortune);
+  EXPECT_DOUBLE_EQ(by_day.Position, 330.0);
+  EXPECT_NE(CalcHylegCandidates(waning, 0, ruler_only, ruler_only).Code, ChartPoint::kPartOfFortune);
+  // Waxing Moon, no light, Ascendant or Part qualifying: the Moon's degree at the last New Moon
+  // (7 December 1999 22:32 UT, 15 deg 22' Sagittarius by swetest) with Jupiter trine it.
+  const ChartSlot lunation = HylegChart(0, 100, 160, {{kJupiter, 15.37}});
+  const HylegResult nm = CalcHylegCandidates(lunation, 0, ruler_only, ruler_only);
+  EXPECT_EQ(nm.Code, -1);
+  EXPECT_EQ(nm.Name, "Prenatal NM");
+  EXPECT_NEAR(nm.Position, 255.37, 0.05);
+  // The name is the point's long name from the point tables.
+  EXPECT_EQ(CalcHylegCandidates(HylegChart(0, 100, 70, {{kVenus, 90}}), 0, ruler_only, ruler_only).Name,
+            "Pt Fortune");
+}
+
+TEST_F(TraditionalReportTest, TriplicityRulersComeFromTheSchemesColumnSet) {
+  // The shipped table: set 0 holds the classical day, night and participating rulers.
+  const std::string shipped = ReadFile(SourceDataDir() + "tripdig2.fil");
+  ASSERT_EQ(shipped.size(), 36u);
+  TriplicityTable table{};
+  for (std::size_t e = 0; e < 4; ++e)
+    for (std::size_t c = 0; c < 9; ++c) table[e][c] = static_cast<unsigned char>(shipped[e * 9 + c]);
+  for (int sign = 1; sign <= 4; ++sign) {
+    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][0], TriplicityRuler(sign, false)) << sign;
+    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][3], TriplicityRuler(sign, true)) << sign;
+  }
+  // 10 Cancer in a day chart, Mars trine it: Venus rules water by day in set 0, Mars in set 2.
+  const ChartSlot day = HylegChart(0, 285, 40, {{kMars, 220}});
+  AlmutenScheme sect_only;
+  sect_only.TestKind[3] = true;
+  const AspectSet& aspects = AspectTables().Active;
+  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
+  sect_only.TriplicitySystem = 2;
+  EXPECT_TRUE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
+  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, nullptr));  // classical: Venus
+}
+
+TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
+  std::string r(kAlmutenSchemeSize, '\0');
+  r.replace(0, 9, "  Custom ");
+  r[315] = 1;                 // kind 1
+  r[315 + 2 * 5] = 1;         // kind 6
+  r[461] = 1;                 // the day Part by night as well
+  const float angular = 4.5f;
+  std::memcpy(&r[467], &angular, sizeof angular);
+  r[479] = 3;
+  r[371] = 2;
+  AlmutenScheme s;
+  ASSERT_TRUE(ParseAlmutenScheme(r, s));
+  EXPECT_EQ(s.MethodName, "Custom");
+  EXPECT_TRUE(s.TestKind[1]);
+  EXPECT_FALSE(s.TestKind[2]);
+  EXPECT_TRUE(s.TestKind[6]);
+  EXPECT_TRUE(s.DayFortuneAlways);
+  EXPECT_FLOAT_EQ(s.CuspOrb[0], 4.5f);
+  EXPECT_EQ(s.SignOffset, 3);
+  EXPECT_EQ(s.TriplicitySystem, 2);
+  EXPECT_FALSE(ParseAlmutenScheme(r.substr(0, 100), s));
+
+  // The shipped schemes say what the built-in ones say.
+  const std::string shipped = ReadFile(SourceDataDir() + "hyleg.alm");
+  ASSERT_EQ(shipped.size(), 4 * kAlmutenSchemeSize);
+  const auto defaults = DefaultHylegSchemes();
+  for (std::size_t i = 0; i < 4; ++i) {
+    AlmutenScheme one;
+    ASSERT_TRUE(ParseAlmutenScheme(shipped.substr(i * kAlmutenSchemeSize, kAlmutenSchemeSize), one));
+    EXPECT_EQ(one.MethodName, defaults[i].MethodName) << i;
+    EXPECT_EQ(one.TestKind, defaults[i].TestKind) << i;
+    EXPECT_EQ(one.CuspOrb, defaults[i].CuspOrb) << i;
+    EXPECT_FALSE(one.DayFortuneAlways);
+  }
 }
 
 TEST_F(TraditionalReportTest, DignitiesFollowTheClassicalTables) {

@@ -136,8 +136,38 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
   QApplication::processEvents();
   EXPECT_EQ(view.ShownReport(), 3);
   EXPECT_NE(AllCells().find("*** ESSENTIAL DIGNITIES REPORT ***"), std::string::npos);
-  EXPECT_NE(AllCells().find("Hyleg ("), std::string::npos);
+  // One hyleg row per method, named by the shipped hyleg schemes of the program data folder.
+  {
+    const std::string cells = AllCells();
+    const std::size_t m0 = cells.find("Hyleg (Ptolemy):"), m1 = cells.find("Hyleg (Ptolemy (dignitary)):"),
+                      m2 = cells.find("Hyleg (Sect Light):");
+    ASSERT_NE(m0, std::string::npos) << cells;
+    ASSERT_NE(m1, std::string::npos) << cells;
+    ASSERT_NE(m2, std::string::npos) << cells;
+    EXPECT_LT(m0, m1);
+    EXPECT_LT(m1, m2);
+  }
   if (!folder.isEmpty()) view.grab().toImage().save(QString::fromUtf8(folder) + "/dignities_x" + scale + ".png");
+  // The schemes are read from the program data folder at every run: a scheme file there renamed
+  // and restricted reaches the report the next time it is shown.
+  {
+    const std::string program = FolderPath(kFolderProgram);
+    std::string schemes = ReadFile(program + "hyleg.alm");
+    ASSERT_EQ(schemes.size(), 4u * 579u);
+    schemes.replace(0, 20, std::string("Only Places         "));
+    const std::string own = home() + "prog/";
+    WriteFile("prog/hyleg.alm", schemes);
+    SetFolderPath(kFolderProgram, own);
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->data(Qt::UserRole).toInt() == 2) list->setCurrentRow(i);
+    QApplication::processEvents();
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->data(Qt::UserRole).toInt() == 3) list->setCurrentRow(i);
+    QApplication::processEvents();
+    SetFolderPath(kFolderProgram, program);
+    EXPECT_NE(AllCells().find("Hyleg (Only Places):"), std::string::npos) << AllCells();
+    EXPECT_EQ(AllCells().find("Hyleg (Ptolemy):"), std::string::npos);
+  }
 
   // Reports > Sabian Oracle: a question drawn at 359.7 answers with degree 360.
   QAction* oracle_item = w.Action("mnuSabianOracle");
