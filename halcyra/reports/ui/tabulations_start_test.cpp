@@ -28,6 +28,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -64,6 +65,8 @@ class TabulationsStartTest : public TempHomeTest {
   }
   void TearDown() override {
     DestroyReportView();
+    DestroyMultiWheel();
+    SetAshtkootWheelsReports({});
     window_.reset();
     SetReportCommand({});
     SetAshtkootCommand({});
@@ -367,7 +370,23 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
     dialog.findChild<QPushButton*>("cmdOk")->click();
     return dialog.result();
   });
+  // The compatibility page of the multi-wheel selection opens with both selected charts placed;
+  // its Reports stands where View usually does.
   w.Action("mnuAshtkoot")->trigger();
+  MultiWheelWindow& wheels = MultiWheel();
+  ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle(), "Ashtkoot Reports / Wheels");
+  EXPECT_TRUE(wheels.InAshtkootMode());
+  EXPECT_EQ(wheels.PositionText(0).rfind("Chart1\tLondon 2000", 0), 0u) << wheels.PositionText(0);
+  EXPECT_EQ(wheels.PositionText(1).rfind("Chart2\tPartner", 0), 0u) << wheels.PositionText(1);
+  EXPECT_EQ(MultiWheelPageFile(), ViewMenuPage(4));
+  ASSERT_TRUE(wheels.ReportButton()->isEnabled());
+  QApplication::processEvents();
+  EXPECT_GT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
+  EXPECT_TRUE(wheels.ReportButton()->isDefault());
+  Shot(wheels, "s6-19_ashtkoot_wheels");
+  EXPECT_FALSE(asked);  // nothing is asked before Reports
+  wheels.ReportButton()->click();
   EXPECT_TRUE(asked);
   ASSERT_GT(AshtkootCharts().Male, 0);
   EXPECT_EQ(ChartTable(AshtkootCharts().Male).Record.Details.Name, "Partner");
@@ -387,10 +406,22 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   });
   view.ShowReport(1, 0);
   EXPECT_FALSE(view.ShowsAshtkootList());
+  wheels.Quit();
   w.Action("mnuAshtkoot")->trigger();
+  ASSERT_TRUE(wheels.ReportButton()->isEnabled());
+  wheels.ReportButton()->click();
   EXPECT_EQ(AshtkootCharts().Male, 0);
   EXPECT_EQ(AshtkootCharts().Female, 0);
   EXPECT_EQ(view.ShownReport(), 1);
+  EXPECT_FALSE(view.ShowsAshtkootList());
+
+  // An ordinary pair page keeps View in its place and Reports opens the ordinary report window.
+  OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
+  EXPECT_FALSE(wheels.InAshtkootMode());
+  QApplication::processEvents();
+  EXPECT_LT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
+  EXPECT_TRUE(wheels.ViewButton()->isDefault());
+  wheels.Quit();
 }
 
 }  // namespace
