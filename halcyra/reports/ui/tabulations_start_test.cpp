@@ -28,6 +28,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -67,6 +68,7 @@ class TabulationsStartTest : public TempHomeTest {
     DestroyReportView();
     DestroyMultiWheel();
     SetAshtkootWheelsReports({});
+    SetChartSelectionObserver(nullptr);
     window_.reset();
     SetReportCommand({});
     SetAshtkootCommand({});
@@ -415,8 +417,38 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_EQ(view.ShownReport(), 1);
   EXPECT_FALSE(view.ShowsAshtkootList());
 
-  // An ordinary pair page keeps View in its place and Reports opens the ordinary report window.
-  OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
+  // The report window's Charts... with one chart shown: the chart selection panel, whose click makes
+  // the other chart the current one and shows its report.
+  const int before = CurrentChart();
+  const std::string other_name = ChartTable(before).Record.Details.Name == "Partner" ? "London 2000" : "Partner";
+  bool panel_shown = false;
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    panel_shown = true;
+    EXPECT_EQ(panel.windowTitle(), "Chart Selection");
+    ASSERT_EQ(panel.List()->count(), 2);
+    ASSERT_GE(panel.List()->currentRow(), 0);  // the shown chart
+    Shot(panel, "s6-19_report_chart_selection");
+    panel.SetAutoApply(true);
+    panel.ClickRow(1 - panel.List()->currentRow());
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  SetChartSelectionObserver(nullptr);
+  EXPECT_TRUE(panel_shown);
+  ASSERT_NE(CurrentChart(), before);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, other_name);
+  EXPECT_EQ(view.ShownReport(), 1);
+  std::string redone;
+  for (int c = 1; c <= ReportLineBuffer().CellCount; ++c) redone += ReportLineBuffer().CellText[c] + "|";
+  EXPECT_NE(redone.find(other_name), std::string::npos);
+
+  // With a pair shown, Charts... opens the pair page of the multi-wheel selection: View in its
+  // place, Reports opening the ordinary report window.
+  view.ShowReport(1, before);
+  view.findChild<QPushButton*>("btnCharts")->click();
+  ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle(), "Synastry Grid/Reports");
+  EXPECT_EQ(wheels.PositionText(0).rfind("Chart Across\t", 0), 0u);
   EXPECT_FALSE(wheels.InAshtkootMode());
   QApplication::processEvents();
   EXPECT_LT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
