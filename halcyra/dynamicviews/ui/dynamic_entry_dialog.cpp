@@ -57,7 +57,10 @@ DynamicEntryDialog*& Instance() {
 // pop-up key) opens the file-management window on the row's kind instead of a list.
 class FileRowBox : public QComboBox {
  public:
-  FileRowBox(std::function<void()> choose, QWidget* parent) : QComboBox(parent), choose_(std::move(choose)) {}
+  FileRowBox(std::function<void()> choose, QWidget* parent) : QComboBox(parent), choose_(std::move(choose)) {
+    // No drop-down arrow: the row opens a window, not a list.
+    setStyleSheet("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }");
+  }
   void showPopup() override {
     if (choose_) choose_();
   }
