@@ -73,6 +73,9 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
   const std::string base = dot == std::string::npos ? entry : entry.substr(0, dot);
   const std::string extension = dot == std::string::npos ? std::string() : entry.substr(dot);
   ChosenFileBaseName() = base;
+  // The chosen file is now the current file of the kind; openers that hold no file of their own
+  // (the dynamic selection's rows) read it back from there.
+  CurrentFile().name = base;
   MainSettingsRecord& m = MainSettings();
   switch (kind) {
     case kFileKindPoints:

@@ -68,6 +68,17 @@ int& ChosenPageSlot() {
   return slot;
 }
 
+std::function<bool(int, int, QWidget*)>& AshtkootReports() {
+  static std::function<bool(int, int, QWidget*)> reports;
+  return reports;
+}
+
+void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports) {
+  AshtkootReports() = std::move(reports);
+}
+
+bool AshtkootWheelsReportsSet() { return static_cast<bool>(AshtkootReports()); }
+
 void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener) {
   ReportsOpener() = std::move(opener);
 }
@@ -110,6 +121,7 @@ MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {
   grid->setRowStretch(3, 3);
 
   auto* buttons = new QHBoxLayout;
+  buttons_ = buttons;
   ok_ = new QPushButton("&View", this);
   ok_->setObjectName("OKButton");
   ok_->setDefault(true);
@@ -160,6 +172,7 @@ bool MultiWheelWindow::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && chart_list_->count() != hy::ChartList().NumListCharts()) {
     FillChartList();
   }
+  if (event->type() == QEvent::WindowActivate) Activated();
   return QDialog::event(event);
 }
 
@@ -178,6 +191,7 @@ void MultiWheelWindow::FillPageChartList(const std::string& description, const s
   FillChartList();
   ShowDetails(0);
   UpdateButtons();
+  Activated();
   if (modal) {
     exec();
   } else {
@@ -276,7 +290,8 @@ void MultiWheelWindow::UpdateButtons() {
   for (int i = 0; i < page_chart_count_; ++i) all = all && MultiWheelChartIds()[static_cast<std::size_t>(i)] != 0;
   ok_->setEnabled(all);
   print_->setEnabled(all && PrinterAvailable());
-  report_->setEnabled(all && page_chart_count_ < 3 && static_cast<bool>(ReportsOpener()));
+  const bool reports = InAshtkootMode() ? static_cast<bool>(AshtkootReports()) : static_cast<bool>(ReportsOpener());
+  report_->setEnabled(all && page_chart_count_ < 3 && reports);
 }
 
 void MultiWheelWindow::Clear() {
@@ -322,17 +337,50 @@ void MultiWheelWindow::Print() {
 }
 
 void MultiWheelWindow::Reports() {
-  if (!report_->isEnabled() || !ReportsOpener()) return;
+  if (!report_->isEnabled()) return;
   const int first = GetChartSlot(MultiWheelChartIds()[0]);
   int second = page_chart_count_ >= 2 && MultiWheelChartIds()[1] != 0 ? GetChartSlot(MultiWheelChartIds()[1]) : 0;
   // Looking up the second chart may have reused the first one's slot.
   int current = first;
   if (second != 0 && second == current) current = GetChartSlot(MultiWheelChartIds()[0]);
   CurrentChart() = current;
+  if (InAshtkootMode() && AshtkootReports()) {
+    AshtkootReports()(current, second, this);
+    return;
+  }
   ReportsOpener()(current, second);
 }
 
 void MultiWheelWindow::Quit() { hide(); }
+
+void MultiWheelWindow::Activated() {
+  ArrangeForMode();
+  // The compatibility page starts from the charts selected in the main list, in list order.
+  if (InAshtkootMode() && page_chart_count_ >= 2 && MultiWheelChartIds()[0] == 0 && MultiWheelChartIds()[1] == 0 &&
+      selection_source_) {
+    const std::vector<bool> selected = selection_source_();
+    for (std::size_t row = 0; row < selected.size() && static_cast<int>(row) < chart_list_->count(); ++row) {
+      if (selected[row]) ClickChart(static_cast<int>(row));
+    }
+  }
+}
+
+bool MultiWheelWindow::InAshtkootMode() const {
+  return windowTitle().trimmed().toUpper() == QString(kAshtkootPageDescription).toUpper();
+}
+
+void MultiWheelWindow::ArrangeForMode() {
+  // Reports and View trade places on the compatibility page: its main command is Reports.
+  QPushButton* left = InAshtkootMode() ? ok_ : report_;
+  QPushButton* right = InAshtkootMode() ? report_ : ok_;
+  if (buttons_->indexOf(left) == 0) return;
+  buttons_->removeWidget(left);
+  buttons_->removeWidget(right);
+  buttons_->insertWidget(0, left);
+  buttons_->insertWidget(2, right);  // after the stretch
+  ok_->setDefault(!InAshtkootMode());
+  report_->setDefault(InAshtkootMode());
+}
 
 void MultiWheelWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {

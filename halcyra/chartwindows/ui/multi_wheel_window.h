@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -44,6 +45,15 @@ class MultiWheelWindow : public QDialog {
   void Reports();
   void Quit();
 
+  // The compatibility (Ashtkoot) page: its Reports takes View's place and runs the compatibility
+  // reports; held while the caption is that page's description.
+  bool InAshtkootMode() const;
+  // The main list's selected rows (true = selected, by row), read when the Ashtkoot page is activated
+  // with no chart placed yet.
+  void SetListSelectionSource(std::function<std::vector<bool>()> source) { selection_source_ = std::move(source); }
+  // Each activation: the buttons' places for the mode; the Ashtkoot page's first charts.
+  void Activated();
+
   QListWidget* WheelList() const { return wheel_list_; }
   QListWidget* ChartList() const { return chart_list_; }
   QPushButton* ViewButton() const { return ok_; }
@@ -65,6 +75,7 @@ class MultiWheelWindow : public QDialog {
   void PositionClicked();
   void ShowDetails(int slot);
   void UpdateButtons();
+  void ArrangeForMode();
   std::string LineFor(int position, int chart_id) const;
 
   QListWidget* wheel_list_ = nullptr;
@@ -75,6 +86,8 @@ class MultiWheelWindow : public QDialog {
   QPushButton* report_ = nullptr;
   QPushButton* clear_ = nullptr;
   QPushButton* cancel_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
+  std::function<std::vector<bool>()> selection_source_;
   QImage details_image_;
   int details_slot_ = 0;
   int page_chart_count_ = 0;
@@ -104,5 +117,14 @@ bool PrinterAvailable();
 void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
 bool ReportWindowOpenerSet();
 void OpenReportWindow(int current_slot, int second_slot);
+
+// The compatibility reports of the Ashtkoot page's two charts (first, second slot): decides which is
+// the male and which the female (asking when their event types do not say) and shows the reports;
+// false when the user cancelled. Installed by the reports subsystem.
+void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports);
+bool AshtkootWheelsReportsSet();
+
+// The description of the page the Ashtkoot command sets up.
+inline constexpr const char* kAshtkootPageDescription = "Ashtkoot Reports / Wheels";
 
 }  // namespace hy

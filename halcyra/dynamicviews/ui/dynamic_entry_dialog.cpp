@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -38,6 +39,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -50,6 +52,22 @@ DynamicEntryDialog*& Instance() {
   static DynamicEntryDialog* dialog = nullptr;
   return dialog;
 }
+
+// A row of the point and aspect panel: shows its file on a white box; a click (or the keyboard's
+// pop-up key) opens the file-management window on the row's kind instead of a list.
+class FileRowBox : public QComboBox {
+ public:
+  FileRowBox(std::function<void()> choose, QWidget* parent) : QComboBox(parent), choose_(std::move(choose)) {
+    // No drop-down arrow: the row opens a window, not a list.
+    setStyleSheet("QComboBox::drop-down { width: 0px; border: none; } QComboBox::down-arrow { image: none; }");
+  }
+  void showPopup() override {
+    if (choose_) choose_();
+  }
+
+ private:
+  std::function<void()> choose_;
+};
 
 struct FileRow {
   const char* label;
@@ -322,8 +340,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, r.colour);
     label->setPalette(pal);
-    auto* combo = new QComboBox(owner);
+    auto* combo = new FileRowBox([this, n] { ChooseRowFile(n); }, owner);
     combo->setObjectName(QString("SelectionFile%1").arg(n + 1));
+    combo->setToolTip("Click to choose the file");
     combo->setMinimumWidth(110);
     file_labels_[static_cast<std::size_t>(n)] = label;
     files_[static_cast<std::size_t>(n)] = combo;
@@ -636,6 +655,38 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
   progs_->setEnabled(check_dyn_[3]->isChecked() || check_dyn_[5]->isChecked() || check_dyn_[6]->isChecked());
   dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
   multiplier_->setEnabled(dirns_->isEnabled());
+}
+
+void DynamicEntryDialog::ChooseRowFile(int n) {
+  if (n < 0 || n >= kDynamicSelectionFileCount) return;
+  QComboBox* box = files_[static_cast<std::size_t>(n)];
+  if (!box->isEnabled()) return;  // the chosen events do not use this row
+  const std::string kept = FileName(box);
+  std::string chosen;
+  if (n == 3 || n == 4) {
+    // The row's set is made the current set for the choice only; the program's own comes back after.
+    AspectManagerClass& manager = AspectManager();
+    manager.SetTempAspects(kept.empty() ? manager.AspectFile() : kept, false);
+    const std::string shown = manager.AspectFile();
+    SetupFileList(kFileKindAspects, shown, n == 3 ? 4 : 5, "");
+    if (Trim(QString::fromStdString(CurrentFile().name)) != shown) chosen = manager.AspectFile();
+    manager.ResetAspectFile(false);
+  } else {
+    // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
+    const int sub_kind = n <= 2 ? n + 2 : n;
+    SetupFileList(kFileKindPoints, kept, sub_kind, "");
+    const std::string now = Trim(QString::fromStdString(CurrentFile().name));
+    if (now != kept) chosen = now;
+  }
+  if (!chosen.empty()) {
+    int at = box->findText(QString::fromStdString(chosen), Qt::MatchFixedString);
+    if (at < 0) {
+      box->addItem(QString::fromStdString(chosen));  // a file created in the window
+      at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+  }
+  DrawPointAspectPanel();
 }
 
 DynamicEntryView DynamicEntryDialog::View() const {

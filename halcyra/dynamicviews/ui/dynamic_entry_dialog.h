@@ -69,6 +69,9 @@ class DynamicEntryDialog : public QDialog {
   void TogglePlls();
   // The panel's rows: which files the chosen events use, and their names.
   void DrawPointAspectPanel();
+  // A click on row n (0..7) of the panel: the file-management window on the row's kind; the file
+  // chosen there becomes the row's file (cancel keeps it). Inactive rows do nothing.
+  void ChooseRowFile(int n);
 
   QListWidget* ChartList() const { return chart_list_; }
   QComboBox* AltRadix() const { return alt_radix_; }

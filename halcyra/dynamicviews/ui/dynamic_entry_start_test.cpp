@@ -15,8 +15,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QLabel>
 
+#include <functional>
 #include <tuple>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -33,7 +36,10 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
 
 namespace hy {
 namespace {
@@ -45,6 +51,8 @@ class DynamicEntryStartTest : public test::ProgramRunTest {
     delete DynamicEventsWindowInstance();
     TimeMapOpener() = nullptr;
     DynamicSelectionOpener() = nullptr;
+    SetFileManagerWindow({});
+    DestroyFileManager();
     ProgramRunTest::TearDown();
   }
   bool Shown(const std::string& title) const {
@@ -64,6 +72,102 @@ void AnswerInputWith(const QString& text) {
         return;
       }
   });
+}
+
+// Runs `act` on the file-management window once it is shown modally; false in `shown` otherwise.
+void WhenFileManagerShown(std::function<void(FileManagerDialog&)> act, bool* shown = nullptr) {
+  QTimer::singleShot(0, [act, shown] {
+    if (!FileManagerExists() || !FileManagerWindow().isVisible()) return;
+    if (shown) *shown = true;
+    FileManagerDialog& d = FileManagerWindow();
+    act(d);
+    if (d.isVisible()) d.reject();
+  });
+}
+
+int IndexOfFile(const FileManagerDialog& d, const std::string& name) {
+  const std::vector<std::string> names = d.FileNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+// The panel's rows open the file-management window on their own kind; the chosen file becomes the
+// row's file and is what the report asks for; Cancel keeps the row; inactive rows open nothing.
+TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow) {
+  InstallDynamicWindows();
+  InstallUserFiles();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->CheckDyn(1)->isChecked());
+  const std::string program_aspects = AspectManager().AspectFile();
+
+  // Transits: the transiting point files.
+  std::string kind;
+  WhenFileManagerShown([&](FileManagerDialog& d) {
+    kind = d.findChild<QLabel*>("FileType")->text().toStdString();
+    const int at = IndexOfFile(d, "allpoint.trp");
+    ASSERT_GE(at, 0);
+    d.SetSelectedIndex(at);
+    test::Screenshot(d, "dynamic_entry_row_file_manager.png");
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  QTest::mouseClick(dialog->SelectionFile(0), Qt::LeftButton);
+  EXPECT_NE(kind.find("Transiting Points"), std::string::npos) << kind;
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), "allpoint");
+
+  // The transiting aspect set: the aspect sets; the program's own set is back afterwards.
+  WhenFileManagerShown([&](FileManagerDialog& d) {
+    kind = d.findChild<QLabel*>("FileType")->text().toStdString();
+    const int at = IndexOfFile(d, "stars.asp");
+    ASSERT_GE(at, 0);
+    d.SetSelectedIndex(at);
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  dialog->SelectionFile(3)->showPopup();
+  EXPECT_NE(kind.find("Transiting Aspect Set"), std::string::npos) << kind;
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "stars");
+  EXPECT_EQ(AspectManager().AspectFile(), program_aspects);
+
+  // Cancel keeps the row's file.
+  WhenFileManagerShown([](FileManagerDialog& d) {
+    d.SetSelectedIndex(std::max(0, IndexOfFile(d, "standard.asp")));
+    d.findChild<QPushButton*>("CancelButton")->click();
+  });
+  dialog->SelectionFile(3)->showPopup();
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "stars");
+
+  // The progressed row is inactive with transits alone: nothing opens.
+  ASSERT_FALSE(dialog->SelectionFile(1)->isEnabled());
+  bool opened = false;
+  WhenFileManagerShown([](FileManagerDialog&) {}, &opened);
+  dialog->ChooseRowFile(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(opened);
+  test::Screenshot(*dialog, "dynamic_entry_row_files.png");
+
+  // The saved selection and the report's request hold the chosen names.
+  const DynamicSetupRecord record = dialog->SetupRecord("Rows");
+  EXPECT_EQ(record.SetupFiles[0], "allpoint");
+  EXPECT_EQ(record.SetupFiles[3], "stars");
+  EXPECT_EQ(record.SetupFiles[1], "");
+  dialog->Period()->setText("1");
+  dialog->OptionMonth()->setChecked(true);
+  ASSERT_TRUE(dialog->ViewReport());
+  EXPECT_EQ(CurrentDynamicSelection().SelectionFiles[0], "allpoint");
+  EXPECT_EQ(CurrentDynamicSelection().SelectionFiles[3], "stars");
 }
 
 TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {

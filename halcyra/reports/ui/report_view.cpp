@@ -29,6 +29,8 @@
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -635,34 +637,21 @@ void ReportView::StyleChanged() {
 }
 
 void ReportView::ChooseCharts() {
-  QDialog dialog(this);
-  dialog.setWindowTitle("Report Charts");
-  auto* form = new QFormLayout(&dialog);
-  auto* a = new QComboBox(&dialog);
-  auto* b = new QComboBox(&dialog);
-  a->setObjectName("cmbChartA");
-  b->setObjectName("cmbChartB");
-  b->addItem("(none)", 0);
-  for (int id : ChartList().ListChartIds) {
-    const int slot = GetChartSlot(id);
-    if (slot <= 0) continue;
-    const QString name = QString::fromStdString(ChartNameText(slot));
-    a->addItem(name, slot);
-    b->addItem(name, slot);
-    if (slot == CurrentChart()) a->setCurrentIndex(a->count() - 1);
-    if (slot == Reports().SecondChart) b->setCurrentIndex(b->count() - 1);
+  // A pair is chosen again on a two-position page of the multi-wheel selection (its Reports shows the
+  // new pair here); one chart in the chart selection panel, whose choice becomes the current chart.
+  const int second = Reports().SecondChart;
+  if (second > 0 && second != CurrentChart()) {
+    OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid/Reports", "Chart Across", "Chart Down");
+    return;
   }
-  form->addRow("Chart A", a);
-  form->addRow("Chart B", b);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  form->addRow(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted || a->currentIndex() < 0) return;
-  CurrentChart() = a->currentData().toInt();
-  const int second = b->currentData().toInt();
-  Reports().SecondChart = second == CurrentChart() ? 0 : second;
-  ReDisplay();
+  const int shown_id = CurrentChart() >= 1 ? ChartTable(CurrentChart()).ChartId : 0;
+  RunChartSelection(this, "B", shown_id, [this](int chart_id) {
+    const int slot = GetChartSlot(chart_id);
+    if (slot <= 0) return;
+    CurrentChart() = slot;
+    Reports().SecondChart = 0;
+    ReDisplay();
+  });
 }
 
 bool ReportView::PrintReport(QPrinter& printer, int* pages) {

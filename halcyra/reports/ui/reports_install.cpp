@@ -1,11 +1,15 @@
 #include "halcyra/reports/ui/reports_install.h"
 
+#include <QPointer>
+
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/stations.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/aspect_reports.h"
@@ -42,37 +46,43 @@ void RunReportsCommand(MainWindow* window, bool synastry) {
   view.ShowReport(view.ShownReport() ? view.ShownReport() : 1, second);
 }
 
-// Reports > Ashtkoot Compatibility: the two charts selected in the list, their roles by their event
-// types or the Personal Details dialog, then the compatibility reports.
+// Reports > Ashtkoot Compatibility: the two charts are chosen on the compatibility page of the
+// multi-wheel selection (the charts selected in the list are placed at once); its Reports decides
+// their roles and shows the compatibility reports.
 void RunAshtkootCommand(MainWindow* window) {
   if (!window || window->GetChartCount() < 2) {
     ShowMessage("Ashtkoot Report requires two Charts", kMbIconStop, "Ashtkoot Report");
     return;
   }
-  std::vector<int> slots;
-  for (int row = 1; row <= window->GetChartCount() && slots.size() < 2; ++row) {
-    if (!window->ChartItemIsSelected(row) || row > ChartList().NumListCharts()) continue;
-    const int slot = GetChartSlot(ChartList().ListChartIds[row - 1]);
-    if (slot > 0) slots.push_back(slot);
-  }
-  if (slots.size() < 2) {
-    ShowMessage("Select the two charts to compare in the list for the Ashtkoot report.", kMbOk | kMbIconInformation,
-                "Ashtkoot Report");
-    return;
-  }
-  const bool chosen = AshtkootFromWheels(slots[0], slots[1], [window](int a, int b, std::string& g1, std::string& g2) {
-    return AskAshtkootGenders(a, b, g1, g2, window);
+  QPointer<MainWindow> list(window);
+  MultiWheel().SetListSelectionSource([list] {
+    std::vector<bool> selected;
+    if (list) {
+      for (int row = 1; row <= list->GetChartCount(); ++row) selected.push_back(list->ChartItemIsSelected(row));
+    }
+    return selected;
   });
-  if (!chosen) return;
-  ReportView& view = TheReportView(window);
+  OpenMultiWheelForPair(ViewMenuPage(4), kAshtkootPageDescription, "Chart1", "Chart2");
+}
+
+bool RunAshtkootReports(int first_slot, int second_slot, QWidget* parent) {
+  if (first_slot <= 0 || second_slot <= 0) return false;
+  const bool chosen =
+      AshtkootFromWheels(first_slot, second_slot, [parent](int a, int b, std::string& g1, std::string& g2) {
+        return AskAshtkootGenders(a, b, g1, g2, parent);
+      });
+  if (!chosen) return false;
+  ReportView& view = TheReportView(nullptr);
   view.show();
   view.raise();
   view.activateWindow();
   view.ShowAshtkootReports();
+  return true;
 }
 
 void InstallReports() {
   SetAshtkootCommand(&RunAshtkootCommand);
+  SetAshtkootWheelsReports(&RunAshtkootReports);
   SetDurationTextFunction([](double days, int flag) { return DurationText(days, flag != 0); });
   SetReportCommand(&RunReportsCommand);
   RegisterAspectAndPointReports();

@@ -1,6 +1,8 @@
 #pragma once
 // Puts the static reports into the running program: the time-span text of the engine, and the main
 // window's Reports > Current Chart and Synastry, which open the report window.
+class QWidget;
+
 namespace hy {
 
 class MainWindow;
@@ -12,5 +14,7 @@ void InstallReports();
 void RunReportsCommand(MainWindow* window, bool synastry);
 // Reports > Ashtkoot Compatibility.
 void RunAshtkootCommand(MainWindow* window);
+// The compatibility page's Reports: roles of the two charts, then the compatibility reports.
+bool RunAshtkootReports(int first_slot, int second_slot, QWidget* parent);
 
 }  // namespace hy

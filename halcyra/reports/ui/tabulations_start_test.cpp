@@ -28,6 +28,8 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -64,6 +66,9 @@ class TabulationsStartTest : public TempHomeTest {
   }
   void TearDown() override {
     DestroyReportView();
+    DestroyMultiWheel();
+    SetAshtkootWheelsReports({});
+    SetChartSelectionObserver(nullptr);
     window_.reset();
     SetReportCommand({});
     SetAshtkootCommand({});
@@ -367,7 +372,23 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
     dialog.findChild<QPushButton*>("cmdOk")->click();
     return dialog.result();
   });
+  // The compatibility page of the multi-wheel selection opens with both selected charts placed;
+  // its Reports stands where View usually does.
   w.Action("mnuAshtkoot")->trigger();
+  MultiWheelWindow& wheels = MultiWheel();
+  ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle(), "Ashtkoot Reports / Wheels");
+  EXPECT_TRUE(wheels.InAshtkootMode());
+  EXPECT_EQ(wheels.PositionText(0).rfind("Chart1\tLondon 2000", 0), 0u) << wheels.PositionText(0);
+  EXPECT_EQ(wheels.PositionText(1).rfind("Chart2\tPartner", 0), 0u) << wheels.PositionText(1);
+  EXPECT_EQ(MultiWheelPageFile(), ViewMenuPage(4));
+  ASSERT_TRUE(wheels.ReportButton()->isEnabled());
+  QApplication::processEvents();
+  EXPECT_GT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
+  EXPECT_TRUE(wheels.ReportButton()->isDefault());
+  Shot(wheels, "s6-19_ashtkoot_wheels");
+  EXPECT_FALSE(asked);  // nothing is asked before Reports
+  wheels.ReportButton()->click();
   EXPECT_TRUE(asked);
   ASSERT_GT(AshtkootCharts().Male, 0);
   EXPECT_EQ(ChartTable(AshtkootCharts().Male).Record.Details.Name, "Partner");
@@ -387,10 +408,52 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   });
   view.ShowReport(1, 0);
   EXPECT_FALSE(view.ShowsAshtkootList());
+  wheels.Quit();
   w.Action("mnuAshtkoot")->trigger();
+  ASSERT_TRUE(wheels.ReportButton()->isEnabled());
+  wheels.ReportButton()->click();
   EXPECT_EQ(AshtkootCharts().Male, 0);
   EXPECT_EQ(AshtkootCharts().Female, 0);
   EXPECT_EQ(view.ShownReport(), 1);
+  EXPECT_FALSE(view.ShowsAshtkootList());
+
+  // The report window's Charts... with one chart shown: the chart selection panel, whose click makes
+  // the other chart the current one and shows its report.
+  const int before = CurrentChart();
+  const std::string other_name = ChartTable(before).Record.Details.Name == "Partner" ? "London 2000" : "Partner";
+  bool panel_shown = false;
+  SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
+    panel_shown = true;
+    EXPECT_EQ(panel.windowTitle(), "Chart Selection");
+    ASSERT_EQ(panel.List()->count(), 2);
+    ASSERT_GE(panel.List()->currentRow(), 0);  // the shown chart
+    Shot(panel, "s6-19_report_chart_selection");
+    panel.SetAutoApply(true);
+    panel.ClickRow(1 - panel.List()->currentRow());
+    panel.reject();
+  });
+  view.findChild<QPushButton*>("btnCharts")->click();
+  SetChartSelectionObserver(nullptr);
+  EXPECT_TRUE(panel_shown);
+  ASSERT_NE(CurrentChart(), before);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, other_name);
+  EXPECT_EQ(view.ShownReport(), 1);
+  std::string redone;
+  for (int c = 1; c <= ReportLineBuffer().CellCount; ++c) redone += ReportLineBuffer().CellText[c] + "|";
+  EXPECT_NE(redone.find(other_name), std::string::npos);
+
+  // With a pair shown, Charts... opens the pair page of the multi-wheel selection: View in its
+  // place, Reports opening the ordinary report window.
+  view.ShowReport(1, before);
+  view.findChild<QPushButton*>("btnCharts")->click();
+  ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle(), "Synastry Grid/Reports");
+  EXPECT_EQ(wheels.PositionText(0).rfind("Chart Across\t", 0), 0u);
+  EXPECT_FALSE(wheels.InAshtkootMode());
+  QApplication::processEvents();
+  EXPECT_LT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
+  EXPECT_TRUE(wheels.ViewButton()->isDefault());
+  wheels.Quit();
 }
 
 }  // namespace
