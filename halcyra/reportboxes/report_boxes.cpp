@@ -1,4 +1,5 @@
 #include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reportboxes/points_list_box.h"
 
 #include <QPainter>
 
@@ -298,6 +299,11 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 9:
       DrawPlanetarySectBox(slot, page_chart_count, object);
       break;
+    case 10: {
+      int rows = 0;
+      DrawPointsListBox(slot, object, rows, false);
+      break;
+    }
     case 11: case 12: case 13:
       DrawChartDataBox(slot, page, object);
       break;
