@@ -174,7 +174,10 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
   const int rulerships = std::clamp<int>(object.Rulerships(), 1, 20);
   const double report_modulus = object.Modulus() == 0.0f ? 360.0 : object.Modulus();
   FontManagerClass& fm = FontManager();
-  const int text_font = fm.CatalogFont(glyph_text ? FontManagerClass::StdTTFont() : "", 9, false, false);
+  // Longitude cells turn their glyph codes into symbols drawn in a text font, so the box keeps the
+  // text font even when it shows positions.
+  (void)glyph_text;
+  const int text_font = fm.CatalogFont("", 9, false, false);
 
   std::string title;
   const std::string points_file = TrimBlanks(object.PointsFile(1));
@@ -466,7 +469,7 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
       const PointsListEntry& e = Entries()[static_cast<std::size_t>(row * per_block + m - 1)];
       const int column = block * per_block + m;
       if (e.Text == "~")
-        AddLongitudeCell(data_table, line, column, e.Key, e.Retrograde, e.MinutesOnly, glyph, e.Prefix);
+        AddLongitudeCell(data_table, line, column, e.Key, e.Retrograde, e.MinutesOnly, text_font, e.Prefix);
       else
         AddTableCell(data_table, line, static_cast<float>(column), e.Text, e.Font, e.Colour);
     }

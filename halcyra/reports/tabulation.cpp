@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -45,12 +46,16 @@ struct TabulationPage {
 
 // One placement: sized to its content, placed at (x, y) (fractions of the drawing area) by its
 // alignment, drawn, and its pixel rectangle handed back.
-QRect DrawTabulationObject(const TabulationPage& out, int align, double x, double y, int object_type) {
+QRect DrawTabulationObject(const TabulationPage& out, int align, double x, double y, int object_type,
+                            const std::array<std::uint8_t, 65>& columns) {
   const PageObjectClass* type = PageObjectTypes().Class(object_type);
   if (!type) return {};
   PageObject o;
   o.InitFromType(*type);
   o.SetObjectClassID(static_cast<std::int16_t>(object_type));
+  // A flexible list shows the placement's own columns (and sorts by entry 64).
+  if (columns[1] != 0)
+    for (int k = 1; k <= 64; ++k) o.SetPL_Columns(k, columns[static_cast<std::size_t>(k)]);
   const int kind = type->ObjectType();
   const int blocks = TabulationBlocks(kind);
   const int fixed = type->DefaultFixedLines();
@@ -174,7 +179,7 @@ bool DrawTabulation(int entry, int device, QPaintDevice* target, std::vector<QRe
       const double edge = p.XAnchorEdge == 0 ? a.left() : p.XAnchorEdge == 1 ? a.right() + 1 : a.left() + a.width() / 2.0;
       x = (edge - area.DrawLeft) / area.DrawWidth + p.XOffset;
     }
-    cells.push_back(DrawTabulationObject(out, p.Align, x, std::min(y, 0.999), p.ObjectType));
+    cells.push_back(DrawTabulationObject(out, p.Align, x, std::min(y, 0.999), p.ObjectType, p.Columns));
   }
   EndPageOutput();
   if (rects) *rects = cells;

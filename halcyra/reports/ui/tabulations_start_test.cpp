@@ -172,6 +172,35 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   ASSERT_TRUE(box);
   ASSERT_FALSE(box->Tabulation().isNull());
   Shot(view, "s4-29_tabulation_stations");
+  // The first tabulation's points list: the station columns with their headings and the Sun's
+  // relative speed word.
+  std::string stations_text = TableText();
+  EXPECT_NE(stations_text.find("|Last Stn|Next Stn|"), std::string::npos) << stations_text;
+  EXPECT_NE(stations_text.find("|F/S|"), std::string::npos) << stations_text;
+  EXPECT_TRUE(stations_text.find("|Fast|") != std::string::npos || stations_text.find("|Slow|") != std::string::npos)
+      << stations_text;
+
+  // Gauquelin sectors of London 2000-01-01 12:00 UT, sorted by sector: the Sun just east of the
+  // meridian (swetest: Gauquelin position 88.54) is in sector 9, a plus zone; the Moon in 16.
+  auto* objects = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_TRUE(objects);
+  const int gauquelin = EntryNamed("Gauq. Sectors");
+  ASSERT_GT(gauquelin, 0);
+  objects->setCurrentRow(gauquelin - 1);
+  QApplication::processEvents();
+  const std::string sectors = TableText();
+  EXPECT_NE(sectors.find("|G.S.|G+|"), std::string::npos) << sectors;
+  EXPECT_NE(sectors.find("|9|+|"), std::string::npos) << sectors;
+  EXPECT_NE(sectors.find("|16|.|"), std::string::npos) << sectors;
+  Shot(view, "s7-pl_tabulation_gauquelin");
+  const int rise_set = EntryNamed("Rise/Set Times");
+  ASSERT_GT(rise_set, 0);
+  objects->setCurrentRow(rise_set - 1);
+  QApplication::processEvents();
+  EXPECT_NE(TableText().find("|Rise|Culm|Set|ACulm|"), std::string::npos) << TableText();
+  Shot(view, "s7-pl_tabulation_rise_set");
+  objects->setCurrentRow(0);
+  QApplication::processEvents();
 
   // The zodiacal releasing table: Spirit at 21 Gemini by day, so level 1 starts in Gemini; fifty
   // years on the Leo period (from 2044-05-09) is selected, with the levels below it.
