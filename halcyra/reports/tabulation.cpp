@@ -12,6 +12,9 @@
 
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/pages/list_columns.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
@@ -61,6 +64,21 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
   const int fixed = type->DefaultFixedLines();
   int text_lines = type->DefaultTextLines();
   double ratio = type->DefaultYRatio();
+  if (kind == 10 && columns[1] != 0) {
+    // A points list is as tall as the chart's displayed points and as wide as its columns.
+    const int slot = out.charts.size() > 1 ? out.charts[1] : 0;
+    const int column = IsValidSlot(slot) && ChartTable(slot).Record.Coordinates == 2 ? 2 : 1;
+    int n = 0;
+    for (int i = 1; i <= NumPoints(); ++i)
+      n += PointSelections().DisplayedPoints.IsSelected(MapPointIndex(i), column) ? 1 : 0;
+    int width_sum = 0;
+    for (int k = 1; k <= 64 && columns[static_cast<std::size_t>(k)] != 0; ++k)
+      width_sum += PointColumnDef(columns[static_cast<std::size_t>(k)]).width;
+    if (n > 0 && width_sum > 0) {
+      ratio = 3.0 * (fixed + n) / width_sum;
+      text_lines = n;
+    }
+  }
   if (kind == 19) {
     // The nearest aspects list shows 24 aspects; one line keeps its height.
     const int n = 24;
