@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "halcyra/app/main_settings.h"
+#include "halcyra/app/rulerships.h"
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -31,6 +32,7 @@
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/star_reports.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
@@ -171,7 +173,16 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
       SetTableColumn(data_table, k, widths[static_cast<std::size_t>(k)], align[static_cast<std::size_t>(k)],
                      rule[static_cast<std::size_t>(k)]);
 
-  const int rulerships = std::clamp<int>(object.Rulerships(), 1, 20);
+  // The object's rulership set (the first when it names none the program has).
+  static const RulershipSet modern = ModernRulershipSet();
+  const RulershipTablesRecord& tables = RulershipTables();
+  const RulershipSet& rulers =
+      tables.Sets.empty()
+          ? modern
+          : tables.Sets[static_cast<std::size_t>(
+                object.Rulerships() >= 1 && object.Rulerships() <= static_cast<int>(tables.Sets.size())
+                    ? object.Rulerships() - 1
+                    : 0)];
   const double report_modulus = object.Modulus() == 0.0f ? 360.0 : object.Modulus();
   FontManagerClass& fm = FontManager();
   // Longitude cells turn their glyph codes into symbols drawn in a text font, so the box keeps the
@@ -279,7 +290,7 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
     const std::string name = TrimBlanks(PointNameState().PointNames[static_cast<std::size_t>(n)]);
     const bool seconds_point = n == 1 || n == 3 || n == 22 || n == 23 || n == 24;
     const int sign = SignOfLongitude(r.Lon);
-    const int ruler = SignRulerOf(sign, rulerships);
+    const int ruler = rulers.SignRulers[static_cast<std::size_t>(std::clamp(sign, 1, 12))];
     for (int id : ids) {
       const bool hide = helio && (In(id, 7, 10) || id == 38 || id == 40 || id == 41 || id == 59 || id == 60);
       const auto before = Entries().size();
@@ -315,14 +326,13 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
           break;
         }
         case 13: {
+          // Houses whose cusp sign the point rules, then a house holding a whole sign it rules.
+          const HouseRulings h = HouseSignRulers(slot, n, rulers);
           std::string t;
-          int first = 0;
-          for (int h = 1; h <= 12; ++h)
-            if (SignRulerOf(SignOfLongitude(slot.Cusps[static_cast<std::size_t>(h)]), rulerships) == n) {
-              t += (t.empty() ? "" : ", ") + std::to_string(h);
-              if (first == 0) first = h;
-            }
-          plain(t.empty() ? "-" : t, first);
+          for (std::size_t k = 0; k < h.Cusps.size() && k < 4; ++k)
+            t += (t.empty() ? "" : ", ") + std::to_string(h.Cusps[k]);
+          if (!h.Intercepted.empty()) t += (t.empty() ? "(" : ", (") + std::to_string(h.Intercepted.front()) + ")";
+          plain(t.empty() ? "-" : t, h.Cusps.empty() ? 0 : h.Cusps.front());
           break;
         }
         case 14:

@@ -106,6 +106,23 @@ TEST_F(PointsListTest, ColumnsMatchIndependentValuesForLondon2000) {
   EXPECT_EQ(EntryOf(kSunPoint, 11, 11)->Text, "10");
 }
 
+// Placidus cusps of London 2000 (swetest -house...,P): Aries 24 on 1, Leo on 6, Libra on 7, with
+// Taurus intercepted in 1 and Scorpio in 7. Under the modern rulers Venus rules cusp 7 and the
+// intercepted Taurus, the Sun cusp 6, and Venus in Sagittarius has Jupiter (house 12) as dispositor.
+TEST_F(PointsListTest, HouseRulershipsAndDispositors) {
+  int slot = CastLondon();
+  PageObject o = ListOf({2, 13, 15});
+  o.SetRulerships(1);
+  int rows = 0;
+  DrawPointsListBox(slot, o, rows, false);
+  constexpr int kVenus = 6;
+  ASSERT_TRUE(EntryOf(kVenus, 1, 3));
+  EXPECT_EQ(EntryOf(kVenus, 2, 3)->Text, "7, (1)");
+  EXPECT_EQ(EntryOf(kVenus, 2, 3)->Key, 7.0f);
+  EXPECT_EQ(EntryOf(kSunPoint, 2, 3)->Text, "6");
+  EXPECT_EQ(EntryOf(kVenus, 3, 3)->Text, std::to_string(ChartTable(slot).House[8]));
+}
+
 TEST_F(PointsListTest, SemiArcPositionsAndCircumpolarPoints) {
   double p = -1.0;
   // On the equator every semi-arc is 90 degrees: the hour angle maps straight through.
@@ -148,14 +165,22 @@ TEST_F(PointsListTest, LayoutHeadingsBlocksRowLimitAndSorting) {
   EXPECT_EQ(headings[2].rfind("360", 0), 0u) << headings[2];
   EXPECT_EQ(t.RowsPerBlock, rows + 1);
 
-  // Ten text lines allow 17 rows: the last is the marker row.
+  // Four text lines allow 7 rows (floor(4 x 1.75)): six points, then the marker row, which sorts last.
   ClearReportTable();
-  const int shown = rows;
-  if (shown > 17) {
-    DrawPointsListBox(slot, ListOf({2, 4}, 0, 1, 10), rows, false);
-    EXPECT_EQ(rows, 17);
-    EXPECT_EQ(PointsListEntries()[32].Text, " v ");
-  }
+  ASSERT_GT(rows, 7);
+  DrawPointsListBox(slot, ListOf({2, 4}, 4, 1, 4), rows, false);
+  EXPECT_EQ(rows, 7);
+  ASSERT_EQ(PointsListEntries().size(), 14u);
+  EXPECT_EQ(PointsListEntries()[12].Text, " v ");
+  std::string last_row;
+  for (int c = 1; c <= ReportTableData().CellCount; ++c)
+    if (ReportTableData().Cells[static_cast<std::size_t>(c)].Row == 8) last_row += ReportTableData().Cells[static_cast<std::size_t>(c)].Text + "|";
+  EXPECT_EQ(last_row, " v |  v |");  // the left-aligned column keeps its leading space
+  int counted = -1;
+  ClearReportTable();
+  DrawPointsListBox(slot, ListOf({2, 4}, 0, 1, 4), counted, true);
+  EXPECT_EQ(counted, 7);
+  EXPECT_EQ(ReportTableData().RowsPerBlock, 0);  // count-only stops before the rows
 
   // Three blocks: rows wrap after floor(n / 3 - 0.01) + 1 rows plus the heading.
   ClearReportTable();
