@@ -199,6 +199,13 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   QApplication::processEvents();
   EXPECT_NE(TableText().find("|Rise|Culm|Set|ACulm|"), std::string::npos) << TableText();
   Shot(view, "s7-pl_tabulation_rise_set");
+  // Modulus Sort (the report modulus, 90 by default, heads its column) and Declinations.
+  objects->setCurrentRow(EntryNamed("Modulus Sort") - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-pl_tabulation_modulus_sort");
+  objects->setCurrentRow(EntryNamed("Declinations") - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-pl_tabulation_declinations");
   objects->setCurrentRow(0);
   QApplication::processEvents();
 
