@@ -118,6 +118,8 @@ void AddPointsListEntry(const std::string& text, int font, std::uint32_t colour,
 
 const std::vector<PointsListEntry>& PointsListEntries() { return Entries(); }
 
+void ClearPointsListEntries() { Entries().clear(); }
+
 int PointsListSortMode = 0;
 
 void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_count, bool count_only) {

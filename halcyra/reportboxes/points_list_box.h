@@ -29,6 +29,7 @@ void DrawPointsListBox(int& slot, const PageObject& object, int& row_count, bool
 void AddPointsListEntry(const std::string& text, int font, std::uint32_t colour, double key,
                         const std::string& text_key, bool retrograde, bool minutes_only, const std::string& prefix);
 const std::vector<PointsListEntry>& PointsListEntries();
+void ClearPointsListEntries();  // part of clearing the report table
 
 // A point's place on its diurnal circle in proportion to its semi-arcs: 0 rising, 90 upper
 // culmination, 180 setting, 270 lower culmination; false (position untouched) when circumpolar.

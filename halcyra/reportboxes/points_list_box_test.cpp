@@ -178,6 +178,7 @@ TEST_F(PointsListTest, LayoutHeadingsBlocksRowLimitAndSorting) {
   EXPECT_EQ(last_row, " v |  v |");  // the left-aligned column keeps its leading space
   int counted = -1;
   ClearReportTable();
+  EXPECT_TRUE(PointsListEntries().empty());  // clearing the table empties the entry buffer
   DrawPointsListBox(slot, ListOf({2, 4}, 0, 1, 4), counted, true);
   EXPECT_EQ(counted, 7);
   EXPECT_EQ(ReportTableData().RowsPerBlock, 0);  // count-only stops before the rows

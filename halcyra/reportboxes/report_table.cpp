@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "halcyra/pages/page_object.h"
+#include "halcyra/reportboxes/points_list_box.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
@@ -29,6 +30,7 @@ void ClearReportTable() {
   ReportTableData() = ReportTableStore();
   // Catalogue indices handed out for the previous box become invalid with it.
   FontManager().ClearCatalog();
+  ClearPointsListEntries();
 }
 
 int BeginReportTable(int column_count, int spare) {
