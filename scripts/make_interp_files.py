@@ -70,7 +70,7 @@ class IntFile:
 
     def size(self, topic):
         m = len(self.aspects)
-        return {1: 1, 2: 1, 3: 1, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+        return {1: 1, 2: 1, 3: 1, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
 
     def write(self, name):
         m = len(self.aspects)
@@ -210,8 +210,42 @@ def dynamic(name, word, title):
     f.write(name)
 
 
+def natal():
+    f = IntFile([1, 2, 3, 4, 5], False)
+    f.add(1, 0, "Natal Interpretations")
+    f.add(2, 0, "Halcyra. Natal texts written for this program.")
+    f.add(3, 0, "A birth chart shows where the Sun, the Moon and the planets stood at the moment and place "
+                "of birth. Each point stands for a part of the nature; its sign tells how that part works, "
+                "its house where in life it shows most, and its aspects which parts work together or pull "
+                "against each other. Read the texts as sketches to be weighed against each other, not as "
+                "verdicts.")
+    for house in range(1, 13):
+        f.add(13, 3 * (house - 1), f"The {ORDINALS[house - 1]} house is the area of {HOUSE_FIELD[house - 1]}.")
+    for sign in range(1, 13):
+        f.add(14, 3 * (sign - 1), f"{SIGNS[sign - 1]} acts {SIGN_STYLE[sign - 1]}.")
+    for a, (na, sa, da) in POINTS.items():
+        f.add(15, a - 1, f"The {na} stands for {sa}. It is the part of the nature that {da}.")
+        for house in range(1, 13):
+            f.add(16, 12 * (a - 1) + house - 1,
+                  f"With the {na} in the {ORDINALS[house - 1]} house, {sa} finds its field in "
+                  f"{HOUSE_FIELD[house - 1]}. This is where the nature most clearly {da}.")
+        for sign in range(1, 13):
+            f.add(17, 12 * (a - 1) + sign - 1,
+                  f"The {na} in {SIGNS[sign - 1]}: {sa} is lived {SIGN_STYLE[sign - 1]}.")
+    keys = sorted(POINTS)
+    for i, a in enumerate(keys):
+        for c in keys[i + 1:]:
+            na, sa, _ = POINTS[a]
+            nc, sc, _ = POINTS[c]
+            for code, aname, works in ASPECTS:
+                f.add(19, f.aspect_entry(a, code, c),
+                      f"The {na} in {aname.lower()} with the {nc} {works}: {sa} and {sc}.")
+    f.write("standard.int")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    natal()
     midpoints()
     firdaria()
     dynamic("transits.int", "Transiting", "Transit Interpretations")

@@ -1,0 +1,284 @@
+#include "halcyra/interps/ui/interps_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/interps/interp_files.h"
+#include "halcyra/interps/interp_generator.h"
+#include "halcyra/interps/interp_reports.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Guarded, so a window closed with its parent is never deleted twice.
+QPointer<Interps>& Instance() {
+  static QPointer<Interps> window;
+  return window;
+}
+
+// What a picked symbol shows: a point its house and sign, a house its house text, the chart its
+// introduction; kinds without a text of their own keep the type.
+int ChartTypeOfKind(int kind, int type) {
+  switch (kind) {
+    case 1: case 6: return 15;
+    case 2: return 4;
+    case 3: case 5: return 7;
+    case 7: return 1;
+    default: return type;
+  }
+}
+
+int GeneralTypeOfKind(int kind, int type) {
+  switch (kind) {
+    case 0: case 7: return 1;
+    case 2: case 4: return 4;
+    case 5: return 7;
+    default: return type;
+  }
+}
+
+}  // namespace
+
+Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
+  setObjectName("Interps");
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setAttribute(Qt::WA_QuitOnClose, false);
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  panel_ = new QWidget(central);
+  panel_->setObjectName("Panel1");
+  auto* row = new QHBoxLayout(panel_);
+  row->setContentsMargins(0, 0, 0, 0);
+  item_ = new QComboBox(panel_);
+  item_->setObjectName("ItemName1");
+  item_->setMinimumContentsLength(18);
+  item_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  row->addWidget(item_);
+  row->addStretch(1);
+  title_ = new QLineEdit(central);
+  title_->setObjectName("TitleText");
+  title_->setReadOnly(true);
+  QFont bold = title_->font();
+  bold.setBold(true);
+  title_->setFont(bold);
+  text_ = new QTextEdit(central);
+  text_->setObjectName("InterpText");
+  text_->setReadOnly(true);
+  layout->addWidget(panel_);
+  layout->addWidget(title_);
+  layout->addWidget(text_, 1);
+  setCentralWidget(central);
+
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* exit = file->addAction("E&xit");
+  exit->setObjectName("ExitInterp");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* mode = menuBar()->addMenu("&Mode");
+  mode_general_ = mode->addAction("&General");
+  mode_general_->setObjectName("ModeGeneral");
+  mode_general_->setShortcut(QKeySequence("Ctrl+G"));
+  mode_general_->setCheckable(true);
+  mode_chart_ = mode->addAction("&Current Chart");
+  mode_chart_->setObjectName("ModeChart");
+  mode_chart_->setShortcut(QKeySequence("Ctrl+C"));
+  mode_chart_->setCheckable(true);
+  mode_chart_->setEnabled(false);
+  connect(mode_general_, &QAction::triggered, this, [this] { ModeGeneralClick(); });
+  connect(mode_chart_, &QAction::triggered, this, [this] { ModeChartClick(); });
+
+  QMenu* info = menuBar()->addMenu("&Info");
+  QAction* prev = info->addAction("&Prev");
+  prev->setObjectName("InfoScroll0");
+  prev->setShortcut(QKeySequence(Qt::Key_F2));
+  QAction* next = info->addAction("&Next");
+  next->setObjectName("InfoScroll1");
+  next->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(prev, &QAction::triggered, this, [this] { InfoScrollClick(0); });
+  connect(next, &QAction::triggered, this, [this] { InfoScrollClick(1); });
+  info->addSeparator();
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) {
+    QAction* a = info->addAction(InterpInfoTypeCaption(i));
+    a->setObjectName(QString("InfoTypex%1").arg(i));
+    a->setCheckable(true);
+    a->setEnabled(InterpInfoTypeBuilt(i));
+    connect(a, &QAction::triggered, this, [this, i] { InfoTypeClick(i); });
+    info_[static_cast<std::size_t>(i)] = a;
+  }
+  connect(item_, &QComboBox::activated, this, [this](int r) { ItemChosen(r); });
+  resize(560, 420);
+}
+
+void Interps::SetInterpCaption() {
+  const InterpSelectionState& s = InterpSelectionFields();
+  std::string caption = "Interpretations - ";
+  caption += InterpInfoTypeCaption(s.InterpInfoType);
+  if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
+    std::string name = ChartTable(s.InterpChart1).Record.Details.Name;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    if (!name.empty()) caption += " - " + name;
+  }
+  setWindowTitle(Q(caption));
+}
+
+void Interps::Activate() {
+  InterpSelectionState& s = InterpSelectionFields();
+  bool failed = false;
+  OpenInterpFile(failed);
+  if (failed) return;
+  if (s.InterpChart2 == 0) s.InterpChart2 = s.InterpChart1;
+  mode_chart_->setEnabled(IsValidSlot(s.InterpChart1));
+  if (!IsValidSlot(s.InterpChart1) || s.InterpSymbolKind == 4 || s.InterpSymbolKind == 5) {
+    ModeGeneralClick();
+  } else {
+    SetInterpChart(s.InterpChart1, s.InterpChart2 == s.InterpChart1 ? 0 : s.InterpChart2);
+    ModeChartClick();
+  }
+  last_kind_ = s.InterpSymbolKind;
+}
+
+void Interps::ModeGeneralClick() {
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpChartMode = false;
+  mode_chart_->setChecked(false);
+  mode_general_->setChecked(true);
+  if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = GeneralTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
+  if (!InterpInfoTypeBuilt(s.InterpInfoType)) s.InterpInfoType = 14;
+  last_kind_ = s.InterpSymbolKind;
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
+  SetInterpCaption();
+  SetupItemLists();
+  RefreshText();
+}
+
+void Interps::ModeChartClick() {
+  InterpSelectionState& s = InterpSelectionFields();
+  if (!IsValidSlot(s.InterpChart1)) return;
+  s.InterpChartMode = true;
+  mode_chart_->setChecked(true);
+  mode_general_->setChecked(false);
+  if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = ChartTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
+  if (!InterpInfoTypeBuilt(s.InterpInfoType)) s.InterpInfoType = 14;
+  last_kind_ = s.InterpSymbolKind;
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
+  if (s.InterpPointA > 100) s.InterpPointA -= 100;
+  const ChartSlot& chart = ChartTable(s.InterpChart1);
+  const double moon = chart.Longitude[1], sun = chart.Longitude[3];
+  s.InterpLunarPhase = static_cast<int>(std::fmod(std::fmod(moon - sun, 360.0) + 360.0, 360.0) / 45.0) % 8 + 1;
+  s.InterpLevel = 0;
+  SetInterpCaption();
+  SetupItemLists();
+  RefreshText();
+}
+
+void Interps::InfoTypeClick(int index) {
+  if (index < 1 || index > kInterpInfoTypeCount) return;
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpInfoType = index;
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == index);
+  SetInterpCaption();
+  SetupItemLists();
+  RefreshText();
+}
+
+void Interps::InfoScrollClick(int index) {
+  int t = InterpSelectionFields().InterpInfoType;
+  for (int n = 0; n < kInterpInfoTypeCount; ++n) {
+    t = ((t + kInterpInfoTypeCount + 2 * index - 2) % kInterpInfoTypeCount) + 1;
+    if (info_[static_cast<std::size_t>(t)]->isEnabled()) {
+      InfoTypeClick(t);
+      return;
+    }
+  }
+}
+
+// The list offers what the type needs: points for the point types (the chart's displayed points in
+// chart mode), the signs or the houses; types without a choice hide it.
+void Interps::SetupItemLists() {
+  const InterpSelectionState& s = InterpSelectionFields();
+  lists_ready_ = false;
+  item_->clear();
+  int current = -1;
+  auto add = [&](const std::string& text, int value, bool selected) {
+    item_->addItem(Q(text), value);
+    if (selected) current = item_->count() - 1;
+  };
+  const int type = s.InterpInfoType;
+  if (type == 14 || type == 15) {
+    if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
+      const ChartSlot& chart = ChartTable(s.InterpChart1);
+      for (int i = 1; i <= chart.DisplayedCount && i <= kMaxPoints; ++i) {
+        const int p = chart.DisplayList[static_cast<std::size_t>(i)];
+        if (p >= 1 && p <= 50 && !PointName(p).empty()) add(PointName(p), p, p == s.InterpPointA);
+      }
+    }
+    if (item_->count() == 0) {
+      const int n = InterpPointCount(InterpFiles().InterpFileVersion);
+      for (int p = 1; p <= n; ++p)
+        if (!PointName(p).empty()) add(PointName(p), p, p == s.InterpPointA);
+    }
+  } else if (type == 4) {
+    for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i, i == s.InterpSign);
+  } else if (type == 7) {
+    for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i, i == s.InterpHouse);
+  }
+  const bool chart_placed = s.InterpChartMode && (type == 4 || type == 7);
+  panel_->setVisible(item_->count() > 0 && !chart_placed);
+  if (current >= 0) item_->setCurrentIndex(current);
+  else if (item_->count() > 0) {
+    item_->setCurrentIndex(0);
+    ItemChosen(0);
+  }
+  lists_ready_ = true;
+}
+
+void Interps::ItemChosen(int row) {
+  if (row < 0 || row >= item_->count()) return;
+  InterpSelectionState& s = InterpSelectionFields();
+  const int value = item_->itemData(row).toInt();
+  if (s.InterpInfoType == 4) s.InterpSign = value;
+  else if (s.InterpInfoType == 7) s.InterpHouse = value;
+  else s.InterpPointA = value;
+  if (lists_ready_) RefreshText();
+}
+
+void Interps::RefreshText() {
+  bool failed = false;
+  OpenInterpFile(failed);
+  std::string body, title;
+  if (failed) {
+    title_->setText("No interpretation");
+    text_->setPlainText("The interpretation file could not be read.");
+    return;
+  }
+  GenerateChartInterp(body, title);
+  title_->setText(Q(title));
+  text_->setPlainText(Q(body));
+}
+
+Interps& TheInterps(QWidget* parent) {
+  if (!Instance()) Instance() = new Interps(parent);
+  return *Instance();
+}
+
+bool InterpsExists() { return static_cast<bool>(Instance()); }
+
+void DestroyInterps() { delete Instance().data(); }
+
+}  // namespace hy
