@@ -227,11 +227,11 @@ def natal():
         f.add(15, a - 1, f"The {na} stands for {sa}. It is the part of the nature that {da}.")
         for house in range(1, 13):
             f.add(16, 12 * (a - 1) + house - 1,
-                  f"With the {na} in the {ORDINALS[house - 1]} house, {sa} finds its field in "
+                  f"With the {na} in the {ORDINALS[house - 1]} house, the {na}'s theme, {sa}, plays out in "
                   f"{HOUSE_FIELD[house - 1]}. This is where the nature most clearly {da}.")
         for sign in range(1, 13):
             f.add(17, 12 * (a - 1) + sign - 1,
-                  f"The {na} in {SIGNS[sign - 1]}: {sa} is lived {SIGN_STYLE[sign - 1]}.")
+                  f"The {na} in {SIGNS[sign - 1]} expresses {sa} {SIGN_STYLE[sign - 1]}.")
     keys = sorted(POINTS)
     for i, a in enumerate(keys):
         for c in keys[i + 1:]:

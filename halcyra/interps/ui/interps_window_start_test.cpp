@@ -122,7 +122,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   emit win.ItemName()->activated(sun_row);
   const QString sun_title = win.TitleText()->text();
   EXPECT_TRUE(sun_title.startsWith("Sun in ") && sun_title.endsWith(" House / Capricorn")) << sun_title.toStdString();
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn: the sense of purpose and vitality is lived soberly"))
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn expresses the sense of purpose and vitality soberly"))
       << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_chart");
 
