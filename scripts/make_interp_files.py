@@ -210,6 +210,13 @@ def dynamic(name, word, title):
     f.write(name)
 
 
+def the(name, start=False):
+    """A point's name as it reads in a sentence: "the Sun", but "Saturn"."""
+    if name in ("Sun", "Moon", "North Node", "South Node", "Ascendant", "Midheaven"):
+        return ("The " if start else "the ") + name
+    return name
+
+
 def natal():
     f = IntFile([1, 2, 3, 4, 5], False)
     f.add(1, 0, "Natal Interpretations")
@@ -224,14 +231,14 @@ def natal():
     for sign in range(1, 13):
         f.add(14, 3 * (sign - 1), f"{SIGNS[sign - 1]} acts {SIGN_STYLE[sign - 1]}.")
     for a, (na, sa, da) in POINTS.items():
-        f.add(15, a - 1, f"The {na} stands for {sa}. It is the part of the nature that {da}.")
+        f.add(15, a - 1, f"{the(na, True)} stands for {sa}. It is the part of the nature that {da}.")
         for house in range(1, 13):
             f.add(16, 12 * (a - 1) + house - 1,
-                  f"With the {na} in the {ORDINALS[house - 1]} house, the {na}'s theme, {sa}, plays out in "
+                  f"With {the(na)} in the {ORDINALS[house - 1]} house, {the(na)}'s theme, {sa}, plays out in "
                   f"{HOUSE_FIELD[house - 1]}. This is where the nature most clearly {da}.")
         for sign in range(1, 13):
             f.add(17, 12 * (a - 1) + sign - 1,
-                  f"The {na} in {SIGNS[sign - 1]} expresses {sa} {SIGN_STYLE[sign - 1]}.")
+                  f"{the(na, True)} in {SIGNS[sign - 1]} expresses {sa} {SIGN_STYLE[sign - 1]}.")
     keys = sorted(POINTS)
     for i, a in enumerate(keys):
         for c in keys[i + 1:]:
@@ -239,7 +246,7 @@ def natal():
             nc, sc, _ = POINTS[c]
             for code, aname, works in ASPECTS:
                 f.add(19, f.aspect_entry(a, code, c),
-                      f"The {na} in {aname.lower()} with the {nc} {works}: {sa} and {sc}.")
+                      f"{the(na, True)} in {aname.lower()} with {the(nc)} {works}: {sa} and {sc}.")
     f.write("standard.int")
 
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
@@ -38,6 +40,34 @@ bool OnChartPoint(const InterpSelectionState& s, int point) {
   return s.InterpChartMode && IsValidSlot(s.InterpChart1) && point >= 1 && point <= kMaxPoints;
 }
 
+// The aspects point A forms in the chart, each with its orb and the file's text of the aspect.
+std::string ChartAspectsText(InterpSelectionState& s) {
+  const ChartSlot& chart = ChartTable(s.InterpChart1);
+  const InterpFileState& file = InterpFiles();
+  const AspectSet& set = AspectTables().Active;
+  const int a = s.InterpPointA;
+  std::string body;
+  for (int i = 1; i <= chart.DisplayedCount && i <= kMaxPoints; ++i) {
+    const int b = chart.DisplayList[static_cast<std::size_t>(i)];
+    if (b < 1 || b > 50 || b == a) continue;
+    float orb = 0;
+    bool applying = false;
+    const int code = FindAspect(s.InterpChart1, s.InterpChart2, a, b, kOrbNatal, false, orb, applying);
+    if (code < 1 || code > kInterpMaxAspects || code > set.Count()) continue;
+    const int mapped = file.InterpAspectMap[static_cast<std::size_t>(code)];
+    if (mapped <= 0) continue;
+    s.InterpAspect = code;
+    std::string name = set.Aspects[static_cast<std::size_t>(code - 1)].Name;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    const std::string heading = Upper(name + " " + PointName(b)) + "  Orb " + FormatDegMin(std::fabs(orb)) +
+                                (applying ? " Applying" : " Separating");
+    const std::string text = Text(19, a, mapped, b);
+    body += heading + "\r\n" + (text.empty() ? "" : text + "\r\n") + "\r\n";
+  }
+  s.InterpPointB = a;
+  return body.empty() ? PointName(a) + " is unaspected." : body;
+}
+
 }  // namespace
 
 InterpSelectionState& InterpSelectionFields() {
@@ -49,8 +79,9 @@ const char* InterpInfoTypeCaption(int info_type) {
   return info_type >= 1 && info_type <= kInterpInfoTypeCount ? kCaptions[info_type] : "";
 }
 
-bool InterpInfoTypeBuilt(int info_type) {
-  return info_type == 1 || info_type == 4 || info_type == 7 || info_type == 14 || info_type == 15;
+bool InterpInfoTypeBuilt(int info_type, bool chart_mode) {
+  return info_type == 1 || info_type == 4 || info_type == 7 || info_type == 14 || info_type == 15 ||
+         (info_type == 18 && chart_mode);
 }
 
 void GenerateChartInterp(std::string& body, std::string& title) {
@@ -103,6 +134,13 @@ void GenerateChartInterp(std::string& body, std::string& title) {
       title = PointName(a) + " in " + OrdinalText(s.InterpHouse) + " House / " + SignName(s.InterpSign);
       break;
     }
+    case 18:
+      if (OnChartPoint(s, a)) {
+        title = "Aspects of " + PointName(a);
+        body = ChartAspectsText(s);
+        break;
+      }
+      [[fallthrough]];
     default:
       title = InterpInfoTypeCaption(s.InterpInfoType);
       body = "This program does not assemble this kind of interpretation yet.";

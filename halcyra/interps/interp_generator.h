@@ -24,8 +24,8 @@ InterpSelectionState& InterpSelectionFields();
 
 // The caption of an information type 1..22 ("Introduction" ... "Midpoint to Point").
 const char* InterpInfoTypeCaption(int info_type);
-// Whether this program assembles the type (the others show a short notice).
-bool InterpInfoTypeBuilt(int info_type);
+// Whether this program assembles the type in the mode (the others show a short notice).
+bool InterpInfoTypeBuilt(int info_type, bool chart_mode);
 
 // Builds title and body of InterpInfoType from the open file (OpenInterpFile first).
 void GenerateChartInterp(std::string& body, std::string& title);

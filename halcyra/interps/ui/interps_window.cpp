@@ -117,7 +117,7 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     QAction* a = info->addAction(InterpInfoTypeCaption(i));
     a->setObjectName(QString("InfoTypex%1").arg(i));
     a->setCheckable(true);
-    a->setEnabled(InterpInfoTypeBuilt(i));
+    a->setEnabled(InterpInfoTypeBuilt(i, false));
     connect(a, &QAction::triggered, this, [this, i] { InfoTypeClick(i); });
     info_[static_cast<std::size_t>(i)] = a;
   }
@@ -159,8 +159,9 @@ void Interps::ModeGeneralClick() {
   mode_chart_->setChecked(false);
   mode_general_->setChecked(true);
   if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = GeneralTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
-  if (!InterpInfoTypeBuilt(s.InterpInfoType)) s.InterpInfoType = 14;
+  if (!InterpInfoTypeBuilt(s.InterpInfoType, s.InterpChartMode)) s.InterpInfoType = 14;
   last_kind_ = s.InterpSymbolKind;
+  EnableInfoTypes();
   for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
   SetInterpCaption();
   SetupItemLists();
@@ -174,8 +175,9 @@ void Interps::ModeChartClick() {
   mode_chart_->setChecked(true);
   mode_general_->setChecked(false);
   if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = ChartTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
-  if (!InterpInfoTypeBuilt(s.InterpInfoType)) s.InterpInfoType = 14;
+  if (!InterpInfoTypeBuilt(s.InterpInfoType, s.InterpChartMode)) s.InterpInfoType = 14;
   last_kind_ = s.InterpSymbolKind;
+  EnableInfoTypes();
   for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
   if (s.InterpPointA > 100) s.InterpPointA -= 100;
   const ChartSlot& chart = ChartTable(s.InterpChart1);
@@ -185,6 +187,11 @@ void Interps::ModeChartClick() {
   SetInterpCaption();
   SetupItemLists();
   RefreshText();
+}
+
+void Interps::EnableInfoTypes() {
+  const bool chart = InterpSelectionFields().InterpChartMode;
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setEnabled(InterpInfoTypeBuilt(i, chart));
 }
 
 void Interps::InfoTypeClick(int index) {
@@ -220,7 +227,7 @@ void Interps::SetupItemLists() {
     if (selected) current = item_->count() - 1;
   };
   const int type = s.InterpInfoType;
-  if (type == 14 || type == 15) {
+  if (type == 14 || type == 15 || type == 18) {
     if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
       const ChartSlot& chart = ChartTable(s.InterpChart1);
       for (int i = 1; i <= chart.DisplayedCount && i <= kMaxPoints; ++i) {

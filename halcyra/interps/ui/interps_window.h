@@ -35,6 +35,7 @@ class Interps : public QMainWindow {
 
  private:
   void SetInterpCaption();
+  void EnableInfoTypes();
   void SetupItemLists();
   void ItemChosen(int row);
 

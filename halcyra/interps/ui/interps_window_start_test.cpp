@@ -125,9 +125,18 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn expresses the sense of purpose and vitality soberly"))
       << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_chart");
+  // The Sun's aspects in this chart: the trine to Saturn (10°Ta24') with the file's text.
+  win.InfoTypeClick(18);
+  EXPECT_EQ(win.TitleText()->text(), "Aspects of Sun");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("TRINE SATURN  Orb ")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in trine with Saturn lets the two work together easily"))
+      << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_aspects");
+  win.InfoTypeClick(15);
 
   // Back to general mode and the Chart Point type.
   win.ModeGeneralClick();
+  EXPECT_FALSE(win.InfoTypex(18)->isEnabled()) << "the general aspect texts need a second point and an aspect";
   win.InfoTypeClick(14);
   EXPECT_EQ(win.TitleText()->text(), "Sun");
   EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun stands for")) << win.InterpText()->toPlainText().toStdString();
