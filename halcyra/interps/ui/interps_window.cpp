@@ -1,6 +1,7 @@
 #include "halcyra/interps/ui/interps_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -10,10 +11,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
@@ -122,7 +126,40 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     info_[static_cast<std::size_t>(i)] = a;
   }
   connect(item_, &QComboBox::activated, this, [this](int r) { ItemChosen(r); });
-  resize(560, 420);
+  ApplySettings();
+}
+
+// Placement (twips) and the text's font from the main settings; a stored size too small to read
+// a text in grows to a usable one.
+void Interps::ApplySettings() {
+  const MainSettingsRecord& m = MainSettings();
+  const double tx = ScreenTwips().x > 0 ? ScreenTwips().x : 15, ty = ScreenTwips().y > 0 ? ScreenTwips().y : 15;
+  move(static_cast<int>(m.InterpLeft / tx), static_cast<int>(m.InterpTop / ty));
+  int width = 560, height = 420;
+  if (m.InterpWidth > 0) width = std::max(420, static_cast<int>(m.InterpWidth / tx));
+  if (m.InterpHeight > 0) height = std::max(320, static_cast<int>(m.InterpHeight / ty));
+  resize(width, height);
+  QFont font = text_->font();
+  if (!m.InterpFont.empty() && m.InterpFont[0] != '@') font.setFamily(QString::fromStdString(m.InterpFont));
+  if (m.InterpFontSize > 0) font.setPointSizeF(m.InterpFontSize);
+  font.setBold(m.InterpFontBold);
+  font.setItalic(m.InterpFontItalic);
+  text_->setFont(font);
+  const int bgr = m.InterpFontCol;
+  text_->setTextColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+  QPalette palette = text_->palette();
+  palette.setColor(QPalette::Text, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+  text_->setPalette(palette);
+}
+
+void Interps::closeEvent(QCloseEvent* event) {
+  MainSettingsRecord& m = MainSettings();
+  const double tx = ScreenTwips().x > 0 ? ScreenTwips().x : 15, ty = ScreenTwips().y > 0 ? ScreenTwips().y : 15;
+  m.InterpLeft = pos().x() * tx;
+  m.InterpTop = pos().y() * ty;
+  m.InterpWidth = width() * tx;
+  m.InterpHeight = height() * ty;
+  QMainWindow::closeEvent(event);
 }
 
 void Interps::SetInterpCaption() {

@@ -33,7 +33,11 @@ class Interps : public QMainWindow {
   QAction* ModeChart() const { return mode_chart_; }
   QAction* ModeGeneral() const { return mode_general_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  void ApplySettings();
   void SetInterpCaption();
   void EnableInfoTypes();
   void SetupItemLists();

@@ -16,7 +16,9 @@
 #include <QTextEdit>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
@@ -74,6 +76,8 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   ASSERT_TRUE(InterpsExists());
   Interps& win = TheInterps();
   EXPECT_TRUE(win.isVisible());
+  // The text in the stored colour (purple by default).
+  EXPECT_EQ(win.InterpText()->palette().color(QPalette::Text), QColor(0x80, 0, 0x80));
   EXPECT_TRUE(win.ModeGeneral()->isChecked());
   EXPECT_FALSE(win.ModeChart()->isEnabled());
   EXPECT_EQ(win.TitleText()->text(), "Introduction");
@@ -140,7 +144,12 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   win.InfoTypeClick(14);
   EXPECT_EQ(win.TitleText()->text(), "Sun");
   EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun stands for")) << win.InterpText()->toPlainText().toStdString();
+  // Its placement goes back into the main settings when it closes (twips).
+  win.move(120, 80);
+  win.resize(600, 450);
   win.close();
+  EXPECT_EQ(MainSettings().InterpWidth, 600.0 * ScreenTwips().x);
+  EXPECT_EQ(MainSettings().InterpHeight, 450.0 * ScreenTwips().y);
 
   // A double-click on the Moon's glyph in View Chart opens the window on the Moon of this chart.
   w.Action("ViewChart")->trigger();
