@@ -74,6 +74,16 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   item_->setMinimumContentsLength(18);
   item_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   row->addWidget(item_);
+  item2_ = new QComboBox(panel_);
+  item2_->setObjectName("ItemName2");
+  item3_ = new QComboBox(panel_);
+  item3_->setObjectName("ItemName3");
+  for (int i = 1; i <= 12; ++i) {
+    item2_->addItem(Q(OrdinalText(i) + " House"), i);
+    item3_->addItem(Q(SignNames()[static_cast<std::size_t>(i - 1)]), i);
+  }
+  row->addWidget(item2_);
+  row->addWidget(item3_);
   row->addStretch(1);
   title_ = new QLineEdit(central);
   title_->setObjectName("TitleText");
@@ -126,6 +136,8 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     info_[static_cast<std::size_t>(i)] = a;
   }
   connect(item_, &QComboBox::activated, this, [this](int r) { ItemChosen(r); });
+  connect(item2_, &QComboBox::activated, this, [this](int) { PlaceChosen(); });
+  connect(item3_, &QComboBox::activated, this, [this](int) { PlaceChosen(); });
   ApplySettings();
 }
 
@@ -282,6 +294,14 @@ void Interps::SetupItemLists() {
   } else if (type == 7) {
     for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i, i == s.InterpHouse);
   }
+  // A point's house and sign are chosen in general mode; in chart mode they are the chart's own.
+  const bool place_lists = type == 15 && !s.InterpChartMode;
+  item2_->setVisible(place_lists);
+  item3_->setVisible(place_lists);
+  if (place_lists) {
+    item2_->setCurrentIndex(std::clamp(s.InterpHouse, 1, 12) - 1);
+    item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
+  }
   const bool chart_placed = s.InterpChartMode && (type == 4 || type == 7);
   panel_->setVisible(item_->count() > 0 && !chart_placed);
   if (current >= 0) item_->setCurrentIndex(current);
@@ -299,6 +319,13 @@ void Interps::ItemChosen(int row) {
   if (s.InterpInfoType == 4) s.InterpSign = value;
   else if (s.InterpInfoType == 7) s.InterpHouse = value;
   else s.InterpPointA = value;
+  if (lists_ready_) RefreshText();
+}
+
+void Interps::PlaceChosen() {
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpHouse = item2_->currentIndex() + 1;
+  s.InterpSign = item3_->currentIndex() + 1;
   if (lists_ready_) RefreshText();
 }
 

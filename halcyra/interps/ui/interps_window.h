@@ -29,6 +29,8 @@ class Interps : public QMainWindow {
   QLineEdit* TitleText() const { return title_; }
   QTextEdit* InterpText() const { return text_; }
   QComboBox* ItemName() const { return item_; }
+  QComboBox* ItemName2() const { return item2_; }
+  QComboBox* ItemName3() const { return item3_; }
   QAction* InfoTypex(int index) const { return info_[static_cast<std::size_t>(index)]; }
   QAction* ModeChart() const { return mode_chart_; }
   QAction* ModeGeneral() const { return mode_general_; }
@@ -42,9 +44,12 @@ class Interps : public QMainWindow {
   void EnableInfoTypes();
   void SetupItemLists();
   void ItemChosen(int row);
+  void PlaceChosen();
 
   QWidget* panel_;
   QComboBox* item_;
+  QComboBox* item2_;  // house of a point in general mode
+  QComboBox* item3_;  // sign of a point in general mode
   QLineEdit* title_;
   QTextEdit* text_;
   QAction* mode_general_;

@@ -2,7 +2,7 @@
 // Reports > Interpretations... without a chart shows the shipped natal file's introduction; with
 // the London chart cast it opens on the chart's first point in its house and sign, a point chosen
 // in the list gives that point's texts, and a double-click on the Moon's glyph in View Chart opens the
-// window on the Moon (the type last chosen, Chart Point, is kept: the Moon's data sheet).
+// window on the Moon of the chart.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -147,6 +147,16 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   // Its placement goes back into the main settings when it closes (twips).
   win.move(120, 80);
   win.resize(600, 450);
+  // General Point in House/Sign: the house and the sign are chosen in their own lists.
+  win.InfoTypeClick(15);
+  ASSERT_TRUE(win.ItemName2()->isVisibleTo(&win));
+  win.ItemName2()->setCurrentIndex(3);
+  emit win.ItemName2()->activated(3);
+  win.ItemName3()->setCurrentIndex(1);
+  emit win.ItemName3()->activated(1);
+  EXPECT_EQ(win.TitleText()->text(), "Sun in 4th House / Taurus");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("home, family and roots")) << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_general");
   win.close();
   EXPECT_EQ(MainSettings().InterpWidth, 600.0 * ScreenTwips().x);
   EXPECT_EQ(MainSettings().InterpHeight, 450.0 * ScreenTwips().y);
@@ -167,14 +177,14 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.ModeChart()->isChecked());
   EXPECT_EQ(InterpSelectionFields().InterpPointA, 1);
   EXPECT_EQ(win.ItemName()->currentText(), "Moon");
-  EXPECT_EQ(win.TitleText()->text(), "Moon");
-  // Moon 223°19' (13°Sc19'), in the 7th house for London at noon.
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Sc19' in the 7th House")) << win.InterpText()->toPlainText().toStdString();
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon stands for")) << win.InterpText()->toPlainText().toStdString();
-  // Point in House/Sign for the picked Moon.
-  win.InfoTypeClick(15);
+  // The type last chosen (Point in House/Sign) is kept: the Moon's own house and sign.
   EXPECT_TRUE(win.TitleText()->text().startsWith("Moon in 7th House / Scorpio")) << win.TitleText()->text().toStdString();
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon in Scorpio")) << win.InterpText()->toPlainText().toStdString();
+  // Chart Point: the Moon's data sheet, 223°19' (13°Sc19') in the 7th house for London at noon.
+  win.InfoTypeClick(14);
+  EXPECT_EQ(win.TitleText()->text(), "Moon");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Sc19' in the 7th House")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon stands for")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_moon_click");
   view.Quit();
 }
