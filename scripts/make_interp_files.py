@@ -70,7 +70,7 @@ class IntFile:
 
     def size(self, topic):
         m = len(self.aspects)
-        return {1: 1, 2: 1, 3: 1, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+        return {1: 1, 2: 1, 3: 1, 6: 12, 7: 12, 8: 12, 9: 9, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
 
     def write(self, name):
         m = len(self.aspects)
@@ -227,9 +227,31 @@ def natal():
                 "against each other. Read the texts as sketches to be weighed against each other, not as "
                 "verdicts.")
     for house in range(1, 13):
-        f.add(13, 3 * (house - 1), f"The {ORDINALS[house - 1]} house is the area of {HOUSE_FIELD[house - 1]}.")
+        field = HOUSE_FIELD[house - 1]
+        f.add(13, 3 * (house - 1), f"The {ORDINALS[house - 1]} house is the area of {field}.")
+        f.add(13, 3 * (house - 1) + 1, f"Few or no points fall in the {ORDINALS[house - 1]} house: {field} "
+                                       f"run along without much deliberate attention.")
+        f.add(13, 3 * (house - 1) + 2, f"Many points gather in the {ORDINALS[house - 1]} house: {field} "
+                                       f"take up much of the life's time and energy.")
     for sign in range(1, 13):
         f.add(14, 3 * (sign - 1), f"{SIGNS[sign - 1]} acts {SIGN_STYLE[sign - 1]}.")
+        f.add(14, 3 * (sign - 1) + 1, f"Little stands in {SIGNS[sign - 1]}: acting {SIGN_STYLE[sign - 1]} "
+                                      f"does not come first by nature.")
+        f.add(14, 3 * (sign - 1) + 2, f"Much stands in {SIGNS[sign - 1]}: the nature acts {SIGN_STYLE[sign - 1]} "
+                                      f"more often than not.")
+    balances = {
+        6: ["the self and its own first steps", "the home, creativity and daily work",
+            "partners and what is shared with them", "the public world, groups and the wider aims"],
+        7: ["one's own initiative", "the private and inner life", "other people and their needs",
+            "the outer, visible life"],
+        8: ["enthusiasm and action", "practical sense and the body", "ideas and contact", "feeling and attachment"],
+        9: ["starting things", "keeping and deepening things", "adapting and passing things on"],
+    }
+    for topic, items in balances.items():
+        for k, what in enumerate(items):
+            f.add(topic, 3 * k, f"This part of the chart stands for {what}.")
+            f.add(topic, 3 * k + 1, f"Little weight falls on {what}: this must be learned or looked for in others.")
+            f.add(topic, 3 * k + 2, f"Much weight falls on {what}: this comes easily and may be overdone.")
     for a, (na, sa, da) in POINTS.items():
         f.add(15, a - 1, f"{the(na, True)} stands for {sa}. It is the part of the nature that {da}.")
         for house in range(1, 13):

@@ -48,6 +48,10 @@ int ChartTypeOfKind(int kind, int type) {
   }
 }
 
+// What choosing a type records as the picked symbol's kind, so that a later pick of another kind
+// chooses its own type again.
+constexpr int kTypeKinds[kInterpInfoTypeCount + 1] = {0, 7, 2, 2, 2, 0, 0, 5, 5, 0, 6, 0, 0, 3, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+
 int GeneralTypeOfKind(int kind, int type) {
   switch (kind) {
     case 0: case 7: return 1;
@@ -251,6 +255,8 @@ void Interps::InfoTypeClick(int index) {
   SetInterpCaption();
   SetupItemLists();
   RefreshText();
+  s.InterpSymbolKind = kTypeKinds[index];
+  last_kind_ = s.InterpSymbolKind;
 }
 
 void Interps::InfoScrollClick(int index) {
@@ -289,9 +295,9 @@ void Interps::SetupItemLists() {
       for (int p = 1; p <= n; ++p)
         if (!PointName(p).empty()) add(PointName(p), p, p == s.InterpPointA);
     }
-  } else if (type == 4) {
+  } else if (type == 4 || type == 5 || type == 6) {
     for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i, i == s.InterpSign);
-  } else if (type == 7) {
+  } else if (type == 7 || type == 8 || type == 9) {
     for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i, i == s.InterpHouse);
   }
   // A point's house and sign are chosen in general mode; in chart mode they are the chart's own.
@@ -302,7 +308,7 @@ void Interps::SetupItemLists() {
     item2_->setCurrentIndex(std::clamp(s.InterpHouse, 1, 12) - 1);
     item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
   }
-  const bool chart_placed = s.InterpChartMode && (type == 4 || type == 7);
+  const bool chart_placed = s.InterpChartMode && type >= 4 && type <= 9;
   panel_->setVisible(item_->count() > 0 && !chart_placed);
   if (current >= 0) item_->setCurrentIndex(current);
   else if (item_->count() > 0) {
@@ -316,8 +322,8 @@ void Interps::ItemChosen(int row) {
   if (row < 0 || row >= item_->count()) return;
   InterpSelectionState& s = InterpSelectionFields();
   const int value = item_->itemData(row).toInt();
-  if (s.InterpInfoType == 4) s.InterpSign = value;
-  else if (s.InterpInfoType == 7) s.InterpHouse = value;
+  if (s.InterpInfoType >= 4 && s.InterpInfoType <= 6) s.InterpSign = value;
+  else if (s.InterpInfoType >= 7 && s.InterpInfoType <= 9) s.InterpHouse = value;
   else s.InterpPointA = value;
   if (lists_ready_) RefreshText();
 }

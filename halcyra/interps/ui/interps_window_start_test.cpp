@@ -136,6 +136,15 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in trine with Saturn lets the two work together easily"))
       << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_aspects");
+  // The chart's balance of elements: scores of the four, then the weak or strong ones' texts.
+  win.InfoTypeClick(5);
+  EXPECT_EQ(win.TitleText()->text(), "Balance of Elements");
+  EXPECT_FALSE(win.ItemName()->isVisibleTo(&win));
+  const QString balance = win.InterpText()->toPlainText();
+  EXPECT_TRUE(balance.startsWith("Scores: Fire ") && balance.contains("; Water ")) << balance.toStdString();
+  EXPECT_TRUE(balance.contains(" WEAK\n") || balance.contains(" STRONG\n") || balance.contains("The elements are balanced"))
+      << balance.toStdString();
+  Shot(win, "interps_window_balance");
   win.InfoTypeClick(15);
 
   // Back to general mode and the Chart Point type.
@@ -156,6 +165,12 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   emit win.ItemName3()->activated(1);
   EXPECT_EQ(win.TitleText()->text(), "Sun in 4th House / Taurus");
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("home, family and roots")) << win.InterpText()->toPlainText().toStdString();
+  // General Element: the element of the chosen sign.
+  win.InfoTypeClick(5);
+  win.ItemName()->setCurrentIndex(2);
+  emit win.ItemName()->activated(2);
+  EXPECT_EQ(win.TitleText()->text(), "Air Element");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("ideas and contact")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_general");
   win.close();
   EXPECT_EQ(MainSettings().InterpWidth, 600.0 * ScreenTwips().x);
