@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "halcyra/app/main_settings.h"
@@ -344,7 +345,13 @@ void Interps::RefreshText() {
     text_->setPlainText("The interpretation file could not be read.");
     return;
   }
-  GenerateChartInterp(body, title);
+  // A fault while assembling shows in the text box instead of ending the program.
+  try {
+    GenerateChartInterp(body, title);
+  } catch (const std::exception& e) {
+    text_->setPlainText(Q(std::string("Error: ") + e.what()));
+    return;
+  }
   title_->setText(Q(title));
   text_->setPlainText(Q(body));
 }
