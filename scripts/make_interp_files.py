@@ -70,7 +70,7 @@ class IntFile:
 
     def size(self, topic):
         m = len(self.aspects)
-        return {1: 1, 2: 1, 3: 1, 6: 12, 7: 12, 8: 12, 9: 9, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+        return {1: 1, 2: 1, 3: 1, 12: 8, 18: 144, 6: 12, 7: 12, 8: 12, 9: 9, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
 
     def write(self, name):
         m = len(self.aspects)
@@ -239,6 +239,21 @@ def natal():
                                       f"does not come first by nature.")
         f.add(14, 3 * (sign - 1) + 2, f"Much stands in {SIGNS[sign - 1]}: the nature acts {SIGN_STYLE[sign - 1]} "
                                       f"more often than not.")
+    phases = [("New Moon", "a time of beginnings, acting on instinct before the aim is clear"),
+              ("Crescent", "a time of effort, pushing a new start against the pull of the old"),
+              ("First Quarter", "a time of decisions and of building under pressure"),
+              ("Gibbous", "a time of refining, analysing and perfecting what has been built"),
+              ("Full Moon", "a time of seeing clearly, of meeting others and of fulfilment"),
+              ("Disseminating", "a time of sharing what has been learned and of spreading it"),
+              ("Third Quarter", "a time of re-orientation, of letting structures go that have served"),
+              ("Balsamic", "a time of release, of endings and of preparing the seed of what comes next")]
+    for k, (name, what) in enumerate(phases):
+        f.add(12, k, f"Born under the {name} phase: life has the quality of {what}.")
+    for sign in range(1, 13):
+        for house in range(1, 13):
+            f.add(18, 12 * (sign - 1) + house - 1,
+                  f"With {SIGNS[sign - 1]} on the cusp of the {ORDINALS[house - 1]} house, "
+                  f"{HOUSE_FIELD[house - 1]} are approached {SIGN_STYLE[sign - 1]}.")
     balances = {
         6: ["the self and its own first steps", "the home, creativity and daily work",
             "partners and what is shared with them", "the public world, groups and the wider aims"],

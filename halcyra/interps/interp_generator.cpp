@@ -1,5 +1,6 @@
 #include "halcyra/interps/interp_generator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -194,7 +195,7 @@ const char* InterpInfoTypeCaption(int info_type) {
 }
 
 bool InterpInfoTypeBuilt(int info_type, bool chart_mode) {
-  return info_type == 1 || (info_type >= 4 && info_type <= 9) || info_type == 14 || info_type == 15 ||
+  return info_type == 1 || (info_type >= 4 && info_type <= 9) || info_type == 12 || info_type == 13 || info_type == 14 || info_type == 15 ||
          (info_type == 18 && chart_mode);
 }
 
@@ -205,8 +206,15 @@ void GenerateChartInterp(std::string& body, std::string& title) {
     if (*field == 0) *field = 1;
   if (s.InterpChart2 == 0) s.InterpChart2 = s.InterpChart1;
   const int a = s.InterpPointA;
-  // In chart mode the house and sign are the chart's own placement of point A.
-  if (OnChartPoint(s, a)) {
+  // In chart mode the house and sign are the chart's own placement of point A (for the types about
+  // a point); a house cusp's sign is the sign of the chart's cusp.
+  const bool point_type = s.InterpInfoType == 14 || s.InterpInfoType == 15 || s.InterpInfoType == 18;
+  if (s.InterpInfoType == 13 && s.InterpChartMode && IsValidSlot(s.InterpChart1) && s.InterpHouse >= 1 &&
+      s.InterpHouse <= 12) {
+    const double cusp = ChartTable(s.InterpChart1).Cusps[static_cast<std::size_t>(s.InterpHouse)];
+    s.InterpSign = static_cast<int>(std::floor(std::fmod(cusp + 360.0, 360.0) / 30.0)) % 12 + 1;
+  }
+  if (point_type && OnChartPoint(s, a)) {
     const ChartSlot& chart = ChartTable(s.InterpChart1);
     const double lon = chart.Longitude[static_cast<std::size_t>(a)];
     if (lon >= 0) {
@@ -241,6 +249,18 @@ void GenerateChartInterp(std::string& body, std::string& title) {
       }
       break;
     }
+    case 12: {
+      static const char* const kPhases[] = {"New Moon", "Crescent", "First Quarter", "Gibbous",
+                                            "Full Moon", "Disseminating", "Third Quarter", "Balsamic"};
+      const int phase = std::clamp(s.InterpLunarPhase, 1, 8);
+      title = std::string("Lunar Phase: ") + kPhases[phase - 1];
+      body = Text(12, phase);
+      break;
+    }
+    case 13:
+      title = SignName(s.InterpSign) + " on " + OrdinalText(s.InterpHouse) + " House Cusp";
+      body = Text(18, s.InterpSign, s.InterpHouse);
+      break;
     case 14:
       title = PointName(a);
       if (OnChartPoint(s, a)) {

@@ -298,13 +298,20 @@ void Interps::SetupItemLists() {
     }
   } else if (type == 4 || type == 5 || type == 6) {
     for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i, i == s.InterpSign);
-  } else if (type == 7 || type == 8 || type == 9) {
+  } else if (type == 12 && !s.InterpChartMode) {
+    int k = 0;
+    for (const char* name : {"New Moon", "Crescent", "First Quarter", "Gibbous", "Full Moon", "Disseminating",
+                             "Third Quarter", "Balsamic"})
+      ++k, add(name, k, k == s.InterpLunarPhase);
+  } else if (type == 7 || type == 8 || type == 9 || type == 13) {
     for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i, i == s.InterpHouse);
   }
   // A point's house and sign are chosen in general mode; in chart mode they are the chart's own.
   const bool place_lists = type == 15 && !s.InterpChartMode;
   item2_->setVisible(place_lists);
-  item3_->setVisible(place_lists);
+  // A cusp's sign is chosen in general mode; in chart mode it is the chart's.
+  item3_->setVisible(place_lists || (type == 13 && !s.InterpChartMode));
+  if (type == 13) item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
   if (place_lists) {
     item2_->setCurrentIndex(std::clamp(s.InterpHouse, 1, 12) - 1);
     item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
@@ -324,14 +331,15 @@ void Interps::ItemChosen(int row) {
   InterpSelectionState& s = InterpSelectionFields();
   const int value = item_->itemData(row).toInt();
   if (s.InterpInfoType >= 4 && s.InterpInfoType <= 6) s.InterpSign = value;
-  else if (s.InterpInfoType >= 7 && s.InterpInfoType <= 9) s.InterpHouse = value;
+  else if ((s.InterpInfoType >= 7 && s.InterpInfoType <= 9) || s.InterpInfoType == 13) s.InterpHouse = value;
+  else if (s.InterpInfoType == 12) s.InterpLunarPhase = value;
   else s.InterpPointA = value;
   if (lists_ready_) RefreshText();
 }
 
 void Interps::PlaceChosen() {
   InterpSelectionState& s = InterpSelectionFields();
-  s.InterpHouse = item2_->currentIndex() + 1;
+  if (s.InterpInfoType != 13) s.InterpHouse = item2_->currentIndex() + 1;
   s.InterpSign = item3_->currentIndex() + 1;
   if (lists_ready_) RefreshText();
 }

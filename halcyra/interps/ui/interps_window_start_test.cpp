@@ -145,6 +145,20 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(balance.contains(" WEAK\n") || balance.contains(" STRONG\n") || balance.contains("The elements are balanced"))
       << balance.toStdString();
   Shot(win, "interps_window_balance");
+  // The chart's lunar phase: Moon 223°19' less Sun 280°22' is 303°, the Third Quarter (after the last
+  // quarter of 29 December 1999).
+  win.InfoTypeClick(12);
+  EXPECT_EQ(win.TitleText()->text(), "Lunar Phase: Third Quarter");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("re-orientation")) << win.InterpText()->toPlainText().toStdString();
+  // The sign on the 10th house cusp: the Midheaven near the noon Sun, in Capricorn.
+  win.InfoTypeClick(13);
+  const int tenth = win.ItemName()->findText("10th House");
+  ASSERT_GE(tenth, 0);
+  win.ItemName()->setCurrentIndex(tenth);
+  emit win.ItemName()->activated(tenth);
+  EXPECT_EQ(win.TitleText()->text(), "Capricorn on 10th House Cusp");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("career, standing and public aims are approached soberly"))
+      << win.InterpText()->toPlainText().toStdString();
   win.InfoTypeClick(15);
 
   // Back to general mode and the Chart Point type.
