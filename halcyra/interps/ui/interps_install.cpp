@@ -144,6 +144,9 @@ void InstallInterpretations() {
   SetPaperSizeSource(&PrinterPaper);
   SetInterpsCommand(&RunInterpsCommand);
   SetInterpretationOpener(&OpenInterpsForPick);
+  SetInterpretationCloser([] {
+    if (InterpsExists()) TheInterps().hide();
+  });
   // The dynamic report's event titles and texts: transits (7), progressions (8), directions (9).
   InterpretationServices& hooks = InterpretationHooks();
   hooks.OpenInterpFile = [](int kind) {

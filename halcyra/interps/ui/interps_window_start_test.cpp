@@ -49,6 +49,7 @@ class InterpsWindowStartTest : public ProgramRunTest {
   void TearDown() override {
     DestroyInterps();
     SetInterpretationOpener({});
+    SetInterpretationCloser({});
     SetInterpsCommand({});
     ResetInterpFiles();
     InterpSelectionFields() = {};
@@ -215,7 +216,9 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("Sc19' in the 7th House")) << win.InterpText()->toPlainText().toStdString();
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon stands for")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_moon_click");
+  // Quitting View Chart hides the window with it.
   view.Quit();
+  EXPECT_FALSE(win.isVisible());
 }
 
 }  // namespace
