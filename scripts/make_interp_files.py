@@ -70,7 +70,7 @@ class IntFile:
 
     def size(self, topic):
         m = len(self.aspects)
-        return {1: 1, 2: 1, 3: 1, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+        return {1: 1, 2: 1, 3: 1, 12: 8, 18: 144, 6: 12, 7: 12, 8: 12, 9: 9, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
 
     def write(self, name):
         m = len(self.aspects)
@@ -210,8 +210,86 @@ def dynamic(name, word, title):
     f.write(name)
 
 
+def the(name, start=False):
+    """A point's name as it reads in a sentence: "the Sun", but "Saturn"."""
+    if name in ("Sun", "Moon", "North Node", "South Node", "Ascendant", "Midheaven"):
+        return ("The " if start else "the ") + name
+    return name
+
+
+def natal():
+    f = IntFile([1, 2, 3, 4, 5], False)
+    f.add(1, 0, "Natal Interpretations")
+    f.add(2, 0, "Halcyra. Natal texts written for this program.")
+    f.add(3, 0, "A birth chart shows where the Sun, the Moon and the planets stood at the moment and place "
+                "of birth. Each point stands for a part of the nature; its sign tells how that part works, "
+                "its house where in life it shows most, and its aspects which parts work together or pull "
+                "against each other. Read the texts as sketches to be weighed against each other, not as "
+                "verdicts.")
+    for house in range(1, 13):
+        field = HOUSE_FIELD[house - 1]
+        f.add(13, 3 * (house - 1), f"The {ORDINALS[house - 1]} house is the area of {field}.")
+        f.add(13, 3 * (house - 1) + 1, f"Few or no points fall in the {ORDINALS[house - 1]} house: {field} "
+                                       f"run along without much deliberate attention.")
+        f.add(13, 3 * (house - 1) + 2, f"Many points gather in the {ORDINALS[house - 1]} house: {field} "
+                                       f"take up much of the life's time and energy.")
+    for sign in range(1, 13):
+        f.add(14, 3 * (sign - 1), f"{SIGNS[sign - 1]} acts {SIGN_STYLE[sign - 1]}.")
+        f.add(14, 3 * (sign - 1) + 1, f"Little stands in {SIGNS[sign - 1]}: acting {SIGN_STYLE[sign - 1]} "
+                                      f"does not come first by nature.")
+        f.add(14, 3 * (sign - 1) + 2, f"Much stands in {SIGNS[sign - 1]}: the nature acts {SIGN_STYLE[sign - 1]} "
+                                      f"more often than not.")
+    phases = [("New Moon", "a time of beginnings, acting on instinct before the aim is clear"),
+              ("Crescent", "a time of effort, pushing a new start against the pull of the old"),
+              ("First Quarter", "a time of decisions and of building under pressure"),
+              ("Gibbous", "a time of refining, analysing and perfecting what has been built"),
+              ("Full Moon", "a time of seeing clearly, of meeting others and of fulfilment"),
+              ("Disseminating", "a time of sharing what has been learned and of spreading it"),
+              ("Third Quarter", "a time of re-orientation, of letting structures go that have served"),
+              ("Balsamic", "a time of release, of endings and of preparing the seed of what comes next")]
+    for k, (name, what) in enumerate(phases):
+        f.add(12, k, f"Born under the {name} phase: life has the quality of {what}.")
+    for sign in range(1, 13):
+        for house in range(1, 13):
+            f.add(18, 12 * (sign - 1) + house - 1,
+                  f"With {SIGNS[sign - 1]} on the cusp of the {ORDINALS[house - 1]} house, "
+                  f"{HOUSE_FIELD[house - 1]} are approached {SIGN_STYLE[sign - 1]}.")
+    balances = {
+        6: ["the self and its own first steps", "the home, creativity and daily work",
+            "partners and what is shared with them", "the public world, groups and the wider aims"],
+        7: ["one's own initiative", "the private and inner life", "other people and their needs",
+            "the outer, visible life"],
+        8: ["enthusiasm and action", "practical sense and the body", "ideas and contact", "feeling and attachment"],
+        9: ["starting things", "keeping and deepening things", "adapting and passing things on"],
+    }
+    for topic, items in balances.items():
+        for k, what in enumerate(items):
+            f.add(topic, 3 * k, f"This part of the chart stands for {what}.")
+            f.add(topic, 3 * k + 1, f"Little weight falls on {what}: this must be learned or looked for in others.")
+            f.add(topic, 3 * k + 2, f"Much weight falls on {what}: this comes easily and may be overdone.")
+    for a, (na, sa, da) in POINTS.items():
+        f.add(15, a - 1, f"{the(na, True)} stands for {sa}. It is the part of the nature that {da}.")
+        for house in range(1, 13):
+            f.add(16, 12 * (a - 1) + house - 1,
+                  f"With {the(na)} in the {ORDINALS[house - 1]} house, {the(na)}'s theme, {sa}, plays out in "
+                  f"{HOUSE_FIELD[house - 1]}. This is where the nature most clearly {da}.")
+        for sign in range(1, 13):
+            f.add(17, 12 * (a - 1) + sign - 1,
+                  f"{the(na, True)} in {SIGNS[sign - 1]} expresses {sa} {SIGN_STYLE[sign - 1]}.")
+    keys = sorted(POINTS)
+    for i, a in enumerate(keys):
+        for c in keys[i + 1:]:
+            na, sa, _ = POINTS[a]
+            nc, sc, _ = POINTS[c]
+            for code, aname, works in ASPECTS:
+                f.add(19, f.aspect_entry(a, code, c),
+                      f"{the(na, True)} in {aname.lower()} with {the(nc)} {works}: {sa} and {sc}.")
+    f.write("standard.int")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    natal()
     midpoints()
     firdaria()
     dynamic("transits.int", "Transiting", "Transit Interpretations")

@@ -462,6 +462,8 @@ void MainWindow::BuildMenus() {
         if (InterpsCmd()) InterpsCmd()(this, item);
       };
     };
+    connect(AddItem(reports, "HelpInterp", "&Interpretations...", interps), &QAction::triggered, this,
+            command("HelpInterp"));
     QMenu* firdaria = reports->addMenu("&Firdaria Report");
     int n = 0;
     for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {

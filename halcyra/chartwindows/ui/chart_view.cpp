@@ -119,6 +119,11 @@ std::function<void(const InterpSelectionRecord&)>& InterpOpener() {
   return opener;
 }
 
+std::function<void()>& InterpCloser() {
+  static std::function<void()> closer;
+  return closer;
+}
+
 ChartView*& Instance() {
   static ChartView* view = nullptr;
   return view;
@@ -136,6 +141,8 @@ InterpSelectionRecord& InterpSelection() {
 void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener) {
   InterpOpener() = std::move(opener);
 }
+
+void SetInterpretationCloser(std::function<void()> closer) { InterpCloser() = std::move(closer); }
 
 std::function<int(QWidget*, int)>& RectifyOpener() {
   static std::function<int(QWidget*, int)> opener;
@@ -1175,6 +1182,7 @@ void ChartView::CopySendCommand() {
 
 void ChartView::Quit() {
   EndPendingPair();
+  if (InterpCloser()) InterpCloser()();
   hide();
   if (MainWindow* main = MainMenu()) {
     if (main->isVisible()) {

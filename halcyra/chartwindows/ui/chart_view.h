@@ -39,6 +39,8 @@ InterpSelectionRecord& InterpSelection();
 // The interpretations window opens through this after a point or pair was picked; unset, the
 // window only names the pick.
 void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener);
+// Quit hides the interpretations window through this (it belongs to the view's picks).
+void SetInterpretationCloser(std::function<void()> closer);
 // Rectify: opens the rectification on a chart id and returns the adjusted chart's id (0: none).
 void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener);
 // "Multiwheel Superimposition...": opens the superimposition options.

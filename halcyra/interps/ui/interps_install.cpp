@@ -13,7 +13,10 @@
 #include "halcyra/interps/interp_files.h"
 #include "halcyra/interps/interp_reports.h"
 #include "halcyra/interps/rich_text.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/interps/interp_generator.h"
 #include "halcyra/interps/ui/interp_document_window.h"
+#include "halcyra/interps/ui/interps_window.h"
 #include "halcyra/interps/ui/midpoint_options_dialog.h"
 #include "halcyra/interps/ui/word_processor.h"
 #include "platform/cp1252.h"
@@ -67,8 +70,52 @@ void SetMidpointOptionsRunner(MidpointOptionsRunner runner) { OptionsRunner() = 
 
 std::string InterpDocumentPath(const std::string& name) { return FolderPath(kFolderReports) + name + ReportFileExt(); }
 
+namespace {
+
+void ShowInterpsWindow(QWidget* parent) {
+  Interps& w = TheInterps(parent);
+  if (w.isMinimized()) w.showNormal();
+  w.show();
+  w.raise();
+  w.activateWindow();
+  w.Activate();
+}
+
+void OpenInterpsForPick(const InterpSelectionRecord& pick) {
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpChart1 = pick.Slot1;
+  s.InterpChart2 = pick.Slot2 != 0 ? pick.Slot2 : pick.Slot1;
+  s.InterpPointA = pick.Point1;
+  s.InterpPointB = pick.Point2;
+  s.InterpHouse = pick.House;
+  s.InterpSign = pick.Sign;
+  s.InterpLongitude = pick.Longitude;
+  s.InterpAspect = 0;
+  s.InterpSymbolKind = pick.Kind;
+  InterpFiles().CurrentInterpKind = 1;
+  ShowInterpsWindow(nullptr);
+}
+
+}  // namespace
+
 void RunInterpsCommand(MainWindow* window, const std::string& item) {
   const int slot = CurrentChart();
+  if (item == "HelpInterp") {
+    // The current chart's first point in longitude order, or the file's introduction without a chart.
+    InterpSelectionState& s = InterpSelectionFields();
+    s = InterpSelectionState{};
+    InterpFiles().CurrentInterpKind = 1;
+    if (IsValidSlot(slot)) {
+      const ChartSlot& chart = ChartTable(slot);
+      s.InterpChart1 = slot;
+      s.InterpPointA = chart.DisplayedCount > 0 && chart.DisplayList[1] > 0 ? chart.DisplayList[1] : 3;
+      s.InterpSymbolKind = 1;
+    } else {
+      s.InterpSymbolKind = 7;
+    }
+    ShowInterpsWindow(nullptr);
+    return;
+  }
   if (!IsValidSlot(slot)) {
     ShowMessage("Calculate or open a chart first.", kMbOk | kMbIconInformation, "Interpretations");
     return;
@@ -96,6 +143,10 @@ void RunInterpsCommand(MainWindow* window, const std::string& item) {
 void InstallInterpretations() {
   SetPaperSizeSource(&PrinterPaper);
   SetInterpsCommand(&RunInterpsCommand);
+  SetInterpretationOpener(&OpenInterpsForPick);
+  SetInterpretationCloser([] {
+    if (InterpsExists()) TheInterps().hide();
+  });
   // The dynamic report's event titles and texts: transits (7), progressions (8), directions (9).
   InterpretationServices& hooks = InterpretationHooks();
   hooks.OpenInterpFile = [](int kind) {

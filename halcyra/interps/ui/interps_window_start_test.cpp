@@ -1,0 +1,225 @@
+// The Interpretations window on a user's road through the real start-up (fresh HALCYRA_HOME):
+// Reports > Interpretations... without a chart shows the shipped natal file's introduction; with
+// the London chart cast it opens on the chart's first point in its house and sign, a point chosen
+// in the list gives that point's texts, and a double-click on the Moon's glyph in View Chart opens the
+// window on the Moon of the chart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/main_settings.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/system_services.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/interps/interp_files.h"
+#include "halcyra/interps/interp_generator.h"
+#include "halcyra/interps/ui/interps_install.h"
+#include "halcyra/interps/ui/interps_window.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/ui/pages_install.h"
+
+namespace hy::test {
+namespace {
+
+class InterpsWindowStartTest : public ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    ResetInterpFiles();
+    InterpSelectionFields() = {};
+    InstallChartPages();
+    InstallPageDrawing();
+    InstallChartWindows();
+    InstallInterpretations();
+  }
+  void TearDown() override {
+    DestroyInterps();
+    SetInterpretationOpener({});
+    SetInterpretationCloser({});
+    SetInterpsCommand({});
+    ResetInterpFiles();
+    InterpSelectionFields() = {};
+    ProgramRunTest::TearDown();
+  }
+  static void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("HY_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
+    w.grab().save(QString::fromUtf8(dir) + "/" + name + "_x" + scale + ".png");
+  }
+};
+
+TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheNatalTexts) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(FolderPath(kFolderInterpretations) + "standard.int")));
+  ASSERT_TRUE(w.Action("HelpInterp")->isEnabled());
+
+  // No chart: general mode, the file's introduction.
+  w.Action("HelpInterp")->trigger();
+  ASSERT_TRUE(InterpsExists());
+  Interps& win = TheInterps();
+  EXPECT_TRUE(win.isVisible());
+  // The text in the stored colour (purple by default).
+  EXPECT_EQ(win.InterpText()->palette().color(QPalette::Text), QColor(0x80, 0, 0x80));
+  EXPECT_TRUE(win.ModeGeneral()->isChecked());
+  EXPECT_FALSE(win.ModeChart()->isEnabled());
+  EXPECT_EQ(win.TitleText()->text(), "Introduction");
+  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("Natal Interpretations")) << win.InterpText()->toPlainText().toStdString();
+  // Next steps to the next type the window assembles (Sign), with its list of signs.
+  win.InfoScrollClick(1);
+  EXPECT_EQ(InterpSelectionFields().InterpInfoType, 4);
+  EXPECT_EQ(win.ItemName()->count(), 12);
+  win.ItemName()->setCurrentIndex(4);
+  emit win.ItemName()->activated(4);
+  EXPECT_EQ(win.TitleText()->text(), "Sign Leo");
+  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("Leo acts")) << win.InterpText()->toPlainText().toStdString();
+
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto type = [&](const char* field, const QString& text) {
+      QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, text);
+    };
+    type("ChartName", "London 2000");
+    type("ChartDate", "1 Jan 2000");
+    type("ChartTime", "12:00");
+    type("TimezoneEntry", "GMT 0:00");
+    type("Latitude", "51N30");
+    type("Longitude", "0W07");
+    dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+
+  // With the chart: Current Chart mode, point in house and sign; the Sun chosen in the list is in
+  // Capricorn (280°22').
+  w.Action("HelpInterp")->trigger();
+  EXPECT_TRUE(win.ModeChart()->isChecked());
+  EXPECT_EQ(InterpSelectionFields().InterpInfoType, 15);
+  const int sun_row = win.ItemName()->findText("Sun");
+  ASSERT_GE(sun_row, 0);
+  win.ItemName()->setCurrentIndex(sun_row);
+  emit win.ItemName()->activated(sun_row);
+  const QString sun_title = win.TitleText()->text();
+  EXPECT_TRUE(sun_title.startsWith("Sun in ") && sun_title.endsWith(" House / Capricorn")) << sun_title.toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn expresses the sense of purpose and vitality soberly"))
+      << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_chart");
+  // The Sun's aspects in this chart: the trine to Saturn (10°Ta24') with the file's text.
+  win.InfoTypeClick(18);
+  EXPECT_EQ(win.TitleText()->text(), "Aspects of Sun");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("TRINE SATURN  Orb ")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in trine with Saturn lets the two work together easily"))
+      << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_aspects");
+  // The chart's balance of elements: scores of the four, then the weak or strong ones' texts.
+  win.InfoTypeClick(5);
+  EXPECT_EQ(win.TitleText()->text(), "Balance of Elements");
+  EXPECT_FALSE(win.ItemName()->isVisibleTo(&win));
+  const QString balance = win.InterpText()->toPlainText();
+  EXPECT_TRUE(balance.startsWith("Scores: Fire ") && balance.contains("; Water ")) << balance.toStdString();
+  EXPECT_TRUE(balance.contains(" WEAK\n") || balance.contains(" STRONG\n") || balance.contains("The elements are balanced"))
+      << balance.toStdString();
+  Shot(win, "interps_window_balance");
+  // The chart's lunar phase: Moon 223°19' less Sun 280°22' is 303°, the Third Quarter (after the last
+  // quarter of 29 December 1999).
+  win.InfoTypeClick(12);
+  EXPECT_EQ(win.TitleText()->text(), "Lunar Phase: Third Quarter");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("re-orientation")) << win.InterpText()->toPlainText().toStdString();
+  // The sign on the 10th house cusp: the Midheaven near the noon Sun, in Capricorn.
+  win.InfoTypeClick(13);
+  const int tenth = win.ItemName()->findText("10th House");
+  ASSERT_GE(tenth, 0);
+  win.ItemName()->setCurrentIndex(tenth);
+  emit win.ItemName()->activated(tenth);
+  EXPECT_EQ(win.TitleText()->text(), "Capricorn on 10th House Cusp");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("career, standing and public aims are approached soberly"))
+      << win.InterpText()->toPlainText().toStdString();
+  win.InfoTypeClick(15);
+
+  // Back to general mode and the Chart Point type.
+  win.ModeGeneralClick();
+  EXPECT_FALSE(win.InfoTypex(18)->isEnabled()) << "the general aspect texts need a second point and an aspect";
+  win.InfoTypeClick(14);
+  EXPECT_EQ(win.TitleText()->text(), "Sun");
+  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun stands for")) << win.InterpText()->toPlainText().toStdString();
+  // Its placement goes back into the main settings when it closes (twips).
+  win.move(120, 80);
+  win.resize(600, 450);
+  // General Point in House/Sign: the house and the sign are chosen in their own lists.
+  win.InfoTypeClick(15);
+  ASSERT_TRUE(win.ItemName2()->isVisibleTo(&win));
+  win.ItemName2()->setCurrentIndex(3);
+  emit win.ItemName2()->activated(3);
+  win.ItemName3()->setCurrentIndex(1);
+  emit win.ItemName3()->activated(1);
+  EXPECT_EQ(win.TitleText()->text(), "Sun in 4th House / Taurus");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("home, family and roots")) << win.InterpText()->toPlainText().toStdString();
+  // General Element: the element of the chosen sign.
+  win.InfoTypeClick(5);
+  win.ItemName()->setCurrentIndex(2);
+  emit win.ItemName()->activated(2);
+  EXPECT_EQ(win.TitleText()->text(), "Air Element");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("ideas and contact")) << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_general");
+  win.close();
+  EXPECT_EQ(MainSettings().InterpWidth, 600.0 * ScreenTwips().x);
+  EXPECT_EQ(MainSettings().InterpHeight, 450.0 * ScreenTwips().y);
+
+  // A double-click on the Moon's glyph in View Chart opens the window on the Moon of this chart.
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  const int e = view.SelectedEntry();
+  ASSERT_GE(e, 1);
+  const PlacedGlyph* glyph = nullptr;
+  for (const DrawnWheelRecord& r : DrawnWheels())
+    for (const PlacedGlyph& g : r.Glyphs)
+      if (r.PageSlot == e && g.Point == 1) glyph = &g;
+  ASSERT_NE(glyph, nullptr);
+  const PageHitResult hit = view.DoubleClickPicture(glyph->Centre / view.EntryImage(e).devicePixelRatio());
+  ASSERT_EQ(hit.Point1, 1);
+  EXPECT_TRUE(win.isVisible());
+  EXPECT_TRUE(win.ModeChart()->isChecked());
+  EXPECT_EQ(InterpSelectionFields().InterpPointA, 1);
+  EXPECT_EQ(win.ItemName()->currentText(), "Moon");
+  // The type last chosen (Point in House/Sign) is kept: the Moon's own house and sign.
+  EXPECT_TRUE(win.TitleText()->text().startsWith("Moon in 7th House / Scorpio")) << win.TitleText()->text().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon in Scorpio")) << win.InterpText()->toPlainText().toStdString();
+  // Chart Point: the Moon's data sheet, 223°19' (13°Sc19') in the 7th house for London at noon.
+  win.InfoTypeClick(14);
+  EXPECT_EQ(win.TitleText()->text(), "Moon");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Sc19' in the 7th House")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon stands for")) << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_moon_click");
+  // Quitting View Chart hides the window with it.
+  view.Quit();
+  EXPECT_FALSE(win.isVisible());
+}
+
+}  // namespace
+}  // namespace hy::test
