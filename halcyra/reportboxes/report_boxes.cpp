@@ -1,4 +1,5 @@
 #include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reportboxes/graph_boxes.h"
 
 #include <QPainter>
 
@@ -382,9 +383,14 @@ void InstallReportBoxes() {
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());
   };
-  // The comment object (kind 55) is drawn here; other graphs go to whoever drew them before.
+  // The quadrants graph (kind 20) and the comment object (kind 55) are drawn here; other graphs go to whoever drew them before.
   drawers.DrawGraph = [previous = drawers.DrawGraph](const PageDrawArgs& args, int kind, int slot,
                                                       const RectClass& inner) {
+    if (kind == 20) {
+      DrawQuadrantsGraph(args.painter, args.device_kind, slot,
+                         args.object, QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
+      return true;
+    }
     if (kind != 55) return previous ? previous(args, kind, slot, inner) : false;
     QRect rect(inner.Left() - 1, inner.Top() - 1, inner.Width() + 2, inner.Height() + 2);
     DrawObjectText(slot, args.painter, args.object, rect);

@@ -1,0 +1,105 @@
+// The graphs drawn straight on the page: the quadrants and hemispheres of the London chart, checked
+// against swetest's positions, and the edges of the divisions on a chart set by hand.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "halcyra/app/rulerships.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/reportboxes/graph_boxes.h"
+#include "halcyra/reports/reports_test_fixture.h"
+
+namespace hy::test {
+namespace {
+
+class GraphBoxesTest : public ReportTest {
+ protected:
+  static void Show(std::initializer_list<int> points) {
+    PointSelection& sel = PointSelections().DisplayedPoints;
+    sel = PointSelection{};
+    for (int p : points) sel.Set(p, 1, true);
+  }
+};
+
+// swetest -b1.1.2000 -ut12:00 -house-0.1166667,51.5,P: Asc 24.03, MC 279.50; Sun 280.37 and Mars,
+// Uranus, Neptune east above; Moon 223.32, Mercury, Venus, Pluto west above; Jupiter 25.25 and Saturn
+// 40.40 east below; nothing west below. The angles are selected too and never count.
+TEST_F(GraphBoxesTest, QuadrantsOfLondonCountThePlanetsAndNeverTheAngles) {
+  const int slot = CastLondon();
+  Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 22, 23, 24, 25});
+  QuadrantCounts c = CountQuadrants(slot, false);
+  EXPECT_EQ(c.Cell[1][0], 4);  // east, above
+  EXPECT_EQ(c.Cell[0][0], 4);  // west, above
+  EXPECT_EQ(c.Cell[1][1], 2);  // east, below
+  EXPECT_EQ(c.Cell[0][1], 0);  // west, below
+
+  // Weights (no weights file here, so the table stands as set): Sun 3, Moon 0 (not shown), Mercury
+  // to Mars 2, the rest 1; the Ascendant weighs 3 and still does not count.
+  auto& weights = RulershipTables().PointWeights;
+  const auto kept = weights;
+  weights.fill(1);
+  weights[0] = 0;
+  weights[2] = 3;
+  for (int p : {5, 6, 7}) weights[static_cast<std::size_t>(p - 1)] = 2;
+  weights[21] = 3;
+  c = CountQuadrants(slot, true);
+  EXPECT_EQ(c.Cell[1][0], 3 + 2 + 1 + 1);
+  EXPECT_EQ(c.Cell[0][0], 0 + 2 + 2 + 1);
+  EXPECT_EQ(c.Cell[1][1], 1 + 1);
+  weights = kept;
+  EXPECT_EQ(c.Cell[0][1], 0);
+}
+
+// A point on the Ascendant is below the horizon, one on the Descendant above it; the Descendant and
+// the IC count like planets.
+TEST_F(GraphBoxesTest, PointsOnTheAnglesFallOnTheirDocumentedSides) {
+  const int slot = CastLondon();
+  ChartSlot& chart = ChartTable(slot);
+  chart.Longitude[22] = 30.0;   // Ascendant
+  chart.Longitude[23] = 300.0;  // Midheaven
+  chart.Longitude[3] = 30.0;    // Sun on the Ascendant: below, east
+  chart.Longitude[1] = 210.0;   // Moon on the Descendant: above, west
+  chart.Longitude[39] = 210.0;  // the Descendant itself
+  chart.Longitude[40] = 120.0;  // the IC: below, and 180 from the MC, so west
+  Show({1, 3, 39, 40, 22, 23});
+  const QuadrantCounts c = CountQuadrants(slot, false);
+  EXPECT_EQ(c.Cell[1][1], 1);
+  EXPECT_EQ(c.Cell[0][0], 2);
+  EXPECT_EQ(c.Cell[0][1], 1);
+  EXPECT_EQ(c.Cell[1][0], 0);
+}
+
+// Three outlined circles: quadrants, the east/west cut only, the above/below cut only; the page
+// under the circles stays visible.
+TEST_F(GraphBoxesTest, QuadrantsGraphDrawsThreeOutlinedCirclesWithTheirCuts) {
+  const int slot = CastLondon();
+  Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+  QImage image(600, 200, QImage::Format_RGB32);
+  image.fill(QColor(200, 230, 255));
+  PageObject object;
+  object.SetFontSize(10);
+  {
+    QPainter painter(&image);
+    DrawQuadrantsGraph(painter, 1, slot, object, QRect(0, 0, 600, 200));
+  }
+  const int yc = 100, r = 90;
+  auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+  for (int i = 0; i < 3; ++i) {
+    const int xc = 100 + 200 * i;
+    EXPECT_TRUE(dark(xc - r, yc) || dark(xc - r + 1, yc)) << i;            // the outline
+    EXPECT_EQ(image.pixel(xc - r / 2 - 15, yc - r / 2 - 15), QColor(200, 230, 255).rgb()) << i;  // hollow
+    EXPECT_EQ(dark(xc - r + 8, yc), i != 1) << i;   // horizontal diameter, not on the middle circle
+    EXPECT_EQ(dark(xc, yc - r + 8), i != 2) << i;   // vertical diameter, not on the last circle
+  }
+  // Numbers are written: the upper left quadrant of the first circle (4 east above) holds ink.
+  int ink = 0;
+  for (int y = yc - 36 - 10; y < yc - 36 + 10; ++y)
+    for (int x = 100 - 36 - 8; x < 100 - 36 + 8; ++x) ink += dark(x, y);
+  EXPECT_GT(ink, 5);
+}
+
+}  // namespace
+}  // namespace hy::test
