@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QImage>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/reports/tabulation.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -454,6 +457,78 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_LT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
   EXPECT_TRUE(wheels.ViewButton()->isDefault());
   wheels.Quit();
+}
+
+// The graphs of the tabulations: the Chart Balances entry shows the quadrants of London 2000 as three
+// black circles, not the grey placeholder.
+TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabulation) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto type = [&](const char* field, const QString& text) {
+      QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, text);
+    };
+    type("ChartName", "London 2000");
+    type("ChartDate", "1 Jan 2000");
+    type("ChartTime", "12:00");
+    type("TimezoneEntry", "GMT 0:00");
+    type("Latitude", "51N30");
+    type("Longitude", "0W07");
+    dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  view.resize(1100, 760);
+  QApplication::processEvents();
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_TRUE(tabs);
+  tabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* list = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_TRUE(list);
+  const int balances = EntryNamed("Chart Balances");
+  ASSERT_GT(balances, 0);
+  list->setCurrentRow(balances - 1);
+  QApplication::processEvents();
+  auto* box = view.findChild<ReportBox*>("ReportBox");
+  ASSERT_TRUE(box);
+  ASSERT_FALSE(box->Tabulation().isNull());
+  Shot(view, "s7-gr_tabulation_balances");
+
+  // The same tabulation drawn on an image: the quadrants object (the last, after the chart details
+  // box and the six balances) holds black outlines whose horizontal diameters cross its middle row.
+  QImage image(1000, 700, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::vector<QRect> rects;
+  ASSERT_TRUE(DrawTabulation(balances, kOutputScreen, &image, &rects));
+  ASSERT_EQ(rects.size(), 8u);
+  const QRect quads = rects.back().intersected(image.rect());
+  ASSERT_FALSE(quads.isEmpty());
+  // A diameter is one long unbroken run of ink; the placeholder's grey dashes and label are not.
+  int longest = 0;
+  const int mid = quads.center().y();
+  for (int y = mid - 2; y <= mid + 2; ++y) {
+    int run = 0;
+    for (int x = quads.left(); x <= quads.right(); ++x) {
+      run = qGray(image.pixel(x, y)) < 170 ? run + 1 : 0;  // antialiased 1-pixel lines
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_GT(longest, quads.height() / 2) << quads.width() << "x" << quads.height();
 }
 
 }  // namespace
