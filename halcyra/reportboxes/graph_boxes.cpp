@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPaintDevice>
 #include <QPen>
 #include <cmath>
 
@@ -26,6 +27,14 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 bool IsShownPoint(const ChartSlot& slot, int p) {
   const int column = slot.Record.Coordinates == 2 ? 2 : 1;
   return PointSelections().DisplayedPoints.IsSelected(p, column);
+}
+
+// Screen pictures drawn at a high-DPI resolution say so by their dots per inch (a tabulation does, a
+// chart page scales through its own layout): text and pens follow, so a graph reads the same at any
+// scale.
+double ScreenDensity(QPainter& painter, int device_kind) {
+  if (device_kind != kOutputScreen || !painter.device()) return 1.0;
+  return std::max(1.0, painter.device()->logicalDpiY() / 96.0);
 }
 
 QColor PageForeColour() {
@@ -68,12 +77,13 @@ void DrawQuadrantsGraph(QPainter& painter, int device_kind, int chart_slot, cons
   painter.save();
   painter.setBrush(Qt::NoBrush);  // outlines: what lies under the object stays visible
   QPen pen(PageForeColour());
-  pen.setWidthF(std::max(1.0, PageOutput().PenWidthFactor));
+  const double density = ScreenDensity(painter, device_kind);
+  pen.setWidthF(std::max(1.0, PageOutput().PenWidthFactor) * density);
   QFont font = painter.font();
   font.setBold(false);
   // The printer takes the size as it stands; every other device scales it like the page's text.
   const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
-  font.setPixelSize(std::max(1, RoundEven(PagePointsToPixels(points))));
+  font.setPixelSize(std::max(1, RoundEven(PagePointsToPixels(points) * density)));
   painter.setFont(font);
   const int h = QFontMetrics(font, painter.device()).height();
   const int hh = RoundEven(h / 2.0);
