@@ -1,5 +1,5 @@
 // The graphs of a chart page that draw straight on the page output rather than through the report
-// table: the balance of quadrants and hemispheres.
+// table: the balance of quadrants and hemispheres, the declination and latitude strips.
 #include "halcyra/reportboxes/graph_boxes.h"
 
 #include <QFont>
@@ -9,6 +9,7 @@
 #include <QPen>
 #include <cmath>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -16,6 +17,9 @@
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_output.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 
 namespace hy {
 
@@ -113,6 +117,161 @@ void DrawQuadrantsGraph(QPainter& painter, int device_kind, int chart_slot, cons
     } else {
       number(eb + wb, xc, yc + d - hh);  // below the horizon, at the bottom
       number(ea + wa, xc, yc - d - hh);
+    }
+  }
+  painter.restore();
+}
+
+std::vector<float> SpreadStripLabels(const std::vector<float>& magnitudes, float range, float min_sep) {
+  std::vector<float> labels = magnitudes;
+  // Upwards: each label at least min_sep of the scale above the one below (the first above the base).
+  float last = -min_sep / 2;
+  for (float& label : labels) {
+    const float f = label / range;
+    if (f - last < min_sep) label = (last + min_sep) * range;
+    last = label / range;
+  }
+  // Downwards: none above the top less half a step; this pass wins where the two conflict.
+  last = 1 + min_sep / 2;
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+    const float f = *it / range;
+    if (last - f < min_sep) *it = (last - min_sep) * range;
+    last = *it / range;
+  }
+  return labels;
+}
+
+std::vector<StripPoint> StripPoints(int chart_slot, bool latitude, int side, float range) {
+  std::vector<StripPoint> points;
+  if (!IsValidSlot(chart_slot)) return points;
+  const ChartSlot& chart = ChartTable(chart_slot);
+  // Of a point and its opposite both shown (Sun and Earth, Ascendant and Descendant ...) only the
+  // first is drawn: the second would stand level with it on the other side.
+  static constexpr int kOpposites[9][2] = {{2, 3},   {21, 20}, {39, 22}, {40, 23}, {41, 24},
+                                           {42, 25}, {43, 37}, {44, 38}, {46, 45}};
+  auto dropped = [&](int p) {
+    for (const auto& pair : kOpposites)
+      if (pair[0] == p && IsShownPoint(chart, pair[1])) return true;
+    return false;
+  };
+  for (int p = 1; p <= NumPoints(); ++p) {
+    if (!IsValidPointNumber(p) || !IsShownPoint(chart, p) || dropped(p)) continue;
+    if (chart.Longitude[static_cast<std::size_t>(p)] < 0) continue;  // not calculated
+    const double v = latitude ? chart.Latitude[static_cast<std::size_t>(p)] : chart.Declination[static_cast<std::size_t>(p)];
+    if (v == 0 || (v > 0) != (side > 0)) continue;
+    float m = static_cast<float>(std::fabs(v));
+    if (m > range) m = range * 1.005f;  // just above the top of the scale
+    points.push_back({p, m});
+  }
+  std::stable_sort(points.begin(), points.end(),
+                   [](const StripPoint& a, const StripPoint& b) { return a.Magnitude < b.Magnitude; });
+  return points;
+}
+
+void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
+                      const QRect& rect, int object_type) {
+  const bool latitude = object_type == 69;
+  const float range = object.Modulus();
+  if (!(range > 0)) return;  // layouts give a positive range; nothing sensible to draw otherwise
+  MainSettings().RepModulus = range;  // the reports then use the strip's range
+
+  const int L = rect.left(), T = rect.top(), B = rect.top() + rect.height();
+  const double W = rect.width(), H = rect.height();
+  const int y_top = RoundEven(T + 0.03 * H);
+  const int y_base = RoundEven(B - 0.03 * H);
+  const int span = y_top - y_base;
+  const int x0 = RoundEven(L + 0.575 * W);
+  const int d_minor = RoundEven(0.025 * W);
+  const int d_major = RoundEven(0.05 * W);
+  const int d_half = RoundEven(0.4 * W);
+  auto y_of = [&](double v) { return RoundEven(y_base + span * v / range); };
+
+  painter.save();
+  const double density = ScreenDensity(painter, device_kind);
+  const double pen_width = std::max(1.0, PageOutput().PenWidthFactor) * density;
+  const QColor ink = PageForeColour();
+  QPen axis(ink);
+  axis.setWidthF(pen_width);
+  painter.setPen(axis);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawLine(x0 - d_minor, y_base, x0 - d_minor, y_top);
+  painter.drawLine(x0 + d_minor, y_base, x0 + d_minor, y_top);
+  painter.drawLine(x0 - d_half, y_base, x0 + d_half, y_base);
+  painter.setBackgroundMode(Qt::TransparentMode);
+
+  const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
+  const int pixels = std::max(1, RoundEven(PagePointsToPixels(points) * density));
+  auto glyph_font = [&](bool bold) {
+    QFont f;
+    f.setFamilies(GlyphFontFamilies());
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+  };
+  QFont text_font = painter.font();
+  text_font.setBold(false);
+  text_font.setPixelSize(pixels);
+  painter.setFont(text_font);
+  const int h = QFontMetrics(text_font, painter.device()).height();
+  // x is the horizontal centre of a text, y its top.
+  auto text = [&](const QString& t, int x, int y) {
+    painter.drawText(QRect(x - 10 * h, y, 20 * h, h), Qt::AlignHCenter | Qt::AlignTop, t);
+  };
+
+  const int tick = range >= 180 ? 10 : 1;
+  const int label = range >= 180 ? 30 : range >= 90 ? 15 : range >= 60 ? 10 : 5;
+  const QString degree = QString::fromUtf8("\u00B0");
+  for (int i = 0; i <= static_cast<int>(range); i += tick) {
+    const int y = y_of(i);
+    if (i % label == 0) {
+      painter.drawLine(x0 - d_major, y, x0 + d_major, y);
+      text(QString::number(i) + degree, x0 - d_half - d_major, RoundEven(y - h / 2.0));
+    } else {
+      painter.drawLine(x0 - d_minor, y, x0 + d_minor, y);
+    }
+  }
+  text(latitude ? "+ve" : "N", RoundEven(x0 - d_half / 2.0), RoundEven(y_base + h / 4.0));
+  text(latitude ? "-ve" : "S", RoundEven(x0 + d_half / 2.0), RoundEven(y_base + h / 4.0));
+  text(latitude ? "Latitude" : "Declination", x0, RoundEven(y_top - 1.25 * h));
+
+  if (!latitude && IsValidSlot(chart_slot)) {
+    const int y_ob = y_of(ChartTable(chart_slot).Obliquity);
+    QPen dotted(ink);
+    dotted.setWidthF(pen_width);
+    dotted.setStyle(Qt::DotLine);
+    painter.setPen(dotted);
+    painter.drawLine(x0 - d_minor, y_ob, x0 - d_half, y_ob);
+    painter.drawLine(x0 + d_minor, y_ob, x0 + d_half, y_ob);
+    painter.setPen(ink);
+    text("Ob", x0 - d_half - d_major, RoundEven(y_ob - h / 2.0));
+  }
+
+  const QFont bold = glyph_font(true);
+  painter.setFont(bold);
+  const int g = QFontMetrics(bold, painter.device()).height() / 2;
+  const float min_sep = static_cast<float>(1.2 * g / H);
+  const ColourTablesRecord& colours = ColourTables();
+  for (int s : {-1, 1}) {
+    const std::vector<StripPoint> side = StripPoints(chart_slot, latitude, s, range);
+    std::vector<float> magnitudes;
+    for (const StripPoint& p : side) magnitudes.push_back(p.Magnitude);
+    const std::vector<float> labels = SpreadStripLabels(magnitudes, range, min_sep);
+    for (std::size_t k = 0; k < side.size(); ++k) {
+      const int p = side[k].Point;
+      const std::uint32_t c = colours.PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))];
+      const QColor colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+      QPen pen(colour);
+      pen.setWidthF(pen_width);
+      painter.setPen(pen);
+      const int y_true = y_of(side[k].Magnitude);
+      const int y_label = y_of(labels[k]);
+      const int xb = RoundEven(x0 - 0.15 * W * s);
+      painter.drawLine(x0 - s * d_minor, y_true, RoundEven(x0 - 0.075 * W * s), y_true);
+      painter.drawLine(RoundEven(x0 - 0.075 * W * s), y_true, xb, y_label);
+      const int xt = RoundEven(xb - 0.15 * W * s);
+      painter.drawText(QRect(xt - 4 * g, RoundEven(y_label - g / 2.0), 8 * g, 2 * g), Qt::AlignHCenter | Qt::AlignTop,
+                       GlyphText(Glyphs().Point(p)));
     }
   }
   painter.restore();

@@ -1,9 +1,12 @@
-// The graphs drawn straight on the page: the quadrants and hemispheres of the London chart, checked
-// against swetest's positions, and the edges of the divisions on a chart set by hand.
+// The graphs drawn straight on the page: the quadrants and hemispheres and the declination strip of
+// the London chart, checked against swetest's positions, and the edges of the divisions on a chart
+// set by hand.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
 
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/chart_table.h"
@@ -99,6 +102,52 @@ TEST_F(GraphBoxesTest, QuadrantsGraphDrawsThreeOutlinedCirclesWithTheirCuts) {
   for (int y = yc - 36 - 10; y < yc - 36 + 10; ++y)
     for (int x = 100 - 36 - 8; x < 100 - 36 + 8; ++x) ink += dark(x, y);
   EXPECT_GT(ink, 5);
+}
+
+// swetest -b1.1.2000 -ut12:00 -fPAD: north Jupiter 8°35'40", Saturn 12°36'53"; south Moon 10°54'02",
+// Pluto 11°23'40", Mars 13°10'57", Uranus 17°01'13", Venus 18°26'56", Neptune 19°12'48", Sun
+// 23°01'57", Mercury 24°25'08". The Earth, opposite the shown Sun, is left out.
+TEST_F(GraphBoxesTest, DeclinationStripSidesFollowSwetest) {
+  const int slot = CastLondon();
+  Show({1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+  const std::vector<StripPoint> north = StripPoints(slot, false, 1, 30);
+  ASSERT_EQ(north.size(), 2u);
+  EXPECT_EQ(north[0].Point, 8);
+  EXPECT_NEAR(north[0].Magnitude, 8 + 35 / 60.0 + 39.3 / 3600, 0.01);
+  EXPECT_EQ(north[1].Point, 9);
+  EXPECT_NEAR(north[1].Magnitude, 12 + 36 / 60.0 + 53.2 / 3600, 0.01);
+  const std::vector<StripPoint> south = StripPoints(slot, false, -1, 30);
+  const int order[] = {1, 12, 7, 10, 6, 11, 3, 5};
+  const double dec[] = {10.9006, 11.3943, 13.1825, 17.0203, 18.4489, 19.2132, 23.0324, 24.4189};
+  ASSERT_EQ(south.size(), 8u);
+  for (std::size_t k = 0; k < 8; ++k) {
+    EXPECT_EQ(south[k].Point, order[k]) << k;
+    EXPECT_NEAR(south[k].Magnitude, dec[k], 0.01) << k;
+  }
+  // A range of 20 puts the Sun and Mercury just above the top of the scale.
+  const std::vector<StripPoint> cut = StripPoints(slot, false, -1, 20);
+  EXPECT_FLOAT_EQ(cut[7].Magnitude, 20 * 1.005f);
+  EXPECT_NEAR(cut[5].Magnitude, 19.2132, 0.01);
+  // Ecliptic latitudes: the Moon 5.17 north, Saturn 2.44 south (swetest -fPb).
+  const std::vector<StripPoint> plus = StripPoints(slot, true, 1, 10);
+  bool moon = false;
+  for (const StripPoint& p : plus) moon |= p.Point == 1 && std::fabs(p.Magnitude - 5.1707) < 0.01;
+  EXPECT_TRUE(moon);
+}
+
+TEST_F(GraphBoxesTest, StripLabelsArePushedApartWithinTheScale) {
+  // Three equal values climb by one step each; the connector levels stay.
+  std::vector<float> l = SpreadStripLabels({15, 15, 15}, 30, 0.05f);
+  EXPECT_NEAR(l[0], 15, 1e-4);
+  EXPECT_NEAR(l[1], 16.5, 1e-4);
+  EXPECT_NEAR(l[2], 18, 1e-4);
+  // A tiny value stands half a step above the base line.
+  l = SpreadStripLabels({0.1f}, 30, 0.05f);
+  EXPECT_NEAR(l[0], 0.75, 1e-4);
+  // Crowded at the top: pushed down, the highest half a step under the top.
+  l = SpreadStripLabels({29.9f, 29.9f}, 30, 0.05f);
+  EXPECT_NEAR(l[1], 29.25, 1e-3);
+  EXPECT_NEAR(l[0], 27.75, 1e-3);
 }
 
 }  // namespace

@@ -529,6 +529,35 @@ TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabul
     }
   }
   EXPECT_GT(longest, quads.height() / 2) << quads.width() << "x" << quads.height();
+
+  // The Declinations entry: the strip's scale is two long vertical lines, with the point glyphs in
+  // their colours either side.
+  const int declinations = EntryNamed("Declinations");
+  ASSERT_GT(declinations, 0);
+  list->setCurrentRow(declinations - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-gr_tabulation_declinations");
+  image.fill(Qt::white);
+  ASSERT_TRUE(DrawTabulation(declinations, kOutputScreen, &image, &rects));
+  const std::vector<PageReportPlacement>& placed = PageReportList()[static_cast<std::size_t>(declinations - 1)].Placements;
+  std::size_t strip_index = placed.size();
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (placed[i].ObjectType == 74) strip_index = i;
+  ASSERT_LT(strip_index, rects.size());
+  const QRect strip = rects[strip_index].intersected(image.rect());
+  int vertical = 0, coloured = 0;
+  for (int x = strip.left(); x <= strip.right(); ++x) {
+    int run = 0, best = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      const QRgb c = image.pixel(x, y);
+      run = qGray(c) < 170 ? run + 1 : 0;
+      best = std::max(best, run);
+      coloured += QColor(c).saturation() > 100;
+    }
+    vertical += best > strip.height() / 2;
+  }
+  EXPECT_GE(vertical, 2);
+  EXPECT_GT(coloured, 50);
 }
 
 }  // namespace
