@@ -1,5 +1,6 @@
 // The graphs of a chart page that draw straight on the page output rather than through the report
-// table: the balance of quadrants and hemispheres, the declination and latitude strips.
+// table: the balance of quadrants and hemispheres, the declination and latitude strips, the
+// modulus strip.
 #include "halcyra/reportboxes/graph_boxes.h"
 
 #include <QFont>
@@ -39,6 +40,15 @@ bool IsShownPoint(const ChartSlot& slot, int p) {
 double ScreenDensity(QPainter& painter, int device_kind) {
   if (device_kind != kOutputScreen || !painter.device()) return 1.0;
   return std::max(1.0, painter.device()->logicalDpiY() / 96.0);
+}
+
+// The second point of an opposite pair (Earth, South Node, Descendant, IC ...) whose first is shown.
+bool IsDroppedOpposite(const ChartSlot& chart, int p) {
+  static constexpr int kOpposites[9][2] = {{2, 3},   {21, 20}, {39, 22}, {40, 23}, {41, 24},
+                                           {42, 25}, {43, 37}, {44, 38}, {46, 45}};
+  for (const auto& pair : kOpposites)
+    if (pair[0] == p && IsShownPoint(chart, pair[1])) return true;
+  return false;
 }
 
 QColor PageForeColour() {
@@ -147,13 +157,7 @@ std::vector<StripPoint> StripPoints(int chart_slot, bool latitude, int side, flo
   const ChartSlot& chart = ChartTable(chart_slot);
   // Of a point and its opposite both shown (Sun and Earth, Ascendant and Descendant ...) only the
   // first is drawn: the second would stand level with it on the other side.
-  static constexpr int kOpposites[9][2] = {{2, 3},   {21, 20}, {39, 22}, {40, 23}, {41, 24},
-                                           {42, 25}, {43, 37}, {44, 38}, {46, 45}};
-  auto dropped = [&](int p) {
-    for (const auto& pair : kOpposites)
-      if (pair[0] == p && IsShownPoint(chart, pair[1])) return true;
-    return false;
-  };
+  auto dropped = [&](int p) { return IsDroppedOpposite(chart, p); };
   for (int p = 1; p <= NumPoints(); ++p) {
     if (!IsValidPointNumber(p) || !IsShownPoint(chart, p) || dropped(p)) continue;
     if (chart.Longitude[static_cast<std::size_t>(p)] < 0) continue;  // not calculated
@@ -273,6 +277,106 @@ void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const 
       painter.drawText(QRect(xt - 4 * g, RoundEven(y_label - g / 2.0), 8 * g, 2 * g), Qt::AlignHCenter | Qt::AlignTop,
                        GlyphText(Glyphs().Point(p)));
     }
+  }
+  painter.restore();
+}
+
+std::vector<StripPoint> ModulusPoints(int chart_slot, float modulus) {
+  std::vector<StripPoint> points;
+  if (!IsValidSlot(chart_slot) || !(modulus > 0)) return points;
+  const ChartSlot& chart = ChartTable(chart_slot);
+  // Only when 180 is a whole number of moduli does a point share its spot with its opposite.
+  const bool drop_opposites = !IsNonDivisorOf180(modulus);
+  for (int p = 1; p <= NumPoints(); ++p) {
+    if (!IsValidPointNumber(p) || !IsShownPoint(chart, p)) continue;
+    if (drop_opposites && IsDroppedOpposite(chart, p)) continue;
+    const double lon = chart.Longitude[static_cast<std::size_t>(p)];
+    if (lon < 0) continue;  // not calculated
+    points.push_back({p, static_cast<float>(FMod(lon, modulus))});
+  }
+  std::stable_sort(points.begin(), points.end(),
+                   [](const StripPoint& a, const StripPoint& b) { return a.Magnitude < b.Magnitude; });
+  return points;
+}
+
+void DrawModulusGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
+                      const QRect& rect) {
+  const float m = object.Modulus();
+  if (!(m > 0)) return;  // layouts give a positive modulus; nothing sensible to draw otherwise
+  MainSettings().RepModulus = m;  // the reports then use the strip's modulus
+  const std::vector<StripPoint> points = ModulusPoints(chart_slot, m);
+  std::vector<float> values;
+  for (const StripPoint& p : points) values.push_back(p.Magnitude);
+  const std::vector<float> labels = SpreadStripLabels(values, m, 0.025f);
+
+  const int L = rect.left(), T = rect.top(), R = rect.left() + rect.width();
+  const double W = rect.width(), H = rect.height();
+  const int x_left = RoundEven(L + 0.03 * W);
+  const int x_right = RoundEven(R - 0.03 * W);
+  const int span = x_right - x_left;
+  const int y_axis = RoundEven(T + 0.5 * H);
+  const int d_major = RoundEven(0.2 * H);
+  const int d_minor = RoundEven(0.1 * H);
+  const int y_conn1 = RoundEven(y_axis - 0.075 * H);
+  const int y_conn2 = RoundEven(y_axis - 0.15 * H);
+  auto x_of = [&](double v) { return RoundEven(x_left + span * v / m); };
+
+  painter.save();
+  const double density = ScreenDensity(painter, device_kind);
+  const double pen_width = std::max(1.0, PageOutput().PenWidthFactor) * density;
+  const QColor ink = PageForeColour();
+  QPen axis(ink);
+  axis.setWidthF(pen_width);
+  painter.setPen(axis);
+  painter.setBrush(Qt::NoBrush);
+  painter.setBackgroundMode(Qt::TransparentMode);
+  painter.drawLine(x_left, y_axis, x_right, y_axis);
+  painter.drawLine(x_left, y_axis, x_left, y_axis - d_major);
+  painter.drawLine(x_right, y_axis, x_right, y_axis - d_major);
+
+  const double size = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
+  const int pixels = std::max(1, RoundEven(PagePointsToPixels(size) * density));
+  QFont text_font = painter.font();
+  text_font.setBold(false);
+  text_font.setPixelSize(pixels);
+  painter.setFont(text_font);
+  const int h = QFontMetrics(text_font, painter.device()).height();
+  const int tick = m >= 180 ? 10 : 1;
+  const int label = m >= 180 ? 30 : m >= 90 ? 15 : m >= 60 ? 10 : 5;
+  const QString degree = QString::fromUtf8("\u00B0");
+  for (int i = 0; i <= static_cast<int>(m); i += tick) {
+    const int x = x_of(i);
+    if (i % label == 0) {
+      painter.drawLine(x, y_axis, x, y_axis + d_major);
+      painter.drawText(QRect(x - 5 * h, y_axis + d_major, 10 * h, h), Qt::AlignHCenter | Qt::AlignTop,
+                       QString::number(i) + degree);
+    } else {
+      painter.drawLine(x, y_axis, x, y_axis + d_minor);
+    }
+  }
+
+  QFont glyphs;
+  glyphs.setFamilies(GlyphFontFamilies());
+  glyphs.setPixelSize(pixels);
+  glyphs.setBold(true);
+  glyphs.setStyleStrategy(QFont::PreferAntialias);
+  painter.setFont(glyphs);
+  const int h2 = QFontMetrics(glyphs, painter.device()).height();
+  const ColourTablesRecord& colours = ColourTables();
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const int p = points[k].Point;
+    const std::uint32_t c = colours.PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))];
+    const QColor colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    QPen pen(colour);
+    pen.setWidthF(pen_width);
+    painter.setPen(pen);
+    const int x_true = x_of(points[k].Magnitude);
+    const int x_label = x_of(labels[k]);
+    painter.drawLine(x_true, y_axis, x_true, y_conn1);
+    painter.drawLine(x_true, y_conn1, x_label, y_conn2);
+    // The glyph stands on the end of its connector.
+    painter.drawText(QRect(x_label - 2 * h2, y_conn2 - h2, 4 * h2, h2), Qt::AlignHCenter | Qt::AlignTop,
+                     GlyphText(Glyphs().Point(p)));
   }
   painter.restore();
 }

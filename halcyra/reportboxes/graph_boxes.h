@@ -34,4 +34,11 @@ std::vector<StripPoint> StripPoints(int chart_slot, bool latitude, int side, flo
 // Label heights (degrees) for ascending magnitudes: at least min_sep (a fraction of the scale) apart.
 std::vector<float> SpreadStripLabels(const std::vector<float>& magnitudes, float range, float min_sep);
 
+// Kind 28: the zodiac folded onto the object's modulus, each point's glyph above its place on the scale.
+void DrawModulusGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
+                      const QRect& rect);
+// The shown points with their longitudes modulo `modulus` (in Magnitude), ascending; the second of
+// an opposite pair is left out when 180 is a whole number of moduli.
+std::vector<StripPoint> ModulusPoints(int chart_slot, float modulus);
+
 }  // namespace hy

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "halcyra/app/main_settings.h"
 #include "halcyra/app/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
@@ -148,6 +149,58 @@ TEST_F(GraphBoxesTest, StripLabelsArePushedApartWithinTheScale) {
   l = SpreadStripLabels({29.9f, 29.9f}, 30, 0.05f);
   EXPECT_NEAR(l[1], 29.25, 1e-3);
   EXPECT_NEAR(l[0], 27.75, 1e-3);
+}
+
+// London's longitudes (swetest -fPl) folded onto 90: Mercury 1.89, Sun 10.37, Jupiter 25.25, Neptune
+// 33.19, Saturn 40.40, Moon 43.32, Uranus 44.81, Mars 57.96, Venus 61.57, Pluto 71.45; the Earth,
+// opposite the Sun, shares its spot and is left out, but not on a modulus of 72 (180/72 = 2.5).
+TEST_F(GraphBoxesTest, ModulusStripFoldsTheZodiacAndDropsOppositesOnlyOnDivisorsOf180) {
+  const int slot = CastLondon();
+  ChartTable(slot).Longitude[2] = 100.3689;  // the Earth
+  Show({1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+  const std::vector<StripPoint> on90 = ModulusPoints(slot, 90);
+  const int order[] = {5, 3, 8, 11, 9, 1, 10, 7, 6, 12};
+  const double folded[] = {1.8893, 10.3689, 25.2531, 33.1930, 40.3957, 43.3238, 44.8092, 57.9633, 61.5658, 71.4548};
+  ASSERT_EQ(on90.size(), 10u);
+  for (std::size_t k = 0; k < 10; ++k) {
+    EXPECT_EQ(on90[k].Point, order[k]) << k;
+    EXPECT_NEAR(on90[k].Magnitude, folded[k], 0.01) << k;
+  }
+  const std::vector<StripPoint> on72 = ModulusPoints(slot, 72);
+  ASSERT_EQ(on72.size(), 11u);
+  bool earth = false;
+  for (const StripPoint& p : on72) earth |= p.Point == 2 && std::fabs(p.Magnitude - 28.3689) < 0.01;
+  EXPECT_TRUE(earth);
+  // A lone point at 0 has its glyph a 80th of the scale right of the 0 tick.
+  EXPECT_NEAR(SpreadStripLabels({0.0f}, 90, 0.025f)[0], 0.0125 * 90, 1e-4);
+}
+
+// The modulus strip on an image: the scale line runs across, the glyph connectors rise above it,
+// and the reports take the strip's modulus.
+TEST_F(GraphBoxesTest, ModulusStripDrawsItsScaleAndSetsTheReportModulus) {
+  const int slot = CastLondon();
+  Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12});
+  QImage image(800, 120, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  PageObject object;
+  object.SetFontSize(10);
+  object.SetModulus(45);
+  const double kept_modulus = MainSettings().RepModulus;
+  {
+    QPainter painter(&image);
+    DrawModulusGraph(painter, 1, slot, object, QRect(0, 0, 800, 120));
+  }
+  EXPECT_DOUBLE_EQ(MainSettings().RepModulus, 45.0);
+  MainSettings().RepModulus = kept_modulus;
+  auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 170; };
+  int axis = 0;
+  for (int x = 24; x <= 776; ++x) axis += dark(x, 60);
+  EXPECT_GT(axis, 740);
+  // Mercury at 271.89 folds to 1.89 of 45: its connector rises from x = 24 + 752 * 1.89 / 45.
+  const int x_merc = 24 + static_cast<int>(std::lround(752 * 1.8893 / 45));
+  bool rises = false;
+  for (int dx = -1; dx <= 1; ++dx) rises |= qGray(image.pixel(x_merc + dx, 57)) < 250;
+  EXPECT_TRUE(rises);
 }
 
 }  // namespace

@@ -383,13 +383,19 @@ void InstallReportBoxes() {
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());
   };
-  // The quadrants graph (kind 20), the declination and latitude strips (68, 69) and the comment
-  // object (kind 55) are drawn here; other graphs go to whoever drew them before.
+  // The quadrants graph (kind 20), the modulus strip (28), the declination and latitude strips
+  // (68, 69) and the comment object (kind 55) are drawn here; other graphs go to whoever drew them
+  // before.
   drawers.DrawGraph = [previous = drawers.DrawGraph](const PageDrawArgs& args, int kind, int slot,
                                                       const RectClass& inner) {
     if (kind == 20) {
       DrawQuadrantsGraph(args.painter, args.device_kind, slot,
                          args.object, QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
+      return true;
+    }
+    if (kind == 28) {
+      DrawModulusGraph(args.painter, args.device_kind, slot, args.object,
+                       QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
       return true;
     }
     if (kind == 68 || kind == 69) {

@@ -558,6 +558,38 @@ TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabul
   }
   EXPECT_GE(vertical, 2);
   EXPECT_GT(coloured, 50);
+
+  // The Modulus Sort entry: the strip under the table folds the points onto its modulus, a scale
+  // line across it with coloured glyphs above.
+  const int modulus = EntryNamed("Modulus Sort");
+  ASSERT_GT(modulus, 0);
+  list->setCurrentRow(modulus - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-gr_tabulation_modulus_sort");
+  image.fill(Qt::white);
+  ASSERT_TRUE(DrawTabulation(modulus, kOutputScreen, &image, &rects));
+  const std::vector<PageReportPlacement>& sorted = PageReportList()[static_cast<std::size_t>(modulus - 1)].Placements;
+  std::size_t sort_index = sorted.size();
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    if (sorted[i].ObjectType == 34) sort_index = i;
+  ASSERT_LT(sort_index, rects.size());
+  const QRect sort_strip = rects[sort_index].intersected(image.rect());
+  ASSERT_FALSE(sort_strip.isEmpty());
+  int across = 0;
+  coloured = 0;
+  for (int y = sort_strip.top(); y <= sort_strip.bottom(); ++y) {
+    int run = 0, best = 0;
+    for (int x = sort_strip.left(); x <= sort_strip.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      run = qGray(c) < 170 ? run + 1 : 0;
+      best = std::max(best, run);
+      coloured += QColor(c).saturation() > 100;
+    }
+    // The frame's rules run the full width; the scale stops 3 % short of either side.
+    across += best > sort_strip.width() * 0.8 && best < sort_strip.width() * 0.97;
+  }
+  EXPECT_GE(across, 1);
+  EXPECT_GT(coloured, 50);
 }
 
 }  // namespace
