@@ -14,6 +14,8 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/reportboxes/graph_boxes.h"
+#include "halcyra/reportboxes/square_chart.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/reports/reports_test_fixture.h"
 
 namespace hy::test {
@@ -201,6 +203,52 @@ TEST_F(GraphBoxesTest, ModulusStripDrawsItsScaleAndSetsTheReportModulus) {
   bool rises = false;
   for (int dx = -1; dx <= 1; ++dx) rises |= qGray(image.pixel(x_merc + dx, 57)) < 250;
   EXPECT_TRUE(rises);
+}
+
+// The square charts of London 2000 (Aries rising): the south Indian form keeps the signs in place
+// and files each point under its sign (Sun 280.37 Capricorn, Moon 223.32 Scorpio, Jupiter 25.25
+// Aries); the north Indian form puts the rising sign in the top diamond and the rest
+// counter-clockwise; the traditional form files by house.
+TEST_F(GraphBoxesTest, SquareChartsFileThePointsBySignOrHouse) {
+  const int slot = CastLondon();
+  Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 22, 23});
+  PageOutput().DrawWidth = 1200;
+  const std::array<int, 13> north = SquareChartBoxSigns(52, 1);
+  EXPECT_EQ(north[10], 1);
+  EXPECT_EQ(north[11], 2);
+  EXPECT_EQ(north[1], 4);
+  EXPECT_EQ(north[9], 12);
+  EXPECT_EQ(SquareChartBoxSigns(51, 1)[7], 7);
+  for (int type : {49, 50, 51, 52}) {
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      DrawSquareChart(painter, 1, slot, QRect(10, 10, 580, 580), type);
+    }
+    const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/s7-gr_square_chart_" + QString::number(type) + ".png");
+    const ChartSlot& chart = ChartTable(slot);
+    if (type >= 51) {
+      EXPECT_EQ(chart.House[3], 10) << type;
+      EXPECT_EQ(chart.House[1], 8) << type;
+      EXPECT_EQ(chart.House[8], 1) << type;
+      EXPECT_EQ(chart.House[22], 1) << type;  // the Ascendant is listed as a point
+    } else {
+      // Placidus from the swetest cusps: Sun (280.37) just past the MC (279.50) in house 10, Jupiter
+      // (25.25) past the Ascendant (24.03) in house 1, the Moon (223.32) in house 7 (cusp 8 is 241.3).
+      EXPECT_EQ(chart.House[3], 10) << type;
+      EXPECT_EQ(chart.House[8], 1) << type;
+      EXPECT_EQ(chart.House[1], 7) << type;
+    }
+    // The outer square is drawn, and the inner one except for the north Indian form.
+    EXPECT_LT(qGray(image.pixel(300, 9)), 170) << type;
+    const int inner_top = type == 50 ? 10 + static_cast<int>(std::lround(580 * (1 - 0.333) / 2)) : 155;
+    bool inner = false;
+    for (int dy = -1; dy <= 1; ++dy) inner |= qGray(image.pixel(type == 51 ? 230 : 300, inner_top + dy)) < 170;
+    EXPECT_EQ(inner, type != 52) << type;
+  }
+  ResetPageOutput();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reportboxes/graph_boxes.h"
+#include "halcyra/reportboxes/square_chart.h"
 
 #include <QPainter>
 
@@ -383,7 +384,8 @@ void InstallReportBoxes() {
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());
   };
-  // The quadrants graph (kind 20), the modulus strip (28), the declination and latitude strips
+  // The square charts (kinds 49 to 52), the quadrants graph (20), the modulus strip (28), the
+  // declination and latitude strips
   // (68, 69) and the comment object (kind 55) are drawn here; other graphs go to whoever drew them
   // before.
   drawers.DrawGraph = [previous = drawers.DrawGraph](const PageDrawArgs& args, int kind, int slot,
@@ -391,6 +393,11 @@ void InstallReportBoxes() {
     if (kind == 20) {
       DrawQuadrantsGraph(args.painter, args.device_kind, slot,
                          args.object, QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
+      return true;
+    }
+    if (kind >= 49 && kind <= 52) {
+      DrawSquareChart(args.painter, args.device_kind, slot,
+                      QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()), kind);
       return true;
     }
     if (kind == 28) {
