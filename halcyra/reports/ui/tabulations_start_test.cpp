@@ -590,6 +590,30 @@ TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabul
   }
   EXPECT_GE(across, 1);
   EXPECT_GT(coloured, 50);
+
+  // A page holding a square chart (as a user lays one out) draws it through the same renderer:
+  // the points in their colours, not the grey placeholder.
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  for (int type = 55; type <= 58; ++type) {
+    PageReportEntry squares;
+    squares.LongName = squares.ShortName = "Square Chart";
+    PageReportPlacement placement;
+    FillReportPlacement(placement, type, 0, 0.0f, 0, 0, 0.0f, 0);
+    squares.Placements.push_back(placement);
+    PageReportList().push_back(squares);
+    image.fill(Qt::white);
+    const bool drawn = DrawTabulation(static_cast<int>(PageReportList().size()), kOutputScreen, &image, &rects);
+    PageReportList().pop_back();
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(rects.size(), 1u);
+    const QRect r = rects[0].intersected(image.rect());
+    int colour = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) colour += QColor(image.pixel(x, y)).saturation() > 100;
+    EXPECT_GT(colour, 300) << type;
+    if (!folder.isEmpty())
+      image.save(QString::fromUtf8(folder) + "/s7-gr_square_chart_page_" + QString::number(type) + ".png");
+  }
 }
 
 }  // namespace
