@@ -205,10 +205,9 @@ TEST_F(GraphBoxesTest, ModulusStripDrawsItsScaleAndSetsTheReportModulus) {
   EXPECT_TRUE(rises);
 }
 
-// The square charts of London 2000 (Aries rising): the south Indian form keeps the signs in place
-// and files each point under its sign (Sun 280.37 Capricorn, Moon 223.32 Scorpio, Jupiter 25.25
-// Aries); the north Indian form puts the rising sign in the top diamond and the rest
-// counter-clockwise; the traditional form files by house.
+// The square charts of London 2000 (Aries rising): the south Indian form keeps the signs in place;
+// the north Indian form puts the rising sign in the top diamond and the rest counter-clockwise; the
+// traditional forms file by house, and the sign forms leave the chart's houses as they were.
 TEST_F(GraphBoxesTest, SquareChartsFileThePointsBySignOrHouse) {
   const int slot = CastLondon();
   Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 22, 23});
@@ -229,12 +228,8 @@ TEST_F(GraphBoxesTest, SquareChartsFileThePointsBySignOrHouse) {
     const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
     if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/s7-gr_square_chart_" + QString::number(type) + ".png");
     const ChartSlot& chart = ChartTable(slot);
-    if (type >= 51) {
-      EXPECT_EQ(chart.House[3], 10) << type;
-      EXPECT_EQ(chart.House[1], 8) << type;
-      EXPECT_EQ(chart.House[8], 1) << type;
-      EXPECT_EQ(chart.House[22], 1) << type;  // the Ascendant is listed as a point
-    } else {
+    // Placidus houses stay the chart's houses after a sign form is drawn.
+    {
       // Placidus from the swetest cusps: Sun (280.37) just past the MC (279.50) in house 10, Jupiter
       // (25.25) past the Ascendant (24.03) in house 1, the Moon (223.32) in house 7 (cusp 8 is 241.3).
       EXPECT_EQ(chart.House[3], 10) << type;

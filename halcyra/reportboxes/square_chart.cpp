@@ -295,6 +295,9 @@ void DrawSquareChart(QPainter& painter, int device_kind, int chart_slot, const Q
   CalcHousePlacements(chart_slot, chart_slot);
   chart.CuspOneIsAscendant = cusp_one;
   chart.CuspTenIsMidheaven = cusp_ten;
+  // The sign forms file points by sign in the house placements; the chart's real houses come back
+  // afterwards, so nothing drawn later reads signs as houses.
+  const auto houses = chart.House;
   std::array<int, 13> count{};
   for (int j = 1; j <= chart.DisplayedCount; ++j) {
     const int p = chart.DisplayList[static_cast<std::size_t>(j)];
@@ -343,6 +346,7 @@ void DrawSquareChart(QPainter& painter, int device_kind, int chart_slot, const Q
                 lx, ly, true);
     DrawBoxPoints(out, device_kind, d, n, box, count[static_cast<std::size_t>(n)], chart, reverse);
   }
+  chart.House = houses;
   painter.restore();
 }
 
