@@ -51,6 +51,13 @@ bool IsDroppedOpposite(const ChartSlot& chart, int p) {
   return false;
 }
 
+// The text height of a graph in device pixels. On the screen a glyph under 13 pixels cannot be
+// told apart, so the screen never goes below that; the printer takes the size as it stands.
+int GraphTextPixels(int device_kind, double points, double density) {
+  const double pixels = PagePointsToPixels(points) * density;
+  return std::max(1, RoundEven(device_kind == kOutputScreen ? std::max(pixels, 13.0 * density) : pixels));
+}
+
 QColor PageForeColour() {
   const std::uint32_t c = PageOutput().OutputForeColour;
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -97,7 +104,7 @@ void DrawQuadrantsGraph(QPainter& painter, int device_kind, int chart_slot, cons
   font.setBold(false);
   // The printer takes the size as it stands; every other device scales it like the page's text.
   const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
-  font.setPixelSize(std::max(1, RoundEven(PagePointsToPixels(points) * density)));
+  font.setPixelSize(GraphTextPixels(device_kind, points, density));
   painter.setFont(font);
   const int h = QFontMetrics(font, painter.device()).height();
   const int hh = RoundEven(h / 2.0);
@@ -204,7 +211,7 @@ void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const 
   painter.setBackgroundMode(Qt::TransparentMode);
 
   const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
-  const int pixels = std::max(1, RoundEven(PagePointsToPixels(points) * density));
+  const int pixels = GraphTextPixels(device_kind, points, density);
   auto glyph_font = [&](bool bold) {
     QFont f;
     f.setFamilies(GlyphFontFamilies());
@@ -335,7 +342,7 @@ void DrawModulusGraph(QPainter& painter, int device_kind, int chart_slot, const 
   painter.drawLine(x_right, y_axis, x_right, y_axis - d_major);
 
   const double size = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
-  const int pixels = std::max(1, RoundEven(PagePointsToPixels(size) * density));
+  const int pixels = GraphTextPixels(device_kind, size, density);
   QFont text_font = painter.font();
   text_font.setBold(false);
   text_font.setPixelSize(pixels);
