@@ -1,5 +1,7 @@
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reportboxes/points_list_box.h"
+#include "halcyra/reportboxes/graph_boxes.h"
+#include "halcyra/reportboxes/square_chart.h"
 
 #include <QPainter>
 
@@ -388,9 +390,32 @@ void InstallReportBoxes() {
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());
   };
-  // The comment object (kind 55) is drawn here; other graphs go to whoever drew them before.
+  // The square charts (kinds 49 to 52), the quadrants graph (20), the modulus strip (28), the
+  // declination and latitude strips
+  // (68, 69) and the comment object (kind 55) are drawn here; other graphs go to whoever drew them
+  // before.
   drawers.DrawGraph = [previous = drawers.DrawGraph](const PageDrawArgs& args, int kind, int slot,
                                                       const RectClass& inner) {
+    if (kind == 20) {
+      DrawQuadrantsGraph(args.painter, args.device_kind, slot,
+                         args.object, QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
+      return true;
+    }
+    if (kind >= 49 && kind <= 52) {
+      DrawSquareChart(args.painter, args.device_kind, slot,
+                      QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()), kind);
+      return true;
+    }
+    if (kind == 28) {
+      DrawModulusGraph(args.painter, args.device_kind, slot, args.object,
+                       QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()));
+      return true;
+    }
+    if (kind == 68 || kind == 69) {
+      DrawLatDeclGraph(args.painter, args.device_kind, slot, args.object,
+                       QRect(inner.Left(), inner.Top(), inner.Width(), inner.Height()), kind);
+      return true;
+    }
     if (kind != 55) return previous ? previous(args, kind, slot, inner) : false;
     QRect rect(inner.Left() - 1, inner.Top() - 1, inner.Width() + 2, inner.Height() + 2);
     DrawObjectText(slot, args.painter, args.object, rect);

@@ -18,8 +18,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QImage>
 
 #include "halcyra/app/chart_commands.h"
+#include "halcyra/reports/tabulation.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -490,6 +493,163 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_LT(wheels.ReportButton()->x(), wheels.ViewButton()->x());
   EXPECT_TRUE(wheels.ViewButton()->isDefault());
   wheels.Quit();
+}
+
+// The graphs of the tabulations: the Chart Balances entry shows the quadrants of London 2000 as three
+// black circles, not the grey placeholder.
+TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabulation) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.show();
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    auto type = [&](const char* field, const QString& text) {
+      QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClick(e, Qt::Key_Backspace);
+      QTest::keyClicks(e, text);
+    };
+    type("ChartName", "London 2000");
+    type("ChartDate", "1 Jan 2000");
+    type("ChartTime", "12:00");
+    type("TimezoneEntry", "GMT 0:00");
+    type("Latitude", "51N30");
+    type("Longitude", "0W07");
+    dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  view.resize(1100, 760);
+  QApplication::processEvents();
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_TRUE(tabs);
+  tabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* list = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_TRUE(list);
+  const int balances = EntryNamed("Chart Balances");
+  ASSERT_GT(balances, 0);
+  list->setCurrentRow(balances - 1);
+  QApplication::processEvents();
+  auto* box = view.findChild<ReportBox*>("ReportBox");
+  ASSERT_TRUE(box);
+  ASSERT_FALSE(box->Tabulation().isNull());
+  Shot(view, "s7-gr_tabulation_balances");
+
+  // The same tabulation drawn on an image: the quadrants object (the last, after the chart details
+  // box and the six balances) holds black outlines whose horizontal diameters cross its middle row.
+  QImage image(1000, 700, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::vector<QRect> rects;
+  ASSERT_TRUE(DrawTabulation(balances, kOutputScreen, &image, &rects));
+  ASSERT_EQ(rects.size(), 8u);
+  const QRect quads = rects.back().intersected(image.rect());
+  ASSERT_FALSE(quads.isEmpty());
+  // A diameter is one long unbroken run of ink; the placeholder's grey dashes and label are not.
+  int longest = 0;
+  const int mid = quads.center().y();
+  for (int y = mid - 2; y <= mid + 2; ++y) {
+    int run = 0;
+    for (int x = quads.left(); x <= quads.right(); ++x) {
+      run = qGray(image.pixel(x, y)) < 170 ? run + 1 : 0;  // antialiased 1-pixel lines
+      longest = std::max(longest, run);
+    }
+  }
+  EXPECT_GT(longest, quads.height() / 2) << quads.width() << "x" << quads.height();
+
+  // The Declinations entry: the strip's scale is two long vertical lines, with the point glyphs in
+  // their colours either side.
+  const int declinations = EntryNamed("Declinations");
+  ASSERT_GT(declinations, 0);
+  list->setCurrentRow(declinations - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-gr_tabulation_declinations");
+  image.fill(Qt::white);
+  ASSERT_TRUE(DrawTabulation(declinations, kOutputScreen, &image, &rects));
+  const std::vector<PageReportPlacement>& placed = PageReportList()[static_cast<std::size_t>(declinations - 1)].Placements;
+  std::size_t strip_index = placed.size();
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    if (placed[i].ObjectType == 74) strip_index = i;
+  ASSERT_LT(strip_index, rects.size());
+  const QRect strip = rects[strip_index].intersected(image.rect());
+  int vertical = 0, coloured = 0;
+  for (int x = strip.left(); x <= strip.right(); ++x) {
+    int run = 0, best = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      const QRgb c = image.pixel(x, y);
+      run = qGray(c) < 170 ? run + 1 : 0;
+      best = std::max(best, run);
+      coloured += QColor(c).saturation() > 100;
+    }
+    vertical += best > strip.height() / 2;
+  }
+  EXPECT_GE(vertical, 2);
+  EXPECT_GT(coloured, 50);
+
+  // The Modulus Sort entry: the strip under the table folds the points onto its modulus, a scale
+  // line across it with coloured glyphs above.
+  const int modulus = EntryNamed("Modulus Sort");
+  ASSERT_GT(modulus, 0);
+  list->setCurrentRow(modulus - 1);
+  QApplication::processEvents();
+  Shot(view, "s7-gr_tabulation_modulus_sort");
+  image.fill(Qt::white);
+  ASSERT_TRUE(DrawTabulation(modulus, kOutputScreen, &image, &rects));
+  const std::vector<PageReportPlacement>& sorted = PageReportList()[static_cast<std::size_t>(modulus - 1)].Placements;
+  std::size_t sort_index = sorted.size();
+  for (std::size_t i = 0; i < sorted.size(); ++i)
+    if (sorted[i].ObjectType == 34) sort_index = i;
+  ASSERT_LT(sort_index, rects.size());
+  const QRect sort_strip = rects[sort_index].intersected(image.rect());
+  ASSERT_FALSE(sort_strip.isEmpty());
+  int across = 0;
+  coloured = 0;
+  for (int y = sort_strip.top(); y <= sort_strip.bottom(); ++y) {
+    int run = 0, best = 0;
+    for (int x = sort_strip.left(); x <= sort_strip.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      run = qGray(c) < 170 ? run + 1 : 0;
+      best = std::max(best, run);
+      coloured += QColor(c).saturation() > 100;
+    }
+    // The frame's rules run the full width; the scale stops 3 % short of either side.
+    across += best > sort_strip.width() * 0.8 && best < sort_strip.width() * 0.97;
+  }
+  EXPECT_GE(across, 1);
+  EXPECT_GT(coloured, 50);
+
+  // A page holding a square chart (as a user lays one out) draws it through the same renderer:
+  // the points in their colours, not the grey placeholder.
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  for (int type = 55; type <= 58; ++type) {
+    PageReportEntry squares;
+    squares.LongName = squares.ShortName = "Square Chart";
+    PageReportPlacement placement;
+    FillReportPlacement(placement, type, 0, 0.0f, 0, 0, 0.0f, 0);
+    squares.Placements.push_back(placement);
+    PageReportList().push_back(squares);
+    image.fill(Qt::white);
+    const bool drawn = DrawTabulation(static_cast<int>(PageReportList().size()), kOutputScreen, &image, &rects);
+    PageReportList().pop_back();
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(rects.size(), 1u);
+    const QRect r = rects[0].intersected(image.rect());
+    int colour = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) colour += QColor(image.pixel(x, y)).saturation() > 100;
+    EXPECT_GT(colour, 300) << type;
+    if (!folder.isEmpty())
+      image.save(QString::fromUtf8(folder) + "/s7-gr_square_chart_page_" + QString::number(type) + ".png");
+  }
 }
 
 }  // namespace
