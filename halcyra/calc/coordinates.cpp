@@ -187,4 +187,23 @@ bool SameMomentAndPlace(const ChartDetails& a, const ChartDetails& b) {
          a.Latitude == b.Latitude;
 }
 
+bool CalcSemiArcPosition(double ramc, double latitude, double right_ascension, double declination,
+                         double& position) {
+  const float h = static_cast<float>(Norm180(ramc - right_ascension));
+  const float k = static_cast<float>(TanD(latitude) * TanD(declination));
+  if (std::fabs(k) > 1.0f) return false;
+  // Diurnal semi-arc: 90 plus the ascensional difference, arcsin k.
+  const float d = static_cast<float>(
+      90.0 + RadToDeg(std::atan2(static_cast<double>(k), std::sqrt(1.0 - static_cast<double>(k) * k))));
+  double p = 0.0;
+  if (-d < h && h <= d) {
+    p = (h + d) * 180.0 / (2.0 * d);
+  } else {
+    const float n = 180.0f - d;
+    p = FMod(static_cast<double>(h) + n + 180.0, 360.0) * 180.0 / (2.0 * n) + 180.0;
+  }
+  position = FMod(p, 360.0);
+  return true;
+}
+
 }  // namespace hy

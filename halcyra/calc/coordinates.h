@@ -27,6 +27,11 @@ double PointDeclinationSpeed(const ChartSlot& slot, int point, double obliquity)
 void RectangularToSpherical(const double state[6], BodyPosition& out);
 void HorizonPosition(double ra, double decl, double ramc, double latitude, double& azimuth, double& altitude);
 void PointAzimuthAltitude(const ChartSlot& slot, int point, double& azimuth, double& altitude);
+// A point's mundane position on its diurnal circle: 0 rising, 90 upper culmination, 180 setting,
+// 270 lower culmination, each semi-arc spread evenly over 180 degrees. False (position untouched)
+// for a point that never rises or never sets at this latitude.
+bool CalcSemiArcPosition(double ramc, double latitude, double right_ascension, double declination,
+                         double& position);
 void PrimeVerticalPosition(double azimuth, double altitude, double& position, double& distance);
 double ProjectLongitude(const ChartSlot& slot, double a, double b, double angle);
 double LongitudeOfDeclination(double decl, double reference, double obliquity, bool farther);

@@ -90,26 +90,6 @@ struct Row {
 
 }  // namespace
 
-bool CalcSemiArcPositionAt(double ramc, double latitude, double right_ascension, double declination,
-                           double& position) {
-  double h = FMod(ramc - right_ascension, 360.0);
-  if (h > 180.0) h -= 360.0;
-  const float k = static_cast<float>(TanD(latitude) * TanD(declination));
-  if (std::fabs(k) >= 1.0f) return false;
-  // The diurnal semi-arc is 90 plus the ascensional difference; the day half spreads over it.
-  const double d = 90.0 + calc_math::RadToDeg(std::asin(static_cast<double>(k)));
-  double p = 0.0;
-  if (h >= -d && h <= d) {
-    p = (h + d) * 90.0 / d;
-  } else {
-    const double n = 180.0 - d;
-    const double below = h > 0 ? h - d : h + 360.0 - d;  // from setting, westward
-    p = 180.0 + below * 90.0 / n;
-  }
-  position = FMod(p, 360.0);
-  return true;
-}
-
 void AddPointsListEntry(const std::string& text, int font, std::uint32_t colour, double key,
                         const std::string& text_key, bool retrograde, bool minutes_only, const std::string& prefix) {
   if (Entries().size() >= 32767) return;
@@ -356,7 +336,7 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
         case 22: position(FMod(360.0 - r.Lon, 360.0), false, true); break;
         case 24: case 25: case 39: {
           double p = 0.0;
-          if (!CalcSemiArcPositionAt(slot.RAMC, lat, r.RA, r.Decl, p)) {
+          if (!CalcSemiArcPosition(slot.RAMC, lat, r.RA, r.Decl, p)) {
             plain("", 0);
           } else if (id == 39) {
             if (p < 0.000138) p = 0.0;

@@ -31,9 +31,5 @@ void AddPointsListEntry(const std::string& text, int font, std::uint32_t colour,
 const std::vector<PointsListEntry>& PointsListEntries();
 void ClearPointsListEntries();  // part of clearing the report table
 
-// A point's place on its diurnal circle in proportion to its semi-arcs: 0 rising, 90 upper
-// culmination, 180 setting, 270 lower culmination; false (position untouched) when circumpolar.
-bool CalcSemiArcPositionAt(double ramc, double latitude, double right_ascension, double declination,
-                           double& position);
 
 }  // namespace hy

@@ -12,6 +12,7 @@
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
+#include "halcyra/calc/coordinates.h"
 #include "halcyra/reportboxes/points_list_box.h"
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reportboxes/report_table.h"
@@ -126,18 +127,18 @@ TEST_F(PointsListTest, HouseRulershipsAndDispositors) {
 TEST_F(PointsListTest, SemiArcPositionsAndCircumpolarPoints) {
   double p = -1.0;
   // On the equator every semi-arc is 90 degrees: the hour angle maps straight through.
-  ASSERT_TRUE(CalcSemiArcPositionAt(100.0, 0.0, 100.0, 10.0, p));
+  ASSERT_TRUE(CalcSemiArcPosition(100.0, 0.0, 100.0, 10.0, p));
   EXPECT_NEAR(p, 90.0, 1e-9);
-  ASSERT_TRUE(CalcSemiArcPositionAt(100.0, 0.0, 190.0, 10.0, p));  // rising
+  ASSERT_TRUE(CalcSemiArcPosition(100.0, 0.0, 190.0, 10.0, p));  // rising
   EXPECT_NEAR(p, 0.0, 1e-6);
-  ASSERT_TRUE(CalcSemiArcPositionAt(100.0, 0.0, 10.0, 10.0, p));   // setting
+  ASSERT_TRUE(CalcSemiArcPosition(100.0, 0.0, 10.0, 10.0, p));   // setting
   EXPECT_NEAR(p, 180.0, 1e-6);
-  ASSERT_TRUE(CalcSemiArcPositionAt(100.0, 0.0, 280.0, 10.0, p));  // lower culmination
+  ASSERT_TRUE(CalcSemiArcPosition(100.0, 0.0, 280.0, 10.0, p));  // lower culmination
   EXPECT_NEAR(p, 270.0, 1e-6);
   // At 51.5 N a star of declination +60 never sets, one of -60 never rises.
   p = 42.0;
-  EXPECT_FALSE(CalcSemiArcPositionAt(0.0, 51.5, 0.0, 60.0, p));
-  EXPECT_FALSE(CalcSemiArcPositionAt(0.0, 51.5, 0.0, -60.0, p));
+  EXPECT_FALSE(CalcSemiArcPosition(0.0, 51.5, 0.0, 60.0, p));
+  EXPECT_FALSE(CalcSemiArcPosition(0.0, 51.5, 0.0, -60.0, p));
   EXPECT_EQ(p, 42.0);
 }
 

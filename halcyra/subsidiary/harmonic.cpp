@@ -21,28 +21,6 @@ using calc_math::FMod;
 
 double Mod360(double x) { return FMod(x, 360.0); }
 
-// A point's mundane position on its diurnal circle: 0 rising, 90 upper culmination, 180 setting,
-// 270 lower culmination, each semi-arc spread evenly over 180 degrees. False (position untouched)
-// for a point that never rises or never sets at this latitude.
-bool CalcSemiArcPosition(double ramc, double latitude, double right_ascension, double declination,
-                         double& position) {
-  const float h = static_cast<float>(calc_math::Norm180(ramc - right_ascension));
-  const float k = static_cast<float>(TanD(latitude) * TanD(declination));
-  if (std::fabs(k) > 1.0f) return false;
-  // Diurnal semi-arc: 90 plus the ascensional difference, arcsin k.
-  const float d = static_cast<float>(
-      90.0 + calc_math::RadToDeg(std::atan2(static_cast<double>(k), std::sqrt(1.0 - static_cast<double>(k) * k))));
-  double p = 0.0;
-  if (-d < h && h <= d) {
-    p = (h + d) * 180.0 / (2.0 * d);
-  } else {
-    const float n = 180.0f - d;
-    p = FMod(static_cast<double>(h) + n + 180.0, 360.0) * 180.0 / (2.0 * n) + 180.0;
-  }
-  position = FMod(p, 360.0);
-  return true;
-}
-
 // The Vedic division of a longitude (methods 50..69).
 double DivisionLongitude(int method, double lon) {
   static const int kN[20] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 20, 24, 27, 30, 40, 45, 60, 11};
