@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
@@ -97,15 +98,7 @@ class AnimationStartupTest : public test::TempHomeTest {
     SetAnimationWheelSource({});
     DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
+    test::UninstallChartViewHooks();
     ResetRun();
     TempHomeTest::TearDown();
   }

@@ -22,6 +22,7 @@
 
 #include <cmath>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/startup.h"
@@ -113,15 +114,7 @@ class ChartPickersStartupTest : public test::TempHomeTest {
     DestroyChartPreview();
     DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
+    test::UninstallChartViewHooks();
     WheelOrDial() = 0;
     ResetRun();
     TempHomeTest::TearDown();

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
@@ -82,15 +83,7 @@ class ChartViewStartupTest : public test::TempHomeTest {
     ChartDatabaseWindowHooks().preview_chart = {};
     DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
+    test::UninstallChartViewHooks();
     ResetRun();
     TempHomeTest::TearDown();
   }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/program_tables.h"
 #include "halcyra/app/startup.h"
@@ -94,17 +95,9 @@ class ChartViewDrawingStartupTest : public test::TempHomeTest {
   void TearDown() override {
     DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
+    test::UninstallChartViewHooks();
     SetRectifyOpener({});
     SetSuperimpositionOpener({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
     Superimposition() = {};
     ResetRun();
     TempHomeTest::TearDown();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/program_tables.h"
 #include "halcyra/app/startup.h"
@@ -115,15 +116,7 @@ class RingPointerStartupTest : public test::TempHomeTest {
     DestroyChartView();
     window_.reset();
     WheelOrDial() = 0;
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
+    test::UninstallChartViewHooks();
     ResetRun();
     TempHomeTest::TearDown();
   }

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/app/chart_commands.h"
 #include "halcyra/app/main_settings.h"
 #include "halcyra/app/program_tables.h"
@@ -84,17 +85,9 @@ class PrimaryStartupTest : public test::TempHomeTest {
     Superimposition() = {};
     DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
-    SetViewChartCommand({});
+    test::UninstallChartViewHooks();
     SetRectifyOpener({});
     SetSuperimpositionOpener({});
-    SetPageApplyTarget("ChartView", nullptr);
-    SetDrawnGlyphHitSource(nullptr);
-    SetDrawnExtraRingSource(nullptr);
-    SetDrawnGlyphLongitudeSource(nullptr);
-    SetPageObjectDrawers({});
-    ClearDrawnWheels();
     ResetRun();
     TempHomeTest::TearDown();
   }

@@ -1,0 +1,25 @@
+#pragma once
+// What the start-up tests of the chart windows undo after a run: the main window's chart and page
+// commands, the chart view as a page-browser target, the hit sources of the drawn wheels, the page
+// object drawers and the record of drawn wheels.
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/chartwindows/hit_testing.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/ui/page_browser.h"
+
+namespace hy::test {
+
+inline void UninstallChartViewHooks() {
+  SetNewChartCommand({});
+  SetViewPageCommand({});
+  SetViewChartCommand({});
+  SetPageApplyTarget("ChartView", nullptr);
+  SetDrawnGlyphHitSource(nullptr);
+  SetDrawnExtraRingSource(nullptr);
+  SetDrawnGlyphLongitudeSource(nullptr);
+  SetPageObjectDrawers({});
+  ClearDrawnWheels();
+}
+
+}  // namespace hy::test
