@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/page_drawing_setup.h"
 #include "halcyra/aspects/aspect_queries.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
@@ -32,33 +33,8 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_home;
-
 void SetUpProgram() {
-  g_home = std::make_unique<QTemporaryDir>();
-  setenv("HALCYRA_HOME", g_home->path().toUtf8().constData(), 1);
-  setenv("HOME", g_home->path().toUtf8().constData(), 1);
-  hy::InitFolders(0);
-  hy::FolderTable().paths[hy::kFolderProgram] = std::string(HY_SOURCE_DATA_DIR) + "/";
-  hy::InitWheelServices(hy::WheelStartSettings{}, g_home->path().toStdString() + "/none.ini");
-  hy::InitPointOrder();
-  hy::ResetPointSelections();
-  bool failed = false;
-  hy::ReadPointFile(std::string(HY_SOURCE_DATA_DIR) + "/defaults/Points & Colors/plan&ch.pts",
-                    hy::PointSelections().DisplayedPoints, false, failed);
-  hy::InstallPageDrawing();
-  hy::ChartRecord r;
-  r.ChartType = 1;
-  r.Method = 1;
-  r.HouseSystem = 5;
-  r.Zodiac = 1;
-  r.Coordinates = 1;
-  r.Details.Name = "Bench";
-  r.Details.Latitude = 51.5f;
-  r.Details.Moment = hy::DateTimeRecord{1990, 3, 21, 12, 0, 0};
-  hy::CalcChartForListing(r, hy::ChartTable(1));
-  hy::ChartTable(1).ChartId = 1;
-  hy::ChartTable(1).Record = r;
+  bench_support::SetUpPageDrawingBench();
   hy::LastChartId() = 1;
   std::string message;
   hy::SetAnimChartIds({1, 1}, message);
