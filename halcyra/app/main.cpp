@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "halcyra/app/instance_handover.h"
+#include "halcyra/program/instance_handover.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   };
   // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
   // multi-wheel selection (View shows the synastry grid page, Reports the report window).
-  hy::SetReportCommand([](hy::MainWindow* window, bool synastry) {
+  hy::SetReportCommand([](hy::MainWindowBase* window, bool synastry) {
     if (synastry && window && window->GetChartSelCount() != 2) {
       hy::OpenMultiWheelForPair(hy::ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
       return;

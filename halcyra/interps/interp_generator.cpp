@@ -7,7 +7,7 @@
 
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_set.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"

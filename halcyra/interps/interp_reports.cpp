@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"

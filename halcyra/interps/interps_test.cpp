@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/interps/interp_files.h"
 #include "halcyra/interps/interp_reports.h"

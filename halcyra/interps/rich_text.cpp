@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 

@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_queries.h"

@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"

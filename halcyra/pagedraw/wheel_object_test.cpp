@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"

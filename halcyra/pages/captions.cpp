@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "halcyra/app/startup.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/file_services.h"

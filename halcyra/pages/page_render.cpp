@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"

@@ -1,8 +1,8 @@
 // The rate keys the settings keep: all seven offered keys survive a read, others become 1.
 #include <gtest/gtest.h>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "tests/test_support.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/rays_table.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/rays_table.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/calc/point_names.h"

@@ -10,8 +10,8 @@
 #include <QPen>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/page_object.h"

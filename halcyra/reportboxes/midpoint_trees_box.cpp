@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"

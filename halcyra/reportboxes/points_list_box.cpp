@@ -10,8 +10,8 @@
 #include <numeric>
 #include <vector>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_descriptions.h"

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "halcyra/aspects/aspect_set.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/calc/swiss_eph.h"

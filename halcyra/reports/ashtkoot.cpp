@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/zodiac.h"

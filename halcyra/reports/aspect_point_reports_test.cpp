@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_patterns.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set.h"

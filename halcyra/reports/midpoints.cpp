@@ -8,7 +8,7 @@
 #include <numeric>
 #include <string>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/chart_table.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/point_names.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_record.h"
 
 namespace hy {

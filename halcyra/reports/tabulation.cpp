@@ -10,7 +10,7 @@
 #include <cmath>
 #include <memory>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"

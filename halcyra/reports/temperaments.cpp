@@ -1,7 +1,7 @@
 #include "halcyra/reports/temperaments.h"
 
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/reports/dignity_engine.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/extra_points.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/extra_points.h"

@@ -11,7 +11,7 @@
 #include <vector>
 #include <fstream>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/text_utils.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "tests/test_support.h"
 

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -24,8 +23,8 @@
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/cp1252.h"
@@ -37,11 +36,6 @@
 
 namespace hy {
 namespace {
-
-UrlOpener& Opener() {
-  static UrlOpener opener;
-  return opener;
-}
 
 // Percent-encodes everything but the unreserved characters.
 QString Encode(const std::string& text) {
@@ -106,13 +100,6 @@ void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
 }
 
 }  // namespace
-
-void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
-
-bool OpenUrl(const QUrl& url) {
-  if (Opener()) return Opener()(url);
-  return QDesktopServices::openUrl(url);
-}
 
 bool OpenHelpPage(const std::string& page) {
   const QString path = QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page);

@@ -7,14 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "halcyra/foundation/ui/url_opener.h"
+
 class QUrl;
 
 namespace hy {
-
-// Opens an address in the user's browser or mail program; installable so that tests record it.
-using UrlOpener = std::function<bool(const QUrl& url)>;
-void SetUrlOpener(UrlOpener opener);
-bool OpenUrl(const QUrl& url);
 
 // The help page `page` ("index.html", ...) shipped in the program's "help" folder; false (with a
 // message) when it is missing.

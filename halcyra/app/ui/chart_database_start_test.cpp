@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/instance_handover.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/instance_handover.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"

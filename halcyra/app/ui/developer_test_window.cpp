@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"

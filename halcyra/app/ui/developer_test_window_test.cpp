@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"

@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/extra_point_files.h"
 #include "halcyra/calc/chart_slots.h"

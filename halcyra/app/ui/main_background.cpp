@@ -13,7 +13,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 
 namespace hy {

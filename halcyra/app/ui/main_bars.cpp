@@ -21,8 +21,8 @@
 #include <map>
 #include <utility>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/outside_programs.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/outside_programs.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"

@@ -1,6 +1,6 @@
 #include "halcyra/app/ui/main_window.h"
 
-#include "halcyra/app/ui/chart_option_files.h"
+#include "halcyra/program/ui/chart_option_files.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
 #include <QAction>
@@ -22,11 +22,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/instance_handover.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/outside_programs.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/instance_handover.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/outside_programs.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_background.h"
 #include "halcyra/app/ui/main_bars.h"
@@ -76,30 +76,20 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-MainWindow*& Instance() {
-  static MainWindow* window = nullptr;
-  return window;
-}
-
-NewChartCommand& NewChart() {
-  static NewChartCommand command;
-  return command;
-}
-
-EclipseSearchCommand& EclipseSearch() {
-  static EclipseSearchCommand command;
-  return command;
-}
-
-DynamicTransitsCommand& DynamicTransits() {
-  static DynamicTransitsCommand command;
-  return command;
-}
-
-UnsavedChartsPrompt& UnsavedPrompt() {
-  static UnsavedChartsPrompt prompt;
-  return prompt;
-}
+MainWindowCommands& Commands() { return InstalledMainWindowCommands(); }
+NewChartCommand& NewChart() { return Commands().NewChart; }
+EclipseSearchCommand& EclipseSearch() { return Commands().EclipseSearch; }
+DynamicTransitsCommand& DynamicTransits() { return Commands().DynamicTransits; }
+UnsavedChartsPrompt& UnsavedPrompt() { return Commands().UnsavedCharts; }
+ViewPageCommand& ViewPage() { return Commands().ViewPage; }
+ReportCommand& ReportsCommand() { return Commands().Report; }
+PreferencesCommand& PrefsCommand() { return Commands().Preferences; }
+SabianOracleCommand& OracleCommand() { return Commands().SabianOracle; }
+ColourSchemeCommand& SchemeCommand() { return Commands().ColourScheme; }
+InterpsCommand& InterpsCmd() { return Commands().Interps; }
+AshtkootCommand& AshtkootCmd() { return Commands().Ashtkoot; }
+ViewChartCommand& ViewChartCmd() { return Commands().ViewChart; }
+AnimateCommand& AnimateCmd() { return Commands().Animate; }
 
 // The commands that need a calculated chart, in the order the menu state sets them.
 const char* const kChartItems[] = {
@@ -116,34 +106,11 @@ const char* const kChartItems[] = {
 
 }  // namespace
 
-void SetNewChartCommand(NewChartCommand command) { NewChart() = std::move(command); }
-void SetEclipseSearchCommand(EclipseSearchCommand command) { EclipseSearch() = std::move(command); }
-void SetDynamicTransitsCommand(DynamicTransitsCommand command) { DynamicTransits() = std::move(command); }
+MainWindow* TheMainWindow() { return qobject_cast<MainWindow*>(MainMenu()); }
 
-namespace {
-ViewPageCommand& ViewPage() {
-  static ViewPageCommand command;
-  return command;
+void MainWindow::RefreshSettingsPanel() {
+  if (bars_) bars_->RefreshSettingsPanel();
 }
-}  // namespace
-
-void SetViewPageCommand(ViewPageCommand command) { ViewPage() = std::move(command); }
-
-ReportCommand& ReportsCommand() {
-  static ReportCommand command;
-  return command;
-}
-
-void SetReportCommand(ReportCommand command) { ReportsCommand() = std::move(command); }
-
-namespace {
-PreferencesCommand& PrefsCommand() {
-  static PreferencesCommand command;
-  return command;
-}
-}  // namespace
-
-void SetPreferencesCommand(PreferencesCommand command) { PrefsCommand() = std::move(command); }
 
 void MainWindow::ShowPreferences(int tab) {
   if (!PrefsCommand()) return;
@@ -154,61 +121,10 @@ void MainWindow::ShowPreferences(int tab) {
   update();
 }
 
-namespace {
-SabianOracleCommand& OracleCommand() {
-  static SabianOracleCommand command;
-  return command;
-}
-}  // namespace
-
-void SetSabianOracleCommand(SabianOracleCommand command) { OracleCommand() = std::move(command); }
-
-namespace {
-ColourSchemeCommand& SchemeCommand() {
-  static ColourSchemeCommand command;
-  return command;
-}
-}  // namespace
-
-void SetColourSchemeCommand(ColourSchemeCommand command) { SchemeCommand() = std::move(command); }
-
-namespace {
-InterpsCommand& InterpsCmd() {
-  static InterpsCommand command;
-  return command;
-}
-}  // namespace
-void SetInterpsCommand(InterpsCommand command) { InterpsCmd() = std::move(command); }
-namespace {
-AshtkootCommand& AshtkootCmd() {
-  static AshtkootCommand command;
-  return command;
-}
-}  // namespace
-
-void SetAshtkootCommand(AshtkootCommand command) { AshtkootCmd() = std::move(command); }
-namespace {
-ViewChartCommand& ViewChartCmd() {
-  static ViewChartCommand command;
-  return command;
-}
-}  // namespace
-
-void SetViewChartCommand(ViewChartCommand command) { ViewChartCmd() = std::move(command); }
-namespace {
-AnimateCommand& AnimateCmd() {
-  static AnimateCommand command;
-  return command;
-}
-}  // namespace
-void SetAnimateCommand(AnimateCommand command) { AnimateCmd() = std::move(command); }
-void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt) { UnsavedPrompt() = std::move(prompt); }
-MainWindow* MainMenu() { return Instance(); }
-
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   setObjectName("MainMenu");
   setWindowTitle(Q("Halcyra " + Startup().VersionText));
-  Instance() = this;
+  SetMainMenu(this);
 
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
@@ -283,7 +199,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   timer_->start();
 
   AddSettingsListener([] {
-    if (MainMenu()) MainMenu()->ApplyLoadedSettings();
+    if (MainWindow* main = TheMainWindow()) main->ApplyLoadedSettings();
   });
   ApplyLoadedSettings();
   ApplyMenuState(LastMenuState());
@@ -304,7 +220,7 @@ MainWindow::~MainWindow() {
   SetAsteroidEditorHooks({});
   ChartSavingHooks().choose_file = nullptr;
   list_->Detach();
-  if (Instance() == this) Instance() = nullptr;
+  if (MainMenu() == this) SetMainMenu(nullptr);
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,

@@ -2,7 +2,7 @@
 // The main window: the calculated-charts list with the current chart's preview and state labels,
 // the Chart, View, Dynamic, Chart Options, Preferences and Help menus, the two-second timer that
 // runs handed-over chart commands, and the shut-down when it is closed.
-#include <QMainWindow>
+#include "halcyra/program/ui/main_window_base.h"
 
 #include <functional>
 #include <map>
@@ -23,62 +23,7 @@ class MainBackground;
 class MainBars;
 class InstanceHandover;
 
-// Chart > New opens the chart-entry dialog through this; unset, a small built-in form is used.
-using NewChartCommand = std::function<void(QWidget* parent)>;
-void SetNewChartCommand(NewChartCommand command);
-
-// Dynamic > Eclipse Search opens the eclipse finder through this; unset, the item stays disabled.
-using EclipseSearchCommand = std::function<void(QWidget* parent)>;
-void SetEclipseSearchCommand(EclipseSearchCommand command);
-// Dynamic > Transits & Progressions runs the dynamic report through this; unset, the item stays
-// disabled.
-using DynamicTransitsCommand = std::function<void(QWidget* parent)>;
-void SetDynamicTransitsCommand(DynamicTransitsCommand command);
-// View > Page Topic Index opens the page browser through this; unset, the item stays disabled.
-class MainWindow;
-using ViewPageCommand = std::function<void(MainWindow* window)>;
-void SetViewPageCommand(ViewPageCommand command);
-// Reports > Current Chart (synastry false) and Synastry (true) open the report window through
-// this; unset, the items stay disabled.
-using ReportCommand = std::function<void(MainWindow* window, bool synastry)>;
-void SetReportCommand(ReportCommand command);
-// Reports > Ashtkoot Compatibility: the compatibility reports of two charts.
-using AshtkootCommand = std::function<void(MainWindow* window)>;
-void SetAshtkootCommand(AshtkootCommand command);
-// Reports > Sabian Oracle: the oracle window.
-using SabianOracleCommand = std::function<void(MainWindow* window)>;
-void SetSabianOracleCommand(SabianOracleCommand command);
-// Reports > Firdaria Report ("mnuFirdaria0".."mnuFirdaria2": current period, previous/current/next,
-// lifetime) and Midpoints Report ("mnuMidpoints0" planets to midpoints, "mnuMidpoints1" general):
-// the interpretation reports of the current chart. Unset, the items stay disabled.
-using InterpsCommand = std::function<void(MainWindow* window, const std::string& item)>;
-void SetInterpsCommand(InterpsCommand command);
-// View > Current Chart, Current Chart+Grid, Current Grid, Last Image and Clear Images run through
-// this with the item's name ("ViewChart", "ViewChGr", "ViewGrid", "LastImage", "ClearImages");
-// unset, the items stay disabled.
-using ViewChartCommand = std::function<void(MainWindow* window, const std::string& item)>;
-void SetViewChartCommand(ViewChartCommand command);
-// Dynamic > Real Time Clock, Animate Chart, Animate BiWheel and Animate Page run through this with
-// the item's name ("AstroClock", "Animate1", "Animate2", "AnimatePage"); unset, they stay disabled.
-using AnimateCommand = std::function<void(MainWindow* window, const std::string& item)>;
-// Preferences > Edit Settings, toolbar button 19 and the place panel open the preferences dialog
-// through this, modally; `tab` is the tab to show (-1: the tab shown last). Unset, they do nothing
-// and the item stays disabled.
-using PreferencesCommand = std::function<void(QWidget* parent, int tab)>;
-void SetPreferencesCommand(PreferencesCommand command);
-void SetAnimateCommand(AnimateCommand command);
-
-// Chart Options > Color Scheme... opens the colour scheme window through this; unset, the item stays
-// disabled.
-using ColourSchemeCommand = std::function<void(MainWindow* window)>;
-void SetColourSchemeCommand(ColourSchemeCommand command);
-
-// The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
-// the "Unsaved Charts" window is shown.
-using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;
-void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt);
-
-class MainWindow : public QMainWindow {
+class MainWindow : public MainWindowBase {
   Q_OBJECT
 
  public:
@@ -86,20 +31,21 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // Public list operations other windows use.
-  int GetChartCount() const;
-  int GetChartSelCount() const;
-  bool ChartItemIsSelected(int row) const;
+  int GetChartCount() const override;
+  int GetChartSelCount() const override;
+  bool ChartItemIsSelected(int row) const override;
   int GetChartListIndex() const;
-  bool GetChartIndex(int& chart_id) const;
+  bool GetChartIndex(int& chart_id) const override;
   void ClearChartSelection();
-  void SelectSingleChart(int row);
-  void OnChartClick(int chart_id);
-  void RefreshCurrentChart();
+  void SelectSingleChart(int row) override;
+  void OnChartClick(int chart_id) override;
+  void RefreshCurrentChart() override;
   // The toolbar's coordinate toggle for the selected charts; the same as Toggle Coordinates.
   void ToggleSelectedCoords();
 
   // The menu action of a control name ("ChartSave"), or nullptr.
-  QAction* Action(const std::string& name) const;
+  QAction* Action(const std::string& name) const override;
+  void RefreshSettingsPanel() override;
   ChartListView* ChartList() const { return list_; }
   QTreeWidget* Preview() const { return preview_; }
   MainBars* Bars() const { return bars_; }
@@ -175,7 +121,8 @@ class MainWindow : public QMainWindow {
   int tick_count_ = 0;
 };
 
-// The one main window of the run (nullptr before it is made and after it is gone).
-MainWindow* MainMenu();
+// The one main window of the run as the main window's own class (nullptr before it is made and after
+// it is gone).
+MainWindow* TheMainWindow();
 
 }  // namespace hy

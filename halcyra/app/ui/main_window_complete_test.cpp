@@ -15,12 +15,12 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
-#include "halcyra/app/outside_programs.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/outside_programs.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/main_bars.h"

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/calc/time_scales.h"

@@ -4,7 +4,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
 
@@ -17,13 +17,13 @@
 #include <cmath>
 #include <QPointer>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/instance_handover.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/instance_handover.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_window.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/user_points.h"
@@ -184,7 +184,7 @@ void InstallSubsidiaryCharts() {
   };
   InstallReturnSelectWindow(nullptr);
   SubsidiaryDialogHooks& dialog = SubsidiaryDialogWindowHooks();
-  dialog.current_list_row = [] { return MainMenu() ? MainMenu()->GetChartListIndex() : -1; };
+  dialog.current_list_row = [] { return TheMainWindow() ? TheMainWindow()->GetChartListIndex() : -1; };
   dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
   dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
   dialog.ask_value = [](const std::string& caption, const std::string& prompt, std::string& text) {

@@ -13,10 +13,10 @@
 
 #include <cstdlib>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/aspects/aspect_manager.h"

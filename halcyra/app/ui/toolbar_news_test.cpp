@@ -25,8 +25,8 @@
 #include <map>
 
 #include "halcyra/app/ui/about_help.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/outside_programs.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/outside_programs.h"
 #include "halcyra/app/ui/main_background.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/folder_table.h"
@@ -36,7 +36,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/app/ui/toolbar_layout.h"
-#include "halcyra/app/chart_commands.h"
+#include "halcyra/program/chart_commands.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_test_charts.h"

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartfiles/open_chart_files.h"

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/dynamic/dynamic_points.h"

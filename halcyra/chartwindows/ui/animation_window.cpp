@@ -27,8 +27,8 @@
 
 #include <memory>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -574,7 +574,7 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
       ChartTable(CurrentChart()).Saved = false;  // not in a chart file yet
     }
   }
-  if (MainWindow* main = MainMenu()) main->RefreshCurrentChart();
+  if (MainWindowBase* main = MainMenu()) main->RefreshCurrentChart();
   if (!view_page) {
     ShowMessage(std::to_string(added) + " chart" + (added != 1 ? "s have" : " has") +
                     " been added to the list of calculated charts.",
@@ -834,7 +834,7 @@ AnimationWindow& AnimationWindowInstance() {
 bool AnimationWindowExists() { return static_cast<bool>(Instance()); }
 void DestroyAnimationWindow() { Instance().reset(); }
 
-void RunAnimateCommand(MainWindow* window, const std::string& item) {
+void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
   if (item == "AstroClock") {
     AnimationWindowInstance().ShowClock(AnimationPageFor(1));
     return;

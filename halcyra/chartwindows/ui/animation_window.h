@@ -28,7 +28,7 @@ class QTimer;
 
 namespace hy {
 
-class MainWindow;
+class MainWindowBase;
 class AnimationPicture;
 
 class AnimationWindow : public QWidget {
@@ -183,6 +183,6 @@ std::string AnimationPageFor(int chart_count);
 // The main window's Dynamic commands ("AstroClock", "Animate1", "Animate2", "AnimatePage") and
 // the chart view's Animate button. Called once at start-up.
 void InstallAnimationWindow();
-void RunAnimateCommand(MainWindow* window, const std::string& item);
+void RunAnimateCommand(MainWindowBase* window, const std::string& item);
 
 }  // namespace hy

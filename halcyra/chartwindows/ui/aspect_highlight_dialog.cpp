@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "halcyra/app/aspect_settings.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/aspect_settings.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
@@ -287,7 +287,7 @@ void AspectHighlightDialog::SetBandOrb(int band, double orb) {
 void AspectHighlightDialog::Apply() {
   if (loading_) return;
   StoreAspectHighlightFilter(work_);
-  if (MainWindow* main = MainMenu(); main && main->isVisible()) main->update();
+  if (MainWindowBase* main = MainMenu(); main && main->isVisible()) main->update();
   if (ChartViewExists() && ChartViewWindow().isVisible()) ChartViewWindow().DoReDraw();
   if (ChartPreviewLoaded() && ChartPreview().isVisible()) ChartPreview().DoReDraw();
 }

@@ -11,7 +11,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/window_services.h"
 
@@ -136,7 +136,7 @@ void ChartSelectionPanel::Ok() {
 
 void ChartSelectionPanel::RunEditCommand(int command) {
   QListWidgetItem* item = list_->currentItem();
-  MainWindow* main = MainMenu();
+  MainWindowBase* main = MainMenu();
   if (!item || !item->isSelected() || !main || command < 0 || command > 5) return;
   const int id = item->data(Qt::UserRole).toInt();
   const int row = ChartListRowOf(id);

@@ -22,10 +22,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/startup.h"
-#include "halcyra/app/ui/chart_option_files.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
+#include "halcyra/program/ui/chart_option_files.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -114,16 +114,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kViewTypes = 3;
 const int kZooms[] = {50, 75, 100, 125, 150, 200};
 
-std::function<void(const InterpSelectionRecord&)>& InterpOpener() {
-  static std::function<void(const InterpSelectionRecord&)> opener;
-  return opener;
-}
-
-std::function<void()>& InterpCloser() {
-  static std::function<void()> closer;
-  return closer;
-}
-
 ChartView*& Instance() {
   static ChartView* view = nullptr;
   return view;
@@ -131,38 +121,13 @@ ChartView*& Instance() {
 
 int WheelOrDialValue() { return WheelOrDial(); }
 
+std::function<void(const InterpSelectionRecord&)>& InterpOpener() { return ChartWindowOpenerHooks().Interpretation; }
+std::function<void()>& InterpCloser() { return ChartWindowOpenerHooks().InterpretationCloser; }
+std::function<int(QWidget*, int)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
+std::function<void(QWidget*)>& SuperimpositionOpener() { return ChartWindowOpenerHooks().Superimposition; }
+std::function<void(QWidget*)>& ColourSchemeOpener() { return ChartWindowOpenerHooks().ColourScheme; }
+
 }  // namespace
-
-InterpSelectionRecord& InterpSelection() {
-  static InterpSelectionRecord record;
-  return record;
-}
-
-void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener) {
-  InterpOpener() = std::move(opener);
-}
-
-void SetInterpretationCloser(std::function<void()> closer) { InterpCloser() = std::move(closer); }
-
-std::function<int(QWidget*, int)>& RectifyOpener() {
-  static std::function<int(QWidget*, int)> opener;
-  return opener;
-}
-void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener) { RectifyOpener() = std::move(opener); }
-std::function<void(QWidget*)>& SuperimpositionOpener() {
-  static std::function<void(QWidget*)> opener;
-  return opener;
-}
-std::function<void(QWidget*)>& ColourSchemeOpener() {
-  static std::function<void(QWidget*)> opener;
-  return opener;
-}
-
-void SetColourSchemeOpener(std::function<void(QWidget* parent)> opener) { ColourSchemeOpener() = std::move(opener); }
-
-void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
-  SuperimpositionOpener() = std::move(opener);
-}
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
   ui_->setupUi(this);
@@ -223,7 +188,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
   // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.
   connect(ui_->TransitButton, &QPushButton::clicked, this, [] {
-    if (MainWindow* main = MainMenu()) {
+    if (MainWindowBase* main = MainMenu()) {
       if (QAction* a = main->Action("DynTransits"); a && a->isEnabled()) a->trigger();
     }
   });
@@ -519,7 +484,7 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   activateWindow();
   // The newest entry is the last row.
   ui_->ChartList->setCurrentRow(ChartViewRowCount() - 1);
-  if (MainWindow* main = MainMenu()) {
+  if (MainWindowBase* main = MainMenu()) {
     for (const char* name : {"LastImage", "ClearImages"}) {
       if (QAction* a = main->Action(name)) a->setEnabled(true);
     }
@@ -790,7 +755,7 @@ void ChartView::SwapCharts() {
 
 void ChartView::SaveChart() {
   const ChartViewEntry* e = ViewEntry(SelectedEntry());
-  MainWindow* main = MainMenu();
+  MainWindowBase* main = MainMenu();
   if (!e || e->NumCharts != 1 || !main) return;
   // The main window's Save works on its selected chart: select this page's chart there.
   const CalculatedChartList& list = hy::ChartList();
@@ -811,7 +776,7 @@ void ChartView::ClearImages() {
   picture_->SetImage(nullptr);
   FillRows();
   UpdateButtons();
-  if (MainWindow* main = MainMenu()) {
+  if (MainWindowBase* main = MainMenu()) {
     for (const char* name : {"LastImage", "ClearImages"}) {
       if (QAction* a = main->Action(name)) a->setEnabled(false);
     }
@@ -1184,7 +1149,7 @@ void ChartView::Quit() {
   EndPendingPair();
   if (InterpCloser()) InterpCloser()();
   hide();
-  if (MainWindow* main = MainMenu()) {
+  if (MainWindowBase* main = MainMenu()) {
     if (main->isVisible()) {
       main->raise();
       main->activateWindow();

@@ -24,29 +24,11 @@ namespace Ui {
 class ChartView;
 }
 
+#include "halcyra/chartwindows/chart_window_hooks.h"
+
 namespace hy {
 
 class ChartPicture;
-
-// The points the last click or pair of clicks picked, for the interpretations window.
-struct InterpSelectionRecord {
-  int Kind = 0;
-  int Point1 = 0, Point2 = 0, House = 0, Slot1 = 0, Slot2 = 0;
-  double Longitude = 0;
-  int Sign = 0;
-};
-InterpSelectionRecord& InterpSelection();
-// The interpretations window opens through this after a point or pair was picked; unset, the
-// window only names the pick.
-void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener);
-// Quit hides the interpretations window through this (it belongs to the view's picks).
-void SetInterpretationCloser(std::function<void()> closer);
-// Rectify: opens the rectification on a chart id and returns the adjusted chart's id (0: none).
-void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener);
-// "Multiwheel Superimposition...": opens the superimposition options.
-void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
-// Chart Options > Color Scheme... opens the colour scheme window through this; unset, no item.
-void SetColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 
 class ChartView : public QWidget {
   Q_OBJECT

@@ -26,7 +26,7 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/foundation/file_services.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/user_input_simple.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
@@ -13,6 +13,7 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/hit_testing.h"
@@ -26,7 +27,7 @@ namespace hy {
 namespace {
 
 // The charts a page command shows: the selected charts, or the current chart when none is selected.
-std::vector<int> ChosenCharts(MainWindow* window) {
+std::vector<int> ChosenCharts(MainWindowBase* window) {
   if (!window) return {};
   std::vector<bool> selected;
   for (int row = 1; row <= window->GetChartCount(); ++row) selected.push_back(window->ChartItemIsSelected(row));
@@ -36,7 +37,7 @@ std::vector<int> ChosenCharts(MainWindow* window) {
   return ids;
 }
 
-void ViewPage(MainWindow* window) {
+void ViewPage(MainWindowBase* window) {
   const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "ChartView", false, window);
   if (page.empty()) return;
   CurrentPagePath() = page;
@@ -44,7 +45,7 @@ void ViewPage(MainWindow* window) {
   if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(page, ids);
 }
 
-void ViewChartItem(MainWindow* window, const std::string& item) {
+void ViewChartItem(MainWindowBase* window, const std::string& item) {
   if (item == "LastImage") {
     ChartView& view = ChartViewWindow();
     view.show();
@@ -134,6 +135,17 @@ void InstallChartWindows() {
   SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);
+  ChartWindowServices& services = ChartWindowServiceHooks();
+  services.OpenMultiWheelForPair = [](const std::string& page_file, const std::string& description,
+                                      const std::string& placement1, const std::string& placement2,
+                                      std::function<std::vector<bool>()> list_selection) {
+    if (list_selection) MultiWheel().SetListSelectionSource(std::move(list_selection));
+    OpenMultiWheelForPair(page_file, description, placement1, placement2);
+  };
+  services.RunChartSelection = [](QWidget* parent, const std::string& target, int shown_chart_id,
+                                  std::function<void(int chart_id)> apply) {
+    RunChartSelection(parent, target, shown_chart_id, std::move(apply));
+  };
   InstallAnimationWindow();
   InstallChartPreview();
   // The subsidiary dialog's events button picks a base chart's life event in the event panel; the

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/wheel/font_manager.h"
 #include "tests/test_support.h"

@@ -37,10 +37,8 @@ std::unique_ptr<MultiWheelWindow>& Instance() {
   return window;
 }
 
-std::function<void(int, int)>& ReportsOpener() {
-  static std::function<void(int, int)> opener;
-  return opener;
-}
+std::function<void(int, int)>& ReportsOpener() { return ChartWindowOpenerHooks().ReportWindow; }
+std::function<bool(int, int, QWidget*)>& AshtkootReports() { return ChartWindowOpenerHooks().AshtkootReports; }
 
 // A caption over a list or the details picture.
 QLabel* Caption(const char* text, QWidget* parent) {
@@ -68,30 +66,9 @@ int& ChosenPageSlot() {
   return slot;
 }
 
-std::function<bool(int, int, QWidget*)>& AshtkootReports() {
-  static std::function<bool(int, int, QWidget*)> reports;
-  return reports;
-}
-
-void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports) {
-  AshtkootReports() = std::move(reports);
-}
-
-bool AshtkootWheelsReportsSet() { return static_cast<bool>(AshtkootReports()); }
-
-void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener) {
-  ReportsOpener() = std::move(opener);
-}
-
 bool PrinterAvailable() {
   static const bool available = !QPrinterInfo::availablePrinterNames().isEmpty();
   return available;
-}
-
-bool ReportWindowOpenerSet() { return static_cast<bool>(ReportsOpener()); }
-
-void OpenReportWindow(int current_slot, int second_slot) {
-  if (ReportsOpener()) ReportsOpener()(current_slot, second_slot);
 }
 
 MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {

@@ -14,6 +14,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+#include "halcyra/chartwindows/chart_window_hooks.h"
+
 namespace hy {
 
 // The chart id of each chart position 1..12 (0 none), read by the print path and the openers.
@@ -111,20 +113,5 @@ void OpenMultiWheelForPair(const std::string& page_file, const std::string& desc
 
 // True when the system has a printer; asked once a run (the printer list is slow to ask for).
 bool PrinterAvailable();
-
-// The report window for a chart and its partner (current chart, second chart or 0), installed at
-// start-up; the multi-wheel selection's and the chart view's Reports open it.
-void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);
-bool ReportWindowOpenerSet();
-void OpenReportWindow(int current_slot, int second_slot);
-
-// The compatibility reports of the Ashtkoot page's two charts (first, second slot): decides which is
-// the male and which the female (asking when their event types do not say) and shows the reports;
-// false when the user cancelled. Installed by the reports subsystem.
-void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports);
-bool AshtkootWheelsReportsSet();
-
-// The description of the page the Ashtkoot command sets up.
-inline constexpr const char* kAshtkootPageDescription = "Ashtkoot Reports / Wheels";
 
 }  // namespace hy

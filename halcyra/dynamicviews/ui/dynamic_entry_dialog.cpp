@@ -24,7 +24,7 @@
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -538,7 +538,7 @@ void DynamicEntryDialog::ChartChosen() {
   const int slot = item->data(Qt::UserRole).toInt();
   // A chart chosen here becomes the program's current chart, as the dialog follows that one.
   if (!refreshing_ && slot != CurrentChart())
-    if (auto* main = qobject_cast<MainWindow*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
+    if (auto* main = qobject_cast<MainWindowBase*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
   const ChartRecord& rec = ChartTable(slot).Record;
   const ChartDetails& d = rec.Details;
   chart_info_->setText(QString::fromStdString(d.Name + "\n" + DateText(d.Moment, 0) + "  " + TimeText(d.Moment) +

@@ -24,7 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"

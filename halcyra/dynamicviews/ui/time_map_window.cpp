@@ -25,7 +25,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_display.h"

@@ -3,8 +3,8 @@
 #include <QPageSize>
 #include <QPrinterInfo>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/file_services.h"
@@ -13,7 +13,7 @@
 #include "halcyra/interps/interp_files.h"
 #include "halcyra/interps/interp_reports.h"
 #include "halcyra/interps/rich_text.h"
-#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/interps/interp_generator.h"
 #include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/interps_window.h"
@@ -42,7 +42,7 @@ bool PrinterPaper(int& width, int& height) {
 
 // Saves the document and opens it in the word processor, or in the program's own window when no
 // word processor can.
-void SaveAndOpen(MainWindow* window, const std::string& name, const std::string& title, const std::string& document) {
+void SaveAndOpen(MainWindowBase* window, const std::string& name, const std::string& title, const std::string& document) {
   const std::string path = InterpDocumentPath(name);
   std::string error;
   if (!MakeFolderPath(FolderPath(kFolderReports)) || !WriteFileAtomically(path, Utf8ToCp1252(document), &error)) {
@@ -98,7 +98,7 @@ void OpenInterpsForPick(const InterpSelectionRecord& pick) {
 
 }  // namespace
 
-void RunInterpsCommand(MainWindow* window, const std::string& item) {
+void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
   const int slot = CurrentChart();
   if (item == "HelpInterp") {
     // The current chart's first point in longitude order, or the file's introduction without a chart.

@@ -7,13 +7,13 @@
 
 namespace hy {
 
-class MainWindow;
+class MainWindowBase;
 class frmMidpMod;
 
 void InstallInterpretations();
 
 // Reports > Firdaria Report and Midpoints Report items ("mnuFirdaria0".."2", "mnuMidpoints0", "1").
-void RunInterpsCommand(MainWindow* window, const std::string& item);
+void RunInterpsCommand(MainWindowBase* window, const std::string& item);
 
 // Shows the midpoint options modally; installable so that tests fill it in (returns the dialog's
 // result). Unset, the dialog's own exec().

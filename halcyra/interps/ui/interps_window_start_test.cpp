@@ -16,7 +16,7 @@
 #include <QTextEdit>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_names.h"

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/about_help.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"

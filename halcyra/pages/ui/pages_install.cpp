@@ -1,13 +1,14 @@
 #include "halcyra/pages/ui/pages_install.h"
 
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/object_definitions.h"
+#include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/ui/page_browser.h"
@@ -28,7 +29,7 @@ std::string& CurrentPagePath() {
   return path;
 }
 
-void RunViewPageCommand(MainWindow* window) {
+void RunViewPageCommand(MainWindowBase* window) {
   if (CurrentPagePath().empty()) CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
   const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "", false, window);
   if (page.empty()) return;
@@ -60,6 +61,7 @@ void InstallChartPages() {
     CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
   });
   SetViewPageCommand(&RunViewPageCommand);
+  PageBrowserOpener() = &RunPageBrowser;
 }
 
 }  // namespace hy

@@ -5,7 +5,7 @@
 
 namespace hy {
 
-class MainWindow;
+class MainWindowBase;
 
 void InstallChartPages();
 
@@ -14,6 +14,6 @@ std::string& CurrentPagePath();
 
 // The main window's View > Page Topic Index: the browser for every page; the chosen page is shown
 // for the selected charts (the current chart when fewer are selected).
-void RunViewPageCommand(MainWindow* window);
+void RunViewPageCommand(MainWindowBase* window);
 
 }  // namespace hy

@@ -10,10 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"

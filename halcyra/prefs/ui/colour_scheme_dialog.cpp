@@ -15,14 +15,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_bars.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/calc/point_names.h"
-#include "halcyra/chartwindows/ui/chart_view.h"
-#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
@@ -515,12 +514,12 @@ void ShowColourSchemeDialog(QWidget* parent, int device) {
   m.TileBackGraphic = c.TileBackGraphic ? -1 : 0;
   m.Palette = c.Palette;
   // The Current Settings panel names the screen and printer schemes.
-  if (MainMenu() && MainMenu()->Bars()) MainMenu()->Bars()->RefreshSettingsPanel();
+  if (MainMenu()) MainMenu()->RefreshSettingsPanel();
   DisplayOptions().UpdateForms();
 }
 
 void InstallColourSchemeDialog() {
-  SetColourSchemeCommand([](MainWindow* window) {
+  SetColourSchemeCommand([](MainWindowBase* window) {
     ShowColourSchemeDialog(window, 0);
     if (window) window->update();
   });

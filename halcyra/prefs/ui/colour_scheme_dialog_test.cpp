@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/chartwindows/ui/chart_view.h"

@@ -25,10 +25,10 @@
 #include <cmath>
 #include <memory>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/rays_table.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/rays_table.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/calc_settings.h"
@@ -50,7 +50,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
-#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/prefs_values.h"
 #include "halcyra/primary/primary_directions.h"
 #include "platform/profile.h"
@@ -523,8 +523,10 @@ void PreferencesDialog::RefreshViewMenuList() {
 void PreferencesDialog::SelectViewPage() {
   const int row = lstViewMenu->indexOfTopLevelItem(lstViewMenu->currentItem());
   if (row < 0) return;
-  const std::string chosen = RunPageBrowser(kViewEntries[row].second, view_page_draft_[static_cast<std::size_t>(row)],
-                                            false, std::string(), false, this);
+  if (!PageBrowserOpener()) return;
+  const std::string chosen = PageBrowserOpener()(kViewEntries[row].second,
+                                                 view_page_draft_[static_cast<std::size_t>(row)], false, std::string(),
+                                                 false, this);
   if (chosen.empty()) return;
   view_page_draft_[static_cast<std::size_t>(row)] = chosen;
   RefreshViewMenuList();

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/calc_settings.h"
@@ -37,6 +37,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/prefs/prefs_values.h"
+#include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 
 namespace hy {
@@ -46,6 +47,7 @@ class PreferencesWalkTest : public test::ProgramRunTest {
  protected:
   void SetUp() override {
     test::ProgramRunTest::SetUp();
+    InstallChartPages();  // the View menu pages are chosen in the page browser
     InstallPreferences();
   }
   void TearDown() override {

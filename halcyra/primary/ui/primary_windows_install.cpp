@@ -1,12 +1,12 @@
 #include "halcyra/primary/ui/primary_windows_install.h"
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
-#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/primary/ui/rectify_dialog.h"
 #include "halcyra/primary/ui/superimposition_dialog.h"
-#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/report_window_hooks.h"
 
 namespace hy {
 

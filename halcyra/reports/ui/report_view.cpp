@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QSvgGenerator>
 #include <QButtonGroup>
-#include "halcyra/app/ui/chart_option_files.h"
+#include "halcyra/program/ui/chart_option_files.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,18 +25,17 @@
 #include <QPrinter>
 #include <QScrollBar>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
-#include "halcyra/chartwindows/ui/chart_selection_panel.h"
-#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/system_services.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
@@ -54,15 +53,6 @@
 
 namespace hy {
 
-std::function<void(QWidget*)>& ReportSuperimpositionOpener() {
-  static std::function<void(QWidget*)> opener;
-  return opener;
-}
-
-void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
-  ReportSuperimpositionOpener() = std::move(opener);
-}
-
 namespace {
 
 // Owned by the main window when it has one, so that it closes with the program.
@@ -74,10 +64,7 @@ ReportPrintDialog& PrintDialogHook() {
   static ReportPrintDialog hook;
   return hook;
 }
-std::function<void(QWidget*)>& SchemeOpenerHook() {
-  static std::function<void(QWidget*)> hook;
-  return hook;
-}
+std::function<void(QWidget*)>& SchemeOpenerHook() { return ReportColourSchemeOpener(); }
 ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
   return hook;
@@ -126,9 +113,6 @@ void LoadStyleFromSettings() {
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 void SetReportImageCopyChooser(ReportImageCopyChooser chooser) { ImageCopyChooserHook() = std::move(chooser); }
-void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
-  SchemeOpenerHook() = std::move(opener);
-}
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) Instance() = new ReportView(owner);
@@ -640,12 +624,15 @@ void ReportView::ChooseCharts() {
   // A pair is chosen again on a two-position page of the multi-wheel selection (its Reports shows the
   // new pair here); one chart in the chart selection panel, whose choice becomes the current chart.
   const int second = Reports().SecondChart;
+  const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
   if (second > 0 && second != CurrentChart()) {
-    OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid/Reports", "Chart Across", "Chart Down");
+    if (chart_windows.OpenMultiWheelForPair)
+      chart_windows.OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid/Reports", "Chart Across", "Chart Down", {});
     return;
   }
+  if (!chart_windows.RunChartSelection) return;
   const int shown_id = CurrentChart() >= 1 ? ChartTable(CurrentChart()).ChartId : 0;
-  RunChartSelection(this, "B", shown_id, [this](int chart_id) {
+  chart_windows.RunChartSelection(this, "B", shown_id, [this](int chart_id) {
     const int slot = GetChartSlot(chart_id);
     if (slot <= 0) return;
     CurrentChart() = slot;

@@ -12,14 +12,11 @@ namespace Ui {
 class ReportView;
 }
 
+#include "halcyra/reports/report_window_hooks.h"
+
 namespace hy {
 
 class ReportBox;
-
-// "Multiwheel Superimposition..." of the report window's Chart Options: opens the superimposition
-// options (installed by the primary directions' windows); unset, the item stays disabled.
-void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
-std::function<void(QWidget*)>& ReportSuperimpositionOpener();
 
 class ReportView : public QWidget {
   Q_OBJECT
@@ -105,8 +102,5 @@ void SetReportSaveChooser(ReportSaveChooser chooser);
 // cancelled.
 using ReportImageCopyChooser = std::function<int(QWidget* parent)>;
 void SetReportImageCopyChooser(ReportImageCopyChooser chooser);
-// Chart Options > Color Scheme... opens the colour scheme window through this (the report is then
-// run again in the new colours); unset, the item stays disabled.
-void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 
 }  // namespace hy

@@ -16,11 +16,11 @@
 #include <QtTest/QTest>
 #include <stdexcept>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"

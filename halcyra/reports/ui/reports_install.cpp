@@ -2,14 +2,14 @@
 
 #include <QPointer>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/startup.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/stations.h"
-#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/aspect_reports.h"
@@ -22,7 +22,7 @@
 
 namespace hy {
 
-void RunReportsCommand(MainWindow* window, bool synastry) {
+void RunReportsCommand(MainWindowBase* window, bool synastry) {
   int second = 0;
   if (synastry && window) {
     // Chart B is the selected chart that is not the current one.
@@ -49,20 +49,21 @@ void RunReportsCommand(MainWindow* window, bool synastry) {
 // Reports > Ashtkoot Compatibility: the two charts are chosen on the compatibility page of the
 // multi-wheel selection (the charts selected in the list are placed at once); its Reports decides
 // their roles and shows the compatibility reports.
-void RunAshtkootCommand(MainWindow* window) {
+void RunAshtkootCommand(MainWindowBase* window) {
   if (!window || window->GetChartCount() < 2) {
     ShowMessage("Ashtkoot Report requires two Charts", kMbIconStop, "Ashtkoot Report");
     return;
   }
-  QPointer<MainWindow> list(window);
-  MultiWheel().SetListSelectionSource([list] {
+  const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
+  if (!chart_windows.OpenMultiWheelForPair) return;
+  QPointer<MainWindowBase> list(window);
+  chart_windows.OpenMultiWheelForPair(ViewMenuPage(4), kAshtkootPageDescription, "Chart1", "Chart2", [list] {
     std::vector<bool> selected;
     if (list) {
       for (int row = 1; row <= list->GetChartCount(); ++row) selected.push_back(list->ChartItemIsSelected(row));
     }
     return selected;
   });
-  OpenMultiWheelForPair(ViewMenuPage(4), kAshtkootPageDescription, "Chart1", "Chart2");
 }
 
 bool RunAshtkootReports(int first_slot, int second_slot, QWidget* parent) {
@@ -89,7 +90,7 @@ void InstallReports() {
   RegisterTraditionalReports();
   // The zodiacal releasing start is a setting: read once the settings are.
   AddLateStartupStep([] { ReadReleasingStart(); });
-  SetSabianOracleCommand([](MainWindow* window) {
+  SetSabianOracleCommand([](MainWindowBase* window) {
     frmSabian& oracle = TheSabianOracle(window);
     oracle.show();
     oracle.raise();

@@ -5,15 +5,15 @@ class QWidget;
 
 namespace hy {
 
-class MainWindow;
+class MainWindowBase;
 
 void InstallReports();
 
 // Reports > Current Chart: the chart analysis of the current chart. Reports > Synastry: of the two
 // selected charts.
-void RunReportsCommand(MainWindow* window, bool synastry);
+void RunReportsCommand(MainWindowBase* window, bool synastry);
 // Reports > Ashtkoot Compatibility.
-void RunAshtkootCommand(MainWindow* window);
+void RunAshtkootCommand(MainWindowBase* window);
 // The compatibility page's Reports: roles of the two charts, then the compatibility reports.
 bool RunAshtkootReports(int first_slot, int second_slot, QWidget* parent);
 

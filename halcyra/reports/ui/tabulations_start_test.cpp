@@ -20,14 +20,14 @@
 #include <QTest>
 #include <QImage>
 
-#include "halcyra/app/chart_commands.h"
+#include "halcyra/program/chart_commands.h"
 #include "halcyra/reports/tabulation.h"
 #include "halcyra/pages/page_output.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/startup.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -38,6 +38,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/ui/pages_install.h"
@@ -65,6 +66,7 @@ class TabulationsStartTest : public TempHomeTest {
     InstallChartPages();
     InstallPageDrawing();
     InstallReportBoxes();
+    InstallChartWindows();
     InstallReports();
   }
   void TearDown() override {

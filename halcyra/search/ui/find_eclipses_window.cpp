@@ -24,7 +24,7 @@
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"

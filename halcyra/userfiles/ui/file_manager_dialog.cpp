@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <map>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/ui/aspect_set_editor.h"
 #include "halcyra/aspects/ui/extra_point_editor.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"

@@ -1,4 +1,4 @@
-#include "halcyra/app/startup.h"
+#include "halcyra/program/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QTimeZone>
 
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"

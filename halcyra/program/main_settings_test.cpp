@@ -1,11 +1,11 @@
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"

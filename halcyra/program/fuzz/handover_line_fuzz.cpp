@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "halcyra/app/instance_handover.h"
+#include "halcyra/program/instance_handover.h"
 #include "halcyra/chartfiles/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

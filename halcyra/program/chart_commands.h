@@ -50,4 +50,14 @@ bool SaveChartToChartFile(int slot, const std::string& path);
 // remembered places.
 void WriteShutdownFiles();
 
+// The command line is kept as its list of arguments: each is one item, quoted when it holds a
+// blank or a comma (the items' separators), so that a path with blanks stays whole.
+constexpr int kMaxCommandLineItems = 20;
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
+// The items of a command line: separated by blanks or commas, a double-quoted item kept whole; at
+// most 20 items.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+// The line as one item: its quotes removed when the whole line is a single quoted item.
+std::string SingleCommandItem(const std::string& line);
+
 }  // namespace hy

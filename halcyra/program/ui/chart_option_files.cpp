@@ -1,4 +1,4 @@
-#include "halcyra/app/ui/chart_option_files.h"
+#include "halcyra/program/ui/chart_option_files.h"
 
 #include <QAction>
 #include <QMenu>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/ui/main_window.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/file_kinds.h"
@@ -35,7 +35,7 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
   QAction* current_points = options->addAction("&Current Chart's Points...");
   current_points->setObjectName("SelectPointsCur");
   QObject::connect(current_points, &QAction::triggered, owner, [] {
-    if (MainWindow* main = MainMenu()) {
+    if (MainWindowBase* main = MainMenu()) {
       if (QAction* a = main->Action("SelectPointsCur"); a && a->isEnabled()) a->trigger();
     }
   });

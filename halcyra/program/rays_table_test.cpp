@@ -1,8 +1,8 @@
-#include "halcyra/app/rays_table.h"
+#include "halcyra/program/rays_table.h"
 
 #include <gtest/gtest.h>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 #include "tests/test_support.h"
 

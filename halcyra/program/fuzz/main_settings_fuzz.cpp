@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/chartfiles/fuzz/fuzz_support.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"

@@ -1,8 +1,11 @@
-#include "halcyra/app/chart_commands.h"
+#include "halcyra/program/chart_commands.h"
 
 #include <QFileInfo>
 
-#include "halcyra/app/main_settings.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -16,6 +19,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/folders.h"
 
@@ -123,6 +127,42 @@ void WriteShutdownFiles() {
     WriteIniString(kSecFoldersMru, "Folder" + std::to_string(i + 1), s.RecentFolders[i]);
   }
   SaveRememberedPlaces();
+}
+
+std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& argument : arguments) {
+    if (argument.empty()) continue;
+    if (!line.empty()) line += ' ';
+    // An item holding a separator is quoted so that it comes back whole; quotes cannot be part
+    // of an item.
+    const bool quote = argument.find_first_of(" ,") != std::string::npos;
+    std::string item;
+    for (char c : argument) {
+      if (c != '"') item += c;
+    }
+    line += quote ? "\"" + item + "\"" : item;
+  }
+  return line;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> items(kMaxCommandLineItems);
+  std::int16_t count = 0;
+  ParseQuotedList(line, items, count, " ,");
+  items.resize(static_cast<std::size_t>(std::clamp<int>(count, 0, kMaxCommandLineItems)));
+  // A line of blanks gives one empty item.
+  if (items.size() == 1 && items[0].empty()) items.clear();
+  return items;
+}
+
+std::string SingleCommandItem(const std::string& line) {
+  const std::string trimmed = TrimBlanks(line);
+  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' &&
+      trimmed.find('"', 1) == trimmed.size() - 1) {
+    return trimmed.substr(1, trimmed.size() - 2);
+  }
+  return trimmed;
 }
 
 }  // namespace hy

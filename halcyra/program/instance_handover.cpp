@@ -1,4 +1,4 @@
-#include "halcyra/app/instance_handover.h"
+#include "halcyra/program/instance_handover.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "halcyra/app/chart_commands.h"
+#include "halcyra/program/chart_commands.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -218,42 +218,6 @@ std::vector<std::string> InstanceHandover::TakePendingLines() {
   std::vector<std::string> out;
   out.swap(pending_);
   return out;
-}
-
-std::string CommandLineFromArguments(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& argument : arguments) {
-    if (argument.empty()) continue;
-    if (!line.empty()) line += ' ';
-    // An item holding a separator is quoted so that it comes back whole; quotes cannot be part
-    // of an item.
-    const bool quote = argument.find_first_of(" ,") != std::string::npos;
-    std::string item;
-    for (char c : argument) {
-      if (c != '"') item += c;
-    }
-    line += quote ? "\"" + item + "\"" : item;
-  }
-  return line;
-}
-
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> items(kMaxCommandLineItems);
-  std::int16_t count = 0;
-  ParseQuotedList(line, items, count, " ,");
-  items.resize(static_cast<std::size_t>(std::clamp<int>(count, 0, kMaxCommandLineItems)));
-  // A line of blanks gives one empty item.
-  if (items.size() == 1 && items[0].empty()) items.clear();
-  return items;
-}
-
-std::string SingleCommandItem(const std::string& line) {
-  const std::string trimmed = TrimBlanks(line);
-  if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"' &&
-      trimmed.find('"', 1) == trimmed.size() - 1) {
-    return trimmed.substr(1, trimmed.size() - 2);
-  }
-  return trimmed;
 }
 
 void SetChartCommandProcessor(ChartCommandProcessor processor) { Processor() = std::move(processor); }

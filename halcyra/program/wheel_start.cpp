@@ -1,6 +1,6 @@
-#include "halcyra/app/wheel_start.h"
+#include "halcyra/program/wheel_start.h"
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/user_points.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/display_options.h"

@@ -1,8 +1,8 @@
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/program_tables.h"
 
 #include <memory>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"

@@ -1,4 +1,4 @@
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,7 +12,7 @@
 #include <set>
 #include <variant>
 
-#include "halcyra/app/program_tables.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"

@@ -1,9 +1,9 @@
-#include "halcyra/app/rays_table.h"
+#include "halcyra/program/rays_table.h"
 
 #include <algorithm>
 #include <string>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/program/chart_commands.h"
+
 class QLocalServer;
 class QTimer;
 
@@ -74,15 +76,6 @@ class InstanceHandover : public QObject {
 // The chart commands of a command line (LOAD / LIST with a chart file and an optional number,
 // "/V"). Registered by the chart database when it exists; the stand-in loads the charts of a
 // LOAD (or of a bare file name) into the calculated-charts list.
-// The command line is kept as its list of arguments: each is one item, quoted when it holds a
-// blank or a comma (the items' separators), so that a path with blanks stays whole.
-constexpr int kMaxCommandLineItems = 20;
-std::string CommandLineFromArguments(const std::vector<std::string>& arguments);
-// The items of a command line: separated by blanks or commas, a double-quoted item kept whole; at
-// most 20 items.
-std::vector<std::string> SplitCommandLine(const std::string& line);
-// The line as one item: its quotes removed when the whole line is a single quoted item.
-std::string SingleCommandItem(const std::string& line);
 
 using ChartCommandProcessor = std::function<void(const std::string& line)>;
 void SetChartCommandProcessor(ChartCommandProcessor processor);

@@ -1,4 +1,4 @@
-#include "halcyra/app/startup.h"
+#include "halcyra/program/startup.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -12,13 +12,12 @@
 
 #include <cstdlib>
 
-#include "halcyra/app/aspect_settings.h"
-#include "halcyra/app/chart_commands.h"
-#include "halcyra/app/instance_handover.h"
-#include "halcyra/app/main_settings.h"
-#include "halcyra/app/program_tables.h"
-#include "halcyra/app/rays_table.h"
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/aspect_settings.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/rays_table.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_point_files.h"
@@ -49,7 +48,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
-#include "halcyra/app/wheel_start.h"
+#include "halcyra/program/wheel_start.h"
 #include "halcyra/wheel/font_manager.h"
 #include "platform/folders.h"
 #include "platform/profile.h"

@@ -1,10 +1,10 @@
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/file_services.h"

@@ -1,4 +1,4 @@
-#include "halcyra/app/outside_programs.h"
+#include "halcyra/program/outside_programs.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "halcyra/app/aspect_settings.h"
+#include "halcyra/program/aspect_settings.h"
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 
 #include <algorithm>
 

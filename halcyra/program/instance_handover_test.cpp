@@ -1,4 +1,4 @@
-#include "halcyra/app/instance_handover.h"
+#include "halcyra/program/instance_handover.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "halcyra/app/rulerships.h"
+#include "halcyra/program/rulerships.h"
 
 #include <gtest/gtest.h>
 
-#include "halcyra/app/main_settings.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"

@@ -1,0 +1,25 @@
+#include "halcyra/reports/report_window_hooks.h"
+
+#include <utility>
+
+namespace hy {
+
+std::function<void(QWidget*)>& ReportSuperimpositionOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {
+  ReportSuperimpositionOpener() = std::move(opener);
+}
+
+std::function<void(QWidget*)>& ReportColourSchemeOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
+  ReportColourSchemeOpener() = std::move(opener);
+}
+
+}  // namespace hy

@@ -1,0 +1,19 @@
+#pragma once
+// The report window's openers of other features' windows, installed by those features at start-up
+// without either side including the other's windows.
+#include <functional>
+
+class QWidget;
+
+namespace hy {
+
+// "Multiwheel Superimposition..." of the report window's Chart Options: opens the superimposition
+// options (installed by the primary directions' windows); unset, the item stays disabled.
+void SetReportSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportSuperimpositionOpener();
+// Chart Options > Color Scheme... opens the colour scheme window through this (the report is then
+// run again in the new colours); unset, the item stays disabled.
+void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportColourSchemeOpener();
+
+}  // namespace hy
