@@ -6,6 +6,48 @@
 
 set(CMAKE_AUTOMOC OFF)
 
+# Test code is compiled without optimisation: it is the larger half of the build and spends its
+# time in the libraries it calls, which keep the build type's flags (what is tested is what ships).
+option(HALCYRA_OPTIMIZE_TESTS "Compile the tests' own code with the build type's optimisation" OFF)
+if(HALCYRA_OPTIMIZE_TESTS)
+  set(HY_TEST_COMPILE_OPTIONS "")
+else()
+  set(HY_TEST_COMPILE_OPTIONS -O0)
+endif()
+# Tests keep Qt's "emit" but not "signals"/"slots" as macros: with the precompiled header every
+# test sees Qt, and a plain variable named "slots" must still compile.
+set(HY_TEST_COMPILE_DEFINITIONS QT_NO_SIGNALS_SLOTS_KEYWORDS)
+
+# Precompiled headers: one for the ui libraries and one for the test executables, each compiled
+# once by a small owner target and reused by every target of its kind. Model libraries get none:
+# loading a .gch of 100+ MB costs more than their small units spend parsing what they include.
+# A reused .gch is only valid where the flags that reach its headers match: -fPIC (Qt gives it to
+# all), QT_NO_KEYWORDS (ui libraries yes, tests no), -O0 and GTEST_HAS_PTHREAD for tests; GCC warns
+# (-Winvalid-pch) and falls back to parsing otherwise.
+option(HALCYRA_PCH "Precompile the common standard, Qt and GoogleTest headers" ON)
+set(HY_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+if(HALCYRA_PCH)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/hy_pch/anchor.cpp CONTENT "// Compiled only to own a precompiled header.\n")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/hy_pch/anchor_main.cpp CONTENT "int main() { return 0; }\n")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without a timestamp in the .gch, ccache can reuse results compiled against it.
+    add_compile_options(-Xclang -fno-pch-timestamp)
+  endif()
+
+  add_library(hy_pch_ui STATIC ${CMAKE_BINARY_DIR}/hy_pch/anchor.cpp)
+  target_link_libraries(hy_pch_ui PRIVATE Qt6::Widgets)
+  target_compile_definitions(hy_pch_ui PRIVATE QT_NO_KEYWORDS)
+  target_precompile_headers(hy_pch_ui PRIVATE ${HY_PCH_DIR}/pch_widgets.h)
+
+  if(HALCYRA_TESTS)
+    add_executable(hy_pch_tests ${CMAKE_BINARY_DIR}/hy_pch/anchor_main.cpp)
+    target_link_libraries(hy_pch_tests PRIVATE Qt6::Widgets GTest::gtest)
+    target_compile_options(hy_pch_tests PRIVATE ${HY_TEST_COMPILE_OPTIONS})
+    target_compile_definitions(hy_pch_tests PRIVATE ${HY_TEST_COMPILE_DEFINITIONS})
+    target_precompile_headers(hy_pch_tests PRIVATE ${HY_PCH_DIR}/pch_tests.h)
+  endif()
+endif()
+
 function(hy_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -33,6 +75,9 @@ function(hy_add_library name)
     target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ARG_UI_DEPS})
     set_target_properties(${name}_ui PROPERTIES AUTOMOC ON AUTOUIC ON)
     target_compile_definitions(${name}_ui PRIVATE QT_NO_KEYWORDS)
+    if(HALCYRA_PCH)
+      target_precompile_headers(${name}_ui REUSE_FROM hy_pch_ui)
+    endif()
   endif()
 endfunction()
 
@@ -48,9 +93,14 @@ function(hy_add_tests name)
   add_executable(${name} ${tsrcs} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} hy_testsupport GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_compile_options(${name} PRIVATE ${HY_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${name} PRIVATE
+    ${HY_TEST_COMPILE_DEFINITIONS}
     HY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
     HY_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+  if(HALCYRA_PCH)
+    target_precompile_headers(${name} REUSE_FROM hy_pch_tests)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
