@@ -7,26 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "halcyra/program/instance_handover.h"
+#include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
-#include "halcyra/program/main_settings.h"
-#include "halcyra/chartwindows/ui/chart_view.h"
-#include "halcyra/chartwindows/ui/multi_wheel_window.h"
-#include "halcyra/dynamic/dynamic_display.h"
-#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
-#include "halcyra/interps/ui/interps_install.h"
-#include "halcyra/pagedraw/pagedraw_install.h"
-#include "halcyra/pages/ui/pages_install.h"
-#include "halcyra/reports/ui/report_view.h"
-#include "halcyra/reportboxes/report_boxes.h"
-#include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/program/chart_commands.h"
+#include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
-#include "halcyra/primary/ui/primary_windows_install.h"
-#include "halcyra/userfiles/ui/file_manager_dialog.h"
-#include "halcyra/prefs/ui/colour_scheme_dialog.h"
-#include "halcyra/userfiles/ui/point_selection_editor.h"
-#include "halcyra/prefs/ui/preferences_dialog.h"
 #include "platform/ui/qt_message_backend.h"
 
 int main(int argc, char** argv) {
@@ -44,39 +30,7 @@ int main(int argc, char** argv) {
 
   // One instance works at a time: a later one passes its command line on and ends.
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
-  hy::InstallChartPages();
-  hy::InstallPageDrawing();
-  hy::InstallReportBoxes();
-  hy::InstallPrimaryWindows();
-  hy::InstallChartWindows();
-  hy::InstallReports();
-  hy::InstallDynamicWindows();
-  hy::InstallInterpretations();
-  hy::InstallUserFiles();
-  hy::InstallPointSelectionEditor();
-  hy::InstallColourSchemeDialog();
-  hy::InstallPreferences();
-  // The dynamic report's View Chart shows the event's charts in the chart view.
-  hy::EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
-    hy::ChartViewWindow().ShowChartsOnPage(hy::ViewPageFiles()[static_cast<std::size_t>(page)], ids);
-  };
-  // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
-  // multi-wheel selection (View shows the synastry grid page, Reports the report window).
-  hy::SetReportCommand([](hy::MainWindowBase* window, bool synastry) {
-    if (synastry && window && window->GetChartSelCount() != 2) {
-      hy::OpenMultiWheelForPair(hy::ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
-      return;
-    }
-    hy::RunReportsCommand(window, synastry);
-  });
-  // The multi-wheel selection's Reports opens the report window on its first report for the pair.
-  hy::SetReportWindowOpener([](int, int second_slot) {
-    hy::ReportView& view = hy::TheReportView(nullptr);
-    view.show();
-    view.raise();
-    view.activateWindow();
-    view.ShowReport(1, second_slot);
-  });
+  hy::InstallFeatures();
   hy::InstanceHandover handover;
   handover.Listen();
 

@@ -1,0 +1,62 @@
+#include "halcyra/app/ui/feature_installers.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/interps/ui/interps_install.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/prefs/ui/colour_scheme_dialog.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/primary/ui/primary_windows_install.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/userfiles/ui/point_selection_editor.h"
+
+namespace hy {
+
+void InstallFeatures() {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallReportBoxes();
+  InstallPrimaryWindows();
+  InstallChartWindows();
+  InstallReports();
+  InstallDynamicWindows();
+  InstallInterpretations();
+  InstallUserFiles();
+  InstallPointSelectionEditor();
+  InstallColourSchemeDialog();
+  InstallPreferences();
+  // The dynamic report's View Chart shows the event's charts in the chart view.
+  EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
+    ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);
+  };
+  // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
+  // multi-wheel selection (View shows the synastry grid page, Reports the report window).
+  SetReportCommand([](MainWindowBase* window, bool synastry) {
+    if (synastry && window && window->GetChartSelCount() != 2) {
+      OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
+      return;
+    }
+    RunReportsCommand(window, synastry);
+  });
+  // The multi-wheel selection's Reports opens the report window on its first report for the pair.
+  SetReportWindowOpener([](int, int second_slot) {
+    ReportView& view = TheReportView(nullptr);
+    view.show();
+    view.raise();
+    view.activateWindow();
+    view.ShowReport(1, second_slot);
+  });
+}
+
+}  // namespace hy
