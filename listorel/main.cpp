@@ -1,0 +1,22 @@
+// Listorel: edits the Utilities menu file that Halcyra reads at its start.
+#include <QApplication>
+#include <QStringList>
+
+#include <memory>
+
+#include "halcyra/foundation/folder_table.h"
+#include "listorel/ui/main_form.h"
+#include "platform/ui/qt_message_backend.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Listorel");
+  hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
+  hy::InitFolders(0);
+  // The command line is the menu file's path; a path with blanks may arrive as several arguments.
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  hy::MainForm form(arguments.join(' ').toStdString());
+  form.show();
+  return QApplication::exec();
+}
