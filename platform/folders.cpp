@@ -1,4 +1,5 @@
 #include "platform/folders.h"
+#include "platform/program_file_dir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,8 @@
 
 namespace hy {
 namespace {
+
+std::string RealProgramFileDir();
 
 std::map<FolderRoot, std::string>& Overrides() {
   static std::map<FolderRoot, std::string> overrides;
@@ -32,7 +35,7 @@ bool IsFolder(const std::string& path) { return QFileInfo(QString::fromStdString
 std::string ProgramDataFolder() {
   // An installed tree keeps data/ beside the program or in share/halcyra/ of its prefix; a build
   // tree has neither and uses the source tree's data/.
-  const std::string bin = ProgramFileDir();
+  const std::string bin = RealProgramFileDir();
   for (const std::string candidate : {bin + "data/", bin + "../share/halcyra/data/"}) {
     if (IsFolder(candidate)) return WithTrailingSlash(QDir::cleanPath(QString::fromStdString(candidate)).toStdString());
   }
@@ -50,12 +53,28 @@ std::string WithTrailingSlash(const std::string& path) {
   return path + "/";
 }
 
+namespace {
+std::string& ProgramFileDirOverride() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+void OverrideProgramFileDir(const std::string& path) { ProgramFileDirOverride() = WithTrailingSlash(path); }
+
 std::string ProgramFileDir() {
+  if (!ProgramFileDirOverride().empty()) return ProgramFileDirOverride();
+  return RealProgramFileDir();
+}
+
+namespace {
+std::string RealProgramFileDir() {
   const QFileInfo exe(QStringLiteral("/proc/self/exe"));
   const QString target = exe.symLinkTarget();
   if (!target.isEmpty()) return WithTrailingSlash(QFileInfo(target).absolutePath().toStdString());
   return WithTrailingSlash(QDir::currentPath().toStdString());
 }
+}  // namespace
 
 std::string FolderRootPath(FolderRoot root) {
   if (auto it = Overrides().find(root); it != Overrides().end()) return it->second;

@@ -70,6 +70,7 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
+#include "platform/folders.h"
 
 namespace hy {
 namespace {
@@ -702,14 +703,15 @@ void MainWindow::BuildUtilitiesMenu() {
   AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", false);
   AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", false);
   utilities->addSeparator();
-  // The menu editor is a program of its own; the item works once it is installed beside this one.
-  const std::string editor = JoinPath(Startup().ProgramFolder, "listorel");
+  // The menu editor is a program of its own; the item works once it is installed beside this one
+  // (beside the program file, not in the shipped data folder).
+  const std::string editor = JoinPath(ProgramFileDir(), "listorel");
   connect(AddItem(utilities, "Utility1", "&Assign to Menu...", FileExists(editor)), &QAction::triggered, this,
           [editor] { LaunchProgram({editor, {}}); });
   int index = 1;
   for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
     ++index;
-    const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, Startup().ProgramFolder);
+    const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, ProgramFileDir());
     connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
             &QAction::triggered, this, [launch] { LaunchProgram(launch); });
   }
