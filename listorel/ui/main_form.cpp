@@ -182,6 +182,8 @@ void MainForm::ShowEntry(int position) {
   boxes_[0]->setText(QString::fromStdString(entry.Caption));
   boxes_[1]->setText(QString::fromStdString(entry.Program));
   boxes_[2]->setText(QString::fromStdString(entry.Help));
+  // A long text shows its beginning.
+  for (QLineEdit* box : boxes_) box->setCursorPosition(0);
 }
 
 void MainForm::StoreBox(int index) {
