@@ -215,3 +215,22 @@ TEST(CalendarTextTest, StationTitleHasNoAspectAndIngressesKeepTheirType) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// The calendar run's quick estimates of an event's moment.
+TEST(CalendarRunEstimatesTest, ParabolaAndSecantZeros) {
+  // y = (x - 0.3) * 4 through -1, 0, 1; and a parabola with its zero at -0.5 in the window.
+  EXPECT_NEAR(ThreePointZero(-5.2, -1.2, 2.8), 0.3, 1e-9);
+  auto parabola = [](double x) { return (x + 0.5) * (x + 3.0); };
+  EXPECT_NEAR(ThreePointZero(parabola(-1), parabola(0), parabola(1)), -0.5, 1e-6);
+  EXPECT_EQ(ThreePointZero(1, 1, 1), 0);  // flat: no step is taken
+  // Values that change sign between the third and the fourth sample.
+  EXPECT_NEAR(SecantZero({3, 2, 1, -1, -2}, {10, 11, 12, 13, 14}), 12.5, 1e-12);
+  // No change of sign: the end nearer to zero is extrapolated.
+  EXPECT_NEAR(SecantZero({4, 3, 2.5, 2, 1}, {0, 1, 2, 3, 4}), 3, 1e-12);
+}
+
+}  // namespace
+}  // namespace hy

@@ -253,10 +253,11 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   const int q = std::clamp(static_cast<int>(phase.ElongationAtEnd / 90.0), 0, 3);
   const std::string name = LunarPhaseName(2 * q);
   double angle;
-  std::string line1, line2;
+  QString line1;
+  std::string line2;
   if (phase.PhaseChanges) {
-    line1 = name + " " + TimeTextHM(phase.PhaseTime, false) + " " +
-            FormatPosition(phase.MoonAtPhase, 2, 1, true, true, false, false, false, false);
+    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " ") +
+            GlyphText(FormatPosition(phase.MoonAtPhase, 2, 1, true, true, false, false, false, false));
     angle = q * 90.0;
     if (phase.EclipseToday) {
       std::string suffix;
@@ -266,20 +267,36 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     }
   } else {
     angle = (phase.ElongationAtStart + phase.ElongationAtEnd) / 2.0;
-    line1 = "In " + name + " phase (" + std::to_string(static_cast<int>(angle)) + "\xC2\xB0)";
+    line1 = QString::fromStdString("In " + name + " phase (") + QString::number(static_cast<int>(angle)) +
+            QString::fromUtf8("\xC2\xB0)");
   }
+  // The disc sits in a square at the left end; in a narrow box the square is narrower than the
+  // line's height, and the texts move right of it rather than under it.
+  const int side = std::min(h, R(0.3 * w));
   {
     PainterState keep(p);
     p.setFont(Glyph(0.07 * c.FontSize, false));
     p.setPen(Qt::black);
+    int widest = std::max(QFontMetrics(p.font()).horizontalAdvance(line1),
+                          QFontMetrics(p.font()).horizontalAdvance(QString::fromStdString(line2)));
+    // A line wider than the room beside the disc is drawn smaller: it never reaches the next day.
+    const int room = w - side - 4;
+    if (widest > room && room > 0) {
+      QFont smaller = p.font();
+      smaller.setPixelSize(std::max(1, smaller.pixelSize() * room / widest));
+      p.setFont(smaller);
+      widest = room;
+    }
+    const int x = std::max(R(l + 0.5 * w), l + side + widest / 2 + 2);
     const int y = R(t + 0.45 * h);
-    TextAt(p, R(l + 0.5 * w), y, GlyphText(line1), Align::Centre);
-    if (!line2.empty()) TextAt(p, R(l + 0.5 * w), R(y - 0.4 * h), QString::fromStdString(line2), Align::Centre);
+    TextAt(p, x, y, line1, Align::Centre);
+    if (!line2.empty()) TextAt(p, x, R(y - 0.4 * h), QString::fromStdString(line2), Align::Centre);
   }
   // The Moon's picture: a yellow disc with the dark part drawn over it, waxing dark on the left in
   // the northern hemisphere and mirrored in the southern.
-  const int shrink = R(h / 3.33);
-  const int dl = l + shrink, dt = t + shrink, dr = l + h - shrink, db = b - shrink;
+  const int shrink = R(side / 3.33);
+  const int top = t + (h - side) / 2;
+  const int dl = l + shrink, dt = top + shrink, dr = l + side - shrink, db = top + side - shrink;
   if (dr <= dl || db <= dt) return;
   PainterState keep(p);
   p.setPen(QPen(Qt::black, 1));
@@ -378,7 +395,11 @@ namespace {
 void HeaderCell(QPainter& p, int x1, int y1, int x2, int y2, const QString& text) {
   p.drawRect(QRect(x1 - 1, y1 - 1, x2 - x1, y2 - y1));
   PainterState keep(p);
-  p.setFont(TextFont((y2 - y1) * 0.8, true));
+  QFont font = TextFont((y2 - y1) * 0.8, true);
+  // A tall, narrow cell (a week in a small window) keeps the text within the cell's width.
+  const int advance = QFontMetrics(font).horizontalAdvance(text);
+  if (advance > 0.9 * (x2 - x1) && advance > 0) font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * 0.9 * (x2 - x1) / advance)));
+  p.setFont(font);
   p.setPen(Qt::black);
   TextAt(p, x1 + (x2 - x1) / 2, R(y1 + 0.05 * (y2 - y1)), text, Align::Centre);
 }

@@ -107,6 +107,10 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   ASSERT_GT(slot, 0);
   EXPECT_EQ(ChartTable(slot).Record.Details.Name, "London Client");
   test::Screenshot(*cal, "calendar_month.png");
+  for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
+    cal->resize(size);
+    test::Screenshot(*cal, size.width() == 800 ? "calendar_month_800.png" : "calendar_month_full.png");
+  }
 
   // The Moon of 6..12 January 2025 at London (universal time in winter).
   struct MoonCase {
