@@ -211,7 +211,7 @@ void WriteLunarEvents(const DateTimeRecord& date, const MoonDayRecord& moon, con
   if (phase.PhaseChanges) {
     const int q = static_cast<int>(phase.ElongationAtEnd / 90.0);
     event(phase.PhaseTime, false,
-          LunarPhaseName(2 * q) + " at " + FormatPosition(phase.MoonAtPhase, 1, 1, true, true, false, false, false, false),
+          LunarPhaseName(2 * q) + " at " + FormatZodiacPos(phase.MoonAtPhase),
           "", "phase");
     if (phase.EclipseToday) {
       std::string suffix;

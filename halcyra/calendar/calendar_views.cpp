@@ -256,8 +256,12 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   QString line1;
   std::string line2;
   if (phase.PhaseChanges) {
-    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " ") +
-            GlyphText(FormatPosition(phase.MoonAtPhase, 2, 1, true, true, false, false, false, false));
+    // The Moon's place: degrees, the sign's glyph, minutes.
+    const long minutes = std::lround(phase.MoonAtPhase * 60.0) % (360 * 60);
+    const int sign = static_cast<int>(minutes / (30 * 60)) + 1;
+    const long within = minutes % (30 * 60);
+    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " " + std::to_string(within / 60)) +
+            GlyphText(Glyphs().Sign(sign)) + QString("%1'").arg(within % 60, 2, 10, QChar('0'));
     angle = q * 90.0;
     if (phase.EclipseToday) {
       std::string suffix;
