@@ -1,5 +1,6 @@
 // Positions of dynamic points, the refinement of a bracketed event and the event finders.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -499,12 +500,161 @@ float AspectAngle(int aspect) {
   const AspectDefinition* def = AspectTables().Active.At(aspect);
   return def ? static_cast<float>(def->Angle) : 0.0f;
 }
+
+int SignOfValue(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
 }  // namespace
+
+double ThreePointZeroSolve(double a, double b, double c, double y2) {
+  double n = 0, next = 0;
+  for (int i = 0; i < 26; ++i) {
+    if (a + b == 0) return n;
+    next = -2.0 * y2 / (a + b + c * n);
+    if (std::fabs(next - n) < 1e-6) return next;
+    n = next;
+  }
+  return next;
+}
+
+double ThreePointZero(double y1, double y2, double y3) {
+  return ThreePointZeroSolve(y2 - y1, y3 - y2, y1 + y3 - 2.0 * y2, y2);
+}
+
+double SecantZero(const std::array<double, 5>& values, const std::array<double, 5>& times) {
+  int k = 0;
+  for (int i = 1; i < 5 && !k; ++i)
+    if (SignOfValue(values[static_cast<std::size_t>(i)]) != SignOfValue(values[0])) k = i;
+  if (!k) k = std::fabs(values[4]) <= std::fabs(values[0]) ? 4 : 1;
+  const double dv = std::fabs(values[static_cast<std::size_t>(k)] - values[static_cast<std::size_t>(k - 1)]);
+  if (dv == 0) return times[static_cast<std::size_t>(k)];
+  return times[static_cast<std::size_t>(k)] -
+         std::fabs(times[static_cast<std::size_t>(k)] - times[static_cast<std::size_t>(k - 1)]) *
+             std::fabs(values[static_cast<std::size_t>(k)]) / dv;
+}
+
+bool& DynamicFullAccuracy() {
+  static bool full = false;
+  return full;
+}
+
+// The calendar's quick search of an aspect between two moving points: the separation sampled at
+// five moments of the bracket and the zero found by the secant, then again around that estimate.
+double DynamicIterationClass::FiveSampleSearch(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
+  const double span = JD2 - JD1;
+  const double A = AspectAngle(Aspect);
+  const double Ap = A == 0 ? 180.0 : A;
+  double tA = Ap, tB = Ap;
+  if (HitType == 2) {
+    tA = Norm360(Ap - EOrb);
+    tB = Norm360(Ap + EOrb);
+  } else if (HitType == 3) {
+    tA = Norm360(Ap + LOrb);
+    tB = Norm360(Ap - LOrb);
+  }
+  double result = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::array<double, 5> times{}, values{};
+    if (pass == 0) {
+      times = {JD1, JD1 + span * 0.25, JD1 + span * 0.5, JD1 + span * 0.75, JD2};
+    } else {
+      const double t = result;
+      times = {t - 54000.0 / 86400.0, t - 21600.0 / 86400.0, t, t + 21600.0 / 86400.0, t + 54000.0 / 86400.0};
+    }
+    bool faster_is_2 = false, fwd1 = false, back1 = false, fwd2 = false, back2 = false, flip = false, beyond = false;
+    double direction = 0;
+    std::array<double, 5> speeds{};
+    for (int i = 0; i < 5; ++i) {
+      CalcDynamicPositions(set, false, times[static_cast<std::size_t>(i)], data, base_slot, 2, WorkSlot, Point1, Point2);
+      const DynamicPointPos* p1 = set.DynPos2(Point1);
+      const DynamicPointPos* p2 = set.DynPos2(Point2);
+      double L1 = p1->Longitude, L2 = p2->Longitude;
+      if (i == 0) {
+        faster_is_2 = std::fabs(p1->Speed) < std::fabs(p2->Speed);
+        direction = faster_is_2 ? p2->Speed : p1->Speed;
+        const double width = times[4] - times[0];
+        fwd1 = p1->Speed >= 0 && L1 + width * p1->Speed >= 360;
+        back1 = p1->Speed < 0 && L1 + width * p1->Speed < 0;
+        fwd2 = p2->Speed >= 0 && L2 + width * p2->Speed >= 360;
+        back2 = p2->Speed < 0 && L2 + width * p2->Speed < 0;
+      }
+      speeds[static_cast<std::size_t>(i)] = faster_is_2 ? p2->Speed : p1->Speed;
+      if (A == 0) {
+        if (L1 > 330 && L2 < 30) L2 += 360;
+        if (L2 > 330 && L1 < 30) L1 += 360;
+      }
+      if (fwd1 && L1 < 180) L1 += 360;
+      if (back1 && L1 > 180) L1 -= 360;
+      if (fwd2 && L2 < 180) L2 += 360;
+      if (back2 && L2 > 180) L2 -= 360;
+      double d = faster_is_2 ? L2 - L1 : L1 - L2;
+      beyond = A != 180 && (d > 180 || (d > -180 && d < 0));
+      if (A == 0) {
+        if (i == 0 && beyond) flip = true;
+        if (flip) {
+          d = -d;
+          beyond = false;
+        } else {
+          beyond = true;
+        }
+        d = 180 - d;
+      } else {
+        d = std::fabs(d);
+        if (A != 180) d = std::fabs(Norm180(d));
+      }
+      double value;
+      if (direction >= 0) value = beyond ? d - tB : tA - d;
+      else value = beyond ? d - tA : tB - d;
+      values[static_cast<std::size_t>(i)] = value;
+    }
+    bool turned = false;
+    for (int i = 1; i < 5; ++i) turned |= SignOfValue(speeds[static_cast<std::size_t>(i)]) != SignOfValue(speeds[0]);
+    if (turned) {
+      const double c = (direction >= 0) != beyond ? tA - tB : tB - tA;
+      for (double& v : values) v += c;
+    }
+    result = SecantZero(values, times);
+  }
+  return result;
+}
 
 bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
   const double span = JD2 - JD1;
   Converges = true;
+  // Calendar runs take quick first estimates: a parabola through three samples for a point
+  // reaching a radix longitude, the five-sample search for an aspect between two moving points.
+  if (DynamicRunMode() == 3 && !DynamicFullAccuracy() && span > 0) {
+    if (DynIterationType == 0) {
+      const double mid = (JD1 + JD2) * 0.5;
+      CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1);
+      double t = mid + span / 2 * ThreePointZero(Norm180(Pos1 - refPos), Norm180(set.DynPos2(Point1)->Longitude - refPos),
+                                                  Norm180(Pos2 - refPos));
+      if (span > 0.99 && std::isfinite(t)) {
+        const double w = span * 0.1 / 2;
+        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+        const double p = set.DynPos2(Point1)->Longitude;
+        CalcDynamicPositions(set, false, t + w, data, base_slot, 2, WorkSlot, Point1);
+        Pos2 = set.DynPos2(Point1)->Longitude;
+        CalcDynamicPositions(set, false, t - w, data, base_slot, 2, WorkSlot, Point1);
+        Pos1 = set.DynPos2(Point1)->Longitude;
+        t += w * ThreePointZero(Norm180(Pos1 - refPos), Norm180(p - refPos), Norm180(Pos2 - refPos));
+      }
+      if (std::isfinite(t) && t > JD1 - span && t < JD2 + span) {
+        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+        HitRatio = (t - JD1) / span;
+        return true;
+      }
+    } else if (DynIterationType == 1) {
+      const double t = FiveSampleSearch(set, data, base_slot);
+      if (t == 0 || !std::isfinite(t)) {
+        DynamicSearchFailed() = true;
+        return false;
+      }
+      HitRatio = (t - JD1) / span;
+      CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, Point2);
+      return true;
+    }
+  }
   // The point's motion per day of report time: transiting points move at their own speed,
   // progressed points at their ephemeris speed times the rate; directed points have no speed.
   double rate = 0;

@@ -314,7 +314,17 @@ class DynamicIterationClass {
   void InitStation(double jd1, double jd2, int point, double old_speed);
   bool RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
   bool RefineParallel(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
+  // Calendar runs: the moment of an aspect between two moving points from five samples of the
+  // bracket and five around the first estimate; 0 when there is none.
+  double FiveSampleSearch(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
 };
+// The zero n of the parabola through (-1, y1), (0, y2), (1, y3), by at most 26 rounds.
+double ThreePointZero(double y1, double y2, double y3);
+double ThreePointZeroSolve(double a, double b, double c, double y2);
+// The time at which five sampled values reach zero: the secant across their first change of sign.
+double SecantZero(const std::array<double, 5>& values, const std::array<double, 5>& times);
+// The maximum-accuracy setting: calendar runs refine every event fully (no quick estimates).
+bool& DynamicFullAccuracy();
 
 // One run's context for the finders.
 struct DynamicStep {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "halcyra/calendar/ui/calendar_install.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
@@ -36,6 +37,7 @@ void InstallFeatures() {
   InstallPointSelectionEditor();
   InstallColourSchemeDialog();
   InstallPreferences();
+  InstallCalendarWindows();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);

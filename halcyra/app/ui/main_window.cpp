@@ -91,6 +91,7 @@ InterpsCommand& InterpsCmd() { return Commands().Interps; }
 AshtkootCommand& AshtkootCmd() { return Commands().Ashtkoot; }
 ViewChartCommand& ViewChartCmd() { return Commands().ViewChart; }
 AnimateCommand& AnimateCmd() { return Commands().Animate; }
+CalendarCommand& CalendarCmd() { return Commands().Calendar; }
 
 // The commands that need a calculated chart, in the order the menu state sets them.
 const char* const kChartItems[] = {
@@ -427,7 +428,10 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (EclipseSearch()) EclipseSearch()(this);
           });
-  AddItem(dynamic, "mnuCalendar", "&Calendar...", false);
+  connect(AddItem(dynamic, "mnuCalendar", "&Calendar...", static_cast<bool>(CalendarCmd())), &QAction::triggered, this,
+          [this] {
+            if (CalendarCmd()) CalendarCmd()(this);
+          });
   for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "Real Time &Clock..."},
                                       {"Animate1", "&Animate Chart..."},
                                       {"Animate2", "Animate &BiWheel..."},

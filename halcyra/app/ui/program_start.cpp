@@ -66,6 +66,7 @@ namespace {
 // The dynamic report reaches the eclipse files, the calendar's void-of-course search and the atlas's
 // zone history through these; task recording is not built yet.
 void RegisterDynamicServices() {
+  DynamicFullAccuracy() = MainSettings().DynFullAccuracyOn;
   DynamicServices services;
   services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
     FindEclipseInRange(a, b, found, kind, jd);

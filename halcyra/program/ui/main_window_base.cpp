@@ -36,6 +36,7 @@ void SetSabianOracleCommand(SabianOracleCommand command) {
 void SetInterpsCommand(InterpsCommand command) { InstalledMainWindowCommands().Interps = std::move(command); }
 void SetViewChartCommand(ViewChartCommand command) { InstalledMainWindowCommands().ViewChart = std::move(command); }
 void SetAnimateCommand(AnimateCommand command) { InstalledMainWindowCommands().Animate = std::move(command); }
+void SetCalendarCommand(CalendarCommand command) { InstalledMainWindowCommands().Calendar = std::move(command); }
 void SetPreferencesCommand(PreferencesCommand command) {
   InstalledMainWindowCommands().Preferences = std::move(command);
 }

@@ -89,6 +89,11 @@ void SetColourSchemeCommand(ColourSchemeCommand command);
 using UnsavedChartsPrompt = std::function<bool(QWidget* parent, const std::vector<int>& chart_ids)>;
 void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt);
 
+// Dynamic > Calendar and toolbar button 46 open (or focus) the calendar window through this; unset,
+// they stay disabled.
+using CalendarCommand = std::function<void(QWidget* parent)>;
+void SetCalendarCommand(CalendarCommand command);
+
 // The commands as installed, for the main window's menus.
 struct MainWindowCommands {
   NewChartCommand NewChart;
@@ -104,6 +109,7 @@ struct MainWindowCommands {
   PreferencesCommand Preferences;
   ColourSchemeCommand ColourScheme;
   UnsavedChartsPrompt UnsavedCharts;
+  CalendarCommand Calendar;
 };
 MainWindowCommands& InstalledMainWindowCommands();
 

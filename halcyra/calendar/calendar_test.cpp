@@ -1,0 +1,236 @@
+// The calendar's parts that stand alone: the period of a request, the settings of a fresh file,
+// the gardening decision, the event titles of stations, and the folding and escaping of
+// iCalendar lines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "halcyra/calendar/calendar_export.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/calendar/calendar_text.h"
+#include "halcyra/calendar/gardening.h"
+#include "halcyra/calendar/calendar_views.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+TEST(CalendarRequestTest, PeriodEndsTheDayBeforeTheSameDateOnePeriodLater) {
+  struct Case {
+    int y, m, d, period, unit;
+    double end_y, end_m, end_d;
+  } cases[] = {{2020, 11, 15, 3, 1, 2021, 2, 14}, {2021, 1, 15, -2, 1, 2020, 11, 14}, {2021, 3, 1, 1, 0, 2021, 3, 1},
+               {2024, 2, 29, 1, 2, 2025, 2, 28}};
+  for (const Case& c : cases) {
+    DynamicRequestRecord r;
+    r.StartDate = DateTimeRecord{static_cast<std::int16_t>(c.y), static_cast<std::uint8_t>(c.m),
+                                 static_cast<std::uint8_t>(c.d), 0, 0, 0};
+    r.Period = static_cast<std::int16_t>(c.period);
+    r.OptDMY = static_cast<std::uint8_t>(c.unit);
+    double start = 0, end = 0;
+    RequestPeriodToJulianDays(r, start, end);
+    DateTimeRecord e = AddCalendarDays(DateTimeRecord{static_cast<std::int16_t>(c.y), static_cast<std::uint8_t>(c.m),
+                                                      static_cast<std::uint8_t>(c.d), 0, 0, 0},
+                                       static_cast<int>(end - start));
+    EXPECT_EQ(e.Year, c.end_y) << c.y << "-" << c.m << "-" << c.d << " " << c.period;
+    EXPECT_EQ(e.Month, c.end_m);
+    EXPECT_EQ(e.Day, c.end_d);
+  }
+}
+
+TEST(CalendarRequestTest, HeldPeriodAndHotSpots) {
+  CalendarState().CachedChartId = 4;
+  CalendarState().CachedStartDate = DateTimeRecord{2025, 1, 1, 0, 0, 0};
+  CalendarState().CachedEndDate = DateTimeRecord{2025, 1, 31, 0, 0, 0};
+  EXPECT_TRUE(IsDateInCachedPeriod(DateTimeRecord{2025, 1, 31, 0, 0, 0}, 4));
+  EXPECT_FALSE(IsDateInCachedPeriod(DateTimeRecord{2025, 2, 1, 0, 0, 0}, 4));
+  EXPECT_FALSE(IsDateInCachedPeriod(DateTimeRecord{2025, 1, 10, 0, 0, 0}, 5));
+  ResetCalendarCache();
+  EXPECT_FALSE(IsDateInCachedPeriod(DateTimeRecord{2025, 1, 10, 0, 0, 0}, 4));
+  ClearCalendarHotSpots();
+  AddCalendarHotSpot(QRect(0, 0, 10, 10), 7);
+  AddCalendarHotSpotText(QRect(5, 5, 10, 10), "advice");
+  EXPECT_EQ(HitTestCalendarHotSpot(7, 7), 1);  // the first added wins
+  EXPECT_EQ(HitTestCalendarHotSpot(15, 15), 2);
+  EXPECT_EQ(CalendarState().HotSpots[1].second, -1);
+  EXPECT_EQ(HitTestCalendarHotSpot(40, 40), 0);
+  ClearCalendarHotSpots();
+}
+
+class CalendarSettingsTest : public test::TempHomeTest {};
+
+TEST_F(CalendarSettingsTest, FreshFileGivesTheDefaultsAndBadSizesLoadSmall) {
+  InitFolders(0);
+  MakeFolderPath(FolderPath(kFolderSettings));
+  LoadCalendarSettings();
+  const CalendarSettings& s = CalSettings();
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(s.CalEvents[static_cast<std::size_t>(i)], i <= 5) << i;
+  EXPECT_FALSE(s.ExactTimes);
+  EXPECT_EQ(s.GardenType, 0);
+  EXPECT_EQ(s.TrPoints, "sunout");
+  EXPECT_EQ(s.PrPoints, "planets");
+  EXPECT_EQ(s.RaPoints, "plan&ch");
+  EXPECT_EQ(s.AddCategory, "Halcyra");
+  EXPECT_EQ(s.FontSizeIndex, 1);
+  EXPECT_FALSE(s.UseFixedTimeZone);
+  EXPECT_TRUE(s.PrtMoonIngress);
+  SaveFormNumber(kCalendarWindowName, "FontSizeIndex", 7);
+  SaveFormNumber(kCalendarWindowName, "CalEvents6", 1);
+  LoadCalendarSettings();
+  EXPECT_EQ(CalSettings().FontSizeIndex, 0);
+  EXPECT_TRUE(CalSettings().CalEvents[6]);
+  SaveCalendarSettings();
+  EXPECT_EQ(ReadFormNumber(kCalendarWindowName, "CalEvents6", "", 0), -1);
+}
+
+TEST(GardeningTest, RowsByPhaseAndElement) {
+  struct Case {
+    int type;
+    double e0, e24;
+    int sign_start, sign_end, ingress_hour;
+    int row;
+    const char* heading;
+  } cases[] = {
+      {1, 175, 187, 5, 5, 0, 1, "No Gardening"},            // full Moon within the day
+      {3, 350, 2, 5, 5, 0, 2, "No Gardening"},              // new Moon
+      {2, 260, 272, 5, 5, 0, 3, "Weeding and Harvesting"},  // past the third quarter
+      {1, 250, 262, 1, 1, 0, 0, ""},                        // not yet: and kind 1 wants a sign
+      {1, 40, 52, 1, 2, 9, 5, "Root"},                      // Taurus entered before noon
+      {1, 40, 52, 1, 2, 12, 4, "Fruiting"},                 // Aries still at noon
+      {1, 40, 52, 3, 3, 0, 6, "Flowering"},
+      {1, 40, 52, 4, 4, 0, 7, "Leafy"},
+      {3, 84, 96, 1, 1, 0, 9, "Fruiting"},                  // mean elongation exactly 90
+      {3, 174, 186, 1, 1, 0, 1, "No Gardening"},
+      {3, 190, 202, 1, 1, 0, 10, "Root"},
+      {2, 40, 52, 1, 1, 0, 0, ""},
+      {0, 175, 187, 1, 1, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    PhaseDayRecord phase;
+    phase.ElongationAtStart = c.e0;
+    phase.ElongationAtEnd = c.e24;
+    MoonDayRecord moon;
+    moon.SignAtStart = c.sign_start;
+    moon.SignAtEnd = c.sign_end;
+    moon.SignChanges = c.sign_start != c.sign_end;
+    moon.IngressTime.Hour = static_cast<std::uint8_t>(c.ingress_hour);
+    const GardenAdvice a = GardenAdviceRow(c.type, phase, moon);
+    if (c.row == 0 && c.type == 1 && c.e24 < 270) {
+      EXPECT_NE(a.Row, 3) << c.e24;
+      continue;
+    }
+    EXPECT_EQ(a.Row, c.row) << c.type << " " << c.e0 << " " << c.e24;
+    EXPECT_EQ(a.Heading, c.heading);
+  }
+}
+
+TEST(CalendarIcsTest, FoldingKeepsEveryCharacterAndEscapesText) {
+  std::string description;
+  for (int i = 0; i < 200; ++i) description += static_cast<char>('a' + i % 26);
+  description.replace(50, 1, " ");
+  description += ", with; a \\ and \xC3\xA9l\xC3\xA8ve\r\nsecond line";
+  const std::string line = "DESCRIPTION:" + EscapeCalendarText(description);
+  const std::string folded = FoldCalendarText(line);
+  // Every physical line is at most 75 octets; unfolding (CR LF and one blank removed) gives the
+  // line back whole.
+  std::string unfolded;
+  std::size_t pos = 0;
+  while (pos < folded.size()) {
+    const std::size_t end = folded.find("\r\n", pos);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - pos, 75u);
+    std::string piece = folded.substr(pos, end - pos);
+    if (pos > 0) {
+      ASSERT_EQ(piece[0], ' ');
+      piece.erase(0, 1);
+    }
+    // No piece begins inside a UTF-8 sequence.
+    if (!piece.empty()) EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80);
+    unfolded += piece;
+    pos = end + 2;
+  }
+  EXPECT_EQ(unfolded, line);
+  EXPECT_NE(unfolded.find("\\, with\\; a \\\\ and"), std::string::npos);
+  EXPECT_NE(unfolded.find("\\nsecond line"), std::string::npos);
+}
+
+TEST(CalendarIcsTest, EventTimesInUniversalTimeAndAllDayDates) {
+  SetCalendarStampClock([] { return DateTimeRecord{2025, 1, 5, 8, 9, 10}; });
+  std::string out;
+  CalendarEvent lunar;
+  lunar.When = DateTimeRecord{2021, 3, 5, 9, 15, 0};
+  lunar.ZoneHours = 5;  // five hours west
+  lunar.Summary = "Moon goes void of course";
+  lunar.Category = "Halcyra";
+  WriteCalendarEvent(kCalICalendar, lunar, out);
+  CalendarEvent dynamic;
+  dynamic.When = DateTimeRecord{2021, 3, 5, 21, 30, 0};
+  dynamic.IsUniversal = true;
+  dynamic.ZoneHours = 5;
+  dynamic.Summary = "Tr-Na Mar Squ Sun";
+  WriteCalendarEvent(kCalICalendar, dynamic, out);
+  WriteCalendarEvent(kCalVCalendar, dynamic, out);
+  CalendarEvent day;
+  day.When = DateTimeRecord{2021, 12, 31, 0, 0, 0};
+  day.AllDay = true;
+  day.ZoneHours = -10;
+  day.Summary = "Moon in Aries";
+  WriteCalendarEvent(kCalICalendar, day, out);
+  EXPECT_NE(out.find("DTSTART:20210305T141500Z\r\n"), std::string::npos);
+  // Both file kinds give the universal moment of a dynamic event.
+  EXPECT_LT(out.find("DTSTART:20210305T213000Z\r\n"), out.rfind("DTSTART:20210305T213000Z\r\n"));
+  EXPECT_NE(out.find("DTSTART;VALUE=DATE:20211231\r\nDTEND;VALUE=DATE:20220101\r\n"), std::string::npos);
+  EXPECT_NE(out.find("DTSTAMP:20250105T080910Z\r\n"), std::string::npos);
+  // The same event written again keeps its UID: a second import updates it.
+  std::string again;
+  WriteCalendarEvent(kCalICalendar, lunar, again);
+  const std::size_t uid = out.find("UID:");
+  EXPECT_EQ(out.substr(uid, out.find("\r\n", uid) - uid), again.substr(again.find("UID:"), again.find("\r\n", again.find("UID:")) - again.find("UID:")));
+  SetCalendarStampClock({});
+}
+
+TEST(CalendarTextTest, StationTitleHasNoAspectAndIngressesKeepTheirType) {
+  DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
+  report.Clear();
+  DynamicPointSet& set = report.PointSet();
+  set.AddDynamicUserPoint(kDynChartPoint, 7, 0, 0, 0, 0, 0, PointName(7), PointAbbreviation(7), PointAbbreviation(7));
+  set.SetNumDPs(1);
+  report.StoreTransits(1, -1, 0, "R", 100.0, true, true, 0, false, false, 0, 0, 2460000.5, 1);
+  report.StoreTransits(1, 0, 203, "S", 60.0, false, true, 0, false, false, 0, 0, 2460000.6, 5);
+  report.SortByTime();
+  std::string title, text;
+  bool failed = false;
+  CalendarEventText(1, title, text, failed);
+  EXPECT_EQ(title, "Transiting Mars Stationary");
+  CalendarEventText(2, title, text, failed);
+  EXPECT_EQ(title, "Progressed Mars Entering Gemini");
+  EXPECT_EQ(CalendarEventSummary(2).substr(0, 2), "Sp");  // the progressed code, not "Tr"
+  report.Clear();
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The calendar run's quick estimates of an event's moment.
+TEST(CalendarRunEstimatesTest, ParabolaAndSecantZeros) {
+  // y = (x - 0.3) * 4 through -1, 0, 1; and a parabola with its zero at -0.5 in the window.
+  EXPECT_NEAR(ThreePointZero(-5.2, -1.2, 2.8), 0.3, 1e-9);
+  auto parabola = [](double x) { return (x + 0.5) * (x + 3.0); };
+  EXPECT_NEAR(ThreePointZero(parabola(-1), parabola(0), parabola(1)), -0.5, 1e-6);
+  EXPECT_EQ(ThreePointZero(1, 1, 1), 0);  // flat: no step is taken
+  // Values that change sign between the third and the fourth sample.
+  EXPECT_NEAR(SecantZero({3, 2, 1, -1, -2}, {10, 11, 12, 13, 14}), 12.5, 1e-12);
+  // No change of sign: the end nearer to zero is extrapolated.
+  EXPECT_NEAR(SecantZero({4, 3, 2.5, 2, 1}, {0, 1, 2, 3, 4}), 3, 1e-12);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,114 @@
+#include "halcyra/calendar/calendar_text.h"
+
+#include <cmath>
+
+#include <QColor>
+#include <QPainter>
+
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/wheel/glyph_fonts.h"
+
+namespace hy {
+
+namespace {
+
+DynamicReportClass& Report() { return DynamicReport(kCalendarRequestKind); }
+
+// The cells are built by the event list's builder, which reads the program-wide column layout:
+// the calendar's codes are put in for the one call and the user's layout is put back after it.
+class CalendarColumns {
+ public:
+  explicit CalendarColumns(const std::vector<int>& codes) : saved_(DynamicColumnLayout()) {
+    DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+    layout = DynamicColumnLayoutRecord{};
+    layout.NumCols = static_cast<int>(std::min<std::size_t>(codes.size(), 25));
+    for (int k = 1; k <= layout.NumCols; ++k) layout.Cols[static_cast<std::size_t>(k)].Type = codes[static_cast<std::size_t>(k - 1)];
+  }
+  ~CalendarColumns() { DynamicColumnLayout() = saved_; }
+  CalendarColumns(const CalendarColumns&) = delete;
+  CalendarColumns& operator=(const CalendarColumns&) = delete;
+
+ private:
+  DynamicColumnLayoutRecord saved_;
+};
+
+QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+void CalendarEventText(int line, std::string& title, std::string& text, bool& failed) {
+  title.clear();
+  text.clear();
+  failed = false;
+  DynamicReportClass& report = Report();
+  if (line < 1 || line > report.TranEvents()) return;
+  bool no_text = true;
+  // A station carries a negative aspect number: the title builder looks up no aspect for it.
+  GetEventInterp(report, line, title, text, no_text);
+  if (title.empty()) {
+    failed = true;
+    std::string dummy;
+    // Without interpretation files the title is still built from the point and aspect names.
+    InterpretationServices saved = InterpretationHooks();
+    InterpretationHooks() = InterpretationServices{};
+    GetEventInterp(report, line, title, dummy, no_text);
+    InterpretationHooks() = saved;
+    text.clear();
+    return;
+  }
+  if (no_text) text.clear();
+}
+
+std::vector<DynamicCell> CalendarEventCells(int line, const std::vector<int>& codes, bool glyphs, bool colours) {
+  if (line < 1 || line > Report().TranEvents()) return {};
+  CalendarColumns columns(codes);
+  return DynamicEventDrawnCells(Report(), line, glyphs, colours);
+}
+
+std::string CalendarEventSummary(int line) {
+  const std::vector<DynamicCell> cells = CalendarEventCells(line, {10, 0, 3, 4}, false, false);
+  std::string out;
+  for (const DynamicCell& cell : cells) {
+    std::string text;
+    for (const DynamicCellPart& part : cell) text += part.Text;
+    if (text.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += text;
+  }
+  return out;
+}
+
+void DrawCalendarEventLine(QPainter& painter, int x, int y, int line, const CalendarLineLayout& layout,
+                           double pixel_size, int line_height, bool colours, QRect& box) {
+  box = QRect(99999, y, 0, line_height);
+  if (line < 1) return;
+  std::vector<int> codes;
+  for (const CalendarCell& c : layout.Cells) codes.push_back(c.Code);
+  const std::vector<DynamicCell> cells = CalendarEventCells(line, codes, true, colours);
+  QFont glyph_font = GlyphFont(10);
+  glyph_font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixel_size))));
+  QFont text_font = painter.font();
+  text_font.setPixelSize(glyph_font.pixelSize());
+  text_font.setBold(false);
+  const QColor ink = painter.pen().color();
+  int left = 99999, right = -99999;
+  for (std::size_t i = 0; i < cells.size() && i < layout.Cells.size(); ++i) {
+    const int x1 = static_cast<int>(std::lrint(x + layout.Cells[i].Left));
+    const int x2 = static_cast<int>(std::lrint(x + (i + 1 < layout.Cells.size() ? layout.Cells[i + 1].Left : layout.End)));
+    int cx = x1;
+    for (const DynamicCellPart& part : cells[i]) {
+      const QString text = part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text);
+      painter.setFont(part.Glyph ? glyph_font : text_font);
+      painter.setPen(part.Coloured ? FromBgr(part.Colour) : ink);
+      const QFontMetrics fm(painter.font());
+      painter.drawText(cx, y + fm.ascent(), text);
+      cx += fm.horizontalAdvance(text);
+    }
+    left = std::min(left, x1);
+    right = std::max(right, std::max(x2, cx));
+  }
+  painter.setPen(ink);
+  if (left <= right) box = QRect(left, y, right - left, line_height);
+}
+
+}  // namespace hy

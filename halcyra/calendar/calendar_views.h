@@ -1,0 +1,57 @@
+#pragma once
+// The calendar of a radix chart shown, printed and exported as a day, a week (seven days centred
+// on the date) or a month. Each view fills the calendar's request for its period and runs the
+// dynamic report engine unless the events held already cover it, then draws its grid of day boxes
+// on the output's painter or writes the period's events into the output's text.
+#include <functional>
+#include <string>
+
+#include <QRect>
+
+#include "halcyra/calendar/calendar_export.h"
+#include "halcyra/foundation/date_time_record.h"
+
+class QPainter;
+
+namespace hy {
+
+enum CalendarViewKind : int { kCalMonthView = 0, kCalWeekView = 1, kCalDayView = 2 };
+
+// Where a view goes. Drawing modes (0, 5, 6, 7) draw with `Painter` into `Area`; event modes
+// (1..4) append to `Text`, which holds the file's head (CalendarFileHead) from the start.
+struct CalendarOutput {
+  int Mode = kCalScreen;
+  QPainter* Painter = nullptr;
+  QRect Area;
+  std::string Text;
+  bool Calculated = false;  // set when the view ran the engine
+  bool Cancelled = false;   // set when the user stopped that run
+};
+
+void ShowCalendarDay(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+void ShowCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+void ShowCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+// By view kind: 0 month, 1 week, 2 day.
+void ShowCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+
+// One day box: `kind` 0 a day, 1 the caption cell of the month grid, -1 an empty cell. `box`'s
+// bottom is rewritten to its top + the whole part of `row_height`.
+void DrawCalendarDayBox(QPainter& painter, int radix_slot, bool screen, QRect& box, double row_height,
+                        const DateTimeRecord& date, bool draw_border, int kind);
+
+// The progress of a calendar calculation (shown by the calendar window's progress panel): begin,
+// a fraction 0..1 (the panel may set CancelRequested), end. Unset: nothing is shown.
+struct CalendarProgressHooks {
+  std::function<void()> Begin;
+  std::function<void(double fraction)> Step;
+  std::function<void()> End;
+};
+void SetCalendarProgressHooks(CalendarProgressHooks hooks);
+
+// Dates a number of days from `date` (months and years carried).
+DateTimeRecord AddCalendarDays(const DateTimeRecord& date, int days);
+int CalendarDaysInMonth(int year, int month);
+// 0 Sunday .. 6 Saturday.
+int CalendarDayOfWeek(const DateTimeRecord& date);
+
+}  // namespace hy

@@ -1,0 +1,76 @@
+#include "halcyra/calendar/ui/calendar_picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_text.h"
+
+namespace hy {
+
+namespace {
+// The text broken into lines of at most 60 characters at blanks.
+QString Wrapped(const QString& text) {
+  QString out, line;
+  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > 60) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.isEmpty() ? "" : " ") + word;
+  }
+  return out + line;
+}
+}  // namespace
+
+CalendarPicture::CalendarPicture(QWidget* parent) : QWidget(parent) {
+  setObjectName("Picture1");
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool CalendarPicture::TipAt(const QPoint& at, QString& title, QString& text) const {
+  const int spot = HitTestCalendarHotSpot(at.x(), at.y());
+  if (spot == 0) return false;
+  const long value = CalendarState().HotSpots[static_cast<std::size_t>(spot - 1)].second;
+  if (value < 0) {
+    title = "Gardening Tip";
+    text = QString::fromStdString(CalendarState().HotSpotTexts[static_cast<std::size_t>(-value - 1)]);
+  } else {
+    std::string t, body;
+    bool failed = false;
+    CalendarEventText(static_cast<int>(value), t, body, failed);
+    title = QString::fromStdString(t);
+    text = QString::fromStdString(body);
+  }
+  return true;
+}
+
+void CalendarPicture::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  if (!image_.isNull()) p.drawImage(0, 0, image_);
+}
+
+void CalendarPicture::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const int spot = HitTestCalendarHotSpot(at.x(), at.y());
+  if (spot == shown_) return;
+  shown_ = spot;
+  QString title, text;
+  if (!TipAt(at, title, text)) {
+    QToolTip::hideText();
+    return;
+  }
+  QString tip = "<b>" + title.toHtmlEscaped() + "</b>";
+  if (!text.isEmpty()) tip += "<br>" + Wrapped(text).toHtmlEscaped().replace("\n", "<br>");
+  QToolTip::showText(event->globalPosition().toPoint(), tip, this, QRect(), 30000);
+}
+
+void CalendarPicture::mousePressEvent(QMouseEvent*) {
+  QToolTip::hideText();
+  shown_ = 0;
+}
+
+}  // namespace hy

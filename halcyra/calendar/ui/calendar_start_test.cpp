@@ -1,0 +1,215 @@
+// The calendar as a user meets it: the real start-up on a fresh HALCYRA_HOME, a chart at London
+// cast through Chart > New, Dynamic > Calendar, the preferences (gardening by sign, the chart's
+// own place), the month of January 2025 with its Moon, phases and gardening advice, then the week
+// and the day, the month printed to a PDF and the week exported as an iCalendar file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/calendar/gardening.h"
+#include "halcyra/calendar/lunar_days.h"
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+#include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/ui/url_opener.h"
+
+namespace hy {
+namespace {
+
+class CalendarStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (CalendarWindow* w = CalendarWindowInstance()) delete w;
+    SetUrlOpener({});
+    ProgramRunTest::TearDown();
+  }
+};
+
+void CastLondonChart(MainWindow& w) {
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("London Client");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+    dialog.findChild<QComboBox*>("Placename")->setEditText("London");
+    dialog.findChild<QLineEdit*>("Country")->setText("England");
+    dialog.findChild<QLineEdit*>("Latitude")->setText("51N30");
+    dialog.findChild<QLineEdit*>("Longitude")->setText("0W07");
+    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+}
+
+DateTimeRecord Day(int d) { return DateTimeRecord{2025, 1, static_cast<std::uint8_t>(d), 0, 0, 0}; }
+std::string HM(const DateTimeRecord& t) { return std::to_string(t.Hour) + ":" + (t.Minute < 10 ? "0" : "") + std::to_string(t.Minute); }
+
+TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
+  std::string stop;
+  InstallFeatures();  // as main.cpp does
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  QAction* calendar = w.Action("mnuCalendar");
+  ASSERT_TRUE(calendar);
+  EXPECT_FALSE(calendar->isEnabled());  // no chart yet
+  CastLondonChart(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_TRUE(calendar->isEnabled());
+
+  calendar->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_TRUE(cal->isVisible());
+  EXPECT_EQ(cal->windowTitle(), "Calendar");
+  calendar->trigger();  // a second command focuses the same window
+  EXPECT_EQ(CalendarWindowInstance(), cal);
+  EXPECT_EQ(CalSettings().GardenType, 0);  // a fresh settings file shows no gardening
+
+  // Preferences: gardening by sign, the radix chart's own place and a fixed zone.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->GardeningBox()->setChecked(true);
+    dialog->LocationOption(1)->setChecked(true);
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+      if (box->text() == "Auto DST") box->setChecked(false);
+    dialog->findChild<QPushButton*>("btnOK")->click();
+  });
+  cal->Action("mnuOptSettings")->trigger();
+  EXPECT_EQ(CalSettings().GardenType, 1);
+  EXPECT_EQ(CalSettings().UserSelectedSettings, 1);
+  EXPECT_TRUE(CalSettings().UseFixedTimeZone);
+
+  cal->Action("mnuView2")->trigger();
+  EXPECT_EQ(cal->View(), 2);
+  cal->DateField()->setDate(QDate(2025, 1, 8));
+  EXPECT_EQ(CalendarState().CachedEndDate.Day, 31);
+  const int slot = cal->RadixSlot();
+  ASSERT_GT(slot, 0);
+  EXPECT_EQ(ChartTable(slot).Record.Details.Name, "London Client");
+  test::Screenshot(*cal, "calendar_month.png");
+  for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
+    cal->resize(size);
+    test::Screenshot(*cal, size.width() == 800 ? "calendar_month_800.png" : "calendar_month_full.png");
+  }
+
+  // The Moon of 6..12 January 2025 at London (universal time in winter).
+  struct MoonCase {
+    int day;
+    const char* ingress;
+    const char* void_start;
+  } moon_cases[] = {{6, "", ""}, {7, "22:11", "21:15"}, {8, "", ""}, {9, "", "22:50"},
+                    {10, "1:06", ""}, {11, "", ""}, {12, "4:24", "0:03"}};
+  for (const MoonCase& c : moon_cases) {
+    MoonDayRecord moon;
+    FindMoonSignAndVoidForDay(slot, Day(c.day), 0, moon);
+    EXPECT_EQ(moon.SignChanges ? HM(moon.IngressTime) : "", c.ingress) << c.day;
+    EXPECT_EQ(moon.VoidStarts ? HM(moon.VoidStartTime) : "", c.void_start) << c.day;
+  }
+  MoonDayRecord seventh, twelfth;
+  FindMoonSignAndVoidForDay(slot, Day(7), 0, seventh);
+  FindMoonSignAndVoidForDay(slot, Day(12), 0, twelfth);
+  EXPECT_EQ(seventh.VoidAspectPoint, 7);  // square Mars
+  EXPECT_EQ(seventh.VoidAspectNumber, 4);
+  EXPECT_EQ(twelfth.VoidAspectPoint, 11);  // square Neptune
+  EXPECT_EQ(twelfth.VoidAspectNumber, 4);
+  struct PhaseCase {
+    int day;
+    const char* time;
+  } phase_cases[] = {{6, "23:56"}, {13, "22:26"}, {21, "20:30"}, {29, "12:35"}};
+  for (const PhaseCase& c : phase_cases) {
+    PhaseDayRecord phase;
+    FindLunarPhaseForDay(slot, Day(c.day), 0, phase);
+    ASSERT_TRUE(phase.PhaseChanges) << c.day;
+    const DateTimeRecord& t = phase.PhaseTime;
+    const int minutes = t.Hour * 60 + t.Minute;
+    const int hours = std::stoi(c.time), mins = std::stoi(std::string(c.time).substr(3));
+    EXPECT_LE(std::abs(minutes - (hours * 60 + mins)), 1) << c.day << " " << HM(t);
+  }
+  struct GardenCase {
+    int day;
+    const char* heading;
+  } garden_cases[] = {{8, "Root"}, {13, "No Gardening"}, {22, "Weeding and Harvesting"}};
+  for (const GardenCase& c : garden_cases) {
+    MoonDayRecord moon;
+    PhaseDayRecord phase;
+    FindMoonSignAndVoidForDay(slot, Day(c.day), 0, moon);
+    FindLunarPhaseForDay(slot, Day(c.day), 0, phase);
+    EXPECT_EQ(GardenAdviceRow(CalSettings().GardenType, phase, moon).Heading, c.heading) << c.day;
+  }
+  // The drawn month registered the advice as pointer tips.
+  bool earth_tip = false;
+  for (const std::string& text : CalendarState().HotSpotTexts) earth_tip |= text.find("Earth sign") != std::string::npos;
+  EXPECT_TRUE(earth_tip);
+
+  // The month printed to a PDF.
+  const QString pdf_path = QString::fromStdString(home()) + "month.pdf";
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(pdf_path);
+  ASSERT_TRUE(cal->PrintCalendar(&pdf));
+  QFile printed(pdf_path);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(printed.read(4) == "%PDF");
+  EXPECT_GT(printed.size(), 2000);
+
+  // The week of 6..12 January: no new calculation, the month's events cover it.
+  cal->Action("mnuView1")->trigger();
+  cal->DateField()->setDate(QDate(2025, 1, 9));
+  EXPECT_EQ(cal->View(), 1);
+  test::Screenshot(*cal, "calendar_week.png");
+  const QString ics_path = QString::fromStdString(home()) + "week.ics";
+  cal->AskSavePath = [ics_path](const QString&, const QString& suggested, const QString&) {
+    EXPECT_TRUE(suggested.endsWith("HY_Calendar.ics"));
+    return ics_path;
+  };
+  cal->Action("mnuExpEvents1")->trigger();
+  QFile ics(ics_path);
+  ASSERT_TRUE(ics.open(QIODevice::ReadOnly));
+  const std::string text = ics.readAll().toStdString();
+  EXPECT_EQ(text.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  const std::size_t void_at = text.find("SUMMARY:Moon goes void of course");
+  ASSERT_NE(void_at, std::string::npos);
+  EXPECT_NE(text.rfind("DTSTART:20250107T211500Z", void_at), std::string::npos);
+  EXPECT_NE(text.find("DTSTART;VALUE=DATE:20250106\r\nDTEND;VALUE=DATE:20250107\r\n"), std::string::npos);
+  EXPECT_NE(text.find("CATEGORIES:Halcyra\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("DTSTART;VALUE=DATE:20250113"), std::string::npos);  // the week ends on the 12th
+
+  // The desktop calendar gets the same events through the file opener.
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.toLocalFile().endsWith(".ics"));
+
+  cal->Action("mnuView0")->trigger();
+  EXPECT_EQ(cal->View(), 0);
+  test::Screenshot(*cal, "calendar_day.png");
+  cal->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CalendarWindowInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,523 @@
+#include "halcyra/calendar/ui/calendar_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calendar/calendar_export.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_views.h"
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+#include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/url_opener.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "platform/file_io.h"
+
+namespace hy {
+
+namespace {
+
+QPointer<CalendarWindow>& Instance() {
+  static QPointer<CalendarWindow> window;
+  return window;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The window's views, as stored under "CalendarPeriod": 0 day, 1 week, 2 month; the drawing
+// routines number them the other way round.
+int ViewKindOf(int period) { return 2 - period; }
+
+QSize MinimumOfView(int view) {
+  static const QSize sizes[3] = {QSize(320, 350), QSize(1000, 350), QSize(1000, 800)};
+  return view >= 0 && view <= 2 ? sizes[view] : QSize(0, 0);
+}
+
+DateTimeRecord Today() {
+  const QDate d = QDate::currentDate();
+  return DateTimeRecord{static_cast<std::int16_t>(d.year()), static_cast<std::uint8_t>(d.month()),
+                        static_cast<std::uint8_t>(d.day()), 0, 0, 0};
+}
+
+QIcon ViewIcon(int view) {
+  QPixmap pm(24, 24);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRect(2, 3, 19, 18);
+  p.setBrush(QColor(200, 60, 40));
+  p.drawRect(2, 3, 19, 4);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  const int cols = view == 0 ? 1 : 7 > 5 ? 5 : 7;
+  const int rows = view == 2 ? 3 : 1;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < (view == 0 ? 1 : cols); ++c) {
+      if (view == 0) p.drawRect(7, 10, 9, 8);
+      else p.drawRect(4 + c * 3 + (c * 3) / 5, 10 + r * 3 + (view == 1 ? 2 : 0), 2, view == 1 ? 6 : 2);
+    }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+CalendarWindow* CalendarWindowInstance() { return Instance().data(); }
+
+void OpenCalendarWindow(QWidget* parent) {
+  if (CalendarWindow* w = Instance().data()) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return;
+  }
+  auto* w = new CalendarWindow(parent);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  Instance() = w;
+  w->show();
+  w->RefreshCalendar();
+}
+
+CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(kCalendarWindowName);
+  setWindowTitle("Calendar");
+  setWindowFlag(Qt::Window);
+  saved_selection_ = CurrentDynamicSelection();
+  view_ = ReadFormNumber(kCalendarWindowName, "RememberCalendarPeriod", "", -1) != 0
+              ? static_cast<int>(ReadFormNumber(kCalendarWindowName, "CalendarPeriod", "", 0))
+              : 0;
+  if (view_ < 0 || view_ > 2) view_ = 0;
+  LoadCalendarSettings();
+  view_date_ = Today();
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* band = new QHBoxLayout;
+  auto* toolbar = new QToolBar;
+  toolbar->setObjectName("Toolbar1");
+  toolbar->setIconSize(QSize(24, 24));
+  static const char* const tips[3] = {"View Day", "View Week", "View Month"};
+  auto* group = new QActionGroup(this);
+  for (int v = 0; v < 3; ++v) {
+    QAction* a = toolbar->addAction(ViewIcon(v), tips[v]);
+    a->setObjectName(QString("Btn%1").arg(v, 3, 10, QChar('0')));
+    a->setCheckable(true);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, v] { SetView(v); });
+    view_buttons_[static_cast<std::size_t>(v)] = a;
+  }
+  band->addWidget(toolbar);
+  auto* minus = new QPushButton("-");
+  minus->setObjectName("btnChangeDay0");
+  minus->setFixedWidth(28);
+  auto* plus = new QPushButton("+");
+  plus->setObjectName("btnChangeDay1");
+  plus->setFixedWidth(28);
+  date_ = new QDateEdit;
+  date_->setObjectName("DTPicker1");
+  date_->setCalendarPopup(true);
+  date_->setDisplayFormat("d MMM yyyy");
+  date_->setDate(QDate(view_date_.Year, view_date_.Month, view_date_.Day));
+  connect(minus, &QPushButton::clicked, this, [this] { ChangeDay(-1); });
+  connect(plus, &QPushButton::clicked, this, [this] { ChangeDay(1); });
+  connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    view_date_ = DateTimeRecord{static_cast<std::int16_t>(d.year()), static_cast<std::uint8_t>(d.month()),
+                                static_cast<std::uint8_t>(d.day()), 0, 0, 0};
+    if (!loading_) RefreshCalendar();
+  });
+  band->addWidget(minus);
+  band->addWidget(date_);
+  band->addWidget(plus);
+  band->addSpacing(12);
+  charts_ = new QComboBox;
+  charts_->setObjectName("cmbCharts");
+  charts_->setMinimumContentsLength(24);
+  charts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  band->addWidget(charts_, 1);
+  layout->addLayout(band);
+  picture_ = new CalendarPicture;
+  layout->addWidget(picture_, 1);
+  setCentralWidget(central);
+  BuildMenus();
+  FillChartCombo();
+  connect(charts_, &QComboBox::currentIndexChanged, this, [this](int) {
+    if (CalSettings().UserSelectedSettings == 1) CalSettings().RadixChartId = ChartTable(RadixSlot()).ChartId;
+    if (!loading_) RefreshCalendar();
+  });
+  view_buttons_[static_cast<std::size_t>(view_)]->setChecked(true);
+  view_actions_[static_cast<std::size_t>(view_)]->setChecked(true);
+  ApplyMinimumSize();
+  RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  loading_ = false;
+}
+
+CalendarWindow::~CalendarWindow() {
+  if (Instance().data() == this) Instance() = nullptr;
+}
+
+QAction* CalendarWindow::Action(const char* name) const { return findChild<QAction*>(name); }
+
+void CalendarWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* print = file->addAction("&Print");
+  print->setObjectName("mnuPrint");
+  connect(print, &QAction::triggered, this, [this] { PrintCalendar(); });
+  QAction* exit = file->addAction("&Exit");
+  exit->setObjectName("mnuExit");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = menuBar()->addMenu("&View");
+  auto* group = new QActionGroup(this);
+  static const char* const names[3] = {"&Day", "&Week", "&Month"};
+  for (int v = 0; v < 3; ++v) {
+    QAction* a = view->addAction(names[v]);
+    a->setObjectName(QString("mnuView%1").arg(v));
+    a->setCheckable(true);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [this, v] { SetView(v); });
+    view_actions_[static_cast<std::size_t>(v)] = a;
+  }
+  view->addSeparator();
+  QAction* interps = view->addAction("&View Interpretations Report...");
+  interps->setObjectName("mnuViewInterps");
+  connect(interps, &QAction::triggered, this, [this] { RunCalendarOutput(kCalReport); });
+
+  QMenu* prefs = menuBar()->addMenu("&Preferences");
+  QAction* settings = prefs->addAction("Edit &Settings...");
+  settings->setObjectName("mnuOptSettings");
+  connect(settings, &QAction::triggered, this, [this] { EditSettings(); });
+
+  QMenu* exp = menuBar()->addMenu("&Export");
+  QAction* copy = exp->addAction("&Copy/Send Image...");
+  copy->setObjectName("mnuCopySend");
+  connect(copy, &QAction::triggered, this, [this] { CopySendImage(); });
+  QMenu* send = exp->addMenu("&Send Calendar Events");
+  static const struct { const char* caption; int mode; } items[3] = {
+      {"to the Desktop &Calendar...", kCalDesktop}, {"to &iCalendar file...", kCalICalendar}, {"to &vCalendar file...", kCalVCalendar}};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = send->addAction(items[i].caption);
+    a->setObjectName(QString("mnuExpEvents%1").arg(i));
+    const int mode = items[i].mode;
+    connect(a, &QAction::triggered, this, [this, mode] { RunCalendarOutput(mode); });
+  }
+}
+
+void CalendarWindow::FillChartCombo() {
+  const bool was = loading_;
+  loading_ = true;
+  charts_->clear();
+  const CalculatedChartList& list = ChartList();
+  int selected = 0;
+  for (int i = 1; i <= list.NumListCharts(); ++i) {
+    const int slot = GetChartSlot(list.ListChartIds[static_cast<std::size_t>(i - 1)]);
+    std::string text, combo;
+    if (slot > 0) ChartListText(slot, text, combo);
+    charts_->addItem(Q(combo));
+    if (MainMenu() && MainMenu()->ChartItemIsSelected(i)) selected = i;
+  }
+  if (charts_->count() > 0) charts_->setCurrentIndex(selected > 0 ? selected - 1 : 0);
+  loading_ = was;
+}
+
+int CalendarWindow::RadixSlot() const {
+  const CalculatedChartList& list = ChartList();
+  const int i = charts_->currentIndex();
+  if (i < 0 || i >= list.NumListCharts()) return CurrentChart();
+  return GetChartSlot(list.ListChartIds[static_cast<std::size_t>(i)]);
+}
+
+void CalendarWindow::ApplyMinimumSize() {
+  QSize minimum = MinimumOfView(view_);
+  // A screen smaller than the view's minimum keeps the window on it.
+  if (const QScreen* s = screen()) minimum = minimum.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+  setMinimumSize(minimum);
+}
+
+void CalendarWindow::SetView(int view) {
+  if (view < 0 || view > 2) return;
+  if (isVisible()) SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
+  view_ = view;
+  view_actions_[static_cast<std::size_t>(view)]->setChecked(true);
+  view_buttons_[static_cast<std::size_t>(view)]->setChecked(true);
+  ApplyMinimumSize();
+  RefreshCalendar();
+}
+
+void CalendarWindow::SetViewDate(const DateTimeRecord& d) { date_->setDate(QDate(d.Year, d.Month, d.Day)); }
+
+void CalendarWindow::ChangeDay(int direction) {
+  DateTimeRecord d = view_date_;
+  if (view_ == 0) d = AddCalendarDays(d, direction);
+  else if (view_ == 1) d = AddCalendarDays(d, 7 * direction);
+  else {
+    int month = d.Month + direction, year = d.Year;
+    if (month == 0) { month = 12; --year; }
+    if (month == 13) { month = 1; ++year; }
+    d = DateTimeRecord{static_cast<std::int16_t>(year), static_cast<std::uint8_t>(month), 1, 0, 0, 0};
+  }
+  SetViewDate(d);
+}
+
+void CalendarWindow::RefreshCalendar() {
+  QImage& image = picture_->Image();
+  image = QImage(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int slot = RadixSlot();
+  if (slot > 0 && ChartTable(slot).ChartId != 0) {
+    try {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      CalendarOutput out;
+      out.Mode = kCalScreen;
+      out.Painter = &p;
+      out.Area = QRect(0, 0, image.width(), image.height());
+      ShowCalendarView(ViewKindOf(view_), slot, view_date_, out);
+      if (view_ != 0) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, 0, image.width() - 1, image.height() - 1);
+      }
+    } catch (const std::exception& e) {
+      ShowMessage(std::string("Error whilst attempting to render calendar: \n\n") + e.what(), kMbIconStop, "Halcyra");
+    }
+  }
+  drawn_ = true;
+  picture_->update();
+}
+
+bool CalendarWindow::PrintCalendar(QPrinter* target) {
+  std::unique_ptr<QPrinter> own;
+  QPrinter* printer = target;
+  if (!printer) {
+    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer = own.get();
+    printer->setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(printer, this);
+    dialog.setWindowTitle("Print Calendar");
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  printer->setPageOrientation(QPageLayout::Landscape);
+  printer->setDocName(QString("Halcyra - Calendar").left(31));
+  QPainter p;
+  if (!p.begin(printer)) {
+    ShowMessage("The calendar could not be sent to the printer.", kMbIconExclamation, "Print Calendar");
+    return false;
+  }
+  const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+  QRect area(0, 0, page.width(), page.height());
+  const int dpi = printer->resolution();
+  // A week is a strip of a quarter of the page; a short page starts half an inch lower.
+  if (view_ == 1) area.setHeight(area.height() / 4);
+  if (static_cast<double>(page.height()) / dpi < 7.8) area.translate(0, dpi / 2);
+  CalendarOutput out;
+  out.Mode = kCalPrinter;
+  out.Painter = &p;
+  out.Area = area;
+  ShowCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
+  p.end();
+  drawn_ = true;
+  return true;
+}
+
+bool CalendarWindow::WriteSvg(const QString& path) {
+  QSvgGenerator svg;
+  svg.setFileName(path);
+  const QSize size = picture_->size();
+  const int mx = static_cast<int>(std::nearbyint(0.03 * size.width())), my = static_cast<int>(std::nearbyint(0.03 * size.height()));
+  svg.setSize(QSize(size.width() + 2 * mx, size.height() + 2 * my));
+  svg.setViewBox(QRect(0, 0, size.width() + 2 * mx, size.height() + 2 * my));
+  svg.setTitle("HY Calendar");
+  QPainter p;
+  if (!p.begin(&svg)) return false;
+  CalendarOutput out;
+  out.Mode = kCalSvg;
+  out.Painter = &p;
+  out.Area = QRect(mx, my, size.width(), size.height());
+  ShowCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
+  return p.end();
+}
+
+bool CalendarWindow::RunCalendarOutput(int mode) {
+  const int slot = RadixSlot();
+  if (slot <= 0 || ChartTable(slot).ChartId == 0) return false;
+  auto ask = [this](const QString& caption, const QString& suggested, const QString& filter) {
+    if (AskSavePath) return AskSavePath(caption, suggested, filter);
+    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+  };
+  const QString folder = Q(FolderPath(kFolderReports));
+  if (mode == kCalSvg || mode == kCalMetafile) {
+    const QString path = ask("Save calendar picture...", folder + "HYCalendar.svg", "SVG picture (*.svg)");
+    if (path.isEmpty()) return false;
+    last_file_ = path;
+    return WriteSvg(path);
+  }
+  if (!IsCalendarEventMode(mode)) return false;
+  CalendarOutput out;
+  out.Mode = mode;
+  out.Text = CalendarFileHead(mode);
+  ShowCalendarView(ViewKindOf(view_), slot, view_date_, out);
+  out.Text += CalendarFileTail(mode);
+  drawn_ = true;
+  std::string error;
+  if (mode == kCalVCalendar || mode == kCalICalendar) {
+    const QString ext = mode == kCalICalendar ? "ics" : "vcs";
+    const QString path = ask("Save calendar events to file...", folder + "HY_Calendar." + ext,
+                             (mode == kCalICalendar ? "iCalendar (*." : "vCalendar (*.") + ext + ")");
+    if (path.isEmpty()) return false;
+    if (!WriteFileAtomically(path.toStdString(), out.Text, &error)) {
+      ShowMessage("Unable to write to file: " + path.toStdString() + "\n\nReason: " + error, kMbIconExclamation,
+                  "Halcyra");
+      return false;
+    }
+    last_file_ = path;
+    return true;
+  }
+  if (mode == kCalDesktop) {
+    // The desktop's calendar program imports the events from a file of their own; the events keep
+    // their identities, so a second export updates them instead of adding them twice.
+    static QTemporaryDir dir;
+    const QString path = dir.path() + "/HY_Calendar.ics";
+    if (!dir.isValid() || !WriteFileAtomically(path.toStdString(), out.Text, &error)) {
+      ShowMessage("Unable to write the calendar events: " + error, kMbIconExclamation, "Halcyra");
+      return false;
+    }
+    last_file_ = path;
+    return OpenUrl(QUrl::fromLocalFile(path));
+  }
+  // The interpretations report.
+  const QString path = folder + "calendar.txt";
+  if (!WriteFileAtomically(path.toStdString(), out.Text, &error)) {
+    ShowMessage("Unable to delete old report file: \r\n\r\n" + path.toStdString() +
+                    "\r\n\r\nPlease ensure that you have freed this file by exiting from your word-processor before "
+                    "trying again.",
+                kMbIconStop, "Cannot Delete");
+    return false;
+  }
+  last_file_ = path;
+  return OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void CalendarWindow::CopySendImage() {
+  CopyDialog dialog(this);
+  dialog.SetChoice(LastCopyChoice());
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CopyChoice choice = dialog.Choice();
+  LastCopyChoice() = choice;
+  const QImage& image = picture_->Image();
+  if (choice.destination == CopyChoice::kClipboard) {
+    QApplication::clipboard()->setImage(image);
+    return;
+  }
+  const QString folder = Q(FolderPath(kFolderReports));
+  QString path = AskSavePath ? AskSavePath("Save calendar picture...", folder + "HYCalendar." + ImageFormatExtension(choice.format), "")
+                             : QFileDialog::getSaveFileName(this, "Save calendar picture...",
+                                                            folder + "HYCalendar." + ImageFormatExtension(choice.format));
+  if (path.isEmpty()) return;
+  std::string error;
+  bool written = false;
+  switch (choice.format) {
+    case PageImageFormat::kGif: written = WriteGifFile(image, path.toStdString(), error); break;
+    case PageImageFormat::kSvg: written = WriteSvg(path); break;
+    case PageImageFormat::kPdf: {
+      QPrinter pdf(QPrinter::HighResolution);
+      pdf.setOutputFormat(QPrinter::PdfFormat);
+      pdf.setOutputFileName(path + ".part");
+      written = PrintCalendar(&pdf);
+      // The old file stays whole until the new one is complete; when it cannot be made, nothing
+      // is mailed.
+      if (written) {
+        QFile::remove(path);
+        written = QFile::rename(path + ".part", path);
+      }
+      QFile::remove(path + ".part");
+      break;
+    }
+    default:
+      written = image.save(path, nullptr, choice.format == PageImageFormat::kJpeg ? choice.jpeg_quality : -1);
+      break;
+  }
+  if (!written) {
+    ShowMessage("Unable to write to file: " + path.toStdString() + (error.empty() ? "" : "\n\nReason: " + error),
+                kMbIconExclamation, "Halcyra");
+    return;
+  }
+  last_file_ = path;
+  if (choice.destination == CopyChoice::kMail) {
+    std::string mail_error;
+    SendFilesByMail("Halcyra Calendar", "Output from Halcyra " + QApplication::applicationVersion().toStdString(),
+                    {path.toStdString()}, mail_error);
+  }
+}
+
+void CalendarWindow::EditSettings() {
+  CalSettings().RadixChartId = ChartTable(RadixSlot()).ChartId;
+  CalendarOptionsDialog dialog(this);
+  dialog.exec();
+  RefreshCalendar();
+}
+
+void CalendarWindow::closeEvent(QCloseEvent* event) {
+  SaveCalendarSettings();
+  SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
+  SaveFormNumber(kCalendarWindowName, "CalendarPeriod", view_);
+  drawn_ = false;
+  CurrentDynamicSelection() = saved_selection_;
+  QMainWindow::closeEvent(event);
+}
+
+void CalendarWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (drawn_ && !loading_) RefreshCalendar();
+}
+
+void CalendarWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Charts calculated while the window was open join its list; the chosen one stays chosen.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && charts_->count() != ChartList().NumListCharts()) {
+    const int id = charts_->count() > 0 ? ChartTable(RadixSlot()).ChartId : 0;
+    FillChartCombo();
+    const int row = ChartListRowOf(id);
+    if (row > 0) charts_->setCurrentIndex(row - 1);
+  }
+}
+
+void CalendarWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace hy

@@ -1,0 +1,87 @@
+#pragma once
+// The "Calendar" window: the calendar of one calculated chart for a chosen date as a day, a week or
+// a month, with the date moved by -/+ and a date field, the chart chosen from the calculated
+// charts, the calendar preferences, printing, copying or sending the picture, the period's events
+// exported to a calendar file or the desktop calendar, and the interpretations report. Pointing at
+// an event or a gardening advice shows its text.
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+#include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/date_time_record.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QPrinter;
+class QPushButton;
+
+namespace hy {
+
+class CalendarPicture;
+
+class CalendarWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit CalendarWindow(QWidget* parent = nullptr);
+  ~CalendarWindow() override;
+
+  int View() const { return view_; }
+  void SetView(int view);
+  const DateTimeRecord& ViewDate() const { return view_date_; }
+  void SetViewDate(const DateTimeRecord& date);
+  // -1 or +1: a day, a week or to the first of the previous or next month, by the view.
+  void ChangeDay(int direction);
+  void RefreshCalendar();
+  // The current view on a printer (landscape). Without a printer the print dialog is shown first.
+  bool PrintCalendar(QPrinter* printer = nullptr);
+  // The current view's events: 1 desktop calendar, 2 vCalendar, 3 iCalendar, 4 interpretations
+  // report; 6/7 the picture as SVG. File modes ask for the file through AskSavePath.
+  bool RunCalendarOutput(int mode);
+  int RadixSlot() const;
+
+  QAction* Action(const char* name) const;
+  QComboBox* ChartCombo() const { return charts_; }
+  QDateEdit* DateField() const { return date_; }
+  CalendarPicture* Picture() const { return picture_; }
+  // Asks for the file of an export (caption, suggested path, filter); empty: cancelled.
+  std::function<QString(const QString&, const QString&, const QString&)> AskSavePath;
+  // The last file written by an export (for the caller's message and tests).
+  const QString& LastOutputFile() const { return last_file_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void FillChartCombo();
+  void ApplyMinimumSize();
+  void CopySendImage();
+  void EditSettings();
+  bool WriteSvg(const QString& path);
+
+  int view_ = 0;
+  DateTimeRecord view_date_;
+  bool loading_ = true;
+  bool drawn_ = false;
+  DynamicSelection saved_selection_;
+  QComboBox* charts_ = nullptr;
+  QDateEdit* date_ = nullptr;
+  CalendarPicture* picture_ = nullptr;
+  std::array<QAction*, 3> view_actions_{};
+  std::array<QAction*, 3> view_buttons_{};
+  QString last_file_;
+};
+
+// The one calendar window (nullptr when closed); opened or focused by Dynamic > Calendar.
+CalendarWindow* CalendarWindowInstance();
+void OpenCalendarWindow(QWidget* parent);
+
+}  // namespace hy
