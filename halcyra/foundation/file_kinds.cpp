@@ -1,4 +1,5 @@
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_manager_presence.h"
 
 #include <cctype>
 #include <iterator>

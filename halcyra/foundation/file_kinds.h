@@ -73,8 +73,6 @@ class FileListWindow {
 // The file-management window, registered by the window that provides it; without one, SetupFileList
 // only records the current selection.
 void SetFileManagerWindow(std::function<FileListWindow*()> provider);
-// Whether a file-management window has been registered.
-bool HasFileManagerWindow();
 // The window last set up (the current file window); null before the first set-up.
 FileListWindow* CurrentFileWindow();
 

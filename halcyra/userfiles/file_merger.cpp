@@ -100,8 +100,6 @@ MergeOutcome FileMerger::MergeCharts(const std::string& source_path, const std::
     CloseChartFile(source_format, source);
     return MergeOutcome::kSourceUnreadable;
   }
-  // A copy: the destination may be the same file, and appending would move what a reference saw.
-  const std::vector<ChartListEntry> source_charts = source_entry->Charts;
 
   int destination_count = 0;
   int destination = OpenChartFile(destination_path, destination_count);
@@ -119,6 +117,13 @@ MergeOutcome FileMerger::MergeCharts(const std::string& source_path, const std::
     CloseBoth(destination_format, destination, source);
     return MergeOutcome::kDestinationUnreadable;
   }
+
+  // Opening the destination may have moved the table: the source entry is looked up again. When
+  // both are the same file the source's charts are copied, as appending moves what they stand in.
+  std::vector<ChartListEntry> own_copy;
+  if (source == destination) own_copy = entry->Charts;
+  const std::vector<ChartListEntry>& source_charts =
+      source == destination ? own_copy : OpenChartEntry(source)->Charts;
 
   // Only the charts the destination held before the call are compared, each by name.
   const int held = static_cast<int>(entry->Charts.size());

@@ -23,6 +23,7 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
@@ -250,6 +251,16 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   const std::string text = ReadFile(out);
   EXPECT_EQ(text.rfind("\"Body Name\",\"Body Abbr\",\"Longitude\"\r\n", 0), 0u);
   EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5);
+  // With no chart selected nothing is written, and the user is told so.
+  w.ChartList()->ClearChartSelection();
+  WriteFile("export.txt", "kept");
+  WhenModal("Export", [&](QWidget& ew) {
+    ew.findChild<QPushButton*>("btnExport")->click();
+    ew.findChild<QPushButton*>("btnQuit")->click();
+  });
+  export_item->trigger();
+  EXPECT_TRUE(Shown("No charts were selected, so nothing was exported."));
+  EXPECT_EQ(ReadFile(out), "kept");
 
   // ---- Utilities > Stellarium: not installed, the user closes the folder dialog: nothing starts.
   std::vector<std::vector<std::string>> started;
