@@ -1,4 +1,5 @@
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_manager_presence.h"
 
 #include <cctype>
 #include <iterator>
@@ -188,6 +189,8 @@ void SelectFileInList(FileListWindow& window, const std::string& name, const std
   }
   if (window.SelectedIndex() < 0 && !names.empty()) window.SetSelectedIndex(0);
 }
+
+bool HasFileManagerWindow() { return static_cast<bool>(FileManagerProvider()); }
 
 void SetupFileList(int kind, const std::string& name, int sub_kind, const std::string& select_extension) {
   std::string description;

@@ -45,6 +45,11 @@ void ApplyPointFile(int sub_kind, const std::string& base, const std::string& ex
     if (sub_kind == 0) m.PointFileName = p.PointFileName;
     if (sub_kind == 1) m.AspPntFileName = p.AspPntFileName;
     if (sub_kind == 8) m.WheelTransitFileName = p.WheelTransitFileName;
+  } else if (sub_kind >= 2 && sub_kind <= 7) {
+    DynamicPointFileNames& d = DynamicPointFiles();
+    std::string* const names[] = {&d.Transiting, &d.Progressing, &d.Radix,
+                                  &d.ExtraTransiting, &d.ExtraProgressing, &d.ExtraRadix};
+    *names[sub_kind - 2] = base;
   } else if (sub_kind == 9) {
     m.PatternPointsFileName = base;
   }
@@ -55,6 +60,11 @@ void ApplyPointFile(int sub_kind, const std::string& base, const std::string& ex
 std::string& ChosenFileBaseName() {
   static std::string name;
   return name;
+}
+
+DynamicPointFileNames& DynamicPointFiles() {
+  static DynamicPointFileNames names;
+  return names;
 }
 
 std::string& ReturnedText() {

@@ -14,4 +14,12 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& folder, cons
 std::string& ChosenFileBaseName();
 std::string& ReturnedText();
 
+// The dynamic reports' current point files (base names): transiting, progressing and radix points
+// (sub-kinds 2, 3, 4) and their extra points (5, 6, 7).
+struct DynamicPointFileNames {
+  std::string Transiting, Progressing, Radix;
+  std::string ExtraTransiting, ExtraProgressing, ExtraRadix;
+};
+DynamicPointFileNames& DynamicPointFiles();
+
 }  // namespace hy

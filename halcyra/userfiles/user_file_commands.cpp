@@ -121,8 +121,17 @@ bool CopyOrRenameWithComments(bool copy, int kind, const std::string& source, co
   const bool ok = copy ? CopyUserFile(source, target, error) : RenameUserFile(source, target, error);
   if (!ok || !IsChartFileKind(kind)) return ok;
   const std::string comments = CommentsFilePath(source);
-  if (comments == source || !QFileInfo::exists(Q(comments))) return true;
   const std::string new_comments = CommentsFilePath(target);
+  if (comments == source || !QFileInfo::exists(Q(comments))) {
+    // The target's old comments belonged to the file just replaced: left there they would be
+    // read as the comments of the charts that now stand in it.
+    if (new_comments != target && new_comments != comments && QFileInfo::exists(Q(new_comments)) &&
+        !QFile::remove(Q(new_comments))) {
+      error = "Cannot delete " + new_comments;
+      return false;
+    }
+    return true;
+  }
   return copy ? CopyUserFile(comments, new_comments, error) : RenameUserFile(comments, new_comments, error);
 }
 

@@ -91,6 +91,26 @@ TEST_F(UserFileCommandsTest, ChartFilesTakeTheirCommentsAlong) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(home() + "pts.chm")));
 }
 
+// A chart file without comments put in place of one with comments: the old comments go, or they
+// would be read as the comments of the charts that now stand there.
+TEST_F(UserFileCommandsTest, AChartFileWithoutCommentsRemovesTheTargetsOldComments) {
+  for (bool copy : {true, false}) {
+    const std::string bare = WriteFile("bare.cht", "charts");
+    WriteFile("target.cht", "old charts");
+    WriteFile("target.chm", "old comments");
+    std::string error;
+    ASSERT_TRUE(CopyOrRenameWithComments(copy, kFileKindCharts, bare, home() + "target.cht", error)) << error;
+    EXPECT_EQ(ReadFile(home() + "target.cht"), "charts");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home() + "target.chm"))) << copy;
+  }
+  // Other kinds never touch a ".chm".
+  const std::string plain = WriteFile("a.pts", "p");
+  WriteFile("b.chm", "kept");
+  std::string error;
+  ASSERT_TRUE(CopyOrRenameWithComments(true, kFileKindPoints, plain, home() + "b.pts", error));
+  EXPECT_EQ(ReadFile(home() + "b.chm"), "kept");
+}
+
 TEST_F(UserFileCommandsTest, DescriptionsComeFromTheKindsHeaderOrFirstLine) {
   std::string header("\x02\x00", 2);
   header += "My design" + std::string(71, ' ');

@@ -26,6 +26,8 @@
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/outside_programs.h"
+#include "halcyra/userfiles/ui/export_window.h"
+#include "halcyra/userfiles/ui/launch_app.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_background.h"
@@ -291,7 +293,9 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartClear);
   connect(AddItem(chart, "mnuEmail", "Send Charts by E&mail...", true), &QAction::triggered, this,
           &MainWindow::ChartEmail);
-  AddItem(chart, "ReportExport", "&Export Charts as Text...", false);
+  // The selected charts of the list, as delimited text for spreadsheets.
+  connect(AddItem(chart, "ReportExport", "&Export Charts as Text...", true), &QAction::triggered, this,
+          [this] { ShowExportWindow(this, false, true); });
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);
   connect(AddItem(chart, "mnuBirthdays", "View Birth&day Reminders...", true), &QAction::triggered, this,
@@ -703,6 +707,12 @@ void MainWindow::BuildUtilitiesMenu() {
           [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderUserFiles)))); });
   connect(AddItem(utilities, "UtilSwissFolder", "Open &SwissEph Files Folder...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderSwissEph)))); });
+  // The current chart's moment and place in the free planetarium program.
+  connect(AddItem(utilities, "Domeris_Stell", "St&ellarium...", true), &QAction::triggered, this, [this] {
+    int id = 0;
+    const int slot = GetChartIndex(id) ? GetChartSlot(id) : 0;
+    LaunchStellarium(this, IsValidSlot(slot) ? &ChartTable(slot).Record : nullptr);
+  });
   utilities->addSeparator();
   AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", false);
   AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", false);
@@ -1196,6 +1206,8 @@ void MainWindow::TimerTick() {
   const int ticks = MainTimerTicks;
   if (bars_) bars_->Tick(ticks);
   MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
+  // The planetarium's start script goes once the program started on it has ended.
+  CheckStartedProcess();
   if (handover_) {
     for (const std::string& line : handover_->TakePendingLines()) ProcessCommandLine(line);
   }
@@ -1237,6 +1249,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
   }
   timer_->stop();
+  // The planetarium has read its start script by now; nothing of it stays behind.
+  DeleteTempFiles();
   // The chart database keeps its columns and placement when it unloads.
   if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();

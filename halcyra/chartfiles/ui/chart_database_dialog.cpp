@@ -36,6 +36,8 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -56,6 +58,10 @@ std::string S(const QString& s) { return s.toStdString(); }
 ChartDatabaseFileChooser& FileChooser() {
   static ChartDatabaseFileChooser chooser;
   return chooser;
+}
+ChartExportCommand& ExportCommand() {
+  static ChartExportCommand command;
+  return command;
 }
 ChartDatabaseTextInput& TextInput() {
   static ChartDatabaseTextInput input;
@@ -826,7 +832,13 @@ void ChartDatabaseDialog::EmailCharts(bool selected_only) {
   QApplication::restoreOverrideCursor();
 }
 
+void SetChartExportCommand(ChartExportCommand command) { ExportCommand() = std::move(command); }
+
 void ChartDatabaseDialog::ExportCharts(bool selected_only) {
+  if (ExportCommand()) {
+    ExportCommand()(this, selected_only);
+    return;
+  }
   const std::string target = ChooseFileNamed(this, "Export Charts To...", FolderPath(kFolderReports),
                                              StripExtension(FileNamePart(ListFilePath())) + ".txt", false);
   if (target.empty()) return;
@@ -920,13 +932,20 @@ void ChartDatabaseDialog::SetListedFile(const std::string& path, bool add_to_rec
 }
 
 void ChartDatabaseDialog::ChooseFile() {
-  const std::string chosen = ChooseFileNamed(this, "Select Chart File", FolderPath(kFolderCharts),
-                                             ChartSaving().ChartFileName + ChartSaving().ChartFileExt, true);
-  if (chosen.empty()) return;
   const std::string before = AsciiLower(S(ui_->FileName->text()));
-  SetListedFile(chosen, false);
-  LoadChartFileList(0);
-  SelectionChanged();
+  if (HasFileManagerWindow() && !FileChooser()) {
+    // The file-management window lists the chart files of any folder; its Select makes the chosen
+    // file the listed one and refills this list.
+    SetupFileList(kFileKindCharts, ChartSaving().ChartFileName, 0, ChartSaving().ChartFileExt);
+    if (AsciiLower(S(ui_->FileName->text())) == before) return;
+  } else {
+    const std::string chosen = ChooseFileNamed(this, "Select Chart File", FolderPath(kFolderCharts),
+                                               ChartSaving().ChartFileName + ChartSaving().ChartFileExt, true);
+    if (chosen.empty()) return;
+    SetListedFile(chosen, false);
+    LoadChartFileList(0);
+    SelectionChanged();
+  }
   if (AsciiLower(S(ui_->FileName->text())) != before || RecentChartFiles().empty()) {
     AddToMRUFileList(RecentChartFiles(), ListFilePath());
     BuildMRUFileMenu();

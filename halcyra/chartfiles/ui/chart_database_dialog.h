@@ -33,6 +33,12 @@ using ChartDatabaseTextInput =
                               const std::string& preset)>;
 void SetChartDatabaseTextInput(ChartDatabaseTextInput input);
 
+// "Export Selected Charts..." and "Export All Charts..." (selected_only false): the chart data
+// export window on this window's chart file, installed by the user-files feature at start-up;
+// unset, the charts are written as plain chart text.
+using ChartExportCommand = std::function<void(QWidget* parent, bool selected_only)>;
+void SetChartExportCommand(ChartExportCommand command);
+
 class ChartDatabaseDialog : public QDialog {
   Q_OBJECT
  public:

@@ -23,6 +23,8 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_manager_presence.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -378,7 +380,14 @@ void ColourSchemeDialog::ClickRow(int row) {
     }
   } else {
     std::string& current = CurrentFileOfRow(row);
-    ChooseSelectionFile(this, kFileKindColours, kRowSubKind[static_cast<std::size_t>(row)], current);
+    if (HasFileManagerWindow()) {
+      // The file-management window lists the colour files of the row's kind, and edits them.
+      SetupFileList(kFileKindColours, current, kRowSubKind[static_cast<std::size_t>(row)], "");
+      const std::string chosen = TrimBlanks(CurrentFile().name);
+      if (!chosen.empty()) current = chosen;
+    } else {
+      ChooseSelectionFile(this, kFileKindColours, kRowSubKind[static_cast<std::size_t>(row)], current);
+    }
     RowFile(scheme, row) = current;
   }
   ShowScheme();

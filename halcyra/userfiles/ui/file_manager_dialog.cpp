@@ -27,6 +27,7 @@
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -35,7 +36,13 @@
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pagedraw/wheel_preview.h"
 #include "halcyra/userfiles/apply_user_file.h"
+#include "halcyra/userfiles/ui/chart_merge_window.h"
+#include "halcyra/userfiles/ui/colour_editor.h"
+#include "halcyra/userfiles/ui/export_window.h"
+#include "halcyra/userfiles/ui/folder_browser.h"
 #include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/userfiles/user_file_commands.h"
 #include "halcyra/wheel/colour_files.h"
 
@@ -119,7 +126,15 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   files_ = new QListWidget(this);
   files_->setObjectName("Files");
   files_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  body->addWidget(files_, 2);
+  auto* lists = new QVBoxLayout;
+  lists->addWidget(files_, 3);
+  // The folder list of the chart kinds, under the files.
+  folders_ = new FolderList(this);
+  folders_->setObjectName("Dir1");
+  folders_->hide();
+  folders_->moved = [this](const std::string& folder) { MoveToFolder(folder); };
+  lists->addWidget(folders_, 2);
+  body->addLayout(lists, 2);
 
   auto* panel = new QFrame(this);
   panel->setObjectName("picPanel");
@@ -169,10 +184,7 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   connect(cancel_, &QPushButton::clicked, this, &FileManagerDialog::reject);
   connect(files_, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
   connect(files_, &QListWidget::itemDoubleClicked, this, [this] { SelectFile(); });
-  connect(folder_button_, &QPushButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getExistingDirectory(this, "Folder", Q(folder_));
-    if (!chosen.isEmpty()) MoveToFolder(chosen.toStdString());
-  });
+  connect(folder_button_, &QPushButton::clicked, this, &FileManagerDialog::ToggleFolderList);
   connect(recent_, &QToolButton::clicked, this, [this] {
     RebuildRecentFolderMenu();
     recent_menu_->popup(folder_button_->mapToGlobal(QPoint(0, folder_button_->height())));
@@ -250,6 +262,7 @@ void FileManagerDialog::Refresh() {
   const bool folders = kind == kFileKindCharts || kind == kFileKindChartDialogs;
   folder_button_->setEnabled(folders);
   recent_->setEnabled(folders);
+  ShowFolderLists();
   ShowDesignPreview(kind == kFileKindWheel || kind == kFileKindDial);
   ShowDescription();
 }
@@ -299,10 +312,33 @@ void FileManagerDialog::ShowDescription() {
 void FileManagerDialog::SelectFile() {
   const std::string entry = SelectedEntry();
   if (entry.empty()) return;
-  ApplyChosenUserFile(Kind(), SubKind(), folder_, entry);
+  const int kind = Kind();
+  const std::string path = folder_ + entry;
+  ApplyChosenUserFile(kind, SubKind(), folder_, entry);
+  if (kind == kFileKindCharts) {
+    // The chart database lists the chosen file, from whatever folder it came.
+    ChartDatabaseDialog& db = ChartDB();
+    db.SetListedFile(path, false);
+    db.LoadChartFileList(0);
+    db.SelectionChanged();
+  }
   accept();
   SaveWindowPlacement(this, "FileManager");
   SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
+  if (kind == kFileKindCharts && !ChartDB().isVisible()) ChartDB().Launch(0, 0);
+}
+
+void FileManagerDialog::ToggleFolderList() {
+  folder_lists_shown_ = !folder_lists_shown_;
+  ShowFolderLists();
+}
+
+bool FileManagerDialog::FolderListShown() const { return !folders_->isHidden(); }
+
+void FileManagerDialog::ShowFolderLists() {
+  const bool show = folder_lists_shown_ && folder_button_->isEnabled();
+  folders_->setVisible(show);
+  if (show) folders_->SetPath(folder_);
 }
 
 void FileManagerDialog::reject() {
@@ -419,6 +455,7 @@ void FileManagerDialog::MoveToFolder(const std::string& folder) {
   SetFolder(folder);
   AddRecentFolder(folder_);
   Refresh();
+  if (FolderListShown() && folders_->Path() + "/" != folder_) folders_->SetPath(folder_);
 }
 
 void FileManagerDialog::showEvent(QShowEvent* event) {
@@ -494,6 +531,25 @@ void InstallUserFiles() {
     SelectionFileChooser chooser(kFileKindAsteroids, 0, strip(entry), false, parent);
     chooser.EditSelected();
   });
+  // The colour editor, on the kind of colour file the window lists.
+  SetUserFileEditor(kFileKindColours, [strip](QWidget* parent, int sub_kind, const std::string& folder,
+                                              const std::string& entry) {
+    EditColourFile(parent, sub_kind, JoinPath(folder, entry), strip(entry));
+  });
+  // "Merge..." on a chart file: the merge window with that file as the destination.
+  SetUserFileEditor(kFileKindCharts, [](QWidget*, int, const std::string& folder, const std::string& entry) {
+    ChartMergeWindow& window = ChartMergeWindowInstance();
+    window.SetDestination(TrimBlanks(folder), TrimBlanks(entry));
+    window.exec();
+  });
+  // The chart database's exports go through the chart data export window.
+  SetChartExportCommand([](QWidget* parent, bool selected_only) { ShowExportWindow(parent, true, selected_only); });
+  // The place window's File button chooses among the place files here.
+  PlaceDatabaseHooks().choose_place_file = [] {
+    ChosenFileBaseName().clear();
+    SetupFileList(kFileKindPlaces, MainSettings().PlaceFileName, 0, "");
+    return ChosenFileBaseName();
+  };
 }
 
 }  // namespace hy

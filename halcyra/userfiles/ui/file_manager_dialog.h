@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace hy {
 
+class FolderList;
+
 class FileManagerDialog : public QDialog, public FileListWindow {
  public:
   explicit FileManagerDialog(QWidget* parent = nullptr);
@@ -44,6 +46,11 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   void CreateFile();
   void ChooseRecentFolder(int index);  // 0-based
   void DefaultChartsFolder();
+  // The Folder button: shows or hides the folder list (chart kinds only; the choice is kept).
+  void ToggleFolderList();
+  bool FolderListShown() const;
+  // Moves the list to another folder, as choosing it in the folder list does.
+  void MoveToFolder(const std::string& folder);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,7 +65,7 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   void ShowDescription();
   void ShowDesignPreview(bool show);
   void RebuildRecentFolderMenu();
-  void MoveToFolder(const std::string& folder);
+  void ShowFolderLists();
 
   std::string folder_, pattern_;
   QLabel* file_type_ = nullptr;
@@ -66,6 +73,8 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   QLabel* file_text_ = nullptr;
   QLabel* preview_ = nullptr;
   QListWidget* files_ = nullptr;
+  FolderList* folders_ = nullptr;
+  bool folder_lists_shown_ = false;
   QPushButton *select_ = nullptr, *edit_ = nullptr, *copy_ = nullptr, *rename_ = nullptr, *delete_ = nullptr,
               *create_ = nullptr, *cancel_ = nullptr, *folder_button_ = nullptr;
   QToolButton* recent_ = nullptr;
@@ -90,7 +99,8 @@ bool HasUserFileEditor(int kind, int sub_kind);
 // Opens the registered editor on a file (nothing when the kind has none).
 void OpenUserFileEditor(QWidget* parent, int kind, int sub_kind, const std::string& folder, const std::string& entry);
 
-// Registers the window with SetupFileList and the editors that exist. Called once at start-up.
+// Registers the window with SetupFileList and the editors that exist, the chart database's export
+// and file choice, and the place window's file choice. Called once at start-up.
 void InstallUserFiles();
 
 }  // namespace hy

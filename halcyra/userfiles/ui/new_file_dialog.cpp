@@ -1,4 +1,5 @@
 #include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/userfiles/ui/colour_editor.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -109,7 +110,8 @@ bool NewFileDialog::CreateNamed() {
       CreateAspectSetFile(owner_, path, name);
       break;
     case kFileKindColours:
-      if (!WriteBlankColourFile(path, sub_kind)) error = "Cannot write " + path;
+      // The new file opens in the colour editor at once.
+      if (!CreateColourFile(owner_, sub_kind, path, name)) error = "Cannot write " + path;
       break;
     case kFileKindAsteroids:
       CreateAsteroidFile(path, name);

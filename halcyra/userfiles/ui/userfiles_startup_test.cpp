@@ -229,6 +229,13 @@ TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFold
       EXPECT_TRUE(n.isVisible());
       Shot(n, "new_file.png");
       n.NameField()->setText("fresh");
+      // A new colour file opens in the colour editor; closing it keeps the file.
+      QTimer::singleShot(0, [] {
+        QWidget* editor = QApplication::activeModalWidget();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->objectName(), "ColorEdit");
+        editor->close();
+      });
       n.findChild<QPushButton*>("OKButton")->click();
     });
     d.findChild<QPushButton*>("CreateButton")->click();
