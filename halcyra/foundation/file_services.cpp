@@ -788,6 +788,13 @@ std::string ReadLenString(RecordReader& reader) {
 
 void SetSendMailFunction(SendMailFunction send) { MailFunction() = std::move(send); }
 
+bool SendMailTo(const std::string& subject, const std::string& body, const std::string& attachments,
+                const std::string& recipients) {
+  if (!MailFunction()) return false;
+  MailFunction()(subject, body, attachments, recipients);
+  return true;
+}
+
 std::string MailAttachmentList(const std::vector<std::string>& items) {
   std::string list = items.empty() ? std::string() : items.front();
   for (std::size_t i = 1; i < items.size(); ++i) {
