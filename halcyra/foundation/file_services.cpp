@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"

@@ -209,10 +209,6 @@ std::string ReadLenString(RecordReader& reader);
 using SendMailFunction = std::function<void(const std::string& subject, const std::string& body,
                                             const std::string& attachments, const std::string& recipients)>;
 void SetSendMailFunction(SendMailFunction send);
-// Hands a message to the mail service; recipients are separated by ';' and may carry "CC:" or
-// "BCC:" in front. False when no service is installed.
-bool SendMailTo(const std::string& subject, const std::string& body, const std::string& attachments,
-                const std::string& recipients);
 // The attachment list: the first item as it stands, then every further existing file after a ';'.
 std::string MailAttachmentList(const std::vector<std::string>& items);
 // Hands the files to the mail service with an empty recipient list; nothing without a service.

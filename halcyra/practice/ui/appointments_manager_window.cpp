@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/date_parse.h"
-#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
-#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/appointment_records.h"

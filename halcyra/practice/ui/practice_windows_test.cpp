@@ -8,9 +8,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/chartfiles/client_import.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/practice/appointment_records.h"
 #include "halcyra/practice/client_records.h"
 #include "halcyra/practice/practice_store.h"
@@ -147,6 +151,17 @@ TEST_F(PracticeWindowsTest, TheRangesListTheirDaysInOrder) {
   manager.findChild<QCalendarWidget*>("MonthView1")->setSelectedDate(QDate(2024, 3, 7));
   EXPECT_EQ(sort_times(), (std::vector<std::string>{"2024-03-06 00:00:00", "2024-03-05 23:59:00",
                                                     "2024-03-05 09:00:00"}));
+}
+
+TEST_F(PracticeWindowsTest, NoChartIsImportedIntoAClientListThatCannotBeSaved) {
+  // Something that cannot be read as a file stands where the client database belongs.
+  std::filesystem::create_directories(FolderPath(kFolderDatabases) + "myClients");
+  ResetPracticeStore();
+  InstallPracticeManagement();
+  ASSERT_TRUE(ClientImport().begin);
+  EXPECT_FALSE(ClientImport().begin());
+  EXPECT_NE(LastPrompt().find("is not overwritten"), std::string::npos) << LastPrompt();
+  SetClientImportHooks({});
 }
 
 TEST_F(PracticeWindowsTest, CreateNatalChartFillsTheChartEntryWindow) {
