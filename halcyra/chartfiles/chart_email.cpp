@@ -317,7 +317,22 @@ void SendMailWithMailProgram(const std::string& subject, const std::string& body
   for (const auto& f : files) {
     if (QFileInfo::exists(QString::fromStdString(f))) args << "--attach" << QString::fromStdString(f);
   }
-  if (!recipients.empty()) args << QString::fromStdString(recipients);
+  // "a@x;CC:b@y;BCC:c@z": each address goes to its own option. An address that would read as an
+  // option of the mail program is dropped.
+  for (const QString& part : QString::fromStdString(recipients).split(';', Qt::SkipEmptyParts)) {
+    QString address = part.trimmed();
+    QString option;
+    if (address.startsWith("BCC:", Qt::CaseInsensitive)) {
+      option = "--bcc";
+      address = address.mid(4).trimmed();
+    } else if (address.startsWith("CC:", Qt::CaseInsensitive)) {
+      option = "--cc";
+      address = address.mid(3).trimmed();
+    }
+    if (address.isEmpty() || address.startsWith('-')) continue;
+    if (!option.isEmpty()) args << option;
+    args << address;
+  }
   // Arguments go as a list: no shell ever sees the text.
   if (!QProcess::startDetached("xdg-email", args)) {
     ShowMessage("The mail program could not be started (xdg-email).", kMbIconExclamation, kProduct);

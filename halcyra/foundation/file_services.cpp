@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
@@ -787,6 +788,13 @@ std::string ReadLenString(RecordReader& reader) {
 // ---- Mail ----
 
 void SetSendMailFunction(SendMailFunction send) { MailFunction() = std::move(send); }
+
+bool SendMailTo(const std::string& subject, const std::string& body, const std::string& attachments,
+                const std::string& recipients) {
+  if (!MailFunction()) return false;
+  MailFunction()(subject, body, attachments, recipients);
+  return true;
+}
 
 std::string MailAttachmentList(const std::vector<std::string>& items) {
   std::string list = items.empty() ? std::string() : items.front();

@@ -13,6 +13,7 @@
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/colour_scheme_dialog.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -38,6 +39,7 @@ void InstallFeatures() {
   InstallColourSchemeDialog();
   InstallPreferences();
   InstallCalendarWindows();
+  InstallPracticeManagement();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/program/main_settings.h"
@@ -621,6 +622,14 @@ void MainWindow::BuildMenus() {
   }
   connect(AddItem(prefs, "mnuToolbar", "Edit &Toolbar...", true), &QAction::triggered, this,
           &MainWindow::ShowToolbarEditor);
+
+  QMenu* appointments = menuBar()->addMenu("&Appointments");
+  appointments->setObjectName("mnuAppointmentsManager");
+  connect(AddItem(appointments, "mnuAppointments", "Appointment Manager", true), &QAction::triggered, this,
+          [this] { ShowAppointmentsManager(this); });
+  connect(AddItem(appointments, "mnuClients", "Client List", true), &QAction::triggered, this,
+          [this] { ShowClientList(this); });
+  AddItem(appointments, "mnuInvoice", "Receipt Settings", false);
 
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");

@@ -4,6 +4,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
@@ -348,6 +349,7 @@ void ResetProgramRun() {
   EditedChart() = 0;
   ResetSwissEphState();
   ResetNews();
+  ResetPracticeWindows();
 }
 
 }  // namespace hy

@@ -21,6 +21,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_comments.h"
+#include "halcyra/chartfiles/client_import.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/chart_events.h"
@@ -163,7 +164,7 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   mnuMRUList_ = new QMenu(this);
   mnuMRUList_->setObjectName("mnuMRUList");
 
-  connect(ui_->ViewButton, &QPushButton::clicked, this, [this] { OpenSelectedCharts(false); });
+  connect(ui_->ViewButton, &QPushButton::clicked, this, [this] { RunViewCommand(); });
   connect(ui_->btnOpenView, &QPushButton::clicked, this, [this] { OpenSelectedCharts(true); });
   connect(ui_->CancelButton, &QPushButton::clicked, this, [this] {
     hide();
@@ -187,9 +188,7 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   });
   connect(ui_->lstPrimary, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
   connect(ui_->lstPrimary, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
-  connect(ui_->lstPrimary, &QTreeWidget::itemDoubleClicked, this, [this] {
-    if (launch_mode_ == 0) OpenSelectedCharts(false);
-  });
+  connect(ui_->lstPrimary, &QTreeWidget::itemDoubleClicked, this, [this] { RunViewCommand(); });
   connect(ui_->lstPrimary->header(), &QHeaderView::sectionClicked, this, [this](int column) {
     const auto& items = ChartDatabase().ChartDBColumnLayout.Items;
     if (column < 0 || column >= static_cast<int>(items.size())) return;
@@ -489,8 +488,40 @@ void ChartDatabaseDialog::ShowSummary(const ChartRecord& r) {
 
 // ---- Opening ----
 
+void ChartDatabaseDialog::RunViewCommand() {
+  if (launch_mode_ == 1) {
+    ImportChartsToClientList();
+  } else {
+    OpenSelectedCharts(false);
+  }
+}
+
+void ChartDatabaseDialog::ImportChartsToClientList() {
+  const ClientImportHooks& target = ClientImport();
+  if (!target.add) return;
+  // A client list that cannot be saved takes no charts: they would be lost at the end of the run.
+  if (target.begin && !target.begin()) return;
+  const std::string path = ListFilePath();
+  int selected = 0, imported = 0;
+  std::int32_t first_id = 0;
+  for (int p : SelectedPositions()) {
+    ++selected;
+    const int record = list_.RecordAt(p);
+    ChartSaving().EditRecord = record;
+    const std::int32_t id = CopyChartToClient(path, record);
+    if (id > 0) {
+      ++imported;
+      if (first_id == 0) first_id = id;
+    }
+  }
+  ShowMessage(std::to_string(imported) + " out of " + std::to_string(selected) + " charts successfully imported",
+              kMbIconInformation, "Import Complete");
+  hide();
+  if (target.finish) target.finish(first_id);
+}
+
 void ChartDatabaseDialog::OpenSelectedCharts(bool show_view) {
-  if (launch_mode_ == 1) return;  // the client list's import comes with the practice windows
+  if (launch_mode_ == 1) return;  // import mode opens no charts
   QApplication::setOverrideCursor(Qt::WaitCursor);
   hide();
   const std::string path = ListFilePath();
@@ -1015,7 +1046,7 @@ bool ChartDatabaseDialog::eventFilter(QObject* watched, QEvent* e) {
   } else if (watched == ui_->lstPrimary && e->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(e);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && FocusedPosition() > 0) {
-      if (launch_mode_ == 0) OpenSelectedCharts(false);
+      RunViewCommand();
       return true;
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F5) {

@@ -61,6 +61,10 @@ class ChartDatabaseDialog : public QDialog {
   const ChartFileList& List() const { return list_; }
 
   // Commands.
+  // The action button, a double click and Enter: open the charts, or in import mode copy the
+  // natal charts among them into the client list.
+  void RunViewCommand();
+  void ImportChartsToClientList();
   void OpenSelectedCharts(bool show_view);
   void SelectAll(bool select);
   void EditChart();

@@ -580,6 +580,11 @@ void ChartEntryDialog::CountryLeft(QWidget* to) {
   }
 }
 
+void ChartEntryDialog::LookupPlaceOnEntryForm(bool& found) {
+  RunPlaceLookup();
+  found = lookup_found_;
+}
+
 void ChartEntryDialog::RunPlaceLookup() {
   EntryPlaceFields f = PlaceFields();
   bool found = false;

@@ -68,6 +68,8 @@ class ChartEntryDialog : public QDialog {
   void LaunchAndThenShowForm(int modal, QWidget* caller);
   void AddChartType(QComboBox* combo, int chart_type, int method);
   void SetCaptionNew();
+  // Looks the typed place and country up and, when found, fills the coordinates and time zone.
+  void LookupPlaceOnEntryForm(bool& found);
   void SetCaptionEdit();
   // Copy and edit launches: a chart written into the fields.
   void FillChartEntryForm(const ChartRecord& record, const std::string& comment, const EventList& events);
