@@ -25,6 +25,15 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_selection_panel.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -43,11 +52,25 @@ class PrintAndTaskStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
     PrintQueue().Clear(false);
+    SetChartSelectionObserver(nullptr);
     DestroyReportView();
+    DestroyMultiWheel();
+    DestroyChartView();
     DestroyPrintWait();
     ResetTaskList();
     ProgramPrinter().setOutputFileName(QString());
     test::ProgramRunTest::TearDown();
+    // What InstallFeatures installed, so that later tests start as they expect.
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = {};
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetPrintQueueServices({});
   }
   // Acts on the print dialog as soon as a window shows it modally.
   static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
