@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libgif-dev
   fonts-noto-core xdg-utils tzdata
   curl
+  poppler-utils  # pdftotext: the tests read back what was printed to PDF
 )
 
 missing=()

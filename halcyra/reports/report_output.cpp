@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_run.h"
@@ -188,14 +189,35 @@ bool ReportPageCount(int rows, int lines_per_page, int& pages, int& last_page_li
                 kMbOk | kMbIconExclamation, "Print");
     return false;
   }
-  pages = std::max(0, rows - 3) / lines_per_page + 1;
-  last_page_lines = (std::max(rows, 1) - 1) % lines_per_page + 1;
-  if (last_page_lines < 3) last_page_lines = lines_per_page;
+  // Every line is printed: a line or two past a full page open a page of their own.
+  const int lines = std::max(rows, 0);
+  pages = std::max(1, (lines + lines_per_page - 1) / lines_per_page);
+  last_page_lines = lines - (pages - 1) * lines_per_page;
   return true;
 }
 
+void PrintReportLine(QPainter& painter, int row, double left, double width, double y, double point_size,
+                     const QColor& fore, bool colours) {
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  if (row < 1 || row > b.RowCount) return;
+  double x = left;
+  for (int c = b.RowStart[row]; c < b.RowEnd(row); ++c) {
+    if (b.CellX[c] >= 0) x = left + b.CellX[c] * width;
+    const QFont font = CellFont(b.CellFont[c], point_size);
+    painter.setFont(font);
+    QColor colour = fore;
+    if (colours && ReportStyleSwitches().ColorsOn && b.CellColour[c] != 0) colour = CellColour(b.CellColour[c]);
+    if (b.CellHighlight[c]) colour = Qt::blue;
+    painter.setPen(colour);
+    const QString text = QString::fromStdString(CellDrawText(c));
+    const QFontMetricsF metrics(font, painter.device());
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+    x += metrics.horizontalAdvance(text);
+  }
+}
+
 int PaintReportRows(QPainter& painter, const QRectF& area, int first_row, double pitch, double point_size,
-                    unsigned back_colour) {
+                    unsigned back_colour, bool colours) {
   const ReportLineBufferRecord& b = ReportLineBuffer();
   painter.save();
   painter.setClipRect(area);
@@ -205,20 +227,7 @@ int PaintReportRows(QPainter& painter, const QRectF& area, int first_row, double
   int drawn = 0;
   double y = area.top();
   for (int r = std::max(first_row, 1); r <= b.RowCount && y + pitch <= area.bottom() + 0.5; ++r, y += pitch) {
-    double x = area.left();
-    for (int c = b.RowStart[r]; c < b.RowEnd(r); ++c) {
-      if (b.CellX[c] >= 0) x = area.left() + b.CellX[c] * area.width();
-      const QFont font = CellFont(b.CellFont[c], point_size);
-      painter.setFont(font);
-      QColor colour = fore;
-      if (ReportStyleSwitches().ColorsOn && b.CellColour[c] != 0) colour = CellColour(b.CellColour[c]);
-      if (b.CellHighlight[c]) colour = Qt::blue;
-      painter.setPen(colour);
-      const QString text = QString::fromStdString(CellDrawText(c));
-      const QFontMetricsF metrics(font, painter.device());
-      painter.drawText(QPointF(x, y + metrics.ascent()), text);
-      x += metrics.horizontalAdvance(text);
-    }
+    PrintReportLine(painter, r, area.left(), area.width(), y, point_size, fore, colours);
     ++drawn;
   }
   painter.restore();
@@ -249,22 +258,17 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
     painter.end();
     return false;
   }
-  // Each page carries the report's name and its page number on its first line; the rows start two
-  // lines below.
+  // Black-only printing (chosen in the print dialog) leaves the cell colours out.
+  const bool colours = PrintColourDepth() == 0.0f || PrintColourDepth() > 2.0f;
+  // Every page starts with the shared header line; the rows start two lines below it.
   const double top = device.height() * 0.005;
   const QRectF area(0, top + 2 * pitch, device.width(), per_page * pitch + 1);
-  const QString heading = QString::fromStdString("Halcyra - " + ReportName(Reports().CurrentReport));
   int row = 1;
-  for (int page = 1; page <= pages && row <= b.RowCount; ++page) {
+  for (int page = 1; page <= pages; ++page) {
     if (page > 1) device.newPage();
-    QFont heading_font(WheelTextFamily());
-    heading_font.setPointSizeF(point_size);
-    painter.setFont(heading_font);
-    painter.setPen(Qt::black);
-    const QRectF line(0, top, device.width(), pitch);
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, heading);
-    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, QString("Page %1 of %2").arg(page).arg(pages));
-    row += PaintReportRows(painter, area, row, pitch, point_size, 0xFFFFFF);
+    ShowStatusText(PageProgressText(page));
+    PrintPageHeader(painter, page, 0, top, device.width(), point_size);
+    row += PaintReportRows(painter, area, row, pitch, point_size, 0xFFFFFF, colours);
     if (pages_printed) *pages_printed = page;
   }
   painter.end();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <stdexcept>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPageSize>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -231,7 +232,9 @@ TEST_F(ReportsTest, PageCountsAndRefusedPageSize) {
   struct Case {
     int rows, per_page, pages, last;
   };
-  for (const Case& c : {Case{100, 40, 3, 20}, Case{41, 40, 1, 40}, Case{2, 40, 1, 40}}) {
+  // Every line is printed: one or two lines past a full page make a page of their own.
+  for (const Case& c : {Case{100, 40, 3, 20}, Case{40, 40, 1, 40}, Case{41, 40, 2, 1}, Case{42, 40, 2, 2},
+                        Case{43, 40, 2, 3}, Case{2, 40, 1, 2}, Case{0, 40, 1, 0}}) {
     int pages = 0, last = 0;
     ASSERT_TRUE(ReportPageCount(c.rows, c.per_page, pages, last));
     EXPECT_EQ(pages, c.pages) << c.rows;
@@ -262,6 +265,27 @@ TEST_F(ReportsTest, HundredRowsAtFortyLinesPrintToAThreePagePdf) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
+TEST_F(ReportsTest, FortyOneRowsAtFortyLinesPrintEveryLineOnTwoPages) {
+  InitReportFonts();
+  for (int r = 1; r <= 39; ++r) AddReportLine(true, "row" + std::to_string(r) + "x", kReportTextFont, 0, 0.01f);
+  EndReport();
+  ASSERT_EQ(ReportLineBuffer().RowCount, 41);
+  const QString path = QString::fromStdString(home() + "report41.pdf");
+  {
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    int pages = 0;
+    ASSERT_TRUE(PrintTextReport(pdf, kReportPrintPointSize, &pages, 40));
+    EXPECT_EQ(pages, 2);
+  }
+  QProcess text;
+  text.start("pdftotext", {path, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const std::string printed = text.readAllStandardOutput().toStdString();
+  for (int r = 1; r <= 39; ++r) EXPECT_NE(printed.find("row" + std::to_string(r) + "x"), std::string::npos) << r;
+  EXPECT_NE(printed.find("Page 2"), std::string::npos);
 }
 
 TEST_F(ReportsTest, SavedTextAndRichTextHoldTheReport) {

@@ -69,6 +69,17 @@ int& CompositeHouseAnchor() {
 
 void CalcCompositeChart(const int* ids, int count, const std::string& title1, const std::string& title2,
                         int target_slot) {
+  // Recorded after the chart is stored, so that the step names the chart it made.
+  const SubsidiaryRequestRecord request = SubsidiaryRequest();
+  const int last_id = LastChartId();
+  RecalcCompositeChart(ids, count, title1, title2, target_slot);
+  const SubsidiaryHooks& hooks = SubsidiaryWindowHooks();
+  if (target_slot == 0 && LastChartId() != last_id && hooks.record_calculate && count > 0)
+    hooks.record_calculate(request, std::vector<int>(ids, ids + count), LastChartId());
+}
+
+void RecalcCompositeChart(const int* ids, int count, const std::string& title1, const std::string& title2,
+                          int target_slot) {
   const SubsidiaryRequestRecord req = SubsidiaryRequest();
   const int entry = req.Method;
   if (count < 2 || entry < 1 || entry > 5) return;

@@ -46,6 +46,10 @@ struct SubsidiaryHooks {
   // (`before`) or at or after a Julian day (universal time): its moment (universal time) and its
   // name ("Solar Total Eclipse"). False when the files hold none on that side.
   std::function<bool(double jd, int kind, bool before, double& found_jd, std::string& name)> find_eclipse;
+  // Task recording of a new listed chart: the request, the ids of its base charts and the id of the
+  // chart made. Unset, nothing is recorded.
+  std::function<void(const SubsidiaryRequestRecord& request, const std::vector<int>& base_ids, int made_id)>
+      record_calculate;
 };
 SubsidiaryHooks& SubsidiaryWindowHooks();
 
@@ -56,7 +60,10 @@ void AddSubsidiaryDriverHooks(DriverHooks& hooks);
 bool& SubsidiaryCancelled();
 
 // Dispatch by the request's chart type. target 0 makes a new listed chart; another slot is filled.
+// A new listed chart is recorded as a task step (record_calculate).
 void CalcSubsidiaryChart(int base_slot, int target_slot);
+// The same without recording, for a chart recalculated from its stored record.
+void RecalcSubsidiaryChart(int base_slot, int target_slot);
 
 // True when the chart in base_slot may serve as the base of a chart of that type and method;
 // otherwise message says why.
@@ -87,6 +94,8 @@ void CalcVanDamChart(int base_slot, int target_slot, bool keep_selection);
 // (midpoint composite, derived-Ascendant composite, group composite, relationship, coalescent).
 void CalcCompositeChart(const int* ids, int count, const std::string& title1, const std::string& title2,
                         int target_slot);
+void RecalcCompositeChart(const int* ids, int count, const std::string& title1, const std::string& title2,
+                          int target_slot);
 // Group midpoints of points 1..50 (longitude and right ascension on the shortest arc, means of
 // latitude and declination) of the charts in `slots`.
 void MidpointOfLongitudes(const std::vector<int>& slots, ChartSlot& target);

@@ -26,9 +26,10 @@ bool& SubsidiaryCancelled() {
 }
 
 void AddSubsidiaryDriverHooks(DriverHooks& hooks) {
-  hooks.CalcSubsidiaryChart = [](int base_slot, int target) { CalcSubsidiaryChart(base_slot, target); };
+  // A chart recalculated from its stored record (an opened chart file) is no step of its own.
+  hooks.CalcSubsidiaryChart = [](int base_slot, int target) { RecalcSubsidiaryChart(base_slot, target); };
   hooks.CalcCompositeChart = [](const int ids[2], int count, const std::string& name1, const std::string& name2,
-                                int target) { CalcCompositeChart(ids, count, name1, name2, target); };
+                                int target) { RecalcCompositeChart(ids, count, name1, name2, target); };
 }
 
 bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reason) {
@@ -79,6 +80,18 @@ bool CheckSubsidiaryRequest(const SubsidiaryRequestRecord& r, std::string& reaso
 }
 
 void CalcSubsidiaryChart(int base_slot, int target_slot) {
+  // Recorded after the chart is stored, so that the step names the chart it made.
+  const SubsidiaryRequestRecord request = SubsidiaryRequest();
+  const int last_id = LastChartId();
+  RecalcSubsidiaryChart(base_slot, target_slot);
+  const SubsidiaryHooks& hooks = SubsidiaryWindowHooks();
+  if (target_slot == 0 && !SubsidiaryCancelled() && LastChartId() != last_id && hooks.record_calculate) {
+    const int base_id = IsValidSlot(base_slot) ? ChartTable(base_slot).ChartId : 0;
+    hooks.record_calculate(request, base_id > 0 ? std::vector<int>{base_id} : std::vector<int>{}, LastChartId());
+  }
+}
+
+void RecalcSubsidiaryChart(int base_slot, int target_slot) {
   SubsidiaryCancelled() = false;
   const SubsidiaryRequestRecord& r = SubsidiaryRequest();
   // A request from a task file or a damaged chart record never reaches a calculator with a code it

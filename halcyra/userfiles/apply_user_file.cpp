@@ -66,6 +66,11 @@ DynamicPointFileNames& DynamicPointFiles() {
   static DynamicPointFileNames names;
   return names;
 }
+UserFileSelectRecorder& SelectRecorder() {
+  static UserFileSelectRecorder recorder;
+  return recorder;
+}
+void SetUserFileSelectRecorder(UserFileSelectRecorder recorder) { SelectRecorder() = std::move(recorder); }
 
 std::string& ReturnedText() {
   static std::string text;
@@ -149,6 +154,8 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
     default:
       break;
   }
+  // Select recorded as a step of the task list being recorded.
+  if (SelectRecorder()) SelectRecorder()(kind, sub_kind, base);
 }
 
 }  // namespace hy

@@ -1,6 +1,7 @@
 #pragma once
 // What Select in the file-management window does: the chosen file becomes the program's current
 // file of its kind and is loaded where that kind is kept, so callers only redraw afterwards.
+#include <functional>
 #include <string>
 
 namespace hy {
@@ -21,5 +22,9 @@ struct DynamicPointFileNames {
   std::string ExtraTransiting, ExtraProgressing, ExtraRadix;
 };
 DynamicPointFileNames& DynamicPointFiles();
+// Task recording of a Select: the kind, sub-kind and base name applied. Unset, nothing is recorded.
+using UserFileSelectRecorder = std::function<void(int kind, int sub_kind, const std::string& base_name)>;
+void SetUserFileSelectRecorder(UserFileSelectRecorder recorder);
+UserFileSelectRecorder& SelectRecorder();
 
 }  // namespace hy

@@ -1,5 +1,7 @@
 #include "halcyra/app/ui/chart_list_view.h"
 
+#include "halcyra/tasks/task_recording.h"
+
 #include <QHeaderView>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -54,6 +56,8 @@ void ChartListView::Attach() {
       if (QTreeWidgetItem* above = topLevelItem(row - 2)) setCurrentItem(above);
     }
   };
+  // A chart removed from the list is a "Delete chart" step of the task list being recorded.
+  views.RecordDeleteStep = [](int chart_id) { RecordDeleteChartStep(chart_id); };
   SetChartListViews(std::move(views));
 }
 

@@ -1,5 +1,7 @@
 #include "halcyra/app/ui/feature_installers.h"
 
+#include "halcyra/app/ui/task_print_install.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -40,6 +42,8 @@ void InstallFeatures() {
   InstallPreferences();
   InstallCalendarWindows();
   InstallPracticeManagement();
+  InstallTaskRecording();
+  InstallPrintQueue();
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);

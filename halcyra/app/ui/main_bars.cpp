@@ -49,6 +49,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/search/eclipse_files.h"
+#include "halcyra/foundation/ui/print_queue.h"
 
 namespace hy {
 namespace {
@@ -878,7 +879,7 @@ void MainBars::RefreshSettingsPanel() {
       m.UseAtlas ? "Halcyra atlas (GeoNames)" : "Halcyra place files",
       ColourSchemes()[0].Name,
       ColourSchemes()[1].Name,
-      "0"};
+      std::to_string(PrintQueue().QueueSize())};
   for (int row = 1; row <= 14; ++row) {
     QLabel* label = settings_[static_cast<std::size_t>(row)];
     const QString text = Q(values[row]);

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QPrinter>
 
 #include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/program/chart_commands.h"
@@ -74,6 +75,11 @@
 #include "halcyra/wheel/grid_settings.h"
 #include "halcyra/wheel/ui/grid_settings_dialog.h"
 #include "platform/folders.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/tasks/task_recording.h"
 
 namespace hy {
 namespace {
@@ -315,8 +321,19 @@ void MainWindow::BuildMenus() {
             if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
           });
   chart->addSeparator();
-  AddItem(chart, "PrintChart", "&Print Chart...", false);
-  AddItem(chart, "PrintGrid", "P&rint Grid...", false);
+  connect(AddItem(chart, "PrintChart", "&Print Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_P)),
+          &QAction::triggered, this, [this] { PrintChartPages(false); });
+  connect(AddItem(chart, "PrintGrid", "P&rint Grid...", true), &QAction::triggered, this,
+          [this] { PrintChartPages(true); });
+  QMenu* queue = chart->addMenu("Print &Queue");
+  queue->setObjectName("mnuQueue");
+  QAction* start_queue = AddItem(queue, "PrintQueue", "Start Print &Queue...", true);
+  QAction* clear_queue = AddItem(queue, "PrintClear", "Clear Print Q&ueue...", true);
+  connect(start_queue, &QAction::triggered, this, &MainWindow::StartPrintQueue);
+  connect(clear_queue, &QAction::triggered, this, &MainWindow::ClearPrintQueue);
+  // The queue enables both entries when a job is added and disables them when it is emptied.
+  start_queue->setEnabled(PrintQueue().QueueSize() > 0);
+  clear_queue->setEnabled(PrintQueue().QueueSize() > 0);
   chart->addSeparator();
   connect(AddItem(chart, "ExitSystem", "E&xit", true), &QAction::triggered, this, &QWidget::close);
 
@@ -587,6 +604,7 @@ void MainWindow::BuildMenus() {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
                             "Save Defaults") == kIdOk) {
               WriteSettings();
+              RecordSettingsStep(true);
             }
           });
   connect(AddItem(prefs, "RestoreDefaults", "&Restore Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_R)),
@@ -597,6 +615,7 @@ void MainWindow::BuildMenus() {
             }
             // The settings' listeners bring the menus and options up to date.
             ReadSettings();
+            RecordSettingsStep(false);
             MainTimerTicks = 150;
             if (bars_) bars_->RefreshSettingsPanel();
             RefreshCurrentChart();
@@ -1233,6 +1252,66 @@ void MainWindow::TimerTick() {
   }
 }
 
+void MainWindow::PrintChartPages(bool grid) {
+  const std::string page = ViewMenuPage(grid ? 3 : 0);
+  const int selected = GetChartSelCount();
+  std::string caption;
+  if (selected == 1) caption = grid ? "Print Current Aspect Grid" : "Print Current Chart";
+  else caption = "Print " + std::to_string(selected) + (grid ? " Selected Grids" : " Selected Charts");
+  auto selected_ids = [this] {
+    std::vector<int> ids;
+    for (int row = 1; row <= GetChartCount(); ++row) {
+      if (ChartItemIsSelected(row) && row <= hy::ChartList().NumListCharts())
+        ids.push_back(hy::ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
+    }
+    return ids;
+  };
+  PrintRequest request;
+  request.caller = "MainMenu";
+  request.caption = caption;
+  request.document_kind = grid ? "Aspect Grid" : "Chart";
+  request.print = [page, selected_ids](QPrinter& printer, int) {
+    bool all = true;
+    for (int id : selected_ids()) {
+      std::string sizes;
+      bool redraw = false, failed = false;
+      const int current = CurrentChart();
+      RenderChartPage(kOutputPrinter, &printer, 0, page, sizes, 0, {id}, redraw, true, failed);
+      CurrentChart() = current;
+      if (failed) all = false;
+    }
+    return all;
+  };
+  request.queue = [page, selected_ids](int copies) {
+    for (int id : selected_ids()) {
+      QueueCharts charts{};
+      charts[1] = static_cast<std::int16_t>(id);
+      PrintQueue().AddToQueue(page, charts, 0, 0, copies, false);
+    }
+  };
+  ShowPrintDialog(this, request);
+  if (bars_) bars_->RefreshSettingsPanel();
+}
+
+void MainWindow::StartPrintQueue() {
+  if (PrintQueue().QueueSize() == 0) return;
+  if (ShowMessage(PrintQueue().QueueDescription() + "  Do you wish to print them all now?",
+                  kMbOkCancel | kMbIconQuestion, "Start Print Queue") != kIdOk)
+    return;
+  PrintQueue().PrintAll();
+  if (bars_) bars_->RefreshSettingsPanel();
+}
+
+void MainWindow::ClearPrintQueue() {
+  if (ShowMessage(PrintQueue().QueueDescription() +
+                      " Clearing the queue will cause these jobs to be lost. Do you wish to clear the queue?",
+                  kMbOkCancel | kMbIconQuestion, "Clear Print Queue") != kIdOk)
+    return;
+  PrintQueue().Clear(true);
+  if (bars_) bars_->RefreshSettingsPanel();
+  update();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   QApplication::processEvents();
   int current_id = 0;
@@ -1257,6 +1336,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
       }
     }
   }
+  // Jobs still on the print queue are lost with the run: the user may stay to print them.
+  if (!SkipUnsavedCheck && PrintQueue().QueueSize() > 0 &&
+      ShowMessage(PrintQueue().QueueDescription() + "  Do you wish to exit and lose them?",
+                  kMbOkCancel | kMbIconQuestion, "Print Queue") != kIdOk) {
+    event->ignore();
+    return;
+  }
+  PrintQueue().Clear(true);
   timer_->stop();
   // The planetarium has read its start script by now; nothing of it stays behind.
   DeleteTempFiles();

@@ -91,6 +91,10 @@ class MainWindow : public MainWindowBase {
   void StoreEditedChart(int slot, bool comments, bool events);
   void ChartAddBirthdays();
   void ChartEmail();
+  // Chart > Print Chart... and Print Grid...: the selected charts, each on the chart or grid page.
+  void PrintChartPages(bool grid);
+  void StartPrintQueue();
+  void ClearPrintQueue();
   // Runs a slot toggle (zodiac, node, coordinates) on each selected chart.
   void ToggleSelectedCharts(void (*toggle)(int slot, bool& done));
   void ChartDelete();

@@ -1,6 +1,7 @@
 #include "halcyra/app/ui/program_start.h"
 
 #include "halcyra/app/ui/news_links.h"
+#include "halcyra/tasks/task_recording.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -65,7 +66,7 @@ namespace hy {
 
 namespace {
 // The dynamic report reaches the eclipse files, the calendar's void-of-course search and the atlas's
-// zone history through these; task recording is not built yet.
+// zone history and task recording through these.
 void RegisterDynamicServices() {
   DynamicFullAccuracy() = MainSettings().DynFullAccuracyOn;
   DynamicServices services;
@@ -99,6 +100,10 @@ void RegisterDynamicServices() {
       }
     }
     return true;
+  };
+  // A dynamic report calculated while recording is a "Dynamic Report" step.
+  services.RecordTaskStep = [](const DynamicRequestRecord& request, int radix_id, int pos_id, bool merge) {
+    RecordDynamicStep(kTaskDynamicReport, kDestView, request, radix_id, pos_id, nullptr, merge, false);
   };
   services.PrimaryDirections = RunPrimaryDirectionsForReport;
   services.VanDamStep = VanDamDynamicStep;

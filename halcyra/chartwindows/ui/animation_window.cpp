@@ -16,8 +16,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -759,19 +760,23 @@ void AnimationWindow::OpenPageBrowser() {
 
 void AnimationWindow::PrintPage() {
   StopAnimation();
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle("Print Current Image");
-  if (dialog.exec() != QDialog::Accepted) return;
   std::vector<int> refs;
   for (int i = 1; i <= 5; ++i) {
     if (chart_slots_[static_cast<std::size_t>(i)] > 0) refs.push_back(-chart_slots_[static_cast<std::size_t>(i)]);
   }
-  std::string sizes;
-  bool redraw = false, failed = false;
-  const int current = CurrentChart();
-  RenderChartPage(kOutputPrinter, &printer, 0, page_file_, sizes, 0, refs, redraw, true, failed);
-  CurrentChart() = current;
+  PrintRequest request;
+  request.caller = "frmAnimate";
+  request.caption = "Print Current Image";
+  request.document_kind = "Chart Page";
+  request.print = [this, refs](QPrinter& printer, int) {
+    std::string sizes;
+    bool redraw = false, failed = false;
+    const int current = CurrentChart();
+    RenderChartPage(kOutputPrinter, &printer, 0, page_file_, sizes, 0, refs, redraw, true, failed);
+    CurrentChart() = current;
+    return !failed;
+  };
+  ShowPrintDialog(this, request);
 }
 
 void AnimationWindow::keyPressEvent(QKeyEvent* event) {

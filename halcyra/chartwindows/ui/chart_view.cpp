@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QScrollBar>
 #include <QTimer>
 
@@ -180,10 +182,20 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     b->setEnabled(false);
   }
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Print Current Image");
-    if (dialog.exec() == QDialog::Accepted) PrintPage(printer);
+    PrintRequest request;
+    request.caller = "ChartView";
+    request.caption = "Print Current Image";
+    request.document_kind = "Chart Page";
+    request.print = [this](QPrinter& printer, int) { return PrintPage(printer); };
+    request.queue = [this](int copies) {
+      const ChartViewEntry* e = ViewEntry(SelectedEntry());
+      if (!e) return;
+      QueueCharts charts{};
+      for (int k = 0; k < e->NumCharts && k < kQueueChartCount; ++k)
+        charts[static_cast<std::size_t>(k) + 1] = static_cast<std::int16_t>(e->ChartIds[static_cast<std::size_t>(k)]);
+      PrintQueue().AddToQueue(e->PageFile, charts, 0, 0, copies, false);
+    };
+    ShowPrintDialog(this, request);
   });
   connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
   // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.

@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -66,10 +69,7 @@ int& ChosenPageSlot() {
   return slot;
 }
 
-bool PrinterAvailable() {
-  static const bool available = !QPrinterInfo::availablePrinterNames().isEmpty();
-  return available;
-}
+bool PrinterAvailable() { return PrinterIsAvailable(); }
 
 MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("MultiWheel");
@@ -300,16 +300,27 @@ void MultiWheelWindow::View() {
 
 void MultiWheelWindow::Print() {
   if (!print_->isEnabled()) return;
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle("Print");
-  if (dialog.exec() != QDialog::Accepted) return;
-  std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
-  std::string sizes;
-  bool redraw = false, failed = false;
-  const int current = CurrentChart();
-  RenderChartPage(kOutputPrinter, &printer, 0, MultiWheelPageFile(), sizes, 0, ids, redraw, true, failed);
-  CurrentChart() = current;
+  const std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
+  PrintRequest request;
+  request.caller = "MultiWheel";
+  request.caption = "Print";
+  request.document_kind = "Chart Page";
+  request.print = [ids](QPrinter& printer, int) {
+    std::string sizes;
+    bool redraw = false, failed = false;
+    const int current = CurrentChart();
+    RenderChartPage(kOutputPrinter, &printer, 0, MultiWheelPageFile(), sizes, 0, ids, redraw, true, failed);
+    CurrentChart() = current;
+    if (failed) ShowDrawError("Print", 0);
+    return !failed;
+  };
+  request.queue = [ids](int copies) {
+    QueueCharts charts{};
+    for (std::size_t k = 0; k < ids.size() && k < static_cast<std::size_t>(kQueueChartCount); ++k)
+      charts[k + 1] = static_cast<std::int16_t>(ids[k]);
+    PrintQueue().AddToQueue(MultiWheelPageFile(), charts, 0, 0, copies, false);
+  };
+  ShowPrintDialog(this, request);
   update();
 }
 

@@ -7,8 +7,10 @@
 #include <QDialogButtonBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QPrinterInfo>
 #include <QDate>
 #include <QFont>
@@ -177,15 +179,19 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
   connect(print_, &QPushButton::clicked, this, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Print Dynamic Report");
-    if (dialog.exec() != QDialog::Accepted) return;
-    QPainter painter;
-    std::string error;
-    if (!painter.begin(&printer)) error = "The printer could not be opened.";
-    else if (!PrintDynamicReport(painter, 0, error)) painter.end();
-    if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
+    PrintRequest request;
+    request.caller = "DynamicView";
+    request.caption = "Print Dynamic Report";
+    request.document_kind = "Dynamic Report";
+    request.print = [](QPrinter& printer, int) {
+      QPainter painter;
+      std::string error;
+      if (!painter.begin(&printer)) error = "The printer could not be opened.";
+      else if (!PrintDynamicReport(painter, 0, error)) painter.end();
+      if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
+      return error.empty();
+    };
+    ShowPrintDialog(this, request);
   });
   resize(1180, 640);
 }
@@ -384,12 +390,11 @@ bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& erro
     painter.drawText(QRect(0, y, page.width(), height), flags | Qt::AlignVCenter, text);
     y += height;
   };
+  // Every page starts with the header line the text printouts share.
   auto page_top = [&] {
+    ShowStatusText(PageProgressText(page_number));
+    PrintPageHeader(painter, page_number, 0, y, page.width(), font.pointSizeF());
     painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QRect row(0, y, page.width(), height);
-    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, "Halcyra");
-    painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString("Page %1").arg(page_number));
     y += height;
   };
   auto headings = [&] {

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -25,6 +27,7 @@
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -42,6 +45,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/settings_files.h"
 
 namespace hy {
@@ -372,6 +376,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   ok_->setDefault(true);
   buttons->addWidget(merge_);
   buttons->addStretch(1);
+  queue_ = new QPushButton("&Queue...", this);
+  queue_->setObjectName("QueueButton");
+  buttons->addWidget(queue_);
   buttons->addWidget(cancel_);
   buttons->addWidget(ok_);
   grid->addLayout(buttons, 2, 0, 1, 3);
@@ -439,6 +446,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
       ShowMessage(e.what(), 48, "Dynamic Report");
     }
   });
+  connect(queue_, &QPushButton::clicked, this, [this] { QueueReport(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::hide);
 
   // First use: the program's point tables stand for rows left empty, then the saved selections;
@@ -746,6 +754,74 @@ bool DynamicEntryDialog::ViewReport() {
   return RunDynamicRequest(parentWidget(), ChartTable(radix_slot).ChartId,
                            alt_slot > 0 && alt_slot != radix_slot ? ChartTable(alt_slot).ChartId : 0,
                            merge_->isChecked());
+}
+
+bool DynamicEntryDialog::QueueReport() {
+  QListWidgetItem* item = chart_list_->currentItem();
+  if (!item) return false;
+  if (ShowMessage(PrintQueue().QueueDescription() +
+                      "\r\n\r\nDo you wish to add this print job to the print queue, for printing at a later time "
+                      "instead of now?",
+                  kMbOkCancel | kMbIconQuestion, "Add to Print Queue?") != kIdOk)
+    return false;
+  const int radix_slot = item->data(Qt::UserRole).toInt();
+  const int alt_slot = alt_radix_->currentData().toInt();
+  QueueCharts charts{};
+  charts[1] = ChartTable(radix_slot).ChartId;
+  if (alt_slot > 0 && alt_slot != radix_slot) charts[2] = ChartTable(alt_slot).ChartId;
+  PrintQueue().AddToQueue("Transits", charts, 0, 0, 1, true);
+  return true;
+}
+
+std::function<void()> CaptureDynamicEntry() {
+  DynamicEntryDialog* d = Instance();
+  if (!d) return {};
+  const DynamicSetupRecord record = d->SetupRecord("");
+  const QString place = d->Placename()->currentText(), country = d->Country()->text();
+  const QString latitude = d->Latitude()->text(), longitude = d->Longitude()->text();
+  const QString zone = d->TimezoneEntry()->text();
+  return [record, place, country, latitude, longitude, zone] {
+    DynamicEntryDialog* dialog = Instance();
+    if (!dialog) return;
+    dialog->ApplySetupRecord(record);
+    dialog->Placename()->setCurrentText(place);
+    dialog->Country()->setText(country);
+    dialog->Latitude()->setText(latitude);
+    dialog->Longitude()->setText(longitude);
+    dialog->TimezoneEntry()->setText(zone);
+  };
+}
+
+bool PrintQueuedDynamicReport(int radix_id, int second_id, QPrinter& printer) {
+  DynamicEntryDialog* d = Instance();
+  if (!d || radix_id <= 0) return false;
+  auto choose = [](QListWidget* list, int slot) {
+    for (int row = 0; row < list->count(); ++row) {
+      if (list->item(row)->data(Qt::UserRole).toInt() == slot) {
+        list->setCurrentRow(row);
+        return true;
+      }
+    }
+    return false;
+  };
+  const int radix_slot = GetChartSlot(radix_id);
+  d->Refresh();
+  if (!IsValidSlot(radix_slot) || !choose(d->ChartList(), radix_slot)) return false;
+  if (second_id > 0) {
+    const int second_slot = GetChartSlot(second_id);
+    const int index = d->AltRadix()->findData(second_slot);
+    if (index < 0) return false;
+    d->AltRadix()->setCurrentIndex(index);
+  }
+  if (!d->ViewReport()) return false;
+  QPainter painter;
+  std::string error;
+  if (!painter.begin(&printer)) return false;
+  if (!PrintDynamicReport(painter, 0, error)) {
+    painter.end();
+    return false;
+  }
+  return true;
 }
 
 DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) const {

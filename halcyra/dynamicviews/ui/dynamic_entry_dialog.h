@@ -6,12 +6,14 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "halcyra/dynamic/dynamic_setups.h"
 #include "halcyra/dynamic/dynamic_validate.h"
 
 class QCheckBox;
+class QPrinter;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -101,6 +103,10 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* SetupButton() const { return setup_button_; }
   QPushButton* TogglePllsButton() const { return toggle_plls_; }
   QPushButton* OKButton() const { return ok_; }
+  QPushButton* QueueButton() const { return queue_; }
+  // "&Queue...": after the question, one copy of the report for the chosen charts goes on the print
+  // queue with the dialog's choices as they stand. False when nothing was queued.
+  bool QueueReport();
   QPushButton* CancelButton() const { return cancel_; }
   QCheckBox* Merge() const { return merge_; }
 
@@ -146,6 +152,7 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* setup_list_ = nullptr;
   QPushButton* setup_button_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QPushButton* queue_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QCheckBox* merge_ = nullptr;
   bool click_loading_ = false;
@@ -155,5 +162,10 @@ class DynamicEntryDialog : public QDialog {
 // Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
 void ShowDynamicEntry(QWidget* parent);
 DynamicEntryDialog* DynamicEntryInstance();
+// The dialog's choices as they stand, for a queued report; the returned routine puts them back.
+std::function<void()> CaptureDynamicEntry();
+// One queued dynamic report: the radix (and second) chart chosen by id, the report run from the
+// restored choices and printed. False when a chart or the choices cannot be used.
+bool PrintQueuedDynamicReport(int radix_id, int second_id, QPrinter& printer);
 
 }  // namespace hy

@@ -17,8 +17,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -589,18 +591,22 @@ bool TimeMapWindow::PrintMap(QPainter& painter, std::string& error) {
 }
 
 void TimeMapWindow::PrintFromButton() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  dialog.setWindowTitle("Print Time Map");
-  if (dialog.exec() != QDialog::Accepted) return;
-  view_->PrintColourCount = printer.colorMode() == QPrinter::Color ? 16 : 2;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QPainter painter;
-  std::string error;
-  if (!painter.begin(&printer)) error = "The printer could not be opened.";
-  else PrintMap(painter, error);
-  QApplication::restoreOverrideCursor();
-  if (!error.empty()) ShowMessage("The time map was not printed: " + error, kMbIconExclamation, "Time Map");
+  PrintRequest request;
+  request.caller = "TimeMap";
+  request.caption = "Print Time Map";
+  request.document_kind = "Time Map";
+  request.orientation = 2;
+  request.print = [this](QPrinter& printer, int) {
+    view_->PrintColourCount = PrintColourDepth() > 2.0f ? 16 : 2;
+    QPainter painter;
+    std::string error;
+    if (!painter.begin(&printer)) error = "The printer could not be opened.";
+    else PrintMap(painter, error);
+    if (!error.empty()) ShowMessage("The time map was not printed: " + error, kMbIconExclamation, "Time Map");
+    else if (TimeMapRecorder()) TimeMapRecorder()(8);
+    return error.empty();
+  };
+  ShowPrintDialog(this, request);
 }
 
 void ShowTimeMap(QWidget* parent) {
@@ -638,6 +644,12 @@ void ShowTimeMap(QWidget* parent) {
   Instance()->raise();
   Instance()->activateWindow();
   Instance()->ActivateMap();
+  if (TimeMapRecorder()) TimeMapRecorder()(7);
+}
+
+std::function<void(int destination)>& TimeMapRecorder() {
+  static std::function<void(int)> recorder;
+  return recorder;
 }
 
 }  // namespace hy

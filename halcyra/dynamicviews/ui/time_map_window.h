@@ -2,6 +2,7 @@
 // "Astrological Time Map": the transit groups of the dynamic report as time lines under a date
 // scale. Lines are marked by a click, moved by dragging, deleted, explained by a double click,
 // annotated by hit numbers or dates, scrolled and printed.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,5 +104,7 @@ TimeMapWindow* TimeMapWindowInstance();
 // The Time Map button of the dynamic report: forms the map's lines from report 0's transit groups
 // (progress with Cancel on a long report) and shows the window, rebuilt.
 void ShowTimeMap(QWidget* parent);
+// Task recording of the map shown (destination 7) or printed (8); installed by task recording.
+std::function<void(int destination)>& TimeMapRecorder();
 
 }  // namespace hy

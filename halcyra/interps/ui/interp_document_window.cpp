@@ -3,8 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -91,9 +92,16 @@ void frmInterpDocument::SaveAs() {
 }
 
 void frmInterpDocument::Print() {
-  QPrinter printer;
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) text_->print(&printer);
+  PrintRequest request;
+  request.caller = "InterpDocument";
+  request.caption = "Print Interpretations";
+  request.document_kind = "Interpretations";
+  request.orientation = 1;
+  request.print = [this](QPrinter& printer, int) {
+    text_->print(&printer);
+    return true;
+  };
+  ShowPrintDialog(this, request);
 }
 
 frmInterpDocument& TheInterpDocument(QWidget* parent) {

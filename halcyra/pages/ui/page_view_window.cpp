@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <QPrintDialog>
 #include <QPrinter>
+
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include <QLabel>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -79,11 +81,22 @@ void PageViewWindow::SavePageAs() {
 
 void PageViewWindow::PrintPage() {
   if (page_file_.empty()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const PageOutputResult r = PrintChartPage(printer, page_file_, chart_ids_);
-  if (!r.Ok) ShowMessage(r.Error, kMbOk | kMbIconExclamation, "Print Page");
+  PrintRequest request;
+  request.caller = "PageView";
+  request.caption = "Print Chart Page";
+  request.document_kind = "Chart Page";
+  request.print = [this](QPrinter& printer, int) {
+    const PageOutputResult r = PrintChartPage(printer, page_file_, chart_ids_);
+    if (!r.Ok) ShowMessage(r.Error, kMbOk | kMbIconExclamation, "Print Page");
+    return r.Ok;
+  };
+  request.queue = [this](int copies) {
+    QueueCharts charts{};
+    for (std::size_t k = 0; k < chart_ids_.size() && k < static_cast<std::size_t>(kQueueChartCount); ++k)
+      charts[k + 1] = static_cast<std::int16_t>(chart_ids_[k]);
+    PrintQueue().AddToQueue(page_file_, charts, 0, 0, copies, false);
+  };
+  ShowPrintDialog(this, request);
 }
 
 const QImage& PageViewWindow::Image() const { return *image_; }

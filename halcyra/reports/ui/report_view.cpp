@@ -20,7 +20,6 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
@@ -37,6 +36,9 @@
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/reports/ashtkoot.h"
@@ -110,6 +112,11 @@ void LoadStyleFromSettings() {
 
 }  // namespace
 
+ReportStepRecorder& ReportRecorder() {
+  static ReportStepRecorder recorder;
+  return recorder;
+}
+void SetReportStepRecorder(ReportStepRecorder recorder) { ReportRecorder() = std::move(recorder); }
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 void SetReportImageCopyChooser(ReportImageCopyChooser chooser) { ImageCopyChooserHook() = std::move(chooser); }
@@ -356,6 +363,7 @@ void ReportView::RunChosen() {
   const bool same = number == shown_report_ && shown_chart1_ == CurrentChart() && shown_chart2_ == Reports().SecondChart;
   bool failed = false;
   RunReport(number, failed);
+  if (!same && !failed && ReportRecorder()) ReportRecorder()(7, number, CurrentChart(), Reports().SecondChart, false);
   shown_report_ = number;
   shown_chart1_ = CurrentChart();
   shown_chart2_ = Reports().SecondChart;
@@ -654,36 +662,55 @@ void ReportView::PrintWithDialog() {
     if (SelectedTabulation() < 1) return;
     if (ShowMessage("Send tabulation to printer?", kMbOkCancel | kMbIconQuestion, "Print Current Tabulation") != kIdOk)
       return;
-    QPrinter printer(QPrinter::HighResolution);
-    bool go = false;
     if (PrintDialogHook()) {
-      go = PrintDialogHook()(printer, this);
-    } else {
-      QPrintDialog dialog(&printer, this);
-      dialog.setWindowTitle("Print Current Tabulation");
-      go = dialog.exec() == QDialog::Accepted;
+      QPrinter printer(QPrinter::HighResolution);
+      if (PrintDialogHook()(printer, this)) PrintTabulation(printer);
+      return;
     }
-    if (go) PrintTabulation(printer);
+    PrintRequest request;
+    request.caller = "TabulationView";
+    request.caption = "Print Current Tabulation";
+    request.document_kind = "Tabulation";
+    request.print = [this](QPrinter& printer, int) { return PrintTabulation(printer); };
+    ShowPrintDialog(this, request);
     return;
   }
   if (shown_report_ == 0) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromStdString(ReportName(shown_report_)));
+  QPrinter& program_printer = ProgramPrinter();
   int pages = 0, last = 0;
-  if (!ReportPageCount(ReportLineBuffer().RowCount, ReportLinesPerPage(printer, kReportPrintPointSize), pages, last))
+  if (!ReportPageCount(ReportLineBuffer().RowCount, ReportLinesPerPage(program_printer, kReportPrintPointSize), pages,
+                       last))
     return;
   const std::string prompt = "Send " + std::to_string(pages) + " pages to printer? (Last page has " +
                              std::to_string(last) + " lines)";
   if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Print Current Report") != kIdOk) return;
-  bool go = false;
+  auto print = [this](QPrinter& printer, int) {
+    if (!PrintReport(printer)) return false;
+    if (ReportRecorder())
+      ReportRecorder()(8, shown_report_, shown_chart1_, shown_chart2_, false);
+    return true;
+  };
   if (PrintDialogHook()) {
-    go = PrintDialogHook()(printer, this);
-  } else {
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle("Print Current Report");
-    go = dialog.exec() == QDialog::Accepted;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(ReportName(shown_report_)));
+    if (PrintDialogHook()(printer, this)) print(printer, 1);
+    return;
   }
-  if (go) PrintReport(printer);
+  PrintRequest request;
+  request.caller = "ReportView";
+  request.caption = "Print Current Report";
+  request.document_kind = ReportName(shown_report_);
+  request.orientation = 1;
+  request.print = print;
+  request.queue = [this](int copies) {
+    // A queued report is run again at printing time for its charts, by their ids.
+    if (!IsValidSlot(shown_chart1_)) return;
+    QueueCharts charts{};
+    charts[1] = ChartTable(shown_chart1_).ChartId;
+    if (shown_chart2_ > 0 && IsValidSlot(shown_chart2_)) charts[2] = ChartTable(shown_chart2_).ChartId;
+    PrintQueue().AddToQueue("Report" + std::to_string(shown_report_), charts, 0, 0, copies, false);
+  };
+  ShowPrintDialog(this, request);
 }
 
 void ReportView::CopyReport() {

@@ -1,0 +1,48 @@
+#pragma once
+// The routines every printout of the program shares: the program's printer (chosen in the print
+// dialog's Setup), its preparation for one document, the page header of text printouts, the page
+// progress text, the colour depth the chosen print mode allows and the beep that ends an output.
+#include <functional>
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+namespace hy {
+
+// The program's printer. It starts as the system's default printer; the print dialog's Setup
+// changes it, and a test may point it at a PDF file (setOutputFileName).
+QPrinter& ProgramPrinter();
+// True when there is a printer to print on (a system printer or an output file).
+bool PrinterIsAvailable();
+
+// Readies the program's printer for one document: orientation 1 portrait, 2 landscape (0 keeps
+// the current one); the document is named "Halcyra - " + kind, cut to 31 characters. Null when
+// there is no printer.
+QPrinter* SetPrinterDevice(int orientation, const std::string& kind);
+// The document name SetPrinterDevice gives.
+std::string PrintDocumentName(const std::string& kind);
+
+// Colours the chosen print mode allows: 2 black only, 16 colour; 0 until the print dialog was
+// first shown. Cell and wheel colours are printed only when it is above 2.
+float& PrintColourDepth();
+
+// Prints the header line at the top of the current page: the date at the left, "Halcyra" and the
+// version centred, "Page " and the number at the right, in bold at `point_size`, across `width`
+// device units from x = `left`, top at `top`. Returns the height of one header line; the body
+// starts two lines below the top.
+double PrintPageHeader(QPainter& painter, int page, double left, double top, double width, double point_size);
+
+// "Printing page n..." in the print dialog's status box, when the dialog has installed its box.
+void ShowStatusText(const std::string& text);
+std::string PageProgressText(int page);
+// The print dialog installs where status texts go.
+void SetPrintStatusSink(std::function<void(const std::string&)> sink);
+
+// The information beep that confirms a finished print, copy or image, when the sound option is on.
+void InfoBeepIfEnabled();
+
+// Documents started on the program's printer in this run (each copy is a document of its own).
+int& PrintedDocumentCount();
+
+}  // namespace hy

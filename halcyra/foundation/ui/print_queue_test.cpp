@@ -1,0 +1,141 @@
+#include "halcyra/foundation/ui/print_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class PrintQueueTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    PrintQueue().Clear(false);
+    PrintQueueServices services;
+    services.print_item = [this](const QueueItem& item) {
+      printed.push_back(item.Job());
+      statuses.push_back(ThePrintWait().Message());
+      if (on_print) on_print();
+      return true;
+    };
+    services.menus_changed = [this](bool on) { menus_on = on; };
+    services.capture_settings = [this] {
+      const int captured = setting;
+      return std::function<void()>([this, captured] { setting = captured; });
+    };
+    SetPrintQueueServices(std::move(services));
+  }
+  void TearDown() override {
+    PrintQueue().Clear(false);
+    SetPrintQueueServices({});
+    DestroyPrintWait();
+    TempHomeTest::TearDown();
+  }
+  static QueueCharts Charts(std::initializer_list<int> ids) {
+    QueueCharts charts{};
+    std::size_t k = 1;
+    for (int id : ids) charts[k++] = static_cast<std::int16_t>(id);
+    return charts;
+  }
+  std::vector<std::string> printed, statuses;
+  std::function<void()> on_print;
+  bool menus_on = false;
+  int setting = 0;
+};
+
+TEST_F(PrintQueueTest, JobsCountTheirCopiesAndPrintWithTheSettingsTheyWereQueuedWith) {
+  setting = 1;
+  PrintQueue().AddToQueue(" Report12 ", Charts({7}), 0, 0, 3, false);
+  EXPECT_TRUE(menus_on);
+  setting = 2;
+  PrintQueue().AddToQueue("/home/u/Pages/MyWheel.pag", Charts({7, 9, 0, 4}), 0, 0, 2, false);
+  setting = 3;
+  EXPECT_EQ(PrintQueue().QueueSize(), 5);
+  EXPECT_EQ(PrintQueue().QueueDescription(), "There are 5 items on the print queue.");
+  EXPECT_EQ(PrintQueue().Job(1).NiceJobString(), "Report12");
+  EXPECT_EQ(PrintQueue().Job(2).NiceJobString(), "Mywheel.pag");
+  // A page job keeps its path's case: file names are case-sensitive here.
+  EXPECT_EQ(PrintQueue().Job(2).Job(), "/home/u/Pages/MyWheel.pag");
+
+  std::vector<int> settings_seen;
+  on_print = [&] { settings_seen.push_back(setting); };
+  PrintQueue().PrintAll();
+  ASSERT_EQ(printed.size(), 5u);
+  EXPECT_EQ(settings_seen, (std::vector<int>{1, 1, 1, 2, 2}));
+  EXPECT_EQ(statuses.front(), "Item 1 of 5 : Report12 - Chart 7");
+  EXPECT_EQ(statuses.back(), "Item 5 of 5 : Mywheel.pag - Charts 7, 9, 4");
+  EXPECT_EQ(setting, 3);  // the user's own settings are back
+  EXPECT_EQ(PrintQueue().QueueSize(), 0);
+  EXPECT_FALSE(menus_on);
+  EXPECT_FALSE(ThePrintWait().isVisible());
+}
+
+TEST_F(PrintQueueTest, CancelStopsAfterTheCurrentCopyAndKeepsWhatWasNotPrinted) {
+  PrintQueue().AddToQueue("Report1", Charts({1}), 0, 0, 3, false);
+  PrintQueue().AddToQueue("Report2", Charts({2}), 0, 0, 2, false);
+  on_print = [&] {
+    if (printed.size() == 2) ThePrintWait().findChild<QPushButton*>("CancelButton")->click();
+  };
+  PrintQueue().PrintAll();
+  EXPECT_EQ(printed.size(), 2u);
+  ASSERT_EQ(PrintQueue().JobCount(), 2);
+  EXPECT_EQ(PrintQueue().Job(1).NumCopies(), 1);
+  EXPECT_EQ(PrintQueue().Job(2).NumCopies(), 2);
+  EXPECT_EQ(PrintQueue().QueueSize(), 3);
+  EXPECT_TRUE(menus_on);
+  // The rest prints in the next run.
+  on_print = {};
+  PrintQueue().PrintAll();
+  EXPECT_EQ(printed.size(), 5u);
+  EXPECT_EQ(PrintQueue().QueueSize(), 0);
+}
+
+TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCopies) {
+  ProgramPrinter().setOutputFileName(QString::fromStdString(home() + "out.pdf"));
+  std::vector<int> copies_printed;
+  PrintRequest request;
+  request.caller = "Test";
+  request.caption = "Print Test";
+  request.document_kind = "A kind of output whose name is far too long";
+  request.print = [&](QPrinter& printer, int copy) {
+    copies_printed.push_back(copy);
+    EXPECT_EQ(printer.docName().size(), 31);
+    return true;
+  };
+  int queued = 0;
+  request.queue = [&](int copies) { queued = copies; };
+  PrintWait& dialog = ThePrintWait();
+  dialog.SetRequest(request);
+  EXPECT_EQ(PrintCaller(), "Test");
+  dialog.findChild<QSpinBox*>("txtCopies")->setValue(3);
+  const int documents = PrintedDocumentCount();
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  EXPECT_EQ(copies_printed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(PrintedDocumentCount() - documents, 3);
+  EXPECT_TRUE(dialog.Printed());
+  EXPECT_EQ(messages().beeps, 1);  // the sound option is on by default
+
+  dialog.findChild<QSpinBox*>("txtCopies")->setValue(4);
+  dialog.findChild<QPushButton*>("QueueButton")->click();
+  EXPECT_EQ(queued, 4);
+  EXPECT_EQ(messages().shown.back().title, "Add to Print Queue?");
+  // A window that cannot queue its printout has no Queue button to press.
+  request.queue = {};
+  dialog.SetRequest(request);
+  EXPECT_FALSE(dialog.findChild<QPushButton*>("QueueButton")->isEnabled());
+  // Black only leaves colours off the page.
+  dialog.findChild<QWidget*>("optColor1")->setProperty("checked", true);
+  EXPECT_EQ(PrintColourDepth(), 2.0f);
+  ProgramPrinter().setOutputFileName(QString());
+}
+
+}  // namespace
+}  // namespace hy

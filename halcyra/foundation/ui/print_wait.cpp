@@ -1,0 +1,258 @@
+#include "halcyra/foundation/ui/print_wait.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_queue.h"
+
+namespace hy {
+
+namespace {
+constexpr const char* kReadyText = "Send output to printer?";
+constexpr const char* kQueueCaption = "Print Queue Items";
+
+std::unique_ptr<PrintWait>& Instance() {
+  static std::unique_ptr<PrintWait> instance;
+  return instance;
+}
+}  // namespace
+
+std::string& PrintCaller() {
+  static std::string caller;
+  return caller;
+}
+
+PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
+  setObjectName("PrintWait");
+  setWindowTitle("Print");
+  auto* layout = new QVBoxLayout(this);
+
+  auto* top = new QHBoxLayout;
+  auto* copies_label = new QLabel("Co&pies:", this);
+  copies_label->setObjectName("lblCopies");
+  copies_ = new QSpinBox(this);
+  copies_->setObjectName("txtCopies");
+  copies_->setRange(1, 99);
+  copies_->setMinimumWidth(copies_->fontMetrics().horizontalAdvance("999") + 36);
+  copies_label->setBuddy(copies_);
+  top->addWidget(copies_label);
+  top->addWidget(copies_);
+  top->addSpacing(16);
+  colour_ = new QRadioButton("Color/&GreyScale", this);
+  colour_->setObjectName("optColor0");
+  black_ = new QRadioButton("&Black Only", this);
+  black_->setObjectName("optColor1");
+  top->addWidget(colour_);
+  top->addWidget(black_);
+  top->addStretch();
+  layout->addLayout(top);
+
+  message_ = new QLineEdit(kReadyText, this);
+  message_->setObjectName("Text1");
+  message_->setReadOnly(true);
+  layout->addWidget(message_);
+
+  auto* frame = new QGroupBox("Print Status", this);
+  frame->setObjectName("Frame3D1");
+  auto* frame_layout = new QVBoxLayout(frame);
+  status_ = new QLabel(frame);
+  status_->setObjectName("Status");
+  status_->setMinimumHeight(status_->fontMetrics().height() + 4);
+  frame_layout->addWidget(status_);
+  layout->addWidget(frame);
+
+  auto* buttons = new QHBoxLayout;
+  print_ = new QPushButton("&Print", this);
+  print_->setObjectName("OKButton");
+  print_->setDefault(true);
+  queue_ = new QPushButton("&Queue...", this);
+  queue_->setObjectName("QueueButton");
+  setup_ = new QPushButton("&Setup...", this);
+  setup_->setObjectName("SetupButton");
+  cancel_ = new QPushButton("&Cancel", this);
+  cancel_->setObjectName("CancelButton");
+  for (QPushButton* b : {print_, queue_, setup_, cancel_}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+
+  connect(print_, &QPushButton::clicked, this, &PrintWait::PrintNow);
+  connect(queue_, &QPushButton::clicked, this, &PrintWait::QueueJob);
+  connect(setup_, &QPushButton::clicked, this, &PrintWait::Setup);
+  connect(cancel_, &QPushButton::clicked, this, &PrintWait::CancelPressed);
+  auto bold_choice = [this] {
+    SelectColourMode(false);
+    QFont bold = font(), plain = font();
+    bold.setBold(true);
+    colour_->setFont(colour_->isChecked() ? bold : plain);
+    black_->setFont(black_->isChecked() ? bold : plain);
+  };
+  connect(colour_, &QRadioButton::toggled, this, bold_choice);
+  SetPrintStatusSink([this](const std::string& text) { ShowStatus(text); });
+  SelectColourMode(true);
+}
+
+PrintWait::~PrintWait() { SetPrintStatusSink({}); }
+
+void PrintWait::SetRequest(const PrintRequest& request) {
+  request_ = request;
+  PrintCaller() = request.caller;
+  setWindowTitle(QString::fromStdString(request.caption));
+  queue_->setEnabled(static_cast<bool>(request.queue));
+  printed_ = false;
+}
+
+int PrintWait::Copies() const { return copies_->value(); }
+void PrintWait::SetCopies(int copies) { copies_->setValue(copies); }
+
+void PrintWait::SelectColourMode(bool from_printer) {
+  if (from_printer) {
+    // A printer that prints only in grey (or a printer of one colour) starts on black only.
+    const QPrinterInfo info(ProgramPrinter());
+    bool colour = true;
+    if (!info.isNull()) colour = info.supportedColorModes().contains(QPrinter::Color);
+    QSignalBlocker block_colour(colour_);
+    QSignalBlocker block_black(black_);
+    colour_->setChecked(colour);
+    black_->setChecked(!colour);
+  }
+  const bool black = black_->isChecked();
+  PrintColourDepth() = black ? 2.0f : 16.0f;
+  ProgramPrinter().setColorMode(black ? QPrinter::GrayScale : QPrinter::Color);
+}
+
+void PrintWait::ShowStatus(const std::string& text) {
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  status_->setText(QString::fromStdString(shown));
+  status_->repaint();
+}
+
+void PrintWait::SetMessage(const std::string& text) { message_->setText(QString::fromStdString(text)); }
+std::string PrintWait::Message() const { return message_->text().toStdString(); }
+
+void PrintWait::showEvent(QShowEvent* event) {
+  if (!InQueueMode()) {
+    SelectColourMode(false);
+    copies_->setValue(1);
+    status_->clear();
+  }
+  QDialog::showEvent(event);
+}
+
+void PrintWait::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    CancelPressed();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void PrintWait::EnableButtons(bool on) {
+  for (QPushButton* b : {print_, setup_, cancel_}) b->setEnabled(on);
+  queue_->setEnabled(on && static_cast<bool>(request_.queue));
+}
+
+void PrintWait::PrintNow() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  EnableButtons(false);
+  SetMessage("Please wait for printer...");
+  repaint();
+  bool all = true;
+  const int copies = Copies();
+  for (int copy = 1; copy <= copies && request_.print; ++copy) {
+    QPrinter* printer = SetPrinterDevice(request_.orientation, request_.document_kind);
+    if (!printer) {
+      ShowMessage("There is no printer to print on.", kMbOk | kMbIconExclamation, "Print");
+      all = false;
+      break;
+    }
+    if (!request_.print(*printer, copy)) {
+      all = false;
+      break;
+    }
+  }
+  if (all) InfoBeepIfEnabled();
+  printed_ = all;
+  QApplication::restoreOverrideCursor();
+  EnableButtons(true);
+  SetMessage(kReadyText);
+  accept();
+}
+
+void PrintWait::QueueJob() {
+  if (!request_.queue) return;
+  const std::string prompt = PrintQueue().QueueDescription() +
+                             "\r\n\r\nDo you wish to add this print job to the print queue, for printing at a later "
+                             "time instead of now?";
+  if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Add to Print Queue?") != kIdOk) return;
+  request_.queue(Copies());
+  SetMessage(kReadyText);
+  reject();
+}
+
+void PrintWait::Setup() {
+  // The printer chosen here is the program's printer for every later printout.
+  QPrintDialog dialog(&ProgramPrinter(), this);
+  dialog.setWindowTitle("Printer Setup");
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+  dialog.exec();
+  SelectColourMode(true);
+}
+
+void PrintWait::CancelPressed() {
+  SetMessage(kReadyText);
+  if (InQueueMode()) {
+    cancel_requested_ = true;
+    return;
+  }
+  reject();
+}
+
+void PrintWait::EnterQueueMode() {
+  cancel_requested_ = false;
+  setWindowTitle(kQueueCaption);
+  EnableButtons(false);
+  cancel_->setEnabled(true);
+  setModal(false);
+  show();
+}
+
+void PrintWait::LeaveQueueMode() {
+  hide();
+  EnableButtons(true);
+  SetMessage("Send output to printer now?");
+}
+
+bool PrintWait::InQueueMode() const { return windowTitle() == kQueueCaption; }
+
+bool ShowPrintDialog(QWidget* parent, const PrintRequest& request) {
+  PrintWait& dialog = ThePrintWait();
+  // The dialog is owned by the run, not by a window that may close: it is centred on its caller.
+  if (parent) dialog.move(parent->window()->geometry().center() - dialog.rect().center());
+  dialog.SetRequest(request);
+  dialog.setModal(true);
+  dialog.exec();
+  return dialog.Printed();
+}
+
+PrintWait& ThePrintWait() {
+  if (!Instance()) Instance() = std::make_unique<PrintWait>();
+  return *Instance();
+}
+bool PrintWaitExists() { return static_cast<bool>(Instance()); }
+void DestroyPrintWait() { Instance().reset(); }
+
+}  // namespace hy
