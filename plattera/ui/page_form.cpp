@@ -319,7 +319,14 @@ PageForm::PageForm(const EditorCommandLine& command_line, QWidget* parent) : QMa
   columns_->setObjectName("btnEditColumns");
   columns_->hide();
   BuildMenus();
-  resize(960, 680);
+  // As large as suits the preview, but never beyond the screen's free area (a small screen sees the
+  // whole window, frame included).
+  QSize size(960, 680);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize free = screen->availableGeometry().size() - QSize(16, 40);
+    size = size.boundedTo(free).expandedTo(minimumSize());
+  }
+  resize(size);
 
   connect(size_list_, &QListWidget::currentRowChanged, this, [this](int r) { PageSizeClicked(r); });
   connect(objects_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int k) {
