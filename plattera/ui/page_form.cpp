@@ -507,6 +507,7 @@ void PageForm::RefreshUI(bool full) {
   const PageEditorState& e = Editor();
   if (e.CurrentPage && description_->text().toStdString() != e.CurrentPage->Description() && !description_->hasFocus()) {
     description_->setText(Q(e.CurrentPage->Description()));
+    description_->setCursorPosition(0);
   }
   auto f = CurrentFormat();
   if (f && e.SelectedObject >= 1 && e.SelectedObject <= f->NumObjects()) {
