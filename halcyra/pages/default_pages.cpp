@@ -11,7 +11,7 @@ namespace {
 enum : int {
   kCaption = 1, kUniWheel = 2, kBiWheel = 3, kTriWheel = 4, kQuadriWheel = 5, kFullGrid = 6, kSynastryGrid = 7,
   kHalfGrid = 8, kChartDetails = 9, kHouseCusps = 13, kPageDesc = 48, kProgram = 49, kDateTime = 51,
-  kQuinquiWheel = 80,
+  kQuinquiWheel = 80, kTradChart = 55, kTradChart2 = 56, kVedicSouth = 57, kVedicNorth = 58,
 };
 
 std::shared_ptr<PageObject> Make(int class_id, float x, float y, float w, float h) {
@@ -156,6 +156,35 @@ std::shared_ptr<PageClass> GridPage(int grid_class, int charts, const std::strin
   return page;
 }
 
+// The four square chart forms of one chart, two by two beside the chart's details; each form is
+// square on the page, so its width follows from the format's height-to-width ratio.
+std::shared_ptr<PageClass> SquarePage() {
+  auto page = NewPage("Square Charts", "Squar", "The traditional and the south and north Indian square charts", 1);
+  const int kForms[4] = {kTradChart, kTradChart2, kVedicSouth, kVedicNorth};
+  auto add_forms = [&](PageFormat& f, float left, float top, float height) {
+    const float ratio = f.YRatio() > 0 ? f.YRatio() : 0.75f;
+    const float width = height * ratio;
+    for (int i = 0; i < 4; ++i) {
+      const float x = left + static_cast<float>(i % 2) * (width + 0.02f);
+      const float y = top + static_cast<float>(i / 2) * (height + 0.02f);
+      auto form = Make(kForms[i], x, y, width, height);
+      form->SetChartNum(1, 1);
+      f.AddObject(form);
+    }
+  };
+  auto screen = ScreenFormat();
+  screen->AddObject(Details(1, 0.0f, 0.0f, 0.24f, 0.3f, 0, 8));
+  add_forms(*screen, 0.27f, 0.0f, 0.47f);
+  AddFooters(*screen, 7);
+  page->AddFormat(screen);
+  auto printer = PrinterFormat();
+  printer->AddObject(Details(1, 0.0f, 0.0f, 0.6f, 0.12f, 0, 9));
+  add_forms(*printer, 0.01f, 0.15f, 0.33f);
+  AddFooters(*printer, 7);
+  page->AddFormat(printer);
+  return page;
+}
+
 }  // namespace
 
 std::vector<DefaultPage> BuildDefaultPages() {
@@ -193,6 +222,7 @@ std::vector<DefaultPage> BuildDefaultPages() {
   AddFooters(*wg_screen, 7);
   whlgrid->AddFormat(wg_screen);
   pages.push_back({"whlgrid.pag", whlgrid});
+  pages.push_back({"square.pag", SquarePage()});
 
   for (DefaultPage& p : pages) {
     for (int i = 1; i <= p.page->NumFormats(); ++i) p.page->GetFormat(i)->ValidatePage();

@@ -1,5 +1,9 @@
 #include "halcyra/pages/object_definitions.h"
 
+#include <memory>
+#include <optional>
+#include <string_view>
+
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -71,6 +75,90 @@ bool WriteValueListFile(const std::string& path, const std::vector<int>& values)
   std::string text;
   for (int v : values) text += std::to_string(v) + "\r\n";
   return WriteFile(path, text);
+}
+
+bool ReadObjectDefinitions(const std::string& path, PageObjectClasses& table, std::string* error) {
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
+  if (!bytes) return false;
+  const std::size_t count = bytes->size() / kObjectDefinitionRecordSize;
+  if (count == 0) {
+    if (error) *error = "no whole record";
+    return false;
+  }
+  table.SetCount(static_cast<int>(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    RecordReader r(std::string_view(*bytes).substr(i * kObjectDefinitionRecordSize, kObjectDefinitionRecordSize));
+    auto t = std::make_shared<PageObjectClass>();
+    t->SetObjectType(r.I16());
+    t->SetAbbreviation(TrimBlanks(r.FixedText(8)));
+    t->SetFullName(TrimBlanks(r.FixedText(40)));
+    t->SetDescription(TrimBlanks(r.FixedText(127)));
+    t->SetGroup(TrimBlanks(r.FixedText(20)));
+    t->SetOrder(r.I16());
+    t->SetShape(r.I16());
+    t->SetDefaultFixedLines(r.I16());
+    t->SetDefaultTextLines(r.I16());
+    t->SetDefaultHorizontalBlocks(r.I16());
+    t->SetDefaultYRatio(r.Single());
+    t->SetNumCharts(r.I16());
+    t->SetDefaultFrameType(r.I16());
+    t->SetOCUFlags(r.I32());
+    t->SetClassID(static_cast<std::int16_t>(i + 1));
+    table.SetClass(static_cast<int>(i + 1), t);
+  }
+  return true;
+}
+
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  std::size_t start = 0;
+  while (start < bytes->size()) {
+    std::size_t end = bytes->find('\n', start);
+    if (end == std::string::npos) end = bytes->size();
+    std::string line = bytes->substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // id,width,"name",flag; the name may hold commas inside its quotes.
+    const std::size_t q1 = line.find('"');
+    const std::size_t q2 = q1 == std::string::npos ? q1 : line.find('"', q1 + 1);
+    if (q2 == std::string::npos) continue;
+    const std::string head = line.substr(0, q1);
+    const std::size_t comma = head.find(',');
+    if (comma == std::string::npos) continue;
+    ListColumnRow row;
+    try {
+      row.ColumnId = std::stoi(head.substr(0, comma));
+      row.Width = std::stoi(head.substr(comma + 1));
+      const std::string tail = TrimBlanks(line.substr(q2 + 1));
+      row.DefaultOn = tail.size() > 1 && std::stoi(tail.substr(tail.find(',') + 1)) != 0;
+    } catch (...) {
+      continue;
+    }
+    row.Name = line.substr(q1 + 1, q2 - q1 - 1);
+    rows.push_back(row);
+  }
+  return true;
+}
+
+std::vector<int> ReadValueListFile(const std::string& path) {
+  std::vector<int> values;
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return values;
+  std::size_t start = 0;
+  while (start < bytes->size()) {
+    std::size_t end = bytes->find('\n', start);
+    if (end == std::string::npos) end = bytes->size();
+    const std::string line = TrimBlanks(bytes->substr(start, end - start));
+    start = end + 1;
+    try {
+      std::size_t used = 0;
+      const int v = std::stoi(line, &used);
+      values.push_back(v);
+    } catch (...) {
+    }
+  }
+  return values;
 }
 
 void WriteObjectDefinitionFiles() {

@@ -9,6 +9,7 @@
 namespace hy {
 
 class PageObjectClass;
+class PageObjectClasses;
 
 inline constexpr int kObjectDefinitionRecordSize = 219;
 
@@ -32,6 +33,24 @@ struct ObjectDefinitionRecord {
 void ObjectClassToRecord(const PageObjectClass& type, ObjectDefinitionRecord& record);
 // The 219 bytes of a record.
 std::string ObjectDefinitionBytes(const ObjectDefinitionRecord& record);
+
+// Reads objects.dfn into a type table: one type per whole 219-byte record (class id = record
+// number); a cut-off last record is no type. False, with the table untouched, when the file is
+// missing, cannot be read or holds no whole record (the caller keeps the built-in types).
+bool ReadObjectDefinitions(const std::string& path, PageObjectClasses& table, std::string* error = nullptr);
+
+// One row of plist.dfn or alist.dfn: id, width, name, shown in a new list.
+struct ListColumnRow {
+  int ColumnId = 0;
+  int Width = 0;
+  std::string Name;
+  bool DefaultOn = false;
+};
+// The rows of a column file; rows that are not four fields with a number first are skipped. False
+// when the file cannot be read.
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows);
+// The numbers of a default-column file, one a line; lines without a number are skipped.
+std::vector<int> ReadValueListFile(const std::string& path);
 
 // Writes the seven files into the local application-data folder; reports its own failures.
 void WriteObjectDefinitionFiles();

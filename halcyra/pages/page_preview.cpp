@@ -136,10 +136,20 @@ void DrawObjectShape(QPainter& painter, int page_charts, const PageObjectClass& 
 }
 
 void DrawPagePreview(QPainter& painter, const RectClass& box, int page_charts, const PageFormat& format,
-                     bool chart_labels, bool framed, bool draw_graphics, const ImageCache* cache, bool greyed) {
+                     bool chart_labels, bool framed, bool draw_graphics, const ImageCache* cache, bool greyed,
+                     PreviewGeometry* kept) {
   painter.save();
+  if (kept) {
+    framed = true;
+    greyed = false;
+  }
   const RectClass page_rect = FitPageInRect(box, format, framed);
   const RectClass margin_rect = PageMarginRect(page_rect, format);
+  if (kept) {
+    kept->page = page_rect;
+    kept->area = margin_rect;
+    kept->objects.assign(static_cast<std::size_t>(std::max<int>(0, format.NumObjects())), RectClass());
+  }
   if (framed) {
     const int d = RoundEven(box.Width() * 0.02);
     painter.setPen(QColor(0x80, 0x80, 0x80));
@@ -153,7 +163,7 @@ void DrawPagePreview(QPainter& painter, const RectClass& box, int page_charts, c
   } else {
     painter.setBrush(Qt::white);
     painter.setPen(Qt::black);
-    PreviewShapeColour() = 0xEEDDDD;
+    PreviewShapeColour() = kept ? 0xE0E0E0 : 0xEEDDDD;
   }
   painter.drawRect(page_rect.Left(), page_rect.Top(), page_rect.Width(), page_rect.Height());
   painter.setBrush(QColor(0xE0, 0xE0, 0xE0));
@@ -163,6 +173,7 @@ void DrawPagePreview(QPainter& painter, const RectClass& box, int page_charts, c
     const PageObjectClass* type = object->POClass();
     if (!type) continue;
     const RectClass obj_rect = object->FitObjectOnPage(margin_rect);
+    if (kept) kept->objects[static_cast<std::size_t>(i - 1)] = obj_rect;
     DrawObjectShape(painter, page_charts, *type, margin_rect, format, object.get(), obj_rect, chart_labels,
                     draw_graphics, cache);
     if (chart_labels && object->NumCharts() >= 1 && page_charts >= 2) {

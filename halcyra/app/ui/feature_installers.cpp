@@ -1,23 +1,27 @@
 #include "halcyra/app/ui/feature_installers.h"
 
-#include "halcyra/app/ui/task_print_install.h"
-
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "halcyra/app/ui/task_print_install.h"
 
 #include "halcyra/calendar/ui/calendar_install.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/interps/ui/interps_install.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/colour_scheme_dialog.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/outside_programs.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reports/ui/report_view.h"
@@ -44,6 +48,14 @@ void InstallFeatures() {
   InstallPracticeManagement();
   InstallTaskRecording();
   InstallPrintQueue();
+  // Page layouts are edited and created in the page-layout editor beside the program: Edit hands it
+  // the file's path as it is, Create starts it with nothing (a new layout).
+  SetUserFileEditor(kFileKindPage, [](QWidget*, int, const std::string& folder, const std::string& entry) {
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/') path += '/';
+    LaunchProgram({PageEditorProgram(), {path + entry}});
+  });
+  SetUserFileCreator(kFileKindPage, [](QWidget*) { LaunchProgram({PageEditorProgram(), {}}); });
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);

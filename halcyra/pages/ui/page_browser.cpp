@@ -38,6 +38,8 @@
 #include "halcyra/pages/page_preview.h"
 #include "halcyra/pages/rect_class.h"
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/program/outside_programs.h"
+#include "platform/folders.h"
 
 namespace hy {
 
@@ -93,20 +95,8 @@ std::map<std::string, std::function<void(const std::string&)>>& ApplyTargets() {
   return targets;
 }
 
-EditorLauncher& Launcher() {
-  static EditorLauncher launcher;
-  return launcher;
-}
-
-std::string EditorProgram() { return JoinPath(FolderPath(kFolderProgram), "Plattera"); }
-
-bool StartEditor(const std::vector<std::string>& arguments) {
-  const std::string program = EditorProgram();
-  if (Launcher()) return Launcher()(program, arguments);
-  QStringList args;
-  for (const std::string& a : arguments) args << QString::fromStdString(a);
-  return QProcess::startDetached(QString::fromStdString(program), args);
-}
+// The path goes to the editor as one argument, unchanged; no shell splits it.
+bool StartEditor(const std::vector<std::string>& arguments) { return LaunchProgram({PageEditorProgram(), arguments}); }
 
 void DrawCaption(QPainter& painter, const QRect& rect, const std::string& name, const std::string& description) {
   painter.save();
@@ -159,18 +149,19 @@ void SetPageApplyTarget(const std::string& caller_tag, std::function<void(const 
   ApplyTargets()[caller_tag] = std::move(apply);
 }
 
-void SetPageEditorLauncher(EditorLauncher launcher) { Launcher() = std::move(launcher); }
+// Beside the program file, not in the shipped data folder.
+std::string PageEditorProgram() { return JoinPath(ProgramFileDir(), "plattera"); }
 
 std::string RunPageBrowser(int chart_filter, const std::string& current_page_path, bool user_pages_only,
-                           const std::string& caller_tag, bool show_apply, QWidget* parent) {
+                           const std::string& caller_tag, bool show_apply, QWidget* parent, bool editor_mode) {
   PageBrowserStatus().Result.clear();
-  PageBrowser browser(chart_filter, current_page_path, user_pages_only, caller_tag, show_apply, parent);
+  PageBrowser browser(chart_filter, current_page_path, user_pages_only, caller_tag, show_apply, parent, editor_mode);
   browser.exec();
   return PageBrowserStatus().Result;
 }
 
 PageBrowser::PageBrowser(int chart_filter, const std::string& current_page_path, bool user_pages_only,
-                         const std::string& caller_tag, bool show_apply, QWidget* parent)
+                         const std::string& caller_tag, bool show_apply, QWidget* parent, bool editor_mode)
     : QDialog(parent),
       chart_filter_(chart_filter),
       current_page_path_(current_page_path),
@@ -259,6 +250,12 @@ PageBrowser::PageBrowser(int chart_filter, const std::string& current_page_path,
   chk_auto_apply_->setChecked(true);
   chk_auto_apply_->setVisible(show_apply);
   mnu_view_->setVisible(show_apply);
+  if (editor_mode) {
+    btn_edit_->setVisible(false);
+    mnu_edit_->setVisible(false);
+    mnu_create_->setVisible(false);
+    chk_transparent_->setVisible(false);
+  }
   resize(680, 560);
   RestoreWindowPlacement(this, "PageBrowser" + caller_tag_, 0);
 
@@ -756,11 +753,11 @@ void PageBrowser::EditPage() {
   if (page == 0) return;
   WriteObjectDefinitionFiles();
   const std::string path = PageBrowserStatus().Catalog->FullPagePath(page);
-  if (!StartEditor({path})) ShowTaskError(EditorProgram() + " " + path, 53);
+  StartEditor({path});
 }
 
 void PageBrowser::CreateNewPage() {
-  if (!StartEditor({})) ShowTaskError(EditorProgram(), 53);
+  StartEditor({});
 }
 
 void PageBrowser::CopyPage() {

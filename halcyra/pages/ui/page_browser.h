@@ -41,20 +41,22 @@ void ResetPageBrowserState();
 // Where Apply sends the page for a caller tag ("ChartView", "frmAnimate"); installed by those windows.
 void SetPageApplyTarget(const std::string& caller_tag, std::function<void(const std::string& path)> apply);
 
-// Shows the browser modally; returns the full path of the page last applied, or empty text.
+// Shows the browser modally; returns the full path of the page last applied, or empty text. In
+// editor mode (the page-layout editor opening a layout) OK takes the place of Edit, and Edit,
+// Create New Page and Transparent are hidden.
 std::string RunPageBrowser(int chart_filter, const std::string& current_page_path, bool user_pages_only,
-                           const std::string& caller_tag, bool show_apply, QWidget* parent = nullptr);
+                           const std::string& caller_tag, bool show_apply, QWidget* parent = nullptr,
+                           bool editor_mode = false);
 
-// How the editor program is started (tests replace it): program and arguments; false when it fails.
-using EditorLauncher = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
-void SetPageEditorLauncher(EditorLauncher launcher);
+// The page-layout editor program beside the running program.
+std::string PageEditorProgram();
 
 class PageBrowser : public QDialog {
   Q_OBJECT
 
  public:
   PageBrowser(int chart_filter, const std::string& current_page_path, bool user_pages_only,
-              const std::string& caller_tag, bool show_apply, QWidget* parent = nullptr);
+              const std::string& caller_tag, bool show_apply, QWidget* parent = nullptr, bool editor_mode = false);
   ~PageBrowser() override;
 
   // Operations the commands and tests use.

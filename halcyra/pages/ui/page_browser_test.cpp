@@ -3,10 +3,13 @@
 // between categories, and the editor started with the selected page.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pages/page_catalog.h"
 #include "halcyra/pages/page_file.h"
@@ -14,7 +17,9 @@
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/program/outside_programs.h"
 #include "platform/message_backend.h"
+#include "platform/program_file_dir.h"
 
 namespace hy {
 namespace {
@@ -30,7 +35,8 @@ class PageBrowserTest : public test::PagesTest {
   }
   void TearDown() override {
     SetUserInputScript(nullptr);
-    SetPageEditorLauncher(nullptr);
+    SetProgramLauncher({});
+    OverrideProgramFileDir("");
     ResetPageBrowserState();
     PagesTest::TearDown();
   }
@@ -116,11 +122,11 @@ TEST_F(PageBrowserTest, CopyDeleteAndCategories) {
   ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("grid", kFolderProgram)));
   browser.DropSelectedOn(added, true);
   EXPECT_EQ(catalog.CategoryPages(added)->Count(), 1);
-  EXPECT_EQ(browser.DisplayCount(), 4);
+  EXPECT_EQ(browser.DisplayCount(), 5);
   ASSERT_TRUE(browser.SelectPage(catalog.LookupPage("dial", kFolderProgram)));
   browser.DropSelectedOn(added, false);
   EXPECT_EQ(catalog.CategoryPages(added)->Count(), 2);
-  EXPECT_EQ(browser.DisplayCount(), 3);
+  EXPECT_EQ(browser.DisplayCount(), 4);
 
   browser.SelectCategoryNumber(added);
   browser.DeleteEmptyTopic();  // not empty: nothing happens
@@ -130,21 +136,35 @@ TEST_F(PageBrowserTest, CopyDeleteAndCategories) {
   EXPECT_NE(ReadFile(PageCatalog::CatalogFilePath()).find("[NEW CATEGORY]\r\ngrid,0\r\ndial,0\r\n"), std::string::npos);
 }
 
-TEST_F(PageBrowserTest, EditStartsTheEditorWithThePageAndDefinitionFiles) {
-  std::vector<std::string> started;
-  SetPageEditorLauncher([&](const std::string& program, const std::vector<std::string>& arguments) {
-    started.push_back(program);
-    for (const std::string& a : arguments) started.push_back(a);
-    return false;  // the editor is not there
+TEST_F(PageBrowserTest, EditAndCreateStartTheEditorBesideTheProgramWithThePathUnchanged) {
+  // A page in a folder with blanks and capitals: the editor gets the path as it is, one argument.
+  const std::string bin = home() + "bin dir/";
+  OverrideProgramFileDir(bin);
+  const std::string page = FolderPath(kFolderPages) + "Natal Page.pag";
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(FolderPath(kFolderProgram) + "uni.pag"), QString::fromStdString(page)));
+  std::vector<ProgramLaunch> started;
+  SetProgramLauncher([&](const ProgramLaunch& launch) {
+    started.push_back(launch);
+    return true;
   });
-  PageBrowser browser(-1, FolderPath(kFolderProgram) + "uni.pag", false, "", false);
+  PageBrowser browser(-1, page, false, "", false);
+  ASSERT_GE(browser.SelectedPage(), 1);
   browser.EditPage();
+  browser.CreateNewPage();
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(started[1], FolderPath(kFolderProgram) + "uni.pag");
+  EXPECT_EQ(started[0].Program, bin + "plattera");
+  EXPECT_EQ(started[0].Arguments, std::vector<std::string>{page});
+  EXPECT_EQ(started[1].Program, bin + "plattera");
+  EXPECT_TRUE(started[1].Arguments.empty());
   EXPECT_TRUE(FileExists(FolderPath(kFolderAppDataLocal) + "objects.dfn"));
-  EXPECT_EQ(messages().shown.back().title.find("Task Error") != std::string::npos ||
-                messages().shown.back().prompt.find("Unable to execute") != std::string::npos,
-            true);
+  browser.reject();
+}
+
+TEST_F(PageBrowserTest, TheEditorsBrowserOffersOkInPlaceOfEdit) {
+  PageBrowser browser(-1, FolderPath(kFolderProgram) + "uni.pag", false, "", false, nullptr, true);
+  EXPECT_FALSE(browser.findChild<QPushButton*>("btnPageEdit")->isVisibleTo(&browser));
+  EXPECT_FALSE(browser.findChild<QCheckBox*>("chkTransparent")->isVisibleTo(&browser));
+  EXPECT_TRUE(browser.findChild<QPushButton*>("btnSelect")->isVisibleTo(&browser));
   browser.reject();
 }
 

@@ -61,7 +61,10 @@ void InstallChartPages() {
     CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
   });
   SetViewPageCommand(&RunViewPageCommand);
-  PageBrowserOpener() = &RunPageBrowser;
+  PageBrowserOpener() = [](int chart_filter, const std::string& current, bool user_only, const std::string& tag,
+                            bool show_apply, QWidget* parent) {
+    return RunPageBrowser(chart_filter, current, user_only, tag, show_apply, parent);
+  };
 }
 
 }  // namespace hy

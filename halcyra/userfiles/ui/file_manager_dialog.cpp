@@ -61,6 +61,11 @@ FileNameAsker& Asker() {
   return asker;
 }
 
+std::map<int, UserFileCreator>& Creators() {
+  static std::map<int, UserFileCreator> creators;
+  return creators;
+}
+
 std::map<int, UserFileEditor>& Editors() {
   static std::map<int, UserFileEditor> editors;
   return editors;
@@ -255,8 +260,9 @@ void FileManagerDialog::Refresh() {
   delete_->setEnabled(any);
   // New designs, page layouts and interpretation files are made by their own editors; extra bodies
   // come from outside.
-  const bool creatable = kind != kFileKindWheel && kind != kFileKindDial && kind != kFileKindPage &&
-                         kind != kFileKindInterpretations && kind != kFileKindExtraBodies;
+  const bool own_creator = Creators().count(kind) != 0 && static_cast<bool>(Creators()[kind]);
+  const bool creatable = own_creator || (kind != kFileKindWheel && kind != kFileKindDial && kind != kFileKindPage &&
+                                         kind != kFileKindInterpretations && kind != kFileKindExtraBodies);
   create_->setEnabled(creatable);
   edit_->setText(kind == kFileKindCharts ? "&Merge..." : "&Edit...");
   const bool folders = kind == kFileKindCharts || kind == kFileKindChartDialogs;
@@ -413,6 +419,11 @@ void FileManagerDialog::DeleteFile() {
 }
 
 void FileManagerDialog::CreateFile() {
+  auto own = Creators().find(Kind());
+  if (own != Creators().end() && own->second) {
+    own->second(this);
+    return;
+  }
   NewFileDialog& dialog = NewFileWindow();
   dialog.Prepare(this);
   dialog.exec();
@@ -495,6 +506,8 @@ void DestroyFileManager() {
 void SetFileNameAsker(FileNameAsker asker) { Asker() = std::move(asker); }
 
 void SetUserFileEditor(int kind, UserFileEditor editor) { Editors()[kind] = std::move(editor); }
+
+void SetUserFileCreator(int kind, UserFileCreator creator) { Creators()[kind] = std::move(creator); }
 
 bool HasUserFileEditor(int kind, int sub_kind) {
   auto it = Editors().find(EditorKey(kind, sub_kind));

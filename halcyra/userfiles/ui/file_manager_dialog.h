@@ -99,6 +99,11 @@ bool HasUserFileEditor(int kind, int sub_kind);
 // Opens the registered editor on a file (nothing when the kind has none).
 void OpenUserFileEditor(QWidget* parent, int kind, int sub_kind, const std::string& folder, const std::string& entry);
 
+// How a kind whose files are made by their own editor creates a new file (Create): the subsystem
+// that owns the editor registers it; such a kind gets Create enabled.
+using UserFileCreator = std::function<void(QWidget* parent)>;
+void SetUserFileCreator(int kind, UserFileCreator creator);
+
 // Registers the window with SetupFileList and the editors that exist, the chart database's export
 // and file choice, and the place window's file choice. Called once at start-up.
 void InstallUserFiles();

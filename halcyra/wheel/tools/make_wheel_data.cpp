@@ -316,6 +316,39 @@ WheelDesignRecord Dial(const char* description, int charts, float degrees, int n
   return d;
 }
 
+// The style of the square charts of a chart page (traditional and Indian forms): two squares (the
+// outer square takes circle 1's style through the planets' outer circle, the inner square the last
+// circle's), thin grey dividing lines, a bold line for the Ascendant mark, the cusps written on the
+// dividing lines, and one point a line with glyph, degrees, sign, minutes and retrograde mark.
+WheelDesignRecord Square() {
+  WheelDesignRecord d = Blank("Square charts: traditional and Indian forms", 2, 1, {1.00f, 0.50f});
+  d.LineWidth[0] = 2;
+  d.LineColor[0] = static_cast<std::int32_t>(ColourRgb(60, 60, 60));
+  d.LineWidth[1] = 1;
+  d.LineColor[1] = static_cast<std::int32_t>(ColourRgb(90, 90, 90));
+  d.FillCircle[1] = -1;
+  d.FillColor[1] = static_cast<std::int32_t>(ColourRgb(248, 246, 240));
+  hy::PlanetRingBlock& p = d.Planets[0];
+  p = hy::PlanetRingBlock{};
+  p.InnerCircle = 2;
+  p.OuterCircle = 1;
+  p.GlyphPosition = 0.12f; p.DegreesPosition = 0.38f; p.SignPosition = 0.58f; p.MinutesPosition = 0.78f;
+  p.RetroPosition = 0.94f;
+  p.GlyphsFontSize = 15; p.GlyphsBold = -1; p.GlyphsItalic = 0;
+  p.DegreesFontSize = 11.25f; p.DegreesBold = 0; p.MinutesFontSize = 9; p.SignsFontSize = 12;
+  HouseLines(d, 1, 1, 2, 1, false);
+  d.HouseLines[0].AngularLineColor = static_cast<std::int32_t>(ColourRgb(160, 40, 40));
+  Cusps(d, 2, 1);
+  d.CuspAnnotation[0].GlyphsFontSize = 11.25f;
+  d.CuspAnnotation[0].DegreesFontSize = 9;
+  d.CuspAnnotation[0].MinutesFontSize = 7.5f;
+  HouseNumbers(d, 2, 1);
+  d.HouseNumbers[0].NumbersFontSize = 10.5f;
+  d.HouseNumbers[0].NumbersBold = -1;
+  d.HouseAnchorChart = 1;
+  return d;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -395,6 +428,8 @@ int main(int argc, char** argv) {
   nakshatra.Zodiac(1, 1).GlyphType = 15;
   nakshatra.Zodiac(1, 1).DivisionInterval = 13;
   Write("nak1.wh1", nakshatra);
+  // The design the square charts of a chart page read.
+  Write("square.wh1", Square());
   // Dials: 90 degrees for one to five charts, numbered every 5 degrees; a 45-degree dial.
   Write("dial90b.di1", Dial("90-degree dial, one chart", 1, 90, 5));
   Write("dial90.di2", Dial("90-degree dial, two charts", 2, 90, 5));

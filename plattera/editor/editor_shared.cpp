@@ -1,0 +1,229 @@
+#include "plattera/editor/editor_shared.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QLockFile>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
+#include "listorel/companion/file_errors.h"
+#include "platform/file_io.h"
+#include "platform/ui/qt_message_backend.h"
+
+namespace hy {
+namespace {
+
+constexpr int kRulershipRecord = 163;
+
+std::vector<std::string>& RulershipNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+std::string& HelpFile() {
+  static std::string file;
+  return file;
+}
+
+std::unique_ptr<QLockFile>& InstanceLock() {
+  static std::unique_ptr<QLockFile> lock;
+  return lock;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+constexpr std::uint32_t Rgb(int r, int g, int b) {
+  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16);
+}
+
+constexpr std::array<std::uint32_t, 16> kStandardColours = {
+    Rgb(0, 0, 0),     Rgb(0, 0, 128),   Rgb(0, 128, 0),   Rgb(0, 128, 128), Rgb(128, 0, 0),   Rgb(128, 0, 128),
+    Rgb(128, 128, 0), Rgb(192, 192, 192), Rgb(128, 128, 128), Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(0, 255, 255),
+    Rgb(255, 0, 0),   Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 255, 255)};
+
+}  // namespace
+
+int Main(int argc, char** argv, const EditorStart& start) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(start.Title));
+  SetMessageBackend(std::make_unique<QtMessageBackend>());
+  InitEditorGlobals();
+  if (!ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
+  LoadRulershipSets();
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  QWidget* window = start.ShowMainWindow ? start.ShowMainWindow(arguments) : nullptr;
+  if (!window) return 1;
+  return QApplication::exec();
+}
+
+bool ConfirmSingleInstance(const std::string& title, const std::string& lock_name) {
+  const QString folder = QDir::tempPath();
+  auto lock = std::make_unique<QLockFile>(folder + "/" + QString::fromStdString(lock_name));
+  lock->setStaleLockTime(0);
+  if (lock->tryLock(0)) {
+    InstanceLock() = std::move(lock);
+    return true;
+  }
+  const int answer = ShowEditorMessage("A copy of " + title + " is already running.\r\n\r\n"
+                                       "Are you sure that you want to start another copy?",
+                                       kMbYesNo | kMbIconQuestion, title);
+  return answer == kIdYes;
+}
+
+void InitEditorGlobals() {
+  InitFolders(0);
+  HelpFile() = JoinFolderPath(FolderPath(kFolderProgram), "help/plattera.html");
+}
+
+const std::string& EditorHelpFile() { return HelpFile(); }
+
+const std::array<std::string, 17>& ColourNames() {
+  static const std::array<std::string, 17> names = {
+      "Black", "Dark Blue", "Dark Green", "Dark Cyan", "Dark Red", "Dark Magenta", "Brown", "Light Grey", "Dark Grey",
+      "Blue", "Green", "Cyan", "Red", "Magenta", "Yellow", "White", "Custom"};
+  return names;
+}
+
+void LoadRulershipSets() {
+  RulershipNames().clear();
+  const std::string path = JoinFolderPath(FolderPath(kFolderSettings), "rulers2.fil");
+  std::optional<std::string> bytes = ReadWholeFile(path);
+  // Before the main program's first start has filled the Settings folder, the shipped copy serves.
+  if (!bytes) bytes = ReadWholeFile(JoinFolderPath(DefaultUserFilesFolder(kFolderSettings), "rulers2.fil"));
+  if (!bytes) {
+    ShowEditorMessage(path, kMbOk, "Open Error");
+    ShowFileError(53);
+    return;
+  }
+  const std::size_t count = bytes->size() / kRulershipRecord;
+  for (std::size_t i = 0; i < count; ++i) {
+    RulershipNames().push_back(TrimBlanks(bytes->substr(i * kRulershipRecord, 40)));
+  }
+}
+
+const std::vector<std::string>& RulershipSetTables() { return RulershipNames(); }
+
+EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& arguments) {
+  EditorCommandLine line;
+  std::string file;
+  for (const std::string& argument : arguments) {
+    if (Lower(argument) == "/debug") {
+      line.DebugSwitch = true;
+      continue;
+    }
+    static const std::string kIndex = "/PageSizeIndex=";
+    if (argument.rfind(kIndex, 0) == 0) {
+      line.PageSizeIndexSwitch = static_cast<int>(std::nearbyint(ParseLocaleNumber(TrimBlanks(argument.substr(kIndex.size())))));
+      continue;
+    }
+    // A path given in several pieces (a caller that split it at its blanks) is joined again.
+    if (!file.empty()) file += ' ';
+    file += argument;
+  }
+  file = TrimBlanks(file);
+  if (file.empty()) line.PageSizeIndexSwitch = 0;
+  if (!file.empty() && file.front() == '"') {
+    if (file.size() > 2 && file.back() == '"') {
+      file = file.substr(1, file.size() - 2);
+    } else {
+      file.erase(0, 1);
+    }
+  }
+  line.File = file;
+  return line;
+}
+
+std::string ShortenPath(const std::string& path) {
+  const std::string lower = Lower(path);
+  if (lower.size() < 21) return lower;
+  const std::size_t slash = lower.find_last_of("/\\");
+  if (slash == std::string::npos) return lower;
+  return lower.substr(0, 3) + "..." + lower.substr(slash);
+}
+
+int ShowEditorMessage(const std::string& prompt, int style, const std::string& title) {
+  if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
+  return ShowMessage(prompt, style, title);
+}
+
+bool PickColor(QWidget* parent, std::uint32_t& colour) {
+  const QColor start(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  const QColor chosen = QColorDialog::getColor(start, parent, "Select Color");
+  if (!chosen.isValid()) return false;
+  colour = Rgb(chosen.red(), chosen.green(), chosen.blue());
+  return true;
+}
+
+int QBColorIndex(std::uint32_t colour) {
+  for (int i = 0; i < 16; ++i) {
+    if (kStandardColours[static_cast<std::size_t>(i)] == (colour & 0xFFFFFF)) return i;
+  }
+  return 16;
+}
+
+std::uint32_t StandardColour(int index) {
+  return index >= 0 && index < 16 ? kStandardColours[static_cast<std::size_t>(index)] : 0;
+}
+
+bool QuerySaveChanges(bool changed, const std::function<bool()>& save) {
+  if (!changed) return false;
+  const int answer = ShowEditorMessage("Changes have been made. Do you wish to save these changes?",
+                                       kMbYesNoCancel | kMbIconExclamation, "Save Changes?");
+  if (answer == kIdCancel) return true;
+  if (answer == kIdNo) return false;
+  return !(save && save());
+}
+
+std::string FormatDegreesMinutes(double value) {
+  const double v = value + 0.00833333;
+  const int d = static_cast<int>(std::floor(v));
+  const int m = static_cast<int>(std::floor((v - d) * 60.0));
+  char minutes[8];
+  std::snprintf(minutes, sizeof minutes, "%02d", std::clamp(m, 0, 59));
+  return std::to_string(d) + "\xC2\xB0" + minutes + "\xC2\xB4";
+}
+
+double ParseLocaleNumber(const std::string& text) {
+  std::string t = text;
+  const QChar separator = QLocale::system().decimalPoint().at(0);
+  if (separator != QChar('.')) {
+    const char c = separator.toLatin1();
+    if (c != 0) std::replace(t.begin(), t.end(), c, '.');
+  }
+  // The leading number of the text; 0 when it starts with none.
+  const std::string trimmed = TrimBlanks(t);
+  char* end = nullptr;
+  const double v = std::strtod(trimmed.c_str(), &end);
+  return end == trimmed.c_str() || !std::isfinite(v) ? 0.0 : v;
+}
+
+std::string FormatUpToThreeDecimals(double value) {
+  QString text = QLocale::system().toString(value, 'f', 3);
+  const QChar separator = QLocale::system().decimalPoint().at(0);
+  text.remove(QLocale::system().groupSeparator());
+  if (text.contains(separator)) {
+    while (text.endsWith('0')) text.chop(1);
+    if (text.endsWith(separator)) text.chop(1);
+  }
+  if (text == "-0") text = "0";
+  return text.toStdString();
+}
+
+float ClampSingle(float x, float low, float high) { return x < low ? low : (x > high ? high : x); }
+
+}  // namespace hy

@@ -1,0 +1,77 @@
+// The routines the companion editors share: the command line (switches are whole arguments, a
+// path keeps its slashes and blanks), path shortening, angles, colours and the unsaved-changes question.
+#include "plattera/editor/editor_shared.h"
+
+#include <gtest/gtest.h>
+
+#include "halcyra/foundation/message_box.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class EditorSharedTest : public test::TempHomeTest {};
+
+TEST_F(EditorSharedTest, CommandLineTakesWholeSwitchesAndKeepsThePath) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool debug;
+    int index;
+    std::string file;
+  };
+  const Case cases[] = {
+      {{"/Debug", "/PageSizeIndex=2", "/home/j.smith/my pages/a b.pag"}, true, 2, "/home/j.smith/my pages/a b.pag"},
+      {{"/debug"}, true, 0, ""},
+      {{"/PageSizeIndex=3"}, false, 0, ""},  // no file: the index is dropped
+      {{"/work/a folder/n.pag"}, false, 0, "/work/a folder/n.pag"},
+      {{"/work/a", "folder/n.pag"}, false, 0, "/work/a folder/n.pag"},  // a caller that split at the blank
+      {{"\"/tmp/q d.pag\""}, false, 0, "/tmp/q d.pag"},
+      {{"\"/tmp/q.pag"}, false, 0, "/tmp/q.pag"},
+      {{"/Debugger.pag"}, false, 0, "/Debugger.pag"},
+      {{}, false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const EditorCommandLine line = ParseEditorCommandLine(c.arguments);
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(line.DebugSwitch, c.debug);
+    EXPECT_EQ(line.PageSizeIndexSwitch, c.index);
+    EXPECT_EQ(line.File, c.file);
+  }
+}
+
+TEST_F(EditorSharedTest, TextsOfPathsAnglesNumbersAndColours) {
+  EXPECT_EQ(ShortenPath("/data/Pages/x.pag12"), "/data/pages/x.pag12");       // 19 characters
+  EXPECT_EQ(ShortenPath("/Data/Pages/abcd.pag1"), "/da.../abcd.pag1");       // 21 characters
+  EXPECT_EQ(FormatDegreesMinutes(29.995), "30\xC2\xB0" "00\xC2\xB4");
+  EXPECT_EQ(FormatDegreesMinutes(5.5), "5\xC2\xB0" "30\xC2\xB4");
+  EXPECT_DOUBLE_EQ(ParseLocaleNumber("0.05"), 0.05);
+  EXPECT_DOUBLE_EQ(ParseLocaleNumber("abc"), 0.0);
+  EXPECT_EQ(FormatUpToThreeDecimals(0.12345), "0.123");
+  EXPECT_EQ(FormatUpToThreeDecimals(0.4), "0.4");
+  EXPECT_EQ(FormatUpToThreeDecimals(12), "12");
+  EXPECT_EQ(QBColorIndex(0x0000FF), 12);  // red
+  EXPECT_EQ(QBColorIndex(0x123456), 16);
+  EXPECT_EQ(ColourNames()[16], "Custom");
+}
+
+TEST_F(EditorSharedTest, UnsavedChangesQuestion) {
+  int saves = 0;
+  auto save = [&saves] { ++saves; return true; };
+  EXPECT_FALSE(QuerySaveChanges(false, save));  // unchanged: no question
+  EXPECT_TRUE(messages().shown.empty());
+  messages().QueueAnswer(kIdCancel);
+  EXPECT_TRUE(QuerySaveChanges(true, save));
+  messages().QueueAnswer(kIdNo);
+  EXPECT_FALSE(QuerySaveChanges(true, save));
+  messages().QueueAnswer(kIdYes);
+  EXPECT_FALSE(QuerySaveChanges(true, save));
+  EXPECT_EQ(saves, 1);
+  // A save that fails keeps the caller from going on.
+  messages().QueueAnswer(kIdYes);
+  EXPECT_TRUE(QuerySaveChanges(true, [] { return false; }));
+  EXPECT_EQ(messages().shown.front().title, "Save Changes?");
+}
+
+}  // namespace
+}  // namespace hy

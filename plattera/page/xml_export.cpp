@@ -1,0 +1,141 @@
+#include "plattera/page/xml_export.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <cstdio>
+
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "plattera/editor/editor_shared.h"
+#include "plattera/page/editor_state.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void Text(QXmlStreamWriter& x, const char* name, const std::string& value) {
+  if (!value.empty()) x.writeTextElement(name, Q(value));
+}
+void Whole(QXmlStreamWriter& x, const char* name, int value) { x.writeTextElement(name, QString::number(value)); }
+void Single(QXmlStreamWriter& x, const char* name, float value) {
+  x.writeTextElement(name, Q(FormatHashTwoDecimals(value)));
+}
+void Flag(QXmlStreamWriter& x, const char* name, bool value) { x.writeTextElement(name, value ? "True" : "False"); }
+
+void WriteObjectXML(QXmlStreamWriter& x, const PageObject& o) {
+  Whole(x, "ObjectClass", o.ObjectClassID());
+  const PageObjectClass* type = o.POClass();
+  Text(x, "ObjectName", type ? type->FullName() : std::string());
+  Whole(x, "NumCharts", o.NumCharts());
+  Single(x, "Origin1", o.Origin(1));
+  Single(x, "Origin2", o.Origin(2));
+  Single(x, "Length1", o.Length(1));
+  Single(x, "Length2", o.Length(2));
+  Whole(x, "TextJustify", o.TextJustify());
+  Whole(x, "TextBottomUp", o.TextBottomUp() ? -1 : 0);
+  Whole(x, "TextLines", o.TextLines());
+  Whole(x, "HorizontalBlocks", o.HorzBlocks());
+  Single(x, "YRatio", o.YRatio());
+  Whole(x, "FrameType", o.FrameType());
+  Whole(x, "Rulerships", o.Rulerships());
+  Single(x, "Modulus", o.Modulus());
+  Single(x, "Orb", o.Orb());
+  Single(x, "FontSize", o.FontSize());
+  Flag(x, "Weighted", o.Weighted());
+  Flag(x, "TitleOn", o.TitleOn());
+  Text(x, "UserCaption", o.UserCaption());
+  Whole(x, "Zodiac", o.Zodiac());
+  Whole(x, "ForceLineColor", o.ForceLineColor());
+  Text(x, "WheelFile", o.WheelFile());
+  Text(x, "GenericFile", o.GenericFile());
+  Text(x, "AspectsFile", o.AspectsFile());
+  Flag(x, "AnchorBottom", o.AnchorBottom());
+  x.writeStartElement("Columns");
+  for (int n = 1; n <= 64; ++n) {
+    if (o.PL_Columns(n) != 0) Whole(x, ("Col" + std::to_string(n)).c_str(), o.PL_Columns(n));
+  }
+  x.writeEndElement();
+  x.writeStartElement("Charts");
+  for (int n = 1; n <= o.NumCharts() && n <= 5; ++n) {
+    x.writeStartElement(Q("Chart" + std::to_string(n)));
+    Whole(x, "ChartNum", o.ChartNum(n));
+    Text(x, "PointsFile", o.PointsFile(n));
+    x.writeEndElement();
+  }
+  x.writeEndElement();
+}
+
+void WriteFormatXML(QXmlStreamWriter& x, const PageFormat& f) {
+  x.writeTextElement("Dimensions", QString::number(f.XPixels()) + "," + QString::number(f.YPixels()));
+  Whole(x, "LogPixels", f.LogPixels());
+  Flag(x, "ForPrinter", f.ForPrinter());
+  Whole(x, "NumObjects", f.NumObjects());
+  for (int i = 1; i <= f.NumObjects(); ++i) {
+    x.writeStartElement("Object");
+    if (auto o = f.Object(i)) WriteObjectXML(x, *o);
+    x.writeEndElement();
+  }
+}
+
+}  // namespace
+
+std::string FormatHashTwoDecimals(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  std::string text = buffer;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  if (text == "-.") text = ".";
+  return text;
+}
+
+std::string XmlPathFor(const std::string& page_file) {
+  const std::string ending = ".pag";
+  if (page_file.size() >= ending.size() && page_file.compare(page_file.size() - ending.size(), ending.size(), ending) == 0) {
+    return page_file.substr(0, page_file.size() - ending.size()) + ".xml";
+  }
+  return page_file + ".xml";
+}
+
+bool WriteToXML(const std::string& path, const PageClass& page) {
+  QFile file(Q(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    ShowEditorMessage("Could not write to file " + path, kMbOk, "File Write Error");
+    return false;
+  }
+  QXmlStreamWriter x(&file);
+  x.setAutoFormatting(true);
+  x.setAutoFormattingIndent(2);
+  x.writeStartElement("HalcyraPageDesign");
+  Whole(x, "NumFormats", page.NumFormats());
+  for (int i = 1; i <= page.NumFormats(); ++i) {
+    x.writeStartElement("PageFormat");
+    if (auto f = page.GetFormat(i)) WriteFormatXML(x, *f);
+    x.writeEndElement();
+  }
+  x.writeEndElement();
+  x.writeCharacters("\n");
+  file.close();
+  if (x.hasError() || file.error() != QFileDevice::NoError) {
+    ShowEditorMessage("Could not write to file " + path, kMbOk, "File Write Error");
+    return false;
+  }
+  return true;
+}
+
+bool TranslateCurrentPageToXml() {
+  const PageEditorState& e = Editor();
+  if (!e.CurrentPage || e.CurrentPageFile.empty()) {
+    ShowEditorMessage("No current file loaded", kMbOk, "Cannot translate");
+    return false;
+  }
+  return WriteToXML(XmlPathFor(e.CurrentPageFile), *e.CurrentPage);
+}
+
+}  // namespace hy

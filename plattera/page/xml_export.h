@@ -1,0 +1,19 @@
+#pragma once
+// The page being edited written as an XML file beside its page file, for inspection: the page sizes
+// with their objects, one element per field; texts are escaped, so any caption gives valid XML.
+#include <string>
+
+namespace hy {
+
+class PageClass;
+
+// "x.pag" gives "x.xml"; any other name gets ".xml" appended.
+std::string XmlPathFor(const std::string& page_file);
+// Writes the file; false after "Could not write to file ..." when it cannot be written.
+bool WriteToXML(const std::string& path, const PageClass& page);
+// The Debug menu's command: "No current file loaded" for a page never saved, else WriteToXML.
+bool TranslateCurrentPageToXml();
+// The "#.##" pattern: at most two decimals, no leading zero, the point kept (0.25 ".25", 1 "1.").
+std::string FormatHashTwoDecimals(double value);
+
+}  // namespace hy

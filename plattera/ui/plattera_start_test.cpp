@@ -1,0 +1,212 @@
+// Plattera as a new user meets it: the shipped single-wheel page opened from a folder with a blank
+// in its name, a margin typed in the property grid, the wheel dragged on the preview, an object
+// inserted, saved and read back equal, drawn by the main program's renderer; saving again keeps
+// the bytes. Also the Debug switch's menus, object positions, and a damaged page file left whole.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/pages/object_definitions.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/pages_test_fixture.h"
+#include "plattera/page/editor_state.h"
+#include "plattera/page/page_sizes.h"
+#include "plattera/page/property_catalog.h"
+#include "plattera/ui/page_dialogs.h"
+#include "plattera/ui/page_form.h"
+#include "platform/message_backend.h"
+
+namespace hy {
+namespace {
+
+class PlatteraStartTest : public test::PagesTest {
+ protected:
+  void SetUp() override {
+    PagesTest::SetUp();
+    ResetEditor();
+    // What the main program leaves for the editor at its start.
+    WriteObjectDefinitionFiles();
+    ASSERT_TRUE(ReadObjectDefinitions(FolderPath(kFolderAppDataLocal) + "objects.dfn", PageObjectTypes()));
+    ReadListColumnTables();
+  }
+  void TearDown() override {
+    SetPageFileAsker({});
+    ResetEditor();
+    PagesTest::TearDown();
+  }
+  std::string CopyOfShipped(const std::string& relative) {
+    const std::string path = home() + relative;
+    MakeFolderPath(path.substr(0, path.rfind('/') + 1));
+    QFile::remove(QString::fromStdString(path));
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(test::SourceDataDir() + "uni.pag"), QString::fromStdString(path)));
+    return path;
+  }
+  static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+  // The menu of the menu bar with that title is shown.
+  static bool MenuShown(PageForm& form, const QString& title) {
+    for (QAction* a : form.menuBar()->actions()) {
+      if (a->text() == title) return a->isVisible();
+    }
+    return false;
+  }
+  static void Shot(QWidget& w, const char* name) {
+    if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) {
+      w.show();
+      QApplication::processEvents();
+      w.grab().save(QString(dir) + "/" + name);
+    }
+  }
+  static int ObjectOfClass(int class_id) {
+    auto f = CurrentFormat();
+    for (int i = 1; f && i <= f->NumObjects(); ++i) {
+      if (f->Object(i)->ObjectClassID() == class_id) return i;
+    }
+    return 0;
+  }
+};
+
+TEST_F(PlatteraStartTest, ANewUserEditsTheShippedPageAndSavesIt) {
+  const std::string path = CopyOfShipped("a folder/n.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Editor().CurrentPageFile, path);
+  EXPECT_TRUE(form.windowTitle().endsWith("n.pag")) << form.windowTitle().toStdString();
+  auto format = CurrentFormat();
+  ASSERT_TRUE(format);
+  EXPECT_FALSE(MenuShown(form, "&Debug"));
+  EXPECT_FALSE(MenuShown(form, "&Edit"));
+  EXPECT_TRUE(MenuShown(form, "&Object"));
+
+  // Page Properties: MarginLeft typed as 0.05.
+  form.ChooseObjectEntry(0);
+  const int margin = form.FindPropertyRow("MarginLeft");
+  ASSERT_GT(margin, 0);
+  form.TypePropertyValue(margin, "0.05");
+  EXPECT_FLOAT_EQ(format->NewMargin(1), 0.05f);
+
+  // The wheel dragged 40 pixels to the right on the preview.
+  const int wheel = ObjectOfClass(2);
+  ASSERT_GT(wheel, 0);
+  const float x_before = format->Object(wheel)->Origin(1);
+  const RectClass r = Editor().Geometry.objects[static_cast<std::size_t>(wheel - 1)];
+  const int area_width = Editor().Geometry.area.Width();
+  const QPoint centre(r.CenterX(), r.CenterY());
+  Mouse(form.Preview(), QEvent::MouseButtonPress, centre, Qt::LeftButton);
+  EXPECT_EQ(Editor().SelectedObject, wheel);
+  Mouse(form.Preview(), QEvent::MouseMove, centre + QPoint(20, 0), Qt::LeftButton);
+  Mouse(form.Preview(), QEvent::MouseMove, centre + QPoint(40, 0), Qt::LeftButton);
+  Mouse(form.Preview(), QEvent::MouseButtonRelease, centre + QPoint(40, 0), Qt::NoButton);
+  EXPECT_NEAR(format->Object(wheel)->Origin(1) - x_before, 40.0 / area_width, 1.5 / area_width);
+
+  // An object inserted: a chart title, selected and centred.
+  const int count = format->NumObjects();
+  {
+    InsertObjectDialog insert(&form);
+    int title_type = 0;
+    for (int i = 1; i <= PageObjectTypes().Count(); ++i) {
+      if (PageObjectTypes().Class(i) && PageObjectTypes().Class(i)->FullName() == "Chart Title") title_type = i;
+    }
+    ASSERT_TRUE(insert.HighlightType(title_type));
+    Shot(insert, "plattera_insert.png");
+    insert.Insert();
+  }
+  ASSERT_EQ(format->NumObjects(), count + 1);
+  EXPECT_EQ(Editor().SelectedObject, count + 1);
+  Shot(form, "plattera_edited.png");
+  if (std::getenv("HY_SCREENSHOT_DIR")) {
+    PageSizeDialog sizes(&form);
+    Shot(sizes, "plattera_page_size.png");
+    InsertObjectDialog insert(&form);
+    if (insert.HighlightType(12)) {  // a flexible points list, whose columns are chosen
+      insert.Insert();
+      ColumnSelectionDialog columns(&form);
+      Shot(columns, "plattera_columns.png");
+    }
+  }
+
+  // Saved: the file reads back equal to the edited page, and the main program draws it.
+  ASSERT_TRUE(PageIsChanged());
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_FALSE(PageIsChanged());
+  auto read = ReadPageFile(path, -1, true);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->IsEqual(Editor().CurrentPage.get()));
+  PutChart(1, 1, "Ada");
+  QImage image(800, 600, QImage::Format_RGB32);
+  std::string sizes;
+  bool redraw = false, failed = true;
+  RenderChartPage(kOutputScreen, &image, 0, path, sizes, 0, {-1}, redraw, false, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_GT(test::InkShare(image, 0, 0, 800, 600), 0.01);
+  // Saving the unchanged page writes the same bytes.
+  const std::string bytes = ReadFile(path);
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_EQ(ReadFile(path), bytes);
+  for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+}
+
+TEST_F(PlatteraStartTest, ObjectsArePlacedAtTheRightEdgeByTheirShape) {
+  const std::string path = CopyOfShipped("Pages/p.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  auto format = CurrentFormat();
+  ASSERT_TRUE(format);
+  const int wheel = ObjectOfClass(2);        // a circle: its origin is its centre
+  const int details = ObjectOfClass(9);      // a frame: its origin is its corner
+  ASSERT_GT(wheel, 0);
+  ASSERT_GT(details, 0);
+  for (auto [index, expected] : {std::pair{wheel, 0.85f}, std::pair{details, 0.7f}}) {
+    format->Object(index)->SetLength(1, 0.3f);
+    Editor().SelectedObject = index;
+    form.PositionObject(3);
+    EXPECT_FLOAT_EQ(format->Object(index)->Origin(1), expected) << index;
+  }
+}
+
+TEST_F(PlatteraStartTest, DebugSwitchShowsItsMenusAndADamagedPageKeepsItsBytes) {
+  {
+    PageForm debug(ParseEditorCommandLine({"/Debug"}));
+    debug.SkipCloseQuestion = true;
+    debug.show();
+    EXPECT_TRUE(MenuShown(debug, "&Debug"));
+    EXPECT_TRUE(MenuShown(debug, "&Edit"));
+    EXPECT_TRUE(Editor().CurrentPageFile.empty());
+    EXPECT_EQ(debug.windowTitle(), "Plattera - New Page");
+  }
+  const std::string damaged = WriteFile("Pages/damaged.pag", std::string("\x07\x00", 2) + std::string(500, 'x'));
+  const std::string before = ReadFile(damaged);
+  int asked = 0;
+  SetPageFileAsker([&asked](QWidget*, bool save, std::string&) {
+    asked += save ? 1 : 0;
+    return false;  // the user cancels the Save As dialog
+  });
+  PageForm form(ParseEditorCommandLine({damaged}));
+  form.SkipCloseQuestion = true;
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.front().title, "Open Error");
+  EXPECT_TRUE(Editor().CurrentPageFile.empty());
+  EXPECT_EQ(form.windowTitle(), "Plattera - New Page");
+  EXPECT_FALSE(form.FileSave());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadFile(damaged), before);
+}
+
+}  // namespace
+}  // namespace hy
