@@ -39,6 +39,8 @@ def main():
     everything = set(range(1, 51)) - {2, 45, 46, 47}
     point_file("all.adp", everything)
     point_file("allpoint.trp", everything)
+    # The ephemeris generator's default table: the slow planets from Jupiter out.
+    point_file("outers.trp", set(range(8, 13)))
 
     # Rulership sets: modern and traditional rulers with exaltations, falls and the triplicity
     # decanates (decanate d of sign s is ruled by the ruler of sign s + 4d).
@@ -173,8 +175,7 @@ def weights(path):
 def more():
     degree_dignities(os.path.join(ROOT, "..", "degdig2.fil"))
     weights(os.path.join(SETTINGS, "Weights.fil"))
-    # The Utilities menu starts empty; the user adds programs to it.
-    open(os.path.join(SETTINGS, "Halcyra9.mnu"), "w").close()
+    # The Utilities menu ("Halcyra9.mnu") is kept as a file of its own and edited with Listorel.
 
 
 if __name__ == "__main__":

@@ -409,6 +409,44 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
   if (data.TransitsUsed()) side(data.FromTP, data.ToTP, 17, data.FPointT, data.LPointT);
 }
 
+void CalcDynamicPointSet(DynamicPointSet& set, int first, int last, double jd_et, double longitude, double latitude,
+                         int slot, bool equatorial, int column) {
+  std::vector<int> bodies;
+  bool houses = false, whole_chart = false;
+  for (int i = first; i <= last; ++i) {
+    const DynamicPoint* p = set.DynP(i);
+    if (!p) continue;
+    if (p->PType() == kDynChartPoint) {
+      bodies.push_back(p->P1());
+    } else if (p->PType() == kDynMidpoint) {
+      bodies.push_back(p->P1());
+      bodies.push_back(p->P2());
+    } else if (p->PType() == kDynHouseCusp) {
+      houses = true;
+    } else if (p->PType() == kDynArabicPart) {
+      houses = whole_chart = true;  // a part may rest on any point, cusp or angle
+    }
+  }
+  std::sort(bodies.begin(), bodies.end());
+  bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+  const bool angles = houses || (!bodies.empty() && bodies.back() >= 22);
+  if (angles && !whole_chart) bodies.push_back(22);
+  int lo = bodies.empty() ? 3 : bodies.front(), hi = bodies.empty() ? 3 : std::max(bodies.back(), 3);
+  if (whole_chart) {
+    lo = 1;
+    hi = NumPoints();
+  }
+  double darc = 0, earc = 0;
+  RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), 0, longitude, 0, latitude, slot, slot, 17, lo, hi,
+                     equatorial, false, darc, earc, whole_chart ? nullptr : &bodies);
+  if (houses) {
+    ChartSlot& S = ChartTable(slot);
+    CalcChartAngles(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.ZodiacOffset);
+    CalcHouses(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.Record.HouseSystem, S.ZodiacOffset);
+  }
+  for (int i = first; i <= last; ++i) CopyPoint(set, i, column, slot, 17, 0, equatorial, 1.0);
+}
+
 // ---- Refinement --------------------------------------------------------------------------------
 
 void AspectStepEvents(float angle, float enter_orb, float leave_orb, double sep1, double sep2, bool& entering,

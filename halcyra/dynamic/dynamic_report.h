@@ -283,6 +283,12 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
 void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, DynamicDataClass& data, int radix_slot,
                           int column, int work_slot, int only1 = 0, int only2 = 0);
 void CalcPointMidpoint(int p1, int p2, int slot, double& lon, double& lat, double& ra, double& decl);
+// Positions of dynamic points first..last for a transits chart in `slot` at `jd_et` (ephemeris
+// time) and a place (longitude west positive), into `column` of the position table. Only the
+// bodies the points rest on are computed, equatorial coordinates only with `equatorial`; the slot
+// keeps its own zodiac, coordinates and node kind.
+void CalcDynamicPointSet(DynamicPointSet& set, int first, int last, double jd_et, double longitude, double latitude,
+                         int slot, bool equatorial, int column);
 
 // ---- Refinement and finders --------------------------------------------------------------------
 

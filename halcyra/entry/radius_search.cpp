@@ -2,17 +2,21 @@
 
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace hy {
 
 double LeadingNumber(const std::string& text) {
+  // Read with a point as decimal separator whatever the user's locale.
   const char* begin = text.c_str();
-  while (*begin == ' ' || *begin == '\t') ++begin;
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  return end == begin || !std::isfinite(v) ? 0.0 : v;
+  const char* const end = begin + text.size();
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  if (begin < end && *begin == '+') ++begin;
+  double v = 0;
+  const auto [stop, error] = std::from_chars(begin, end, v);
+  return stop == begin || error != std::errc() || !std::isfinite(v) ? 0.0 : v;
 }
 
 std::string ClampRadiusText(const std::string& text) {

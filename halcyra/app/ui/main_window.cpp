@@ -36,6 +36,7 @@
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/app/ui/toolbar_editor.h"
+#include "halcyra/calendar/ui/ephemeris_windows.h"
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
@@ -450,6 +451,8 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (EclipseSearch()) EclipseSearch()(this);
           });
+  connect(AddItem(dynamic, "UtilEGen", "E&phemeris Generator...", true), &QAction::triggered, this,
+          [this] { ShowEphemerisGenerator(this); });
   connect(AddItem(dynamic, "mnuCalendar", "&Calendar...", static_cast<bool>(CalendarCmd())), &QAction::triggered, this,
           [this] {
             if (CalendarCmd()) CalendarCmd()(this);
