@@ -24,6 +24,9 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
@@ -88,6 +91,9 @@ class InterpretationsCompleteTest : public ProgramRunTest {
     SetInterpretationCloser({});
     SetInterpsCommand({});
     SetReportCommand({});
+    SetReportFirdariaInterpsOpener({});
+    SetSynastryInterpsOpener({});
+    DestroyMultiWheel();
     ResetInterpFiles();
     InterpSelectionFields() = {};
     ProgramRunTest::TearDown();
@@ -141,7 +147,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   // A synastry file of the natal texts stands in for the synastry texts.
   QFile::remove(QString::fromStdString(folder + "synastry.int"));
   ASSERT_TRUE(QFile::copy(QString::fromStdString(folder + "standard.int"), QString::fromStdString(folder + "synastry.int")));
-  EXPECT_FALSE(w.Action("InterpsFull")->isEnabled() && w.GetChartCount() > 0);
+  EXPECT_FALSE(w.Action("InterpsFull")->isEnabled()) << "no chart yet";
 
   Cast(w, "A{b}\\c", "1 Jan 2000", "12:00");
   ASSERT_EQ(w.GetChartCount(), 1);
@@ -180,6 +186,10 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   Choose(win.ItemName3(), "Moon");
   EXPECT_TRUE(win.TitleText()->text().startsWith("Sun ")) << win.TitleText()->text().toStdString();
   EXPECT_TRUE(win.TitleText()->text().endsWith(" Moon")) << win.TitleText()->text().toStdString();
+  win.resize(800, 600);
+  Screenshot(win, "interps_complete_general_800x600.png");
+  win.resize(420, 320);
+  Screenshot(win, "interps_complete_general_small.png");
 
   // The chart's Sun (280°22') and Moon (223°19'): a sextile 2°57' wide, the faster Moon falling
   // behind.
@@ -258,6 +268,30 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   EXPECT_NE(syn.find("A\\{B\\}\\\\C'S PLANETS IN BEA SECOND'S HOUSES"), std::string::npos);
   EXPECT_NE(syn.find("ASPECTS FROM "), std::string::npos);
   EXPECT_NE(syn.find("{\\i Bea's "), std::string::npos) << "each person's points in the other's houses";
+
+  // With one chart selected, the pair is chosen on the multi-wheel selection, whose View hands it to
+  // the report dialog.
+  list->clearSelection();
+  list->topLevelItem(1)->setSelected(true);
+  QFile::remove(QString::fromStdString(reports + "interps.rtf"));
+  w.Action("InterpsSyn")->trigger();
+  MultiWheelWindow& wheels = MultiWheel();
+  ASSERT_TRUE(wheels.isVisible());
+  EXPECT_TRUE(wheels.SynastryInterpMode());
+  ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[0]));
+  ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[1]));
+  EXPECT_FALSE(wheels.ReportButton()->isEnabled());
+  wheels.View();
+  EXPECT_TRUE(wheels.isVisible()) << "the selection stays open";
+  EXPECT_NE(FileText(reports + "interps.rtf").find("A\\{B\\}\\\\C'S PLANETS IN BEA SECOND'S HOUSES"), std::string::npos);
+  wheels.Quit();
+
+  // The report window's firdaria "&Interps...": the lifetime periods of the current chart.
+  ASSERT_TRUE(ReportFirdariaInterpsOpener());
+  ReportFirdariaInterpsOpener()(&w, 0, 2);
+  const std::string periods = FileText(reports + "firdaria.rtf");
+  EXPECT_NE(periods.find("Planetary Period: "), std::string::npos) << periods.substr(0, 500);
+  EXPECT_EQ(opened_.back(), reports + "firdaria.rtf");
   win.close();
 }
 

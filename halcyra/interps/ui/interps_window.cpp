@@ -130,7 +130,9 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   for (int k = 1; k <= 3; ++k) {
     auto* list = new QComboBox(panel_);
     list->setObjectName(QString("ItemName%1").arg(k));
-    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // About 100 pixels each, as wide as the longest names need at most: three fit the smallest window.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(13);
     list->installEventFilter(this);
     row->addWidget(list);
     connect(list, &QComboBox::activated, this, [this, k](int) { ItemClick(k); });
