@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libswe-dev swe-basic-data swe-standard-data swetest
   libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng
   libsqlite3-dev libgif-dev
   fonts-noto-core xdg-utils tzdata
   curl

@@ -39,6 +39,9 @@ void OpenReportWindow(int current_slot, int second_slot) {
 void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports) {
   ChartWindowOpenerHooks().AshtkootReports = std::move(reports);
 }
+void SetSynastryInterpsOpener(std::function<void(int first_slot, int second_slot, QWidget* parent)> opener) {
+  ChartWindowOpenerHooks().SynastryInterps = std::move(opener);
+}
 bool AshtkootWheelsReportsSet() { return static_cast<bool>(ChartWindowOpenerHooks().AshtkootReports); }
 
 ChartWindowServices& ChartWindowServiceHooks() {

@@ -38,6 +38,8 @@ struct ChartWindowOpeners {
   // The compatibility reports of the Ashtkoot page's two charts (first, second slot); false when the
   // user cancelled.
   std::function<bool(int first_slot, int second_slot, QWidget* parent)> AshtkootReports;
+  // The synastry interpretations of the pair the multi-wheel selection chose (first, second slot).
+  std::function<void(int first_slot, int second_slot, QWidget* parent)> SynastryInterps;
 };
 ChartWindowOpeners& ChartWindowOpenerHooks();
 
@@ -51,6 +53,7 @@ bool ReportWindowOpenerSet();
 void OpenReportWindow(int current_slot, int second_slot);
 void SetAshtkootWheelsReports(std::function<bool(int first_slot, int second_slot, QWidget* parent)> reports);
 bool AshtkootWheelsReportsSet();
+void SetSynastryInterpsOpener(std::function<void(int first_slot, int second_slot, QWidget* parent)> opener);
 
 // The chart windows that other features open, installed by the chart windows at start-up.
 struct ChartWindowServices {
@@ -60,6 +63,10 @@ struct ChartWindowServices {
   std::function<void(const std::string& page_file, const std::string& description, const std::string& placement1,
                      const std::string& placement2, std::function<std::vector<bool>()> list_selection)>
       OpenMultiWheelForPair;
+  // The same choice for the synastry interpretations: View hands the pair to SynastryInterps.
+  std::function<void(const std::string& page_file, const std::string& description, const std::string& placement1,
+                     const std::string& placement2, std::function<std::vector<bool>()> list_selection)>
+      OpenMultiWheelForSynastryInterps;
   // The chart selection panel, modally, for `target` with the shown chart selected.
   std::function<void(QWidget* parent, const std::string& target, int shown_chart_id,
                      std::function<void(int chart_id)> apply)>

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/registry.h"
 
@@ -36,6 +37,9 @@ QStringList ToQStringList(const std::vector<std::string>& values) {
 }
 
 // Speaks through the espeak-ng program when it is installed.
+// espeak-ng in a process of its own. One process is kept: a new text stops the one still being
+// spoken. A start that fails, or an engine that ends with an error (no audio device, for one), is
+// reported, never passed over in silence.
 class ProcessSpeechEngine : public SpeechEngine {
  public:
   std::int16_t Init() override {
@@ -44,11 +48,34 @@ class ProcessSpeechEngine : public SpeechEngine {
   }
   std::int16_t Speak(const std::string& text) override {
     if (program_.isEmpty()) return 0;
-    return QProcess::startDetached(program_, {QStringLiteral("--"), QString::fromStdString(text)}) ? 1 : 0;
+    Stop();
+    process_ = std::make_unique<QProcess>();
+    QProcess* process = process_.get();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(process, &QProcess::finished, [process](int code, QProcess::ExitStatus status) {
+      if (status == QProcess::NormalExit && code != 0 && !process->property("stopped").toBool())
+        ShowMessage("Unable to run speech engine.", kMbOk | kMbIconExclamation, "Halcyra");
+    });
+    process->start(program_, {QStringLiteral("--"), QString::fromStdString(text)});
+    if (!process->waitForStarted(3000)) {
+      process_.reset();
+      return 0;
+    }
+    return 1;
+  }
+  void Stop() override {
+    if (!process_) return;
+    process_->setProperty("stopped", true);
+    if (process_->state() != QProcess::NotRunning) {
+      process_->kill();
+      process_->waitForFinished(1000);
+    }
+    process_.reset();
   }
 
  private:
   QString program_;
+  std::unique_ptr<QProcess> process_;
 };
 
 struct SpeechState {
@@ -314,7 +341,14 @@ std::int16_t SpeakText(const std::string& text) {
     state.init_done = true;
   }
   if (state.available == 0) return 0;
+  // One text at a time: the last one stops before the next is spoken.
+  state.engine->Stop();
   return state.engine->Speak(ReplaceAll("\r\n", "; ", text));
+}
+
+void StopSpeaking() {
+  SpeechState& state = Speech();
+  if (state.init_done && state.available != 0) state.engine->Stop();
 }
 
 bool SpeechInitDone() { return Speech().init_done; }

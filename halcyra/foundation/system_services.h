@@ -152,12 +152,17 @@ class SpeechEngine {
   virtual ~SpeechEngine() = default;
   virtual std::int16_t Init() = 0;
   virtual std::int16_t Speak(const std::string& text) = 0;
+  // Stops the text being spoken, if any.
+  virtual void Stop() {}
 };
 // Replaces the speech facility (the default runs espeak-ng when it is installed) and forgets the
 // answer of an earlier initialisation.
 void SetSpeechEngine(std::unique_ptr<SpeechEngine> engine);
-// Speaks the text with CR LF pairs read as "; "; 0 and nothing spoken without working speech.
+// Speaks the text with CR LF pairs read as "; "; 0 and nothing spoken without working speech or
+// when the engine cannot start. A new text stops the one still being spoken.
 std::int16_t SpeakText(const std::string& text);
+// Stops the text being spoken (nothing when speech was never started).
+void StopSpeaking();
 bool SpeechInitDone();
 std::int16_t SpeechAvailable();
 

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "platform/message_backend.h"
 #include "platform/registry.h"
 #include "tests/test_support.h"
 
@@ -236,6 +242,54 @@ TEST(SystemInfo, MemoryScreensAndClipboard) {
   EXPECT_FALSE(CopyPictureToClipboard(QImage()));
   ASSERT_TRUE(CopyPictureToClipboard(picture));
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+}
+
+// The espeak-ng process: a new text stops the one being spoken, and an engine that ends with an error
+// (as it does without an audio device) is reported.
+TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = dir.path().toStdString();
+  const std::string program = folder + "/espeak-ng";
+  const std::string log = folder + "/spoken";
+  auto write_engine = [&](const std::string& body) {
+    std::ofstream out(program);
+    out << "#!/bin/sh\n" << body;
+    out.close();
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  };
+  // Speaks for a while (longer than the test waits), noting each text.
+  write_engine("echo \"$2\" >> '" + log + "'\nexec sleep 30\n");
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(folder) + ":" + path);
+  auto backend = std::make_unique<RecordingMessageBackend>();
+  RecordingMessageBackend* boxes = backend.get();
+  auto previous = SetMessageBackend(std::move(backend));
+  SetSpeechEngine(nullptr);
+  EXPECT_EQ(SpeakText("first"), 1);
+  EXPECT_EQ(SpeakText("second"), 1);
+  auto spoken = [&] {
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (int i = 0; i < 100 && spoken().find("second\n") == std::string::npos; ++i) QThread::msleep(20);
+  EXPECT_NE(spoken().find("second\n"), std::string::npos) << "the text is handed to the engine";
+  StopSpeaking();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(boxes->shown.empty()) << "a stopped text is no failure";
+
+  write_engine("exit 1\n");
+  EXPECT_EQ(SpeakText("third"), 1);
+  for (int i = 0; i < 100 && boxes->shown.empty(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].prompt, "Unable to run speech engine.");
+  StopSpeaking();
+  qputenv("PATH", path);
+  SetMessageBackend(std::move(previous));
+  SetSpeechEngine(nullptr);
 }
 
 }  // namespace

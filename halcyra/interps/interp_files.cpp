@@ -58,6 +58,12 @@ void ResetInterpFiles() {
   InterpPeople() = InterpPersons();
 }
 
+void CloseInterpFile() {
+  InterpFileState& s = InterpFiles();
+  CloseOpenFile(s);
+  s.OpenInterpKind = 0;
+}
+
 InterpPersons& InterpPeople() {
   static InterpPersons persons;
   return persons;

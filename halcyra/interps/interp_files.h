@@ -47,6 +47,8 @@ struct InterpFileState {
 InterpFileState& InterpFiles();
 // Closes the file and forgets everything (tests, a new run).
 void ResetInterpFiles();
+// Closes the open file; the next OpenInterpFile reads it afresh.
+void CloseInterpFile();
 
 // The base name of a kind (the settings' InterpFile1..12; "standard" ... "midpoints" by default).
 std::string InterpFileBaseName(int kind);

@@ -3,6 +3,7 @@
 // together from the open interpretation file's topics. General mode gives the textbook meaning of
 // the chosen item; chart mode reads the chart's own placements.
 #include <string>
+#include <vector>
 
 namespace hy {
 
@@ -12,22 +13,42 @@ inline constexpr int kInterpInfoTypeCount = 22;
 struct InterpSelectionState {
   int InterpInfoType = 14;
   int InterpPointA = 0, InterpPointB = 0, InterpPointC = 0;
-  int InterpListPosA = 0;
+  int InterpListPosA = 0, InterpListPosB = 0;
   int InterpHouse = 0, InterpSign = 0, InterpRay = 0, InterpAspect = 0, InterpLunarPhase = 0;
   int InterpLevel = 0;
   int InterpChart1 = 0, InterpChart2 = 0;
   double InterpLongitude = 0;
   int InterpSymbolKind = 0;
   bool InterpChartMode = false;  // the window's Mode menu: Current Chart
+  bool InterpSubsequentOnly = false;  // aspects only to points after point A (the full report)
+  bool InterpReportView = false;      // the report dialog views (true) or exports as text (false)
 };
 InterpSelectionState& InterpSelectionFields();
 
 // The caption of an information type 1..22 ("Introduction" ... "Midpoint to Point").
 const char* InterpInfoTypeCaption(int info_type);
-// Whether this program assembles the type in the mode (the others show a short notice).
-bool InterpInfoTypeBuilt(int info_type, bool chart_mode);
 
-// Builds title and body of InterpInfoType from the open file (OpenInterpFile first).
-void GenerateChartInterp(std::string& body, std::string& title);
+// Builds title and body of InterpInfoType from the open file (OpenInterpFile first). For the
+// window (`to_window`) chart-mode titles name the chosen point, topics without text are listed
+// all the same and headings carry no style tags; for a document a pair's aspect headings are
+// tagged italic.
+void GenerateChartInterp(std::string& body, std::string& title, bool to_window = false);
+// The interpretation of InterpInfoType as a document piece: the bold upper-cased title, the body,
+// escaped for rich text with its style tags converted and its line breaks as paragraph marks.
+std::string ShowChartInterp();
+// Sets InterpInfoType, appends ShowChartInterp and a line end to the document.
+void WriteChartInterp(int info_type, std::string& document);
+
+// The n-th displayed point (1..50, display order) of a chart slot; 1 when there is none.
+int NthInterpPoint(int slot, int n);
+// The 1-based position of the point in the chart's displayed list (-1 returned), or 1 and 0 returned
+// when it is not there.
+int InterpPointIndex(int slot, int point, int& index);
+
+// The points 1..50 a chart slot displays, in display order (those it could calculate).
+std::vector<int> InterpDisplayedPoints(int slot);
+
+// The name of the rulership set in use ("Modern" when no sets are loaded).
+std::string InterpSchemeName();
 
 }  // namespace hy

@@ -25,6 +25,17 @@ MidpointReportOptions& MidpointReportSettings();
 // when the midpoints interpretation file cannot be opened. The slot is taken as the current chart.
 int MidpointInterpReport(int slot, int section, std::string& document);
 
+// The text categories of the interpretations report, in the order of its dialog's boxes 1..8.
+struct InterpReportCategories {
+  bool Introduction = true, Balances = true, HouseCusps = true, ChartPoints = true, Rulerships = true, Aspects = true,
+       Rays = true, Degrees = true;
+};
+// The interpretations document of the chart slot, or of the slot and InterpChart2 as a synastry
+// pair when that is another chart; in general mode only the title and the introduction. Reads the
+// file of CurrentInterpKind (the caller chooses it) and leaves the selection as it found it.
+// False, with nothing written, when the interpretation file cannot be opened.
+bool InterpretationsReport(int slot, bool general, const InterpReportCategories& categories, std::string& document);
+
 // The planetary periods (firdaria) of the chart: range 0 the current period, 1 with the one before
 // and after it, 2 all. -1 when written.
 int PlanetaryPeriodsInterpReport(int slot, int variant, int range, std::string& document);
@@ -33,7 +44,7 @@ int PlanetaryPeriodsInterpReport(int slot, int variant, int range, std::string& 
 
 #include <functional>
 namespace hy {
-// The present moment (Julian day, dynamical time) the planetary periods are placed by; unset, the
+// The present moment (Julian day, universal time) the planetary periods are placed by; unset, the
 // computer's clock (tests set it).
 std::function<double()>& InterpPresentMoment();
 }  // namespace hy

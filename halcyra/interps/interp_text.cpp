@@ -1,5 +1,7 @@
 #include "halcyra/interps/interp_text.h"
 
+#include "halcyra/interps/rich_text.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,7 @@ bool ReadPeriodInterpText(int ruler, int sub_ruler, std::string& text) {
   if (ruler == sub_ruler) ReadInterpText(15, ruler, 0, 0, text, no_text);
   else ReadInterpText(19, ruler, InterpFiles().InterpAspectMap[1], sub_ruler, text, no_text);
   if (no_text) return false;
+  text = RtfEscape(text);  // before the tags become markup
   InterpTagsToRtf(text);
   return true;
 }

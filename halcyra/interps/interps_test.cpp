@@ -12,10 +12,15 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/interps/interp_files.h"
+#include "halcyra/interps/interp_generator.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/reports/firdaria.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/interps/interp_reports.h"
 #include "halcyra/interps/interp_text.h"
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/reports/reports_test_fixture.h"
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
 
@@ -93,6 +98,7 @@ class InterpTest : public ReportTest {
     ResetMainSettings();
     MidpointReportSettings() = {};
     InterpPresentMoment() = {};
+    InterpSelectionFields() = {};
     ResetFolderTable();
     ReportTest::TearDown();
   }
@@ -362,6 +368,214 @@ TEST_F(InterpTest, PlanetaryPeriodsArePlacedByTheAgeInTheSeventyFiveYearCycle) {
   // Range 2: every entry from birth.
   ASSERT_EQ(PlanetaryPeriodsInterpReport(slot, 0, 2, doc), -1);
   EXPECT_NE(doc.find("Age 0.0yrs to "), std::string::npos);
+}
+
+// Generates one type from the selection as the window does.
+struct Generated {
+  std::string title, body;
+};
+Generated Generate(int type) {
+  InterpSelectionFields().InterpInfoType = type;
+  Generated g;
+  GenerateChartInterp(g.body, g.title, false);
+  return g;
+}
+
+TEST_F(InterpTest, GeneralTypesReadTheirTopicsByTheSelection) {
+  IntFileLayout layout;
+  layout.type_sizes = {{4, 360}, {5, 36}, {10, 21}, {11, 26}, {19, 50 * 3 * 50}, {20, 2500}, {21, 125000}, {22, 125000}};
+  layout.texts[{4, 45}] = "Degree 46.";
+  layout.texts[{10, 3 * 3 + 1}] = "Fourth ray weak.";
+  layout.texts[{11, 4}] = "Squares in general.";
+  // Sorted pairs of a version 300 file: (a - 1)N M + (b - 1)N + c - 1 for Moon (1), aspect 2, Sun (3).
+  layout.texts[{19, 0 * 50 * 3 + 1 * 50 + 2}] = "Moon and Sun, aspect two.";
+  layout.texts[{20, 0 * 50 + 2}] = "Moon/Sun midpoint.";
+  layout.texts[{21, (4 - 1) * 2500 + 0 * 50 + 2}] = "Mercury to Moon/Sun.";
+  layout.texts[{22, (4 - 1) * 2500 + 0 * 50 + 2}] = "Moon/Sun to Mercury.";
+  WriteInt("standard", layout);
+  ASSERT_TRUE(Open(1));
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpLongitude = 45.5;
+  s.InterpSign = 2;
+  Generated g = Generate(2);
+  EXPECT_EQ(g.title, "16th Degree of Taurus");
+  EXPECT_EQ(g.body, "Degree 46.");
+  g = Generate(3);
+  EXPECT_EQ(g.title, "2nd Decanate of Taurus");
+  EXPECT_NE(g.body.find(" decanate ruler is "), std::string::npos) << g.body;
+  EXPECT_EQ(g.body.find("No text"), std::string::npos) << "a missing decanate text is left out";
+  s.InterpRay = 4;
+  s.InterpLevel = 1;
+  g = Generate(11);
+  EXPECT_EQ(g.title, "4th Ray");
+  EXPECT_EQ(g.body, "Fourth ray weak.");
+  s.InterpAspect = 5;
+  g = Generate(10);
+  EXPECT_EQ(g.body, "Squares in general.");
+  EXPECT_EQ(g.title.substr(g.title.size() - 7), " Aspect");
+  // Point's Aspects in general mode: the file's own aspect number, either order of the points.
+  s.InterpPointA = 3;
+  s.InterpPointB = 1;
+  s.InterpAspect = 2;
+  g = Generate(18);
+  EXPECT_EQ(g.title, "Sun Aspect2 Moon");
+  EXPECT_EQ(g.body, "Moon and Sun, aspect two.");
+  s.InterpAspect = 9;  // beyond the file's three
+  g = Generate(18);
+  EXPECT_EQ(g.title, "Sun Aspect1 Moon");
+  s.InterpPointA = 1;
+  s.InterpPointB = 3;
+  s.InterpPointC = 4;
+  g = Generate(20);
+  EXPECT_EQ(g.body, "Moon/Sun midpoint.");
+  EXPECT_NE(g.title.find(" Midpoint"), std::string::npos);
+  s.InterpPointA = 4;
+  s.InterpPointB = 1;
+  s.InterpPointC = 3;
+  EXPECT_EQ(Generate(21).body, "Mercury to Moon/Sun.");
+  s.InterpPointA = 3;
+  s.InterpPointB = 1;
+  s.InterpPointC = 4;
+  g = Generate(22);
+  EXPECT_EQ(g.body, "Moon/Sun to Mercury.");
+  EXPECT_NE(g.title.find(" to " + PointName(4)), std::string::npos) << g.title;
+  // Every type has its own title; none is refused.
+  for (int type = 1; type <= kInterpInfoTypeCount; ++type) {
+    g = Generate(type);
+    EXPECT_FALSE(g.title.empty()) << type;
+  }
+}
+
+TEST_F(InterpTest, ChartTypesOfLondonAndTheDocumentPiece) {
+  InstallShippedFiles();
+  const int slot = CastLondon("A{b}\\c");
+  ASSERT_TRUE(Open(1));
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpChart1 = s.InterpChart2 = slot;
+  s.InterpChartMode = true;
+  s.InterpPointA = 3;  // the Sun, in Capricorn, ruled by Saturn in Taurus
+  Generated g = Generate(17);
+  EXPECT_NE(g.title.find(" Dispositor: Saturn"), std::string::npos) << g.title;
+  EXPECT_NE(g.body.find("DISPOSITOR'S SIGN: TAURUS"), std::string::npos) << g.body;
+  s.InterpPointA = 3;
+  g = Generate(16);
+  EXPECT_NE(g.title.find("ruled by Sun"), std::string::npos) << g.title;
+  EXPECT_NE(g.body.find("RULES "), std::string::npos) << g.body;
+  s.InterpPointA = 3;
+  s.InterpPointB = 1;
+  g = Generate(20);
+  EXPECT_EQ(g.body.rfind("Position: ", 0), 0u) << g.body;
+  EXPECT_NE(g.body.find("LIST OF ASPECTS"), std::string::npos);
+  EXPECT_TRUE(Generate(21).body.empty());
+  EXPECT_TRUE(Generate(22).body.empty());
+  g = Generate(11);
+  EXPECT_EQ(g.title, "Balance of Rays");
+  EXPECT_EQ(g.body.rfind("Scores: 1st Ray ", 0), 0u) << g.body;
+  s.InterpPointA = 3;
+  g = Generate(19);
+  EXPECT_EQ(g.title, "Rays relating to Sun");
+  EXPECT_NE(g.body.find("Rays of Sun's Sign (Capricorn)"), std::string::npos) << g.body;
+
+  // As a document piece: the title bold and upper-cased, outside text escaped before markup.
+  MainSettings().RTFOn = true;
+  s.InterpPointA = 3;
+  s.InterpHouse = 10;
+  std::string doc;
+  WriteChartInterp(14, doc);
+  EXPECT_EQ(doc.rfind("{\\b SUN}\\par \r\nPosition: ", 0), 0u) << doc;
+  EXPECT_NE(doc.find("\\par \r\nLIST OF ASPECTS"), std::string::npos);
+}
+
+TEST_F(InterpTest, OutsideTextIsEscapedForRichTextAndKeptWhole) {
+  MainSettings().RTFOn = true;
+  struct Case {
+    const char* text;
+    const char* rich;
+  } cases[] = {
+      {"A{b}\\c", "A\\{b\\}\\\\c"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\\u321?\xC3\xB3" "d\\u378?"},  // Łódź: ó is in Windows-1252
+      {"plain", "plain"},
+      {"\xF0\x9F\x8C\x99", "\\u-10180?\\u-8423?"},  // beyond 16 bits: a surrogate pair
+  };
+  for (const Case& c : cases) EXPECT_EQ(RtfEscape(c.text), c.rich) << c.text;
+  std::string lines = "A{b}\r\nc";
+  RtfText(lines);
+  EXPECT_EQ(lines, "A\\{b\\}\\par \r\nc");
+  // Saved as Windows-1252 and read back by the program's own view, the name is whole again.
+  const std::string saved = Utf8ToCp1252(RtfDocStart(12) + RtfBold(RtfEscape("\xC5\x81\xC3\xB3" "d\xC5\xBA {x}")) + RtfDocEnd());
+  EXPECT_NE(saved.find("\\u321?\xF3" "d\\u378?"), std::string::npos) << "not cut to question marks";
+  EXPECT_NE(RtfToHtml(Cp1252ToUtf8(saved)).find("<b>\xC5\x81\xC3\xB3" "d\xC5\xBA {x}</b>"), std::string::npos)
+      << RtfToHtml(Cp1252ToUtf8(saved));
+  MainSettings().RTFOn = false;
+  EXPECT_EQ(RtfEscape("A{b}\\c"), "A{b}\\c") << "plain text stays as it is";
+}
+
+TEST_F(InterpTest, ReportsGiveTheKindBackAndPlacePeriodsInUniversalTime) {
+  InstallShippedFiles();
+  MainSettings().RTFOn = false;
+  const int slot = CastLondon();
+  // Recorded as 21:00 at nine hours east of Greenwich: 12:00 universal time, as London.
+  ChartRecord& r = ChartTable(slot).Record;
+  r.Details.Moment.Hour = 21;
+  r.Details.Zone.ZoneHours = -9;
+  const double birth = 2451545.0;
+  const std::vector<FirdariaEntry> periods = FirdariaSequence(0, true, 80, 0.0);
+  // Five hours into the second sub-period.
+  InterpPresentMoment() = [&] { return birth + periods[1].StartJD + 5.0 / 24; };
+  InterpFiles().CurrentInterpKind = 1;
+  std::string doc;
+  ASSERT_EQ(PlanetaryPeriodsInterpReport(slot, 0, 0, doc), -1);
+  EXPECT_NE(doc.find("Age 1.4yrs to 2.9yrs"), std::string::npos) << doc;
+  EXPECT_EQ(InterpFiles().CurrentInterpKind, 1) << "the Interpretations window's kind is given back";
+  CurrentChart() = slot;
+  MidpointReportSettings().MidpointReportModulus = 90;
+  ASSERT_EQ(MidpointInterpReport(slot, 1, doc), -1);
+  EXPECT_EQ(InterpFiles().CurrentInterpKind, 1);
+  bool failed = false;
+  OpenInterpFile(failed);
+  EXPECT_EQ(Read(1, 0, 0, 0).rfind("Natal Interpretations", 0), 0u) << Read(1, 0, 0, 0);
+}
+
+TEST_F(InterpTest, InterpretationsReportOfOneChartAndAPair) {
+  InstallShippedFiles();
+  const int a = CastLondon("Ann Example");
+  const int b = CastLondon("Ann Other", 20);
+  ASSERT_TRUE(Open(1));
+  InterpSelectionState& s = InterpSelectionFields();
+  s.InterpChart2 = 0;
+  s.InterpPointA = 7;
+  InterpReportCategories cats;
+  MainSettings().RTFOn = true;
+  std::string doc;
+  // General mode: the title and the introduction only.
+  ASSERT_TRUE(InterpretationsReport(a, true, cats, doc));
+  EXPECT_NE(doc.find("HALCYRA INTERPRETATIONS REPORT"), std::string::npos);
+  EXPECT_EQ(doc.find("CHART DETAILS"), std::string::npos);
+  // Without the chart points, their sections stay out; the selection is left as it was.
+  cats.ChartPoints = false;
+  ASSERT_TRUE(InterpretationsReport(a, false, cats, doc));
+  EXPECT_NE(doc.find("{\\ul {\\b CHART DETAILS}}"), std::string::npos);
+  EXPECT_NE(doc.find("THE HOUSES"), std::string::npos);
+  EXPECT_NE(doc.find("BALANCE OF ELEMENTS"), std::string::npos);
+  EXPECT_EQ(doc.find("CHART POINTS"), std::string::npos);
+  EXPECT_EQ(doc.substr(doc.size() - 8), "\\par }\r\n");
+  EXPECT_EQ(s.InterpPointA, 7);
+  EXPECT_EQ(s.InterpChart2, 0);
+  // The pair: each person's points in the other's houses, with their first names.
+  ResetInterpFiles();
+  QFile::remove(QString::fromStdString(folder_ + "synastry.int"));
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(folder_ + "standard.int"), QString::fromStdString(folder_ + "synastry.int")));
+  ASSERT_TRUE(Open(6));
+  s.InterpChart2 = b;
+  cats = {};
+  ASSERT_TRUE(InterpretationsReport(a, false, cats, doc));
+  EXPECT_NE(doc.find("SYNASTRY CHART DETAILS"), std::string::npos);
+  EXPECT_NE(doc.find("ANN EXAMPLE'S PLANETS IN ANN OTHER'S HOUSES"), std::string::npos);
+  EXPECT_NE(doc.find("ANN OTHER'S PLANETS IN ANN EXAMPLE'S HOUSES"), std::string::npos);
+  // The same first names: the full names tell the persons apart.
+  EXPECT_NE(doc.find("{\\i Ann Example's Sun in Ann Other's "), std::string::npos) << doc.substr(0, 4000);
+  EXPECT_NE(doc.find("ASPECTS FROM ANN EXAMPLE TO ANN OTHER"), std::string::npos);
+  EXPECT_EQ(s.InterpChart2, b);
 }
 
 }  // namespace

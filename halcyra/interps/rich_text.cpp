@@ -1,6 +1,7 @@
 #include "halcyra/interps/rich_text.h"
 
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "halcyra/program/main_settings.h"
@@ -31,6 +32,26 @@ std::string HtmlEscaped(const std::string& text) {
   return out;
 }
 
+std::string Utf8Of(std::uint32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
 }  // namespace
 
 void SetPaperSizeSource(PaperSizeSource source) { PaperSource() = source; }
@@ -57,7 +78,56 @@ std::string RtfBold(const std::string& text) { return RtfOn() ? "{\\b " + text +
 std::string RtfItalic(const std::string& text) { return RtfOn() ? "{\\i " + text + "}" : text; }
 std::string RtfUnderline(const std::string& text) { return RtfOn() ? "{\\ul " + text + "}" : text; }
 
+std::string RtfEscape(const std::string& text) {
+  if (!RtfOn()) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // One UTF-8 character; an invalid lead byte is taken alone (as Latin-1 by the saving).
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + len > text.size()) len = 1;
+    const std::string ch = text.substr(i, len);
+    i += len;
+    if (len == 1 || Utf8ToCp1252(ch) != "?") {
+      out += ch;  // saved as its Windows-1252 byte
+      continue;
+    }
+    std::uint32_t code = len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+    for (std::size_t k = 1; k < len; ++k) code = (code << 6) | (static_cast<unsigned char>(ch[k]) & 0x3Fu);
+    // Rich text numbers \u as signed 16-bit values; characters beyond them as surrogate pairs.
+    auto put = [&out](std::uint32_t unit) {
+      out += "\\u" + std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(unit))) + "?";
+    };
+    if (code > 0xFFFF) {
+      code -= 0x10000;
+      put(0xD800 + (code >> 10));
+      put(0xDC00 + (code & 0x3FF));
+    } else {
+      put(code);
+    }
+  }
+  return out;
+}
+
 void RtfText(std::string& text) {
+  if (!RtfOn()) return;
+  text = RtfEscape(text);
+  RtfLineBreaks(text);
+}
+
+void RtfLineBreaks(std::string& text) {
   if (RtfOn()) text = ReplaceAll("\r\n", "\\par \r\n", text);
 }
 
@@ -69,6 +139,7 @@ std::string RtfToHtml(const std::string& rtf) {
   };
   std::vector<Style> stack{Style{}};
   bool centre = false;
+  std::uint32_t pending_high = 0;
   std::string html = "<html><body>";
   std::string para;  // the open paragraph's HTML
   std::string run;   // text of the current style, not yet wrapped
@@ -128,6 +199,21 @@ std::string RtfToHtml(const std::string& rtf) {
       while (i < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[i])) || rtf[i] == '-')) number += rtf[i++];
       if (i < rtf.size() && rtf[i] == ' ') ++i;
       Style& s = stack.back();
+      if (word == "u" && !number.empty()) {
+        // A character by its number, followed by its one-character stand-in, which is skipped.
+        int unit = std::stoi(number);
+        if (unit < 0) unit += 65536;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+          pending_high = unit;
+        } else {
+          std::uint32_t code = static_cast<std::uint32_t>(unit);
+          if (unit >= 0xDC00 && unit < 0xE000 && pending_high) code = 0x10000 + ((pending_high - 0xD800) << 10) + (unit - 0xDC00);
+          pending_high = 0;
+          put(Utf8Of(code));
+        }
+        if (i < rtf.size() && rtf[i] == '?') ++i;
+        continue;
+      }
       const bool off = number == "0";
       if (word == "b") s.bold = !off;
       else if (word == "i") s.italic = !off;

@@ -15,8 +15,14 @@ std::string RtfLineEnd();
 std::string RtfBold(const std::string& text);
 std::string RtfItalic(const std::string& text);
 std::string RtfUnderline(const std::string& text);
-// Every CR LF of the text becomes a paragraph mark (rich text only).
+// Text as rich text shows it literally: backslashes and braces quoted, characters that Windows-1252
+// cannot hold written as \uN? (rich text only; plain text is returned unchanged). Every piece of
+// outside text (names, places, topic texts) goes through it before markup is put around it.
+std::string RtfEscape(const std::string& text);
+// Escapes the text (RtfEscape) and makes every CR LF a paragraph mark (rich text only).
 void RtfText(std::string& text);
+// Only the paragraph marks, for text that is already escaped and may hold markup.
+void RtfLineBreaks(std::string& text);
 std::string RtfDocEnd();
 
 // The printer's page in twips; installed by the windows (a printer can be asked only there).

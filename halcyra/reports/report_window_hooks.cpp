@@ -22,4 +22,10 @@ void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
   ReportColourSchemeOpener() = std::move(opener);
 }
 
+FirdariaInterpsOpener& ReportFirdariaInterpsOpener() {
+  static FirdariaInterpsOpener opener;
+  return opener;
+}
+void SetReportFirdariaInterpsOpener(FirdariaInterpsOpener opener) { ReportFirdariaInterpsOpener() = std::move(opener); }
+
 }  // namespace hy

@@ -15,5 +15,11 @@ std::function<void(QWidget*)>& ReportSuperimpositionOpener();
 // run again in the new colours); unset, the item stays disabled.
 void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 std::function<void(QWidget*)>& ReportColourSchemeOpener();
+// "&Interps..." of a firdaria tabulation: the planetary periods interpretation document of the
+// selected chart for the variant (0 standard, 1 nodal) and range (0 current, 1 with its neighbours,
+// 2 lifetime); installed by the interpretations, unset the button stays disabled.
+using FirdariaInterpsOpener = std::function<void(QWidget* parent, int variant, int range)>;
+void SetReportFirdariaInterpsOpener(FirdariaInterpsOpener opener);
+FirdariaInterpsOpener& ReportFirdariaInterpsOpener();
 
 }  // namespace hy

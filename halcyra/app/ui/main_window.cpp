@@ -394,8 +394,6 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (AshtkootCmd()) AshtkootCmd()(this);
           });
-  AddItem(reports, "InterpsFull", "&Full Report...", false);
-  AddItem(reports, "InterpsSyn", "&Synastry Report...", false);
   {
     const bool interps = static_cast<bool>(InterpsCmd());
     auto command = [this](const std::string& item) {
@@ -403,6 +401,10 @@ void MainWindow::BuildMenus() {
         if (InterpsCmd()) InterpsCmd()(this, item);
       };
     };
+    connect(AddItem(reports, "InterpsFull", "&Full Report...", interps), &QAction::triggered, this,
+            command("InterpsFull"));
+    connect(AddItem(reports, "InterpsSyn", "&Synastry Report...", interps), &QAction::triggered, this,
+            command("InterpsSyn"));
     connect(AddItem(reports, "HelpInterp", "&Interpretations...", interps), &QAction::triggered, this,
             command("HelpInterp"));
     QMenu* firdaria = reports->addMenu("&Firdaria Report");

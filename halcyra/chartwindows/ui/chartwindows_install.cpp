@@ -142,6 +142,13 @@ void InstallChartWindows() {
     if (list_selection) MultiWheel().SetListSelectionSource(std::move(list_selection));
     OpenMultiWheelForPair(page_file, description, placement1, placement2);
   };
+  services.OpenMultiWheelForSynastryInterps = [](const std::string& page_file, const std::string& description,
+                                                 const std::string& placement1, const std::string& placement2,
+                                                 std::function<std::vector<bool>()> list_selection) {
+    if (list_selection) MultiWheel().SetListSelectionSource(std::move(list_selection));
+    OpenMultiWheelForPair(page_file, description, placement1, placement2);
+    MultiWheel().SetSynastryInterpMode(true);
+  };
   services.RunChartSelection = [](QWidget* parent, const std::string& target, int shown_chart_id,
                                   std::function<void(int chart_id)> apply) {
     RunChartSelection(parent, target, shown_chart_id, std::move(apply));

@@ -164,6 +164,7 @@ void MultiWheelWindow::FillPageChartList(const std::string& description, const s
     wheel_list_->addItem(Q(LineFor(i, 0)));
   }
   MultiWheelChartIds().fill(0);
+  synastry_interp_mode_ = false;
   if (wheel_list_->count() > 0) wheel_list_->setCurrentRow(0);
   FillChartList();
   ShowDetails(0);
@@ -266,9 +267,14 @@ void MultiWheelWindow::UpdateButtons() {
   bool all = page_chart_count_ > 0;
   for (int i = 0; i < page_chart_count_; ++i) all = all && MultiWheelChartIds()[static_cast<std::size_t>(i)] != 0;
   ok_->setEnabled(all);
-  print_->setEnabled(all && PrinterAvailable());
+  print_->setEnabled(all && !synastry_interp_mode_ && PrinterAvailable());
   const bool reports = InAshtkootMode() ? static_cast<bool>(AshtkootReports()) : static_cast<bool>(ReportsOpener());
-  report_->setEnabled(all && page_chart_count_ < 3 && reports);
+  report_->setEnabled(all && page_chart_count_ < 3 && reports && !synastry_interp_mode_);
+}
+
+void MultiWheelWindow::SetSynastryInterpMode(bool on) {
+  synastry_interp_mode_ = on;
+  UpdateButtons();
 }
 
 void MultiWheelWindow::Clear() {
@@ -282,6 +288,16 @@ void MultiWheelWindow::Clear() {
 
 void MultiWheelWindow::View() {
   if (!ok_->isEnabled()) return;
+  if (synastry_interp_mode_) {
+    const int first = GetChartSlot(MultiWheelChartIds()[0]);
+    const int second = page_chart_count_ >= 2 ? GetChartSlot(MultiWheelChartIds()[1]) : 0;
+    // Looking up the second chart may have reused the first one's slot.
+    const int current = second != 0 && second == first ? GetChartSlot(MultiWheelChartIds()[0]) : first;
+    CurrentChart() = current;
+    const auto& opener = ChartWindowOpenerHooks().SynastryInterps;
+    if (opener) opener(current, second, this);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
   ChartView& view = ChartViewWindow();
@@ -339,7 +355,10 @@ void MultiWheelWindow::Reports() {
   ReportsOpener()(current, second);
 }
 
-void MultiWheelWindow::Quit() { hide(); }
+void MultiWheelWindow::Quit() {
+  synastry_interp_mode_ = false;
+  hide();
+}
 
 void MultiWheelWindow::Activated() {
   ArrangeForMode();

@@ -55,6 +55,10 @@ class MultiWheelWindow : public QDialog {
   void SetListSelectionSource(std::function<std::vector<bool>()> source) { selection_source_ = std::move(source); }
   // Each activation: the buttons' places for the mode; the Ashtkoot page's first charts.
   void Activated();
+  // The synastry interpretations: View hands the chosen pair to the interpretations (the window
+  // stays open) and Print and Reports stay off. Cleared by every new filling and by Quit.
+  void SetSynastryInterpMode(bool on);
+  bool SynastryInterpMode() const { return synastry_interp_mode_; }
 
   QListWidget* WheelList() const { return wheel_list_; }
   QListWidget* ChartList() const { return chart_list_; }
@@ -93,6 +97,7 @@ class MultiWheelWindow : public QDialog {
   QImage details_image_;
   int details_slot_ = 0;
   int page_chart_count_ = 0;
+  bool synastry_interp_mode_ = false;
   std::vector<std::string> prefixes_;
   bool filling_ = false;
 };

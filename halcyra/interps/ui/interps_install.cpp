@@ -16,7 +16,13 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/interps/interp_generator.h"
 #include "halcyra/interps/ui/interp_document_window.h"
+#include "halcyra/interps/ui/interp_report_dialog.h"
 #include "halcyra/interps/ui/interps_window.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/foundation/degree_math.h"
+#include <QFile>
 #include "halcyra/interps/ui/midpoint_options_dialog.h"
 #include "halcyra/interps/ui/word_processor.h"
 #include "platform/cp1252.h"
@@ -98,6 +104,76 @@ void OpenInterpsForPick(const InterpSelectionRecord& pick) {
 
 }  // namespace
 
+// The full report dialog on one chart (second 0) or a synastry pair, as the main window's commands
+// and the multi-wheel selection open it: Current Chart mode, the pair's persons, the file of the
+// pair's kind.
+void RunInterpretationsReport(QWidget* parent, int first, int second, bool view) {
+  InterpSelectionState& s = InterpSelectionFields();
+  const bool pair = second != 0 && second != first;
+  s.InterpChart1 = first;
+  s.InterpChart2 = pair ? second : 0;
+  const ChartSlot& a = ChartTable(first);
+  const ChartSlot& b = ChartTable(pair ? second : first);
+  s.InterpLunarPhase = static_cast<int>(FMod(a.Longitude[1] - b.Longitude[3], 360.0) / 45.0) % 8 + 1;
+  InterpFiles().CurrentInterpKind = pair ? 6 : 1;
+  s.InterpChartMode = true;
+  if (InterpsExists()) {
+    TheInterps().ModeChart()->setChecked(true);
+    TheInterps().ModeGeneral()->setChecked(false);
+  }
+  bool failed = false;
+  OpenInterpFile(failed);
+  if (failed) return;
+  SetInterpChart(first, pair ? second : 0);
+  s.InterpReportView = view;
+  RunIntPrint(parent);
+}
+
+namespace {
+
+// The chart selected in the main list that is not the current chart (0: none).
+int SelectedSecondChart(MainWindowBase* window) {
+  if (!window) return 0;
+  for (int row = 1; row <= window->GetChartCount(); ++row) {
+    if (!window->ChartItemIsSelected(row) || row > ChartList().NumListCharts()) continue;
+    const int slot = GetChartSlot(ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
+    if (slot > 0 && slot != CurrentChart()) return slot;
+  }
+  return 0;
+}
+
+// Writes the firdaria document of the report window's chart as "firdaria" in the reports folder and
+// opens it, unless an old one cannot be removed.
+void FirdariaInterpsFromReport(QWidget* parent, int variant, int range) {
+  const int slot = CurrentChart();
+  if (!IsValidSlot(slot)) return;
+  std::string document;
+  if (PlanetaryPeriodsInterpReport(slot, variant, range, document) != -1) return;
+  MakeFolderPath(FolderPath(kFolderReports));
+  const std::string path = FolderPath(kFolderReports) + "firdaria" + ReportFileExt();
+  const QString qpath = QString::fromStdString(path);
+  if (QFile::exists(qpath) && !QFile::remove(qpath)) {
+    ShowMessage("Unable to delete old report file: \r\n\r\n" + path +
+                    "\r\n\r\nPlease ensure that you have freed this file by exiting from your word-processor before "
+                    "trying again.",
+                kMbOk | kMbIconStop, "Cannot Delete");
+    return;
+  }
+  std::string error;
+  if (!WriteFileAtomically(path, Utf8ToCp1252(document), &error)) {
+    ShowMessage("Error encountered whilst generating report file:\r\n\r\n" + path + "\r\n" + error,
+                kMbOk | kMbIconStop, "Report Error");
+    return;
+  }
+  if (OpenInWordProcessor(path, parent)) return;
+  frmInterpDocument& view = TheInterpDocument(parent);
+  view.ShowDocument("Firdaria Interpretations - " + ChartTitle(slot), document, MainSettings().RTFOn, path);
+  view.show();
+  view.raise();
+}
+
+}  // namespace
+
 void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
   const int slot = CurrentChart();
   if (item == "HelpInterp") {
@@ -118,6 +194,23 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
   }
   if (!IsValidSlot(slot)) {
     ShowMessage("Calculate or open a chart first.", kMbOk | kMbIconInformation, "Interpretations");
+    return;
+  }
+  if (item == "InterpsFull") {
+    RunInterpretationsReport(window, slot, 0, true);
+    return;
+  }
+  if (item == "InterpsSyn") {
+    // Two charts selected in the list make the pair at once; otherwise it is chosen on the
+    // multi-wheel selection, whose View hands it on.
+    const int second = SelectedSecondChart(window);
+    if (second != 0) {
+      RunInterpretationsReport(window, slot, second, true);
+      return;
+    }
+    const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
+    if (chart_windows.OpenMultiWheelForSynastryInterps)
+      chart_windows.OpenMultiWheelForSynastryInterps(ViewMenuPage(9), "Synastry Interpretations", "Chart 1", "Chart 2", {});
     return;
   }
   std::string document;
@@ -142,6 +235,10 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
 
 void InstallInterpretations() {
   SetPaperSizeSource(&PrinterPaper);
+  SetReportFirdariaInterpsOpener(&FirdariaInterpsFromReport);
+  SetSynastryInterpsOpener([](int first, int second, QWidget* parent) {
+    RunInterpretationsReport(parent, first, second, true);
+  });
   SetInterpsCommand(&RunInterpsCommand);
   SetInterpretationOpener(&OpenInterpsForPick);
   SetInterpretationCloser([] {

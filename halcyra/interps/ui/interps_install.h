@@ -9,10 +9,16 @@ namespace hy {
 
 class MainWindowBase;
 class frmMidpMod;
+}
+class QWidget;
+namespace hy {
 
 void InstallInterpretations();
 
-// Reports > Firdaria Report and Midpoints Report items ("mnuFirdaria0".."2", "mnuMidpoints0", "1").
+// The full interpretation report dialog (view) on one chart (second 0) or a synastry pair.
+void RunInterpretationsReport(QWidget* parent, int first, int second, bool view);
+
+// Reports > Full Report and Synastry Report ("InterpsFull", "InterpsSyn"), Firdaria Report and Midpoints Report items ("mnuFirdaria0".."2", "mnuMidpoints0", "1").
 void RunInterpsCommand(MainWindowBase* window, const std::string& item);
 
 // Shows the midpoint options modally; installable so that tests fill it in (returns the dialog's

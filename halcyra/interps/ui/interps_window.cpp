@@ -1,35 +1,56 @@
 #include "halcyra/interps/ui/interps_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <memory>
 
-#include "halcyra/program/main_settings.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
-#include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/interps/interp_files.h"
 #include "halcyra/interps/interp_generator.h"
 #include "halcyra/interps/interp_reports.h"
+#include "halcyra/interps/ui/interp_report_dialog.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/rulerships.h"
+#include "halcyra/program/ui/main_window_base.h"
 
 namespace hy {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
 
 // Guarded, so a window closed with its parent is never deleted twice.
 QPointer<Interps>& Instance() {
@@ -37,30 +58,60 @@ QPointer<Interps>& Instance() {
   return window;
 }
 
-// What a picked symbol shows: a point its house and sign, a house its house text, the chart its
-// introduction; kinds without a text of their own keep the type.
+// What choosing a type records as the picked symbol's kind, so that a later pick of another kind
+// chooses its own type again.
+constexpr int kTypeKinds[kInterpInfoTypeCount + 1] = {0, 7, 2, 2, 2, 0, 0, 5, 5, 0, 6, 0, 0, 3, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+
+// A picked symbol's type in chart mode: a point its house and sign, a degree its degree, a cusp its
+// sign on the cusp, an aspect the aspect, the chart its introduction; other kinds keep the type.
 int ChartTypeOfKind(int kind, int type) {
   switch (kind) {
-    case 1: case 6: return 15;
-    case 2: return 4;
-    case 3: case 5: return 7;
+    case 1: return 15;
+    case 2: return 2;
+    case 3: return 13;
+    case 6: return 10;
     case 7: return 1;
     default: return type;
   }
 }
 
-// What choosing a type records as the picked symbol's kind, so that a later pick of another kind
-// chooses its own type again.
-constexpr int kTypeKinds[kInterpInfoTypeCount + 1] = {0, 7, 2, 2, 2, 0, 0, 5, 5, 0, 6, 0, 0, 3, 1, 1, 1, 1, 0, 0, 0, 0, 0};
-
 int GeneralTypeOfKind(int kind, int type) {
   switch (kind) {
     case 0: case 7: return 1;
-    case 2: case 4: return 4;
+    case 4: return 2;
     case 5: return 7;
     default: return type;
   }
 }
+
+// The lists of each type (kinds: 2 degree, 3 decanate, 4 sign, 5 element, 6 mode, 7 house,
+// 8 quadrant, 9 hemisphere, 10 aspect, 11 ray, 12 lunar phase, 14 point, 24 level); -1: the lists
+// stay as they are.
+struct ListKinds {
+  int k[3];
+};
+constexpr ListKinds kGeneralLists[kInterpInfoTypeCount + 1] = {
+    {{0, 0, 0}},    {{0, 0, 0}},    {{2, 4, 0}},    {{3, 4, 0}},    {{4, 24, 0}},   {{5, 24, 0}},
+    {{6, 24, 0}},   {{7, 24, 0}},   {{8, 24, 0}},   {{9, 24, 0}},   {{10, 0, 0}},   {{11, 24, 0}},
+    {{12, 0, 0}},   {{4, 7, 0}},    {{14, 0, 0}},   {{14, 7, 4}},   {{-1, 0, 0}},   {{-1, 0, 0}},
+    {{14, 10, 14}}, {{14, 0, 0}},   {{14, 14, 0}},  {{14, 14, 14}}, {{14, 14, 14}}};
+constexpr ListKinds kChartLists[kInterpInfoTypeCount + 1] = {
+    {{0, 0, 0}},  {{0, 0, 0}},  {{14, 0, 0}},  {{14, 0, 0}},  {{0, 0, 0}},   {{0, 0, 0}},
+    {{0, 0, 0}},  {{0, 0, 0}},  {{0, 0, 0}},   {{0, 0, 0}},   {{14, 14, 0}}, {{0, 0, 0}},
+    {{0, 0, 0}},  {{7, 0, 0}},  {{14, 0, 0}},  {{14, 0, 0}},  {{14, 0, 0}},  {{14, 0, 0}},
+    {{14, 0, 0}}, {{14, 0, 0}}, {{14, 14, 0}}, {{14, 14, 14}}, {{14, 14, 14}}};
+
+const char* const kHemispheres[] = {"Eastern", "Northern", "Western", "Southern"};
+const char* const kElements[] = {"Fire", "Earth", "Air", "Water"};
+const char* const kModes[] = {"Cardinal", "Fixed", "Mutable"};
+const char* const kPhases[] = {"New Moon", "Crescent", "First Quarter", "Gibbous",
+                               "Full Moon", "Disseminating", "Third Quarter", "Balsamic"};
+const char* const kLevels[] = {"Definition", "Weak", "Strong"};
+
+double TwipsX() { return ScreenTwips().x > 0 ? ScreenTwips().x : 15; }
+double TwipsY() { return ScreenTwips().y > 0 ? ScreenTwips().y : 15; }
+
+QColor ColourOf(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -68,27 +119,25 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setObjectName("Interps");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Opening the window switches rich-text reports on for the whole program.
+  MainSettings().RTFOn = true;
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   panel_ = new QWidget(central);
   panel_->setObjectName("Panel1");
   auto* row = new QHBoxLayout(panel_);
   row->setContentsMargins(0, 0, 0, 0);
-  item_ = new QComboBox(panel_);
-  item_->setObjectName("ItemName1");
-  item_->setMinimumContentsLength(18);
-  item_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  row->addWidget(item_);
-  item2_ = new QComboBox(panel_);
-  item2_->setObjectName("ItemName2");
-  item3_ = new QComboBox(panel_);
-  item3_->setObjectName("ItemName3");
-  for (int i = 1; i <= 12; ++i) {
-    item2_->addItem(Q(OrdinalText(i) + " House"), i);
-    item3_->addItem(Q(SignNames()[static_cast<std::size_t>(i - 1)]), i);
+  for (int k = 1; k <= 3; ++k) {
+    auto* list = new QComboBox(panel_);
+    list->setObjectName(QString("ItemName%1").arg(k));
+    // About 100 pixels each, as wide as the longest names need at most: three fit the smallest window.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(13);
+    list->installEventFilter(this);
+    row->addWidget(list);
+    connect(list, &QComboBox::activated, this, [this, k](int) { ItemClick(k); });
+    items_[static_cast<std::size_t>(k)] = list;
   }
-  row->addWidget(item2_);
-  row->addWidget(item3_);
   row->addStretch(1);
   title_ = new QLineEdit(central);
   title_->setObjectName("TitleText");
@@ -103,31 +152,88 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   layout->addWidget(title_);
   layout->addWidget(text_, 1);
   setCentralWidget(central);
+  BuildMenus();
+  ApplySettings();
+}
 
+QAction* Interps::Action(const char* name) const { return findChild<QAction*>(name); }
+
+void Interps::BuildMenus() {
+  auto named = [](QAction* a, const char* name) {
+    a->setObjectName(name);
+    return a;
+  };
   QMenu* file = menuBar()->addMenu("&File");
-  QAction* exit = file->addAction("E&xit");
-  exit->setObjectName("ExitInterp");
-  connect(exit, &QAction::triggered, this, &QWidget::close);
+  connect(named(file->addAction("&Open..."), "OpenFile"), &QAction::triggered, this, [this] {
+    // Another interpretation file of the current kind, kept as the kind's file for this run.
+    const std::string folder = FolderPath(kFolderInterpretations);
+    const QString chosen = QFileDialog::getOpenFileName(this, "Open Interpretation File", Q(folder),
+                                                        "Interpretation files (*.int);;All Files (*)");
+    if (chosen.isEmpty()) return;
+    const std::string base = QFileInfo(chosen).completeBaseName().toStdString();
+    // The settings hold a base name in the Interpretations folder, nothing else.
+    if (QFileInfo(chosen).absolutePath() != QFileInfo(Q(folder)).absolutePath() || base.empty() ||
+        base.find_first_of("/\\") != std::string::npos) {
+      ShowMessage("Interpretation files are opened from the Interpretations folder.", kMbOk | kMbIconExclamation,
+                  "Halcyra");
+      return;
+    }
+    if (kind_ >= 1 && kind_ <= kInterpKindCount) MainSettings().InterpFile[static_cast<std::size_t>(kind_ - 1)] = base;
+    CloseInterpFile();
+    RefreshText();
+  });
+  QAction* edit = named(file->addAction("&Edit Interpretations..."), "EditInterp");
+  edit->setEnabled(false);  // the texts are compiled by an outside editor, which this system has not
+  file->addSeparator();
+  connect(named(file->addAction("&Speak Interpretations"), "SpeakInterps"), &QAction::triggered, this,
+          [this] { SpeakClick(); });
+  connect(named(file->addAction("&View Full Report..."), "ViewReport"), &QAction::triggered, this,
+          [this] { ReportClick(true); });
+  connect(named(file->addAction("Export &Text..."), "SaveText"), &QAction::triggered, this,
+          [this] { ReportClick(false); });
+  connect(named(file->addAction("&Print..."), "PrintInterp"), &QAction::triggered, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QTextDocument* doc = text_->document()->clone(this);
+    doc->setPlainText(title_->text() + "\n\n" + text_->toPlainText());
+    doc->print(&printer);
+    delete doc;
+  });
+  file->addSeparator();
+  connect(named(file->addAction("E&xit"), "ExitInterp"), &QAction::triggered, this, &QWidget::close);
 
   QMenu* mode = menuBar()->addMenu("&Mode");
-  mode_general_ = mode->addAction("&General");
-  mode_general_->setObjectName("ModeGeneral");
+  mode_general_ = named(mode->addAction("&General"), "ModeGeneral");
   mode_general_->setShortcut(QKeySequence("Ctrl+G"));
   mode_general_->setCheckable(true);
-  mode_chart_ = mode->addAction("&Current Chart");
-  mode_chart_->setObjectName("ModeChart");
+  mode_chart_ = named(mode->addAction("&Current Chart"), "ModeChart");
   mode_chart_->setShortcut(QKeySequence("Ctrl+C"));
   mode_chart_->setCheckable(true);
   mode_chart_->setEnabled(false);
   connect(mode_general_, &QAction::triggered, this, [this] { ModeGeneralClick(); });
   connect(mode_chart_, &QAction::triggered, this, [this] { ModeChartClick(); });
+  gender_sep_ = mode->addSeparator();
+  chart1_gender_ = mode->addMenu("Chart &1 Gender");
+  chart1_gender_->menuAction()->setObjectName("Chart1Gender");
+  chart2_gender_ = mode->addMenu("Chart &2 Gender");
+  chart2_gender_->menuAction()->setObjectName("Chart2Gender");
+  for (int person = 1; person <= 2; ++person) {
+    QMenu* menu = person == 1 ? chart1_gender_ : chart2_gender_;
+    auto& entries = person == 1 ? gender1_ : gender2_;
+    for (int i = 0; i < 2; ++i) {
+      QAction* a = menu->addAction(i == 0 ? "&Male" : "&Female");
+      a->setObjectName(QString("Gender%1_%2").arg(person).arg(i));
+      a->setCheckable(true);
+      connect(a, &QAction::triggered, this, [this, person, i] { GenderClick(person, i); });
+      entries[static_cast<std::size_t>(i)] = a;
+    }
+  }
 
   QMenu* info = menuBar()->addMenu("&Info");
-  QAction* prev = info->addAction("&Prev");
-  prev->setObjectName("InfoScroll0");
+  QAction* prev = named(info->addAction("&Prev"), "InfoScroll0");
   prev->setShortcut(QKeySequence(Qt::Key_F2));
-  QAction* next = info->addAction("&Next");
-  next->setObjectName("InfoScroll1");
+  QAction* next = named(info->addAction("&Next"), "InfoScroll1");
   next->setShortcut(QKeySequence(Qt::Key_F3));
   connect(prev, &QAction::triggered, this, [this] { InfoScrollClick(0); });
   connect(next, &QAction::triggered, this, [this] { InfoScrollClick(1); });
@@ -136,25 +242,62 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     QAction* a = info->addAction(InterpInfoTypeCaption(i));
     a->setObjectName(QString("InfoTypex%1").arg(i));
     a->setCheckable(true);
-    a->setEnabled(InterpInfoTypeBuilt(i, false));
     connect(a, &QAction::triggered, this, [this, i] { InfoTypeClick(i); });
     info_[static_cast<std::size_t>(i)] = a;
   }
-  connect(item_, &QComboBox::activated, this, [this](int r) { ItemChosen(r); });
-  connect(item2_, &QComboBox::activated, this, [this](int) { PlaceChosen(); });
-  connect(item3_, &QComboBox::activated, this, [this](int) { PlaceChosen(); });
-  ApplySettings();
+
+  rulerships_ = menuBar()->addMenu("&Rulerships");
+  RulershipTablesRecord& rulers = RulershipTables();
+  if (rulers.RulershipLevel < 1) rulers.RulershipLevel = 1;
+  const int sets = std::max<int>(1, static_cast<int>(rulers.Sets.size()));
+  for (int i = 1; i <= sets; ++i) {
+    const std::string name = i <= static_cast<int>(rulers.Sets.size()) ? Trimmed(rulers.Sets[static_cast<std::size_t>(i - 1)].Name) : "Modern";
+    QAction* a = rulerships_->addAction(i == 1 && name.empty() ? "&Modern" : Q(name));
+    a->setObjectName(QString("RulerType%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(i == rulers.RulershipLevel);
+    connect(a, &QAction::triggered, this, [this, i] { RulerTypeClick(i); });
+    ruler_types_.push_back(a);
+  }
+
+  QMenu* options = menuBar()->addMenu("&Options");
+  option_top_ = named(options->addAction("&Always on Top"), "OptionTop");
+  option_top_->setCheckable(true);
+  connect(option_top_, &QAction::toggled, this, [this](bool on) { SetTopMost(this, on); });
+  option_transparent_ = named(options->addAction("&Transparent"), "OptionTransparent");
+  option_transparent_->setCheckable(true);
+  connect(option_transparent_, &QAction::toggled, this, [this](bool on) { SetFormTransparency(this, on); });
+  option_auto_speak_ = named(options->addAction("&AutoSpeak"), "OptionAutoSpeak");
+  option_auto_speak_->setCheckable(true);
+  connect(option_auto_speak_, &QAction::toggled, this, [](bool on) { MainSettings().InterpAutoSpeak = on; });
+  options->addSeparator();
+  QAction* wp = named(options->addAction("&Word Processor Options..."), "OptionWP");
+  connect(wp, &QAction::triggered, this, [this] {
+    const PreferencesCommand& prefs = InstalledMainWindowCommands().Preferences;
+    if (prefs) prefs(this, 9);  // the Interps page: the word processor and rich text
+  });
+  wp->setEnabled(static_cast<bool>(InstalledMainWindowCommands().Preferences));
+  connect(named(options->addAction("&Font..."), "OptionFont"), &QAction::triggered, this, [this] {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, text_->font(), this, "Font");
+    if (!ok) return;
+    text_->setFont(font);
+    MainSettingsRecord& m = MainSettings();
+    m.InterpFont = font.family().toStdString();
+    m.InterpFontSize = static_cast<float>(font.pointSizeF());
+    m.InterpFontBold = font.bold();
+    m.InterpFontItalic = font.italic();
+  });
 }
 
 // Placement (twips) and the text's font from the main settings; a stored size too small to read
 // a text in grows to a usable one.
 void Interps::ApplySettings() {
   const MainSettingsRecord& m = MainSettings();
-  const double tx = ScreenTwips().x > 0 ? ScreenTwips().x : 15, ty = ScreenTwips().y > 0 ? ScreenTwips().y : 15;
-  move(static_cast<int>(m.InterpLeft / tx), static_cast<int>(m.InterpTop / ty));
+  move(static_cast<int>(m.InterpLeft / TwipsX()), static_cast<int>(m.InterpTop / TwipsY()));
   int width = 560, height = 420;
-  if (m.InterpWidth > 0) width = std::max(420, static_cast<int>(m.InterpWidth / tx));
-  if (m.InterpHeight > 0) height = std::max(320, static_cast<int>(m.InterpHeight / ty));
+  if (m.InterpWidth > 0) width = std::max(420, static_cast<int>(m.InterpWidth / TwipsX()));
+  if (m.InterpHeight > 0) height = std::max(320, static_cast<int>(m.InterpHeight / TwipsY()));
   resize(width, height);
   QFont font = text_->font();
   if (!m.InterpFont.empty() && m.InterpFont[0] != '@') font.setFamily(QString::fromStdString(m.InterpFont));
@@ -162,48 +305,93 @@ void Interps::ApplySettings() {
   font.setBold(m.InterpFontBold);
   font.setItalic(m.InterpFontItalic);
   text_->setFont(font);
-  const int bgr = m.InterpFontCol;
-  text_->setTextColor(QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+  text_->setTextColor(ColourOf(m.InterpFontCol));
   QPalette palette = text_->palette();
-  palette.setColor(QPalette::Text, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+  palette.setColor(QPalette::Text, ColourOf(m.InterpFontCol));
   text_->setPalette(palette);
 }
 
 void Interps::closeEvent(QCloseEvent* event) {
+  CloseInterpFile();
   MainSettingsRecord& m = MainSettings();
-  const double tx = ScreenTwips().x > 0 ? ScreenTwips().x : 15, ty = ScreenTwips().y > 0 ? ScreenTwips().y : 15;
-  m.InterpLeft = pos().x() * tx;
-  m.InterpTop = pos().y() * ty;
-  m.InterpWidth = width() * tx;
-  m.InterpHeight = height() * ty;
+  if (!isMinimized() && !isMaximized()) {
+    m.InterpLeft = pos().x() * TwipsX();
+    m.InterpTop = pos().y() * TwipsY();
+    m.InterpWidth = width() * TwipsX();
+    m.InterpHeight = height() * TwipsY();
+  }
+  if (spoke_) StopSpeaking();
   QMainWindow::closeEvent(event);
 }
 
 void Interps::SetInterpCaption() {
   const InterpSelectionState& s = InterpSelectionFields();
-  std::string caption = "Interpretations - ";
-  caption += InterpInfoTypeCaption(s.InterpInfoType);
-  if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
-    std::string name = ChartTable(s.InterpChart1).Record.Details.Name;
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
-    if (!name.empty()) caption += " - " + name;
+  if (!s.InterpChartMode) {
+    setWindowTitle("General Interpretations");
+    return;
   }
-  setWindowTitle(Q(caption));
+  const bool pair = s.InterpChart1 != s.InterpChart2 && IsValidSlot(s.InterpChart2);
+  auto chart_text = [](int slot) {
+    return TrimBlanks(TrimNull(ChartTable(slot).Record.Details.Name)) + " - " + Trimmed(ChartTypeNameOfSlot(slot));
+  };
+  if (s.InterpInfoType != 10 || !pair) {
+    if (IsValidSlot(s.InterpChart1)) setWindowTitle(Q(chart_text(s.InterpChart1)));
+    return;
+  }
+  const InterpPersons& people = InterpPeople();
+  switch (kind_) {
+    case 6: setWindowTitle(Q("Synastry - " + people.InterpNames[0] + " to " + people.InterpNames[1])); break;
+    case 7: setWindowTitle(Q("Transits to " + chart_text(s.InterpChart2))); break;
+    case 8: setWindowTitle(Q("Progressions to " + chart_text(s.InterpChart2))); break;
+    case 9: setWindowTitle(Q("Directions to " + chart_text(s.InterpChart2))); break;
+    default: break;
+  }
+}
+
+void Interps::UpdateGenderMenus() {
+  const InterpPersons& people = InterpPeople();
+  const bool synastry = kind_ == 6;
+  gender_sep_->setVisible(synastry);
+  chart1_gender_->menuAction()->setVisible(synastry);
+  chart2_gender_->menuAction()->setVisible(synastry);
+  for (int i = 0; i < 2; ++i) {
+    gender1_[static_cast<std::size_t>(i)]->setChecked(people.InterpGenders[0] == i);
+    gender2_[static_cast<std::size_t>(i)]->setChecked(people.InterpGenders[1] == i);
+  }
+  if (synastry) {
+    chart1_gender_->setTitle(Q(people.InterpNames[0] + "'s Gender"));
+    chart2_gender_->setTitle(Q(people.InterpNames[1] + "'s Gender"));
+  }
 }
 
 void Interps::Activate() {
   InterpSelectionState& s = InterpSelectionFields();
+  kind_ = InterpFiles().CurrentInterpKind;
   bool failed = false;
   OpenInterpFile(failed);
   if (failed) return;
+  LoadWeightsFile();
+  option_auto_speak_->setChecked(MainSettings().InterpAutoSpeak);
   if (s.InterpChart2 == 0) s.InterpChart2 = s.InterpChart1;
   mode_chart_->setEnabled(IsValidSlot(s.InterpChart1));
   if (!IsValidSlot(s.InterpChart1) || s.InterpSymbolKind == 4 || s.InterpSymbolKind == 5) {
     ModeGeneralClick();
   } else {
+    if (s.InterpChart1 != prepared1_ || s.InterpChart2 != prepared2_) {
+      prepared1_ = s.InterpChart1;
+      prepared2_ = s.InterpChart2;
+    }
     SetInterpChart(s.InterpChart1, s.InterpChart2 == s.InterpChart1 ? 0 : s.InterpChart2);
+    const ChartSlot& chart = ChartTable(s.InterpChart1);
+    if (s.InterpPointA == 0) s.InterpPointA = 1;
+    if (s.InterpHouse == 0 && s.InterpPointA <= kMaxPoints) s.InterpHouse = chart.House[static_cast<std::size_t>(s.InterpPointA)];
+    if (s.InterpLongitude == 0 && s.InterpPointA <= kMaxPoints)
+      s.InterpLongitude = std::max(0.0, chart.Longitude[static_cast<std::size_t>(s.InterpPointA)]);
+    if (s.InterpSign == 0) s.InterpSign = SignOfLongitude(s.InterpLongitude);
+    if (s.InterpPointB == 0) s.InterpPointB = 1;
     ModeChartClick();
   }
+  UpdateGenderMenus();
   last_kind_ = s.InterpSymbolKind;
 }
 
@@ -212,52 +400,65 @@ void Interps::ModeGeneralClick() {
   s.InterpChartMode = false;
   mode_chart_->setChecked(false);
   mode_general_->setChecked(true);
-  if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = GeneralTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
-  if (!InterpInfoTypeBuilt(s.InterpInfoType, s.InterpChartMode)) s.InterpInfoType = 14;
-  last_kind_ = s.InterpSymbolKind;
-  EnableInfoTypes();
-  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
   SetInterpCaption();
+  Action("SaveText")->setEnabled(false);
+  Action("ViewReport")->setEnabled(false);
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setEnabled(i != 16 && i != 17);
+  if (!info_[static_cast<std::size_t>(s.InterpInfoType)]->isEnabled()) s.InterpInfoType = 14;
+  if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = GeneralTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
+  last_kind_ = s.InterpSymbolKind;
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
   SetupItemLists();
   RefreshText();
+  if (items_[1]->isVisible()) items_[1]->setFocus();
 }
 
 void Interps::ModeChartClick() {
   InterpSelectionState& s = InterpSelectionFields();
   if (!IsValidSlot(s.InterpChart1)) return;
+  if (s.InterpChart2 == 0) s.InterpChart2 = s.InterpChart1;
   s.InterpChartMode = true;
   mode_chart_->setChecked(true);
   mode_general_->setChecked(false);
+  Action("SaveText")->setEnabled(true);
+  Action("ViewReport")->setEnabled(true);
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setEnabled(i != 21 && i != 22);
   if (s.InterpSymbolKind != last_kind_) s.InterpInfoType = ChartTypeOfKind(s.InterpSymbolKind, s.InterpInfoType);
-  if (!InterpInfoTypeBuilt(s.InterpInfoType, s.InterpChartMode)) s.InterpInfoType = 14;
   last_kind_ = s.InterpSymbolKind;
-  EnableInfoTypes();
   for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == s.InterpInfoType);
-  if (s.InterpPointA > 100) s.InterpPointA -= 100;
-  const ChartSlot& chart = ChartTable(s.InterpChart1);
-  const double moon = chart.Longitude[1], sun = chart.Longitude[3];
-  s.InterpLunarPhase = static_cast<int>(std::fmod(std::fmod(moon - sun, 360.0) + 360.0, 360.0) / 45.0) % 8 + 1;
-  s.InterpLevel = 0;
   SetInterpCaption();
+  const bool found = InterpPointIndex(s.InterpChart1, s.InterpPointA, s.InterpListPosA) != 0;
+  if (s.InterpPointA > 100) s.InterpPointA -= 100;
+  if (s.InterpChart1 == s.InterpChart2 && s.InterpPointB == s.InterpPointA) s.InterpListPosB = s.InterpListPosA;
+  else InterpPointIndex(s.InterpChart2, s.InterpPointB, s.InterpListPosB);
+  const ChartSlot& chart = ChartTable(s.InterpChart1);
+  s.InterpLunarPhase = static_cast<int>(FMod(chart.Longitude[1] - chart.Longitude[3], 360.0) / 45.0) % 8 + 1;
+  s.InterpLevel = 0;
   SetupItemLists();
+  ReadItemSelections();
   RefreshText();
-}
-
-void Interps::EnableInfoTypes() {
-  const bool chart = InterpSelectionFields().InterpChartMode;
-  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setEnabled(InterpInfoTypeBuilt(i, chart));
+  if (!found) {
+    title_->setText("No interpretation");
+    text_->setPlainText("Selected symbol information: There is no interpretation available.");
+  }
+  if (items_[1]->isVisible()) items_[1]->setFocus();
 }
 
 void Interps::InfoTypeClick(int index) {
   if (index < 1 || index > kInterpInfoTypeCount) return;
   InterpSelectionState& s = InterpSelectionFields();
   s.InterpInfoType = index;
-  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == index);
   SetInterpCaption();
+  for (int i = 1; i <= kInterpInfoTypeCount; ++i) info_[static_cast<std::size_t>(i)]->setChecked(i == index);
+  if (s.InterpChartMode) {
+    InterpPointIndex(s.InterpChart1, s.InterpPointA, s.InterpListPosA);
+    InterpPointIndex(s.InterpChart2, s.InterpPointB, s.InterpListPosB);
+  }
   SetupItemLists();
   RefreshText();
   s.InterpSymbolKind = kTypeKinds[index];
   last_kind_ = s.InterpSymbolKind;
+  if (items_[1]->isVisible()) items_[1]->setFocus();
 }
 
 void Interps::InfoScrollClick(int index) {
@@ -271,97 +472,279 @@ void Interps::InfoScrollClick(int index) {
   }
 }
 
-// The list offers what the type needs: points for the point types (the chart's displayed points in
-// chart mode), the signs or the houses; types without a choice hide it.
 void Interps::SetupItemLists() {
   const InterpSelectionState& s = InterpSelectionFields();
+  const int type = std::clamp(s.InterpInfoType, 1, kInterpInfoTypeCount);
+  const ListKinds& kinds = s.InterpChartMode ? kChartLists[type] : kGeneralLists[type];
+  if (kinds.k[0] < 0) return;
+  const int shown = kinds.k[0] == 0 ? 0 : kinds.k[1] == 0 ? 1 : kinds.k[2] == 0 ? 2 : 3;
+  FillItemLists(kinds.k[0], kinds.k[1], kinds.k[2], shown);
+}
+
+void Interps::FillItemLists(int kind1, int kind2, int kind3, int shown) {
   lists_ready_ = false;
-  item_->clear();
-  int current = -1;
-  auto add = [&](const std::string& text, int value, bool selected) {
-    item_->addItem(Q(text), value);
-    if (selected) current = item_->count() - 1;
-  };
-  const int type = s.InterpInfoType;
-  if (type == 14 || type == 15 || type == 18) {
-    if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
-      const ChartSlot& chart = ChartTable(s.InterpChart1);
-      for (int i = 1; i <= chart.DisplayedCount && i <= kMaxPoints; ++i) {
-        const int p = chart.DisplayList[static_cast<std::size_t>(i)];
-        if (p >= 1 && p <= 50 && !PointName(p).empty()) add(PointName(p), p, p == s.InterpPointA);
-      }
+  const int kinds[3] = {kind1, kind2, kind3};
+  for (int k = 1; k <= 3; ++k) {
+    QComboBox* list = items_[static_cast<std::size_t>(k)];
+    if (k > shown) {
+      list->hide();
+      continue;
     }
-    if (item_->count() == 0) {
-      const int n = InterpPointCount(InterpFiles().InterpFileVersion);
-      for (int p = 1; p <= n; ++p)
-        if (!PointName(p).empty()) add(PointName(p), p, p == s.InterpPointA);
-    }
-  } else if (type == 4 || type == 5 || type == 6) {
-    for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i, i == s.InterpSign);
-  } else if (type == 12 && !s.InterpChartMode) {
-    int k = 0;
-    for (const char* name : {"New Moon", "Crescent", "First Quarter", "Gibbous", "Full Moon", "Disseminating",
-                             "Third Quarter", "Balsamic"})
-      ++k, add(name, k, k == s.InterpLunarPhase);
-  } else if (type == 7 || type == 8 || type == 9 || type == 13) {
-    for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i, i == s.InterpHouse);
+    list->clear();
+    FillList(k, kinds[k - 1]);
+    list->show();
   }
-  // A point's house and sign are chosen in general mode; in chart mode they are the chart's own.
-  const bool place_lists = type == 15 && !s.InterpChartMode;
-  item2_->setVisible(place_lists);
-  // A cusp's sign is chosen in general mode; in chart mode it is the chart's.
-  item3_->setVisible(place_lists || (type == 13 && !s.InterpChartMode));
-  if (type == 13) item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
-  if (place_lists) {
-    item2_->setCurrentIndex(std::clamp(s.InterpHouse, 1, 12) - 1);
-    item3_->setCurrentIndex(std::clamp(s.InterpSign, 1, 12) - 1);
-  }
-  const bool chart_placed = s.InterpChartMode && type >= 4 && type <= 9;
-  panel_->setVisible(item_->count() > 0 && !chart_placed);
-  if (current >= 0) item_->setCurrentIndex(current);
-  else if (item_->count() > 0) {
-    item_->setCurrentIndex(0);
-    ItemChosen(0);
-  }
+  panel_->setVisible(shown > 0);
   lists_ready_ = true;
 }
 
-void Interps::ItemChosen(int row) {
-  if (row < 0 || row >= item_->count()) return;
+// One list of a kind, with the entry the selection stands for chosen. Each entry carries the
+// number it stands for (a point, a sign, ...).
+void Interps::FillList(int list, int kind) {
   InterpSelectionState& s = InterpSelectionFields();
-  const int value = item_->itemData(row).toInt();
-  if (s.InterpInfoType >= 4 && s.InterpInfoType <= 6) s.InterpSign = value;
-  else if ((s.InterpInfoType >= 7 && s.InterpInfoType <= 9) || s.InterpInfoType == 13) s.InterpHouse = value;
-  else if (s.InterpInfoType == 12) s.InterpLunarPhase = value;
-  else s.InterpPointA = value;
-  if (lists_ready_) RefreshText();
+  QComboBox* box = items_[static_cast<std::size_t>(list)];
+  int selected = 0;
+  auto add = [box](const std::string& text, int value) { box->addItem(Q(text), value); };
+  const int sign = std::clamp(s.InterpSign, 1, 12), house = std::clamp(s.InterpHouse, 1, 12);
+  const std::string degree = "\xC2\xB0";
+  switch (kind) {
+    case 2:
+      for (int d = 0; d < 30; ++d) add(std::to_string(d) + degree + "00'-" + std::to_string(d) + degree + "59'", d + 1);
+      selected = static_cast<int>(FMod(s.InterpLongitude, 30.0));
+      break;
+    case 3:
+      for (int d = 0; d < 30; d += 10) add(std::to_string(d) + degree + "00'-" + std::to_string(d + 9) + degree + "59'", d / 10 + 1);
+      selected = static_cast<int>(FMod(s.InterpLongitude, 30.0)) / 10;
+      break;
+    case 4:
+      for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i);
+      selected = sign - 1;
+      break;
+    case 5:
+      for (int i = 0; i < 4; ++i) add(kElements[i], i + 1);
+      selected = (sign - 1) % 4;
+      break;
+    case 6:
+      for (int i = 0; i < 3; ++i) add(kModes[i], i + 1);
+      selected = (sign - 1) % 3;
+      break;
+    case 7:
+      for (int i = 1; i <= 12; ++i) add(OrdinalText(i) + " House", i);
+      selected = house - 1;
+      break;
+    case 8:
+      for (int i = 1; i <= 4; ++i) add(OrdinalText(i) + " Quadrant", i);
+      selected = (house - 1) / 3;
+      break;
+    case 9:
+      for (int i = 0; i < 4; ++i) add(kHemispheres[i], i + 1);
+      selected = (house - 1) / 3;
+      break;
+    case 10:
+      if (list == 1) {
+        const AspectSet& set = AspectTables().Active;
+        for (int i = 1; i <= set.Count(); ++i) add(Trimmed(set.Aspects[static_cast<std::size_t>(i - 1)].Name), i);
+        if (s.InterpAspect == 0) s.InterpAspect = 1;
+        selected = s.InterpAspect - 1;
+      } else {
+        const InterpFileState& f = InterpFiles();
+        for (int i = 1; i <= f.InterpAspectCount; ++i) add(Trimmed(f.InterpAspectNames[static_cast<std::size_t>(i)]), i);
+        selected = 0;
+      }
+      break;
+    case 11:
+      for (int i = 1; i <= 7; ++i) add(OrdinalText(i) + " Ray", i);
+      if (s.InterpRay == 0) s.InterpRay = 1;
+      selected = s.InterpRay - 1;
+      break;
+    case 12:
+      for (int i = 0; i < 8; ++i) add(kPhases[i], i + 1);
+      selected = std::clamp(s.InterpLunarPhase, 1, 8) - 1;
+      break;
+    case 14:
+      if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
+        // Chart 1's points in the first list, chart 2's in the others (the midpoints are taken in
+        // chart 1, so their lists all offer chart 1's points).
+        const bool midpoint = s.InterpInfoType >= 20;
+        const int slot = list == 1 || midpoint ? s.InterpChart1 : s.InterpChart2;
+        const ChartSlot& chart = ChartTable(IsValidSlot(slot) ? slot : s.InterpChart1);
+        for (int i = 1; i <= chart.DisplayedCount && i <= kMaxPoints; ++i) {
+          const int p = chart.DisplayList[static_cast<std::size_t>(i)];
+          if (p < 1) continue;
+          if (p > kFixedPointCount && Trimmed(PointName(p)).empty()) continue;
+          add((p > kFixedPointCount ? "   " : "") + Trimmed(PointName(p)), p);
+        }
+        const int pos = list == 1 ? s.InterpListPosA : s.InterpListPosB;
+        selected = pos >= 1 && pos <= box->count() ? pos - 1 : 1;
+      } else {
+        for (int p = 1; p <= kFixedPointCount; ++p) add(Trimmed(PointName(p)), p);
+        if (s.InterpPointA < 1 || s.InterpPointA > kFixedPointCount) s.InterpPointA = 1;
+        selected = s.InterpPointA - 1;
+      }
+      break;
+    case 24:
+      for (int i = 0; i < 3; ++i) add(kLevels[i], i);
+      selected = std::clamp(s.InterpLevel, 0, 2);
+      break;
+    default:
+      break;
+  }
+  if (box->count() > 0) box->setCurrentIndex(std::clamp(selected, 0, box->count() - 1));
 }
 
-void Interps::PlaceChosen() {
+void Interps::ReadItemSelections() {
   InterpSelectionState& s = InterpSelectionFields();
-  if (s.InterpInfoType != 13) s.InterpHouse = item2_->currentIndex() + 1;
-  s.InterpSign = item3_->currentIndex() + 1;
-  if (lists_ready_) RefreshText();
+  int p[4] = {0, 0, 0, 0};
+  int v[4] = {0, 0, 0, 0};
+  for (int k = 1; k <= 3; ++k) {
+    QComboBox* list = items_[static_cast<std::size_t>(k)];
+    if (list->isHidden() || list->currentIndex() < 0) continue;
+    p[k] = list->currentIndex() + 1;
+    v[k] = list->currentData().toInt();
+  }
+  s.InterpListPosA = p[1];
+  const int type = s.InterpInfoType;
+  if (s.InterpChartMode && IsValidSlot(s.InterpChart1)) {
+    const ChartSlot& chart = ChartTable(s.InterpChart1);
+    if (type == 13) {
+      s.InterpHouse = std::max(1, p[1]);
+      s.InterpSign = SignOfLongitude(chart.Cusps[static_cast<std::size_t>(s.InterpHouse)]);
+    } else if (type >= 20) {
+      if (v[1]) s.InterpPointA = v[1];
+      if (v[2]) s.InterpPointB = v[2];
+      if (type >= 21 && v[3]) s.InterpPointC = v[3];
+    } else if (v[1] >= 1) {
+      s.InterpPointA = v[1];
+      s.InterpListPosA = std::max(1, p[1]);
+      if (v[1] <= kMaxPoints) {
+        s.InterpHouse = chart.House[static_cast<std::size_t>(v[1])];
+        s.InterpLongitude = std::max(0.0, chart.Longitude[static_cast<std::size_t>(v[1])]);
+        s.InterpSign = SignOfLongitude(s.InterpLongitude);
+      }
+      if (type == 10 && v[2] >= 1) {
+        s.InterpPointB = v[2];
+        s.InterpListPosB = p[2];
+      }
+    }
+    return;
+  }
+  switch (type) {
+    case 2: s.InterpLongitude = (p[2] - 1) * 30 + (p[1] - 1) + 0.5; s.InterpSign = SignOfLongitude(s.InterpLongitude); break;
+    case 3: s.InterpLongitude = (p[2] - 1) * 30 + (p[1] - 1) * 10 + 0.5; s.InterpSign = SignOfLongitude(s.InterpLongitude); break;
+    case 4: case 5: case 6:
+      s.InterpLongitude = (p[1] - 1) * 30 + 0.5;
+      s.InterpSign = SignOfLongitude(s.InterpLongitude);
+      s.InterpLevel = std::max(0, p[2] - 1);
+      break;
+    case 7: s.InterpHouse = p[1]; s.InterpLevel = std::max(0, p[2] - 1); break;
+    case 8: case 9: s.InterpHouse = (p[1] - 1) * 3 + 1; s.InterpLevel = std::max(0, p[2] - 1); break;
+    case 10: s.InterpAspect = p[1]; s.InterpLevel = 0; break;
+    case 11: s.InterpRay = p[1]; s.InterpLevel = std::max(0, p[2] - 1); break;
+    case 12: s.InterpLunarPhase = p[1]; break;
+    case 13: s.InterpSign = p[1]; s.InterpHouse = p[2]; break;
+    case 14: case 19: s.InterpPointA = p[1]; break;
+    case 15: s.InterpPointA = p[1]; s.InterpHouse = p[2]; s.InterpSign = p[3]; break;
+    case 18: s.InterpPointA = p[1]; s.InterpAspect = p[2]; s.InterpPointB = p[3]; break;
+    case 20: s.InterpPointA = p[1]; s.InterpPointB = p[2]; break;
+    case 21: case 22: s.InterpPointA = p[1]; s.InterpPointB = p[2]; s.InterpPointC = p[3]; break;
+    default: break;
+  }
+}
+
+void Interps::ItemClick(int) {
+  if (!lists_ready_) return;
+  ReadItemSelections();
+  RefreshText();
+}
+
+// Up on the first entry wraps to the last and Down on the last to the first; Left and Right step
+// between the shown lists.
+bool Interps::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (int k = 1; k <= 3; ++k) {
+      QComboBox* list = items_[static_cast<std::size_t>(k)];
+      if (watched != list) continue;
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      const int n = list->count();
+      if (key == Qt::Key_Up && n > 0 && list->currentIndex() == 0) {
+        list->setCurrentIndex(n - 1);
+        ItemClick(k);
+        return true;
+      }
+      if (key == Qt::Key_Down && n > 0 && list->currentIndex() == n - 1) {
+        list->setCurrentIndex(0);
+        ItemClick(k);
+        return true;
+      }
+      if (key == Qt::Key_Right) {
+        if (k < 3 && !items_[static_cast<std::size_t>(k + 1)]->isHidden()) items_[static_cast<std::size_t>(k + 1)]->setFocus();
+        return true;
+      }
+      if (key == Qt::Key_Left) {
+        if (k > 1) items_[static_cast<std::size_t>(k - 1)]->setFocus();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void Interps::RefreshText() {
+  // Other readers (the reports, Item Info) choose their own kinds; this window reads its own.
+  InterpFiles().CurrentInterpKind = kind_;
   bool failed = false;
   OpenInterpFile(failed);
-  std::string body, title;
   if (failed) {
     title_->setText("No interpretation");
     text_->setPlainText("The interpretation file could not be read.");
     return;
   }
+  std::string body, title;
   // A fault while assembling shows in the text box instead of ending the program.
   try {
-    GenerateChartInterp(body, title);
+    GenerateChartInterp(body, title, true);
   } catch (const std::exception& e) {
     text_->setPlainText(Q(std::string("Error: ") + e.what()));
     return;
   }
   title_->setText(Q(title));
   text_->setPlainText(Q(body));
+  if (MainSettings().InterpAutoSpeak) {
+    if (SpeakText(title + "; " + body) != 0) spoke_ = true;
+  }
+}
+
+void Interps::SpeakClick() {
+  if (SpeakText(title_->text().toStdString() + "; " + text_->toPlainText().toStdString()) == 0) {
+    ShowMessage("Unable to run speech engine.", kMbOk | kMbIconExclamation, "Halcyra");
+    return;
+  }
+  spoke_ = true;
+}
+
+void Interps::GenderClick(int person, int index) {
+  InterpSelectionState& s = InterpSelectionFields();
+  InterpPeople().InterpGenders[static_cast<std::size_t>(person - 1)] = index;
+  auto& entries = person == 1 ? gender1_ : gender2_;
+  for (int i = 0; i < 2; ++i) entries[static_cast<std::size_t>(i)]->setChecked(i == index);
+  const int slot = person == 1 ? s.InterpChart1 : s.InterpChart2;
+  if (IsValidSlot(slot)) ChartTable(slot).Record.EventType = static_cast<std::uint8_t>(index + 1);
+  RefreshText();
+}
+
+void Interps::RulerTypeClick(int index) {
+  RulershipTables().RulershipLevel = index;
+  for (std::size_t i = 0; i < ruler_types_.size(); ++i) ruler_types_[i]->setChecked(static_cast<int>(i) + 1 == index);
+  RefreshText();
+}
+
+void Interps::ReportClick(bool view) {
+  InterpSelectionFields().InterpReportView = view;
+  // An "Always on Top" window steps back while the dialog is shown.
+  const bool top = option_top_->isChecked();
+  if (top) SetTopMost(this, false);
+  RunIntPrint(this);
+  if (top) SetTopMost(this, true);
 }
 
 Interps& TheInterps(QWidget* parent) {

@@ -83,8 +83,10 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_FALSE(win.ModeChart()->isEnabled());
   EXPECT_EQ(win.TitleText()->text(), "Introduction");
   EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("Natal Interpretations")) << win.InterpText()->toPlainText().toStdString();
-  // Next steps to the next type the window assembles (Sign), with its list of signs.
+  // Next steps to the next type (Degree); Sign has its list of signs.
   win.InfoScrollClick(1);
+  EXPECT_EQ(InterpSelectionFields().InterpInfoType, 2);
+  win.InfoTypeClick(4);
   EXPECT_EQ(InterpSelectionFields().InterpInfoType, 4);
   EXPECT_EQ(win.ItemName()->count(), 12);
   win.ItemName()->setCurrentIndex(4);
@@ -164,7 +166,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
 
   // Back to general mode and the Chart Point type.
   win.ModeGeneralClick();
-  EXPECT_FALSE(win.InfoTypex(18)->isEnabled()) << "the general aspect texts need a second point and an aspect";
+  EXPECT_FALSE(win.InfoTypex(16)->isEnabled()) << "the houses a point rules belong to a chart";
   win.InfoTypeClick(14);
   EXPECT_EQ(win.TitleText()->text(), "Sun");
   EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun stands for")) << win.InterpText()->toPlainText().toStdString();

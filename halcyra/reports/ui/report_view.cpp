@@ -46,6 +46,7 @@
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/report_run.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/reports/tabulation.h"
 #include "halcyra/reports/zodiacal_releasing.h"
@@ -147,7 +148,7 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   ui_->targetDate->setToolTip("The date whose periods the zodiacal releasing table selects (empty: 50 years on)");
   ShowReleasingControls(false);
   ui_->btnPatterns->setEnabled(false);
-  ui_->btnFirdaria->setEnabled(false);  // "&Interps..." waits for the interpretation reports
+  ui_->btnFirdaria->setEnabled(static_cast<bool>(ReportFirdariaInterpsOpener()));
   const ReportStyle& s = ReportStyleSwitches();
   ui_->CheckHeader->setChecked(s.HeaderOn);
   ui_->CheckBold->setChecked(s.BoldOn);
@@ -193,6 +194,22 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   connect(ui_->RepScroll, &QScrollBar::valueChanged, this, [this](int v) { ui_->ReportBox->SetFirstRow(v + 1); });
   ui_->ReportBox->WheelScrolled = [this](int steps) { ui_->RepScroll->setValue(ui_->RepScroll->value() + steps); };
   connect(ui_->btnCharts, &QPushButton::clicked, this, [this] { ChooseCharts(); });
+  connect(ui_->btnFirdaria, &QPushButton::clicked, this, [this] {
+    // The three firdaria interpretation documents, for the variant the tabulation shows.
+    QMenu menu(this);
+    menu.setObjectName("mnuFirdar");
+    const int variant = ui_->btnFirdaria->property("Tag").toString() == "1" ? 1 : 0;
+    int range = 0;
+    for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {
+      QAction* a = menu.addAction(caption);
+      a->setObjectName(QString("mnuFirdaria%1").arg(range));
+      connect(a, &QAction::triggered, this, [this, variant, range] {
+        if (ReportFirdariaInterpsOpener()) ReportFirdariaInterpsOpener()(this, variant, range);
+      });
+      ++range;
+    }
+    menu.exec(ui_->btnFirdaria->mapToGlobal(QPoint(0, ui_->btnFirdaria->height())));
+  });
   connect(ui_->CopyButton, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(ui_->SaveButton, &QPushButton::clicked, this, [this] { SaveReport(); });
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] { PrintWithDialog(); });
