@@ -1,5 +1,7 @@
 #include "halcyra/calendar/ui/calendar_window.h"
 
+#include "halcyra/foundation/ui/print_wait.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -317,15 +318,16 @@ void CalendarWindow::RefreshCalendar() {
 }
 
 bool CalendarWindow::PrintCalendar(QPrinter* target) {
-  std::unique_ptr<QPrinter> own;
   QPrinter* printer = target;
   if (!printer) {
-    own = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer = own.get();
-    printer->setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(printer, this);
-    dialog.setWindowTitle("Print Calendar");
-    if (dialog.exec() != QDialog::Accepted) return false;
+    // Without a given printer the program's print dialog chooses it and asks for the copies.
+    PrintRequest request;
+    request.caller = "frmCalendar";
+    request.caption = "Print Calendar";
+    request.document_kind = "Calendar";
+    request.orientation = 2;
+    request.print = [this](QPrinter& chosen, int) { return PrintCalendar(&chosen); };
+    return ShowPrintDialog(this, request);
   }
   printer->setPageOrientation(QPageLayout::Landscape);
   printer->setDocName(QString("Halcyra - Calendar").left(31));

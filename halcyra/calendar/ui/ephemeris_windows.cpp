@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -39,6 +38,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/main_settings.h"
@@ -319,17 +319,20 @@ bool EphemerisViewer::PrintEphem(QPrinter& printer, bool confirm, bool& cancelle
 }
 
 void PrintEphemerisWithDialog(EphemerisViewer& viewer) {
-  QPrinter printer;
-  printer.setDocName("Halcyra - Ephemeris");
-  QPrintDialog dialog(&printer, &viewer);
-  dialog.setWindowTitle("Print Ephemeris Listing");
-  if (dialog.exec() != QDialog::Accepted) return;
-  bool cancelled = false;
-  std::string error;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = viewer.PrintEphem(printer, true, cancelled, error);
-  QApplication::restoreOverrideCursor();
-  if (!ok && !cancelled) ShowMessage("The ephemeris was not printed: " + error, kMbIconExclamation, "Print Ephemeris Listing");
+  PrintRequest request;
+  request.caller = "frmEphVw";
+  request.caption = "Print Ephemeris Listing";
+  request.document_kind = "Ephemeris";
+  request.print = [&viewer](QPrinter& printer, int copy) {
+    bool cancelled = false;
+    std::string error;
+    // The page count is asked once, before the first copy.
+    const bool ok = viewer.PrintEphem(printer, copy <= 1, cancelled, error);
+    if (!ok && !cancelled)
+      ShowMessage("The ephemeris was not printed: " + error, kMbIconExclamation, "Print Ephemeris Listing");
+    return ok;
+  };
+  ShowPrintDialog(&viewer, request);
 }
 
 // ---- Generator dialog ---------------------------------------------------------------------------

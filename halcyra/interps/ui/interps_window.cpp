@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -30,6 +30,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/text_utils.h"
@@ -192,13 +193,17 @@ void Interps::BuildMenus() {
   connect(named(file->addAction("Export &Text..."), "SaveText"), &QAction::triggered, this,
           [this] { ReportClick(false); });
   connect(named(file->addAction("&Print..."), "PrintInterp"), &QAction::triggered, this, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    QTextDocument* doc = text_->document()->clone(this);
-    doc->setPlainText(title_->text() + "\n\n" + text_->toPlainText());
-    doc->print(&printer);
-    delete doc;
+    PrintRequest request;
+    request.caller = "Interps";
+    request.caption = "Print Interpretation";
+    request.document_kind = "Interpretation";
+    request.print = [this](QPrinter& printer, int) {
+      std::unique_ptr<QTextDocument> doc(text_->document()->clone());
+      doc->setPlainText(title_->text() + "\n\n" + text_->toPlainText());
+      doc->print(&printer);
+      return true;
+    };
+    ShowPrintDialog(this, request);
   });
   file->addSeparator();
   connect(named(file->addAction("E&xit"), "ExitInterp"), &QAction::triggered, this, &QWidget::close);
