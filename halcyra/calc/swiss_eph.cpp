@@ -270,6 +270,7 @@ int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
   std::fill(xx, xx + 6, 0.0);
   if (SwissEphState().MissingBodies.count(body)) return -1;  // its file is known to be missing
   char serr[AS_MAXCH] = {0};
+  ++SwissEphState().LibraryCalls;
   int code = swe_calc(jd_et, body, flags, xx, serr);
   std::string message = TrimNull(serr);
   if (code < 0 || !message.empty() || (code & SEFLG_MOSEPH)) NoteMessage(body, code, message, silent);
