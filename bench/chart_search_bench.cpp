@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/search_criteria.h"
 #include "halcyra/search/search_test_charts.h"
@@ -39,9 +39,9 @@ void RunSearch(benchmark::State& state, const std::vector<hy::SearchCriterion>& 
   long long calls = 0;
   long found = 0;
   for (auto _ : state) {
-    const long long before = hy::SwissEphState().LibraryCalls;
+    const long long before = hy::SwissLibraryCalls();
     hy::SearchChartFiles({ChartFile()}, "bench");
-    calls += hy::SwissEphState().LibraryCalls - before;
+    calls += hy::SwissLibraryCalls() - before;
     found = static_cast<long>(hy::SearchState().FoundCharts.size());
   }
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(kCharts) * state.iterations(),

@@ -43,8 +43,6 @@ struct SwissEphRunState {
   bool AnalyticUsed = false;                // some result of the run came from the analytic theory
   std::set<std::string> ReportedMessages;   // other library messages already shown
   int MessagesShown = 0;
-  // Position and house calls made of the library in this run (measured by the benchmarks).
-  long long LibraryCalls = 0;
 };
 SwissEphRunState& SwissEphState();
 // Forgets what was reported (tests); the path is set again on the next calculation.

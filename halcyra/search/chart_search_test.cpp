@@ -13,6 +13,7 @@
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -400,7 +401,7 @@ TEST_F(ChartSearchTest, TenThousandDailyChartsSunInAriesAndMoonInFire) {
 
   SearchCriteria& c = SearchState().Criteria;
   c.Items = {Line(kInSign, 3, 1)};
-  const long long calls_before = SwissEphState().LibraryCalls;
+  const long long calls_before = SwissLibraryCalls();
   ASSERT_TRUE(SearchChartFiles({path}, "frmResearch"));
   EXPECT_EQ(SearchState().FoundCharts.size(), 854u);
   EXPECT_EQ(rows, 854);
@@ -411,7 +412,7 @@ TEST_F(ChartSearchTest, TenThousandDailyChartsSunInAriesAndMoonInFire) {
   EXPECT_EQ(statuses.front(), "Now searching Daily.HYcht");
   // Only the Sun is calculated: with the nutation of the date, two library calls a chart (a whole
   // chart takes some thirty).
-  EXPECT_LE(SwissEphState().LibraryCalls - calls_before, 2 * 10000);
+  EXPECT_LE(SwissLibraryCalls() - calls_before, 2 * 10000);
   EXPECT_FALSE(SearchState().SearchRunning);
 
   SearchCriterion moon = Line(kInSign, 1, 101);

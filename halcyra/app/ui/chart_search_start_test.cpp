@@ -89,6 +89,10 @@ TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) 
   EXPECT_EQ(results.findChild<QLabel*>("InfoPanel")->text().toStdString(),
             "Name contains 'turing' :  Finished - Found 1 from 2 searched (50.00%)");
   EXPECT_EQ(results.findChild<QPushButton*>("btnCancel")->text().toStdString(), "&Quit");
+  results.resize(800, 600);
+  test::Screenshot(results, "chart-search-800x600.png");
+  results.resize(1600, 1000);
+  test::Screenshot(results, "chart-search-full.png");
   ASSERT_EQ(SearchState().FoundCharts.size(), 1u);
   EXPECT_EQ(SearchState().FoundCharts[0].RecordNumber, 2);
 
