@@ -11,15 +11,12 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
-#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/foundation/folder_table.h"
-#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/search_criteria.h"
@@ -39,15 +36,14 @@ class ChartSearchStartTest : public test::ProgramRunTest {
     ResetSearchState();
     SetChartDatabaseTextInput({});
     SetChartFileChooser({});
+    ChartDatabaseWindowHooks().search_chart_names = {};
     test::ProgramRunTest::TearDown();
-    InstalledMainWindowCommands() = {};
-    ChartWindowOpenerHooks() = {};
-    ChartWindowServiceHooks() = {};
   }
 };
 
 TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) {
-  InstallFeatures();
+  // The program installs the chart search's window with its other features before it starts.
+  InstallChartSearchWindow();
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
