@@ -49,4 +49,11 @@ void CalcChartForListing(const ChartRecord& record, int slot) {
   target.HouseSourceSlot = static_cast<std::int16_t>(slot);
 }
 
+void CalcChartForListing(const ChartRecord& record, int slot, int first_point, int last_point, bool needs_equatorial,
+                         bool needs_houses) {
+  ChartSlot& target = ChartTable(slot);
+  CalcChartForListing(record, target, first_point, last_point, needs_equatorial, needs_houses);
+  target.HouseSourceSlot = static_cast<std::int16_t>(slot);
+}
+
 }  // namespace hy

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -114,6 +115,7 @@ void CalcHouses(ChartSlot& s, double r, double e, double f, int code, double z) 
   } else if (char letter = SwissHouseLetter(code)) {
     double cusps[37] = {0};
     double ascmc[10] = {0};
+    ++SwissLibraryCalls();
     if (swe_houses_armc(r, f, e, letter, cusps, ascmc) < 0) {
       FallBackToEqual(s);
       return;

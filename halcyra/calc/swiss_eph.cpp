@@ -1,5 +1,7 @@
 #include "halcyra/calc/swiss_eph.h"
 
+#include "halcyra/calc/library_calls.h"
+
 #include <swephexp.h>
 
 #include <algorithm>
@@ -195,6 +197,11 @@ SwissEphRunState& SwissEphState() {
   return state;
 }
 
+long long& SwissLibraryCalls() {
+  static long long calls = 0;
+  return calls;
+}
+
 void ResetSwissEphState() {
   SwissEphState() = SwissEphRunState{};
   Pending() = PendingReport{};
@@ -276,6 +283,7 @@ int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
   std::fill(xx, xx + 6, 0.0);
   if (SwissEphState().MissingBodies.count(body)) return -1;  // its file is known to be missing
   char serr[AS_MAXCH] = {0};
+  ++SwissLibraryCalls();
   int code = swe_calc(jd_et, body, flags, xx, serr);
   std::string message = TrimNull(serr);
   if (code < 0 || !message.empty() || (code & SEFLG_MOSEPH)) NoteMessage(body, code, message, silent);

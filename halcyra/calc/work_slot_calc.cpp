@@ -1,5 +1,6 @@
 #include "halcyra/calc/work_slot_calc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,6 +115,50 @@ bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
                      d.Moment.Second, d.Zone.ZoneHours, d.Latitude, d.Longitude, record.HouseSystem);
   const int points = NumPoints();
   CalcHousePlacements(slot, slot, 0, points);
+  return true;
+}
+
+bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_point, int last_point,
+                         bool needs_equatorial, bool needs_houses) {
+  ClearKeepingIdentity(slot);
+  // Every point starts as not computed, so a test of a point outside the range finds no position.
+  for (int p = 1; p <= kMaxPoints; ++p) slot.Longitude[p] = -1.0;
+  slot.Record = record;
+  const ChartDetails& d = record.Details;
+  if (!IsCalculableMoment(d)) {
+    MarkChartNotCalculable(slot);
+    return false;
+  }
+  first_point = std::max(first_point, 1);
+  last_point = std::min(std::max(last_point, first_point), 50);
+  const CalcSettings& options = CalcOptions();
+  slot.GeocentricLat = options.GeocentricLatitude;
+  slot.TrueNode = options.TrueNodeFlag;
+  slot.ParallaxMoon = options.ParallaxMoonFlag;
+  double latitude = d.Latitude;
+  if (slot.GeocentricLat) latitude += GeocentricLatitudeCorrection(latitude);
+  slot.LatitudeUsed = latitude;
+  const DateTimeRecord& m = d.Moment;
+  const double ut = m.Hour + m.Minute / 60.0 + m.Second / 3600.0 + d.Zone.ZoneHours;
+  const double jd = JulianDayAtTime(m.Day, m.Month, m.Year, ut);
+  slot.DeltaTHours = GetDeltaT(jd) * 24.0;
+  slot.JulianDayET = jd + slot.DeltaTHours / 24.0;
+  slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(m.Day, m.Month, m.Year)), ut);
+  slot.Centuries = JulianCenturies1900(slot.JulianDayET);
+  ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
+  slot.Obliquity = ObliquityOfDate(slot.Centuries);
+  slot.RAMC = HourAngle(slot.SiderealTime, d.Longitude);
+  CalcPlanetPositions(slot, first_point, last_point, slot.Centuries, slot.ZodiacOffset);
+  if (slot.ParallaxMoon && first_point == 1)
+    ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, d.Longitude);
+  CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
+  if (needs_equatorial) {
+    CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, NumPoints());
+  }
+  if (needs_houses) {
+    CalcHouses(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, record.HouseSystem, slot.ZodiacOffset);
+    CalcHousePlacements(slot, slot, 0, NumPoints());
+  }
   return true;
 }
 

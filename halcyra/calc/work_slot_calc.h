@@ -43,4 +43,13 @@ void CalcChartPositions(ChartSlot& slot, int day, int month, int year, int hour,
 bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot);
 void CalcChartForListing(const ChartRecord& record, int slot);
 
+// The same, calculating only what a caller uses (a search tests thousands of charts): the bodies
+// of points `first_point`..`last_point` (the Sun is always calculated, the Moon only when the range
+// starts at it), the angles, the equatorial positions of the range when `needs_equatorial`, and the
+// cusps and house placements when `needs_houses`. Points left out keep longitude -1 (not computed).
+bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_point, int last_point,
+                         bool needs_equatorial, bool needs_houses);
+void CalcChartForListing(const ChartRecord& record, int slot, int first_point, int last_point, bool needs_equatorial,
+                         bool needs_houses);
+
 }  // namespace hy

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -165,7 +166,7 @@ std::string ChartRecordColumnText(int type, const ChartRecord& record, const std
     case 6: return TrimBlanks(d.Country);
     case 7: return FormatLatitude(d.Latitude);
     case 8: return FormatLongitude(d.Longitude);
-    case 9: return record.Coordinates == CoordinateCode::kHeliocentric ? "Helio" : "Geo";
+    case 9: return record.Coordinates == CoordinateCode::kHeliocentric ? "Heliocentric" : "Geocentric";
     case 10: return std::string(ZodiacName(record.Zodiac));
     case 11: return std::string(HouseSystemName(record.HouseSystem));
     case 12: return TrimBlanks(record.Rating);
@@ -176,6 +177,46 @@ std::string ChartRecordColumnText(int type, const ChartRecord& record, const std
     case 17: return comment;
     case 18: return WeekdayName(d.Moment);
     default: return "?";
+  }
+}
+
+double ChartColumnValue(int type, const ChartRecord& record, int record_number) {
+  const ChartDetails& d = record.Details;
+  switch (type) {
+    case 4: return d.Zone.ZoneHours;
+    case 7: return d.Latitude;
+    case 8: return d.Longitude;
+    case 9: return record.Coordinates;
+    case 10: return record.Zodiac;
+    case 11: return record.HouseSystem;
+    case 15: return record_number;
+    case 16: return DaysToAnniversary(d.Moment, GetNowDateTime());
+    default: return 0.0;
+  }
+}
+
+bool IsValueSortedColumn(int type) {
+  switch (type) {
+    case 2: case 3: case 4: case 7: case 8: case 15: case 16: case 18: return true;
+    default: return false;
+  }
+}
+
+long long ChartColumnSortKey(int type, const ChartRecord& record, int record_number) {
+  const DateTimeRecord& m = record.Details.Moment;
+  switch (type) {
+    case 2: {
+      const long long key = std::abs(static_cast<long long>(m.Year)) * 10000 + m.Month * 100 + m.Day;
+      return m.Year < 0 ? -key : key;
+    }
+    case 3: return m.Hour * 3600LL + m.Minute * 60LL + m.Second;
+    case 4:
+    case 7:
+    case 8: return std::llround(ChartColumnValue(type, record, record_number) * 3600.0);
+    case 15:
+    case 16: return static_cast<long long>(ChartColumnValue(type, record, record_number));
+    case 18: return datecalc::DayOfWeek(m.Year, m.Month, m.Day);
+    default: return 0;
   }
 }
 

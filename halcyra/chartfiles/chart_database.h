@@ -75,6 +75,9 @@ struct ChartDatabaseHooks {
   std::function<void()> refresh_main_window;
   // Draws chart `record` of `path` in the chart preview window; unset, the "Preview" box is off.
   std::function<void(const std::string& path, int record)> preview_chart;
+  // "Search All Files": the chart search for charts whose name contains the text, over every chart
+  // file of the chart folder; unset, the database lists the names it finds itself.
+  std::function<void(const std::string& text)> search_chart_names;
 };
 ChartDatabaseHooks& ChartDatabaseWindowHooks();
 std::vector<std::string>& RecentChartFiles();
@@ -118,6 +121,18 @@ bool ConvertOldChartFile(int old_format, const std::string& path, std::string& n
 std::string ChartRecordColumnText(int type, const ChartRecord& record, const std::string& name_text,
                                   const std::string& comment, const std::string& file_name,
                                   const std::string& folder, int record_number);
+
+// The numeric value of a chart-list column where it is compared or sorted as a number: 4 the zone
+// in hours (west positive), 7 the latitude, 8 the longitude, 9..11 the coordinate, zodiac and house
+// codes, 15 the record number passed in, 16 the days to the chart's next anniversary; 0 for the
+// other columns.
+double ChartColumnValue(int type, const ChartRecord& record, int record_number);
+// The whole-number sort key of a column sorted by value: 2 the date as yyyymmdd (negated for a
+// year before 0), 3 the seconds of the day, 4, 7 and 8 in seconds of an hour or a degree, 15 the
+// record number, 16 the days to the anniversary, 18 the weekday (0 Sunday); 0 for text columns.
+long long ChartColumnSortKey(int type, const ChartRecord& record, int record_number);
+// Whether a column is sorted by ChartColumnSortKey rather than by its text.
+bool IsValueSortedColumn(int type);
 
 // The chart's name, else the base chart's, else "(No name)".
 std::string ChartNameOrDefault(const ChartRecord& record);

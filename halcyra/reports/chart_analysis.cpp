@@ -21,7 +21,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/text_utils.h"
-#include "halcyra/reports/chart_shape.h"
+#include "halcyra/search/chart_shape.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
@@ -303,14 +303,16 @@ void ChartSection(int chart, int slot) {
 
   CloseReportLine();
   Text(true, "CHART SHAPE", 0.01f);
-  const ChartShape shape = ClassifyChartShape(s);
-  Text(true, ChartShapeName(shape.Code), 0.01f);
-  const std::string label = ChartShapeLabel(shape.Code);
-  if (!label.empty()) {
-    Text(false, " with " + label + ":", -1.0f);
-    for (int p : shape.LeadPoints) {
+  ChartShape shape;
+  ClassifyChartShape(slot, shape);
+  const ShapeTablesRecord& names = ShapeTables();
+  const std::size_t k = static_cast<std::size_t>(ShapeNameIndex(shape.Code));
+  Text(true, names.ShapeNames[k], 0.01f);
+  if (names.ShapeHasFocal[k] && shape.FocalCount > 0) {
+    Text(false, " with " + names.ShapeFocalRole[k] + ":", -1.0f);
+    for (int i = 1; i <= shape.FocalCount; ++i) {
       AddReportLine(false, " ", ReportGlyphFont(), 0, -1.0f);
-      PointGlyph(false, p, -1.0f);
+      PointGlyph(false, shape.Focal[static_cast<std::size_t>(i)], -1.0f);
     }
   }
 }

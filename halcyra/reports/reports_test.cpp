@@ -10,7 +10,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/pages/page_object_class.h"
-#include "halcyra/reports/chart_shape.h"
+#include "halcyra/search/chart_shape.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_output.h"

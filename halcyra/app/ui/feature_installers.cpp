@@ -25,7 +25,12 @@
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reports/ui/report_view.h"
+#include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/search/chart_shape.h"
+#include "halcyra/search/criterion_eval.h"
+#include "halcyra/search/ui/chart_search_window.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/point_selection_editor.h"
 
@@ -56,6 +61,19 @@ void InstallFeatures() {
     LaunchProgram({PageEditorProgram(), {path + entry}});
   });
   SetUserFileCreator(kFileKindPage, [](QWidget*) { LaunchProgram({PageEditorProgram(), {}}); });
+  InstallChartSearchWindow();
+  InitShapeNames();
+  // The search conditions on almutens and planetary hours use the traditional dignity engine.
+  SearchDignityHooks dignity;
+  dignity.almutens_of_degree = [](int slot, double longitude) {
+    return CalcDignityScores(ChartTable(slot), longitude);
+  };
+  dignity.planetary_rulers = [](int slot, int& day_ruler, int& hour_ruler) {
+    const PlanetaryHour hour = CalcPlanetaryHour(ChartTable(slot));
+    day_ruler = hour.DayRuler;
+    hour_ruler = hour.HourRuler;
+  };
+  SetSearchDignityHooks(std::move(dignity));
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);

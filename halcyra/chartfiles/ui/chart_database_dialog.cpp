@@ -731,6 +731,11 @@ void ChartDatabaseDialog::SearchAllFiles() {
                                    ChartDatabase().LastSearchText);
   if (text.empty()) return;
   ChartDatabase().LastSearchText = text;
+  // The chart search lists the charts whose name contains the text in its results window.
+  if (ChartDatabaseWindowHooks().search_chart_names) {
+    ChartDatabaseWindowHooks().search_chart_names(text);
+    return;
+  }
   // Every chart file of the chart folder; the names that contain the text are offered to open.
   const QString wanted = Q(text).toUpper();
   QDir dir(Q(FolderPath(kFolderCharts)));

@@ -1,0 +1,110 @@
+// The chart search as a user meets it: a fresh start, two charts cast and saved, the Chart
+// Database's "Search All Files..." for one name lists it in the Chart Search Results window, and
+// Open there lists its file in the database with that chart as the current row.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/search/chart_search.h"
+#include "halcyra/search/criterion_eval.h"
+#include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/chart_search_window.h"
+
+namespace hy {
+namespace {
+
+class ChartSearchStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    DestroyChartSearchResults();
+    ResetChartDB();
+    ResetChartDatabase();
+    SetChartSearchWindowHooks({});
+    SetSearchDignityHooks({});
+    ResetSearchState();
+    SetChartDatabaseTextInput({});
+    SetChartFileChooser({});
+    ChartDatabaseWindowHooks().search_chart_names = {};
+    test::ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) {
+  // The program installs the chart search's window with its other features before it starts.
+  InstallChartSearchWindow();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+
+  // Two charts cast through Chart > New and saved into the current chart file.
+  std::string file;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  test::CastThroughChartNew(w, {"Ada Lovelace", "10 Dec 1815", "1:00 pm", ""});
+  w.Action("ChartSave")->trigger();
+  test::CastThroughChartNew(w, {"Alan Turing", "23 Jun 1912", "2:15 am", ""});
+  w.Action("ChartSave")->trigger();
+  ASSERT_FALSE(file.empty());
+
+  // Chart > Open, then "Search All Files..." for "turing".
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.List().Count(), 2);
+  std::string prompt;
+  SetChartDatabaseTextInput([&](QWidget*, const std::string&, const std::string& text, const std::string&) {
+    prompt = text;
+    return std::string("turing");
+  });
+  db.findChild<QPushButton*>("SearchButton")->click();
+  EXPECT_NE(prompt.find("chart names"), std::string::npos);
+
+  ASSERT_TRUE(ChartSearchResultsLoaded());
+  ChartSearchWindow& results = ChartSearchResults();
+  EXPECT_TRUE(results.isVisible());
+  EXPECT_EQ(results.windowTitle().toStdString(), "Chart Search Results");
+  EXPECT_EQ(results.CallerName, "ChartDB");
+  auto* list = results.findChild<QTreeView*>("ListView1");
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name");
+  EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), "Alan Turing");
+  EXPECT_EQ(results.findChild<QLabel*>("InfoPanel")->text().toStdString(),
+            "Name contains 'turing' :  Finished - Found 1 from 2 searched (50.00%)");
+  EXPECT_EQ(results.findChild<QPushButton*>("btnCancel")->text().toStdString(), "&Quit");
+  results.resize(800, 600);
+  test::Screenshot(results, "chart-search-800x600.png");
+  results.resize(1600, 1000);
+  test::Screenshot(results, "chart-search-full.png");
+  ASSERT_EQ(SearchState().FoundCharts.size(), 1u);
+  EXPECT_EQ(SearchState().FoundCharts[0].RecordNumber, 2);
+
+  // Enter on the found row opens its file in the chart database with that chart current.
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(list, &enter);
+  EXPECT_FALSE(ChartSearchResultsLoaded() && ChartSearchResults().isVisible());
+  EXPECT_TRUE(db.isVisible());
+  EXPECT_EQ(db.ListFilePath(), file);
+  auto* rows = db.findChild<QTreeWidget*>("lstPrimary");
+  ASSERT_TRUE(rows->currentItem());
+  const int position = rows->indexOfTopLevelItem(rows->currentItem()) + 1;
+  EXPECT_EQ(db.List().RecordAt(position), 2);
+  EXPECT_EQ(rows->currentItem()->text(0).toStdString(), "Alan Turing");
+}
+
+}  // namespace
+}  // namespace hy
