@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,8 +66,8 @@ int& ChosenPageSlot() {
 }
 
 bool PrinterAvailable() {
-  static const bool available = !QPrinterInfo::availablePrinterNames().isEmpty();
-  return available;
+  // Printing never waits for a printer: without one set up, the print dialog prints to a PDF file.
+  return true;
 }
 
 MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {
