@@ -14,6 +14,7 @@
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 
@@ -66,6 +67,22 @@ bool ParseMissingFile(const std::string& message, std::string& file, std::string
   return true;
 }
 
+// The point a missing file would give: an asteroid file ("se00010s.se1", "ast0/s136199.se1") names
+// its asteroid, any other file itself.
+std::string PointOfFile(const std::string& file) {
+  const std::string base = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
+  std::size_t k = base.find_first_of("0123456789");
+  if (k == std::string::npos || base.size() < 4 || base.substr(base.size() - 4) != ".se1" || base[0] != 's') return file;
+  long number = 0;
+  while (k < base.size() && std::isdigit(static_cast<unsigned char>(base[k])) && number < 10000000) number = number * 10 + (base[k++] - '0');
+  if (number <= 0) return file;
+  char name[256] = {};
+  swe_get_planet_name(static_cast<int>(number) + SE_AST_OFFSET, name);
+  const std::string named = TrimNull(name);
+  return (named.empty() || named.find("not found") != std::string::npos ? "asteroid " + std::to_string(number) : named) +
+         " (" + file + ")";
+}
+
 // The main settings key that holds the ephemeris folder for which the user turned the
 // missing-files notice off; the notice comes back when the folder changes.
 constexpr char kQuietMissingFilesKey[] = "MissingEphemerisFilesQuiet";
@@ -89,17 +106,18 @@ void FlushReports() {
     p = PendingReport{};
     return;
   }
-  std::string text = kFilesMissingText;
-  text += "\n\n";
+  // Files the system's ephemeris package does not ship are no fault of the installation: the message
+  // names the points left out and where their files go.
+  std::string text = name_files ? std::string() : std::string(kFilesMissingText) + "\n\n";
   if (name_files) {
     std::string names;
-    for (const std::string& f : p.files) names += (names.empty() ? "" : ", ") + f;
+    for (const std::string& f : p.files) names += (names.empty() ? "" : ", ") + PointOfFile(f);
+    text += "Nothing is wrong with the installation: some points need ephemeris files that are not installed, "
+            "and are left out of the charts.\n\n";
     if (p.files.size() == 1)
-      text += "The file " + names + " was not found. Put it in the folder " + p.folder +
-              " to calculate the point that needs it; that point is left out until then.";
+      text += "Left out: " + names + ". Put its file in the folder " + p.folder + " to calculate it.";
     else
-      text += "The files " + names + " were not found. Put them in the folder " + p.folder +
-              " to calculate the points that need them; those points are left out until then.";
+      text += "Left out: " + names + ". Put their files in the folder " + p.folder + " to calculate them.";
   }
   if (!p.analytic_text.empty()) {
     if (name_files) text += "\n\n";
@@ -290,6 +308,22 @@ int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
   return code;
 }
 
+namespace {
+// Every chart calculates all its points, but an asteroid that none of the selections in use shows,
+// aspects or moves is not the user's concern: a missing file for it is noted without a word. (With
+// no selection read yet, every point counts as asked for.)
+bool UnaskedAsteroid(int point, int body) {
+  if (body < SE_AST_OFFSET) return false;
+  const PointSelectionState& s = PointSelections();
+  bool any_list = false;
+  for (const PointSelection* list : {&s.DisplayedPoints, &s.AspectedPoints, &s.TransitingPoints}) {
+    if (list->IsSelected(point, 1) || list->IsSelected(point, 2)) return false;
+    for (int q = 1; q <= kMaxPoints && !any_list; ++q) any_list = list->IsSelected(q, 1) || list->IsSelected(q, 2);
+  }
+  return any_list;
+}
+}  // namespace
+
 void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset) {
   PassScope pass;
   if (first == 0) first = 1;
@@ -318,7 +352,7 @@ void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodi
     if (p == 4 && vulcan_from_mercury) continue;  // placed from Mercury below
     int body = SwissBodyOfPoint(p, slot.TrueNode, options.TrueBlackMoon);
     if (body == kNoSwissBody) continue;
-    StoreResult(slot, p, SwissCalc(jd, body, flags, xx, false), xx, zodiac_offset);
+    StoreResult(slot, p, SwissCalc(jd, body, flags, xx, UnaskedAsteroid(p, body)), xx, zodiac_offset);
   }
 
   if (first <= 4 && last >= 5 && vulcan_from_mercury) {

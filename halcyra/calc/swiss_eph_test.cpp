@@ -59,6 +59,10 @@ TEST_F(SwissEphTest, MissingAsteroidFilesLeaveOnlyThosePointsOutWithOneMessagePe
   for (const char* file : {"se00010s.se1", "se00005s.se1", "se90377s.se1", "s136199s.se1"})
     EXPECT_NE(text.find(file), std::string::npos) << file;
   EXPECT_NE(text.find("/usr/share/libswe/ephe"), std::string::npos);
+  // It names the points left out, and says the installation is sound.
+  EXPECT_NE(text.find("Hygiea"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nothing is wrong with the installation"), std::string::npos);
+  EXPECT_EQ(text.find("incorrectly installed"), std::string::npos);
   EXPECT_EQ(messages().shown[0].title, "Halcyra");
 
   CalcBodiesSwiss(*slot, 0, 0, kTJ2000 + 0.01, 0.0);

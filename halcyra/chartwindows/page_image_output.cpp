@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
+#include "halcyra/wheel/svg_fonts.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -153,7 +155,7 @@ std::string PageSvgText(int entry, int width, int height) {
     RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
   }
   if (failed) return std::string();
-  return bytes.toStdString();
+  return SvgWithGlyphFontFamilies(bytes).toStdString();
 }
 
 bool SavePageImage(const PageImageRequest& request, const std::string& path, PageImageFormat format,

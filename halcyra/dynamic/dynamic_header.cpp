@@ -1,6 +1,7 @@
 // The header of a dynamic report and the text of one event line.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
@@ -20,13 +21,22 @@ const char* const kEventNames[16] = {"Transits to Radix",        "Transits to Tr
                                      "Solar & Lunar Eclipses",   "Entering/Leaving Orb of Event", "Precession Corrected",
                                      "Converse Timing"};
 
+// A zone held in hours west of Greenwich, as a reader expects it: "UT", "UT+2:00" (east), "UT-5:00".
+std::string ZoneLabel(double west_hours) {
+  const long minutes = std::lround(-west_hours * 60.0);
+  if (minutes == 0) return "UT";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "UT%c%ld:%02ld", minutes > 0 ? '+' : '-', std::labs(minutes) / 60, std::labs(minutes) % 60);
+  return buf;
+}
+
 std::string ChartLine(int slot) {
   const ChartSlot& s = ChartTable(slot);
   const auto& d = s.Record.Details;
   char buf[160];
-  std::snprintf(buf, sizeof buf, "\r\n %s\r\n %04d-%02d-%02d, %02d:%02d:%02d, zone %+.2f h W\r\n %s %s",
+  std::snprintf(buf, sizeof buf, "\r\n %s\r\n %04d-%02d-%02d, %02d:%02d:%02d, zone %s\r\n %s %s",
                 d.Name.c_str(), d.Moment.Year, d.Moment.Month, d.Moment.Day, d.Moment.Hour, d.Moment.Minute,
-                d.Moment.Second, d.Zone.ZoneHours, d.Place.c_str(), d.Country.c_str());
+                d.Moment.Second, ZoneLabel(d.Zone.ZoneHours).c_str(), d.Place.c_str(), d.Country.c_str());
   return buf;
 }
 }  // namespace
@@ -78,7 +88,7 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
     if (sel.EventFlags[static_cast<std::size_t>(i)]) header += std::string(" ") + kEventNames[i] + "\r\n";
   }
   char zone[64];
-  std::snprintf(zone, sizeof zone, "%+.2f h W%s", report.JulDayTrOffSet() * 24.0 + 0.0,
+  std::snprintf(zone, sizeof zone, "%s%s", ZoneLabel(report.JulDayTrOffSet() * 24.0).c_str(),
                 view.AutoDST() ? " (Auto DST)" : " (Fixed)");
   header += "\r\nReport Period: " + report.StartDate() + " to " + report.EndDate() + ", Time Zone " + zone;
   (void)data;

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include "halcyra/wheel/svg_fonts.h"
+
 #include <algorithm>
 
 #include "halcyra/foundation/file_services.h"
@@ -78,6 +80,7 @@ PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
       svg.setTitle("Halcyra chart page");
       drawn = Draw(&svg, kOutputFile, request.LayoutFile, request.ChartRefs, request.FormatIndex, result.Error);
     }
+    drawn = drawn && NameGlyphFontsInSvgFile(QString::fromStdString(temp));
   } else {
     {
       QPdfWriter pdf(QString::fromStdString(temp));

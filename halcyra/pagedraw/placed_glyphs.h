@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 
@@ -41,6 +42,10 @@ struct DrawnWheelRecord {
   std::vector<PlacedGlyph> RingGlyphs;
   std::vector<std::string> ExtraRingNames;
   std::vector<DrawnAspectLine> AspectLines;
+  // Every text drawn on the wheel (its ink box) and the lines of the angles with their arrowheads, in
+  // device units: what the checks that nothing overlaps measure.
+  std::vector<QRectF> TextBoxes;
+  std::vector<QLineF> HouseLines;
 };
 
 // Every wheel drawn since the list was cleared; a wheel drawn again at the same place and page slot

@@ -10,6 +10,21 @@ namespace hy {
 // (lowered to 360 / n when the ring cannot hold them all). Same order as the input.
 std::vector<double> SpreadGlyphAngles(const std::vector<double>& angles, double gap);
 
+// A line crossing the ring (a house cusp) that glyphs keep clear of: its angle and the half-width
+// (degrees) kept free on either side of it.
+struct RingObstacle {
+  double Angle = 0;
+  double Clear = 0;
+  int Weight = 0;  // of two lines, the lighter gives way first (the angles outweigh the other cusps)
+};
+
+// SpreadGlyphAngles with lines across the ring as obstacles: glyphs keep their order with the lines
+// (each stays on its side of every line, so in its own house), at least `Clear` from them and `gap`
+// from each other, moved as little as may be. Only where two lines stand closer than the glyphs
+// between them need do the lines give way (the lighter one more): texts are moved, never hidden.
+std::vector<double> SpreadGlyphAnglesAroundLines(const std::vector<double>& angles, double gap,
+                                                 std::vector<RingObstacle> lines);
+
 // The dial spreading: positions = FMod(360 / dial_degrees x longitude, 360), then neighbours (in
 // ascending order, the last paired with the first) pushed apart by up to 100 passes until none is
 // closer than `gap` (lowered to 360 / n - 1). n = 0 gives an empty list.

@@ -280,7 +280,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     }
   }
   context.rotation_offset = [anchor_slot, &turned_by, show_imposed](int zodiac_type, int chart) {
-    double offset = WheelRotationOffset(zodiac_type, anchor_slot);
+    // A sidereal ring around a tropical chart takes the ayanamsa of the sidereal setting.
+    double offset = WheelRotationOffset(zodiac_type, anchor_slot, DriverOptions().SidAyanamsa);
     if (!show_imposed && chart >= 1 && chart <= kMaxDesignCharts) offset -= turned_by[static_cast<std::size_t>(chart)];
     return offset;
   };
@@ -418,6 +419,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     wp.RedrawOuterCircle();
   }
   painter.restore();
+  record.TextBoxes = wp.TextBoxes();
+  record.HouseLines = wp.HouseLineSegments();
   RecordDrawnWheel(std::move(record));
 }
 

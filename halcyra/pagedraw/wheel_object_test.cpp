@@ -59,7 +59,8 @@ class WheelObjectTest : public test::PageDrawTest {
       // The glyph stands at its reported angle, and that angle is near the chart's longitude.
       EXPECT_NEAR(g.Longitude, s.Longitude[static_cast<std::size_t>(g.Point)], 1e-9);
       EXPECT_LT(AngleGap(projector.AngleOf(g.Centre), g.DisplayAngle), 0.05);
-      EXPECT_LT(AngleGap(g.DisplayAngle, g.Longitude), 20.0);
+      // Crowded glyphs are spread and kept off the house lines; the pointer shows the exact degree.
+      EXPECT_LT(AngleGap(g.DisplayAngle, g.Longitude), 25.0);
     }
     for (std::size_t i = 0; i < w.Glyphs.size(); ++i)
       for (std::size_t j = i + 1; j < w.Glyphs.size(); ++j)
@@ -143,7 +144,7 @@ TEST_F(WheelObjectTest, EqualHouseDisplayPlacesPointsByTheirShareOfTheHouse) {
   }
   for (const PlacedGlyph& g : w.Glyphs) {
     const double equal = Norm360(EqualHousePositionOf(HouseOfLongitude(g.Longitude, cusps), g.Longitude, cusps));
-    EXPECT_LT(AngleGap(g.DisplayAngle, equal), 20.0) << g.Point;
+    EXPECT_LT(AngleGap(g.DisplayAngle, equal), 25.0) << g.Point;  // spread, and kept off the lines
   }
 }
 

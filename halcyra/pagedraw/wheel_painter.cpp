@@ -106,6 +106,7 @@ void WheelPainter::CentredText(QPointF at, const QString& text, const QFont& fon
   if (ink.isEmpty()) return;
   // Centre the ink, not the line box: symbols sit at different heights in their fonts.
   const QPointF baseline(at.x() - ink.center().x(), at.y() - ink.center().y());
+  text_boxes_.push_back(ink.translated(baseline));
   p_.setFont(font);
   p_.setPen(colour);
   p_.drawText(baseline, text);
@@ -129,14 +130,20 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
       if (pen.style() == Qt::NoPen) continue;
       p_.setPen(pen);
       const double a = cusps[static_cast<std::size_t>(c)];
+      auto line = [&](double from_r, double to_r) {
+        const QLineF segment(wheel_.At(a, from_r), wheel_.At(a, to_r));
+        p_.drawLine(segment);
+        if (angular) house_lines_.push_back(segment);
+        line_spans_.push_back({a, from_r, to_r, 0.0, 0.0, angular});
+      };
       if (through_planets) {
         // The chart's own points stand in this ring (its Ascendant and MC on the very cusps): the
         // cusp is marked at both edges and leaves the glyphs clear.
         const double t = (r_out - r_in) * 0.2;
-        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_in + t));
-        p_.drawLine(wheel_.At(a, r_out - t), wheel_.At(a, r_out));
+        line(r_in, r_in + t);
+        line(r_out - t, r_out);
       } else {
-        p_.drawLine(wheel_.At(a, r_in), wheel_.At(a, r_out));
+        line(r_in, r_out);
       }
       const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
       if (arrow && h.ArrowLength > 0 && h.ArrowWidth > 0) {
@@ -153,6 +160,9 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
         p_.setPen(outline);
         p_.drawPolygon(head);
         p_.setBrush(Qt::NoBrush);
+        for (int k = 0; k < 3; ++k) house_lines_.emplace_back(head[k], head[(k + 1) % 3]);
+        line_spans_.back().ArrowHalfAngle = da;
+        line_spans_.back().ArrowBase = base_r;
       }
     }
   }
@@ -341,7 +351,16 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     for (const RingPoint& pt : points) lons.push_back(pt.Longitude);
     shown = SpreadRingPositions(gap, d_.DialDegrees, lons);
   } else {
-    shown = SpreadGlyphAngles(true_angles, gap);
+    // House lines running through this ring are obstacles: a text is moved off a line (and off an
+    // arrowhead), never drawn across it or hidden under it.
+    std::vector<RingObstacle> lines;
+    for (const LineSpan& l : line_spans_) {
+      if (l.Outer <= r1 + pad || l.Inner >= r2 - pad) continue;
+      double clear = gap / 2;
+      if (l.ArrowHalfAngle > 0 && l.ArrowBase < r2) clear += l.ArrowHalfAngle;
+      lines.push_back({l.Angle, clear, l.Angular ? 1 : 0});
+    }
+    shown = SpreadGlyphAnglesAroundLines(true_angles, gap, std::move(lines));
   }
 
   // Letters standing in for a glyph ("AC", "MC") are set smaller so they weigh like the symbols.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <QFont>
+#include <QLineF>
+#include <QRectF>
 #include <QPointF>
 #include <QString>
 
@@ -66,12 +68,25 @@ class WheelPainter {
 
   // The ring angle of a longitude (a dial multiplies by 360 / Dial Degrees).
   double RingAngle(double longitude) const;
+  // What was drawn so far, for the checks that nothing overlaps: the box of every text and the
+  // lines of the angles (arrowheads as their outlines), in device units.
+  const std::vector<QRectF>& TextBoxes() const { return text_boxes_; }
+  const std::vector<QLineF>& HouseLineSegments() const { return house_lines_; }
 
  private:
   std::vector<PlacedGlyph> DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points);
   void CentredText(QPointF at, const QString& text, const QFont& font, const QColor& colour);
   QRectF TextBox(QPointF at, const QString& text, const QFont& font) const;
 
+  // A house line as drawn: its angle, the radii it runs between, and the half-angle its arrowhead
+  // takes at its base (0 without one) with the base's radius.
+  struct LineSpan {
+    double Angle, Inner, Outer, ArrowHalfAngle, ArrowBase;
+    bool Angular;
+  };
+  std::vector<LineSpan> line_spans_;
+  std::vector<QRectF> text_boxes_;
+  std::vector<QLineF> house_lines_;
   QPainter& p_;
   const WheelDesignRecord& d_;
   WheelProjector wheel_;

@@ -73,9 +73,9 @@ const char* const kDialDefaults[7] = {"dial90b.di1", "dial90.di2", "dial90.di3",
 const char* const kInterpDefaults[12] = {"standard", "progress", "SolReturn", "standard", "standard", "synastry",
                                          "transits", "progress", "progress", "calendar", "firdaria", "midpoints"};
 
-// Lines shown when the user has left all six credit lines empty.
-const char* const kDefaultCompliments[4] = {"Compliments of:-", "Corvanth Inc.", "Creators of Halcyra",
-                                            "https://halcyra.example.org"};
+// Lines shown when the user has left all six credit lines empty: the program that drew the page, and
+// room for the astrologer's own name and address (Preferences).
+const char* const kDefaultCompliments[4] = {"Calculated with Halcyra", "", "", ""};
 
 std::vector<void (*)()>& Listeners() {
   static std::vector<void (*)()> listeners;
@@ -234,6 +234,7 @@ MainSettingsRecord DefaultRecord() {
   }
   for (int i = 0; i < 10; ++i) s.ViewMenuPages[i] = ViewPageFiles()[i];
   for (int i = 0; i < 4; ++i) s.Compliments[i] = kDefaultCompliments[i];
+  s.UseTrueObliquity = true;  // see the reading of "UseTrueObliquity"
   return s;
 }
 
@@ -356,6 +357,11 @@ void ReadSettings(const std::string& file) {
       for (int i = 0; i < 10; ++i) {
         s.ViewMenuPages[i] = in.Text(kSecProduct, "ViewMenu" + std::to_string(i), ViewPageFiles()[i]);
       }
+    } else if (key == "UseTrueObliquity") {
+      // The houses use the true sidereal time, so they take the true obliquity too unless the file
+      // asks for the mean one: mixing the two models moves the Ascendant by seconds of arc.
+      s.UseTrueObliquity = in.Number(kSecProduct, "UseTrueObliquity", "-1") != 0.0;
+      read_now[std::string(d.section) + "|" + d.key] = s.UseTrueObliquity ? "-1" : "0";
     } else if (key == "DoCompliments") {
       bool any = false;
       for (int i = 0; i < 6; ++i) {

@@ -45,7 +45,8 @@ TEST_F(MainSettingsTest, MissingFileReadsAsDefaults) {
   EXPECT_TRUE(s.SaveOnExit);
   EXPECT_EQ(s.PatternPointsFileName, "plan&ch");
   EXPECT_EQ(s.WheelFile[4], "quin1.wh5");
-  EXPECT_EQ(s.Compliments[0], "Compliments of:-");
+  EXPECT_EQ(s.Compliments[0], "Calculated with Halcyra");
+  EXPECT_EQ(s.Compliments[1], "");
   EXPECT_TRUE(messages().shown.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "halcyra/program/aspect_settings.h"
@@ -51,7 +52,9 @@
 #include "halcyra/program/wheel_start.h"
 #include "halcyra/wheel/font_manager.h"
 #include "platform/folders.h"
+#include "platform/atlas/atlas.h"
 #include "platform/profile.h"
+#include "platform/system_zone.h"
 
 #ifndef HALCYRA_VERSION
 #define HALCYRA_VERSION "0.0.0"
@@ -108,6 +111,36 @@ void RefreshDefaultPlaceZone() {
   place.Zone = GetZoneAtDate(jd, place.FirstAtlasCode, place.SecondAtlasCode, now.Year + 1, place.Zone, place.Longitude);
   if (lists.Count[kFavouritePlaces] >= 1) lists.Places[kFavouritePlaces][0].Zone = place.Zone;
   SaveDefaultPlace();
+}
+
+// A first start (no default place stored yet) takes the default place from the system's time zone:
+// the most populous place of the atlas that bears the zone's city name and keeps its time. A zone
+// that names no city (UTC and the fixed offsets) gives London. True when a place was chosen.
+bool ChooseDefaultPlaceFromSystemZone() {
+  if (!ProfileReadString(MainSettingsPath(), kSecProduct, "Place", "").empty()) return false;
+  const atlas::Atlas& book = atlas::TheAtlas();
+  if (!book.IsOpen()) return false;
+  std::string zone = SystemTimeZoneId();
+  if (zone.find('/') == std::string::npos || zone.rfind("Etc/", 0) == 0) zone = "Europe/London";
+  std::string city = zone.substr(zone.rfind('/') + 1);
+  std::replace(city.begin(), city.end(), '_', ' ');
+  // The shipped default already is the zone's city.
+  if (AsciiLower(city) == AsciiLower(TrimBlanks(DefaultPlace().Place))) return false;
+  const int code = book.ZoneCode(zone);
+  for (const atlas::PlaceMatch& m : book.FindAllByName(city)) {
+    if (m.first_code != code) continue;
+    PlaceRecord& place = DefaultPlace();
+    place.Place = m.name;
+    place.Country = m.list_name;
+    place.Latitude = static_cast<float>(m.latitude);
+    place.Longitude = static_cast<float>(m.longitude);
+    place.FirstAtlasCode = static_cast<std::int16_t>(m.first_code);
+    place.SecondAtlasCode = static_cast<std::int16_t>(m.second_code);
+    place.PlaceZoneSource = kZoneSourceLookUpAgain;
+    SaveDefaultPlace();
+    return true;
+  }
+  return false;
 }
 
 // The settings chose the atlas; one that cannot be opened leaves the place files in use, for this
@@ -328,7 +361,8 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   LoadTimeZoneFile();
   RefreshAtlasFileList(false);
   RegisterAtlasCalcHook();
-  if (MainSettings().AutoTimezone && AtlasBinding().UseAtlas) RefreshDefaultPlaceZone();
+  const bool place_chosen = AtlasBinding().UseAtlas && ChooseDefaultPlaceFromSystemZone();
+  if (place_chosen || (MainSettings().AutoTimezone && AtlasBinding().UseAtlas)) RefreshDefaultPlaceZone();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   LoadRulerships();

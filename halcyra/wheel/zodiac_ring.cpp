@@ -18,6 +18,8 @@
 
 namespace hy {
 namespace {
+// The zodiac type of a ring drawn in the sidereal zodiac.
+constexpr int kSiderealRing = 2;
 
 // Chaldean decanate rulers, Aries first: Mars, Sun, Venus, Mercury, Moon, Saturn, Jupiter in turn.
 constexpr int kChaldean[7] = {7, 3, 6, 5, 1, 9, 8};
@@ -165,7 +167,11 @@ void RingPainter::DrawRing(int chart, int ring) {
   z_ = &d_.Zodiac(chart, ring);
   const ZodiacBlock& z = *z_;
   steps_ = d_.DialDegrees >= 1.0f && d_.DialDegrees <= 360.0f ? d_.DialDegrees : 360.0;
-  const double offset = c_.rotation_offset ? c_.rotation_offset(z.ZodiacType, chart) : 0.0;
+  // Nakshatras are divisions of the sidereal zodiac, whatever zodiac the design gives their ring: on
+  // a tropical chart the ring turns by the chart's ayanamsa.
+  const bool nakshatras = IsNakshatraRingText(z.GlyphType) || z.DivisionInterval == 13;
+  const int zodiac_type = nakshatras ? kSiderealRing : z.ZodiacType;
+  const double offset = c_.rotation_offset ? c_.rotation_offset(zodiac_type, chart) : 0.0;
   proj_ = WheelProjector(wheel_.centre(), wheel_.radius(), wheel_.start_angle() + offset);
   r1_ = Radius(z.InnerCircle);
   r2_ = Radius(z.OuterCircle);

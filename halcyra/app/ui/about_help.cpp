@@ -15,12 +15,15 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QPointer>
+#include <QHBoxLayout>
 #include <QRadialGradient>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/program/main_settings.h"
@@ -109,7 +112,66 @@ bool OpenHelpPage(const std::string& page) {
                 kMbIconExclamation, "Halcyra");
     return false;
   }
-  return OpenUrl(QUrl::fromLocalFile(path));
+  return ShowHelpWindow(page) != nullptr;
+}
+
+namespace {
+// The pages are read in the program itself: a desktop without a browser (or without a way to start
+// one) still shows them. Links to other pages of the guide stay in the window; web and mail links go
+// to the desktop.
+class HelpWindow : public QWidget {
+ public:
+  HelpWindow() : QWidget(nullptr, Qt::Window) {
+    setObjectName("HelpWindow");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle("Halcyra Help");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QHBoxLayout;
+    back_ = new QPushButton("< &Back", this);
+    back_->setObjectName("HelpBack");
+    auto* contents = new QPushButton("&Contents", this);
+    contents->setObjectName("HelpContents");
+    auto* close = new QPushButton("&Close", this);
+    close->setObjectName("HelpClose");
+    bar->addWidget(back_);
+    bar->addWidget(contents);
+    bar->addStretch(1);
+    bar->addWidget(close);
+    layout->addLayout(bar);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName("HelpText");
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(true);
+    browser_->setSearchPaths({QString::fromStdString(FolderPath(kFolderProgram) + "help/")});
+    layout->addWidget(browser_, 1);
+    back_->setEnabled(false);
+    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
+    connect(contents, &QPushButton::clicked, this, [this] { Show("index.html"); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    resize(std::min(820, screen.width() - 40), std::min(900, screen.height() - 60));
+  }
+  void Show(const std::string& page) {
+    browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page)));
+    show();
+    raise();
+    activateWindow();
+  }
+
+ private:
+  QTextBrowser* browser_ = nullptr;
+  QPushButton* back_ = nullptr;
+};
+}  // namespace
+
+QWidget* ShowHelpWindow(const std::string& page) {
+  static QPointer<HelpWindow> window;
+  if (!window) window = new HelpWindow;
+  window->Show(page);
+  return window;
 }
 
 QUrl MailtoUrl(const std::string& address, const std::string& subject, const std::string& body) {
@@ -268,6 +330,7 @@ void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
   auto* ok = findChild<QPushButton*>("OKButton");
   connect(ok, &QPushButton::clicked, this, [this, on_ok = std::move(on_ok)] {
     if (on_ok) on_ok();
+    hide();
     deleteLater();
   });
   ok->show();

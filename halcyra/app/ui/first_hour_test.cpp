@@ -111,9 +111,9 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
 
   Cast(w, "Newcomer Test");
   ASSERT_EQ(w.GetChartCount(), 1);
-  // Debian ships no files for some points of the default set: the box says so once and offers
-  // to keep quiet; it was ticked.
-  EXPECT_EQ(QuietableBoxes(), 1);
+  // The default selections hold only points the system's ephemeris files compute: no box about
+  // missing files comes with the first chart.
+  EXPECT_EQ(QuietableBoxes(), 0);
 
   const std::string charts = FolderPath(kFolderCharts);
   SetChartFileChooser([&](QWidget*, const std::string&, const std::string&) { return charts + "Newcomer Test"; });
@@ -160,7 +160,7 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
   CloseChartFile(CurrentFileFormat(), handle);
   EXPECT_EQ(count, 1);
 
-  // The second run: the ticked box stays away, the charts are there.
+  // The second run: still no box, the charts are there.
   window_.reset();
   ResetRun();
   boxes_->shown.clear();

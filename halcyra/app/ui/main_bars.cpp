@@ -36,6 +36,7 @@
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/stations.h"
@@ -859,6 +860,21 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+namespace {
+// The default zodiac, and the current chart's own when it differs (a chart switched to another
+// zodiac shows so at once).
+std::string ZodiacPanelText() {
+  std::string text(ZodiacName(CalcOptions().Ayanamsa));
+  const int slot = CurrentChart();
+  if (IsValidSlot(slot) && ChartTable(slot).ChartId != 0) {
+    const int own = ChartTable(slot).Record.Zodiac;
+    if (own != CalcOptions().Ayanamsa && !ZodiacName(own).empty())
+      text += "  (current chart: " + std::string(ZodiacName(own)) + ")";
+  }
+  return text;
+}
+}  // namespace
+
 void MainBars::RefreshSettingsPanel() {
   const MainSettingsRecord& m = MainSettings();
   const PointSelectionState& points = PointSelections();
@@ -873,7 +889,7 @@ void MainBars::RefreshSettingsPanel() {
       AspectManager().PartFile(),
       m.StarFileName,
       AspectManager().StarFile(),
-      std::string(ZodiacName(CalcOptions().Ayanamsa)),
+      ZodiacPanelText(),
       m.ProgAngles >= 1 && m.ProgAngles <= 5 ? kProgressions[m.ProgAngles] : "",
       m.ChartFileName,
       m.UseAtlas ? "Halcyra atlas (GeoNames)" : "Halcyra place files",

@@ -250,10 +250,14 @@ QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString
 void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
-  connect(AddItem(chart, "ChartCreate", "&New...", true, Qt::Key_F2), &QAction::triggered, this,
-          &MainWindow::ChartCreate);
-  connect(AddItem(chart, "ChartOpen", "&Open...", true, Qt::Key_F3), &QAction::triggered, this,
-          [this] { ChartDB(this).Launch(0, 0); });
+  // The desktop's own keys (New, Open, Save, Quit, Help) do here what they do in every program, beside
+  // the function keys of old; Undo, Copy, Close and Print have no command here and stay free.
+  QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
+  create->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(QKeySequence::New)});
+  connect(create, &QAction::triggered, this, &MainWindow::ChartCreate);
+  QAction* open = AddItem(chart, "ChartOpen", "&Open...", true);
+  open->setShortcuts({QKeySequence(Qt::Key_F3), QKeySequence(QKeySequence::Open)});
+  connect(open, &QAction::triggered, this, [this] { ChartDB(this).Launch(0, 0); });
   connect(AddItem(chart, "ChartProgressed", "&Tran/Prog/Dirn...", true, Qt::Key_F4), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
   connect(AddItem(chart, "ChartReturn", "&Return && Ingress...", true, Qt::Key_F5), &QAction::triggered, this,
@@ -273,20 +277,21 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ChartVedic", "&Vedic...", true), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
   chart->addSeparator();
-  connect(AddItem(chart, "ChartSave", "&Save to File...", true, Qt::Key_F12), &QAction::triggered, this,
-          &MainWindow::ChartSave);
+  QAction* save = AddItem(chart, "ChartSave", "&Save to File...", true);
+  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::SaveAs)});
+  connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
-  connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_Insert)),
+  connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartCopy);
   connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartEdit);
-  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::Key_N)),
+  connect(AddItem(edit, "ChartEditEvents", "Edit Chart Eve&nts...", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
           &QAction::triggered, this, &MainWindow::ChartEditEvents);
   connect(AddItem(edit, "ChartEditComment", "Edit Chart &Comments...", true, QKeySequence(Qt::SHIFT | Qt::Key_Insert)),
           &QAction::triggered, this, &MainWindow::ChartEditComment);
   // The toggles work on the selection (nothing selected, nothing happens): the menu state leaves them alone.
-  connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+  connect(AddItem(edit, "ChartToggleZodiac", "Toggle Chart &Zodiac", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartZodiac); });
   connect(AddItem(edit, "ChartToggleNode", "Toggle &Lunar Node", true, QKeySequence(Qt::CTRL | Qt::Key_L)),
           &QAction::triggered, this, [this] { ToggleSelectedCharts(&ToggleChartNode); });
@@ -317,7 +322,7 @@ void MainWindow::BuildMenus() {
   connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
           [this] { RunRestoreChartFiles(this); });
   // A preview window of the current chart that stays open beside the others.
-  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::Key_O)),
+  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
           &QAction::triggered, this, [this] {
             if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
           });
@@ -336,7 +341,7 @@ void MainWindow::BuildMenus() {
   start_queue->setEnabled(PrintQueue().QueueSize() > 0);
   clear_queue->setEnabled(PrintQueue().QueueSize() > 0);
   chart->addSeparator();
-  connect(AddItem(chart, "ExitSystem", "E&xit", true), &QAction::triggered, this, &QWidget::close);
+  connect(AddItem(chart, "ExitSystem", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
   for (const auto& [name, caption] : {std::pair<const char*, const char*>{"ViewChart", "Current &Chart"},
@@ -357,7 +362,7 @@ void MainWindow::BuildMenus() {
       {"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
       {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
       {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
-      {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+      {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4)},
       {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
       {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}};
   for (const MultiWheelItem& entry : multi_wheel_items) {
@@ -475,11 +480,11 @@ void MainWindow::BuildMenus() {
             if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");
           });
   dynamic->addSeparator();
-  QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header Off", true);
+  QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header", true);
   full_head->setCheckable(true);
   connect(full_head, &QAction::triggered, this,
           [this, full_head] { ToggleMenuCheck(full_head, MainSettings().DynFullHeaderOn, true); });
-  QAction* accuracy = AddItem(dynamic, "DynMaxAccuracy", "&Maximum Accuracy Off", true);
+  QAction* accuracy = AddItem(dynamic, "DynMaxAccuracy", "&Maximum Accuracy", true);
   accuracy->setCheckable(true);
   connect(accuracy, &QAction::triggered, this, [this, accuracy] {
     bool& on = MainSettings().DynFullAccuracyOn;
@@ -561,12 +566,13 @@ void MainWindow::BuildMenus() {
             [choose_design, i] { choose_design(true, i); });
   }
   QMenu* display = options->addMenu("Display Options");
-  // The five wheel display switches; their captions end in " On" or " Off".
-  const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses Off"},
-                                                          {"PutHExpandOn", "House &Expansion Off"},
-                                                          {"AspLines", "&Aspect Lines Off"},
-                                                          {"AspGlyphs", "Aspect &Glyphs Off"},
-                                                          {"mnuNodalOpposition", "&Nodal Opposition Off"}};
+  // The five wheel display switches. The check mark alone shows their state: a caption ending in
+  // "Off" beside an empty box would read as a double negative.
+  const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses"},
+                                                          {"PutHExpandOn", "House &Expansion"},
+                                                          {"AspLines", "&Aspect Lines"},
+                                                          {"AspGlyphs", "Aspect &Glyphs"},
+                                                          {"mnuNodalOpposition", "&Nodal Opposition"}};
   for (int n = 1; n <= 5; ++n) {
     QAction* item = AddItem(display, switches[n - 1].first, switches[n - 1].second, true);
     item->setCheckable(true);
@@ -604,7 +610,7 @@ void MainWindow::BuildMenus() {
   QMenu* prefs = menuBar()->addMenu("&Preferences");
   connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,
           this, [this] { ShowPreferences(-1); });
-  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::Key_S)),
+  connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
                             "Save Defaults") == kIdOk) {
@@ -635,7 +641,7 @@ void MainWindow::BuildMenus() {
   prefs->addSeparator();
   // The bars the user shows or hides; kept with the window's placement.
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
-                                      "View Vantor Latest"};
+                                      "View Vantor News Line"};
   for (int bar = 0; bar <= 4; ++bar) {
     QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], true);
     item->setCheckable(true);
@@ -676,7 +682,7 @@ void MainWindow::BuildMenus() {
       close();
     });
   });
-  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [this] {
+  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email...", true), &QAction::triggered, this, [this] {
     if (ShowMessage("If you have a technical problem, then it is advisable to ensure that you have the latest "
                     "available program version.\r\n\r\nWould you like to run an automatic check to see if an "
                     "update is available? (An internet connection is required for this.)\r\n\r\nChoose YES to "
@@ -698,11 +704,18 @@ void MainWindow::BuildMenus() {
   });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
-  connect(AddItem(help, "mnuVantor", "&Vantor...", true), &QAction::triggered, this, [this] {
+  // The news service is named once in its items' tips, for a user who meets the name first here.
+  const QString news_tip = "Vantor is Halcyra's news service: astrology news, events and articles";
+  QAction* news = AddItem(help, "mnuVantor", "&Vantor News...", true);
+  news->setStatusTip(news_tip);
+  news->setToolTip(news_tip);
+  connect(news, &QAction::triggered, this, [this] {
     ShowNewsLinks(this, false, true);
     if (bars_) bars_->RefreshNewsLine();
   });
-  connect(AddItem(help, "mnuVantorOptions", "Vantor &Options...", true), &QAction::triggered, this, [this] {
+  QAction* news_options = AddItem(help, "mnuVantorOptions", "Vantor News &Options...", true);
+  news_options->setStatusTip(news_tip);
+  connect(news_options, &QAction::triggered, this, [this] {
     NewsOptionsDialog options(this);
     options.exec();
   });
@@ -957,8 +970,9 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     lbl_saved_->setText("Is Retained");
     lbl_saved_->setStyleSheet("color: rgb(0,0,255)");
   } else if (CanSaveChart(slot, false)) {
-    lbl_saved_->setText(from_file ? "Is Saved" : "Not Saved");
-    lbl_saved_->setStyleSheet(from_file ? "color: rgb(0,0,255)" : "color: rgb(128,0,0)");
+    const bool changed = changed_chart_ids_.count(chart.ChartId) != 0;
+    lbl_saved_->setText(changed ? "Changed, Not Saved" : from_file ? "Is Saved" : "Not Saved");
+    lbl_saved_->setStyleSheet(from_file && !changed ? "color: rgb(0,0,255)" : "color: rgb(128,0,0)");
   } else {
     lbl_saved_->setText("Cannot Be Saved");
     lbl_saved_->setStyleSheet("color: rgb(128,0,0)");
@@ -982,6 +996,7 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     lbl_events_->setText("Cannot Have Events");
     lbl_events_->setStyleSheet("color: rgb(255,0,0)");
   }
+  if (bars_) bars_->RefreshSettingsPanel();
   const ChartDetails& d = chart.Record.Details;
   status_->setText(Q("Current chart #" + std::to_string(chart.ChartId) + ": " + ChartNameText(slot) + "  " +
                      DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " + d.Place.c_str() +
@@ -1135,11 +1150,15 @@ void MainWindow::ToggleSelectedCharts(void (*toggle)(int slot, bool& done)) {
     toggle(slot, done);
     if (!done) continue;
     SaveChartSlot(slot, 1, 1);
+    changed_chart_ids_.insert(ChartTable(slot).ChartId);
     any_changed = true;
     retained_changed = retained_changed || ChartTable(slot).Retained;
   }
   if (retained_changed) SaveRetainedCharts();
-  if (any_changed) ReselectCurrentChart();
+  if (any_changed) {
+    ReselectCurrentChart();
+    if (bars_) bars_->RefreshSettingsPanel();
+  }
 }
 
 void MainWindow::ChartSave() {
@@ -1155,6 +1174,7 @@ void MainWindow::ChartSave() {
     if (slot == 0) continue;
     CurrentChart() = slot;
     if (SaveChartToFile(i == 0, false)) {
+      changed_chart_ids_.erase(ChartTable(slot).ChartId);
       if (ChartTable(slot).Retained) SaveRetainedCharts();
       AddChartToList(slot, true);
     }
@@ -1168,7 +1188,7 @@ void MainWindow::ChartDelete() {
   if (n == 0) return;
   if (ShowMessage(std::to_string(n) +
                       " charts are currently selected. Do you wish to remove them from the list of Calculated Charts?",
-                  kMbOkCancel | kMbIconQuestion, "Confirm Deletion") != kIdOk) {
+                  kMbYesNo | kMbIconQuestion, "Confirm Deletion") != kIdYes) {
     return;
   }
   for (int i = 1; i <= GetChartCount();) {

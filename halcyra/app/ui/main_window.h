@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ class MainWindow : public MainWindowBase {
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;
+  // Charts whose zodiac, houses or node were switched here since they were last saved: their file
+  // record no longer says what the list shows.
+  std::set<int> changed_chart_ids_;
   int previewed_chart_id_ = 0;  // the chart the preview shows; another one is shown from the top
   QLabel* lbl_saved_ = nullptr;
   QLabel* lbl_events_ = nullptr;

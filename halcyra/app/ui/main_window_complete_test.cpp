@@ -443,17 +443,23 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
   }
   EXPECT_GT(items, 60);
 
-  // Help: the guide and the encyclopedia are pages of our own, opened in the browser.
+  // Help: the guide and the encyclopedia are pages of our own, shown in the program's help window.
+  auto help_page = [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "HelpWindow" || !top->isVisible()) continue;
+      const QUrl url = top->findChild<QTextBrowser*>("HelpText")->source();
+      EXPECT_TRUE(QFileInfo::exists(url.toLocalFile())) << url.toString().toStdString();
+      return url.toLocalFile();
+    }
+    return QString();
+  };
   w.Action("HelpIndex")->trigger();
+  EXPECT_TRUE(help_page().endsWith("index.html"));
   w.Action("HelpSearch")->trigger();
+  EXPECT_TRUE(help_page().endsWith("index.html"));
   w.Action("HelpEncylopedia")->trigger();
-  ASSERT_EQ(opened_.size(), 3u);
-  EXPECT_EQ(opened_[0], opened_[1]);
-  for (const QUrl& url : opened_) {
-    EXPECT_TRUE(url.isLocalFile());
-    EXPECT_TRUE(QFileInfo::exists(url.toLocalFile())) << url.toString().toStdString();
-  }
-  EXPECT_TRUE(opened_[2].toLocalFile().endsWith("encyclopedia.html"));
+  EXPECT_TRUE(help_page().endsWith("encyclopedia.html"));
+  EXPECT_TRUE(opened_.empty());
 
   // About: the credits of the data and libraries.
   bool about_seen = false;

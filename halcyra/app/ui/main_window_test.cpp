@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, SavingSeveralChartsAsksForTheFileOnce) {
 
   // One saved chart saved again: the already-saved question comes first.
   w.SelectSingleChart(2);
-  messages().QueueAnswer(kIdCancel);
+  messages().QueueAnswer(kIdNo);
   w.Action("ChartSave")->trigger();
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().prompt, "This chart is already saved. Do you wish to save another copy?");
@@ -298,10 +298,10 @@ TEST_F(MainWindowTest, DeletingTheSelectedChartsEmptiesTheListAndTheMenuState) {
   w.Action("ChartCreate")->trigger();
   w.Action("ChartCreate")->trigger();
   w.ChartList()->selectAll();
-  messages().QueueAnswer(kIdCancel);
+  messages().QueueAnswer(kIdNo);
   w.Action("ChartDelete")->trigger();
   EXPECT_EQ(w.GetChartCount(), 2);
-  messages().QueueAnswer(kIdOk);
+  messages().QueueAnswer(kIdYes);
   w.Action("ChartDelete")->trigger();
   EXPECT_EQ(messages().shown.back().prompt,
             "2 charts are currently selected. Do you wish to remove them from the list of Calculated Charts?");

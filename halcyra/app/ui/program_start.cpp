@@ -311,9 +311,6 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
-  if (splash && show) {
-    while (splash_clock.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
   if (load_icon) {
     SplashWindow* waiting = splash.release();
     QPointer<MainWindow> main = window.get();
@@ -329,8 +326,19 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     window->show();
   }
   if (splash) {
-    // The splash goes a second after it came up, or at once when the start-up took longer.
-    QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), splash.release(), &QObject::deleteLater);
+    // The splash goes a second after it came up, or at once when the start-up took longer, and the
+    // main window takes the keyboard. It is deleted outright rather than through deleteLater:
+    // a deferred delete posted while start-up still runs before the event loop (a slow first start
+    // makes the timer fire at once) is only carried out by a later nested loop, so the splash would
+    // stay on top of the main window.
+    QPointer<SplashWindow> going = splash.release();
+    QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), window.get(), [going, main] {
+      delete going.data();
+      if (main && main->isVisible()) {
+        main->raise();
+        main->activateWindow();
+      }
+    });
   }
   QApplication::processEvents();
 

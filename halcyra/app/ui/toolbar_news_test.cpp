@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBrowser>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -235,10 +236,16 @@ TEST_F(ToolbarNewsTest, AButtonThatNeedsAChartSaysSoAndAnAvailableOneRunsItsComm
   bars->RunButton(10);
   ASSERT_EQ(ShownMessagesContaining("You must have at least one calculated chart"), 1);
   EXPECT_EQ(boxes_->shown.back().prompt.substr(0, 18), "Save chart to file");
-  // The encyclopedia button needs no chart: it opens the page, as the menu item does.
+  // The encyclopedia button needs no chart: it opens the page in the help window, as the menu item
+  // does.
   bars->Button(52)->trigger();
-  ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_TRUE(opened_[0].toLocalFile().endsWith("encyclopedia.html"));
+  EXPECT_TRUE(opened_.empty());
+  bool shown = false;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "HelpWindow" || !top->isVisible()) continue;
+    shown = top->findChild<QTextBrowser*>("HelpText")->source().toLocalFile().endsWith("encyclopedia.html");
+  }
+  EXPECT_TRUE(shown);
   // Marked available, the button follows its menu item again.
   bars->SetButtonStatus(10, true);
   EXPECT_EQ(bars->Button(10)->data().toInt(), 2);

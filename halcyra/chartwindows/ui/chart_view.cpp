@@ -316,8 +316,9 @@ void ChartView::BuildMenus() {
   QMenu* display = options_menu_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
-  const char* captions[5] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
-                             "Aspect &Glyphs Off", "&Nodal Opposition Off"};
+  // The check mark alone shows a switch's state.
+  const char* captions[5] = {"&Proportional Houses", "House &Expansion", "&Aspect Lines", "Aspect &Glyphs",
+                             "&Nodal Opposition"};
   for (int n = 1; n <= 5; ++n) {
     QAction* a = display->addAction(captions[n - 1]);
     a->setObjectName(names[n - 1]);
@@ -494,8 +495,12 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   if (!isVisible()) show();
   raise();
   activateWindow();
-  // The newest entry is the last row.
-  ui_->ChartList->setCurrentRow(ChartViewRowCount() - 1);
+  // The row of the page just opened becomes current (an entry taken again keeps its place in the list).
+  int row_of_entry = ChartViewRowCount();
+  for (int row = 1; row <= ChartViewRowCount(); ++row) {
+    if (ImageSlotOfIndex(row) == entry) row_of_entry = row;
+  }
+  ui_->ChartList->setCurrentRow(row_of_entry - 1);
   if (MainWindowBase* main = MainMenu()) {
     for (const char* name : {"LastImage", "ClearImages"}) {
       if (QAction* a = main->Action(name)) a->setEnabled(true);

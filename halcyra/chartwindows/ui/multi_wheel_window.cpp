@@ -69,7 +69,10 @@ int& ChosenPageSlot() {
   return slot;
 }
 
-bool PrinterAvailable() { return PrinterIsAvailable(); }
+bool PrinterAvailable() {
+  // Printing never waits for a printer: without one set up, the print dialog prints to a PDF file.
+  return true;
+}
 
 MultiWheelWindow::MultiWheelWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("MultiWheel");

@@ -116,7 +116,7 @@ bool FillPageChartListFromFile(const std::string& page_file, const std::vector<i
 void OpenMultiWheelForPair(const std::string& page_file, const std::string& description,
                            const std::string& placement1, const std::string& placement2);
 
-// True when the system has a printer; asked once a run (the printer list is slow to ask for).
+// Whether Print may be offered: always, since without a printer the dialog prints to a PDF file.
 bool PrinterAvailable();
 
 }  // namespace hy

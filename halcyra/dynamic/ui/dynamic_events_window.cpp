@@ -235,7 +235,8 @@ bool DynamicEventsWindow::Run() {
   info_->setEnabled(true);
   view_->setEnabled(true);
   recalc_->setEnabled(true);
-  print_->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
+  // Without a printer set up the print dialog prints to a PDF file.
+  print_->setEnabled(true);
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
   if (ran) {
     const int key = DynamicRequest(0).SortIndex;
@@ -449,10 +450,9 @@ void PrepareDefaultDynamicRequest() {
   r.SettingsDesc = "Default Transits";
   r.ModAng = 360;
   DynamicPointTables& tables = DynamicPointSelections();
-  const PointSelectionState& program = PointSelections();
-  if (IsEmpty(tables.Radix)) tables.Radix = program.AspectedPoints;
-  if (IsEmpty(tables.Transiting)) tables.Transiting = program.TransitingPoints;
-  // A fresh tree may have no selections yet: the ten bodies, and the angles of the radix.
+  // What an astrologer reads first: the transiting planets (the Moon, which would give most of the
+  // events, left out) to the natal planets and angles. The program's full selections, with the
+  // hypothetical points, the Vertex and the Parts, stay one choice away in the dialog.
   const int bodies[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
   if (IsEmpty(tables.Radix)) {
     for (int p : bodies) tables.Radix.Set(p, 1, true);
@@ -460,7 +460,7 @@ void PrepareDefaultDynamicRequest() {
     tables.Radix.Set(23, 1, true);
   }
   if (IsEmpty(tables.Transiting))
-    for (int p : bodies) tables.Transiting.Set(p, 1, true);
+    for (int p : bodies) tables.Transiting.Set(p, 1, p != 1);
   // Progressed and directed: the ten bodies with the Ascendant and Midheaven.
   if (IsEmpty(tables.Progressed)) {
     for (int p : bodies) tables.Progressed.Set(p, 1, true);

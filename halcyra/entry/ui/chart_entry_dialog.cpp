@@ -155,6 +155,9 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
     PlaceListPick();
   });
   connect(ui_->TimezoneEntry, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
+  // Zones are counted in hours west of Greenwich: a zone east of it is negative.
+  ui_->TimezoneEntry->setToolTip("Hours west of Greenwich (UT): zones east of it are negative, so \"CEST -2:00\" "
+                                 "is two hours ahead of UT and \"EST 5:00\" five hours behind.");
   for (QLineEdit* e : {ui_->ChartName, ui_->ChartDate, ui_->ChartTime, ui_->Country, ui_->TimezoneEntry,
                        ui_->Latitude, ui_->Longitude}) {
     connect(e, &QLineEdit::textChanged, this, [this, e] {

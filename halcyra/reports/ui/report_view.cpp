@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMimeData>
 #include <QSvgGenerator>
+
+#include "halcyra/wheel/svg_fonts.h"
 #include <QButtonGroup>
 #include "halcyra/program/ui/chart_option_files.h"
 
@@ -577,14 +579,15 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       written = DrawTabulation(entry, kOutputFile, &svg);
       buffer.close();
       if (!written) break;
+      const QByteArray svg_text = SvgWithGlyphFontFamilies(buffer.data());
       if (destination == 2) {
         auto* data = new QMimeData;
-        data->setData("image/svg+xml", buffer.data());
+        data->setData("image/svg+xml", svg_text);
         data->setImageData(picture);
         QApplication::clipboard()->setMimeData(data);
       } else {
         QFile file(QString::fromStdString(path));
-        written = file.open(QIODevice::WriteOnly) && file.write(buffer.data()) == buffer.data().size();
+        written = file.open(QIODevice::WriteOnly) && file.write(svg_text) == svg_text.size();
       }
       break;
     }
