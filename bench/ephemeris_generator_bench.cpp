@@ -11,7 +11,7 @@
 
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
-#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calendar/ephemeris_generator.h"
 #include "halcyra/foundation/folder_table.h"
 
@@ -44,7 +44,7 @@ void Table(benchmark::State& state, bool declination) {
   bool equatorial = false;
   EphemerisRunHooks hooks;
   hooks.EquatorialUsed = &equatorial;
-  const unsigned long long calls_before = SwissCalcCalls();
+  const long long calls_before = SwissLibraryCalls();
   long rows = 0;
   for (auto _ : state) {
     GenerateEphemeris(s, {}, table, hooks);
@@ -53,7 +53,7 @@ void Table(benchmark::State& state, bool declination) {
   }
   state.counters["rows"] = static_cast<double>(table.Rows() - 1);
   state.counters["library_calls_per_row"] =
-      rows > 0 ? static_cast<double>(SwissCalcCalls() - calls_before) / static_cast<double>(rows) : 0;
+      rows > 0 ? static_cast<double>(SwissLibraryCalls() - calls_before) / static_cast<double>(rows) : 0;
   state.counters["equatorial"] = equatorial ? 1 : 0;
 }
 

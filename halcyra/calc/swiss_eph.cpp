@@ -290,13 +290,7 @@ std::int16_t AsteroidPointNumber(std::int32_t n) {
   }
 }
 
-unsigned long long& SwissCalcCalls() {
-  static unsigned long long calls = 0;
-  return calls;
-}
-
 int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
-  ++SwissCalcCalls();
   EnsureSwissEphPath();
   std::fill(xx, xx + 6, 0.0);
   if (SwissEphState().MissingBodies.count(body)) return -1;  // its file is known to be missing

@@ -65,8 +65,6 @@ std::int16_t AsteroidPointNumber(std::int32_t catalogue_number);
 // One library call with the run's reporting. `silent` suppresses the message box (the failure is
 // still remembered). Returns the library's flag word (-1 on failure) and fills xx[6].
 int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent);
-// The number of SwissCalc calls made so far in this process (benchmarks report work per result).
-unsigned long long& SwissCalcCalls();
 
 // Bodies `first`..`last` (0 means 1 and 50) of a slot at T (centuries of ephemeris time).
 void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset);
