@@ -9,7 +9,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/calc/zodiac.h"
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/degree_math.h"
 
 namespace hy {

@@ -7,7 +7,7 @@
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/pages/page_object.h"

@@ -12,7 +12,7 @@
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/calc/swiss_eph.h"
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/date_parse.h"

@@ -10,7 +10,7 @@
 #include "halcyra/calc/coordinates.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/point_names.h"
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"

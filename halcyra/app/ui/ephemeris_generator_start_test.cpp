@@ -86,6 +86,7 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
   EphemerisGeneratorDialog& dialog = EphemerisGenerator();
   ASSERT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.findChild<QLineEdit*>("txtPoints")->text(), "outers");
+  test::Screenshot(dialog, "ephemeris-generator.png");
 
   dialog.findChild<QLineEdit*>("StartDate")->setText("1 Jan 2025");
   dialog.findChild<QLineEdit*>("EndDate")->setText("1 Feb 2025");
@@ -105,6 +106,10 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
   EXPECT_EQ(grid->item(1, 2)->text(), "06:43:35");
   EXPECT_TRUE(viewer.findChild<QPushButton*>("btnDump")->isEnabled());
   EXPECT_EQ(viewer.findChild<QPushButton*>("QuitButton")->text(), "&Quit");
+  for (const QSize size : {QSize(800, 600), QSize(1400, 900)}) {
+    viewer.resize(size);
+    test::Screenshot(viewer, size.width() == 800 ? "ephemeris-view-800.png" : "ephemeris-view-1400.png");
+  }
 
   // The export opens in the spreadsheet program; every line holds one cell per column.
   const std::string csv = home() + "Ephem.csv";

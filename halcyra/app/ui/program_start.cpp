@@ -40,7 +40,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/aspects/aspect_set.h"
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"

@@ -1,7 +1,7 @@
 // The void-of-course Moon against the ephemeris program: the periods of a month found from its own
 // ten-minute table of the Moon and the planets, by the definition (the last exact major aspect the
 // Moon makes in a sign, until it leaves the sign).
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "halcyra/calendar/void_of_course.h"
+#include "halcyra/calc/void_of_course.h"
 
 #include <array>
 #include <cmath>
