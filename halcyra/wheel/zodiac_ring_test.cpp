@@ -167,6 +167,8 @@ TEST_F(ZodiacRingTest, ShippedDesignsReadCleanAndDraw) {
     EXPECT_FALSE(repaired) << file.toStdString();
     EXPECT_EQ(d->NumCharts, file.right(1).toInt()) << file.toStdString();
     EXPECT_EQ(d->IsDial(), file.contains(".di")) << file.toStdString();
+    // The square charts' design holds the fields the square forms read, no round ring.
+    if (file.startsWith("square")) continue;
     const QImage image = Draw(*d, kSize, true);
     const double outer = d->Radius[static_cast<std::size_t>(d->Zodiac(1, 1).OuterCircle - 1)];
     const double inner = d->Radius[static_cast<std::size_t>(d->Zodiac(1, 1).InnerCircle - 1)];

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -42,6 +43,9 @@ class ChartEntryDialogTest : public test::TempHomeTest {
     MakeFolderPath(FolderPath(kFolderCharts));
     MainSettingsPath() = home() + "Halcyra9.ini";
     ResetAll();
+    // As after start-up, a selection is in force, so asteroids it does not ask for (whose files the
+    // system's ephemeris package lacks) raise no message.
+    PointSelections().DisplayedPoints.Set(3, 1, true);
     DriverHooks hooks;
     AddChartEntryDriverHooks(hooks);
     SetDriverHooks(hooks);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -40,6 +41,10 @@ class SubsidiaryDialogTest : public test::CalcTest {
     ResetChartList();
     ResetPointNames();
     ResetExtraPointCache();
+    // As after start-up, a selection is in force, so asteroids it does not ask for (whose files the
+    // system's ephemeris package lacks) raise no message.
+    ResetPointSelections();
+    PointSelections().DisplayedPoints.Set(3, 1, true);
     SetDriverHooks({});
     SubsidiaryOptions() = SubsidiarySettings{};
     SubsidiaryDialogWindowHooks() = {};
