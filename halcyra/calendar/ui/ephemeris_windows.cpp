@@ -53,11 +53,29 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.trimmed().toStdString(); }
 
-// Table text with its glyph codes as drawable symbols; header cells keep their line breaks.
+// Table text as drawn: positions come as UTF-8 text, point glyphs and motion marks as one-byte glyph
+// codes; each part is turned into what the glyph fonts draw. Header cells keep their line breaks.
 QString CellText(const std::string& cell) {
-  std::string s = cell;
-  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-  return GlyphText(s);
+  QString out;
+  const auto* b = reinterpret_cast<const unsigned char*>(cell.data());
+  const std::size_t n = cell.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = b[i];
+    std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    bool utf8 = len > 1 && i + len <= n;
+    for (std::size_t k = 1; utf8 && k < len; ++k) utf8 = (b[i + k] & 0xC0) == 0x80;
+    if (utf8) {
+      out += QString::fromUtf8(cell.data() + i, static_cast<qsizetype>(len));
+      i += len;
+    } else if (c >= 127) {
+      out += GlyphCodeText(c);
+      ++i;
+    } else {
+      if (c != '\r') out += QChar(c);
+      ++i;
+    }
+  }
+  return out;
 }
 
 // Ordinary text first, the symbol fonts behind it for the glyphs.
@@ -360,6 +378,8 @@ EphemerisGeneratorDialog::EphemerisGeneratorDialog(QWidget* parent) : QDialog(pa
   start_time_ = edit("StartTime");
   end_date_ = edit("EndDate");
   end_time_ = edit("EndTime");
+  for (QLineEdit* e : {start_date_, end_date_}) e->setMinimumWidth(e->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
+  for (QLineEdit* e : {start_time_, end_time_}) e->setMinimumWidth(e->fontMetrics().horizontalAdvance("12:00:00 pm") + 16);
   pg->addWidget(new QLabel("Start Date"), 0, 0);
   pg->addWidget(start_date_, 0, 1);
   pg->addWidget(new QLabel("Start Time"), 0, 2);
@@ -426,6 +446,7 @@ EphemerisGeneratorDialog::EphemerisGeneratorDialog(QWidget* parent) : QDialog(pa
   auto* zg = new QHBoxLayout(zone_box);
   zone_ = edit("TimezoneEntry");
   zone_->setText("GMT +0:00");
+  zone_->setMinimumWidth(zone_->fontMetrics().horizontalAdvance("ACDT -10:30") + 16);
   auto* zone_button = new QPushButton("&Zone", this);
   zone_button->setObjectName("btnZone");
   zg->addWidget(new QLabel("Time Zone"));
