@@ -334,6 +334,21 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, do
       break;
   }
 }
+// What a dynamic point rests on: the chart points it is computed from, whether it needs the
+// houses (cusps and parts) and whether it may rest on any point of the chart (parts).
+void AddPointNeeds(const DynamicPoint* p, std::vector<int>& bodies, bool& houses, bool& whole_chart) {
+  if (!p) return;
+  if (p->PType() == kDynChartPoint) {
+    bodies.push_back(p->P1());
+  } else if (p->PType() == kDynMidpoint) {
+    bodies.push_back(p->P1());
+    bodies.push_back(p->P2());
+  } else if (p->PType() == kDynHouseCusp) {
+    houses = true;
+  } else if (p->PType() == kDynArabicPart) {
+    houses = whole_chart = true;
+  }
+}
 }  // namespace
 
 void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, DynamicDataClass& data, int radix_slot, int column,
@@ -343,25 +358,8 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
     if (to < from) return;
     // The chart points the wanted dynamic points rest on.
     std::vector<int> bodies;
-    bool chart_points_only = true, houses = false, whole_chart = false;
-    auto want = [&](int q) {
-      DynamicPoint* p = set.DynP(q);
-      if (!p) return;
-      if (p->PType() == kDynChartPoint) {
-        bodies.push_back(p->P1());
-      } else if (p->PType() == kDynMidpoint) {
-        bodies.push_back(p->P1());
-        bodies.push_back(p->P2());
-      } else if (p->PType() == kDynHouseCusp) {
-        chart_points_only = false;
-        houses = true;
-      } else if (p->PType() == kDynArabicPart) {
-        // A part may rest on any point, cusp or angle of the chart.
-        chart_points_only = false;
-        houses = true;
-        whole_chart = true;
-      }
-    };
+    bool houses = false, whole_chart = false;
+    auto want = [&](int q) { AddPointNeeds(set.DynP(q), bodies, houses, whole_chart); };
     if (only1 > 0) {
       for (int q : {only1, only2})
         if (q >= from && q <= to) want(q);
@@ -382,7 +380,7 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
       hi = last = NumPoints();
     }
     // Directions and age harmonics place every point from the radix: they take the whole range.
-    const bool by_bodies = chart_points_only && (chart_method == 17 || chart_method == 2) &&
+    const bool by_bodies = !houses && (chart_method == 17 || chart_method == 2) &&
                            !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
                                                    CurrentDynamicSelection().ProgMethod == 14));
     double age = 0;
@@ -413,20 +411,7 @@ void CalcDynamicPointSet(DynamicPointSet& set, int first, int last, double jd_et
                          int slot, bool equatorial, int column) {
   std::vector<int> bodies;
   bool houses = false, whole_chart = false;
-  for (int i = first; i <= last; ++i) {
-    const DynamicPoint* p = set.DynP(i);
-    if (!p) continue;
-    if (p->PType() == kDynChartPoint) {
-      bodies.push_back(p->P1());
-    } else if (p->PType() == kDynMidpoint) {
-      bodies.push_back(p->P1());
-      bodies.push_back(p->P2());
-    } else if (p->PType() == kDynHouseCusp) {
-      houses = true;
-    } else if (p->PType() == kDynArabicPart) {
-      houses = whole_chart = true;  // a part may rest on any point, cusp or angle
-    }
-  }
+  for (int i = first; i <= last; ++i) AddPointNeeds(set.DynP(i), bodies, houses, whole_chart);
   std::sort(bodies.begin(), bodies.end());
   bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
   const bool angles = houses || (!bodies.empty() && bodies.back() >= 22);
