@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/plain_file_name.h"
 #include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -426,6 +427,11 @@ FileHandle OpenFileChecked(const std::string& path, int mode, int record_length,
 void CloseFileNum(FileHandle& file) { file.Close(); }
 
 // ---- Files on disk ----
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;

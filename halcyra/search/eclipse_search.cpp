@@ -13,6 +13,7 @@
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/plain_file_name.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_set.h"
@@ -84,12 +85,17 @@ void RunEclipseSearch(const EclipseSearchCriteria& criteria, EclipseSet& set, co
   int eclipse_slot = AllocTempChartSlot();
   const int radix_id = ListedChartId(criteria.RadixChart);
   bool temp_aspects = false;
-  if (aspect_tests && aspects.SetTempAspects) temp_aspects = aspects.SetTempAspects(TrimBlanks(TrimNull(criteria.Aspects)));
+  // Names from the settings are joined to their folders only when they are plain file names; any
+  // other name leaves the aspect set and the point selection in force.
+  const std::string aspect_file = TrimBlanks(TrimNull(criteria.Aspects));
+  if (aspect_tests && aspects.SetTempAspects && IsPlainFileName(aspect_file))
+    temp_aspects = aspects.SetTempAspects(aspect_file);
   bool point_file_loaded = false;
-  if (use_radix) {
+  const std::string point_file = TrimRight(criteria.Points);
+  if (use_radix && IsPlainFileName(point_file)) {
     bool failed = false;
-    ReadPointFile(FolderPath(kFolderPointsColors) + TrimRight(criteria.Points) + ".pts",
-                  PointSelections().DisplayedPoints, true, failed);
+    ReadPointFile(FolderPath(kFolderPointsColors) + point_file + ".pts", PointSelections().DisplayedPoints, true,
+                  failed);
     point_file_loaded = true;
   }
   set.Clear();

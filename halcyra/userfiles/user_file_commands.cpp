@@ -37,11 +37,6 @@ constexpr std::size_t kMaxPathLength = 256;
 
 }  // namespace
 
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 bool IsChartFileKind(int kind) { return kind == kFileKindCharts || kind == kFileKindChartDialogs; }
 
 std::string CommentsFilePath(const std::string& chart_path) {

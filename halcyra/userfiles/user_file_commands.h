@@ -3,10 +3,9 @@
 // renamed, deleted and created. Every change is made so that a failure loses no file.
 #include <string>
 
-namespace hy {
+#include "halcyra/foundation/plain_file_name.h"
 
-// A name typed by the user for a file: not empty, no folder part, not "." or "..".
-bool IsPlainFileName(const std::string& name);
+namespace hy {
 
 // Chart kinds carry a comments file beside each chart file (same path, ".chm").
 bool IsChartFileKind(int kind);

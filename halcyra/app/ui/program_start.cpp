@@ -49,6 +49,7 @@
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
+#include "halcyra/search/eclipse_columns.h"
 #include "halcyra/search/eclipse_set.h"
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_manager.h"
@@ -252,6 +253,16 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetEclipseAspectHooks(std::move(eclipse));
   RegisterDynamicServices();
   SetDynamicTransitsCommand(ShowDynamicTransits);
+  // The eclipse finder's columns and sort key; its report style switches are the event list's.
+  InitEclipseColumns();
+  SetEclipseReportStyleObserver([] {
+    const MainSettingsRecord& m = MainSettings();
+    DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn};
+  });
+  DynamicViewSwitchesSaver() = [saver = DynamicViewSwitchesSaver()](const DynamicViewSwitchesRecord& sw) {
+    if (saver) saver(sw);
+    if (EclFindExists() && EclFind().isVisible()) EclFind().NotifyCheckboxChange();
+  };
 
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();

@@ -2,21 +2,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,16 +27,30 @@
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
-#include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/plain_file_name.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/system_services.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/search/eclipse_columns.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
+#include "halcyra/search/ui/eclipse_columns_dialog.h"
+#include "halcyra/search/ui/eclipse_report_view.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/zodiac_ring.h"
 
 namespace hy {
 
@@ -41,18 +58,15 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// List columns: eclipse column type c is list column c - 1.
-const char* const kColumnHeadings[] = {"Solar/Lunar", "Eclipse Type", "Date", "Time (UT)", "Position",
-                                       "Saros (vbB)", "Saros (J/B)", "Gamma", "Magnitude", "Penum Mag",
-                                       "Duration", "Semi Total", "Semi Partial"};
-constexpr int kColumns = 13;
-
 // The sort keys with their column types.
 const struct {
   const char* text;
   int column;
 } kSortKeys[] = {{"Date/Time", 3}, {"Solar/Lunar", 1}, {"Eclipse Type", 2}, {"Position", 5}, {"Saros (vbB)", 6},
                  {"Saros (J/B)", 7}, {"Gamma", 8},      {"Magnitude", 9},    {"Penum Mag", 10}, {"Duration", 11}};
+
+constexpr const char* kLayoutFile = "EclCols.ini";
+constexpr double kDefaultWidthTwips = 13395, kDefaultHeightTwips = 8580;
 
 QListWidget* KindList(const std::vector<int>& ids) {
   auto* list = new QListWidget;
@@ -73,20 +87,61 @@ DateTimeRecord DateOf(std::int16_t day, std::int16_t month, std::int16_t year) {
   return r;
 }
 
+double TwipsPerPixel() { return std::max(1, ScreenTwips().x); }
+
+std::string LayoutFilePath() { return FolderPath(kFolderAppDataLocal) + kLayoutFile; }
+
+std::function<void()>& StyleObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+
+FindEclipsesWindow*& Instance() {
+  static FindEclipsesWindow* window = nullptr;
+  return window;
+}
+
+// A box that paints through a function of the window.
+class PaintedBox : public QWidget {
+ public:
+  PaintedBox(const char* name, std::function<void(QWidget&)> paint) : paint_(std::move(paint)) {
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { paint_(*this); }
+
+ private:
+  std::function<void(QWidget&)> paint_;
+};
+
 }  // namespace
 
-FindEclipsesWindow& EclFind() {
-  static FindEclipsesWindow* window = new FindEclipsesWindow;
-  return *window;
+void SetEclipseReportStyleObserver(std::function<void()> observer) { StyleObserver() = std::move(observer); }
+
+QSize MinimumEclipseWindowSize(double display_scale) {
+  return QSize(static_cast<int>(std::nearbyint(893 * display_scale)),
+               static_cast<int>(std::nearbyint(572 * display_scale)));
 }
+
+FindEclipsesWindow& EclFind() {
+  if (!Instance()) Instance() = new FindEclipsesWindow;
+  return *Instance();
+}
+
+bool EclFindExists() { return Instance() != nullptr; }
 
 void ShowFindEclipses(QWidget*) { EclFind().Open(); }
 
 FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EclFind");
   setWindowTitle("Find Eclipses");
+  report_.columns = &EclipseColumns();
+  if (EclipseColumns().Count() == 0) EclipseColumns().InitializeStandardSet();
+  device_ = std::make_unique<DeviceWrapper>();
 
-  // Criteria, left.
+  // Criteria, top.
   auto* range = new QGroupBox("Search Date Range");
   range->setObjectName("Frame2");
   auto* range_layout = new QGridLayout(range);
@@ -99,7 +154,9 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   range_layout->addWidget(date_from_, 0, 1);
   range_layout->addWidget(new QLabel("To"), 1, 0);
   range_layout->addWidget(date_to_, 1, 1);
+  range_layout->setRowStretch(2, 1);
   for (QLineEdit* box : {date_from_, date_to_}) {
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance("31 Dec 2099 AD") + 12);
     connect(box, &QLineEdit::editingFinished, this, [box] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
       bool failed = false;
@@ -110,7 +167,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
 
   auto* types = new QGroupBox("Eclipse Types");
   types->setObjectName("Frame1");
-  auto* types_layout = new QVBoxLayout(types);
+  auto* types_layout = new QGridLayout(types);
   all_solar_ = new QCheckBox("All &Solar Eclipses");
   all_solar_->setObjectName("chkAllSolar");
   solar_options_ = KindList({2, 3, 4, 5});
@@ -127,14 +184,15 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   saros_->setRange(0, 300);
   saros_->setValue(100);
   auto* saros_row = new QHBoxLayout;
+  saros_row->addWidget(all_saros_);
+  saros_row->addStretch(1);
   saros_row->addWidget(saros_label_);
-  saros_row->addWidget(saros_, 1);
-  types_layout->addWidget(all_solar_);
-  types_layout->addWidget(solar_options_);
-  types_layout->addWidget(all_lunar_);
-  types_layout->addWidget(lunar_options_);
-  types_layout->addWidget(all_saros_);
-  types_layout->addLayout(saros_row);
+  saros_row->addWidget(saros_);
+  types_layout->addWidget(all_solar_, 0, 0);
+  types_layout->addWidget(solar_options_, 1, 0, Qt::AlignTop);
+  types_layout->addWidget(all_lunar_, 0, 1);
+  types_layout->addWidget(lunar_options_, 1, 1, Qt::AlignTop);
+  types_layout->addLayout(saros_row, 2, 0, 1, 2);
 
   auto* aspect_frame = new QGroupBox("Eclipse Aspects");
   aspect_frame->setObjectName("Frame4");
@@ -153,85 +211,138 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   use_radix_->setObjectName("chkUseRadix");
   charts_ = new QComboBox;
   charts_->setObjectName("cmbCharts");
+  charts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  charts_->setMinimumContentsLength(16);
   aspects_ = new QLineEdit("standard");
   aspects_->setObjectName("txtAspects");
   points_ = new QLineEdit("plan&ch");
   points_->setObjectName("txtPoints");
-  aspect_layout->addWidget(use_fixed_, 0, 0, 1, 2);
-  aspect_layout->addWidget(fixed_pos_, 1, 0, 1, 2);
-  aspect_layout->addWidget(use_radix_, 2, 0, 1, 2);
-  aspect_layout->addWidget(charts_, 3, 0, 1, 2);
-  aspect_layout->addWidget(new QLabel("Aspects"), 4, 0);
-  aspect_layout->addWidget(aspects_, 4, 1);
-  aspect_layout->addWidget(new QLabel("Points"), 5, 0);
-  aspect_layout->addWidget(points_, 5, 1);
+  aspect_layout->addWidget(use_fixed_, 0, 0, 1, 4);
+  aspect_layout->addWidget(fixed_pos_, 1, 1, 1, 3);
+  aspect_layout->addWidget(use_radix_, 2, 0, 1, 4);
+  aspect_layout->addWidget(charts_, 3, 1, 1, 3);
+  aspect_layout->addWidget(new QLabel("Aspects"), 4, 0, 1, 2);
+  aspect_layout->addWidget(aspects_, 4, 2);
+  aspect_layout->addWidget(new QLabel("Points"), 5, 0, 1, 2);
+  aspect_layout->addWidget(points_, 5, 2);
+  aspect_layout->setColumnMinimumWidth(0, 12);
   if (!EclipseAspectsAvailable()) {
-    // The aspect sets are not loaded in this program yet: the condition cannot be tested.
+    // The aspect sets are not loaded in this program: the condition cannot be tested.
     aspect_frame->setEnabled(false);
-    aspect_frame->setToolTip("Aspect conditions need the aspect sets, which this program does not load yet");
+    aspect_frame->setToolTip("Aspect conditions need the aspect sets, which this program has not loaded");
   }
 
-  auto* criteria = new QVBoxLayout;
+  auto* criteria = new QHBoxLayout;
   criteria->addWidget(range);
   criteria->addWidget(types);
-  criteria->addWidget(aspect_frame);
-  criteria->addStretch(1);
+  criteria->addWidget(aspect_frame, 1);
 
-  // The list, right.
-  list_ = new QTreeWidget;
-  list_->setObjectName("EclipseReportBox");
-  list_->setRootIsDecorated(false);
-  list_->setAlternatingRowColors(true);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setColumnCount(kColumns);
-  QStringList headings;
-  for (const char* h : kColumnHeadings) headings << h;
-  list_->setHeaderLabels(headings);
-  list_->header()->setSectionsClickable(true);
-  connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int section) {
-    sort_column_ = section + 1;
-    set_.SortBy(sort_column_);
-    for (int i = 0; i < sort_->count(); ++i)
-      if (sort_->itemData(i).toInt() == sort_column_) sort_->setCurrentIndex(i);
-    ShowResults();
+  // The report header and the aspects of the one selected eclipse.
+  report_header_ = new QPlainTextEdit;
+  report_header_->setObjectName("EclipseReportHeader");
+  report_header_->setReadOnly(true);
+  report_header_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report_header_->setFixedHeight(report_header_->fontMetrics().lineSpacing() * 5 + 10);
+  aspect_box_ = new PaintedBox("picAspects", [this](QWidget& box) {
+    QPainter painter(&box);
+    painter.fillRect(box.rect(), box.palette().color(QPalette::Button));
+    const EclipseEntry* entry = set_.SelectedEclipse();
+    if (!entry || !(report_.use_fixed || report_.use_radix)) return;
+    ScreenBox screen;
+    screen.painter = &painter;
+    screen.width = box.width();
+    screen.height = box.height();
+    screen.font = box.font();
+    screen.back = ToQColor(CurrentColours().BackColor);
+    screen.fore = screen.back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    painter.fillRect(box.rect(), screen.back);
+    device_->PrepareToWriteTo(DeviceWrapper::kScreen);
+    device_->SetBold(report_.bold);
+    device_->SetScreenControl(&screen);
+    SetAspectTabStops(*device_, report_, box.width());
+    WriteEclipseAspects(*device_, report_, *entry);
+    device_->SetScreenControl(nullptr);
+    device_->SetBold(false);
   });
-  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    SelectionToSet();
-    UpdateChartButton();
-  });
-  connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { MakeCharts(); });
+  aspect_box_->setFixedSize(300, report_header_->height());
+  auto* header_row = new QHBoxLayout;
+  header_row->addWidget(report_header_, 1);
+  header_row->addWidget(aspect_box_);
 
+  // The report.
+  view_ = new EclipseReportView(set_, *device_, report_);
+  view_->setObjectName("EclipseReport");
+  EclipseReportView::Hooks hooks;
+  hooks.SelectionChanged = [this] { SelectionChanged(); };
+  hooks.ChartAction = [this] { MakeCharts(); };
+  hooks.SortBy = [this](int type) {
+    for (int i = 0; i < sort_->count(); ++i) {
+      if (sort_->itemData(i).toInt() != type) continue;
+      sort_->setCurrentIndex(i);
+      SortReport(type);
+      return;
+    }
+  };
+  hooks.ChooseColumns = [this] { return ChooseColumns(); };
+  hooks.StyleBox = [](ScreenBox& box) {
+    box.back = ToQColor(CurrentColours().BackColor);
+    box.fore = box.back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+  };
+  view_->SetHooks(std::move(hooks));
+
+  // The controls at the right: report style, sort key, buttons.
+  auto* controls = new QWidget;
+  controls->setObjectName("frmControls");
+  auto* controls_layout = new QVBoxLayout(controls);
+  controls_layout->setContentsMargins(0, 0, 0, 0);
+  auto* style = new QGroupBox("Report Style");
+  style->setObjectName("Frame3D2");
+  auto* style_layout = new QVBoxLayout(style);
+  check_bold_ = new QCheckBox("&Bold Text");
+  check_bold_->setObjectName("CheckBold");
+  check_colors_ = new QCheckBox("Use C&olors");
+  check_colors_->setObjectName("CheckColors");
+  check_glyphs_ = new QCheckBox("Use &Glyphs");
+  check_glyphs_->setObjectName("CheckGlyphs");
+  for (QCheckBox* box : {check_bold_, check_colors_, check_glyphs_}) {
+    style_layout->addWidget(box);
+    connect(box, &QCheckBox::toggled, this, &FindEclipsesWindow::StyleSwitched);
+  }
+  controls_layout->addWidget(style);
+  controls_layout->addWidget(new QLabel("Sort By"));
   sort_ = new QComboBox;
   sort_->setObjectName("ComboSort");
   for (const auto& key : kSortKeys) sort_->addItem(key.text, key.column);
   connect(sort_, &QComboBox::activated, this, [this](int index) {
-    sort_column_ = sort_->itemData(index).toInt();
-    set_.SortBy(sort_column_);
-    ShowResults();
+    if (busy_ || index < 0) return;
+    SortReport(sort_->itemData(index).toInt());
   });
-  summary_ = new QLabel;
-  auto* list_top = new QHBoxLayout;
-  list_top->addWidget(summary_, 1);
-  list_top->addWidget(new QLabel("Sort By"));
-  list_top->addWidget(sort_);
-
-  auto* results = new QVBoxLayout;
-  results->addLayout(list_top);
-  results->addWidget(list_, 1);
-
-  auto* top = new QHBoxLayout;
-  top->addLayout(criteria);
-  top->addLayout(results, 1);
-
-  // Buttons and progress, bottom.
+  controls_layout->addWidget(sort_);
   search_button_ = new QPushButton("&Search");
   search_button_->setObjectName("btnSearch");
   search_button_->setDefault(true);
   chart_button_ = new QPushButton("&View Chart");
   chart_button_->setObjectName("btnChart");
+  print_button_ = new QPushButton("&Print...");
+  print_button_->setObjectName("btnPrint");
+  copy_button_ = new QPushButton("&Copy");
+  copy_button_->setObjectName("btnCopy");
+  copy_aspects_ = new QCheckBox("Include Aspects");
+  copy_aspects_->setObjectName("checkCopyAspects");
+  copy_aspects_->setToolTip("If checked copy the eclipse's details");
   quit_button_ = new QPushButton("&Quit");
   quit_button_->setObjectName("btnQuit");
   quit_button_->setToolTip("Exit");
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(search_button_, 0, 0);
+  buttons->addWidget(chart_button_, 0, 1);
+  buttons->addWidget(print_button_, 1, 0);
+  buttons->addWidget(copy_button_, 1, 1);
+  buttons->addWidget(copy_aspects_, 2, 0, 1, 2);
+  buttons->addWidget(quit_button_, 3, 1);
+  controls_layout->addLayout(buttons);
+  controls_layout->addStretch(1);
+
   progress_ = new QProgressBar;
   progress_->setObjectName("EclipseProgress");
   progress_->setRange(0, 100);
@@ -239,20 +350,26 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   calc_date_->setObjectName("CalcDate");
   progress_->hide();
   calc_date_->hide();
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(search_button_);
-  bottom->addWidget(chart_button_);
-  bottom->addWidget(progress_, 1);
-  bottom->addWidget(calc_date_);
-  bottom->addStretch(0);
-  bottom->addWidget(quit_button_);
+
+  auto* report_column = new QVBoxLayout;
+  report_column->addLayout(header_row);
+  report_column->addWidget(view_, 1);
+  auto* progress_row = new QHBoxLayout;
+  progress_row->addWidget(progress_, 1);
+  progress_row->addWidget(calc_date_);
+  report_column->addLayout(progress_row);
+  auto* lower = new QHBoxLayout;
+  lower->addLayout(report_column, 1);
+  lower->addWidget(controls);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 1);
-  layout->addLayout(bottom);
+  layout->addLayout(criteria);
+  layout->addLayout(lower, 1);
 
   connect(search_button_, &QPushButton::clicked, this, &FindEclipsesWindow::Search);
   connect(chart_button_, &QPushButton::clicked, this, [this] { MakeCharts(); });
+  connect(print_button_, &QPushButton::clicked, this, &FindEclipsesWindow::PrintList);
+  connect(copy_button_, &QPushButton::clicked, this, &FindEclipsesWindow::CopyList);
   connect(quit_button_, &QPushButton::clicked, this, &FindEclipsesWindow::Quit);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(escape, &QShortcut::activated, this, &FindEclipsesWindow::Quit);
@@ -272,10 +389,15 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   });
   ApplyEnabling();
   UpdateChartButton();
-  // Never smaller than its controls need, nor than 893 x 572.
+  EnableReportButtons();
+  // Never smaller than its controls need, nor than 893 x 572 at the screen's scale.
   layout->activate();
-  setMinimumSize(layout->minimumSize().expandedTo(QSize(893, 572)));
-  resize(minimumSize().expandedTo(QSize(1150, 680)));
+  setMinimumSize(layout->minimumSize().expandedTo(MinimumEclipseWindowSize(15.0 / TwipsPerPixel())));
+  resize(minimumSize());
+}
+
+FindEclipsesWindow::~FindEclipsesWindow() {
+  if (Instance() == this) Instance() = nullptr;
 }
 
 void FindEclipsesWindow::ApplyEnabling() {
@@ -305,10 +427,28 @@ void FindEclipsesWindow::FillChartList() {
 
 void FindEclipsesWindow::Open() {
   if (!isVisible()) {
+    busy_ = true;
+    const MainSettingsRecord& m = MainSettings();
+    check_glyphs_->setChecked(m.DynGlyphsOn);
+    check_colors_->setChecked(m.DynColorsOn);
+    check_bold_->setChecked(m.DynBoldOn);
+    report_.glyphs = m.DynGlyphsOn;
+    report_.colours = m.DynColorsOn;
+    report_.bold = m.DynBoldOn;
     LoadSearchSettings();
+    sort_->setCurrentIndex(0);
+    for (int i = 1; i < sort_->count(); ++i)
+      if (sort_->itemData(i).toInt() == EclipseSortColumn()) sort_->setCurrentIndex(i);
     FillChartList();
-    if (!placed_) RestoreWindowPlacement(this, "EclFind", 0);
+    if (!placed_) {
+      RestoreWindowPlacement(this, "EclFind", 0);
+      // At the first opening of a run the size kept with the column layout wins.
+      const bool first = !columns_loaded_;
+      LoadEclipseColumnLayout();
+      if (first) resize(layout_size_.expandedTo(minimumSize()));
+    }
     placed_ = true;
+    busy_ = false;
   }
   show();
   raise();
@@ -318,6 +458,10 @@ void FindEclipsesWindow::Open() {
 namespace {
 constexpr const char* kSection = "Eclipse Search";
 bool Flag(const char* key, double default_value) { return ReadIniNumber(kSection, key, default_value) != 0; }
+// A file name read from the settings, or the default when it is not a plain name in its folder.
+std::string PlainNameOr(const std::string& name, const std::string& fallback) {
+  return IsPlainFileName(TrimBlanks(name)) ? name : fallback;
+}
 }  // namespace
 
 void FindEclipsesWindow::LoadSearchSettings() {
@@ -333,8 +477,10 @@ void FindEclipsesWindow::LoadSearchSettings() {
   use_radix_->setChecked(Flag("UseRadix", 0) && EclipseAspectsAvailable());
   saros_->setValue(std::clamp(QString::fromStdString(ReadIniString(kSection, "Saros", "100")).toInt(), 0, 300));
   fixed_pos_->setText(Q(ReadIniString(kSection, "FixedPos", "00°Ar00'00''")));
-  aspects_->setText(Q(ReadIniString(kSection, "Aspects", MainSettings().AspectFileName)));
-  points_->setText(Q(ReadIniString(kSection, "Points", PointSelections().PointFileName)));
+  const std::string aspect_default = MainSettings().AspectFileName;
+  const std::string point_default = PointSelections().PointFileName;
+  aspects_->setText(Q(PlainNameOr(ReadIniString(kSection, "Aspects", aspect_default), aspect_default)));
+  points_->setText(Q(PlainNameOr(ReadIniString(kSection, "Points", point_default), point_default)));
   ApplyEnabling();
 }
 
@@ -363,6 +509,11 @@ void FindEclipsesWindow::showEvent(QShowEvent* event) {
   } else {
     use_radix_->setEnabled(true);
   }
+  view_->SetAnchorRow(0);
+  progress_->hide();
+  calc_date_->hide();
+  EnableReportButtons();
+  SelectionChanged();
   QWidget::showEvent(event);
 }
 
@@ -398,18 +549,18 @@ bool FindEclipsesWindow::ReadSearchCriteria() {
 void FindEclipsesWindow::Search() {
   if (searching_) return;
   set_.ClearSelection();
+  view_->SetAnchorRow(0);
   if (!ReadSearchCriteria()) return;
   searching_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   quit_button_->setText("&Stop");
   quit_button_->setToolTip("Halt processing");
-  search_button_->setEnabled(false);
-  chart_button_->setEnabled(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{search_button_, chart_button_, print_button_, copy_button_})
+    w->setEnabled(false);
   progress_->setValue(0);
   progress_->show();
   calc_date_->show();
   quit_button_->setFocus();
-  list_->clear();
 
   EclipseSearchProgress progress;
   progress.SetValue = [this](int p) { progress_->setValue(p); };
@@ -425,42 +576,53 @@ void FindEclipsesWindow::Search() {
   searching_ = false;
   search_button_->setEnabled(true);
   QApplication::restoreOverrideCursor();
-  set_.SortBy(sort_column_);
+
+  report_.has_solar = report_.has_lunar = false;
+  for (int i = 1; i <= set_.Count(); ++i) (set_.Eclipse(i).Lunar() ? report_.has_lunar : report_.has_solar) = true;
+  report_.use_fixed = criteria_.UseFixed;
+  report_.use_radix = criteria_.UseRadix;
+  report_.fixed_pos = criteria_.FixedPos;
+  set_.SortBy(EclipseSortColumn());
+  QString header = Q(ReportHeaderText());
+  header.replace("\r\n", "\n");
+  report_header_->setPlainText(header);
+  QFont bold = report_header_->font();
+  bold.setBold(MainSettings().DynBoldOn);
+  report_header_->setFont(bold);
   SaveSearchSettings();
-  ShowResults();
+  EnableReportButtons();
+  DrawReport(true, true);
+  view_->SetReportScrollRange();
   if (close_after_search_) {
     close_after_search_ = false;
     close();
   }
 }
 
-void FindEclipsesWindow::ShowResults() {
-  QSignalBlocker block(list_);
-  list_->clear();
-  int solar = 0, lunar = 0;
-  for (int i = 1; i <= set_.Count(); ++i) {
-    const EclipseEntry& e = set_.Eclipse(i);
-    (e.Lunar() ? lunar : solar) += 1;
-    auto* item = new QTreeWidgetItem;
-    for (int c = 1; c <= kColumns; ++c) item->setText(c - 1, Q(e.TextDataIn(c, false)));
-    for (int c : {6, 8, 9, 10, 11, 12, 13}) item->setTextAlignment(c - 1, Qt::AlignRight | Qt::AlignVCenter);
-    if (e.AspectCount() > 0) {
-      QString tip;
-      for (int a = 1; a <= e.AspectCount(); ++a)
-        tip += QString("Aspect %1 to point %2, orb %3°\n").arg(e.Aspect(a)).arg(e.AspectPoint(a)).arg(e.AspectOrb(a), 0, 'f', 2);
-      item->setToolTip(0, tip.trimmed());
-    }
-    list_->addTopLevelItem(item);
-    if (set_.Selected(i)) item->setSelected(true);
-  }
-  for (int c = 0; c < kColumns; ++c) list_->resizeColumnToContents(c);
-  summary_->setText(QString("%1 eclipses found: %2 solar, %3 lunar").arg(set_.Count()).arg(solar).arg(lunar));
-  UpdateChartButton();
+void FindEclipsesWindow::DrawReport(bool reset_scroll, bool recalc_bounds) {
+  view_->DrawReport(reset_scroll, recalc_bounds);
 }
 
-void FindEclipsesWindow::SelectionToSet() {
-  for (int i = 1; i <= set_.Count() && i <= list_->topLevelItemCount(); ++i)
-    set_.SetSelected(i, list_->topLevelItem(i - 1)->isSelected());
+void FindEclipsesWindow::SortReport(int column_type) {
+  EclipseSortColumn() = column_type;
+  if (set_.Count() < 2) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  set_.SortBy(column_type);
+  DrawReport(true, false);
+  QApplication::restoreOverrideCursor();
+}
+
+void FindEclipsesWindow::EnableReportButtons() {
+  const bool has = set_.Count() > 0 && !searching_;
+  print_button_->setEnabled(has);
+  copy_button_->setEnabled(has);
+  chart_button_->setEnabled(has && set_.NumberSelected() > 0);
+  copy_aspects_->setEnabled(has && (criteria_.UseFixed || criteria_.UseRadix));
+}
+
+void FindEclipsesWindow::SelectionChanged() {
+  aspect_box_->update();
+  UpdateChartButton();
 }
 
 void FindEclipsesWindow::UpdateChartButton() {
@@ -469,9 +631,41 @@ void FindEclipsesWindow::UpdateChartButton() {
   chart_button_->setEnabled(n > 0 && !searching_);
 }
 
+void FindEclipsesWindow::StyleSwitched() {
+  if (busy_) return;
+  MainSettingsRecord& m = MainSettings();
+  m.DynBoldOn = check_bold_->isChecked();
+  m.DynColorsOn = check_colors_->isChecked();
+  m.DynGlyphsOn = check_glyphs_->isChecked();
+  report_.bold = m.DynBoldOn;
+  report_.colours = m.DynColorsOn;
+  report_.glyphs = m.DynGlyphsOn;
+  QFont font = report_header_->font();
+  font.setBold(m.DynBoldOn);
+  report_header_->setFont(font);
+  DrawReport(false, false);
+  if (StyleObserver()) StyleObserver()();
+}
+
+void FindEclipsesWindow::NotifyCheckboxChange() {
+  busy_ = true;
+  const MainSettingsRecord& m = MainSettings();
+  check_glyphs_->setChecked(m.DynGlyphsOn);
+  check_colors_->setChecked(m.DynColorsOn);
+  check_bold_->setChecked(m.DynBoldOn);
+  report_.glyphs = m.DynGlyphsOn;
+  report_.colours = m.DynColorsOn;
+  report_.bold = m.DynBoldOn;
+  QFont font = report_header_->font();
+  font.setBold(m.DynBoldOn);
+  report_header_->setFont(font);
+  DrawReport(false, false);
+  busy_ = false;
+}
+
 std::vector<int> FindEclipsesWindow::MakeCharts() {
   std::vector<int> made_slots;
-  if (searching_) return made_slots;
+  if (searching_ || set_.NumberSelected() == 0) return made_slots;
   const int radix_id = use_radix_->isChecked() && charts_->currentIndex() >= 0
                            ? ChartList().ListChartIds[static_cast<std::size_t>(charts_->currentIndex())]
                            : 0;
@@ -485,7 +679,185 @@ std::vector<int> FindEclipsesWindow::MakeCharts() {
     const int slot = CastEclipseChart(e.EcType(), solar, lunar, radix_id);
     if (slot > 0) made_slots.push_back(slot);
   }
+  MainWindowBase* main = MainMenu();
+  if (set_.NumberSelected() == 1) {
+    // The one chart on the current chart page, as View > Current Chart shows it.
+    if (made_slots.empty() || !main) return made_slots;
+    const auto& ids = ChartList().ListChartIds;
+    const auto at = std::find(ids.begin(), ids.end(), ChartTable(made_slots[0]).ChartId);
+    if (at != ids.end()) main->SelectSingleChart(static_cast<int>(at - ids.begin()) + 1);
+    const ViewChartCommand& view = InstalledMainWindowCommands().ViewChart;
+    if (view) view(main, "ViewChart");
+  } else if (main) {
+    main->activateWindow();
+  }
   return made_slots;
+}
+
+// ---- The report header, printing and copying ----
+
+std::string FindEclipsesWindow::EclipseTypesText() const {
+  auto part = [](const QCheckBox* all, const QListWidget* list, const char* all_text, const char* kinds) {
+    if (all->isChecked()) return std::string(all_text);
+    std::string chosen;
+    for (int i = 0; i < list->count(); ++i) {
+      if (!list->item(i)->isSelected()) continue;
+      if (!chosen.empty()) chosen += ", ";
+      chosen += list->item(i)->text().toStdString();
+    }
+    return chosen.empty() ? chosen : chosen + kinds;
+  };
+  const std::string kinds = part(all_solar_, solar_options_, "All Solar Eclipses, ", " Solar Eclipses, ") +
+                            part(all_lunar_, lunar_options_, "All Lunar Eclipses, ", " Lunar Eclipses, ");
+  const std::string saros =
+      all_saros_->isChecked() ? "All Saros Numbers" : "Saros Number: " + std::to_string(saros_->value());
+  return kinds + (kinds.empty() ? "" : "and ") + saros;
+}
+
+std::string FindEclipsesWindow::ReportHeaderText() const {
+  const std::string crlf = "\r\n";
+  std::string text = "Search Date Range: From " + date_from_->text().toStdString() + " To " +
+                     date_to_->text().toStdString() + crlf + "Eclipse Types: " + EclipseTypesText() + crlf;
+  if (use_fixed_->isChecked()) {
+    text += "Eclipse Aspects: Find only eclipses with aspects to fixed position: " + fixed_pos_->text().toStdString() +
+            crlf + "  Aspect Set: " + aspects_->text().toStdString() + crlf;
+  } else if (use_radix_->isChecked()) {
+    text += "Eclipse Aspects: Find only eclipses with aspects to radix chart: " + charts_->currentText().toStdString() +
+            crlf + "  Aspect Set: " + aspects_->text().toStdString() + ", Point Set: " + points_->text().toStdString() +
+            crlf;
+  }
+  text += EclipsePhaseTimes() ? "Times reported are exact Lunar Phase (full or new moon)"
+                              : "Times reported are Eclipse Maximum";
+  return text;
+}
+
+int FindEclipsesWindow::HeaderLineCount() const {
+  return use_fixed_->isChecked() || use_radix_->isChecked() ? 5 : 3;
+}
+
+bool FindEclipsesWindow::WithAspectsInPrint() const {
+  return copy_aspects_->isChecked() && (criteria_.UseFixed || criteria_.UseRadix);
+}
+
+std::string FindEclipsesWindow::ReportAsText(bool include_aspects) const {
+  return EclipseReportText(ReportHeaderText(), set_, EclipseColumns(), report_.has_lunar, include_aspects,
+                           criteria_.FixedPos);
+}
+
+void FindEclipsesWindow::CopyList() {
+  if (set_.Count() == 0) {
+    ShowMessage("No Eclipse Data to Copy", kMbOk, "No Eclipses");
+    return;
+  }
+  QApplication::clipboard()->clear();
+  QApplication::clipboard()->setText(Q(ReportAsText(copy_aspects_->isChecked())));
+}
+
+void FindEclipsesWindow::PrintList() {
+  if (set_.Count() == 0) return;
+  std::string prompt = "Send the Eclipse Report to the Printer?";
+  if (PrinterIsAvailable()) {
+    // Measured on the program's printer without starting a document.
+    device_->PrepareToWriteTo(DeviceWrapper::kPrinter);
+    device_->SetPrinter(&ProgramPrinter(), nullptr);
+    if (device_->PreparePrinter(true)) {
+      int total = 0, pages = 0, last = 0;
+      CountPrintPages(device_->PrinterLinesPerPage() - 5, HeaderLineCount(), set_, WithAspectsInPrint(), total, pages,
+                      last);
+      prompt = PrintPagesPrompt(pages, last);
+    }
+    device_->SetPrinter(nullptr, nullptr);
+  }
+  if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Print Eclipse Search Results") != kIdOk) return;
+  PrintRequest request;
+  request.caller = "EclipseFind";
+  request.caption = "Print Eclipse Search Results";
+  request.document_kind = "Eclipse Report";
+  request.print = [this](QPrinter& printer, int) { return PrintEclipseReport(printer); };
+  ShowPrintDialog(this, request);
+}
+
+bool FindEclipsesWindow::PrintEclipseReport(QPaintDevice& printer) {
+  device_->SetPrinter(&printer, nullptr);
+  if (!device_->PrinterWorking()) {
+    ShowMessage("Your printer is unavailable.  Please choose another.", kMbOk | kMbIconExclamation,
+                "Printer Unavailable");
+    return false;
+  }
+  QPainter painter;
+  std::string error;
+  if (!painter.begin(&printer)) {
+    error = "The printer could not be opened.";
+  } else {
+    device_->SetPrinter(&printer, &painter);
+    ScreenBox reference;
+    reference.width = report_.bounds.empty() ? 1 : report_.bounds.back();
+    PrintEclipsePages(*device_, report_, set_, ReportHeaderText(), HeaderLineCount(), WithAspectsInPrint(),
+                      &reference, error);
+    device_->SetScreenControl(nullptr);
+    if (!painter.end() && error.empty()) error = "The printer did not take the pages.";
+  }
+  device_->SetPrinter(nullptr, nullptr);
+  device_->PrepareToWriteTo(DeviceWrapper::kScreen);
+  if (!error.empty()) {
+    ShowMessage("The eclipse report was not printed: " + error, kMbOk | kMbIconExclamation, "Eclipse Report");
+    return false;
+  }
+  return true;
+}
+
+// ---- The column layout ----
+
+void FindEclipsesWindow::LoadEclipseColumnLayout() {
+  if (columns_loaded_) return;
+  const std::string path = LayoutFilePath();
+  const double tpp = TwipsPerPixel();
+  double width = ReadIniNumber("Halcyra", "EclViewWidth", kDefaultWidthTwips, path);
+  double height = ReadIniNumber("Halcyra", "EclViewHeight", kDefaultHeightTwips, path);
+  // A size beyond the screen, or none at all, gives the default size.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QSize available = screen ? screen->availableGeometry().size() : QSize(1 << 20, 1 << 20);
+  if (!(width > 0) || width / tpp > available.width()) width = kDefaultWidthTwips;
+  if (!(height > 0) || height / tpp > available.height()) height = kDefaultHeightTwips;
+  layout_size_ = QSize(static_cast<int>(std::nearbyint(width / tpp)), static_cast<int>(std::nearbyint(height / tpp)));
+  // Widths are layout units across the report, which is never wider than the window.
+  const double widest = width / 15.0;
+  EclipseColumnSet& columns = EclipseColumns();
+  for (int i = 1; i <= columns.Count(); ++i) {
+    EclipseColumn* c = columns.Column(i);
+    const std::string n = std::to_string(i);
+    c->SetShow(ReadIniNumber("Columns", "ColShow" + n, c->ColumnType() == 10 ? 0.0 : -1.0, path) != 0);
+    const double w = ReadIniNumber("Columns", "ColWidth" + n, c->TextWidth(), path);
+    c->SetColumnWidth(static_cast<float>(w >= 0 && w <= widest ? w : c->TextWidth()));
+  }
+  columns_loaded_ = true;
+}
+
+void FindEclipsesWindow::SaveEclipseColumnLayout() {
+  const std::string path = LayoutFilePath();
+  const double tpp = TwipsPerPixel();
+  WriteIniNumber("Halcyra", "EclViewWidth", std::nearbyint(width() * tpp), path);
+  WriteIniNumber("Halcyra", "EclViewHeight", std::nearbyint(height() * tpp), path);
+  const EclipseColumnSet& columns = EclipseColumns();
+  for (int i = 1; i <= columns.Count(); ++i) {
+    const std::string n = std::to_string(i);
+    WriteIniNumber("Columns", "ColShow" + n, columns.Column(i)->Show() ? -1 : 0, path);
+    WriteIniNumber("Columns", "ColWidth" + n, columns.Column(i)->ColumnWidth(), path);
+  }
+}
+
+void FindEclipsesWindow::ResetEclipseReportSettings() {
+  std::string error;
+  DeleteFileIfExists(LayoutFilePath(), error);
+  columns_loaded_ = false;
+  LoadEclipseColumnLayout();
+  resize(layout_size_.expandedTo(minimumSize()));
+  if (set_.Count() > 0) DrawReport(false, true);
+}
+
+bool FindEclipsesWindow::ChooseColumns() {
+  EclipseColumnsFrm chooser(EclipseColumns(), [this] { ResetEclipseReportSettings(); }, this);
+  return chooser.exec() == QDialog::Accepted;
 }
 
 void FindEclipsesWindow::Quit() {
@@ -505,6 +877,12 @@ void FindEclipsesWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   SaveWindowPlacement(this, "EclFind");
+  const MainSettingsRecord& m = MainSettings();
+  WriteIniString(kSecProduct, "DynGlyphsOn", m.DynGlyphsOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "DynColorsOn", m.DynColorsOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "DynBoldOn", m.DynBoldOn ? "-1" : "0");
+  WriteIniString(kSecProduct, "EclSort", std::to_string(EclipseSortColumn()));
+  SaveEclipseColumnLayout();
   QWidget::closeEvent(event);
 }
 

@@ -2,21 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/search/eclipse_columns.h"
+#include "halcyra/search/ui/eclipse_report_view.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -44,11 +69,19 @@ class FindEclipsesTest : public test::TempHomeTest {
     ResetRun();
   }
   void TearDown() override {
-    EclFind().hide();
+    if (EclFindExists()) delete &EclFind();
+    DestroyChartView();
+    DestroyPrintWait();
+    ProgramPrinter().setOutputFileName(QString());
     MainSettingsPath().clear();
     window_.reset();
     SetEclipseSearchCommand({});
     ResetRun();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    EventChartPageOpener() = {};
     TempHomeTest::TearDown();
   }
   template <typename T>
@@ -60,6 +93,25 @@ class FindEclipsesTest : public test::TempHomeTest {
   void SetRange(const char* from, const char* to) {
     Control<QLineEdit>("txtDate0")->setText(from);
     Control<QLineEdit>("txtDate1")->setText(to);
+  }
+  // The list as the report shows it: column type `c` of row i (from 1), plain text.
+  static std::string Cell(int row, int c) { return EclFind().Eclipses().Eclipse(row).TextDataIn(c, false); }
+  // Acts on a modal window as soon as one of the given class and name shows.
+  template <typename T>
+  static void WhenShown(const char* name, std::function<void(T&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, name, act] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* t = qobject_cast<T*>(w);
+        if (!t || !t->isVisible() || t->objectName() != name) continue;
+        poll->stop();
+        poll->deleteLater();
+        act(*t);
+        return;
+      }
+    });
+    poll->start();
   }
   std::unique_ptr<MainWindow> window_;
 };
@@ -87,12 +139,12 @@ TEST_F(FindEclipsesTest, StartUpOpensTheFinderFindsThe1999EclipsesAndCastsAChart
 
   SetRange("1 Jan 1999", "1 Jan 2000");
   Control<QPushButton>("btnSearch")->click();
-  auto* list = Control<QTreeWidget>("EclipseReportBox");
-  ASSERT_EQ(list->topLevelItemCount(), 4);
-  EXPECT_EQ(list->topLevelItem(3)->text(1).toStdString(), "Total");
-  EXPECT_EQ(list->topLevelItem(3)->text(2).toStdString(), "11 Aug 1999");
-  EXPECT_EQ(list->topLevelItem(3)->text(5).toStdString(), "145");
-  EXPECT_EQ(list->topLevelItem(3)->text(6).toStdString(), "1 North");
+  const EclipseSet& list = EclFind().Eclipses();
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(Cell(4, 2), "Total");
+  EXPECT_EQ(Cell(4, 3), "11 Aug 1999");
+  EXPECT_EQ(Cell(4, 6), "145");
+  EXPECT_EQ(Cell(4, 7), "1 North");
   EXPECT_FALSE(Control<QPushButton>("btnChart")->isEnabled());
 
   // Only the total solar eclipses of Saros 145.
@@ -101,16 +153,17 @@ TEST_F(FindEclipsesTest, StartUpOpensTheFinderFindsThe1999EclipsesAndCastsAChart
   Control<QCheckBox>("chkAllLunar")->setChecked(false);
   SetRange("1 Jan 1900", "1 Jan 2100");
   Control<QPushButton>("btnSearch")->click();
-  ASSERT_EQ(list->topLevelItemCount(), 11) << "the solar eclipses of Saros 145 from 1909 to 2089";
-  EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "17 Jun 1909");
-  EXPECT_EQ(list->topLevelItem(10)->text(2).toStdString(), "4 Oct 2089");
-  for (int i = 0; i < list->topLevelItemCount(); ++i) EXPECT_EQ(list->topLevelItem(i)->text(5), "145");
+  ASSERT_EQ(list.Count(), 11) << "the solar eclipses of Saros 145 from 1909 to 2089";
+  EXPECT_EQ(Cell(1, 3), "17 Jun 1909");
+  EXPECT_EQ(Cell(11, 3), "4 Oct 2089");
+  for (int i = 1; i <= list.Count(); ++i) EXPECT_EQ(Cell(i, 6), "145");
 
   Control<QCheckBox>("chkAllSaros")->setChecked(true);
   Control<QCheckBox>("chkAllLunar")->setChecked(true);
   SetRange("1 Jan 1999", "1 Jan 2000");
   Control<QPushButton>("btnSearch")->click();
-  list->topLevelItem(3)->setSelected(true);
+  EclFind().Eclipses().SetSelected(4, true);
+  EclFind().ReportView().DrawReport(false, false);
   auto* chart = Control<QPushButton>("btnChart");
   EXPECT_TRUE(chart->isEnabled());
   EXPECT_EQ(chart->text(), "&View Chart");
@@ -184,6 +237,260 @@ TEST_F(FindEclipsesTest, KindListsAndStopDuringASearch) {
   EXPECT_GT(EclFind().Eclipses().Count(), 0);
   EXPECT_LT(EclFind().Eclipses().Count(), 2000) << "the search stopped early";
   EXPECT_FALSE(StopEclipseSearch());
+}
+
+// Minutes after midnight UT of an eclipse's moment.
+double MinutesOfDay(double jd) {
+  const double day = jd + 0.5;
+  return (day - std::floor(day)) * 1440.0;
+}
+
+// The user's road through the report: a fresh start, the eclipses of 2025 at their exact phases and
+// at their maxima, sorted by a heading and by the sort box, two columns hidden in the chooser, the
+// list printed to a PDF and copied as text, one eclipse's chart shown on a chart page; the window
+// closed, the program started again, and the window back with its criteria, columns, sort and size.
+TEST_F(FindEclipsesTest, The2025ReportIsSortedPrintedCopiedChartedAndKeptAcrossARun) {
+  const std::string pdf = home() + "eclipses.pdf";
+  ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ProgramPrinter().setOutputFileName(QString::fromStdString(pdf));
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  EXPECT_EQ(EclipseSortColumn(), 3) << "no \"EclSort\" yet: by date";
+  window_->Action("DynEclipses")->trigger();
+  FindEclipsesWindow& w = EclFind();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_GE(w.width(), 893);
+  EXPECT_GE(w.height(), 572);
+  EXPECT_FALSE(EclipseColumns().Column(10)->Show()) << "the penumbral magnitude starts hidden";
+
+  struct Expected {
+    const char* date;
+    const char* kind;
+    const char* type;
+    int saros;
+    int phase_minutes, maximum_minutes;
+  };
+  const Expected expected[] = {{"14 Mar 2025", "Lunar", "Total", 123, 6 * 60 + 54, 6 * 60 + 58},
+                               {"29 Mar 2025", "Solar", "Partial", 149, 10 * 60 + 57, 10 * 60 + 47},
+                               {"7 Sep 2025", "Lunar", "Total", 128, 18 * 60 + 8, 18 * 60 + 11},
+                               {"21 Sep 2025", "Solar", "Partial", 154, 19 * 60 + 54, 19 * 60 + 41}};
+  SetRange("1 Jan 2025", "31 Dec 2025");
+  for (const bool exact : {true, false}) {
+    EclipsePhaseTimes() = exact;
+    Control<QPushButton>("btnSearch")->click();
+    ASSERT_EQ(w.Eclipses().Count(), 4);
+    for (int i = 1; i <= 4; ++i) {
+      const Expected& e = expected[i - 1];
+      EXPECT_EQ(Cell(i, 3), e.date);
+      EXPECT_EQ(Cell(i, 1), e.kind);
+      EXPECT_EQ(Cell(i, 2), e.type);
+      EXPECT_EQ(Cell(i, 6), std::to_string(e.saros));
+      // The listed minute (the files keep whole minutes) within a minute of the published one.
+      const double minutes = std::floor(MinutesOfDay(w.Eclipses().Eclipse(i).EcJD()) + 1e-6);
+      EXPECT_NEAR(minutes, exact ? e.phase_minutes : e.maximum_minutes, 1.0) << e.date << (exact ? " phase" : " maximum");
+    }
+  }
+  EclipsePhaseTimes() = true;
+  Control<QPushButton>("btnSearch")->click();
+  const std::string header = w.ReportHeaderText();
+  EXPECT_NE(header.find("Eclipse Types: All Solar Eclipses, All Lunar Eclipses, and All Saros Numbers"), std::string::npos);
+  EXPECT_EQ(Control<QPlainTextEdit>("EclipseReportHeader")->toPlainText().toStdString(),
+            QString::fromStdString(header).replace("\r\n", "\n").toStdString());
+
+  // "Solar/Lunar" in the sort box lists the two lunar eclipses first.
+  auto* sort = Control<QComboBox>("ComboSort");
+  sort->setCurrentIndex(1);
+  emit sort->activated(1);
+  EXPECT_EQ(EclipseSortColumn(), 1);
+  EXPECT_EQ(Cell(1, 3), "14 Mar 2025");
+  EXPECT_EQ(Cell(2, 3), "7 Sep 2025");
+  EXPECT_EQ(Cell(3, 1), "Solar");
+  // A click on the "Time" heading sorts by date again; then the sort box's "Position".
+  EclipseReportView& view = w.ReportView();
+  ASSERT_TRUE(view.BoundsValid());
+  test::Screenshot(w, "find_eclipses_2025.png");
+  auto centre_of = [&](int column) {
+    // The middle of a column's heading, from the laid-out bounds.
+    EclipseReportView& v = EclFind().ReportView();
+    for (int x = 0; x < v.HeadingBox()->width(); ++x) {
+      v.HeadingMouseMove(x, false);
+      if (v.HoverColumn() == column && v.ResizeColumn() == 0) return x + 6;
+    }
+    return -1;
+  };
+  const int time_x = centre_of(4);
+  ASSERT_GT(time_x, 0);
+  view.HeadingMousePress(time_x, Qt::LeftButton);
+  view.HeadingMouseRelease(time_x, Qt::LeftButton);
+  EXPECT_EQ(EclipseSortColumn(), 3);
+  EXPECT_EQ(sort->currentText().toStdString(), "Date/Time");
+  EXPECT_EQ(Cell(2, 3), "29 Mar 2025");
+  sort->setCurrentIndex(3);
+  emit sort->activated(3);
+  EXPECT_EQ(EclipseSortColumn(), 5);
+
+  // A right click on the headings: the chooser hides "Gamma" and "Saros No (Jansky/Brady)".
+  WhenShown<QDialog>("EclipseColumnsFrm", [](QDialog& chooser) {
+    auto* columns = chooser.findChild<QListWidget*>("lstColumns");
+    columns->item(6)->setCheckState(Qt::Unchecked);
+    columns->item(7)->setCheckState(Qt::Unchecked);
+    chooser.findChild<QPushButton*>("btnOK")->click();
+  });
+  view.HeadingMousePress(time_x, Qt::RightButton);
+  EXPECT_FALSE(EclipseColumns().Column(7)->Show());
+  EXPECT_FALSE(EclipseColumns().Column(8)->Show());
+  EXPECT_TRUE(EclipseColumns().Column(9)->Show());
+
+  // Print: the page count asked in the print dialog's words, the list on the PDF printer.
+  WhenShown<QDialog>("PrintWait", [](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Print Eclipse Search Results");
+    EXPECT_EQ(PrintCaller(), "EclipseFind");
+    dialog.findChild<QPushButton*>("OKButton")->click();
+  });
+  Control<QPushButton>("btnPrint")->click();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().prompt, "Send 1 pages to printer? (Last page has 8 lines)");
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  QProcess text;
+  text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+  text.waitForFinished(20000);
+  const std::string printed = text.readAllStandardOutput().toStdString();
+  EXPECT_NE(printed.find("Eclipse Report"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("21 Sep 2025"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Gamma"), std::string::npos) << "a hidden column is not printed";
+
+  // Copy: the header, the rule, two heading lines, then the four eclipses.
+  Control<QPushButton>("btnCopy")->click();
+  const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+  const int heading = static_cast<int>(lines.indexOf("--------")) + 2;
+  ASSERT_GT(heading, 2);
+  EXPECT_TRUE(lines[heading].startsWith("S/L")) << lines[heading].toStdString();
+  EXPECT_FALSE(lines[heading].contains("Gamma"));
+  QStringList eclipses = lines.mid(heading + 2);
+  eclipses.removeAll(QString());
+  ASSERT_EQ(eclipses.size(), 4);
+  EXPECT_TRUE(eclipses[0].contains("\t")) << "cells end with a tab";
+
+  // One eclipse clicked and View Chart: its chart on the current chart page.
+  view.LinesMousePress(view.RowHeight() / 2, Qt::NoModifier);
+  view.LinesMouseRelease();
+  ASSERT_EQ(w.Eclipses().NumberSelected(), 1);
+  auto* chart = Control<QPushButton>("btnChart");
+  EXPECT_EQ(chart->text(), "&View Chart");
+  chart->click();
+  ASSERT_TRUE(ChartViewExists());
+  EXPECT_TRUE(ChartViewWindow().isVisible());
+  const int shown = ChartViewWindow().SelectedEntry();
+  ASSERT_GE(shown, 1);
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  EXPECT_EQ(DisplayedPage(shown)->PageChartIds[0], ChartList().ListChartIds[0]);
+  const ChartSlot& cast = ChartTable(GetChartSlot(ChartList().ListChartIds[0]));
+  EXPECT_EQ(cast.Record.Details.Moment.Year, 2025);
+
+  // Closed: the style, the sort key and the layout are written.
+  const QSize size = w.size();
+  Control<QPushButton>("btnQuit")->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(ReadIniString("Halcyra", "EclSort", ""), "5");
+  const std::string layout = FolderPath(kFolderAppDataLocal) + "EclCols.ini";
+  EXPECT_EQ(ReadIniNumber("Columns", "ColShow8", 5.0, layout), 0);
+  EXPECT_EQ(ReadIniNumber("Columns", "ColShow10", 5.0, layout), 0);
+  EXPECT_EQ(ReadIniNumber("Columns", "ColShow9", 5.0, layout), -1);
+
+  // The program started again: the window comes back as it was left.
+  delete &EclFind();
+  DestroyChartView();
+  window_.reset();
+  ResetRun();
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  EXPECT_EQ(EclipseSortColumn(), 5);
+  window_->Action("DynEclipses")->trigger();
+  EXPECT_EQ(Control<QLineEdit>("txtDate0")->text().toStdString(), "1 Jan 2025");
+  EXPECT_EQ(Control<QLineEdit>("txtDate1")->text().toStdString(), "31 Dec 2025");
+  EXPECT_EQ(Control<QComboBox>("ComboSort")->currentText().toStdString(), "Position");
+  EXPECT_FALSE(EclipseColumns().Column(7)->Show());
+  EXPECT_FALSE(EclipseColumns().Column(8)->Show());
+  EXPECT_TRUE(EclipseColumns().Column(5)->Show());
+  EXPECT_EQ(EclFind().size(), size);
+  Control<QPushButton>("btnSearch")->click();
+  ASSERT_EQ(EclFind().Eclipses().Count(), 4);
+  for (int i = 2; i <= 4; ++i)
+    EXPECT_LE(EclFind().Eclipses().Eclipse(i - 1).Position(), EclFind().Eclipses().Eclipse(i).Position()) << "by position";
+}
+
+TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysInTheBox) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  EXPECT_EQ(MinimumEclipseWindowSize(1.0), QSize(893, 572));
+  EXPECT_EQ(MinimumEclipseWindowSize(1.25), QSize(1116, 715)) << "120 dots per inch";
+  const std::string layout = FolderPath(kFolderAppDataLocal) + "EclCols.ini";
+  WriteIniNumber("Halcyra", "EclViewWidth", 1e9, layout);
+  WriteIniNumber("Halcyra", "EclViewHeight", -20, layout);
+  WriteIniNumber("Columns", "ColWidth3", -40, layout);
+  WriteIniNumber("Columns", "ColWidth4", 1e7, layout);
+  WriteIniNumber("Columns", "ColWidth5", 30, layout);
+  WriteIniString("Eclipse Search", "Points", "../../outside");
+  WriteIniString("Eclipse Search", "Aspects", "..");
+  InitEclipseColumns();
+  EclFind().Open();
+  EXPECT_EQ(EclipseColumns().Column(3)->ColumnWidth(), 11) << "a negative width gives the text width";
+  EXPECT_EQ(EclipseColumns().Column(4)->ColumnWidth(), 11) << "a width beyond the report gives the text width";
+  EXPECT_EQ(EclipseColumns().Column(5)->ColumnWidth(), 30);
+  EXPECT_EQ(EclFind().size(), EclFind().minimumSize().expandedTo(QSize(893, 572)));
+  EXPECT_EQ(Control<QLineEdit>("txtPoints")->text().toStdString(), PointSelections().PointFileName);
+  EXPECT_EQ(Control<QLineEdit>("txtAspects")->text().toStdString(), MainSettings().AspectFileName);
+
+  // One shown column: a border drag has no other column to give way, and leaves the widths.
+  SetRange("1 Jan 2025", "31 Dec 2025");
+  EclFind().Search();
+  ASSERT_EQ(EclFind().Eclipses().Count(), 4);
+  for (int i = 1; i <= 13; ++i) EclipseColumns().Column(i)->SetShow(i == 3);
+  EclipseReportView& view = EclFind().ReportView();
+  view.DrawReport(false, true);
+  const float before = EclipseColumns().Column(3)->ColumnWidth();
+  const int right = view.HeadingBox()->width() - 1;
+  int border = -1;
+  for (int x = right; x > 0 && border < 0; --x) {
+    view.HeadingMouseMove(x, false);
+    if (view.ResizeColumn() == 3) border = x;
+  }
+  ASSERT_GT(border, 0);
+  view.HeadingMousePress(border, Qt::LeftButton);
+  view.HeadingMouseMove(border + 500, true);
+  EXPECT_LT(view.DragX(), view.HeadingBox()->width()) << "the border stays inside the report";
+  view.HeadingMouseRelease(border + 500, Qt::LeftButton);
+  EXPECT_EQ(EclipseColumns().Column(3)->ColumnWidth(), before);
+  for (int i = 1; i <= 13; ++i) EXPECT_TRUE(std::isfinite(EclipseColumns().Column(i)->ColumnWidth())) << i;
+
+  // Two shown columns: dragging the first border far right keeps both widths positive.
+  EclipseColumns().Column(4)->SetShow(true);
+  view.DrawReport(false, true);
+  border = -1;
+  for (int x = 1; x < view.HeadingBox()->width() && border < 0; ++x) {
+    view.HeadingMouseMove(x, false);
+    if (view.ResizeColumn() == 3) border = x;
+  }
+  ASSERT_GT(border, 0);
+  view.HeadingMousePress(border, Qt::LeftButton);
+  view.HeadingMouseRelease(border + 5000, Qt::LeftButton);
+  EXPECT_GT(EclipseColumns().Column(3)->ColumnWidth(), 0);
+  EXPECT_GT(EclipseColumns().Column(4)->ColumnWidth(), 0);
+  // And far left: it stops 3 units right of the column's left edge.
+  for (int x = 1; x < view.HeadingBox()->width(); ++x) {
+    view.HeadingMouseMove(x, false);
+    if (view.ResizeColumn() == 3) {
+      view.HeadingMousePress(x, Qt::LeftButton);
+      view.HeadingMouseMove(-100, true);
+      EXPECT_EQ(view.DragX(), 3);
+      view.HeadingMouseRelease(-100, Qt::LeftButton);
+      break;
+    }
+  }
+  EXPECT_NEAR(EclipseColumns().Column(3)->ColumnWidth(), 3, 0.5);
 }
 
 }  // namespace
