@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/calc/point_names.h"
@@ -93,12 +94,14 @@ void WriteEclipseRow(DeviceWrapper& device, const EclipseReportContext& report, 
   device.SetFont(true, "");
   const double lh = device.TextHeight("X");
   const double f = device.ScaleFactor();
+  // Half a space before the next column keeps a cell that fills its column apart from the next.
+  const double gap = device.IsScreen() || device.IsPrinter() ? device.TextWidth(" ") / 2 : 0;
   const EclipseColumnSet* columns = report.columns;
   for (int c = 1; columns && c <= columns->Count(); ++c) {
     const EclipseColumn* column = columns->Column(c);
     if (!column->Show()) continue;
     const long left = Round(Bound(report, c) * f);
-    const long right = Round(Bound(report, c + 1) * f);
+    const long right = std::max(left, Round(Bound(report, c + 1) * f - gap));
     std::string text = entry.TextDataIn(column->ColumnType(), report.glyphs);
     if (selected && device.IsScreen() && box) {
       device.SetForeColor(true, WinColour(box->back));

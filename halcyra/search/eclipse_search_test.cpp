@@ -175,6 +175,35 @@ TEST_F(EclipseSearchTest, AspectTestsUseTheTemporaryAspectSetAndStopKeepsWhatWas
   EXPECT_EQ(calls.back(), "reset");
 }
 
+TEST_F(EclipseSearchTest, NamesThatAreNotPlainFileNamesAreNeverJoinedToTheirFolders) {
+  UseFixture();
+  std::vector<std::string> calls;
+  EclipseAspectHooks hooks;
+  hooks.SetTempAspects = [&](const std::string& name) {
+    calls.push_back(name);
+    return true;
+  };
+  hooks.FindAspect = [](int, int, int, int, float& orb) {
+    orb = 0;
+    return 1;
+  };
+  SetEclipseAspectHooks(hooks);
+  EclipseSet set;
+  EclipseSearchCriteria c = Everything(Date(2000, 1, 1), Date(2001, 1, 1));
+  c.UseRadix = true;
+  for (const char* name : {"../outside", "..", "a/b", "..\\x"}) {
+    c.Aspects = name;
+    c.Points = name;
+    messages().shown.clear();
+    RunEclipseSearch(c, set, {});
+    EXPECT_TRUE(calls.empty()) << name;
+    EXPECT_TRUE(messages().shown.empty()) << name << ": no point file was opened";
+  }
+  c.Aspects = "standard";
+  RunEclipseSearch(c, set, {});
+  EXPECT_EQ(calls, (std::vector<std::string>{"standard"}));
+}
+
 // The 1999 eclipses as published: 31 Jan penumbral lunar, 16 Feb annular solar, 28 Jul partial
 // lunar, 11 Aug total solar (Saros 145).
 TEST_F(EclipseSearchTest, FindsThe1999EclipsesInTheBuiltFiles) {

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -242,7 +243,13 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   report_header_->setObjectName("EclipseReportHeader");
   report_header_->setReadOnly(true);
   report_header_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  report_header_->setFixedHeight(report_header_->fontMetrics().lineSpacing() * 5 + 10);
+  {
+    // Five bold lines (a header with an aspect condition) above the scroll bar.
+    QFont bold = report_header_->font();
+    bold.setBold(true);
+    report_header_->setFixedHeight(QFontMetrics(bold).lineSpacing() * 5 + 2 * report_header_->frameWidth() +
+                                   report_header_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10);
+  }
   aspect_box_ = new PaintedBox("picAspects", [this](QWidget& box) {
     QPainter painter(&box);
     painter.fillRect(box.rect(), box.palette().color(QPalette::Button));

@@ -333,6 +333,7 @@ TEST_F(FindEclipsesTest, The2025ReportIsSortedPrintedCopiedChartedAndKeptAcrossA
 
   // A right click on the headings: the chooser hides "Gamma" and "Saros No (Jansky/Brady)".
   WhenShown<QDialog>("EclipseColumnsFrm", [](QDialog& chooser) {
+    test::Screenshot(chooser, "eclipse_columns.png");
     auto* columns = chooser.findChild<QListWidget*>("lstColumns");
     columns->item(6)->setCheckState(Qt::Unchecked);
     columns->item(7)->setCheckState(Qt::Unchecked);
@@ -419,6 +420,22 @@ TEST_F(FindEclipsesTest, The2025ReportIsSortedPrintedCopiedChartedAndKeptAcrossA
   ASSERT_EQ(EclFind().Eclipses().Count(), 4);
   for (int i = 2; i <= 4; ++i)
     EXPECT_LE(EclFind().Eclipses().Eclipse(i - 1).Position(), EclFind().Eclipses().Eclipse(i).Position()) << "by position";
+
+  // With an aspect to a fixed position, the aspects of the one selected eclipse show beside the
+  // header, and the copy can include them.
+  Control<QCheckBox>("chkUseFixed")->setChecked(true);
+  Control<QLineEdit>("txtFixedPos")->setText("24°Vi00'00''");
+  Control<QPushButton>("btnSearch")->click();
+  ASSERT_GE(EclFind().Eclipses().Count(), 1);
+  EXPECT_EQ(EclFind().HeaderLineCount(), 5);
+  EclFind().ReportView().LinesMousePress(1, Qt::NoModifier);
+  EXPECT_TRUE(Control<QCheckBox>("checkCopyAspects")->isEnabled());
+  Control<QCheckBox>("checkCopyAspects")->setChecked(true);
+  Control<QPushButton>("btnCopy")->click();
+  EXPECT_TRUE(QApplication::clipboard()->text().contains("\t Orb ")) << QApplication::clipboard()->text().toStdString();
+  test::Screenshot(EclFind(), "find_eclipses_aspects.png");
+  EclFind().showMaximized();
+  test::Screenshot(EclFind(), "find_eclipses_maximized.png");
 }
 
 TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysInTheBox) {
@@ -491,6 +508,37 @@ TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysI
     }
   }
   EXPECT_NEAR(EclipseColumns().Column(3)->ColumnWidth(), 3, 0.5);
+
+  // The chooser: Cancel keeps the columns; its reset brings back the standard layout at once.
+  WhenShown<QDialog>("EclipseColumnsFrm", [](QDialog& chooser) {
+    chooser.findChild<QListWidget*>("lstColumns")->item(0)->setCheckState(Qt::Checked);
+    chooser.findChild<QPushButton*>("btnCancel")->click();
+  });
+  EXPECT_FALSE(EclFind().ChooseColumns());
+  EXPECT_FALSE(EclipseColumns().Column(1)->Show());
+  EclFind().close();
+  const std::string layout_file = FolderPath(kFolderAppDataLocal) + "EclCols.ini";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(layout_file)));
+  EclFind().Open();
+  WhenShown<QDialog>("EclipseColumnsFrm", [](QDialog& chooser) {
+    chooser.findChild<QPushButton*>("ResetAll")->click();
+    EXPECT_EQ(chooser.findChild<QListWidget*>("lstColumns")->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(chooser.findChild<QListWidget*>("lstColumns")->item(9)->checkState(), Qt::Unchecked);
+    chooser.findChild<QPushButton*>("btnCancel")->click();
+  });
+  EclFind().ChooseColumns();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(layout_file)));
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(EclipseColumns().Column(i)->Show(), i != 10) << i;
+
+  // The style switches are the dynamic event list's too.
+  Control<QCheckBox>("CheckGlyphs")->setChecked(false);
+  EXPECT_FALSE(MainSettings().DynGlyphsOn);
+  EXPECT_FALSE(DynamicViewSwitches().GlyphsOn);
+  DynamicViewSwitchesRecord sw = DynamicViewSwitches();
+  sw.GlyphsOn = true;
+  DynamicViewSwitches() = sw;
+  DynamicViewSwitchesSaver()(sw);
+  EXPECT_TRUE(Control<QCheckBox>("CheckGlyphs")->isChecked()) << "the event list's change shows here";
 }
 
 }  // namespace
