@@ -530,6 +530,14 @@ TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysI
   EXPECT_FALSE(QFile::exists(QString::fromStdString(layout_file)));
   for (int i = 1; i <= 13; ++i) EXPECT_EQ(EclipseColumns().Column(i)->Show(), i != 10) << i;
 
+  // A printout that cannot be written says so.
+  ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ProgramPrinter().setOutputFileName(QString::fromStdString(home() + "no such folder/eclipses.pdf"));
+  messages().shown.clear();
+  EXPECT_FALSE(EclFind().PrintEclipseReport(ProgramPrinter()));
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_NE(messages().shown.back().prompt.find("The eclipse report was not printed"), std::string::npos);
+
   // The style switches are the dynamic event list's too.
   Control<QCheckBox>("CheckGlyphs")->setChecked(false);
   EXPECT_FALSE(MainSettings().DynGlyphsOn);
