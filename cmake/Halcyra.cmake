@@ -104,4 +104,8 @@ function(hy_add_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Tests that look places up read the atlas made at build time: it is made before them.
+  if(HALCYRA_ATLAS_DATA)
+    add_dependencies(${name} hy_atlas_data)
+  endif()
 endfunction()

@@ -1,32 +1,53 @@
 #include "platform/file_io.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QString>
-#include <QTemporaryFile>
-
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 namespace hy {
 namespace {
 bool g_crash_before_rename = false;
+long long g_fail_write_after = -1;
+std::string g_unreadable_path;
 
 // A save writes "<name>.hysave-XXXXXX" beside the file: a name no user file has, so that what a
 // killed save leaves can be found and removed without touching anything else.
 constexpr char kSaveInfix[] = ".hysave-";
 constexpr int kSaveRandomLength = 6;
 
-QString SaveTarget(const std::string& path) {
-  const QFileInfo info(QString::fromStdString(path));
+// Paths are handled as the bytes they are, end to end: a name that is not valid UTF-8 is saved
+// under that same name, never under a decoded-and-re-encoded one.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SaveTarget(const std::string& path) {
   // A link is written through, as an editor would: the file it names is replaced.
-  if (info.isSymLink() && !info.symLinkTarget().isEmpty()) return info.symLinkTarget();
-  return info.filePath();
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::vector<char> buffer(PATH_MAX + 1);
+  const ssize_t n = ::readlink(path.c_str(), buffer.data(), PATH_MAX);
+  if (n <= 0) return path;
+  std::string target(buffer.data(), static_cast<std::size_t>(n));
+  if (target.front() != '/') target = FolderOf(path) + "/" + target;
+  return target;
 }
 
 mode_t NewFileMode() {
@@ -34,22 +55,82 @@ mode_t NewFileMode() {
   ::umask(mask);
   return 0666 & ~mask;
 }
+
+std::string ErrorText(int code) { return std::strerror(code); }
+
+// Writes all of `bytes`, going on after short writes; false with errno set when the disk refuses.
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    std::size_t chunk = bytes.size() - done;
+    if (g_fail_write_after >= 0) {
+      const auto allowed = static_cast<long long>(g_fail_write_after) - static_cast<long long>(done);
+      if (allowed <= 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(allowed));
+    }
+    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// After a rename the folder's entry is flushed too, so a power loss keeps the old file or the new.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 }  // namespace
 
 void SimulateCrashBeforeRename(bool on) { g_crash_before_rename = on; }
+void SimulateWriteFailureAfter(long long bytes) { g_fail_write_after = bytes; }
+void SimulateUnreadableFile(const std::string& path) { g_unreadable_path = path; }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString().toStdString();
+  if (!g_unreadable_path.empty() && path == g_unreadable_path) {
+    if (error) *error = ErrorText(EACCES);
     return std::nullopt;
   }
-  const QByteArray data = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (error) *error = f.errorString().toStdString();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = ErrorText(errno);
     return std::nullopt;
   }
-  return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = ErrorText(EISDIR);
+    return std::nullopt;
+  }
+  std::string data;
+  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = errno;
+      ::close(fd);
+      if (error) *error = ErrorText(code);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
@@ -57,41 +138,81 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     if (error) *error = why;
     return false;
   };
-  const QString target = SaveTarget(path);
-  RemoveSaveLeftovers(target.toStdString());
-  QTemporaryFile temp(target + kSaveInfix + QString(kSaveRandomLength, 'X'));
-  if (!temp.open()) return fail(temp.errorString().toStdString());
+  if (path.empty()) return fail(ErrorText(ENOENT));
+  const std::string target = SaveTarget(path);
+  RemoveSaveLeftovers(target);
+  std::string temp_name = target + kSaveInfix + std::string(kSaveRandomLength, 'X');
+  const int fd = ::mkstemp(temp_name.data());
+  if (fd < 0) return fail(ErrorText(errno));
+  auto abandon = [&](int code) {
+    ::close(fd);
+    ::unlink(temp_name.c_str());
+    return fail(ErrorText(code));
+  };
   // The new file keeps the old one's permissions; a first save gets what any new file would.
-  const QFileInfo old(target);
-  if (old.exists()) {
-    temp.setPermissions(old.permissions());
-  } else {
-    ::fchmod(temp.handle(), NewFileMode());
+  struct stat old{};
+  ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode());
+  // Every write, the flush to disk and the close are checked: a full disk shows at any of them,
+  // and then the old file stays as it was.
+  if (!WriteAll(fd, bytes)) return abandon(errno);
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (g_crash_before_rename) {
+    ::close(fd);
+    return fail("simulated crash");
   }
-  if (temp.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !temp.flush()) {
-    return fail(temp.errorString().toStdString());
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temp_name.c_str());
+    return fail(ErrorText(code));
   }
-  if (::fsync(temp.handle()) != 0) return fail(std::strerror(errno));
-  if (g_crash_before_rename) return fail("simulated crash");
   // rename() replaces the old file in one step: a crash leaves the old file or the new one.
-  if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-    return fail(std::strerror(errno));
+  if (std::rename(temp_name.c_str(), target.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp_name.c_str());
+    return fail(ErrorText(code));
   }
-  temp.setAutoRemove(false);
+  SyncFolder(FolderOf(target));
   return true;
 }
 
 void RemoveSaveLeftovers(const std::string& path) {
-  const QFileInfo info(QString::fromStdString(path));
-  const QString prefix = info.fileName() + kSaveInfix;
-  const QDir folder = info.dir();
+  const std::string prefix = NameOf(path) + kSaveInfix;
+  const std::string folder = FolderOf(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
   // Compared by hand: a file name may hold characters that a name filter takes as wildcards.
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (name.size() == prefix.size() + kSaveRandomLength && name.startsWith(prefix, Qt::CaseSensitive)) {
-      QFile::remove(folder.filePath(name));
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() == prefix.size() + kSaveRandomLength && name.compare(0, prefix.size(), prefix) == 0) {
+      ::unlink((folder + "/" + name).c_str());
     }
   }
+  ::closedir(dir);
+}
+
+void RemoveSaveLeftoversIn(const std::string& folder, int depth) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> leftovers, subfolders;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string full = folder + "/" + name;
+    struct stat st{};
+    if (::lstat(full.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth > 0) subfolders.push_back(full);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    const std::size_t at = name.rfind(kSaveInfix);
+    if (at != std::string::npos && at > 0 && name.size() == at + std::strlen(kSaveInfix) + kSaveRandomLength) {
+      leftovers.push_back(full);
+    }
+  }
+  ::closedir(dir);
+  for (const std::string& file : leftovers) ::unlink(file.c_str());
+  for (const std::string& sub : subfolders) RemoveSaveLeftoversIn(sub, depth - 1);
 }
 
 }  // namespace hy

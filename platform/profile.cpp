@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -135,8 +137,18 @@ ProfileDocument ProfileDocument::FromUtf8(std::string_view text) {
 ProfileDocument ProfileDocument::FromCp1252(std::string_view bytes) { return FromUtf8(Cp1252ToUtf8(bytes)); }
 
 ProfileDocument ProfileDocument::Load(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) return ProfileDocument();
+  std::string error;
+  const auto bytes = ReadWholeFile(path, &error);
+  if (!bytes) {
+    ProfileDocument doc;
+    // Unreadable is not missing: a file that is there but cannot be read must not be replaced.
+    struct stat st{};
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
+      doc.unreadable_ = true;
+      doc.read_error_ = error;
+    }
+    return doc;
+  }
   return FromCp1252(*bytes);
 }
 
@@ -152,6 +164,10 @@ std::string ProfileDocument::ToUtf8() const {
 std::string ProfileDocument::ToCp1252() const { return Utf8ToCp1252(ToUtf8()); }
 
 bool ProfileDocument::Save(const std::string& path, std::string* error) const {
+  if (unreadable_) {
+    if (error) *error = "the file cannot be read (" + read_error_ + ")";
+    return false;
+  }
   return WriteFileAtomically(path, ToCp1252(), error);
 }
 
@@ -277,12 +293,16 @@ namespace {
 ProfileDocument LoadProfile(const std::string& file) { return ProfileDocument::Load(MatchFileNameNoCase(file)); }
 
 template <typename Change>
-bool ChangeProfile(const std::string& file, Change change) {
+bool ChangeProfile(const std::string& file, Change change, std::string* error = nullptr) {
   if (file.empty()) return false;
   const std::string path = MatchFileNameNoCase(file);
   ProfileDocument doc = ProfileDocument::Load(path);
+  if (doc.unreadable()) {
+    if (error) *error = "the file cannot be read (" + doc.read_error() + ")";
+    return false;
+  }
   if (!change(doc)) return true;  // nothing to change: the file stays as it is
-  return doc.Save(path);
+  return doc.Save(path, error);
 }
 
 }  // namespace
@@ -325,12 +345,22 @@ bool ProfileReadBool(const std::string& file, std::string_view section, std::str
 }
 
 bool ProfileWriteString(const std::string& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  return ChangeProfile(file, [&](ProfileDocument& doc) {
-    if (Trim(key).empty()) return doc.RemoveSection(section);
-    doc.Set(section, key, value);
-    return true;
-  });
+                        std::string_view value, std::string* error) {
+  return ChangeProfile(
+      file,
+      [&](ProfileDocument& doc) {
+        if (Trim(key).empty()) return doc.RemoveSection(section);
+        doc.Set(section, key, value);
+        return true;
+      },
+      error);
+}
+
+bool ProfileUnreadable(const std::string& file, std::string* error) {
+  if (file.empty()) return false;
+  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(file));
+  if (doc.unreadable() && error) *error = doc.read_error();
+  return doc.unreadable();
 }
 
 bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value) {

@@ -7,7 +7,8 @@
 //
 // Every call opens, reads (and writes) and closes the file: nothing is cached, so a read always
 // sees the latest write. A missing or unreadable file reads as empty; a write that fails returns
-// false and leaves the old file as it was.
+// false and leaves the old file as it was. A file that exists but cannot be read is never written:
+// what it holds is not known, so a rewrite would replace it with the few keys being set.
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,15 +25,19 @@ class ProfileDocument {
   // Parses bytes in Windows-1252 (or UTF-8 text already converted; see FromUtf8).
   static ProfileDocument FromCp1252(std::string_view bytes);
   static ProfileDocument FromUtf8(std::string_view text);
-  // Loads a file; a missing or unreadable file gives an empty document (exists() false).
+  // Loads a file; a missing or unreadable file gives an empty document (exists() false). An
+  // unreadable one is marked so (unreadable(), read_error()).
   static ProfileDocument Load(const std::string& path);
 
   // Writes the document (Windows-1252, atomically). Creates the folder's file, not the folder.
+  // A document loaded from a file that could not be read is refused (false).
   bool Save(const std::string& path, std::string* error = nullptr) const;
   std::string ToCp1252() const;
   std::string ToUtf8() const;
 
   bool exists() const { return exists_; }
+  bool unreadable() const { return unreadable_; }
+  const std::string& read_error() const { return read_error_; }
 
   // The value of the first key of that name in the first section of that name, blanks trimmed.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -64,6 +69,8 @@ class ProfileDocument {
   void Changed() { index_.reset(); }
   std::vector<Line> lines_;
   bool exists_ = false;
+  bool unreadable_ = false;
+  std::string read_error_;
   std::string eol_ = "\r\n";  // the file's own line ending, used when the document is written
   mutable std::shared_ptr<const Index> index_;
 };
@@ -83,9 +90,12 @@ double ProfileReadDouble(const std::string& file, std::string_view section, std:
 // "1", "-1", "true", "yes", "on" are true; "0", "false", "no", "off" false; anything else the default.
 bool ProfileReadBool(const std::string& file, std::string_view section, std::string_view key, bool default_value);
 
-// An empty key deletes the section. Returns false when the file could not be written.
+// An empty key deletes the section. Returns false when the file could not be written (or read
+// first); `error` then says why.
 bool ProfileWriteString(const std::string& file, std::string_view section, std::string_view key,
-                        std::string_view value);
+                        std::string_view value, std::string* error = nullptr);
+// Whether the file exists but cannot be read; `error` then says why.
+bool ProfileUnreadable(const std::string& file, std::string* error = nullptr);
 bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value);
 bool ProfileWriteDouble(const std::string& file, std::string_view section, std::string_view key, double value);
 // Written as "1" / "0".

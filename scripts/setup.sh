@@ -10,7 +10,7 @@ packages=(
   espeak-ng
   libsqlite3-dev libgif-dev
   fonts-noto-core xdg-utils tzdata
-  curl
+  curl python3
   poppler-utils  # pdftotext: the tests read back what was printed to PDF
 )
 

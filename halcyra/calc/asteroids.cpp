@@ -92,7 +92,10 @@ bool ReadAsteroidFileHeader(std::istream& in, std::string& title) {
   std::int16_t source = AsteroidSourceCode::kProgramElements;
   std::string folder = second;
   if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  if (folder.size() > 1 && std::filesystem::is_directory(folder)) {
+  // The error-code form: a second line that is no path at all (a word over 255 characters gives
+  // "File name too long") is an asteroid list like any other, never a thrown exception.
+  std::error_code folder_ec;
+  if (folder.size() > 1 && std::filesystem::is_directory(folder, folder_ec)) {
     // A file may name a folder anywhere; only one of the user's own is taken as the asteroid folder.
     if (IsPermittedAsteroidFolder(folder)) {
       SetFolderPath(kFolderAsteroids, second);

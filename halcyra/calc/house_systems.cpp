@@ -175,7 +175,8 @@ double PlacidusCusp(int selector, double& h, double divisor, double r, double e,
 
 int HouseOfLongitude(double lon, const HouseArray<double>& c) {
   double d = FMod(lon - c[1], 360.0);
-  if (d >= 360.0) d = 0.0;
+  // A longitude or cusp that is not a number (a point that was not calculated) lies in house 1.
+  if (!(d >= 0.0 && d < 360.0)) d = 0.0;
   int h = static_cast<int>(d / 30.0) + 1;
   if (h < 1 || h > 12) h = 1;
   // The walk settles within a few steps for cusps in zodiacal order; it is bounded so that cusps

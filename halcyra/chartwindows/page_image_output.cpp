@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QSaveFile>
+#include "platform/file_io.h"
 #include <QStandardPaths>
 #include <QSvgGenerator>
 
@@ -40,9 +40,9 @@ int WriteToByteArray(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& error) {
-  QSaveFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = "Unable to write to file: " + path + " (" + file.errorString().toStdString() + ")";
+  std::string why;
+  if (!WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why)) {
+    error = "Unable to write to file: " + path + " (" + why + ")";
     return false;
   }
   return true;

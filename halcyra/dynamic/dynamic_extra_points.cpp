@@ -1,7 +1,7 @@
 #include "halcyra/dynamic/dynamic_extra_points.h"
 
-#include <cstring>
-#include <fstream>
+#include <cmath>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -22,19 +22,6 @@
 namespace hy {
 
 namespace {
-std::string Field(const char* p, std::size_t width) {
-  std::string s(p, width);
-  auto z = s.find('\0');
-  if (z != std::string::npos) s.resize(z);
-  s.erase(0, s.find_first_not_of(' '));
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-std::int16_t Int16(const char* p) {
-  std::int16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
 std::string Ordinal(int n) {
   const char* suffix = "th";
   if (n % 100 < 11 || n % 100 > 20) {
@@ -46,68 +33,27 @@ std::string Ordinal(int n) {
 }
 }  // namespace
 
-bool ReadExtraPointSelection(std::istream& in, ExtraPointSelection& s) {
-  char buf[kExtraSelectionV2Size] = {};
-  in.seekg(0);
-  if (!in.read(buf, 2)) return false;
-  const bool v1 = Int16(buf) == 1;
-  const std::size_t size = v1 ? kExtraSelectionV1Size : kExtraSelectionV2Size;
-  if (!in.read(buf + 2, static_cast<std::streamsize>(size - 2))) return false;
-  s = ExtraPointSelection{};
-  s.Version = 2;
-  s.Title = Field(buf + 2, 80);
-  s.StarFileName = Field(buf + 82, 255);
-  s.PartsFileName = Field(buf + 337, 255);
-  s.AsteroidFileName = Field(buf + 592, 255);
-  s.MidpointCount = Int16(buf + 847);
-  s.FixedCount = Int16(buf + 849);
-  if (!v1) {
-    s.ExtraBodyFileName = Field(buf + 851, 255);
-    for (int k = 1; k <= 12; ++k) s.CuspFlags[static_cast<std::size_t>(k)] = Int16(buf + 1106 + 2 * (k - 1));
+bool ReadExtraPointFile(const std::string& path, ExtraPointFile& file, std::string& error) {
+  std::string why;
+  if (!ReadExtraPointFile(path, true, file, &why)) {
+    // The reader says "the file ends ..." for a damaged file, else why it could not be read.
+    error = why.rfind("the file ends", 0) == 0
+                ? "The extra-point selection \"" + path + "\" is damaged: " + why + "."
+                : "The extra-point selection \"" + path + "\" cannot be opened (" + why + ").";
+    file = ExtraPointFile{};
+    return false;
   }
+  std::erase_if(file.Pairs, [](const std::pair<int, int>& p) { return p.first > NumPoints() || p.second > NumPoints(); });
+  std::erase_if(file.Positions, [](double v) { return !std::isfinite(v); });
+  for (double& v : file.Positions) v = Norm360(v);
   return true;
 }
 
-bool ReadExtraPointFile(const std::string& path, ExtraPointSelection& s, std::vector<std::pair<int, int>>& pairs,
-                        std::vector<double>& fixed, std::string& error) {
-  pairs.clear();
-  fixed.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "The extra-point selection \"" + path + "\" cannot be opened.";
-    return false;
-  }
-  in.seekg(0, std::ios::end);
-  const auto length = static_cast<long long>(in.tellg());
-  if (!ReadExtraPointSelection(in, s)) {
-    error = "The extra-point selection \"" + path + "\" is damaged: its header is incomplete.";
-    return false;
-  }
-  const long long header = static_cast<long long>(in.tellg());
-  if (s.MidpointCount < 0 || s.FixedCount < 0 ||
-      header + 4LL * s.MidpointCount + 8LL * s.FixedCount > length) {
-    error = "The extra-point selection \"" + path + "\" is damaged: it lists more points than it holds.";
-    return false;
-  }
-  for (int i = 0; i < s.MidpointCount; ++i) {
-    char b[4];
-    in.read(b, 4);
-    const int p1 = Int16(b), p2 = Int16(b + 2);
-    if (p1 >= 1 && p2 >= 1 && p1 <= NumPoints() && p2 <= NumPoints() && p1 != p2) pairs.emplace_back(p1, p2);
-  }
-  for (int i = 0; i < s.FixedCount; ++i) {
-    double v;
-    in.read(reinterpret_cast<char*>(&v), 8);
-    if (std::isfinite(v)) fixed.push_back(Norm360(v));
-  }
-  return true;
-}
-
-int AddHouseCuspExtras(const std::array<std::int16_t, 13>& flags, int slot, DynamicPointSet& set, bool radix,
+int AddHouseCuspExtras(const std::array<std::int16_t, 12>& flags, int slot, DynamicPointSet& set, bool radix,
                        int first, int& count) {
   ChartSlot& S = ChartTable(slot);
   for (int k = 1; k <= 12; ++k) {
-    if (!flags[static_cast<std::size_t>(k)]) continue;
+    if (!flags[static_cast<std::size_t>(k - 1)]) continue;
     const double lon = S.Cusps[static_cast<std::size_t>(k)];
     double ra = 0, decl = 0;
     EquatorialOfPosition(lon, 0, S.Obliquity, S.ZodiacOffset, ra, decl);
@@ -301,10 +247,11 @@ int AddExtraBodyExtras(const std::string& path, int slot, DynamicPointSet& set, 
 
 bool AddExtraPointsFile(const std::string& path, DynamicPointSet& set, int slot, int column, bool radix, int first,
                         int& count, std::string& error) {
-  ExtraPointSelection s;
-  std::vector<std::pair<int, int>> pairs;
-  std::vector<double> fixed;
-  if (!ReadExtraPointFile(path, s, pairs, fixed, error)) return false;
+  ExtraPointFile file;
+  if (!ReadExtraPointFile(path, file, error)) return false;
+  const ExtraPointSelection& s = file.Header;
+  const std::vector<std::pair<int, int>>& pairs = file.Pairs;
+  const std::vector<double>& fixed = file.Positions;
   ChartSlot& S = ChartTable(slot);
   for (auto [p1, p2] : pairs) {
     if (column == 2) {
@@ -339,12 +286,11 @@ bool AddExtraPointsFile(const std::string& path, DynamicPointSet& set, int slot,
   }
   count = set.PointCount(radix) + 1 - first;
   const std::string folder = path.substr(0, path.find_last_of("/\\") + 1);
-  if (!s.StarFileName.empty()) AddFixedStarExtras(folder + s.StarFileName + ".fst", slot, set, radix, first, count);
-  if (!s.PartsFileName.empty()) AddArabicPartExtras(folder + s.PartsFileName + ".arp", slot, set, radix, first, count);
-  if (!s.AsteroidFileName.empty())
-    AddAsteroidExtras(folder + s.AsteroidFileName + ".ast", slot, set, radix, first, count);
-  if (!s.ExtraBodyFileName.empty())
-    AddExtraBodyExtras(folder + s.ExtraBodyFileName + ".dat", slot, set, radix, first, count);
+  if (!s.FixedStarFile.empty()) AddFixedStarExtras(folder + s.FixedStarFile + ".fst", slot, set, radix, first, count);
+  if (!s.ArabicPartsFile.empty()) AddArabicPartExtras(folder + s.ArabicPartsFile + ".arp", slot, set, radix, first, count);
+  if (!s.AsteroidFile.empty()) AddAsteroidExtras(folder + s.AsteroidFile + ".ast", slot, set, radix, first, count);
+  if (!s.ExtraBodiesFile.empty())
+    AddExtraBodyExtras(folder + s.ExtraBodiesFile + ".dat", slot, set, radix, first, count);
   AddHouseCuspExtras(s.CuspFlags, slot, set, radix, first, count);
   return true;
 }

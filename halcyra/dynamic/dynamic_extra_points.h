@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "halcyra/aspects/extra_point_files.h"
 #include "halcyra/calc/point_selection.h"
 
 namespace hy {
@@ -15,25 +16,10 @@ namespace hy {
 class DynamicPoint;
 class DynamicPointSet;
 
-struct ExtraPointSelection {
-  std::int16_t Version = 2;
-  std::string Title, StarFileName, PartsFileName, AsteroidFileName;
-  std::int16_t MidpointCount = 0, FixedCount = 0;
-  std::string ExtraBodyFileName;
-  std::array<std::int16_t, 13> CuspFlags{};  // 1..12
-};
-constexpr std::size_t kExtraSelectionV2Size = 1130;
-constexpr std::size_t kExtraSelectionV1Size = 851;
-
-// Reads the header at the stream's start (a version-1 header is widened to version 2) and leaves
-// the stream just after it. False when the stream is shorter than the header.
-bool ReadExtraPointSelection(std::istream& in, ExtraPointSelection& selection);
-
-// The whole file: header, midpoint pairs and fixed positions. False with `error` set when the file
-// cannot be read or its counts do not match its length; pairs naming points outside
-// 1..NumPoints are dropped.
-bool ReadExtraPointFile(const std::string& path, ExtraPointSelection& selection,
-                        std::vector<std::pair<int, int>>& pairs, std::vector<double>& fixed, std::string& error);
+// The whole file, read by the one extra-point file reader (halcyra/aspects): header, midpoint pairs
+// and fixed positions. False with `error` set when the file cannot be read or its counts do not
+// match its length; pairs naming points outside 1..NumPoints are dropped, positions normalised.
+bool ReadExtraPointFile(const std::string& path, ExtraPointFile& file, std::string& error);
 
 // Adds the extra points of a selection file to the radix list (`radix`: midpoints, fixed positions,
 // then the named star, parts, asteroid and extra-body files and the house cusps, placed in chart
@@ -44,7 +30,8 @@ bool ReadExtraPointFile(const std::string& path, ExtraPointSelection& selection,
 bool AddExtraPointsFile(const std::string& path, DynamicPointSet& set, int slot, int column, bool radix, int first,
                         int& count, std::string& error);
 bool AddRadixExtraPoints(const std::string& path, DynamicPointSet& set, int slot, int column, std::string& error);
-int AddHouseCuspExtras(const std::array<std::int16_t, 13>& flags, int slot, DynamicPointSet& set, bool radix,
+// `flags[k - 1]` set: cusp k is an extra point.
+int AddHouseCuspExtras(const std::array<std::int16_t, 12>& flags, int slot, DynamicPointSet& set, bool radix,
                        int first, int& count);
 // The four file-based kinds. `path` is the data file (".fst", ".arp", ".ast", ".dat"); each point is
 // placed in chart `slot`; points that cannot be placed there are left out. A star or asteroid file

@@ -71,7 +71,7 @@ double Jd(int y, int mo, int d, int h, int mi, int s) { return JulianDayAtTime(d
 void WriteSelection(const std::string& path, const std::string& stars, const std::string& parts,
                     const std::string& asteroids, const std::vector<std::pair<int, int>>& pairs,
                     const std::vector<double>& fixed, bool cusps, const std::string& bodies = "") {
-  std::vector<char> h(kExtraSelectionV2Size, 0);
+  std::vector<char> h(kExtraPointHeaderSize, 0);
   h[0] = 2;
   std::memcpy(&h[851], bodies.data(), bodies.size());
   std::memcpy(&h[82], stars.data(), stars.size());

@@ -157,7 +157,7 @@ class DynamicFilesTest : public test::CalcTest {};
 
 void WriteV2(const std::string& path, std::int16_t midpoints, std::int16_t fixed, int pairs_written,
              bool cusps) {
-  std::vector<char> header(kExtraSelectionV2Size, 0);
+  std::vector<char> header(kExtraPointHeaderSize, 0);
   header[0] = 2;
   std::memcpy(&header[847], &midpoints, 2);
   std::memcpy(&header[849], &fixed, 2);
@@ -179,26 +179,25 @@ TEST_F(DynamicFilesTest, ExtraPointFilesAreCheckedAgainstTheirLength) {
   const std::string good = (home() + "/good.erp"), bad = (home() + "/bad.erp");
   WriteV2(good, 2, 1, 2, true);
   WriteV2(bad, 500, 0, 2, false);  // claims 500 pairs, holds 2
-  ExtraPointSelection s;
-  std::vector<std::pair<int, int>> pairs;
-  std::vector<double> fixed;
+  ExtraPointFile f;
   std::string error;
-  ASSERT_TRUE(ReadExtraPointFile(good, s, pairs, fixed, error)) << error;
-  EXPECT_EQ(pairs.size(), 2u);
-  ASSERT_EQ(fixed.size(), 1u);
-  EXPECT_EQ(fixed[0], 15.5);
-  EXPECT_EQ(s.CuspFlags[12], -1);
-  ExtraPointSelection damaged;
-  EXPECT_FALSE(ReadExtraPointFile(bad, damaged, pairs, fixed, error));
+  ASSERT_TRUE(ReadExtraPointFile(good, f, error)) << error;
+  EXPECT_EQ(f.Pairs.size(), 2u);
+  ASSERT_EQ(f.Positions.size(), 1u);
+  EXPECT_EQ(f.Positions[0], 15.5);
+  EXPECT_EQ(f.Header.CuspFlags[11], -1);
+  ExtraPointFile damaged;
+  EXPECT_FALSE(ReadExtraPointFile(bad, damaged, error));
   EXPECT_NE(error.find("damaged"), std::string::npos);
-  EXPECT_FALSE(ReadExtraPointFile((home() + "/missing.erp"), s, pairs, fixed, error));
+  ExtraPointFile missing;
+  EXPECT_FALSE(ReadExtraPointFile((home() + "/missing.erp"), missing, error));
 
   ResetChartTable();
   ChartSlot& slot = ChartTable(1);
   for (int k = 1; k <= 12; ++k) slot.Cusps[static_cast<std::size_t>(k)] = 30.0 * (k - 1);
   DynamicPointSet set;
   int count = 0;
-  EXPECT_EQ(AddHouseCuspExtras(s.CuspFlags, 1, set, true, 1, count), 12);
+  EXPECT_EQ(AddHouseCuspExtras(f.Header.CuspFlags, 1, set, true, 1, count), 12);
   EXPECT_EQ(set.RP(1)->FullName(), "1st House Cusp");
   EXPECT_EQ(set.RP(12)->Abbr(), "H12");
 }

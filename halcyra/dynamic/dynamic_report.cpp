@@ -140,8 +140,8 @@ std::string DynamicRequestClass::TimeZoneMnemonic() const {
 }
 bool DynamicRequestClass::AutoDST() const { return Rec() && Rec()->EntryOptions > 3; }
 float DynamicRequestClass::ModAng() const { return Rec() ? Rec()->ModAng : 0.0f; }
-KVPlaceClass DynamicRequestClass::GetPlace() const {
-  KVPlaceClass place;
+DynamicRequestPlace DynamicRequestClass::GetPlace() const {
+  DynamicRequestPlace place;
   if (!Rec()) return place;
   auto trim = [](std::string s) {
     s.erase(0, s.find_first_not_of(' '));

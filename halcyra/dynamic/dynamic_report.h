@@ -40,7 +40,8 @@ bool LoadDynamicRequest(const std::vector<std::uint8_t>& bytes, DynamicRequestRe
 // Kinds 0 report, 1 graphic ephemeris, 2 calendar.
 DynamicRequestRecord& DynamicRequest(int kind);
 
-struct KVPlaceClass {
+// The place a dynamic request names (its own type: the atlas look-up's place is KVPlaceClass).
+struct DynamicRequestPlace {
   std::string Placename, Country;
   float Longi = 0, Lati = 0;
 };
@@ -65,7 +66,7 @@ class DynamicRequestClass {
   std::string TimeZoneMnemonic() const;
   bool AutoDST() const;
   float ModAng() const;
-  KVPlaceClass GetPlace() const;
+  DynamicRequestPlace GetPlace() const;
   std::string SettingsDesc() const;
 
  private:

@@ -182,7 +182,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
     place_lon = radix.Record.Details.Longitude;
     zone_hours = radix.Record.Details.Zone.ZoneHours;
   } else {
-    KVPlaceClass place = view.GetPlace();
+    DynamicRequestPlace place = view.GetPlace();
     place_name = place.Placename;
     country = place.Country;
     place_lat = place.Lati;

@@ -125,6 +125,16 @@ QString WeekdayName(const DateTimeRecord& record, QLocale::FormatType format) {
   return QLocale().dayName(dow == 0 ? 7 : dow, format);
 }
 
+// The whole part of a day or year count as an int: a count beyond int's range, infinite or not a
+// number (a Julian day of 1e300 typed in) gives the nearest limit or 0, never an undefined cast.
+int WholeNumber(double v) {
+  if (std::isnan(v)) return 0;
+  const double whole = std::floor(v);
+  if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(whole);
+}
+
 }  // namespace
 
 // --- Program-wide values ---
@@ -170,7 +180,7 @@ double JulianDayEx(double day, int month, int year, bool invert) {
     m = month + 12;
   }
   double jd = std::floor(365.25 * y) + std::floor(30.6001 * (m + 1)) + day + 1720994.5;
-  bool gregorian = IsGregorian(year, month, static_cast<int>(std::floor(day)));
+  bool gregorian = IsGregorian(year, month, WholeNumber(day));
   if (invert) gregorian = !gregorian;
   if (gregorian) {
     const double a = std::floor(y / 100.0);
@@ -196,8 +206,8 @@ void JulianDayToDate(double julian_day, double& day, int& month, int& year, bool
   const double d = std::floor(365.25 * c);
   const double e = std::floor((b - d) / 30.6001);
   day = b - d - std::floor(30.6001 * e) + f;
-  month = static_cast<int>(e < 13.5 ? e - 1.0 : e - 13.0);
-  year = static_cast<int>(month > 2 ? c - 4716.0 : c - 4715.0);
+  month = WholeNumber(e < 13.5 ? e - 1.0 : e - 13.0);
+  year = WholeNumber(month > 2 ? c - 4716.0 : c - 4715.0);
 }
 
 void JulianDayToDateTime(double julian_day, DateTimeRecord& record) {
@@ -212,7 +222,7 @@ void JulianDayToDateTime(double julian_day, DateTimeRecord& record) {
   double day = 0;
   int month = 1, year = 0;
   JulianDayToDate(z - 0.5, day, month, year, false);
-  SetDate(year, month, static_cast<int>(std::floor(day)), record);
+  SetDate(year, month, WholeNumber(day), record);
   std::int16_t h = 0, m = 0, s = 0;
   SplitDayFraction(fraction, h, m, s);
   SetTime(h, m, s, record);
@@ -361,7 +371,7 @@ void ParseDate(const std::string& text, std::int16_t& day, std::int16_t& month, 
   double d2 = 0;
   int m2 = 0, y2 = 0;
   datecalc::JulianDayToDate(jd, d2, m2, y2, false);
-  const int whole_d2 = static_cast<int>(std::floor(d2));
+  const int whole_d2 = WholeNumber(d2);
   if (y2 == 1582 && y == 1582 && m == 10 && d >= 5 && d <= 14) d = whole_d2;  // the days the reform dropped
 
   if (whole_d2 == d && m2 == m && y2 == y) {
@@ -524,7 +534,7 @@ void SplitDateParts(int day, int month, int year, int calendar, bool suppress, s
         double d = 0;
         int m = 0, y = 0;
         datecalc::JulianDayToDate(datecalc::JulianDayEx(day, month, year, false), d, m, y, true);
-        day = static_cast<int>(std::floor(d));
+        day = WholeNumber(d);
         month = m;
         year = y;
       }

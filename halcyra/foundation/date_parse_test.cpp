@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <QCalendar>
 #include <QDate>
 #include <QLocale>
@@ -522,6 +525,19 @@ TEST_F(DateParseTest, LocaleFlagsFollowTheLocale) {
   EXPECT_TRUE(ShowOverride());
   EXPECT_EQ(DefCentury(), QDate::currentDate().year() - 92);
   EXPECT_EQ(NamedZoneTable().Count(), 0);
+}
+
+TEST(DateCalcTest, JulianDaysNoCalendarHoldsGiveADateWithoutAnUndefinedCast) {
+  // Typed into the developer window; the sanitizer run checks that no cast overflows.
+  for (const double jd : {1e300, -1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    DateTimeRecord r;
+    datecalc::JulianDayToDateTime(jd, r);
+    double day = 0;
+    int month = 0, year = 0;
+    datecalc::JulianDayToDate(jd, day, month, year, false);
+    datecalc::JulianDayEx(jd, 1, 2000, false);
+    EXPECT_GE(year, std::numeric_limits<int>::min()) << jd;
+  }
 }
 
 }  // namespace

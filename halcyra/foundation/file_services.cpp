@@ -59,8 +59,9 @@ int ErrorNumber(const std::error_code& ec, const std::string& path) {
 // never leaves a half-written target in place of an old one.
 bool CopyOneFile(const std::string& source, const std::string& target, int& error_number) {
   error_number = 0;
-  std::string temp = JoinPath(FolderPart(target).empty() ? "." : FolderPart(target), "/");
-  temp += "." + FileNamePart(target) + ".copy-XXXXXX";
+  // Named as the safe-write routine names its temporaries, so that what a killed copy leaves is
+  // removed at the next start like theirs.
+  std::string temp = target + ".hysave-XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
     error_number = ErrorNumberFromErrno(errno, target);
@@ -763,7 +764,9 @@ void WriteLenString(FileHandle& file, const std::string& text) {
 }
 
 std::string ReadLenString(FileHandle& file) {
-  RecordReader length_reader(file.Read(4));
+  // The reader views its bytes: they must outlive it.
+  const std::string length_bytes = file.Read(4);
+  RecordReader length_reader(length_bytes);
   const std::int32_t length = length_reader.I32();
   if (!length_reader.ok() || length <= 0) return {};
   // A damaged length must not make us allocate far past the end of the file.

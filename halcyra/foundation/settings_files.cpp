@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/folders.h"
@@ -22,10 +25,40 @@ bool EndsWithIniNoCase(const std::string& s) {
   return tail == ".INI";
 }
 
+// Each settings file's trouble is told once a run: windows save their sizes at every close and
+// would otherwise repeat it.
+std::set<std::string>& ReportedFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
+void ReportOnce(const std::string& path, const std::string& text) {
+  if (!ReportedFiles().insert(path).second) return;
+  ShowMessage(text, kMbOk | kMbIconExclamation, "Settings");
+}
+
+// Loads a settings file; one that is there but cannot be read is reported (once), and reads as
+// empty so that defaults apply. It is then never written (ProfileDocument::Save refuses).
+ProfileDocument LoadSettings(const std::string& path) {
+  ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(path));
+  if (doc.unreadable()) {
+    ReportOnce(path, "The settings file " + path + " cannot be read (" + doc.read_error() +
+                         ").\nHalcyra uses its defaults where it reads this file, and writes nothing into it "
+                         "while it runs, so that what the file holds is kept.");
+  }
+  return doc;
+}
+
+void ReportWriteFailure(const std::string& path, const std::string& error) {
+  ReportOnce(path, "Settings could not be saved to " + path + (error.empty() ? "" : " (" + error + ")") +
+                       ".\nThe file is left as it was.");
+}
+
 std::string ReadFrom(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& default_value) {
-  std::string value = path.empty() ? default_value : ProfileReadString(path, section, key, default_value);
-  return Utf8Left(TrimBlanksAndTabs(value), kMaxValueChars);
+  std::optional<std::string> stored;
+  if (!path.empty()) stored = LoadSettings(path).Get(section, key);
+  return Utf8Left(TrimBlanksAndTabs(stored ? *stored : default_value), kMaxValueChars);
 }
 
 double ParseOr(const std::string& text, double fallback) { return ParseProfileNumber(text).value_or(fallback); }
@@ -67,7 +100,7 @@ double ReadIniNumber(const std::string& section, const std::string& key, double 
                      const std::string& file) {
   const std::string path = ResolveSettingsFile(file);
   if (path.empty()) return default_value;
-  const auto stored = ProfileRead(path, section, key);
+  const auto stored = LoadSettings(path).Get(section, key);
   if (!stored) return default_value;
   // A damaged value (empty, letters) gives the default rather than a number nobody chose.
   return ParseOr(*stored, default_value);
@@ -78,16 +111,29 @@ double ReadIniNumber(const std::string& section, const std::string& key, const s
   return ReadIniNumber(section, key, ParseOr(default_text, 0.0), file);
 }
 
-void WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file) {
   const std::string path = ResolveSettingsFile(file);
-  if (path.empty()) return;
-  ProfileWriteString(path, section, key, value);
+  if (path.empty()) return false;
+  std::string error;
+  if (ProfileWriteString(path, section, key, value, &error)) return true;
+  ReportWriteFailure(path, error);
+  return false;
 }
 
-void WriteIniNumber(const std::string& section, const std::string& key, double value, const std::string& file) {
-  WriteIniString(section, key, FormatProfileNumber(value), file);
+bool WriteIniNumber(const std::string& section, const std::string& key, double value, const std::string& file) {
+  return WriteIniString(section, key, FormatProfileNumber(value), file);
 }
+
+bool SaveSettingsDocument(const ProfileDocument& doc, const std::string& path, bool report_every_time) {
+  std::string error;
+  if (doc.Save(path, &error)) return true;
+  if (report_every_time) ReportedFiles().erase(path);
+  ReportWriteFailure(path, error);
+  return false;
+}
+
+void ResetSettingsFileReports() { ReportedFiles().clear(); }
 
 bool GetIniSections(const std::string& file, int& count, std::vector<std::string>& names) {
   const std::string path = ResolveSettingsFile(file);
@@ -97,7 +143,7 @@ bool GetIniSections(const std::string& file, int& count, std::vector<std::string
 }
 
 void ReadIniNumArray(const std::string& section, const std::string& prefix, std::vector<double>& values) {
-  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(MainSettingsPath()));
+  const ProfileDocument doc = LoadSettings(MainSettingsPath());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
     values[i] = stored ? ParseOr(*stored, kEmptyNumber) : kEmptyNumber;
@@ -105,7 +151,7 @@ void ReadIniNumArray(const std::string& section, const std::string& prefix, std:
 }
 
 void ReadIniStrArray(const std::string& section, const std::string& prefix, std::vector<std::string>& values) {
-  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(MainSettingsPath()));
+  const ProfileDocument doc = LoadSettings(MainSettingsPath());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
     values[i] = stored ? Utf8Left(*stored, kMaxValueChars) : std::string();
@@ -120,7 +166,7 @@ void WriteIniNumArray(const std::string& section, const std::string& prefix, con
     if (values[i] == kEmptyNumber) continue;
     doc.Set(section, prefix + std::to_string(i + 1), FormatProfileNumber(values[i]));
   }
-  doc.Save(path);
+  SaveSettingsDocument(doc, path);
 }
 
 void WriteIniStrArray(const std::string& section, const std::string& prefix,
@@ -132,7 +178,7 @@ void WriteIniStrArray(const std::string& section, const std::string& prefix,
     if (values[i].empty()) continue;
     doc.Set(section, prefix + std::to_string(i + 1), values[i]);
   }
-  doc.Save(path);
+  SaveSettingsDocument(doc, path);
 }
 
 // --- Per-window settings -------------------------------------------------------------------------

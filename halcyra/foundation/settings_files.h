@@ -12,6 +12,8 @@
 
 namespace hy {
 
+class ProfileDocument;
+
 // Full path of the main settings file; set once at start-up (SetMainSettingsPathFromCommandLine).
 std::string& MainSettingsPath();
 // The Settings folder + the command line when that ends in ".INI" (any case, a name only),
@@ -37,11 +39,19 @@ double ReadIniNumber(const std::string& section, const std::string& key, double 
 double ReadIniNumber(const std::string& section, const std::string& key, const std::string& default_text,
                      const std::string& file = std::string());
 
-// Writes the key; an empty key deletes the whole section.
-void WriteIniString(const std::string& section, const std::string& key, const std::string& value,
+// Writes the key; an empty key deletes the whole section. False when the file could not be
+// written; the first failure of each file in a run is reported to the user, the old file stays whole.
+bool WriteIniString(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file = std::string());
-void WriteIniNumber(const std::string& section, const std::string& key, double value,
+bool WriteIniNumber(const std::string& section, const std::string& key, double value,
                     const std::string& file = std::string());
+
+// Saves a whole settings document as WriteIniString does one key: a failure is reported once per
+// file and run, or every time when the user asked for this save.
+bool SaveSettingsDocument(const ProfileDocument& doc, const std::string& path, bool report_every_time = false);
+
+// Forgets which files' troubles were told (a new run, or a test).
+void ResetSettingsFileReports();
 
 // Section names in file order into names (exactly count entries; entry 1 of the original is
 // names[0]). False with count 0 when the file has no sections or does not exist.

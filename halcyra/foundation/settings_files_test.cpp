@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "halcyra/foundation/folder_table.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
+#include "platform/message_backend.h"
+#include "platform/profile.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -20,6 +26,9 @@ class SettingsFilesTest : public test::TempHomeTest {
     SetMainSettingsPathFromCommandLine("");
   }
   void TearDown() override {
+    SimulateUnreadableFile("");
+    SimulateWriteFailureAfter(-1);
+    ResetSettingsFileReports();
     MainSettingsPath().clear();
     ResetFolderTable();
     TempHomeTest::TearDown();
@@ -171,6 +180,53 @@ TEST_F(SettingsFilesTest, PlacementsAreRestoredOnScreen) {
   p = RestoreFormPosition("Bad", "", 2, true, present, one);
   EXPECT_EQ(p.state, 2);
   EXPECT_DOUBLE_EQ(p.left, 7999);
+}
+
+TEST_F(SettingsFilesTest, AnUnreadableFileIsToldOnceReadsAsDefaultsAndIsNeverWrittenOver) {
+  // As after a run with another user's rights left the file owned by that user.
+  const std::string main = Main("[Halcyra]\r\nHouseSystem=5\r\nName=kept\r\n");
+  const std::string before = ReadFile(main);
+  SimulateUnreadableFile(main);
+  EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "HouseSystem", 1), 1);
+  EXPECT_EQ(ReadIniString("Halcyra", "Name", "d"), "d");
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("cannot be read"), std::string::npos);
+  // The single-key writes and a whole-document save are refused, and nothing more is said.
+  EXPECT_FALSE(WriteIniString("Halcyra", "Name", "new"));
+  EXPECT_FALSE(WriteIniNumber("Halcyra", "HouseSystem", 2));
+  WriteIniNumArray("Arr", "N", {1, 2});
+  EXPECT_FALSE(SaveSettingsDocument(ProfileDocument::Load(main), main));
+  EXPECT_EQ(messages().shown.size(), 1u);
+  SimulateUnreadableFile("");
+  EXPECT_EQ(ReadFile(main), before);
+
+  // The same with the file's own rights, where they stop this user.
+  if (::geteuid() != 0) {
+    ResetSettingsFileReports();
+    ::chmod(main.c_str(), 0);
+    EXPECT_FALSE(WriteIniString("Halcyra", "Name", "new"));
+    ::chmod(main.c_str(), 0600);
+    EXPECT_EQ(ReadFile(main), before);
+  }
+}
+
+TEST_F(SettingsFilesTest, AFailedWriteIsToldOncePerFileAndTheOldFileStays) {
+  const std::string main = Main("[Halcyra]\r\nName=old\r\n");
+  SimulateWriteFailureAfter(0);
+  EXPECT_FALSE(WriteIniString("Halcyra", "Name", "a"));
+  EXPECT_FALSE(WriteIniString("Halcyra", "Name", "b"));
+  SaveFormNumber("Chart", "Width", 400);
+  SaveFormNumber("Chart", "Height", 300);
+  ASSERT_EQ(messages().shown.size(), 2u) << "one for each file";
+  EXPECT_NE(messages().shown[0].prompt.find(main), std::string::npos);
+  EXPECT_NE(messages().shown[1].prompt.find("HYSettings.ini"), std::string::npos);
+  // A save the user asked for is told every time.
+  EXPECT_FALSE(SaveSettingsDocument(ProfileDocument::Load(main), main, true));
+  EXPECT_EQ(messages().shown.size(), 3u);
+  SimulateWriteFailureAfter(-1);
+  EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "old");
+  EXPECT_TRUE(WriteIniString("Halcyra", "Name", "new"));
+  EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "new");
 }
 
 TEST(RecentListTest, MovesToTheFrontAndDropsTheLast) {

@@ -1,5 +1,6 @@
 #include "halcyra/pagedraw/page_outputs.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "platform/file_io.h"
 
 namespace hy {
 
@@ -64,41 +66,45 @@ PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
   if (FileExists(path) && !request.ReplaceExisting) path = UniqueFileName(path);
   const int w = std::clamp(request.WidthPx, 16, 20000);
   const int h = request.HeightPx > 0 ? std::clamp(request.HeightPx, 16, 20000) : w * 3 / 4;
-  // Written to a temporary name first, so that a failed page never leaves half a file in its place.
-  const std::string temp = path + ".part";
+  // Drawn into memory first and saved through the safe-write routine, so that a failed page never
+  // leaves half a file in place of an old one and a full disk is reported, not passed over.
+  QByteArray bytes;
   bool drawn = false;
   if (image_kind) {
     QImage image = RenderChartPageImage(request.LayoutFile, request.ChartRefs, w, h, &result.Error);
-    drawn = !image.isNull() && image.save(QString::fromStdString(temp), ext == "jpeg" ? "jpg" : ext.c_str());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    drawn = !image.isNull() && image.save(&buffer, ext == "jpeg" ? "jpg" : ext.c_str());
     if (!image.isNull() && !drawn) result.Error = "The picture file " + path + " could not be written.";
   } else if (ext == "svg") {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
       QSvgGenerator svg;
-      svg.setFileName(QString::fromStdString(temp));
+      svg.setOutputDevice(&buffer);
       svg.setSize(QSize(w, h));
       svg.setViewBox(QRect(0, 0, w, h));
       svg.setTitle("Halcyra chart page");
       drawn = Draw(&svg, kOutputFile, request.LayoutFile, request.ChartRefs, request.FormatIndex, result.Error);
     }
-    drawn = drawn && NameGlyphFontsInSvgFile(QString::fromStdString(temp));
+    if (drawn) bytes = SvgWithGlyphFontFamilies(bytes);
   } else {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-      QPdfWriter pdf(QString::fromStdString(temp));
+      QPdfWriter pdf(&buffer);
       pdf.setResolution(std::clamp(request.Dpi, 72, 1200));
       pdf.setTitle("Halcyra chart page");
       pdf.setCreator("Halcyra");
       drawn = Draw(&pdf, kOutputPrinter, request.LayoutFile, request.ChartRefs, request.FormatIndex, result.Error);
     }
   }
-  if (!drawn || !FileExists(temp)) {
-    QFile::remove(QString::fromStdString(temp));
-    if (result.Error.empty()) result.Error = "The file " + path + " could not be written.";
-    return result;
-  }
-  QFile::remove(QString::fromStdString(path));
-  if (!QFile::rename(QString::fromStdString(temp), QString::fromStdString(path))) {
-    QFile::remove(QString::fromStdString(temp));
-    result.Error = "The file " + path + " could not be written.";
+  std::string why;
+  if (!drawn || bytes.isEmpty() ||
+      !WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why)) {
+    if (result.Error.empty()) {
+      result.Error = "The file " + path + " could not be written." + (why.empty() ? "" : "\n" + why);
+    }
     return result;
   }
   result.Ok = true;

@@ -438,7 +438,7 @@ void ApplySettings() {
   for (auto* listener : Listeners()) listener();
 }
 
-void WriteSettings(const std::string& file) {
+bool WriteSettings(const std::string& file) {
   const std::string path = MatchFileNameNoCase(ResolveSettingsFile(file));
   ProfileDocument doc = ProfileDocument::Load(path);
   // Values their own windows change after start-up are written as they stand now, not as read.
@@ -507,8 +507,11 @@ void WriteSettings(const std::string& file) {
       put(kSecProduct, key, PlanetOrderText());  // the order in force, not the text last read
     }
   }
-  // a refused write leaves the file and the values in memory as they were
-  if (doc.Save(path)) AspectManager().SaveIni(path);
+  // A refused write leaves the file and the values in memory as they were, and says so each time:
+  // the user asked for this save.
+  if (!SaveSettingsDocument(doc, path, true)) return false;
+  AspectManager().SaveIni(path);
+  return true;
 }
 
 }  // namespace hy

@@ -319,8 +319,9 @@ void ReadSettings(const std::string& file = std::string());
 // Hands the options in memory to the running program as a read does (the calculation options,
 // then every listener), without reading the file: the preferences dialog's OK.
 void ApplySettings();
-// Writes the options back (the values in memory; no range rule).
-void WriteSettings(const std::string& file = std::string());
+// Writes the options back (the values in memory; no range rule). False when the file could not
+// be written: the user is told, and the old file stays whole.
+bool WriteSettings(const std::string& file = std::string());
 
 // " 0", "-1", " .5", "-.25": the sign form of a number.
 std::string SignFormNumber(double value);

@@ -49,6 +49,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "platform/file_io.h"
 #include "halcyra/program/wheel_start.h"
 #include "halcyra/wheel/font_manager.h"
 #include "platform/folders.h"
@@ -277,6 +278,12 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   RetiredFilesListName() = UpdatedFilesListName() + ".ren";
   MigrateUserFiles();
   CurrentUserFilesWaitWindow().Close();
+  // Saves and copies killed before their rename leave their temporaries beside the user's files.
+  for (int entry = kFolderAppDataRoaming; entry < kFolderCount; ++entry) {
+    if (entry == kFolderTemporary) continue;
+    const bool whole_tree = entry != kFolderUserFiles && entry != kFolderReports;
+    RemoveSaveLeftoversIn(FolderPath(entry), whole_tree ? 1 : 0);
+  }
 
   // The main settings file.
   // A settings file given as the one argument may hold blanks, and so come quoted.

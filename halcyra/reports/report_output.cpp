@@ -1,6 +1,7 @@
 #include "halcyra/reports/report_output.h"
 
 #include <QClipboard>
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "halcyra/reports/report_run.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
+#include "platform/file_io.h"
 
 namespace hy {
 
@@ -277,27 +279,28 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
 
 bool SaveReportFile(const std::string& path) {
   const QString p = QString::fromStdString(path);
+  std::string body;
   if (p.endsWith(".pdf", Qt::CaseInsensitive)) {
-    QPdfWriter pdf(p);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setTitle("Halcyra Report");
-    return PrintTextReport(pdf, kReportPrintPointSize);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool printed = false;
+    {
+      QPdfWriter pdf(&buffer);
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+      pdf.setTitle("Halcyra Report");
+      printed = PrintTextReport(pdf, kReportPrintPointSize);
+    }
+    if (!printed) return false;
+    body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  } else {
+    body = p.endsWith(".rtf", Qt::CaseInsensitive) ? ReportBufferRtf() : ReportBufferText();
   }
-  const std::string body = p.endsWith(".rtf", Qt::CaseInsensitive) ? ReportBufferRtf() : ReportBufferText();
-  // Written beside the target first, so that a failed write never leaves half a file.
-  const QString temp = p + "~";
-  QFile file(temp);
-  if (!file.open(QIODevice::WriteOnly) || file.write(body.data(), static_cast<qint64>(body.size())) !=
-                                              static_cast<qint64>(body.size())) {
-    ShowMessage("Unable to write to file: " + path, kMbOk | kMbIconStop, "Report Error");
-    file.remove();
-    return false;
-  }
-  file.close();
-  QFile::remove(p);
-  if (!QFile::rename(temp, p)) {
-    ShowMessage("Unable to write to file: " + path, kMbOk | kMbIconStop, "Report Error");
+  // The safe-write routine checks every write and keeps the old file whole when one fails.
+  std::string why;
+  if (!WriteFileAtomically(path, body, &why)) {
+    ShowMessage("Unable to write to file: " + path + "\n" + why, kMbOk | kMbIconStop, "Report Error");
     return false;
   }
   return true;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <optional>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +16,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "platform/file_io.h"
 
 namespace hy {
 namespace {
@@ -64,32 +65,15 @@ TargetName CheckTargetName(const std::string& folder, const std::string& typed, 
 }
 
 bool CopyUserFile(const std::string& source, const std::string& target, std::string& error) {
-  QFile in(Q(source));
-  if (!in.open(QIODevice::ReadOnly)) {
-    error = "Cannot read " + source + ": " + in.errorString().toStdString();
+  std::string why;
+  const std::optional<std::string> bytes = ReadWholeFile(source, &why);
+  if (!bytes) {
+    error = "Cannot read " + source + ": " + why;
     return false;
   }
-  // QSaveFile writes beside the target and replaces it only on commit.
-  QSaveFile out(Q(target));
-  if (!out.open(QIODevice::WriteOnly)) {
-    error = "Cannot write " + target + ": " + out.errorString().toStdString();
-    return false;
-  }
-  while (!in.atEnd()) {
-    const QByteArray block = in.read(1 << 16);
-    if (block.isEmpty() && in.error() != QFileDevice::NoError) {
-      error = "Cannot read " + source + ": " + in.errorString().toStdString();
-      out.cancelWriting();
-      return false;
-    }
-    if (out.write(block) != block.size()) {
-      error = "Cannot write " + target + ": " + out.errorString().toStdString();
-      out.cancelWriting();
-      return false;
-    }
-  }
-  if (!out.commit()) {
-    error = "Cannot write " + target + ": " + out.errorString().toStdString();
+  // The one safe-write routine: every write is checked and the old target stays whole on failure.
+  if (!WriteFileAtomically(target, *bytes, &why)) {
+    error = "Cannot write " + target + ": " + why;
     return false;
   }
   // The copy is the user's own: never read-only, whatever the source was.

@@ -10,6 +10,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/wheel/nakshatra_mgr.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 
 namespace hy {
@@ -125,9 +126,8 @@ bool WriteColourFile(const std::string& path, const std::vector<std::uint32_t>& 
   for (const std::uint32_t c : colours) {
     for (int k = 0; k < 4; ++k) bytes += static_cast<char>((c >> (8 * k)) & 0xFF);
   }
-  FileHandle file = OpenFileChecked(path, kOpenTextWrite);
-  if (!file) return false;
-  return file.Write(bytes) && file.Flush();
+  // Through the safe-write routine: a save killed part-way keeps the old colours whole.
+  return WriteFileAtomically(path, bytes);
 }
 
 bool WriteBlankColourFile(const std::string& path, int kind) {

@@ -1,7 +1,7 @@
 #include "halcyra/wheel/svg_fonts.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "platform/file_io.h"
 #include <QStringList>
 
 #include "halcyra/wheel/glyph_fonts.h"
@@ -23,10 +23,7 @@ bool NameGlyphFontsInSvgFile(const QString& path) {
   if (!in.open(QIODevice::ReadOnly)) return false;
   const QByteArray text = SvgWithGlyphFontFamilies(in.readAll());
   in.close();
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(text);
-  return out.commit();
+  return WriteFileAtomically(QFile::encodeName(path).toStdString(), text.toStdString());
 }
 
 }  // namespace hy

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "platform/file_io.h"
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -306,11 +306,7 @@ std::optional<WheelDesignRecord> ReadWheelDesignFile(const std::string& path, bo
 
 bool WriteWheelDesignFile(const std::string& path, WheelDesignRecord design) {
   design.Version = 2;
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string bytes = WheelDesignToBytes(design);
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) return false;
-  return file.commit();
+  return WriteFileAtomically(path, WheelDesignToBytes(design));
 }
 
 }  // namespace hy

@@ -49,6 +49,8 @@ bool SystemSaysConnected() {
 
 bool Fetch(const std::string& file, const std::string& local) {
   const std::string url = NewsAddress(file);
+  // No web address configured: nothing is fetched, from nowhere made up.
+  if (url.empty()) return false;
   if (Network().fetch) return Network().fetch(url, local);
   return DownloadHttpsFile(nullptr, url, local, "");
 }
@@ -84,9 +86,10 @@ std::string NewsLinkFile() { return FolderPath(kFolderSettings) + "kvhylink.ini"
 std::string NewsAddress(const std::string& file) {
   // The service lives on the program's own site, always reached over https.
   QUrl site(Q(MainSettings().WebsiteAddress));
+  if (site.host().isEmpty()) return {};
   QUrl address;
   address.setScheme("https");
-  address.setHost(site.host().isEmpty() ? "halcyra.org" : site.host());
+  address.setHost(site.host());
   address.setPath("/kvhylive/" + Q(file));
   return address.toString().toStdString();
 }

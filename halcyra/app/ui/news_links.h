@@ -46,7 +46,7 @@ void SetNewsNetwork(NewsNetwork network);
 std::string NewsUserFile();
 std::string NewsStampFile();
 std::string NewsLinkFile();
-// https://<the program's web host>/kvhylive/<file>.
+// https://<the program's web host>/kvhylive/<file>; empty when the web address names no host.
 std::string NewsAddress(const std::string& file);
 
 // Today as yyyymmdd.

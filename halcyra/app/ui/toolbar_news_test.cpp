@@ -254,6 +254,7 @@ TEST_F(ToolbarNewsTest, AButtonThatNeedsAChartSaysSoAndAnAvailableOneRunsItsComm
 
 TEST_F(ToolbarNewsTest, TheNewsCheckFetchesTheListOnlyWhenItsStampChanged) {
   MakeSettingsFolder();
+  MainSettings().WebsiteAddress = "https://halcyra.org/";
   const std::string user = NewsUserFile();
   // The reset marker makes the next start's check due at once.
   WriteIniNumber("System", "AutoCheckInterval", 10000, user);
@@ -303,6 +304,16 @@ TEST_F(ToolbarNewsTest, TheNewsCheckFetchesTheListOnlyWhenItsStampChanged) {
   CheckNewsItems(nullptr);
   EXPECT_EQ(fetched_.size(), 2u);
   EXPECT_EQ(News().LatestNewsTitle, "Reading the Moon");
+
+  // A web address without a host makes up no other: nothing is fetched from anywhere.
+  for (const char* address : {"", "not a web address", "file:///tmp/x"}) {
+    MainSettings().WebsiteAddress = address;
+    fetched_.clear();
+    EXPECT_EQ(NewsAddress("kvhylink.ini"), "") << address;
+    DownloadNewsLinks(true, false, downloaded, attempted);
+    EXPECT_TRUE(fetched_.empty()) << address;
+    EXPECT_FALSE(downloaded) << address;
+  }
 }
 
 TEST_F(ToolbarNewsTest, TheNewsLineShowsTheLatestItemColouredByItsAge) {

@@ -6,7 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressDialog>
-#include <QSaveFile>
+#include "platform/file_io.h"
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -70,10 +70,7 @@ bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::strin
   const QByteArray data = ok ? reply->readAll() : QByteArray();
   reply->deleteLater();
   if (!ok) return false;
-  QSaveFile file(QString::fromStdString(local_path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(data);
-  return file.commit();
+  return WriteFileAtomically(local_path, std::string(data.constData(), static_cast<std::size_t>(data.size())));
 }
 
 int VersionNumber(const std::string& dotted) {

@@ -2,6 +2,7 @@
 
 #include "halcyra/foundation/ui/print_wait.h"
 
+#include <cstdio>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -457,11 +458,8 @@ void CalendarWindow::CopySendImage() {
       pdf.setOutputFileName(path + ".part");
       written = PrintCalendar(&pdf);
       // The old file stays whole until the new one is complete; when it cannot be made, nothing
-      // is mailed.
-      if (written) {
-        QFile::remove(path);
-        written = QFile::rename(path + ".part", path);
-      }
+      // is mailed. rename() replaces the old file in one step.
+      if (written) written = std::rename(QFile::encodeName(path + ".part").constData(), QFile::encodeName(path).constData()) == 0;
       QFile::remove(path + ".part");
       break;
     }

@@ -1,0 +1,80 @@
+#include "platform/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  return names;
+}
+
+class FileIoTest : public test::TempHomeTest {
+ protected:
+  void TearDown() override {
+    SimulateWriteFailureAfter(-1);
+    SimulateCrashBeforeRename(false);
+    TempHomeTest::TearDown();
+  }
+};
+
+TEST_F(FileIoTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothingBehind) {
+  // As on a full disk: the first bytes go out, then the disk refuses. Every size that matters:
+  // nothing written, part of a block, several blocks.
+  for (const long long allowed : {0LL, 100LL, 70000LL}) {
+    const std::string path = WriteFile("box/chart.cht", "old contents");
+    std::string error;
+    SimulateWriteFailureAfter(allowed);
+    EXPECT_FALSE(WriteFileAtomically(path, std::string(200000, 'n'), &error)) << allowed;
+    SimulateWriteFailureAfter(-1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(path), "old contents") << allowed;
+    EXPECT_EQ(FolderEntries(home() + "box"), std::vector<std::string>{"chart.cht"}) << allowed;
+  }
+}
+
+TEST_F(FileIoTest, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes) {
+  const std::string folder = home() + "sets/";
+  ::mkdir(folder.c_str(), 0700);
+  const std::string path = folder + "caf\xe9.asp";
+  ASSERT_TRUE(WriteFileAtomically(path, "first"));
+  ASSERT_TRUE(WriteFileAtomically(path, "second"));
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"caf\xe9.asp"});
+  EXPECT_EQ(ReadWholeFile(path).value_or(""), "second");
+}
+
+TEST_F(FileIoTest, LeftoversOfKilledSavesAreRemovedFromTheUserFolders) {
+  const std::string charts = WriteFile("Charts/mine.cht", "chart");
+  SimulateCrashBeforeRename(true);
+  EXPECT_FALSE(WriteFileAtomically(charts, "half"));
+  SimulateCrashBeforeRename(false);
+  WriteFile("Charts/Old/a.cht.hysave-abc123", "leftover one level down");
+  WriteFile("Charts/notes.hysave-long-name.txt", "a user's own file");
+  EXPECT_EQ(FolderEntries(home() + "Charts").size(), 4u);
+  RemoveSaveLeftoversIn(home() + "Charts");
+  auto entries = FolderEntries(home() + "Charts");
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Old", "mine.cht", "notes.hysave-long-name.txt"}));
+  EXPECT_TRUE(FolderEntries(home() + "Charts/Old").empty());
+  EXPECT_EQ(ReadFile(charts), "chart");
+}
+
+}  // namespace
+}  // namespace hy
