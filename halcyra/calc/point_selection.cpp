@@ -1,4 +1,5 @@
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/points_files.h"
 
 #include <memory>
 #include <utility>
@@ -208,6 +209,7 @@ void ReadPointFileForEditor(const std::string& path, std::vector<int>& on, std::
 }
 
 void SetPointEditorHooks(PointEditorHooks hooks) { Hooks() = std::move(hooks); }
+const PointEditorHooks& CurrentPointEditorHooks() { return Hooks(); }
 
 int& CurrentFileSubKind() {
   static int sub_kind = 0;
@@ -310,17 +312,27 @@ void ReadUserPointRecord(RecordReader& in, UserPointRecord& out) {
   out.SymbolColour = in.U32();
 }
 
-std::optional<std::vector<UserPointRecord>> ReadUserPointFile(const std::string& path) {
+namespace {
+std::optional<std::vector<UserPointRecord>> ReadPointRecords(const std::string& path, int max_records) {
   const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   std::vector<UserPointRecord> records;
   RecordReader in(*bytes);
-  while (in.remaining() >= kUserPointRecordSize && static_cast<int>(records.size()) < kMaxUserPoints) {
+  while (in.remaining() >= kUserPointRecordSize && static_cast<int>(records.size()) < max_records) {
     UserPointRecord record;
     ReadUserPointRecord(in, record);
     records.push_back(std::move(record));
   }
   return records;
+}
+}  // namespace
+
+std::optional<std::vector<UserPointRecord>> ReadUserPointFile(const std::string& path) {
+  return ReadPointRecords(path, kMaxUserPoints);
+}
+
+std::optional<std::vector<UserPointRecord>> ReadExtraRingPointFile(const std::string& path) {
+  return ReadPointRecords(path, kMaxExtraRingPoints);
 }
 
 bool WriteUserPointFile(const std::string& path, const std::vector<UserPointRecord>& records) {

@@ -1,5 +1,7 @@
 #include "halcyra/pagedraw/wheel_object.h"
 
+#include "platform/cp1252.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -16,6 +18,7 @@
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/points_files.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
@@ -183,7 +186,8 @@ class TurnedCharts {
 
 // What an extra-ring point shows: its symbol when the glyph font has it, else its abbreviation.
 QString ExtraRingGlyph(const UserPointRecord& r) {
-  const std::string symbol = TrimBlanks(r.Symbol);
+  // The record's text was read as Windows-1252 characters; the glyph font draws their byte codes.
+  const std::string symbol = Utf8ToCp1252(TrimBlanks(r.Symbol));
   bool drawable = !symbol.empty();
   for (unsigned char ch : symbol) drawable = drawable && GlyphCodeIsSymbol(ch);
   if (drawable) return GlyphText(symbol);
@@ -200,7 +204,7 @@ std::vector<UserPointRecord> LoadExtraRingPoints(const std::string& file_name) {
   if (base.empty()) return {};
   const std::string name = base.size() > 4 && AsciiLower(base.substr(base.size() - 4)) == ".pte" ? base : base + ".pte";
   EnsureUserFile(name, kFolderPointsColors);
-  return ReadUserPointFile(MatchFileNameNoCase(FolderPath(kFolderPointsColors) + name))
+  return ReadExtraRingPointFile(MatchFileNameNoCase(FolderPath(kFolderPointsColors) + name))
       .value_or(std::vector<UserPointRecord>{});
 }
 

@@ -1,5 +1,7 @@
 #include "halcyra/program/startup.h"
 
+#include "platform/cp1252.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <functional>
@@ -169,7 +171,10 @@ void ApplyPointSettings() {
 
 void LoadUserDefinedPointCount(const std::string& name) {
   std::vector<UserPointRecord> records;
-  if (!TrimBlanks(name).empty()) {
+  // The name comes from the settings file: one with a folder part names no points file.
+  const std::string plain = TrimBlanks(name);
+  const bool plain_name = plain.find_first_of("/\\") == std::string::npos && plain != "." && plain != "..";
+  if (!plain.empty() && plain_name) {
     const std::string path = MatchFileNameNoCase(FolderPath(kFolderPointsColors) + TrimBlanks(name) + ".ptu");
     if (QFileInfo(Q(path)).isFile()) records = ReadUserPointFile(path).value_or(std::vector<UserPointRecord>{});
   }
@@ -180,11 +185,26 @@ void LoadUserDefinedPointCount(const std::string& name) {
     if (user_point < 1 || user_point > static_cast<int>(records.size())) return look;
     const UserPointRecord& r = records[static_cast<std::size_t>(user_point - 1)];
     look.colour = r.SymbolColour;
-    look.glyph = TrimBlanks(r.Symbol);
+    // The record holds the glyph as Windows-1252 text; the glyph font draws its byte codes.
+    look.glyph = Utf8ToCp1252(TrimBlanks(r.Symbol));
     look.glyph_font = TrimBlanks(r.SymbolFont);
     look.abbreviation = TrimBlanks(r.Abbreviation);
     return look;
   });
+}
+
+void ReloadUserDefinedPoints() {
+  LoadUserDefinedPointCount(PointSelections().UDPFileName);
+  // Points no longer in use leave the selections; those in use are switched on.
+  PointSelectionState& selections = PointSelections();
+  for (PointSelection* selection : {&selections.DisplayedPoints, &selections.AspectedPoints}) {
+    SetDefaultPointSelection(-1, *selection);
+    SetDefaultPointSelection(0, *selection);
+  }
+  for (int slot = 1; slot <= kChartSlotCount; ++slot) {
+    if (IsTempSlot(slot) || ChartTable(slot).ChartId == 0) continue;
+    LoadUserDefinedPoints({slot}, 0.0f);
+  }
 }
 
 void InstallEngineServices() {

@@ -60,6 +60,10 @@ bool StartUserStartupScript(const std::string& program_folder);
 // The number of user-defined points in use from the ".ptu" file of that name in the Points &
 // Colors folder: none for an empty name or a file that cannot be read.
 void LoadUserDefinedPointCount(const std::string& name);
+// The user-defined points file of the settings ("UDPFileName") read afresh, as after choosing or
+// saving it: the number of points in use, the selections' flags of points 51 on, and points 51 on
+// of every chart held in the list and the wheels' work slots. No restart is needed.
+void ReloadUserDefinedPoints();
 
 // Installs the engine's sources and hooks that need nothing of a window: the chart-slot angle
 // source, the fixed-star and Arabic-parts files of extra points, the user-defined points file

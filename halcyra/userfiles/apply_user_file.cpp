@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/startup.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/extra_points.h"
@@ -150,6 +151,8 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
       break;
     case kFileKindUserPoints:
       m.UDPFileName = PointSelections().UDPFileName = base;
+      // The chosen points take effect at once: the count, the selections and the listed charts.
+      ReloadUserDefinedPoints();
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/colour_scheme_dialog.h"
+#include "halcyra/prefs/ui/points_editor.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/primary/ui/primary_windows_install.h"
@@ -28,6 +29,11 @@
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/points_files.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/search/chart_shape.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/ui/chart_search_window.h"
@@ -61,6 +67,19 @@ void InstallFeatures() {
     LaunchProgram({PageEditorProgram(), {path + entry}});
   });
   SetUserFileCreator(kFileKindPage, [](QWidget*) { LaunchProgram({PageEditorProgram(), {}}); });
+  // Extra ring points and user-defined points files are edited in the points editor.
+  SetUserFileEditor(kFileKindExtraRing, [](QWidget* parent, int, const std::string& folder, const std::string& entry) {
+    EditPointsFile(parent, 0, JoinPath(folder, entry));
+  });
+  SetUserFileEditor(kFileKindUserPoints, [](QWidget* parent, int, const std::string& folder, const std::string& entry) {
+    EditPointsFile(parent, 1, JoinPath(folder, entry));
+  });
+  PointEditorHooks point_editors = CurrentPointEditorHooks();
+  point_editors.ShowExtraPointEditor = [] {
+    const std::string name = TrimBlanks(PointSelections().EditedFileName);
+    if (!name.empty()) EditPointsFile(nullptr, 0, FolderPath(kFolderPointsColors) + name + ".pte");
+  };
+  SetPointEditorHooks(std::move(point_editors));
   InstallChartSearchWindow();
   InitShapeNames();
   // The search conditions on almutens and planetary hours use the traditional dignity engine.

@@ -548,6 +548,11 @@ void MainWindow::BuildMenus() {
     SetupFileList(kFileKindExtraRing, MainSettings().ExtraFileName, 0, "");
     DisplayOptions().UpdateForms();
   });
+  connect(AddItem(options, "UserDefinedPoints", "Displayed &User-Defined Points...", true), &QAction::triggered, this,
+          [] {
+            SetupFileList(kFileKindUserPoints, MainSettings().UDPFileName, 0, "");
+            DisplayOptions().UpdateForms();
+          });
   // The design each wheel and dial style draws with.
   auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
   QMenu* wheels = options->addMenu("Wheel Styles");

@@ -1,5 +1,7 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 
+#include "halcyra/foundation/ui/user_input_request.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,6 +84,8 @@ std::string ChooseFileNamed(QWidget* parent, const std::string& title, const std
 
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt, const std::string& preset) {
   if (TextInput()) return TextInput()(parent, caption, prompt, preset);
+  // The search texts keep their history in the program's one-line input dialog.
+  if (HasUserInputRunner()) return RunUserInput(parent, {caption, prompt, preset, kInputSearch});
   bool ok = false;
   const QString text = QInputDialog::getText(parent, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
   return ok ? S(text) : std::string();

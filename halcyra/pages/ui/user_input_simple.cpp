@@ -1,5 +1,7 @@
 #include "halcyra/pages/ui/user_input_simple.h"
 
+#include "halcyra/foundation/ui/user_input_request.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +68,13 @@ void SetUserInputScript(UserInputScript script) { Script() = std::move(script); 
 
 bool AskUserInput(const std::string& title, const std::string& prompt, std::string& text) {
   if (Script()) return Script()(title, prompt, text);
+  // The program's one-line input dialog, in its plain-text mode, once it is installed.
+  if (HasUserInputRunner()) {
+    const std::string answer = RunUserInput(nullptr, {title, prompt, text, kInputText});
+    if (answer.empty()) return false;
+    text = answer;
+    return true;
+  }
   UserInputSimple& dialog = UserInputDialog();
   dialog.setWindowTitle(QString::fromStdString(title));
   return dialog.Run(prompt, text);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +53,10 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/prefs_values.h"
+#include "halcyra/prefs/ui/user_input.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/primary/primary_directions.h"
 #include "platform/profile.h"
 
@@ -141,9 +146,11 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   AddTab(BuildInterps(), kInterps, "Interps", "Interpretation report options");
   AddTab(BuildPlaces(), kPlaces, "Places", "Favourite places");
   AddTab(BuildCharts(), kCharts, "Charts", "Chart file options");
+  AddTab(BuildAutoRun(), kAutoRun, "AutoRun", "Vavuravezu'v Arivavade startup tasks");
   AddTab(BuildEphemerides(), kEphemerides, "Ephemerides", "Ephemeris file locations");
   AddTab(BuildStations(), kStations, "Stations", "Planetary station calculations");
   AddTab(BuildEclipses(), kEclipses, "Eclipses", "Eclipse options");
+  AddTab(BuildGlyphs(), kGlyphs, "Glyphs", "User selection of glyphs");
   connect(tabs, &QTabWidget::currentChanged, this, [this] { LastTab() = CurrentTab(); });
 
   auto* buttons = new QHBoxLayout;
@@ -451,7 +458,8 @@ void PreferencesDialog::FillPoints(bool natural_order) {
   lstPoints->clear();
   for (int i = 1; i <= NumPoints(); ++i) {
     const int point = natural_order ? i : MapPointIndex(i);
-    auto* item = new QListWidgetItem(Q(PointName(point)));
+    // The point's glyph leads its line, as the wheels draw it.
+    auto* item = new QListWidgetItem(GlyphText(Glyphs().Point(point)) + " " + Q(PointName(point)));
     item->setData(Qt::UserRole, point);
     lstPoints->addItem(item);
   }
@@ -969,6 +977,105 @@ void PreferencesDialog::LeaveStationAngle(QLineEdit* box, double limit) {
   box->setText(Q(FormatDeclination(value, false)));
 }
 
+namespace {
+
+// The glyph choices of the Glyphs tab, in the order of their frames.
+struct GlyphFrame {
+  const char* caption;
+  GlyphOptions& (GlyphSet::*options)();
+  int first;  // index of the frame's first option button
+};
+const GlyphFrame kGlyphFrames[] = {
+    {"Pluto", &GlyphSet::PlutoOptions, 0},      {"Uranus", &GlyphSet::UranusOptions, 3},
+    {"Capricorn", &GlyphSet::CapricornOptions, 5}, {"Eris", &GlyphSet::ErisOptions, 7},
+    {"Neptune", &GlyphSet::NeptuneOptions, 9},  {"Part of Spirit", &GlyphSet::SpiritOptions, 11},
+};
+
+// The title and description of a task file, read without disturbing the task list in use.
+bool ReadTaskTitle(const std::string& path, std::string& title, std::string& description) {
+  const TaskListState kept = TaskList();
+  const bool loaded = LoadTaskFile(path);
+  if (loaded) {
+    title = TrimBlanks(TaskList().Header.Title);
+    description = TrimBlanks(TaskList().Header.Description);
+  }
+  TaskList() = kept;
+  return loaded;
+}
+
+}  // namespace
+
+QWidget* PreferencesDialog::BuildAutoRun() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* frame = new QGroupBox("Vavuravezu'v Arivavade task file to run on startup");
+  auto* grid = new QGridLayout(frame);
+  lblAutoTask = new QLabel;
+  lblAutoTask->setObjectName("lblAutoTask");
+  lblAutoTaskDesc = new QLabel;
+  lblAutoTaskDesc->setObjectName("lblAutoTaskDesc");
+  lblAutoTaskDesc->setWordWrap(true);
+  btnTaskSel = new QPushButton("&Select...");
+  btnTaskSel->setObjectName("btnTaskSel");
+  btnTaskClear = new QPushButton("Cl&ear");
+  btnTaskClear->setObjectName("btnTaskClear");
+  grid->addWidget(lblAutoTask, 0, 0);
+  grid->addWidget(btnTaskSel, 0, 1);
+  grid->addWidget(lblAutoTaskDesc, 1, 0);
+  grid->addWidget(btnTaskClear, 1, 1, Qt::AlignTop);
+  grid->setColumnStretch(0, 1);
+  layout->addWidget(frame);
+  layout->addStretch(1);
+  connect(btnTaskSel, &QPushButton::clicked, this, &PreferencesDialog::SelectAutoTask);
+  connect(btnTaskClear, &QPushButton::clicked, this, &PreferencesDialog::ClearAutoTask);
+  return page;
+}
+
+void PreferencesDialog::ClearAutoTask() {
+  auto_task_path_.clear();
+  lblAutoTask->clear();
+  lblAutoTaskDesc->setText("None selected");
+}
+
+void PreferencesDialog::ChooseAutoTask(const std::string& path) {
+  std::string title, description;
+  if (path.empty() || !ReadTaskTitle(path, title, description)) return;
+  auto_task_path_ = path;
+  lblAutoTask->setText(QFileInfo(Q(path)).fileName());
+  lblAutoTaskDesc->setText(Q(title) + "\n" + Q(description));
+}
+
+void PreferencesDialog::SelectAutoTask() {
+  const std::string start = auto_task_path_.empty() ? FolderPath(kFolderTasks) : auto_task_path_;
+  const QString chosen = QFileDialog::getOpenFileName(this, "Select Task File", Q(start), "Task Files (*.tsk)");
+  if (!chosen.isEmpty()) ChooseAutoTask(S(chosen));
+}
+
+QWidget* PreferencesDialog::BuildGlyphs() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  int n = 0;
+  for (const GlyphFrame& f : kGlyphFrames) {
+    auto* frame = new QGroupBox(f.caption);
+    auto* row = new QHBoxLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    const int count = f.first == 0 ? 3 : 2;
+    for (int k = 0; k < count; ++k) {
+      auto* option = new QRadioButton;
+      option->setObjectName(QString("optGlyph%1").arg(f.first + k));
+      option->setFont(GlyphFont(16));
+      group->addButton(option);
+      row->addWidget(option);
+      optGlyph[static_cast<std::size_t>(f.first + k)] = option;
+    }
+    row->addStretch(1);
+    grid->addWidget(frame, n / 2, n % 2);
+    ++n;
+  }
+  grid->setRowStretch(3, 1);
+  return page;
+}
+
 QWidget* PreferencesDialog::BuildEclipses() {
   auto* page = new QWidget;
   auto* l = new QVBoxLayout(page);
@@ -1134,6 +1241,22 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   // Eclipses
   SetOption(optEclipse, m.EclipsePhaseTimes ? 0 : 1);
 
+  // AutoRun: the task file named in the "Assistant" section, when it can be read.
+  ClearAutoTask();
+  const std::string auto_file = ReadIniString("Assistant", "AutoFile", "");
+  if (!auto_file.empty() && QFileInfo(Q(auto_file)).isFile()) ChooseAutoTask(auto_file);
+
+  // Glyphs: each choice shows its own glyph; the one in use is set.
+  for (const GlyphFrame& f : kGlyphFrames) {
+    GlyphOptions& options = (Glyphs().*f.options)();
+    const int count = f.first == 0 ? 3 : 2;
+    for (int k = 1; k <= count; ++k) {
+      QRadioButton* option = optGlyph[static_cast<std::size_t>(f.first + k - 1)];
+      option->setText(GlyphText(options.Alternate(k)));
+      option->setChecked(options.which() == k);
+    }
+  }
+
   // Activation
   chkVedicWarn->setChecked(m.VedicWarnTropical);
   SelectTab(tab >= 0 ? tab : LastTab());
@@ -1287,6 +1410,21 @@ void PreferencesDialog::OkClicked() {
   // Eclipses
   m.EclipsePhaseTimes = optEclipse->checkedId() == 0;
 
+  // AutoRun
+  WriteIniString("Assistant", "AutoFile", auto_task_path_);
+
+  // Glyphs: a changed choice writes its key and draws with the chosen glyph from now on.
+  for (const GlyphFrame& f : kGlyphFrames) {
+    GlyphOptions& options = (Glyphs().*f.options)();
+    const int count = f.first == 0 ? 3 : 2;
+    int chosen = 0;
+    for (int k = 1; k <= count; ++k) {
+      if (optGlyph[static_cast<std::size_t>(f.first + k - 1)]->isChecked()) chosen = k;
+    }
+    if (f.first != 0 && chosen == 0) chosen = 2;
+    if (chosen != 0 && chosen != options.which()) options.SetWhich(chosen);
+  }
+
   // The program takes the settings as from a read of the settings file.
   ApplySettings();
   if (rays_changed) LoadRaysTable();
@@ -1333,6 +1471,9 @@ void ShowPreferences(QWidget* parent, int tab) {
   }
 }
 
-void InstallPreferences() { SetPreferencesCommand(&ShowPreferences); }
+void InstallPreferences() {
+  SetPreferencesCommand(&ShowPreferences);
+  InstallUserInput();
+}
 
 }  // namespace hy

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTextEdit;
@@ -65,6 +66,12 @@ class PreferencesDialog : public QDialog {
   // Ephemerides tab: a folder chosen in the picker (empty: none). Taken only when it holds the
   // ephemeris files; it comes into force with OK.
   void ChooseEphemerisFolder(const std::string& folder);
+  // AutoRun tab: a task file chosen in the picker (its title and description are shown; a file
+  // that cannot be read leaves the choice as it was), and Clear.
+  void ChooseAutoTask(const std::string& path);
+  void ClearAutoTask();
+  // The task file OK stores as "AutoFile" (empty: none).
+  const std::string& AutoTaskPath() const { return auto_task_path_; }
 
   // Controls the tests and screenshots reach.
   QTabWidget* tabs = nullptr;
@@ -128,6 +135,11 @@ class PreferencesDialog : public QDialog {
   QCheckBox* chkStationWheel;
   // Eclipses
   QButtonGroup* optEclipse;
+  // AutoRun
+  QLabel *lblAutoTask, *lblAutoTaskDesc;
+  QPushButton *btnTaskSel, *btnTaskClear;
+  // Glyphs: Pluto 0..2, Uranus 3..4, Capricorn 5..6, Eris 7..8, Neptune 9..10, Part of Spirit 11..12.
+  std::array<QRadioButton*, 13> optGlyph{};
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -155,6 +167,9 @@ class PreferencesDialog : public QDialog {
   QWidget* BuildEphemerides();
   QWidget* BuildStations();
   QWidget* BuildEclipses();
+  QWidget* BuildAutoRun();
+  QWidget* BuildGlyphs();
+  void SelectAutoTask();
   void AddTab(QWidget* page, int position, const char* caption, const char* tip);
 
   void FillHistory(QComboBox* box, const std::vector<double>& values, int which);
@@ -180,6 +195,7 @@ class PreferencesDialog : public QDialog {
   bool use_atlas_before_ = false;
   bool embedded_before_ = true;
   bool index_refreshed_ = false;
+  std::string auto_task_path_;
   std::string chosen_ephemeris_;  // the folder OK puts in force, with its trailing separator
 };
 

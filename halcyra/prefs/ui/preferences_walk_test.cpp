@@ -39,6 +39,11 @@
 #include "halcyra/prefs/prefs_values.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+#include <QRadioButton>
 
 namespace hy {
 namespace {
@@ -373,6 +378,55 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
   EXPECT_EQ(Stored("UseDefaultWP"), "0");
   EXPECT_EQ(CalcOptions().SwissEphemPath, own + "/");
   EXPECT_EQ(SwissEphState().Path, own);
+}
+
+TEST_F(PreferencesWalkTest, TheGlyphsTabAndTheStartUpTask) {
+  Start();
+  MainWindow& w = *window_;
+  // A task list of the user's, saved in the Tasks folder.
+  ClearTaskList();
+  TaskList().Header.Title = "Morning";
+  TaskList().Header.Description = "The charts of the day";
+  const std::string task = FolderPath(kFolderTasks) + "morning.tsk";
+  ASSERT_TRUE(WriteTaskFile(task));
+  ClearTaskList();
+  TaskList().Header.Title = "In use";
+  const GlyphOptions& pluto = Glyphs().PlutoOptions();
+  ASSERT_EQ(pluto.which(), 1);
+  ASSERT_NE(pluto.Alternate(2), pluto.Alternate(1));
+
+  SetPreferencesModalRunner([&task](PreferencesDialog& d) {
+    d.SelectTab(PreferencesDialog::kGlyphs);
+    EXPECT_TRUE(d.optGlyph[0]->isChecked());
+    EXPECT_EQ(d.optGlyph[1]->text(), GlyphText(Glyphs().PlutoOptions().Alternate(2)));
+    test::Screenshot(d, "prefs_glyphs.png");
+    d.optGlyph[1]->click();
+    d.SelectTab(PreferencesDialog::kAutoRun);
+    EXPECT_EQ(d.lblAutoTaskDesc->text(), "None selected");
+    d.ChooseAutoTask(task);
+    EXPECT_EQ(d.lblAutoTask->text(), "morning.tsk");
+    EXPECT_EQ(d.lblAutoTaskDesc->text(), "Morning\nThe charts of the day");
+    test::Screenshot(d, "prefs_autorun.png");
+    d.ok->click();
+  });
+  w.Action("mnuPrefs")->trigger();
+  EXPECT_EQ(TaskList().Header.Title, "In use");  // the list in use is left alone
+  EXPECT_EQ(ReadIniString("Assistant", "AutoFile", ""), task);
+  EXPECT_EQ(Glyphs().PlutoOptions().which(), 2);
+  EXPECT_NE(Stored("PlutoGlyph"), "<none>");
+  EXPECT_EQ(Stored("UranusGlyph"), "<none>");  // unchanged choices write nothing
+  // The wheels take the point's glyph from here.
+  EXPECT_EQ(Glyphs().Point(12), Glyphs().PlutoOptions().Alternate(2));
+
+  // Opened again: the task is shown; Clear and OK empty the setting.
+  SetPreferencesModalRunner([](PreferencesDialog& d) {
+    EXPECT_EQ(d.lblAutoTask->text(), "morning.tsk");
+    EXPECT_TRUE(d.optGlyph[1]->isChecked());
+    d.btnTaskClear->click();
+    d.ok->click();
+  });
+  w.Action("mnuPrefs")->trigger();
+  EXPECT_EQ(ReadIniString("Assistant", "AutoFile", "<none>"), "");
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
   });
   choice(options, "ExtraPoints", "&Extra Ring Points...", kFileKindExtraRing, 0,
          [] { return MainSettings().ExtraFileName; });
+  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...", kFileKindUserPoints, 0,
+         [] { return MainSettings().UDPFileName; });
   QMenu* aspects = options->addMenu("&Aspect Set");
   aspects->setObjectName("AspectSet");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};

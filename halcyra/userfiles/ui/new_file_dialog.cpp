@@ -116,6 +116,11 @@ bool NewFileDialog::CreateNamed() {
     case kFileKindAsteroids:
       CreateAsteroidFile(path, name);
       break;
+    case kFileKindExtraRing:
+    case kFileKindUserPoints:
+      // A points file starts empty and opens in the points editor at once.
+      if (WriteEmptyUserFile(kind, path, error)) OpenUserFileEditor(owner_, kind, sub_kind, folder_, created_);
+      break;
     default:
       WriteEmptyUserFile(kind, path, error);
       break;
