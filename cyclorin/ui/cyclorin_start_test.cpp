@@ -91,9 +91,11 @@ TEST_F(CyclorinStartTest, WithoutADesignTheDefaultOneIsShownAndACircleCanBeDragg
   EXPECT_EQ(Design().DesignRadius, PreviewScaleFor(preview->width(), preview->height()).Radius);
   Shot(w, "cyclorin_new_wheel.png");
   w.resize(640, 500);
+  w.ChooseObject(w.FindObject("Chart 1 Planets"));
   QApplication::processEvents();
   EXPECT_EQ(Design().DesignRadius, PreviewScaleFor(preview->width(), preview->height()).Radius);
   Shot(w, "cyclorin_small.png");
+  w.ChooseObject(0);
 
   // Circle 2 dragged outwards stops one pixel inside circle 1.
   const double R = Design().DesignRadius;

@@ -15,6 +15,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -88,8 +91,13 @@ WheelWindow::WheelWindow(const std::string& argument, QWidget* parent) : QMainWi
   objects_->setObjectName("cmbObjects");
   objects_->setMaxVisibleItems(30);
   column->addWidget(objects_);
-  grid_ = new WheelPropertyGrid(table_, panel);
-  column->addWidget(grid_, 1);
+  // The longest lists (21 rows) scroll in a small window.
+  auto* scroller = new QScrollArea(panel);
+  scroller->setWidgetResizable(true);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_ = new WheelPropertyGrid(table_, scroller);
+  scroller->setWidget(grid_);
+  column->addWidget(scroller, 1);
   auto* value_row = new QHBoxLayout;
   value_ = new QComboBox(panel);
   value_->setObjectName("cmbProperty");
@@ -152,7 +160,12 @@ WheelWindow::WheelWindow(const std::string& argument, QWidget* parent) : QMainWi
   preview_->OnKey = [this](int key) { PreviewKey(key); };
   preview_->OnResize = [this] { RedrawPreview(); };
   BuildMenus();
-  resize(900, 640);
+  // As large as the screen allows, up to a comfortable size; never below the window's minimum.
+  QSize size(900, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+  }
+  resize(size.expandedTo(minimumSize()));
 
   // The design named on the command line, or a new one.
   lists_ready_ = true;
@@ -405,6 +418,7 @@ void WheelWindow::ShowObject(int index) {
   if (!lists_ready_ || index < 0 || index >= objects_->count()) return;
   object_code_ = objects_->itemData(index).toInt();
   BuildWheelPropertyList(Design(), object_code_, table_);
+  grid_->setMinimumHeight(grid_->RowHeight() * table_.Count() + 2);
   const WheelObjectCode o = WheelObjectCode::Decode(object_code_);
   if (o.Kind == kObjectCircle) {
     selected_circle_ = o.Set;
