@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -107,6 +109,13 @@ TEST_F(CyclorinStartTest, WithoutADesignTheDefaultOneIsShownAndACircleCanBeDragg
   EXPECT_NEAR(Design().Radius[1], std::round((R - 1) / R * 1000) / 1000, 1e-6);
   EXPECT_EQ(w.SelectedCircle(), 0);
   EXPECT_TRUE(DesignChanged(WheelEditor()));
+  // Delete in the object list deletes the chosen circle; its rings follow.
+  w.ChooseObject(w.FindObject("Circle 4"));
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(w.findChild<QComboBox*>("cmbObjects"), &del);
+  EXPECT_EQ(Design().NumCircles, 4);
+  EXPECT_EQ(Design().HouseNumbers[0].InnerCircle, 4);
+  EXPECT_EQ(w.findChild<QLabel*>("lblCircles")->text().toStdString(), "4");
   // Nothing but a redraw is no change.
   WheelEditor().SavedDesign = Design();
   w.RedrawPreview();

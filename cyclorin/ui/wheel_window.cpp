@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -140,6 +141,7 @@ WheelWindow::WheelWindow(const std::string& argument, QWidget* parent) : QMainWi
   timer_->setInterval(250);
   connect(timer_, &QTimer::timeout, this, [this] { RedrawPreview(); });
 
+  objects_->installEventFilter(this);
   connect(objects_, &QComboBox::activated, this, [this](int index) { ShowObject(index); });
   grid_->OnRowClicked = [this](int row) {
     if (lists_ready_) SelectPropertyRow(row);
@@ -663,6 +665,46 @@ void WheelWindow::AfterStructureChange() {
 
 void WheelWindow::ReportSorted(bool sorted) {
   if (sorted) ShowEditorMessage(kChartsSortedMessage, kMbIconInformation, "Charts Sorted");
+}
+
+bool WheelWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == objects_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    DeleteChosenObject();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void WheelWindow::DeleteChosenObject() {
+  const WheelObjectCode o = WheelObjectCode::Decode(object_code_);
+  WheelDesignRecord& d = Design();
+  if (o.Kind == kObjectCircle) {
+    if (d.NumCircles == 2) {
+      ShowEditorMessage("Cannot delete this circle, as there are only two.", kMbOk, kTitle);
+      return;
+    }
+    if (o.Set == 1) {
+      ShowEditorMessage("You are not allowed to delete the outermost circle!", kMbIconStop, "Cannot Delete");
+      return;
+    }
+    if (ShowEditorMessage("Delete circle number " + std::to_string(o.Set) + "?", kMbOkCancel | kMbIconQuestion,
+                          "Confirm Deletion") != kIdOk)
+      return;
+    DeleteCircle(d, o.Set);
+    selected_circle_ = 0;
+    AfterStructureChange();
+  } else if (o.Kind == kObjectPlanets || o.Kind == kObjectExtraRing) {
+    if (d.NumCharts == 1) {
+      ShowEditorMessage("Cannot delete this chart, as it is the only one.", kMbOk, kTitle);
+      return;
+    }
+    if (ShowEditorMessage("Delete chart number " + std::to_string(o.Chart) + "?", kMbOkCancel | kMbIconQuestion,
+                          "Confirm Deletion") != kIdOk)
+      return;
+    DeleteSelectedWheelObject(d, o.Chart);
+    AfterStructureChange();
+  }
 }
 
 // ---- Edit menu ----

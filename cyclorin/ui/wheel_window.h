@@ -75,6 +75,7 @@ class WheelWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -92,6 +93,7 @@ class WheelWindow : public QMainWindow {
   void ShowHelpContents();
   void ShowAbout();
   void AfterStructureChange();
+  void DeleteChosenObject();
   void PreviewPress(double x, double y);
   void PreviewDrag(double x, double y, bool release);
   void PreviewKey(int key);
