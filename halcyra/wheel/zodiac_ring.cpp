@@ -359,6 +359,22 @@ void DrawZodiacRing(QPainter& painter, const WheelDesignRecord& design, const Wh
   painter.restore();
 }
 
+void DrawZodiacRingBlock(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel, int chart,
+                         int ring, const RingDrawContext& context) {
+  if (chart < 1 || chart > kMaxDesignCharts || ring < 1 || ring > 2) return;
+  const ZodiacBlock& z = design.Zodiac(chart, ring);
+  if (z.InnerCircle < 1 || z.OuterCircle < 1 || z.InnerCircle > kMaxDesignCircles || z.OuterCircle > kMaxDesignCircles)
+    return;
+  // A division or tick interval of 0 would never end the degree scale; such a block draws nothing.
+  if (z.DivisionInterval < 1 || z.LargeTickInterval < 1 || z.SmallTickInterval < 1) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  RingPainter rings(painter, design, wheel, context);
+  rings.DrawRing(chart, ring);
+  painter.restore();
+}
+
 void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
                        const RingDrawContext& context) {
   painter.save();

@@ -49,6 +49,12 @@ struct RingDrawContext {
 void DrawZodiacRing(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
                     const RingDrawContext& context = RingDrawContext());
 
+// Draws one ring block (chart 1..5, ring 1..2) as DrawZodiacRing draws it, whether or not the
+// chart's first ring is there; nothing when the block names no circles. The design editor's
+// preview draws every block it shows this way.
+void DrawZodiacRingBlock(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel, int chart,
+                         int ring, const RingDrawContext& context = RingDrawContext());
+
 // Draws the design's visible circles (fills from the outside in, then the lines); the frame that
 // the other rings of the page drawing are laid on.
 void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,

@@ -61,8 +61,8 @@ int Main(int argc, char** argv, const EditorStart& start) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(start.Title));
   SetMessageBackend(std::make_unique<QtMessageBackend>());
-  InitEditorGlobals();
-  if (!ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
+  InitEditorGlobals(start.HelpPage);
+  if (start.SingleInstance && !ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
   LoadRulershipSets();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -85,9 +85,9 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
   return answer == kIdYes;
 }
 
-void InitEditorGlobals() {
+void InitEditorGlobals(const std::string& help_page) {
   InitFolders(0);
-  HelpFile() = JoinFolderPath(FolderPath(kFolderProgram), "help/plattera.html");
+  HelpFile() = JoinFolderPath(FolderPath(kFolderProgram), "help/" + help_page);
 }
 
 const std::string& EditorHelpFile() { return HelpFile(); }

@@ -16,6 +16,11 @@ namespace hy {
 // routine that reads its tables and shows its main window, given the command-line arguments.
 struct EditorStart {
   std::string Title;
+  // The program's page in the shipped help folder.
+  std::string HelpPage = "plattera.html";
+  // Whether a second copy asks before it runs (the page-layout editor does; the wheel editor keeps
+  // nothing that two copies could spoil but the file each has open).
+  bool SingleInstance = true;
   std::function<QWidget*(const std::vector<std::string>& arguments)> ShowMainWindow;
 };
 
@@ -29,7 +34,7 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
 
 // Folders (mode 0) and the help page. The sign names and abbreviations are the foundation's
 // (SignNames, SignAbbrevs of angle_format.h), which the angle reader uses.
-void InitEditorGlobals();
+void InitEditorGlobals(const std::string& help_page = "plattera.html");
 const std::string& EditorHelpFile();
 const std::array<std::string, 17>& ColourNames();
 

@@ -11,6 +11,7 @@
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/interps/ui/interps_install.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
@@ -37,7 +38,9 @@
 #include "halcyra/search/chart_shape.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/ui/chart_search_window.h"
+#include "platform/folders.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/userfiles/ui/launch_app.h"
 #include "halcyra/userfiles/ui/point_selection_editor.h"
 
 namespace hy {
@@ -80,6 +83,16 @@ void InstallFeatures() {
     if (!name.empty()) EditPointsFile(nullptr, 0, FolderPath(kFolderPointsColors) + name + ".pte");
   };
   SetPointEditorHooks(std::move(point_editors));
+  // Wheel and dial designs likewise in the design editor: the file's full path as the list shows
+  // it (letter case kept), or nothing for a new design.
+  const auto edit_design = [](QWidget* owner, int, const std::string& folder, const std::string& entry) {
+    LaunchApp(owner, JoinPath(ProgramFileDir(), "cyclorin"), {JoinPath(folder, entry)});
+  };
+  const auto create_design = [](QWidget* owner) { LaunchApp(owner, JoinPath(ProgramFileDir(), "cyclorin"), {}); };
+  SetUserFileEditor(kFileKindWheel, edit_design);
+  SetUserFileEditor(kFileKindDial, edit_design);
+  SetUserFileCreator(kFileKindWheel, create_design);
+  SetUserFileCreator(kFileKindDial, create_design);
   InstallChartSearchWindow();
   InitShapeNames();
   // The search conditions on almutens and planetary hours use the traditional dignity engine.

@@ -1,0 +1,136 @@
+#include "cyclorin/design/editor_tables.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/font_manager.h"
+#include "halcyra/wheel/glyph_set.h"
+#include "halcyra/wheel/nakshatra_mgr.h"
+#include "plattera/editor/editor_shared.h"
+
+namespace hy {
+
+const std::array<std::string, 6>& LineStyleNames() {
+  static const std::array<std::string, 6> names = {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot", "Invisible"};
+  return names;
+}
+
+const std::array<std::string, 4>& CuspStyleNames() {
+  static const std::array<std::string, 4> names = {"Normal", "Crystal", "Teardrop", "Lotus"};
+  return names;
+}
+
+const std::array<std::string, 15>& GlyphTypeNames() {
+  static const std::array<std::string, 15> names = {
+      "None", "Vertical", "Rotated", "Degrees", "Vertical Text Abbr", "Rotated Text Abbr", "Rotated Degrees",
+      "Ruler - Vertical", "Ruler - Rotated", "Ruler Abbr - Vertical", "Ruler Abbr - Rotated",
+      "Nakshatra - Vertical", "Nakshatra - Rotated", "Nakshatra Abbr - Vertical", "Nakshatra Abbr - Rotated"};
+  return names;
+}
+
+const std::array<std::string, 3>& SignGlyphModeNames() {
+  static const std::array<std::string, 3> names = {"Sign Glyphs On", "No Sign Glyphs", "Sign Abbr On"};
+  return names;
+}
+
+const std::array<std::string, 4>& ZodiacTypeNames() {
+  static const std::array<std::string, 4> names = {"Default", "Tropical", "Sidereal", "Constellations"};
+  return names;
+}
+
+const std::array<float, 11>& FontSizeSteps() {
+  static const std::array<float, 11> steps = {3.75f, 5.25f, 6.75f, 8.25f, 9.0f, 11.25f,
+                                              12.75f, 14.25f, 16.5f, 18.0f, 22.5f};
+  return steps;
+}
+
+const std::array<double, 13>& ConstellationBoundaries() {
+  static const std::array<double, 13> b = {28.39722,  53.12805,  89.85194,  117.70083, 137.75194,
+                                           173.56583, 217.52694, 240.43361, 247.35556, 265.95583,
+                                           299.36278, 327.19528, 351.65694};
+  return b;
+}
+
+std::string SignGlyphChars(int sign) {
+  // The catalogue's own sign glyphs: base + sign would put Pisces on the retrograde mark.
+  if (sign < 1 || sign > 12) return std::string();
+  return Glyphs().Sign(sign);
+}
+
+std::string SignAbbreviations(int sign) {
+  static const std::array<std::string, 12> abbr = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
+                                                   "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+  if (sign < 1 || sign > 12) return std::string();
+  return abbr[static_cast<std::size_t>(sign - 1)];
+}
+
+std::string PointAbbreviations(int point) {
+  static const std::array<std::string, 36> abbr = {
+      "Non", "Mon", "Ear", "Sun", "Vul", "Mer", "Ven", "Mar", "Jup", "Sat", "Ura", "Nep",
+      "Plu", "Chi", "Ves", "Pal", "Jun", "Cer", "Hyg", "Ast", "Nod", "SNo", "Asc", "MC ",
+      "Vx ", "Ep ", "PF ", "Cup", "Had", "Zeu", "Kro", "Apo", "Adm", "Vus", "Pos", "TPl"};
+  if (point < 0 || point > 35) return std::string();
+  return abbr[static_cast<std::size_t>(point)];
+}
+
+ColourFileSettings& WheelColourFileSettings() {
+  static ColourFileSettings settings;
+  return settings;
+}
+
+std::string ReadWheelIniString(const std::string& section, const std::string& key, const std::string& fallback,
+                               const std::string& file) {
+  return TrimBlanks(ReadIniString(section, key, fallback, file));
+}
+
+void InitWheelEditorGlobals() {
+  // The folders and the help page are set by the editors' common start-up.
+  Glyphs().InitAll();
+  NakshatraMgr().Initialize();
+  FontManager().InitAll();
+  ColourFileSettings& s = WheelColourFileSettings();
+  s = ColourFileSettings{};
+  s.ColSgnFileName = ReadWheelIniString("Halcyra", "ColSgnFileName", s.ColSgnFileName);
+  s.ColSgnFillFileName = ReadWheelIniString("Halcyra", "ColSgnFillFileName", s.ColSgnFileName);
+  s.ColPntFileName = ReadWheelIniString("Halcyra", "ColPntFileName", s.ColPntFileName);
+  s.ColAspFileName = ReadWheelIniString("Halcyra", "ColAspFileName", s.ColAspFileName);
+  s.ColNakFileName = ReadWheelIniString("Halcyra", "ColNakFileName", s.ColNakFileName);
+  s.ColNakFillFileName = ReadWheelIniString("Halcyra", "ColNakFillFileName", s.ColNakFileName);
+  LoadWheelColourFiles();
+  ReadRulershipSets();
+}
+
+void LoadWheelColourFiles() {
+  // The main program's tables and reader, so that the preview shows the colours its wheels use.
+  const ColourFileSettings& s = WheelColourFileSettings();
+  CurrentColourSettings& names = CurrentColours();
+  names.ColSgnFileName = s.ColSgnFileName;
+  names.ColSgnFillFileName = s.ColSgnFillFileName;
+  names.ColPntFileName = s.ColPntFileName;
+  names.ColAspFileName = s.ColAspFileName;
+  names.ColNakFileName = s.ColNakFileName;
+  names.ColNakFillFileName = s.ColNakFillFileName;
+  LoadColourFiles();
+}
+
+void ReadRulershipSets() { LoadRulershipSets(); }
+
+double ArcTan2(double x, double y) {
+  if (x == 0) {
+    if (y > 0) return std::numbers::pi / 2;
+    if (y < 0) return -std::numbers::pi / 2;
+    return 0;
+  }
+  const double t = std::atan(y / x);
+  if (y < 0 && y / x > 0) return t - std::numbers::pi;
+  if (y >= 0 && y / x < 0) return t + std::numbers::pi;
+  return t;
+}
+
+double ArcSine(double v) { return ArcTan2(std::sqrt(std::max(0.0, 1 - v * v)), v); }
+
+}  // namespace hy
