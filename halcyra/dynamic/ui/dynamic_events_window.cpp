@@ -38,6 +38,7 @@
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_columns_dialog.h"
 #include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
 
@@ -425,9 +426,11 @@ void DynamicEventsWindow::ChooseColumns() {
 }
 
 void DynamicEventsWindow::Unload() {
+  if (!layout_shown_) return;  // no report shown yet: the file keeps what it holds
   bool positions_differ = false, radix_differ = false;
   CheckMergedReportCharts(positions_differ, radix_differ);
   std::string error;
+  MakeFolderPath(FolderPath(kFolderAppDataLocal));
   if (!WriteDynRepColumns(radix_differ, positions_differ, width() * 15, error))
     ShowMessage("The column layout could not be kept: " + error, 48, "Dynamic Events Report");
 }
@@ -502,6 +505,9 @@ bool DynamicEventsWindow::Run() {
     if (percent != progress_->value()) progress_->setValue(percent);
   };
   DynamicRunMode() = 0;
+  // A new run reads the layout from the file: what the user made of the columns here goes there
+  // first, so that Recalculate does not undo it.
+  if (layout_shown_) Unload();
   InitDynRepColumns(false, false);
   bool ran = false;
   try {
@@ -512,6 +518,7 @@ bool DynamicEventsWindow::Run() {
     throw;
   }
   running_ = false;
+  layout_shown_ = true;
   // A merged report of several charts has its own layout, with the chart columns.
   bool positions_differ = false, radix_differ = false;
   CheckMergedReportCharts(positions_differ, radix_differ);

@@ -109,6 +109,7 @@ class DynamicEventsWindow : public QDialog {
   QCheckBox* bold_ = nullptr;
   bool running_ = false;
   bool deleting_ = false;
+  bool layout_shown_ = false;  // a report's columns have been shown (and may have been changed)
   int radix_id_ = 0, pos_id_ = 0;
   bool merge_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -243,11 +245,40 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
         "Exact " + FormatDate(5, 7, 2025, 0, false) + ", Exact " + FormatDate(20, 7, 2025, 0, false));
   entry("TRANSITING JUPITER OPPOSITION RADIX SUN (4th House to 10th House)", "Exact ");
 
+  // An event the file has no text for: its text left out, then the whole entry.
+  const std::string no_text = "TRANSITING SUN SEMISEXTILE RADIX PLUTO";
+  ASSERT_NE(text.find(no_text), npos);
+  MainSettings().OmitEmptyDynText = true;
+  events->ExportButton()->click();
+  std::string omitted = FileText(path);
+  const std::size_t at = omitted.find(no_text);
+  ASSERT_NE(at, npos);
+  EXPECT_EQ(omitted.find("not included"), npos);
+  MainSettings().OmitEmptyDynText = false;
+  MainSettings().OmitEmptyDynEntry = true;
+  events->ExportButton()->click();
+  omitted = FileText(path);
+  EXPECT_EQ(omitted.find(no_text), npos);
+  EXPECT_NE(omitted.find("TRANSITING SATURN SQUARE RADIX MERCURY"), npos);
+  MainSettings().OmitEmptyDynEntry = false;
+
+  // As rich text: "dynamic.rtf", a whole document.
+  MainSettings().RTFOn = true;
+  events->ExportButton()->click();
+  const std::string rtf_path = FolderPath(kFolderReports) + "dynamic.rtf";
+  ASSERT_EQ(opened_.size(), 4u);
+  EXPECT_EQ(opened_.back(), rtf_path);
+  const std::string rtf = FileText(rtf_path);
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+  EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
+  EXPECT_NE(rtf.find("TRANSITING SATURN SQUARE RADIX MERCURY"), npos);
+  MainSettings().RTFOn = false;
+
   // A file that cannot be written is reported with its reason and nothing is opened.
   QFile::remove(QString::fromStdString(path));
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
   events->ExportButton()->click();
-  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_.size(), 4u);
   EXPECT_EQ(MessagesTitled("Report Error"), 1);
   ASSERT_TRUE(QDir(QString::fromStdString(path)).removeRecursively());
 
@@ -257,11 +288,34 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   WriteIniString(kSecProduct, "InterpPath", empty_folder);
   events->ExportButton()->click();
   EXPECT_EQ(MessagesTitled("Dynamic Interpretations"), 1);
-  ASSERT_EQ(opened_.size(), 2u);
+  ASSERT_EQ(opened_.size(), 5u);
   const std::string stopped = FileText(path);
   EXPECT_EQ(stopped.rfind("HALCYRA DYNAMIC INTERPRETATIONS REPORT", 0), 0u);
   EXPECT_EQ(stopped.find("TRANSITING SATURN"), std::string::npos);
   WriteIniString(kSecProduct, "InterpPath", "");
+
+  // The border between "P1 (H)" and "Asp" dragged right widens the first column; the columns right
+  // of it keep their widths. The first column's left edge cannot be dragged.
+  const DynamicColumnLayoutRecord before = DynamicColumnLayout();
+  const double scale = DynamicColumnScale(header->fontMetrics());
+  const int border = 5 + static_cast<int>(std::lround((before.Cols[2].Left - 4) * scale));
+  auto send = [header](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(x, 5), header->mapToGlobal(QPointF(x, 5)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(header, &e);
+  };
+  send(QEvent::MouseMove, 5, Qt::NoButton, Qt::NoButton);
+  EXPECT_NE(header->cursor().shape(), Qt::SizeHorCursor);
+  send(QEvent::MouseMove, border + 2, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
+  send(QEvent::MouseButtonPress, border + 2, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + 32, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, border + 32, Qt::LeftButton, Qt::NoButton);
+  const DynamicColumnLayoutRecord& after = DynamicColumnLayout();
+  const int delta = after.Cols[2].Left - before.Cols[2].Left;
+  EXPECT_NEAR(delta, 32 / scale, 1);
+  EXPECT_EQ(after.Cols[1].Left, before.Cols[1].Left);
+  for (std::size_t k = 3; k <= 12; ++k) EXPECT_EQ(after.Cols[k].Left - before.Cols[k].Left, delta) << k;
+  EXPECT_EQ(events->SortBox()->currentIndex(), 0);  // a drag is not a title click
 
   // A right click on the header chooses the columns: "Age" hidden.
   bool shown = false;
