@@ -160,6 +160,7 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   DynamicEntryDialog* dialog = AskForTransits("1", true);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->UserPointsLabel()->text().toStdString(), PointSelections().UDPFileName);
+  test::Screenshot(*dialog, "dynamic_entry_user_points.png");
 
   // "&View" pressed again while the run yields to the window system starts nothing: the dialog is
   // shut for the run and the run refuses a second start.
