@@ -24,6 +24,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "platform/file_io.h"
 
 namespace hy {
 
@@ -229,6 +230,25 @@ std::string DynamicColumnsFile() {
   return folder + "dyncols.ini";
 }
 
+std::string DynamicColumnsSection(bool radix_differ, bool positions_differ) {
+  return std::string("Columns ") + (radix_differ ? "R" : "") + (radix_differ && positions_differ ? "D" : "");
+}
+
+bool WriteDynRepColumns(bool radix_differ, bool positions_differ, int view_width_twips, std::string& error,
+                        const std::string& file_arg) {
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  // One write of the whole file: a crash leaves the old layout or the new, never half of one.
+  std::string text = "[" + DynamicColumnsSection(radix_differ, positions_differ) + "]\r\n";
+  const int count = std::clamp(layout.NumCols, 0, 24);
+  for (int c = 1; c <= count; ++c) {
+    const DynamicColumn& col = layout.Cols[static_cast<std::size_t>(c)];
+    text += "ColWidth" + std::to_string(c) + "=" + std::to_string(col.Left) + "\r\n";
+    text += "ColTypes" + std::to_string(c) + "=" + std::to_string(col.Type) + "\r\n";
+  }
+  text += "[Halcyra]\r\nDynViewWidth=" + std::to_string(view_width_twips) + "\r\n";
+  return WriteFileAtomically(file_arg.empty() ? DynamicColumnsFile() : file_arg, text, &error);
+}
+
 void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::string& file_arg) {
   DynamicColumnLayoutRecord defaults;
   const int types[] = {2, 3, 6, 7, 10, 11, 12, 14, 15, 18, 21, 22, 23};
@@ -243,8 +263,7 @@ void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::stri
 
   DynamicColumnLayoutRecord layout = defaults;
   const std::string file = file_arg.empty() ? DynamicColumnsFile() : file_arg;
-  const std::string section =
-      std::string("Columns ") + (radix_differ ? "R" : "") + (radix_differ && positions_differ ? "D" : "");
+  const std::string section = DynamicColumnsSection(radix_differ, positions_differ);
   int stored = 0;
   while (stored < 100 &&
          ReadIniNumber(section, "ColWidth" + std::to_string(stored + 1), -1.0, file) >= 0)
@@ -310,6 +329,11 @@ std::string DynamicColumnHeading(int type) {
                                            "Ty1", "Ty2",  "Type",   "Date", "Time", "Time", "Zone",   "Age",
                                            "Pos1", "D/R", "Pos1",   "Pos2", "D/R",  "Pos2", "Ch1",    "Ch2"};
   return type >= 0 && type < 24 ? headings[type] : "";
+}
+
+int DynamicColumnSortKey(int type) {
+  static const int keys[24] = {2, 0, 2, 6, 3, 0, 3, 1, 5, 5, 5, 0, 0, 0, 0, 0, 7, 0, 7, 8, 0, 8, 0, 0};
+  return type >= 0 && type < 24 ? keys[type] : 0;
 }
 
 namespace {

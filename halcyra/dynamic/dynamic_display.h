@@ -30,6 +30,15 @@ int DynamicColumnDefaultWidth(int type);
 // A stored layout that does not fit the table (25 or more columns, a type outside 0..23) is ignored.
 void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::string& file = std::string());
 std::string DynamicColumnsFile();
+// The section of dyncols.ini for a report's variant: "Columns " + "R" (radix charts differ) + "D"
+// (radix-positions charts differ too).
+std::string DynamicColumnsSection(bool radix_differ, bool positions_differ);
+// Replaces dyncols.ini in `file` (empty: the local application-data folder) with the program-wide
+// layout in the section of the variant and the event list's width in twips ("DynViewWidth" of
+// "Halcyra"). The file keeps only this variant: the other variants' layouts are not kept. False,
+// with `error` set and the old file untouched, when it cannot be written.
+bool WriteDynRepColumns(bool radix_differ, bool positions_differ, int view_width_twips, std::string& error,
+                        const std::string& file = std::string());
 
 // ---- Lines ----
 
@@ -70,6 +79,9 @@ std::function<void(const DynamicViewSwitchesRecord&)>& DynamicViewSwitchesSaver(
 std::string FormatDynamicEventLine(DynamicReportClass& report, int event);
 // The heading of a column type ("P1 (H)", "Asp", ...).
 std::string DynamicColumnHeading(int type);
+// The sort key (0 "Date/Time" ... 8 "Position 2") a click on the title of a column type chooses;
+// types without an order of their own, and the chart columns, sort by date.
+int DynamicColumnSortKey(int type);
 
 // ---- Transit groups ----
 

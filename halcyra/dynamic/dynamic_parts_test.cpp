@@ -11,6 +11,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/dynamic_setups.h"
@@ -358,6 +359,44 @@ TEST_F(DynamicColumnsTest, DefaultsStoredLayoutsAndLayoutsThatDoNotFit) {
     EXPECT_EQ(DynamicColumnLayout().NumCols, 11) << u.count << " " << u.last_type;
     EXPECT_EQ(DynamicColumnLayout().Cols[12].Left, 603);
   }
+}
+
+// The layout the window leaves is what the next run reads: the variant's section only, and the
+// window width; an unwritable file is reported and leaves the old one as it was.
+TEST_F(DynamicColumnsTest, WrittenLayoutIsReadBackAndOnlyTheLastVariantIsKept) {
+  const std::string file = home() + "dyncols.ini";
+  InitDynRepColumns(true, false, file);
+  DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  ASSERT_EQ(layout.NumCols, 12);
+  layout.Cols[2].Left = 60;  // a widened first column
+  std::string error;
+  ASSERT_TRUE(WriteDynRepColumns(true, false, 9600, error, file)) << error;
+  EXPECT_EQ(ReadIniNumber("Halcyra", "DynViewWidth", -1.0, file), 9600);
+  EXPECT_EQ(ReadIniNumber("Columns R", "ColWidth2", -1.0, file), 60);
+  EXPECT_EQ(ReadIniNumber("Columns R", "ColTypes12", -1.0, file), 22);
+  layout = DynamicColumnLayoutRecord{};
+  InitDynRepColumns(true, false, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 12);
+  EXPECT_EQ(DynamicColumnLayout().Cols[2].Left, 60);
+  EXPECT_EQ(DynamicColumnLayout().Cols[12].Type, 22);
+  // An ordinary report after the merged one takes the defaults.
+  InitDynRepColumns(false, false, file);
+  EXPECT_EQ(DynamicColumnLayout().Cols[2].Left, 52);
+
+  // Columns all hidden: no column keys, so the next run has the defaults again.
+  DynamicColumnLayout().NumCols = 0;
+  ASSERT_TRUE(WriteDynRepColumns(false, false, 9000, error, file)) << error;
+  InitDynRepColumns(false, false, file);
+  EXPECT_EQ(DynamicColumnLayout().NumCols, 11);
+
+  // A title click sorts by the column's own order; columns without one sort by date.
+  const struct { int type, key; } keys[] = {{7, 1}, {1, 0}, {17, 0}, {20, 0}, {22, 0}, {23, 0}, {3, 6},
+                                            {6, 3}, {10, 5}, {18, 7}, {21, 8}, {-1, 0}, {24, 0}};
+  for (const auto& k : keys) EXPECT_EQ(DynamicColumnSortKey(k.type), k.key) << k.type;
+
+  const std::string missing = home() + "no such folder/dyncols.ini";
+  EXPECT_FALSE(WriteDynRepColumns(false, false, 9000, error, missing));
+  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

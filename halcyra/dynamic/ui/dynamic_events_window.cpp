@@ -19,9 +19,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
@@ -29,7 +36,10 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_columns_dialog.h"
 #include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -44,9 +54,138 @@ bool IsEmpty(const PointSelection& s) {
     if (s.Flags[static_cast<std::size_t>(p)][1] || s.Flags[static_cast<std::size_t>(p)][2]) return false;
   return true;
 }
+
+// The column titles over the list. The mouse near a border (4 pixels either side) can drag it; a
+// click elsewhere on a title sorts, a right click chooses the columns. Nothing of that while a run
+// goes on: the run still writes the layout's lines.
+class ColumnTitles : public DynamicHeadingsBar {
+ public:
+  explicit ColumnTitles(QWidget* parent) : DynamicHeadingsBar(parent) {
+    setObjectName("picHeader");
+    setMouseTracking(true);
+  }
+  std::function<bool()> busy;
+  std::function<void(int column)> title_clicked;
+  std::function<void()> choose_columns;
+  std::function<void()> layout_changed;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override {
+    const int x = event->position().toPoint().x();
+    if (dragging_) {
+      new_x_ = std::max(x, min_x_);
+      update();
+      return;
+    }
+    if (event->buttons() != Qt::NoButton) return;
+    const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+    // Only inner borders move: the first column starts at the edge, the last has its type's width.
+    for (int i = 2; i <= std::min(layout.NumCols, 24); ++i) {
+      if (std::abs(x - Border(i)) <= 4) {
+        drag_border_ = i;
+        min_x_ = Border(i - 1) + 3;
+        setCursor(Qt::SizeHorCursor);
+        return;
+      }
+    }
+    drag_border_ = 0;
+    unsetCursor();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (busy && busy()) return;
+    if (event->button() == Qt::RightButton) {
+      if (choose_columns) choose_columns();
+      return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    if (drag_border_ > 0) {
+      dragging_ = true;
+      new_x_ = std::max(event->position().toPoint().x(), min_x_);
+      update();
+    }
+    pressed_ = true;
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !pressed_) return;
+    pressed_ = false;
+    if (busy && busy()) {
+      dragging_ = false;
+      return;
+    }
+    DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+    if (dragging_) {
+      dragging_ = false;
+      unsetCursor();
+      if (drag_border_ >= 2 && drag_border_ <= std::min(layout.NumCols, 24)) {
+        // The column left of the border changes width; every column right of it keeps its own.
+        const double left = (new_x_ - kOffset) / Scale() + 4;
+        const int delta = static_cast<int>(std::lround(left - layout.Cols[static_cast<std::size_t>(drag_border_)].Left));
+        if (delta != 0)
+          for (int k = drag_border_; k <= layout.NumCols + 1; ++k) layout.Cols[static_cast<std::size_t>(k)].Left += delta;
+      }
+      drag_border_ = 0;
+      if (layout_changed) layout_changed();
+      return;
+    }
+    // The title under the mouse: the last column whose left border lies left of it.
+    const int x = event->position().toPoint().x();
+    int column = 0;
+    for (int i = 1; i <= std::min(layout.NumCols, 24) && Border(i) < x; ++i) column = i;
+    if (column > 0 && title_clicked) title_clicked(column);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter p(this);
+      p.fillRect(rect(), palette().button());
+      p.setPen(palette().color(QPalette::Light));
+      p.drawLine(0, 0, width() - 1, 0);
+      p.drawLine(0, 0, 0, height() - 1);
+      p.setPen(palette().color(QPalette::Shadow));
+      p.drawLine(0, height() - 1, width() - 1, height() - 1);
+      p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+      const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+      for (int i = 2; i <= std::min(layout.NumCols, 24); ++i) {
+        const int b = Border(i) - 3;
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawLine(b - 1, 1, b - 1, height() - 2);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(b, 1, b, height() - 2);
+      }
+    }
+    DynamicHeadingsBar::paintEvent(event);
+    if (dragging_) {
+      QPainter p(this);
+      p.setPen(QPen(palette().color(QPalette::Text), 1));
+      p.drawLine(new_x_, 0, new_x_, height());
+    }
+  }
+
+ private:
+  // The headings are drawn one pixel in, as the lines below sit inside the list's frame.
+  static constexpr int kOffset = 5;
+  double Scale() const { return DynamicColumnScale(fontMetrics()); }
+  int Border(int i) const {
+    const int left = DynamicColumnLayout().Cols[static_cast<std::size_t>(i)].Left;
+    return kOffset + static_cast<int>(std::lround((left - 4) * Scale()));
+  }
+  int drag_border_ = 0, min_x_ = 0, new_x_ = 0;
+  bool dragging_ = false, pressed_ = false;
+};
 }  // namespace
 
 DynamicEventsWindow* DynamicEventsWindowInstance() { return Instance(); }
+
+std::function<void(QWidget* parent)>& DynamicInterpsReporter() {
+  static std::function<void(QWidget*)> reporter;
+  return reporter;
+}
+
+std::function<void()>& DynamicSelectionHider() {
+  static std::function<void()> hider;
+  return hider;
+}
+
+QWidget* DynamicEventsWindow::ColumnHeader() const { return headings_; }
 
 std::function<void(QWidget* parent)>& DynamicSelectionOpener() {
   static std::function<void(QWidget*)> opener;
@@ -74,13 +213,22 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
   layout->addWidget(header_);
-  headings_ = new DynamicHeadingsBar(this);
+  auto* header = new ColumnTitles(this);
+  headings_ = header;
+  header->busy = [this] { return running_; };
+  header->title_clicked = [this](int column) { SortByColumn(column); };
+  header->choose_columns = [this] { ChooseColumns(); };
+  header->layout_changed = [this] {
+    headings_->update();
+    list_->viewport()->update();
+  };
   layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
   // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.
   list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);
+  list_->installEventFilter(this);
   layout->addWidget(list_, 1);
   auto* tools = new QHBoxLayout;
   tools->addWidget(new QLabel("Sort by:", this));
@@ -89,15 +237,22 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
                    "Position 1", "Position 2"});
   tools->addWidget(sort_);
-  glyphs_ = new QCheckBox("&Glyphs", this);
+  glyphs_ = new QCheckBox("Use &Glyphs", this);
   glyphs_->setObjectName("chkGlyphs");
   glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
-  colours_ = new QCheckBox("Colo&urs", this);
+  colours_ = new QCheckBox("Use C&olors", this);
   colours_->setObjectName("chkColours");
   colours_->setChecked(DynamicViewSwitches().ColorsOn);
+  bold_ = new QCheckBox("&Bold Text", this);
+  bold_->setObjectName("CheckBold");
+  bold_->setChecked(DynamicViewSwitches().BoldOn);
   tools->addWidget(glyphs_);
   tools->addWidget(colours_);
+  tools->addWidget(bold_);
   tools->addStretch(1);
+  // The commands on a line of their own, so that the window fits a small screen.
+  layout->addLayout(tools);
+  tools = new QHBoxLayout;
   copy_ = new QPushButton("Co&py...", this);
   copy_->setObjectName("CopyButton");
   print_ = new QPushButton("&Print...", this);
@@ -118,6 +273,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
+  export_ = new QPushButton("Interps &Report..", this);
+  export_->setObjectName("ExportButton");
+  export_->setEnabled(false);
+  tools->addWidget(export_);
+  tools->addStretch(1);
+  connect(export_, &QPushButton::clicked, this, [this] {
+    if (!running_ && DynamicInterpsReporter()) DynamicInterpsReporter()(this);
+  });
   layout->addLayout(tools);
   auto* row = new QHBoxLayout;
   status_ = new QLabel(this);
@@ -127,11 +290,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   progress_->setRange(0, 100);
   cancel_ = new QPushButton("Cancel", this);
   cancel_->setObjectName("CancelButton");
-  close_ = new QPushButton("&Close", this);
+  new_ = new QPushButton("&New Report", this);
+  new_->setObjectName("NewButton");
+  close_ = new QPushButton("&Quit", this);
   close_->setObjectName("QuitButton");
   row->addWidget(status_, 1);
   row->addWidget(progress_, 1);
   row->addWidget(cancel_);
+  row->addWidget(new_);
   row->addWidget(close_);
   layout->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
@@ -140,12 +306,15 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
     sw.GlyphsOn = glyphs_->isChecked();
     sw.ColorsOn = colours_->isChecked();
+    sw.BoldOn = bold_->isChecked();
     if (DynamicViewSwitchesSaver()) DynamicViewSwitchesSaver()(sw);
-    list_->viewport()->update();
+    ApplyBold();
   };
   connect(glyphs_, &QCheckBox::toggled, this, switched);
   connect(colours_, &QCheckBox::toggled, this, switched);
-  connect(close_, &QPushButton::clicked, this, &QDialog::close);
+  connect(bold_, &QCheckBox::toggled, this, switched);
+  connect(close_, &QPushButton::clicked, this, [this] { Quit(); });
+  connect(new_, &QPushButton::clicked, this, [this] { NewReport(); });
   connect(sort_, &QComboBox::activated, this, [this](int key) { SortReport(key); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(view_, &QPushButton::clicked, this, [this] { ViewEventChart(); });
@@ -193,16 +362,129 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     };
     ShowPrintDialog(this, request);
   });
-  resize(1180, 640);
+  ApplyBold();
+  // The program ending with the window up keeps its layout as closing it would.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (isVisible() && !running_) Unload();
+  });
+  // The width the window had when it last went, kept with the column layout (in twips).
+  const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
+  resize(std::clamp(twips / 15, 640, 4000), 640);
+}
+
+void DynamicEventsWindow::ApplyBold() {
+  QFont font = list_->font();
+  font.setBold(DynamicViewSwitches().BoldOn);
+  list_->setFont(font);
+  headings_->update();
+  list_->viewport()->update();
+}
+
+void DynamicEventsWindow::DeleteSelectedLine() {
+  DynamicReportClass& report = DynamicReport(0);
+  const int line = list_->currentRow() + 1;
+  // A key held down repeats: one delete finishes before the next is taken.
+  if (running_ || deleting_ || line < 1 || line > report.TranLines()) return;
+  deleting_ = true;
+  const int top = list_->verticalScrollBar() ? list_->verticalScrollBar()->value() : 0;
+  report.DeleteLine(line);
+  ShowLines();
+  if (list_->verticalScrollBar()) list_->verticalScrollBar()->setValue(top);
+  if (report.TranLines() > 0) list_->setCurrentRow(std::min(line, report.TranLines()) - 1);
+  map_->setEnabled(TimeMapOpener() && report.TranLines() > 0);
+  deleting_ = false;
+}
+
+void DynamicEventsWindow::SortByColumn(int column) {
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  if (running_ || column < 1 || column > std::min(layout.NumCols, 24) || DynamicReport(0).TranEvents() < 1) return;
+  const int key = DynamicColumnSortKey(layout.Cols[static_cast<std::size_t>(column)].Type);
+  sort_->setCurrentIndex(key);
+  SortReport(key);
+}
+
+void DynamicEventsWindow::ChooseColumns() {
+  if (running_) return;
+  DynamicColumnsDialog chooser(this);
+  if (chooser.exec() != QDialog::Accepted) return;
+  // The chart columns of a merged report say which run a line comes from: they cannot be hidden.
+  bool positions_differ = false, radix_differ = false;
+  CheckMergedReportCharts(positions_differ, radix_differ);
+  DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  auto ensure = [&layout](int type) {
+    for (int i = 1; i <= layout.NumCols; ++i)
+      if (layout.Cols[static_cast<std::size_t>(i)].Type == type) return;
+    if (layout.NumCols >= 24) return;
+    const int right = layout.NumCols > 0 ? layout.Cols[static_cast<std::size_t>(layout.NumCols + 1)].Left : 4;
+    ++layout.NumCols;
+    layout.Cols[static_cast<std::size_t>(layout.NumCols)] = {type, 0, right};
+    layout.Cols[static_cast<std::size_t>(layout.NumCols + 1)].Left = right + DynamicColumnDefaultWidth(type);
+  };
+  if (positions_differ) ensure(23);
+  if (radix_differ) ensure(22);
+  ShowLines();
+}
+
+void DynamicEventsWindow::Unload() {
+  if (!layout_shown_) return;  // no report shown yet: the file keeps what it holds
+  bool positions_differ = false, radix_differ = false;
+  CheckMergedReportCharts(positions_differ, radix_differ);
+  std::string error;
+  MakeFolderPath(FolderPath(kFolderAppDataLocal));
+  if (!WriteDynRepColumns(radix_differ, positions_differ, width() * 15, error))
+    ShowMessage("The column layout could not be kept: " + error, 48, "Dynamic Events Report");
+}
+
+void DynamicEventsWindow::NewReport() {
+  if (running_) return;
+  Unload();
+  hide();
+  if (DynamicSelectionOpener()) DynamicSelectionOpener()(parentWidget());
+}
+
+void DynamicEventsWindow::Quit() {
+  if (running_) return;
+  if (DynamicSelectionHider()) DynamicSelectionHider()();
+  close();
+}
+
+void DynamicEventsWindow::closeEvent(QCloseEvent* event) {
+  // Closing during a run stops it; the window stays to show what was found.
+  if (running_) {
+    CancelRequested() = true;
+    event->ignore();
+    return;
+  }
+  Unload();
+  event->accept();  // not the dialog's own close, which would go through reject() (Quit) again
+}
+
+void DynamicEventsWindow::reject() {
+  // Escape: Cancel while a run goes on, Quit afterwards.
+  if (running_) CancelRequested() = true;
+  else Quit();
+}
+
+bool DynamicEventsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    DeleteSelectedLine();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 bool DynamicEventsWindow::Run() {
+  // The run yields to the window system: a second start from anywhere waits for this one.
+  if (running_) return false;
+  running_ = true;
   list_->clear();
   header_->clear();
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
-                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_)})
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_),
+                     static_cast<QWidget*>(export_), static_cast<QWidget*>(new_), static_cast<QWidget*>(selection_)})
     w->setEnabled(false);
   map_->setEnabled(false);
   selection_->Refill();  // selections made since the last run appear in the lists
@@ -223,12 +505,31 @@ bool DynamicEventsWindow::Run() {
     if (percent != progress_->value()) progress_->setValue(percent);
   };
   DynamicRunMode() = 0;
+  // A new run reads the layout from the file: what the user made of the columns here goes there
+  // first, so that Recalculate does not undo it.
+  if (layout_shown_) Unload();
   InitDynRepColumns(false, false);
-  const bool ran = CalcDynamic(0, radix_id_, pos_id_, merge_);
+  bool ran = false;
+  try {
+    ran = CalcDynamic(0, radix_id_, pos_id_, merge_);
+  } catch (...) {
+    running_ = false;
+    hooks.ShowProgress = previous;
+    throw;
+  }
+  running_ = false;
+  layout_shown_ = true;
+  // A merged report of several charts has its own layout, with the chart columns.
+  bool positions_differ = false, radix_differ = false;
+  CheckMergedReportCharts(positions_differ, radix_differ);
+  if (radix_differ) InitDynRepColumns(radix_differ, positions_differ);
   merge_ = false;  // Recalculate replaces the lines
   hooks.ShowProgress = previous;
   cancel_->setEnabled(false);
   close_->setEnabled(true);
+  new_->setEnabled(true);
+  selection_->setEnabled(true);
+  export_->setEnabled(static_cast<bool>(DynamicInterpsReporter()));
   progress_->setVisible(false);
   sort_->setEnabled(true);
   copy_->setEnabled(true);
@@ -473,6 +774,7 @@ void PrepareDefaultDynamicRequest() {
 }
 
 bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
+  if (Instance() && Instance()->Running()) return false;  // one run at a time
   if (!Instance()) {
     Instance() = new DynamicEventsWindow(parent);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });

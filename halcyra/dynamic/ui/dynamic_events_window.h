@@ -39,12 +39,21 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* InfoButton() const { return info_; }
   QPushButton* ViewButton() const { return view_; }
   QPushButton* MapButton() const { return map_; }
+  QPushButton* ExportButton() const { return export_; }
+  QPushButton* NewButton() const { return new_; }
+  QPushButton* QuitButton() const { return close_; }
+  // The column titles: a border dragged widens the column left of it, a title clicked sorts by its
+  // column, a right click chooses the columns.
+  QWidget* ColumnHeader() const;
+  // True while a run is going on inside this window.
+  bool Running() const { return running_; }
   // What the next run follows (methods, extra points); Recalculate runs it.
   DynamicSelectionBar* Selection() const { return selection_; }
   QPushButton* RecalculateButton() const { return recalc_; }
   // The event list's glyph and colour switches.
   QCheckBox* GlyphsBox() const { return glyphs_; }
   QCheckBox* ColoursBox() const { return colours_; }
+  QCheckBox* BoldBox() const { return bold_; }
   // View Chart: the charts of the selected line's event on their page.
   void ViewEventChart();
   // The report in the order of the sort box (0 "Date/Time" ... 8 "Position 2"); the key is kept as
@@ -55,9 +64,29 @@ class DynamicEventsWindow : public QDialog {
   // The summary of the selected line's transit (exact hits, hits before and after the period); empty
   // for a blank line or no selection.
   QString ItemInfoText();
+  // Delete: the selected display line leaves the report (no undo); the selection moves to the line
+  // that took its place, or to the new last line.
+  void DeleteSelectedLine();
+  // "&New Report": this window goes and the selection dialog comes back.
+  void NewReport();
+  // "&Quit": the selection dialog is put away with this window.
+  void Quit();
+  // A click on the title of shown column `column` (1-based): the sort of its type.
+  void SortByColumn(int column);
+  // The column chooser; on OK the list shows the chosen columns (the chart columns of a merged
+  // report always among them).
+  void ChooseColumns();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowLines();
+  // What the window keeps when it goes: the column layout with its width, and its switches.
+  void Unload();
+  void ApplyBold();
   QPlainTextEdit* header_ = nullptr;
   QListWidget* list_ = nullptr;
   QLabel* status_ = nullptr;
@@ -65,7 +94,7 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;
   QComboBox* sort_ = nullptr;
-  DynamicHeadingsBar* headings_ = nullptr;
+  DynamicHeadingsBar* headings_ = nullptr;  // the column header
   DynamicSelectionBar* selection_ = nullptr;
   QPushButton* recalc_ = nullptr;
   QCheckBox* glyphs_ = nullptr;
@@ -75,6 +104,12 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* info_ = nullptr;
   QPushButton* view_ = nullptr;
   QPushButton* map_ = nullptr;
+  QPushButton* export_ = nullptr;
+  QPushButton* new_ = nullptr;
+  QCheckBox* bold_ = nullptr;
+  bool running_ = false;
+  bool deleting_ = false;
+  bool layout_shown_ = false;  // a report's columns have been shown (and may have been changed)
   int radix_id_ = 0, pos_id_ = 0;
   bool merge_ = false;
 };
@@ -105,6 +140,11 @@ std::function<void(QWidget* parent)>& DynamicSelectionOpener();
 // Time Map: shows the time map of report 0; installed by the dynamic report windows (unset: the
 // button stays disabled).
 std::function<void(QWidget* parent)>& TimeMapOpener();
+// "Interps &Report..": the interpretations document of report 0; installed by the dynamic report
+// windows (unset: the button stays disabled).
+std::function<void(QWidget* parent)>& DynamicInterpsReporter();
+// Puts the selection dialog away (the event list's Quit); installed with the dialog.
+std::function<void()>& DynamicSelectionHider();
 // The one window of the run (nullptr before the first use).
 DynamicEventsWindow* DynamicEventsWindowInstance();
 

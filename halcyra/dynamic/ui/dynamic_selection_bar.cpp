@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -27,8 +28,13 @@ const char* const kExtraExtensions[3] = {"erp", "etp", "epp"};
 
 DynamicSelectionBar::DynamicSelectionBar(QWidget* parent) : QWidget(parent) {
   setObjectName("DynamicSelection");
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  // Two lines, the methods over the extra points, so that the window fits a small screen.
+  auto* lines = new QVBoxLayout(this);
+  lines->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  auto* extras_row = new QHBoxLayout;
+  lines->addLayout(row);
+  lines->addLayout(extras_row);
   transits_ = new QCheckBox("&Transits", this);
   transits_->setObjectName("CheckTransits");
   transits_->setChecked(true);
@@ -56,17 +62,17 @@ DynamicSelectionBar::DynamicSelectionBar(QWidget* parent) : QWidget(parent) {
   void_of_course_ = new QCheckBox("&Void of Course Moon", this);
   void_of_course_->setObjectName("CheckVoidOfCourse");
   row->addWidget(void_of_course_);
-  row->addSpacing(12);
+  row->addStretch(1);
   const char* const captions[3] = {"Extra radix points:", "transiting:", "progressed:"};
   const char* const names[3] = {"cmbExtraRadix", "cmbExtraTransiting", "cmbExtraProgressed"};
   for (int i = 0; i < 3; ++i) {
-    row->addWidget(new QLabel(captions[i], this));
+    extras_row->addWidget(new QLabel(captions[i], this));
     extras_[i] = new QComboBox(this);
     extras_[i]->setObjectName(names[i]);
     extras_[i]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    row->addWidget(extras_[i]);
+    extras_row->addWidget(extras_[i]);
   }
-  row->addStretch(1);
+  extras_row->addStretch(1);
   Refill();
 }
 
@@ -187,7 +193,12 @@ void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const bool selected = o.state & QStyle::State_Selected;
   const QColor plain = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   painter->save();
-  DrawDynamicCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn && !selected));
+  // Bold or not, the cells stand under the headings: the columns are measured in the regular font.
+  QFont regular = o.font;
+  regular.setBold(false);
+  const double scale = DynamicColumnScale(QFontMetrics(regular, painter->device()));
+  DrawDynamicCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn && !selected),
+                   scale);
   painter->restore();
 }
 

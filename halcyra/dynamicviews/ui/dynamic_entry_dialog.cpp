@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -71,6 +73,20 @@ class FileRowBox : public QComboBox {
 
  private:
   std::function<void()> choose_;
+};
+
+// The user-defined points file's name: a click chooses another.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(std::function<void()> click, QWidget* parent) : QLabel(parent), click_(std::move(click)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && click_) click_();
+  }
+
+ private:
+  std::function<void()> click_;
 };
 
 struct FileRow {
@@ -356,6 +372,15 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     l->addWidget(combo, row, 1);
     ++row;
   }
+  auto* user = new QLabel("User:", points);
+  user->setObjectName("Label11");
+  udp_label_ = new ClickLabel([this] { ChooseUserPoints(); }, points);
+  udp_label_->setObjectName("labelUDP");
+  udp_label_->setToolTip("Click to choose the user-defined points file");
+  udp_label_->setCursor(Qt::PointingHandCursor);
+  udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
+  ptl->addWidget(user, point_row, 0, Qt::AlignRight);
+  ptl->addWidget(udp_label_, point_row, 1);
   right->addWidget(points);
   right->addWidget(aspects);
   setup_button_ = new QPushButton("S&ave Selection...", this);
@@ -501,6 +526,7 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
+  if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   // The chart list follows the program's charts; the current chart is selected.
   const int kept_alt = alt_radix_->currentData().toInt();
   chart_list_->blockSignals(true);
@@ -665,6 +691,12 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
   multiplier_->setEnabled(dirns_->isEnabled());
 }
 
+void DynamicEntryDialog::ChooseUserPoints() {
+  SetupFileList(kFileKindUserPoints, PointSelections().UDPFileName, 0, "");
+  udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
+  if (MainMenu()) MainMenu()->RefreshCurrentChart();
+}
+
 void DynamicEntryDialog::ChooseRowFile(int n) {
   if (n < 0 || n >= kDynamicSelectionFileCount) return;
   QComboBox* box = files_[static_cast<std::size_t>(n)];
@@ -729,7 +761,8 @@ DynamicEntryView DynamicEntryDialog::View() const {
 
 bool DynamicEntryDialog::ViewReport() {
   QListWidgetItem* item = chart_list_->currentItem();
-  if (!item) return false;
+  // A run going on still reads the request: a second one waits for it to end.
+  if (!item || !isEnabled() || (DynamicEventsWindowInstance() && DynamicEventsWindowInstance()->Running())) return false;
   // The request reads the files of the panel through the current selection.
   DynamicSelection& sel = CurrentDynamicSelection();
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
@@ -751,6 +784,12 @@ bool DynamicEntryDialog::ViewReport() {
   }
   const int radix_slot = item->data(Qt::UserRole).toInt();
   const int alt_slot = alt_radix_->currentData().toInt();
+  // The run yields to the window system: the dialog's choices stay as they are until it ends.
+  setEnabled(false);
+  struct Enable {
+    QWidget* w;
+    ~Enable() { w->setEnabled(true); }
+  } enable{this};
   return RunDynamicRequest(parentWidget(), ChartTable(radix_slot).ChartId,
                            alt_slot > 0 && alt_slot != radix_slot ? ChartTable(alt_slot).ChartId : 0,
                            merge_->isChecked());

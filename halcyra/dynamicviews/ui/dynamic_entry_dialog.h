@@ -74,6 +74,10 @@ class DynamicEntryDialog : public QDialog {
   // A click on row n (0..7) of the panel: the file-management window on the row's kind; the file
   // chosen there becomes the row's file (cancel keeps it). Inactive rows do nothing.
   void ChooseRowFile(int n);
+  // A click on `labelUDP`: the file-management window on the user-defined points files; the label
+  // then names the file in use and the current chart is drawn again.
+  void ChooseUserPoints();
+  QLabel* UserPointsLabel() const { return udp_label_; }
 
   QListWidget* ChartList() const { return chart_list_; }
   QComboBox* AltRadix() const { return alt_radix_; }
@@ -155,6 +159,7 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* queue_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QCheckBox* merge_ = nullptr;
+  QLabel* udp_label_ = nullptr;
   bool click_loading_ = false;
   std::string date_rule_ = std::string(12, '\0');
 };
