@@ -388,6 +388,30 @@ SubsidiaryRequestRecord StepSubsidiary(const TaskStepRecord& step) {
   return r;
 }
 
+std::string StoreTaskDateRule(const TaskDateRule& rule) {
+  RecordWriter out;
+  WriteDateRule(out, rule);
+  return out.Take();
+}
+
+TaskDateRule LoadTaskDateRule(const std::string& bytes) {
+  TaskDateRule rule;
+  if (bytes.size() < 12) return rule;
+  RecordReader in(bytes);
+  ReadDateRule(in, rule);
+  return rule;
+}
+
+TaskDateRule& StartRuleExchange() {
+  static TaskDateRule rule;
+  return rule;
+}
+
+DateTimeRecord& DynamicRadixDate() {
+  static DateTimeRecord date;
+  return date;
+}
+
 void SetStepRequest(TaskStepRecord& step, const DynamicRequestRecord& request) {
   const std::vector<std::uint8_t> bytes = StoreDynamicRequest(request);
   step.Request.assign(bytes.begin(), bytes.end());

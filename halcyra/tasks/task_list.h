@@ -153,6 +153,16 @@ std::vector<TaskFileEntry> ListTaskFiles();
 // The one-line text of step n that the task list editor shows.
 std::string BuildTaskListText(int step_number);
 
+// A date rule in its 12 stored bytes (as task files and saved dynamic selections keep it); bytes
+// too short read as the default rule.
+std::string StoreTaskDateRule(const TaskDateRule& rule);
+TaskDateRule LoadTaskDateRule(const std::string& bytes);
+
+// The rule the dynamic selection dialog hands to the report start-date dialog and gets back, and
+// the radix chart's date a chart-relative rule is resolved against there.
+TaskDateRule& StartRuleExchange();
+DateTimeRecord& DynamicRadixDate();
+
 // The nested records of a step as the records of their subsystems.
 void SetStepChart(TaskStepRecord& step, const ChartRecord& record);
 ChartRecord StepChart(const TaskStepRecord& step);

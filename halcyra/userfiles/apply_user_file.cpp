@@ -8,7 +8,10 @@
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_selection.h"
-#include "halcyra/calc/task_files.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "platform/cp1252.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/interps/interp_files.h"
@@ -37,12 +40,37 @@ void ApplyColourFile(int sub_kind, const std::string& base) {
   LoadColourFiles();
 }
 
+// The name becomes current only when its file could be read, so the name in force always says
+// which selection is in force.
+void ReadSelection(const std::string& path, const std::string& name, PointSelection& selection,
+                   std::string& file_name) {
+  bool failed = false;
+  ReadPointFile(path, selection, true, failed);
+  if (!failed) file_name = name;
+}
+
+// A chart's own point selection (the chart id is the negated sub-kind): the chart keeps the name
+// and its slot is stored again; the program's selection is not touched.
+void ApplyChartPointFile(int chart_id, const std::string& base) {
+  // A chart that no longer exists must not take over (and clear) a list slot.
+  if (chart_id <= 0 || chart_id > LastChartId()) return;
+  const int slot = GetChartSlot(chart_id);
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) return;
+  ChartTable(slot).SelectionName = Utf8Left(base, kSelectionNameWidth);
+  CallSaveChartSlot(slot, 1, 1);
+}
+
 void ApplyPointFile(int sub_kind, const std::string& base, const std::string& extension) {
   MainSettingsRecord& m = MainSettings();
   PointSelectionState& p = PointSelections();
-  if (sub_kind <= 1 || sub_kind == 8) {
-    // Reads the file into the selection in force (or gives one chart its own selection).
-    ApplyTaskSelections(kFileKindPoints, sub_kind, extension, base);
+  const std::string path = FolderPath(kFolderPointsColors) + base + extension;
+  if (sub_kind < 0) {
+    ApplyChartPointFile(-sub_kind, base);
+  } else if (sub_kind <= 1 || sub_kind == 8) {
+    // Reads the file into the selection in force.
+    if (sub_kind == 0) ReadSelection(path, base, p.DisplayedPoints, p.PointFileName);
+    if (sub_kind == 1) ReadSelection(path, base, p.AspectedPoints, p.AspPntFileName);
+    if (sub_kind == 8) ReadSelection(path, base, p.TransitingPoints, p.WheelTransitFileName);
     if (sub_kind == 0) m.PointFileName = p.PointFileName;
     if (sub_kind == 1) m.AspPntFileName = p.AspPntFileName;
     if (sub_kind == 8) m.WheelTransitFileName = p.WheelTransitFileName;

@@ -62,6 +62,7 @@ void InstallFeatures() {
   InstallPracticeManagement();
   InstallTaskRecording();
   InstallPrintQueue();
+  InstallTaskPlayer();
   // Page layouts are edited and created in the page-layout editor beside the program: Edit hands it
   // the file's path as it is, Create starts it with nothing (a new layout).
   SetUserFileEditor(kFileKindPage, [](QWidget*, int, const std::string& folder, const std::string& entry) {

@@ -36,6 +36,8 @@
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/app/ui/toolbar_editor.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/ui/task_recorder_window.h"
 #include "halcyra/calendar/ui/ephemeris_windows.h"
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
@@ -747,6 +749,8 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildUtilitiesMenu() {
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   utilities->setObjectName("Utilities");
+  connect(AddItem(utilities, "UtilAssist", "&Vavuravezu'v Arivavade...", true), &QAction::triggered, this,
+          [this] { ShowTaskRecorder(this); });
   connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
           [this] { ShowBirthdayReminders(this, false); });
   AddItem(utilities, "UtilImport", "&Import Charts and Settings...", false);
@@ -1380,6 +1384,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The chart database keeps its columns and placement when it unloads.
   if (ChartDBLoaded()) ChartDB().close();
   WriteShutdownFiles();
+  // The saved task list in use is the one the recorder shows at the next start.
+  if (const TaskFileHeader& tasks = TaskList().Header; tasks.StepCount >= 1 && tasks.Saved) {
+    WriteIniString("Assistant", "LastFile", TrimNull(tasks.FileName));
+  }
   SaveWindowPlacement(this, "MainMenu");
   for (int i = 0; i < 5; ++i) {
     const QAction* item = Action("mnuPrefView" + std::to_string(i));

@@ -1,6 +1,7 @@
 #include "halcyra/app/ui/program_start.h"
 
 #include "halcyra/app/ui/news_links.h"
+#include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
@@ -104,7 +105,10 @@ void RegisterDynamicServices() {
   };
   // A dynamic report calculated while recording is a "Dynamic Report" step.
   services.RecordTaskStep = [](const DynamicRequestRecord& request, int radix_id, int pos_id, bool merge) {
-    RecordDynamicStep(kTaskDynamicReport, kDestView, request, radix_id, pos_id, nullptr, merge, false);
+    // A start relative to now or to the radix chart, confirmed in the start-date dialog, is the
+    // step's rule; a date as entered is the request's own start.
+    const TaskDateRule* rule = StartRuleExchange().Kind >= 2 ? &StartRuleExchange() : nullptr;
+    RecordDynamicStep(kTaskDynamicReport, kDestView, request, radix_id, pos_id, rule, merge, false);
   };
   services.PrimaryDirections = RunPrimaryDirectionsForReport;
   services.VanDamStep = VanDamDynamicStep;
@@ -357,6 +361,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   const std::string line = TrimBlanks(Startup().CommandLine);
   QString upper = QString::fromStdString(line).toUpper();
   if (!line.empty() && line != "/debug" && upper != "LOADICON") ProcessCommandLine(line);
+  // The start-up task list is replayed once the window is up; the last list is loaded after it.
+  RunStartupTaskFiles();
   return window;
 }
 

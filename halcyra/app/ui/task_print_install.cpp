@@ -1,7 +1,14 @@
 #include "halcyra/app/ui/task_print_install.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 
 #include <array>
 #include <cstdlib>
@@ -15,7 +22,16 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
@@ -33,7 +49,9 @@
 #include "halcyra/reports/report_run.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
+#include "halcyra/tasks/ui/start_date_dialog.h"
 #include "halcyra/userfiles/apply_user_file.h"
 #include "halcyra/wheel/colour_files.h"
 
@@ -162,7 +180,199 @@ std::function<void()> CaptureQueueSettings() {
   };
 }
 
+QWidget* MainParent() { return MainMenu(); }
+
+// The save dialog of a picture destination: its type offered, the run's last name offered again.
+std::string ChooseTaskPictureFile(int destination, const std::string& last_name) {
+  const char* ext = destination == kDestDiskJpg   ? "jpg"
+                    : destination == kDestDiskGif ? "gif"
+                    : destination == kDestDiskPdf ? "pdf"
+                    : destination == kDestDiskWmf ? "svg"
+                                                  : "bmp";
+  QString start = QString::fromStdString(last_name);
+  if (start.isEmpty()) start = QString::fromStdString(FolderPath(kFolderReports)) + "HYPage." + ext;
+  else start = QFileInfo(start).path() + "/" + QFileInfo(start).completeBaseName() + "." + ext;
+  QFileDialog dialog(MainParent(), "Save Image to File As...", start,
+                     QString("%1 files (*.%2)").arg(QString(ext).toUpper(), ext));
+  dialog.setObjectName("SaveImageDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(ext);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  return dialog.selectedFiles().first().toStdString();
+}
+
+// A Page step: the step's own page is drawn in the chart view first, and every copy is made from
+// that page, so a picture never shows the page drawn before it.
+bool DrawTaskPage(const TaskPageOrder& order, std::string& file_name) {
+  const int destination = order.destination;
+  if (destination == kDestPrint) {
+    const std::vector<int> ids = order.chart_ids;
+    const std::string page = order.page_path;
+    PrintRequest request;
+    request.caller = "TaskList";
+    request.caption = "Print";
+    request.document_kind = "Chart Page";
+    request.print = [ids, page](QPrinter& printer, int) {
+      std::string sizes;
+      bool redraw = false, failed = false;
+      const int current = CurrentChart();
+      RenderChartPage(kOutputPrinter, &printer, 0, page, sizes, 0, ids, redraw, true, failed);
+      CurrentChart() = current;
+      return !failed;
+    };
+    return ShowPrintDialog(MainParent(), request);
+  }
+  ChartView& view = ChartViewWindow();
+  view.SetWheelOrDial(order.wheel_or_dial);
+  if (!view.ShowChartsOnPage(order.page_path, order.chart_ids)) return false;
+  view.show();
+  QApplication::processEvents();
+  const int entry = view.ShownEntry();
+  QImage shown = view.EntryImage(entry);
+  shown.setDevicePixelRatio(1);
+  switch (destination) {
+    case kDestClipboardBmp:
+    case kDestClipboardWmf:
+      return view.CopyToClipboard();
+    case kDestDiskBmp:
+    case kDestDiskWmf:
+    case kDestDiskJpg:
+    case kDestDiskGif:
+    case kDestDiskPdf: {
+      const std::string path = ChooseTaskPictureFile(destination, file_name);
+      if (path.empty()) return false;
+      file_name = path;
+      PageImageRequest request;
+      request.entry = entry;
+      request.shown = &shown;
+      request.jpeg_quality = LastCopyChoice().jpeg_quality;
+      const PageImageFormat format = destination == kDestDiskBmp   ? PageImageFormat::kBmp
+                                     : destination == kDestDiskJpg ? PageImageFormat::kJpeg
+                                     : destination == kDestDiskGif ? PageImageFormat::kGif
+                                     : destination == kDestDiskPdf ? PageImageFormat::kPdf
+                                                                   : PageImageFormat::kSvg;
+      std::string error;
+      if (!SavePageImage(request, path, format, error)) {
+        ShowMessage(error, kMbIconExclamation, "Halcyra");
+        return false;
+      }
+      BeepIfEnabled();
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+void TaskReportOutput(const TaskReportOrder& order) {
+  ReportView& view = TheReportView(MainParent());
+  view.show();
+  view.ShowReport(order.report_number, Reports().SecondChart);
+  QApplication::processEvents();
+  switch (order.destination) {
+    case kDestPrint: view.PrintWithDialog(); break;
+    case kDestClipboard: CopyReportToClipboard(order.clear_clipboard ? 1 : 0); break;
+    default: break;
+  }
+  if (order.hide_after) view.hide();
+}
+
+void TaskDynamicOutput(int kind, int destination, int radix_id, int second_id, bool merge, bool clear_clipboard,
+                       bool hide_after) {
+  if (kind == kTaskDynamicReport) {
+    if (destination == kDestView) {
+      const int saved = DynamicRunMode();
+      DynamicRunMode() = 0;
+      RunDynamicRequest(MainParent(), radix_id, second_id, merge);
+      DynamicRunMode() = saved;
+    } else if (destination == kDestClipboard) {
+      QClipboard* clipboard = QApplication::clipboard();
+      const QString text = DynamicReportText(true);
+      clipboard->setText(clear_clipboard ? text : clipboard->text() + text);
+    } else if (destination == kDestPrint) {
+      PrintRequest request;
+      request.caller = "DynamicView";
+      request.document_kind = "Dynamic Report";
+      request.print = [](QPrinter& printer, int) {
+        QPainter painter(&printer);
+        std::string error;
+        return PrintDynamicReport(painter, 0, error);
+      };
+      ShowPrintDialog(MainParent(), request);
+    }
+  } else if (kind == kTaskTimemap && DynamicReport(0).TranLines() > 0) {
+    if (destination == kDestView && TimeMapOpener()) TimeMapOpener()(MainParent());
+    if (hide_after) {
+      if (QWidget* map = TimeMapWindowInstance()) map->hide();
+    }
+  }
+  if (hide_after) {
+    if (QWidget* events = DynamicEventsWindowInstance()) events->hide();
+  }
+}
+
+QPointer<QProgressDialog>& TaskProgress() {
+  static QPointer<QProgressDialog> progress;
+  return progress;
+}
+
+bool TaskRunProgress(int step, int steps, const std::string& text) {
+  if (!TaskProgress()) {
+    auto* progress = new QProgressDialog("", "Cancel", 0, steps, MainParent());
+    progress->setObjectName("TaskProgress");
+    progress->setWindowTitle("Running Tasks");
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    QObject::connect(progress, &QProgressDialog::canceled, [] { CancelRequested() = true; });
+    TaskProgress() = progress;
+  }
+  QProgressDialog& progress = *TaskProgress();
+  progress.setMaximum(steps);
+  progress.setValue(step - 1);
+  progress.setLabelText(QString("Task %1 of %2: %3").arg(step).arg(steps).arg(QString::fromStdString(text)));
+  progress.show();
+  QApplication::processEvents();
+  return !CancelRequested();
+}
+
 }  // namespace
+
+void InstallTaskPlayer() {
+  TaskPlayerServices services;
+  services.selected_chart_ids = [] {
+    std::vector<int> ids;
+    MainWindowBase* main = MainMenu();
+    if (!main) return ids;
+    const auto& listed = ChartList().ListChartIds;
+    for (int row = 1; row <= main->GetChartCount() && row <= static_cast<int>(listed.size()); ++row) {
+      if (main->ChartItemIsSelected(row)) ids.push_back(listed[static_cast<std::size_t>(row - 1)]);
+    }
+    return ids;
+  };
+  services.ask_base_charts = [](const std::string& caption, int count,
+                                const std::function<void(const std::vector<int>&)>& run) {
+    MultiWheel().AskTaskBaseCharts(caption, count, run);
+  };
+  services.refresh_main_window = [] {
+    if (MainWindowBase* main = MainMenu()) {
+      main->RefreshCurrentChart();
+      main->update();
+    }
+  };
+  services.draw_page = DrawTaskPage;
+  services.report_output = TaskReportOutput;
+  services.dynamic_output = TaskDynamicOutput;
+  services.progress = TaskRunProgress;
+  services.progress_done = [] { delete TaskProgress().data(); };
+  services.settings_reread = [] {
+    LoadStandardPointFiles();
+    if (MainWindowBase* main = MainMenu()) main->RefreshSettingsPanel();
+  };
+  SetTaskPlayerServices(std::move(services));
+  DateOptionsOpener() = EditStartDateRule;
+}
 
 void InstallTaskRecording() {
   ChartEntryHooks& entry = ChartEntryWindowHooks();

@@ -6,5 +6,8 @@ namespace hy {
 // program (the settings a job captures, printing one job, the queue's menu entries).
 void InstallTaskRecording();
 void InstallPrintQueue();
+// The task player's windows: the chart view for pages, the report and event windows, the
+// multi-wheel selection for base charts, picture file dialogs and the run's progress.
+void InstallTaskPlayer();
 
 }  // namespace hy

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -289,8 +290,33 @@ void MultiWheelWindow::Clear() {
   UpdateButtons();
 }
 
+void MultiWheelWindow::AskTaskBaseCharts(const std::string& caption, int count,
+                                         std::function<void(const std::vector<int>&)> run) {
+  std::vector<std::string> placements;
+  for (int i = 1; i <= std::clamp(count, 1, 12); ++i) placements.push_back("Chart " + std::to_string(i));
+  task_run_ = std::move(run);
+  ok_->setText("&Run");
+  print_->hide();
+  report_->hide();
+  cancel_->setEnabled(false);
+  FillPageChartList(caption, placements, true);
+  task_run_ = nullptr;
+  ok_->setText("&View");
+  print_->show();
+  report_->show();
+  cancel_->setEnabled(true);
+  UpdateButtons();
+}
+
 void MultiWheelWindow::View() {
   if (!ok_->isEnabled()) return;
+  if (task_run_) {
+    const std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
+    const auto run = task_run_;
+    hide();
+    run(ids);
+    return;
+  }
   if (synastry_interp_mode_) {
     const int first = GetChartSlot(MultiWheelChartIds()[0]);
     const int second = page_chart_count_ >= 2 ? GetChartSlot(MultiWheelChartIds()[1]) : 0;

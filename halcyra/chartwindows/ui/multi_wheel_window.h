@@ -35,6 +35,11 @@ class MultiWheelWindow : public QDialog {
   // Print and Reports disabled; shown (modal when asked).
   void FillPageChartList(const std::string& description, const std::vector<std::string>& placements, bool modal);
   int PageChartCount() const { return page_chart_count_; }
+  // The base charts of a task list run: `count` lines "Chart n", Run in View's place, Print and
+  // Reports hidden, Quit disabled. Run hides the window and hands the chosen chart ids to `run`.
+  // Shown modally; afterwards the window is its usual self again.
+  void AskTaskBaseCharts(const std::string& caption, int count, std::function<void(const std::vector<int>&)> run);
+  bool InTaskMode() const { return static_cast<bool>(task_run_); }
 
   // As the user's clicks: a position (0-based), a calculated chart row (0-based).
   void ClickPosition(int position);
@@ -94,6 +99,7 @@ class MultiWheelWindow : public QDialog {
   QPushButton* cancel_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   std::function<std::vector<bool>()> selection_source_;
+  std::function<void(const std::vector<int>&)> task_run_;
   QImage details_image_;
   int details_slot_ = 0;
   int page_chart_count_ = 0;

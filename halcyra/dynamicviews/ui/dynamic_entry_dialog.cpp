@@ -284,6 +284,26 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   }
   year_->setChecked(true);
   pl->addLayout(units, 0, 2, 3, 1);
+  auto* date_options = new QPushButton("Date &Options...", period);
+  date_options->setObjectName("DateOptionsButton");
+  date_options->setEnabled(static_cast<bool>(DateOptionsOpener()));
+  pl->addWidget(date_options, 3, 0, 1, 3);
+  connect(date_options, &QPushButton::clicked, this, [this] {
+    if (!DateOptionsOpener()) return;
+    DateTimeRecord radix_date, start;
+    if (QListWidgetItem* item = chart_list_->currentItem()) {
+      const int slot = item->data(Qt::UserRole).toInt();
+      if (IsValidSlot(slot)) radix_date = ChartTable(slot).Record.Details.Moment;
+    }
+    std::int16_t d = 0, m = 0, y = 0, cal = 0;
+    bool bad = false;
+    ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, false, 1, 0);
+    if (bad) start = GetNowDateTime();
+    else SetDate(y, m, d, start);
+    if (DateOptionsOpener()(this, date_rule_, radix_date, start)) {
+      chart_date_->setText(QString::fromStdString(DateText(start, 0)));
+    }
+  });
   left->addWidget(period);
 
   // Location.
@@ -1060,6 +1080,11 @@ void DynamicEntryDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+StartDateRuleEditor& DateOptionsOpener() {
+  static StartDateRuleEditor editor;
+  return editor;
 }
 
 void ShowDynamicEntry(QWidget* parent) {

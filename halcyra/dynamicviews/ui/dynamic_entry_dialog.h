@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "halcyra/foundation/date_time_record.h"
+
 #include "halcyra/dynamic/dynamic_setups.h"
 #include "halcyra/dynamic/dynamic_validate.h"
 
@@ -163,6 +165,13 @@ class DynamicEntryDialog : public QDialog {
   bool click_loading_ = false;
   std::string date_rule_ = std::string(12, '\0');
 };
+
+// "Date &Options...": the start-date rule (its stored bytes) edited against the radix chart's date;
+// `start` comes in as the date shown and goes out as the date the rule gives. True after OK.
+// Installed by task automation; unset, the button stays disabled.
+using StartDateRuleEditor =
+    std::function<bool(QWidget* parent, std::string& rule, const DateTimeRecord& radix_date, DateTimeRecord& start)>;
+StartDateRuleEditor& DateOptionsOpener();
 
 // Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
 void ShowDynamicEntry(QWidget* parent);

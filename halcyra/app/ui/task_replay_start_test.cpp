@@ -1,0 +1,385 @@
+// A user's path through task replay, on the real start-up with a fresh HALCYRA_HOME: the recorder
+// from the Utilities menu, a chart cast and its single-wheel page drawn to PDF while recording,
+// the list saved; a second start, the list opened from the recorder's menu and run: the new PDF
+// matches the first outside the printed date and time. Then the base-chart groups, the chart
+// selection that asks for missing base charts, a settings round trip and the start-up file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_bars.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/tasks/task_recording.h"
+#include "halcyra/tasks/ui/task_recorder_window.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class TaskReplayStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    DestroyTaskRecorder();
+    DestroyMultiWheel();
+    DestroyReportView();
+    DestroyChartView();
+    ResetTaskList();
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetPrintQueueServices({});
+    SetTaskPlayerServices({});
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+  // Ends the run as closing the main window does, so that the next Start is a new start.
+  void Restart() {
+    window_->SkipUnsavedCheck = true;
+    window_->close();
+    DestroyTaskRecorder();
+    DestroyMultiWheel();
+    DestroyReportView();
+    DestroyChartView();
+    window_.reset();
+    ResetTaskList();
+    ResetProgramRun();
+  }
+  // Answers the next file dialog of that name with `path`.
+  static void WhenFileDialogShows(const char* name, const std::string& path) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, name, path] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != name) continue;
+        poll->stop();
+        poll->deleteLater();
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+        return;
+      }
+    });
+    poll->start();
+  }
+  static int PdfPages(const std::string& pdf) {
+    QFile f(QString::fromStdString(pdf));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = f.readAll();
+    return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "));
+  }
+  // Page `page` of a PDF at 100 dpi.
+  QImage Rendered(const std::string& pdf, int page) {
+    const QString prefix = QString::fromStdString(home()) + QString("render%1").arg(++renders_);
+    QProcess p;
+    p.start("pdftoppm", {"-r", "100", "-f", QString::number(page), "-l", QString::number(page), "-png", "-singlefile",
+                         QString::fromStdString(pdf), prefix});
+    p.waitForFinished(60000);
+    return QImage(prefix + ".png");
+  }
+  int renders_ = 0;
+};
+
+TEST_F(TaskReplayStartTest, RecordAPageToPdfSaveRestartAndReplayIt) {
+  MainWindow& w = Start();
+  QAction* item = w.Action("UtilAssist");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->text(), "&Vavuravezu'v Arivavade...");
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  TaskRecorderWindow* recorder = TaskRecorderInstance();
+  ASSERT_TRUE(recorder && recorder->isVisible());
+  EXPECT_EQ(recorder->windowTitle(), "Vavuravezu'v Arivavade");
+  EXPECT_EQ(recorder->StatusText(), "No tasks to run");
+  test::Screenshot(*recorder, "task_recorder.png");
+
+  // Record: the chart 2000-01-01 12:00 UT at 51°30'N 0°07'W, its single wheel drawn to a PDF file.
+  recorder->Button(3)->trigger();
+  EXPECT_TRUE(TaskList().TaskRecording);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Millennium Noon");
+    dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+    dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+    dialog.findChild<QLineEdit*>("Latitude")->setText("51N30");
+    dialog.findChild<QLineEdit*>("Longitude")->setText("0W07");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const ChartDetails cast = ChartTable(CurrentChart()).Record.Details;
+  EXPECT_NEAR(cast.Latitude, 51.5, 1e-4);
+  EXPECT_NEAR(cast.Longitude, 7.0 / 60, 1e-4);
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.ShowChartsOnPage(FolderPath(kFolderProgram) + "uni.pag", {ChartTable(CurrentChart()).ChartId}));
+  const std::string first_pdf = home() + "first.pdf";
+  std::string error;
+  ASSERT_TRUE(view.SaveImageAs(first_pdf, error)) << error;
+  recorder->Button(5)->trigger();
+  EXPECT_FALSE(TaskList().TaskRecording);
+  const TaskListState& recorded = TaskList();
+  ASSERT_EQ(recorded.Header.StepCount, 3);
+  EXPECT_EQ(recorded.Steps[1].StepKind, kTaskCastChart);
+  EXPECT_EQ(recorded.Steps[2].StepKind, kTaskPage);
+  EXPECT_EQ(recorded.Steps[3].Destination, kDestDiskPdf);
+  EXPECT_EQ(recorder->StatusText().toStdString().rfind("3 Tasks: ", 0), 0u);
+  const std::string task_file = FolderPath(kFolderTasks) + "noon.tsk";
+  WhenFileDialogShows("TaskFileDialog", task_file);
+  recorder->Button(2)->trigger();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(task_file)));
+  EXPECT_TRUE(TaskList().Header.Saved);
+
+  // A new start: toolbar button 21 shows the recorder; the list is opened from its menu of task
+  // files and run.
+  Restart();
+  MainWindow& again = Start();
+  ASSERT_TRUE(again.Bars() && again.Bars()->Button(21));
+  ASSERT_TRUE(again.Bars()->Button(21)->isEnabled());
+  again.Bars()->Button(21)->trigger();
+  recorder = TaskRecorderInstance();
+  ASSERT_TRUE(recorder && recorder->isVisible());
+  QMenu* menu = recorder->FillTaskFilesMenu();
+  ASSERT_GE(menu->actions().size(), 1);
+  EXPECT_TRUE(menu->actions()[0]->text().startsWith("noon.tsk - "));
+  menu->actions()[0]->trigger();
+  ASSERT_EQ(TaskList().Header.StepCount, 3);
+  EXPECT_EQ(TaskList().Header.BaseChartCount, 0);
+  const int charts_before = again.GetChartCount();
+  const std::string second_pdf = home() + "second.pdf";
+  WhenFileDialogShows("SaveImageDialog", second_pdf);
+  ASSERT_TRUE(recorder->Button(6)->isEnabled());
+  recorder->Button(6)->trigger();
+  EXPECT_EQ(again.GetChartCount(), charts_before + 1);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(second_pdf)));
+  const int pages = PdfPages(first_pdf);
+  ASSERT_GE(pages, 1);
+  EXPECT_EQ(PdfPages(second_pdf), pages);
+  for (int page = 1; page <= pages; ++page) {
+    const QImage a = Rendered(first_pdf, page), b = Rendered(second_pdf, page);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    // Only the printed date and time may differ: a narrow band of one text line.
+    int top = a.height(), bottom = -1, differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        if (a.pixel(x, y) == b.pixel(x, y)) continue;
+        ++differing;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (differing > 0) EXPECT_LE(bottom - top, 40) << "rows " << top << ".." << bottom;
+  }
+  Restart();
+}
+
+TEST_F(TaskReplayStartTest, BaseChartGroupsTheChartSelectionAndASettingsRoundTrip) {
+  MainWindow& w = Start();
+  for (int i = 1; i <= 5; ++i) {
+    test::CastThroughChartNew(w, {QString("Chart %1").arg(i), QString("%1 Jan 2001").arg(i), "12:00", "GMT"});
+  }
+  ASSERT_EQ(w.GetChartCount(), 5);
+  // A list of one Page step on two base charts, run with all five selected: charts 1-2, then 3-4.
+  ResetTaskList();
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Header.BaseChartCount = 2;
+  list.Steps.resize(2);
+  TaskStepRecord& page = list.Step(1);
+  page.StepKind = kTaskPage;
+  page.Destination = kDestView;
+  page.ChartRefCount = 2;
+  page.ChartRefs[1] = 1;
+  page.ChartRefs[2] = 2;
+  page.PageFile = "bi";
+  page.OptionA = 1;
+  std::vector<std::vector<int>> drawn;
+  const auto draw = TaskPlayer().draw_page;
+  TaskPlayer().draw_page = [&drawn, draw](const TaskPageOrder& order, std::string& name) {
+    drawn.push_back(order.chart_ids);
+    return draw(order, name);
+  };
+  for (int row = 1; row <= 5; ++row) w.SelectSingleChart(row);
+  std::vector<int> ids;
+  for (int row = 1; row <= 5; ++row) ids.push_back(ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
+  TaskPlayer().selected_chart_ids = [ids] { return ids; };
+  RunTaskList();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], (std::vector<int>{ids[0], ids[1]}));
+  EXPECT_EQ(drawn[1], (std::vector<int>{ids[2], ids[3]}));
+
+  // One chart selected and three base charts: the chart selection asks for them, its OK is Run.
+  list.Header.BaseChartCount = 3;
+  page.ChartRefCount = 3;
+  page.ChartRefs[3] = 3;
+  page.PageFile = "tri";
+  list.Header.Title = "Three Charts";
+  TaskPlayer().selected_chart_ids = [ids] { return std::vector<int>{ids[0]}; };
+  drawn.clear();
+  bool asked = false;
+  QTimer::singleShot(50, [&asked, &ids] {
+    MultiWheelWindow& mw = MultiWheel();
+    asked = mw.isVisible();
+    EXPECT_EQ(mw.windowTitle(), "TaskList: Three Charts");
+    ASSERT_EQ(mw.WheelList()->count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(mw.PositionText(i).rfind("Chart " + std::to_string(i + 1) + "\t", 0) == 0);
+    EXPECT_EQ(mw.ViewButton()->text(), "&Run");
+    EXPECT_TRUE(mw.PrintButton()->isHidden());
+    EXPECT_TRUE(mw.ReportButton()->isHidden());
+    EXPECT_FALSE(mw.findChild<QPushButton*>("CancelButton")->isEnabled());
+    test::Screenshot(mw, "task_base_charts.png");
+    for (int i = 0; i < 3; ++i) {
+      mw.ClickPosition(i);
+      mw.ClickChartId(ids[static_cast<std::size_t>(i + 2)]);
+    }
+    mw.View();
+  });
+  RunTaskList();
+  EXPECT_TRUE(asked);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0], (std::vector<int>{ids[2], ids[3], ids[4]}));
+  EXPECT_EQ(MultiWheel().ViewButton()->text(), "&View");
+  EXPECT_FALSE(TaskList().TaskReplaying);
+
+  // Save Settings, Select file (another point selection), Page, Restore Settings.
+  PointSelection chosen;
+  chosen.Set(1, kGeoColumn, true);
+  chosen.Set(2, kGeoColumn, true);
+  chosen.GeoCount = 2;
+  ASSERT_TRUE(WritePointFile(FolderPath(kFolderPointsColors) + "lights.pts", chosen));
+  const std::string points_before = PointSelections().PointFileName;
+  const PointSelection selection_before = PointSelections().DisplayedPoints;
+  ASSERT_NE(points_before, "lights");
+  ResetTaskList();
+  list.Header.StepCount = 4;
+  list.Header.BaseChartCount = 1;
+  list.Steps.resize(5);
+  list.Step(1).StepKind = kTaskSaveSettings;
+  list.Step(2).StepKind = kTaskSelectFile;
+  list.Step(2).OptionA = kFileKindPoints;
+  list.Step(2).PageFile = "lights";
+  list.Step(3).StepKind = kTaskPage;
+  list.Step(3).Destination = kDestView;
+  list.Step(3).ChartRefCount = 1;
+  list.Step(3).ChartRefs[1] = 1;
+  list.Step(3).PageFile = "uni";
+  list.Step(3).OptionA = 1;
+  list.Step(4).StepKind = kTaskRestoreSettings;
+  std::string points_on_page;
+  PointSelection selection_on_page;
+  drawn.clear();
+  TaskPlayer().draw_page = [&](const TaskPageOrder& order, std::string& name) {
+    points_on_page = PointSelections().PointFileName;
+    selection_on_page = PointSelections().DisplayedPoints;
+    drawn.push_back(order.chart_ids);
+    return draw(order, name);
+  };
+  TaskPlayer().selected_chart_ids = [ids] { return std::vector<int>{ids[0]}; };
+  RunTaskList();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(points_on_page, "lights");
+  for (int point = 1; point <= 3; ++point) {
+    EXPECT_EQ(selection_on_page.IsSelected(point, kGeoColumn), point <= 2) << point;
+  }
+  EXPECT_EQ(PointSelections().PointFileName, points_before);
+  EXPECT_EQ(MainSettings().PointFileName, points_before);
+  EXPECT_EQ(PointSelections().DisplayedPoints, selection_before);
+  w.SkipUnsavedCheck = true;
+}
+
+TEST_F(TaskReplayStartTest, TheStartUpFileIsReplayedAndAPageOutsideThePagesFolderStopsIt) {
+  // A list of one Cast chart step, written as a file of the Tasks folder and named by "AutoFile".
+  {
+    MainWindow& w = Start();
+    StartTaskRecording();
+    test::CastThroughChartNew(w, {"Start-up Chart", "1 Jan 2000", "12:00", "GMT"});
+    StopTaskRecording();
+    ASSERT_EQ(TaskList().Header.StepCount, 1);
+    ASSERT_TRUE(WriteTaskFile(FolderPath(kFolderTasks) + "auto.tsk"));
+    // The same list with a page step whose file name climbs out of the Pages folder.
+    TaskListState& list = TaskList();
+    list.Header.StepCount = 2;
+    list.Steps.resize(3);
+    list.Step(2).StepKind = kTaskPage;
+    list.Step(2).Destination = kDestView;
+    list.Step(2).ChartRefCount = 1;
+    list.Step(2).ChartRefs[1] = 1;
+    list.Step(2).PageFile = "../x";
+    ASSERT_TRUE(WriteTaskFile(FolderPath(kFolderTasks) + "climb.tsk"));
+    Restart();
+  }
+  ResetTaskList();
+  WriteIniString("Assistant", "AutoFile", "auto.tsk");
+  {
+    MainWindow& w = Start();
+    EXPECT_EQ(w.GetChartCount(), 1);  // the chart the start-up list cast
+    Restart();
+  }
+  WriteIniString("Assistant", "AutoFile", "climb.tsk");
+  boxes_->shown.clear();
+  {
+    MainWindow& w = Start();
+    EXPECT_EQ(w.GetChartCount(), 0);  // nothing of the refused list ran
+    bool told = false;
+    for (const MessageRequest& m : boxes_->shown) {
+      told = told || (m.prompt.find("../x") != std::string::npos && m.prompt.find("not run") != std::string::npos);
+    }
+    EXPECT_TRUE(told);
+    Restart();
+  }
+}
+
+}  // namespace
+}  // namespace hy

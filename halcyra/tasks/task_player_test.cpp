@@ -1,0 +1,207 @@
+#include "halcyra/tasks/task_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "halcyra/dynamic/dynamic_report.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class TaskPlayerTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetTaskList();
+    TaskPlayerServices services;
+    services.selected_chart_ids = [this] { return selected; };
+    services.draw_page = [this](const TaskPageOrder& order, std::string&) {
+      pages.push_back(order.chart_ids);
+      return true;
+    };
+    services.ask_base_charts = [this](const std::string& caption, int count,
+                                      const std::function<void(const std::vector<int>&)>& run) {
+      asked.push_back(caption + " " + std::to_string(count));
+      run(chosen);
+    };
+    SetTaskPlayerServices(std::move(services));
+  }
+  void TearDown() override {
+    SetTaskPlayerServices({});
+    ResetTaskList();
+    TempHomeTest::TearDown();
+  }
+  // A list of one Page step on `base` base charts.
+  TaskStepRecord& PageList(int base) {
+    TaskListState& list = TaskList();
+    list.Header.StepCount = 1;
+    list.Header.BaseChartCount = static_cast<std::int16_t>(base);
+    list.Steps.resize(2);
+    TaskStepRecord& s = list.Step(1);
+    s = TaskStepRecord{};
+    s.StepKind = kTaskPage;
+    s.Destination = kDestView;
+    s.PageFile = "uni";
+    s.ChartRefCount = static_cast<std::int16_t>(base);
+    for (int k = 1; k <= base; ++k) s.ChartRefs[k] = static_cast<std::int16_t>(k);
+    return s;
+  }
+  std::vector<int> selected, chosen;
+  std::vector<std::vector<int>> pages;
+  std::vector<std::string> asked;
+};
+
+TEST_F(TaskPlayerTest, SelectedChartsAreTakenInGroupsOfTheBaseChartCount) {
+  struct Case {
+    int base, selected;
+    std::vector<std::vector<int>> runs;
+  };
+  const std::vector<Case> cases = {
+      {2, 5, {{1, 2}, {3, 4}}},           // the fifth chart is not used
+      {1, 20, {}},                        // only the first 15 are collected (checked below)
+      {0, 3, {{}}},                       // no base charts: one run whatever is selected
+  };
+  for (const Case& c : cases) {
+    pages.clear();
+    selected.clear();
+    for (int i = 1; i <= c.selected; ++i) selected.push_back(i);
+    PageList(c.base);
+    RunTaskList();
+    if (c.base == 1) {
+      ASSERT_EQ(pages.size(), 15u);
+      EXPECT_EQ(pages.back(), std::vector<int>{15});
+    } else {
+      EXPECT_EQ(pages, c.runs) << c.base;
+    }
+  }
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(TaskPlayerTest, MissingBaseChartsAreAskedForOrRefusedAndAnEmptyListSaysSo) {
+  RunTaskList();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt, "Nothing recorded");
+
+  selected = {7};
+  chosen = {4, 5, 6};
+  PageList(3);
+  TaskList().Header.Title = "  Three  ";
+  RunTaskList();
+  EXPECT_EQ(asked, std::vector<std::string>{"TaskList: Three 3"});
+  EXPECT_EQ(pages, (std::vector<std::vector<int>>{{4, 5, 6}}));
+  EXPECT_EQ(TaskList().Header.Title, "Three");
+  EXPECT_FALSE(TaskList().TaskReplaying);
+
+  pages.clear();
+  PageList(13);
+  RunTaskList();
+  EXPECT_EQ(messages().shown.back().prompt, "Insufficient selected charts");
+  EXPECT_TRUE(pages.empty());
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(TaskPlayerTest, AListFromOutsideIsCheckedWholeBeforeAnythingRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(TaskListState&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"16 base charts", [](TaskListState& l) { l.Header.BaseChartCount = 16; }},
+      {"a reference past the run", [](TaskListState& l) { l.Step(1).ChartRefs[1] = 16; }},
+      {"a negative reference", [](TaskListState& l) { l.Step(1).ChartRefs[1] = -2; }},
+      {"too many references", [](TaskListState& l) { l.Step(1).ChartRefCount = 16; }},
+      {"a result past the run", [](TaskListState& l) { l.Step(1).ResultChartRef = 40; }},
+      {"a date chart past the run", [](TaskListState& l) { l.Step(1).DateBaseChart = 99; }},
+      {"a page in a parent folder", [](TaskListState& l) { l.Step(1).PageFile = "../x"; }},
+      {"a page in a subfolder", [](TaskListState& l) { l.Step(1).PageFile = "sub/x"; }},
+      {"an absolute page", [](TaskListState& l) { l.Step(1).PageFile = "/etc/x"; }},
+  };
+  selected = {1, 2};
+  for (const Case& c : cases) {
+    PageList(1);
+    c.spoil(TaskList());
+    std::string reason;
+    EXPECT_FALSE(CheckTaskListForReplay(reason)) << c.what;
+    messages().shown.clear();
+    pages.clear();
+    RunTaskList();
+    EXPECT_TRUE(pages.empty()) << c.what;
+    ASSERT_EQ(messages().shown.size(), 1u) << c.what;
+    EXPECT_NE(messages().shown[0].prompt.find("not run"), std::string::npos) << c.what;
+  }
+  PageList(1);
+  std::string reason;
+  EXPECT_TRUE(CheckTaskListForReplay(reason)) << reason;
+}
+
+TEST_F(TaskPlayerTest, CancelBetweenStepsStopsTheRun) {
+  selected = {1};
+  PageList(1);
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 3;
+  list.Steps.resize(4);
+  list.Step(2) = list.Step(1);
+  list.Step(3) = list.Step(1);
+  int seen = 0;
+  TaskPlayer().progress = [&seen](int step, int steps, const std::string&) {
+    ++seen;
+    EXPECT_EQ(steps, 3);
+    return step < 2;
+  };
+  RunTaskList();
+  EXPECT_EQ(pages.size(), 1u);
+  EXPECT_EQ(seen, 2);
+
+  // Cancel ends every group; a step that ends its run (a chart that cannot be read) ends only its
+  // own group, and the next group runs.
+  selected = {1, 2};
+  seen = 0;
+  pages.clear();
+  RunTaskList();
+  EXPECT_EQ(pages.size(), 1u);
+  TaskPlayer().progress = nullptr;
+  list.Step(1).StepKind = kTaskOpenChart;
+  list.Step(1).ChartFile = home() + "missing.cht";
+  pages.clear();
+  RunTaskList();
+  EXPECT_TRUE(pages.empty());
+  list.Step(2).StepKind = kTaskOpenChart;
+  list.Step(2).ChartFile = home() + "missing.cht";
+  list.Step(1).StepKind = kTaskPage;
+  pages.clear();
+  RunTaskList();
+  EXPECT_EQ(pages, (std::vector<std::vector<int>>{{1}, {2}}));
+}
+
+TEST_F(TaskPlayerTest, ADynamicReportStepStartsAtTheDateOfItsOwnRule) {
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Steps.resize(2);
+  TaskStepRecord& s = list.Step(1);
+  s.StepKind = kTaskDynamicReport;
+  s.Destination = kDestView;
+  DynamicRequestRecord request;
+  request.Period = 3;
+  SetDate(1990, 1, 1, request.StartDate);
+  SetStepRequest(s, request);
+  s.DateRule.Kind = 1;
+  SetDate(2024, 6, 15, s.DateRule.BaseDate);
+  SetTime(8, 30, 0, s.DateRule.BaseDate);
+  int kind = -1, destination = -1;
+  TaskPlayer().dynamic_output = [&](int k, int d, int, int, bool, bool, bool) {
+    kind = k;
+    destination = d;
+  };
+  RunTaskList();
+  EXPECT_EQ(kind, kTaskDynamicReport);
+  EXPECT_EQ(destination, kDestView);
+  EXPECT_EQ(DynamicRequest(0).StartDate, s.DateRule.BaseDate);
+  EXPECT_EQ(DynamicRequest(0).Period, 3);
+}
+
+}  // namespace
+}  // namespace hy

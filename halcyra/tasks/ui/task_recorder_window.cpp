@@ -1,0 +1,342 @@
+#include "halcyra/tasks/ui/task_recorder_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/tasks/task_recording.h"
+#include "halcyra/tasks/ui/task_list_editor.h"
+
+namespace hy {
+
+namespace {
+
+constexpr const char* kCaption = "Vavuravezu'v Arivavade";
+constexpr int kButtons = 7;
+constexpr int kMenuFiles = 25;
+
+const char* const kTips[kButtons] = {"Open task list from file", "Save task list to file", "Start recording tasks",
+                                     "Pause recordng", "Stop recordng", "Run tasks", "Edit task list"};
+
+// Owned by its parent window when it has one; the pointer follows its deletion.
+QPointer<TaskRecorderWindow>& Instance() {
+  static QPointer<TaskRecorderWindow> window;
+  return window;
+}
+
+// The buttons' pictures, drawn for this program.
+QIcon ButtonIcon(int number) {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(40, 48, 64);
+  p.setPen(QPen(ink, 2));
+  switch (number) {
+    case 1: {  // an opening folder
+      p.setBrush(QColor(236, 196, 92));
+      p.drawRect(QRectF(4, 10, 22, 16));
+      p.setBrush(QColor(250, 220, 130));
+      QPainterPath lid;
+      lid.moveTo(8, 15);
+      lid.lineTo(29, 15);
+      lid.lineTo(25, 26);
+      lid.lineTo(4, 26);
+      lid.closeSubpath();
+      p.drawPath(lid);
+      break;
+    }
+    case 2:  // a disk
+      p.setBrush(QColor(70, 110, 190));
+      p.drawRoundedRect(QRectF(5, 5, 22, 22), 2, 2);
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(10, 5, 12, 8));
+      p.drawRect(QRectF(9, 17, 14, 10));
+      break;
+    case 3:  // record
+      p.setBrush(QColor(210, 30, 30));
+      p.drawEllipse(QRectF(6, 6, 20, 20));
+      break;
+    case 4:  // pause
+      p.setBrush(ink);
+      p.drawRect(QRectF(8, 7, 5, 18));
+      p.drawRect(QRectF(19, 7, 5, 18));
+      break;
+    case 5:  // stop
+      p.setBrush(ink);
+      p.drawRect(QRectF(8, 8, 16, 16));
+      break;
+    case 6:  // run
+      p.setBrush(QColor(40, 150, 70));
+      p.drawPolygon(QPolygonF({QPointF(9, 6), QPointF(26, 16), QPointF(9, 26)}));
+      break;
+    default:  // edit: a list and a pencil
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(4, 4, 18, 24));
+      for (int y = 10; y <= 22; y += 6) p.drawLine(QPointF(8, y), QPointF(18, y));
+      p.setPen(QPen(QColor(200, 120, 30), 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(28, 8), QPointF(16, 26));
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("frmRecord");
+  setWindowTitle(kCaption);
+  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  auto* row = new QHBoxLayout;
+  toolbar_ = new QToolBar(this);
+  toolbar_->setObjectName("Toolbar1");
+  toolbar_->setIconSize(QSize(24, 24));
+  for (int i = 1; i <= kButtons; ++i) {
+    QAction* action = toolbar_->addAction(ButtonIcon(i), kTips[i - 1]);
+    action->setObjectName(QString("Btn%1").arg(i, 3, 10, QChar('0')));
+    action->setToolTip(kTips[i - 1]);
+    connect(action, &QAction::triggered, this, [this, i] { ClickButton(i); });
+  }
+  row->addWidget(toolbar_);
+  menu_button_ = new QPushButton("...", this);
+  menu_button_->setObjectName("btnMenu");
+  menu_button_->setToolTip("Task files");
+  menu_button_->setFixedWidth(32);
+  row->addWidget(menu_button_);
+  layout->addLayout(row);
+  status_ = new QLabel(this);
+  status_->setObjectName("lblStatus");
+  status_->setMinimumWidth(260);
+  layout->addWidget(status_);
+  menu_ = new QMenu("Tasks", this);
+  menu_->setObjectName("mnuTasks");
+  connect(menu_button_, &QPushButton::clicked, this, [this] {
+    FillTaskFilesMenu();
+    menu_->popup(QCursor::pos());
+  });
+  blink_ = new QTimer(this);
+  blink_->setObjectName("Timer1");
+  blink_->setInterval(500);
+  connect(blink_, &QTimer::timeout, this, [this] {
+    status_->setText(QString("Recording - Tasks: %1").arg(TaskList().Header.StepCount));
+    red_ = !red_;
+    status_->setStyleSheet(red_ ? "color: rgb(255, 0, 0);" : QString());
+  });
+  RefreshRecorderState();
+}
+
+QAction* TaskRecorderWindow::Button(int number) const {
+  const QList<QAction*> actions = toolbar_->actions();
+  return number >= 1 && number <= actions.size() ? actions[number - 1] : nullptr;
+}
+
+QString TaskRecorderWindow::StatusText() const { return status_->text(); }
+
+void TaskRecorderWindow::LeaveTop() {
+  setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  if (isVisible()) show();
+}
+
+void TaskRecorderWindow::BackOnTop() {
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (!isHidden()) show();
+}
+
+std::string TaskRecorderWindow::ChooseSaveFile(const std::string& folder, const std::string& file_name) {
+  QFileDialog dialog(this, "Save Task List As", QString::fromStdString(folder + file_name),
+                     "Task files (*.tsk)");
+  dialog.setObjectName("TaskFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("tsk");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  return dialog.selectedFiles().first().toStdString();
+}
+
+void TaskRecorderWindow::OpenTaskFileWithDialog() {
+  QFileDialog dialog(this, "Open Task List", QString::fromStdString(FolderPath(kFolderTasks)), "Task files (*.tsk)");
+  dialog.setObjectName("TaskFileDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    LoadTaskFile(dialog.selectedFiles().first().toStdString());
+  }
+}
+
+bool TaskRecorderWindow::AskSaveTaskList() {
+  const TaskFileHeader& h = TaskList().Header;
+  if (h.StepCount == 0 || h.Saved) return true;
+  const int answer = ShowMessage("The current tasks are not saved to file. Do you wish to save them before exiting?",
+                                 kMbYesNoCancel, "Halcyra");
+  if (answer == kIdCancel) return false;
+  if (answer == kIdNo) return true;
+  LeaveTop();
+  const bool written = SaveTaskFileAs(
+      [this](const std::string& folder, const std::string& name) { return ChooseSaveFile(folder, name); }, false);
+  BackOnTop();
+  return written;
+}
+
+void TaskRecorderWindow::ClickButton(int number) {
+  QAction* button = Button(number);
+  if (!button || !button->isEnabled()) return;
+  TaskListState& list = TaskList();
+  switch (number) {
+    case 1:
+      if (!AskSaveTaskList()) return;
+      LeaveTop();
+      OpenTaskFileWithDialog();
+      BackOnTop();
+      break;
+    case 2:
+      LeaveTop();
+      SaveTaskFileAs([this](const std::string& folder, const std::string& name) { return ChooseSaveFile(folder, name); },
+                     true);
+      BackOnTop();
+      break;
+    case 3:
+      if (list.TaskPaused) {
+        ResumeTaskRecording();
+      } else {
+        if (!AskSaveTaskList()) return;
+        StartTaskRecording();
+      }
+      break;
+    case 4:
+      PauseTaskRecording();
+      break;
+    case 5:
+      StopTaskRecording();
+      break;
+    case 6:
+      // A run uses every button's work itself: none of them is offered while it runs.
+      for (int i = 1; i <= kButtons; ++i) Button(i)->setEnabled(false);
+      RunTaskList();
+      break;
+    case 7: {
+      LeaveTop();
+      TaskListEditor editor(this);
+      editor.exec();
+      BackOnTop();
+      break;
+    }
+    default:
+      break;
+  }
+  RefreshRecorderState();
+}
+
+void TaskRecorderWindow::RefreshRecorderState() {
+  const TaskListState& list = TaskList();
+  for (int i = 1; i <= kButtons; ++i) Button(i)->setEnabled(false);
+  auto enable = [this](std::initializer_list<int> numbers) {
+    for (int n : numbers) Button(n)->setEnabled(true);
+  };
+  const int steps = list.Header.StepCount;
+  if (list.TaskRecording) {
+    enable({4, 5});
+    status_->setText(QString("Recording - Tasks: %1").arg(steps));
+    if (!blink_->isActive()) blink_->start();
+    return;
+  }
+  blink_->stop();
+  red_ = false;
+  status_->setStyleSheet(QString());
+  if (list.TaskPaused) {
+    enable({3, 5});
+    status_->setText(QString("Paused - Tasks: %1").arg(steps));
+  } else if (steps < 1) {
+    enable({1, 3});
+    status_->setText("No tasks to run");
+  } else {
+    enable({1, 2, 3, 6, 7});
+    status_->setText(QString("%1 Tasks: %2").arg(steps).arg(QString::fromStdString(TrimBlanks(list.Header.Title))));
+  }
+}
+
+QMenu* TaskRecorderWindow::FillTaskFilesMenu() {
+  menu_->clear();
+  menu_files_.clear();
+  const std::vector<TaskFileEntry> files = ListTaskFiles();
+  if (files.empty()) {
+    menu_->addAction("Task")->setEnabled(false);
+    return menu_;
+  }
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (static_cast<int>(k) == kMenuFiles) {
+      QAction* more = menu_->addAction("...");
+      connect(more, &QAction::triggered, this, [this] { ChooseTaskFile(kMenuFiles); });
+      break;
+    }
+    menu_files_.push_back(files[k].FileName);
+    QAction* item = menu_->addAction(QString::fromStdString(files[k].FileName + " - " + TrimBlanks(files[k].Title)));
+    const int index = static_cast<int>(k);
+    connect(item, &QAction::triggered, this, [this, index] { ChooseTaskFile(index); });
+  }
+  return menu_;
+}
+
+void TaskRecorderWindow::ChooseTaskFile(int index) {
+  if (index >= 0 && index < static_cast<int>(menu_files_.size())) {
+    // The menu names a file of the Tasks folder; unsaved steps give way without a question.
+    LoadTaskFile(FolderPath(kFolderTasks) + menu_files_[static_cast<std::size_t>(index)]);
+  } else if (index == kMenuFiles) {
+    LeaveTop();
+    OpenTaskFileWithDialog();
+    BackOnTop();
+  }
+  RefreshRecorderState();
+}
+
+void TaskRecorderWindow::closeEvent(QCloseEvent* event) {
+  const TaskListState& list = TaskList();
+  if (list.TaskRecording || list.TaskPaused) {
+    if (ShowMessage("Recording is still in progress. Do you wish to abandon recording?", kMbYesNo | kMbIconExclamation,
+                    kCaption) != kIdYes) {
+      event->ignore();
+      return;
+    }
+    StopTaskRecording();
+    RefreshRecorderState();
+  }
+  if (!AskSaveTaskList()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void ShowTaskRecorder(QWidget* parent) {
+  if (!Instance()) Instance() = new TaskRecorderWindow(parent);
+  TaskRecorderWindow& window = *Instance();
+  window.RefreshRecorderState();
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+TaskRecorderWindow* TaskRecorderInstance() { return Instance().data(); }
+void DestroyTaskRecorder() { delete Instance().data(); }
+
+}  // namespace hy

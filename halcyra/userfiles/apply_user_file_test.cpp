@@ -1,0 +1,96 @@
+#include "halcyra/userfiles/apply_user_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/program/main_settings.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class ApplyUserFileTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    ResetChartTable();
+    ResetPointSelections();
+    ResetPointNames();
+    SetFolderPath(kFolderPointsColors, home() + "/Points/");
+    SetChartSlotStore({nullptr, [this](int slot, int, int) { saved.push_back(slot); }});
+    WriteFile("Points/placeholder", "");
+  }
+  void TearDown() override {
+    SetChartSlotStore({});
+    ResetPointSelections();
+    ResetPointNames();
+    TempHomeTest::TearDown();
+  }
+  std::string points() const { return home() + "/Points/"; }
+  std::vector<int> saved;
+};
+
+TEST_F(ApplyUserFileTest, NamesThatLeaveTheFolderAreRefused) {
+  const std::string before = PointSelections().PointFileName;
+  for (const char* name : {"../evil.pts", "sub/file.pts", "", "  ", ".."}) {
+    ApplyChosenUserFile(kFileKindPoints, 0, points(), name);
+  }
+  EXPECT_EQ(PointSelections().PointFileName, before);
+}
+
+TEST_F(ApplyUserFileTest, DisplayedAspectedAndTransitingPointsAreReadAndTheNameFollowsASuccessfulRead) {
+  PointSelection chosen;
+  chosen.Set(3, kGeoColumn, true);
+  chosen.Set(1, kGeoColumn, true);
+  chosen.GeoCount = 2;
+  ASSERT_TRUE(WritePointFile(points() + "two.pts", chosen));
+  ApplyChosenUserFile(kFileKindPoints, 0, points(), "two.pts");
+  EXPECT_EQ(PointSelections().PointFileName, "two");
+  EXPECT_EQ(MainSettings().PointFileName, "two");
+  EXPECT_TRUE(PointSelections().DisplayedPoints.IsSelected(3, kGeoColumn));
+  EXPECT_FALSE(PointSelections().DisplayedPoints.IsSelected(2, kGeoColumn));
+  ApplyChosenUserFile(kFileKindPoints, 1, points(), "two.pts");
+  EXPECT_EQ(PointSelections().AspPntFileName, "two");
+  EXPECT_EQ(PointSelections().AspectedPoints, PointSelections().DisplayedPoints);
+  ApplyChosenUserFile(kFileKindPoints, 8, points(), "two.pts");
+  EXPECT_EQ(PointSelections().WheelTransitFileName, "two");
+
+  // A missing file is reported by the reader and leaves name and selection as they were.
+  const PointSelection before = PointSelections().DisplayedPoints;
+  messages().shown.clear();
+  ApplyChosenUserFile(kFileKindPoints, 0, points(), "missing.pts");
+  EXPECT_EQ(PointSelections().PointFileName, "two");
+  EXPECT_EQ(PointSelections().DisplayedPoints, before);
+  EXPECT_FALSE(messages().shown.empty());
+}
+
+TEST_F(ApplyUserFileTest, AChartsOwnSelectionIsStoredWithTheChartAlone) {
+  LastChartId() = 7;
+  ChartTable(4).ChartId = 7;
+  ChartTable(5).ChartId = 3;
+  const std::string name_before = PointSelections().PointFileName;
+  const PointSelection before = PointSelections().DisplayedPoints;
+  ApplyChosenUserFile(kFileKindPoints, -7, points(), "outer.pts");
+  EXPECT_EQ(ChartTable(4).SelectionName, "outer");
+  EXPECT_EQ(ChartTable(5).SelectionName, "");
+  EXPECT_EQ(saved, std::vector<int>{4});
+  EXPECT_EQ(PointSelections().PointFileName, name_before);
+  EXPECT_EQ(PointSelections().DisplayedPoints, before);
+
+  // A chart id that was never handed out takes no list slot.
+  ApplyChosenUserFile(kFileKindPoints, -9, points(), "outer.pts");
+  EXPECT_EQ(saved.size(), 1u);
+  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) EXPECT_TRUE(s == 4 || ChartTable(s).SelectionName.empty());
+}
+
+}  // namespace
+}  // namespace hy
