@@ -144,7 +144,7 @@ void ImportContactWindow::ShowStep(int step) {
   current_step_ = step;
   steps_->setCurrentIndex(step);
   setMinimumSize(kStepSize[step][0], kStepSize[step][1]);
-  const int height = step == 2 ? 640 : kStepSize[step][1] + 60;
+  const int height = step == 2 ? 540 : kStepSize[step][1] + 60;
   resize(std::max(kStepSize[step][0], step == 2 ? 760 : 560), height);
   RestoreWindowPlacement(this, kWindowName + std::to_string(step), 0);
 }
