@@ -186,6 +186,29 @@ class FakeInput : public AudioInputDevice {
   bool works_;
 };
 
+struct PlayedSound {
+  std::size_t samples = 0;
+  std::int64_t played = 0;
+};
+
+class FakeOutput : public AudioOutputDevice {
+ public:
+  explicit FakeOutput(PlayedSound& sound) : sound_(sound) {}
+  bool Start(const std::vector<std::int16_t>& samples, const PcmFormat&, std::string&) override {
+    sound_.samples = samples.size();
+    sound_.played = 0;
+    return true;
+  }
+  void Stop() override {}
+  void Pause() override {}
+  void Resume() override {}
+  std::int64_t PlayedFrames() const override { return sound_.played; }
+  bool Finished() const override { return sound_.played >= static_cast<std::int64_t>(sound_.samples); }
+
+ private:
+  PlayedSound& sound_;
+};
+
 TEST_F(PracticeSessionsTest, RecordingsAppendToAPrivateWaveFile) {
   Book("Client", "One", 0);
   const std::string name = RecordingFileName(*AppointmentList().Appointment(1), Clients());
@@ -218,6 +241,21 @@ TEST_F(PracticeSessionsTest, RecordingsAppendToAPrivateWaveFile) {
   ASSERT_TRUE(WaveFileInfo(name, frames, format));
   EXPECT_EQ(frames, 48000);
   EXPECT_EQ(engine.LengthMs(), 3000);
+
+  // Playback from a position, to the end, and from the start again when asked at the end.
+  PlayedSound sound;
+  SetAudioDevices({[&seconds] { return std::make_unique<FakeInput>(std::vector<std::int16_t>(16000 * seconds, 7)); },
+                   [&sound] { return std::make_unique<FakeOutput>(sound); }});
+  ASSERT_TRUE(engine.Play(1000, why)) << why;
+  EXPECT_EQ(sound.samples, 32000u);
+  sound.played = 8000;
+  EXPECT_EQ(engine.PositionMs(), 1500);
+  sound.played = 32000;
+  engine.Poll();
+  EXPECT_EQ(engine.CurrentMode(), SessionRecorderEngine::Mode::kStopped);
+  ASSERT_TRUE(engine.Play(engine.LengthMs(), why));
+  EXPECT_EQ(sound.samples, 48000u);
+  engine.Stop();
 
   // Unsaved sound is dropped on request; nothing to record from is said, not hidden.
   ASSERT_TRUE(engine.Record(why));
