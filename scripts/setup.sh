@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng
   libsqlite3-dev libgif-dev
+  qt6-multimedia-dev libsndfile1-dev  # session recordings: sound input and output, wave files
   fonts-noto-core xdg-utils tzdata
   curl python3
   poppler-utils  # pdftotext: the tests read back what was printed to PDF

@@ -21,12 +21,13 @@ std::string ReadText(RecordReader& reader, std::size_t width) { return TrimBlank
 
 std::string MomentText(const KVDateTimeClass* moment) { return moment ? moment->UniformDateTimeString() : ""; }
 
-// Double quotes become apostrophes; a value holding a comma is quoted.
+// Double quotes become apostrophes; a value holding a comma or a line break is quoted, so that a
+// note of several lines stays one cell.
 std::string CsvValue(const std::string& value) {
   if (value.empty()) return value;
   std::string text = value;
   std::replace(text.begin(), text.end(), '"', '\'');
-  if (text.find(',') != std::string::npos) text = "\"" + text + "\"";
+  if (text.find_first_of(",\r\n") != std::string::npos) text = "\"" + text + "\"";
   return text;
 }
 

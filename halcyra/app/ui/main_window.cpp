@@ -666,7 +666,8 @@ void MainWindow::BuildMenus() {
           [this] { ShowAppointmentsManager(this); });
   connect(AddItem(appointments, "mnuClients", "Client List", true), &QAction::triggered, this,
           [this] { ShowClientList(this); });
-  AddItem(appointments, "mnuInvoice", "Receipt Settings", false);
+  connect(AddItem(appointments, "mnuInvoice", "Receipt Settings", true), &QAction::triggered, this,
+          [this] { ShowInvoicePrefs(this); });
 
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");

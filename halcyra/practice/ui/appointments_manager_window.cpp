@@ -17,7 +17,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/interps/rich_text.h"
+#include "halcyra/interps/ui/word_processor.h"
+#include "halcyra/practice/invoice_settings.h"
+#include "halcyra/practice/ui/session_recorder_window.h"
+#include "halcyra/practice/ui/session_timer_window.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
 #include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -113,10 +123,9 @@ AppointmentsManagerWindow::AppointmentsManagerWindow(QWidget* parent) : QDialog(
   btnEdit_ = button(frmControls_, actions, "btnEdit", "Edit Appt", 0, 1);
   btnAppointmentDelete_ = button(frmControls_, actions, "btnAppointmentDelete", "Delete Appt", 0, 2);
   btnEmailReminder_ = button(frmControls_, actions, "btnEmailReminder", "Email Reminder", 0, 3);
-  // Receipts and the session timer and recorder are not part of this program yet.
-  button(frmControls_, actions, "btnAppointmentReceipt", "Create Receipt", 1, 0)->setEnabled(false);
-  button(frmControls_, actions, "btnTimer", "Session Timer", 1, 1)->setEnabled(false);
-  button(frmControls_, actions, "btnRecorder", "Session Recorder", 1, 2)->setEnabled(false);
+  btnAppointmentReceipt_ = button(frmControls_, actions, "btnAppointmentReceipt", "Create Receipt", 1, 0);
+  btnTimer_ = button(frmControls_, actions, "btnTimer", "Session Timer", 1, 1);
+  btnRecorder_ = button(frmControls_, actions, "btnRecorder", "Session Recorder", 1, 2);
   frmControls2_ = new QGroupBox("Appointment Actions", frmDetails);
   frmControls2_->setObjectName("frmControls2");
   auto* edit_actions = new QGridLayout(frmControls2_);
@@ -165,6 +174,13 @@ AppointmentsManagerWindow::AppointmentsManagerWindow(QWidget* parent) : QDialog(
   connect(btnUndo, &QPushButton::clicked, this, &AppointmentsManagerWindow::CancelButton);
   connect(btnAppointmentDelete_, &QPushButton::clicked, this, &AppointmentsManagerWindow::DeleteButton);
   connect(btnEmailReminder_, &QPushButton::clicked, this, &AppointmentsManagerWindow::EmailReminder);
+  connect(btnAppointmentReceipt_, &QPushButton::clicked, this, &AppointmentsManagerWindow::CreateReceipt);
+  connect(btnTimer_, &QPushButton::clicked, this, [this] {
+    if (current_appt_id_ > 0) SessionTimerForm().LaunchForAppointment(current_appt_id_);
+  });
+  connect(btnRecorder_, &QPushButton::clicked, this, [this] {
+    if (current_appt_id_ > 0) SessionRecorderForm().LaunchForAppointment(current_appt_id_);
+  });
 
   resize(800, 560);
   FormMinMaxHook(this, 711, 503, 0, 0);
@@ -336,6 +352,7 @@ void AppointmentsManagerWindow::RefreshButtons() {
   btnClient_->setEnabled(current_client_id_ >= 1 || edit_mode_);
   btnAppointmentDelete_->setEnabled(current_appt_id_ > 0);
   btnEmailReminder_->setEnabled(current_appt_id_ > 0);
+  for (QPushButton* b : {btnAppointmentReceipt_, btnTimer_, btnRecorder_}) b->setEnabled(current_appt_id_ > 0);
 }
 
 void AppointmentsManagerWindow::DetailEdited() {
@@ -532,6 +549,30 @@ void AppointmentsManagerWindow::EmailReminder() {
   if (!SendMailTo("Meeting Reminder", body, "", client->Email)) {
     ShowMessage("No mail program is set up, so the reminder cannot be sent.", kMbIconExclamation, "Halcyra");
   }
+}
+
+void AppointmentsManagerWindow::CreateReceipt() {
+  if (current_appt_id_ <= 0) return;
+  const std::string text = InvoiceSettings().GenerateRtfReceipt(current_appt_id_);
+  if (text.empty()) {
+    ShowMessage("Unable to generate a receipt for this appointment", kMbIconStop, "Broken Appointment");
+    return;
+  }
+  const std::string path = FolderPath(kFolderReports) + "TemporaryReceipt" + ReportFileExt();
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {
+    ShowMessage("Unable to generate a new receipt. Please close the last receipt before trying again.", kMbIconStop,
+                "Cannot Display");
+    return;
+  }
+  // The receipt names a client: only its owner may read it.
+  std::string why;
+  if (!WriteFileAtomically(path, Utf8ToCp1252(text), &why)) {
+    ShowMessage("The receipt could not be written to " + path + ".\r\n" + why, kMbIconStop, "Cannot Display");
+    return;
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+  OpenInWordProcessor(path, this);
 }
 
 // ---- Window ----

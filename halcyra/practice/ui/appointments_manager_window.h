@@ -1,7 +1,8 @@
 #pragma once
 // "Appointment Manager": the appointment book. Lists the appointments of a day, of its month, or
 // all after or before it; shows, creates, edits, saves and deletes appointments; picks their
-// client from the Client List; and mails the client a reminder.
+// client from the Client List; mails the client a reminder; writes receipts; and opens the session
+// timer and recorder.
 #include <QDialog>
 
 #include <cstdint>
@@ -48,6 +49,8 @@ class AppointmentsManagerWindow : public QDialog {
   void CancelButton();
   void DeleteButton();
   void EmailReminder();
+  // Writes the appointment's receipt and hands it to the word processor.
+  void CreateReceipt();
 
   std::int32_t CurrentApptID() const { return current_appt_id_; }
   std::int32_t CurrentClientID() const { return current_client_id_; }
@@ -88,6 +91,9 @@ class AppointmentsManagerWindow : public QDialog {
   QPushButton* btnEdit_ = nullptr;
   QPushButton* btnAppointmentDelete_ = nullptr;
   QPushButton* btnEmailReminder_ = nullptr;
+  QPushButton* btnAppointmentReceipt_ = nullptr;
+  QPushButton* btnTimer_ = nullptr;
+  QPushButton* btnRecorder_ = nullptr;
 
   std::int32_t current_appt_id_ = 0;
   std::int32_t current_client_id_ = 0;

@@ -27,6 +27,8 @@
 #include "halcyra/practice/ui/appointments_manager_window.h"
 #include "halcyra/practice/ui/client_list_window.h"
 #include "halcyra/practice/ui/practice_windows.h"
+#include "halcyra/practice/ui/session_recorder_window.h"
+#include "halcyra/practice/ui/session_timer_window.h"
 #include "halcyra/program/ui/main_window_base.h"
 
 namespace hy {
@@ -109,9 +111,17 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   auto* appointment = new QPushButton("Create Appointment", this);
   appointment->setObjectName("btnNewAppt");
   appointment->setAutoDefault(false);
+  btnHistoryTimer_ = new QPushButton("Session Timer", this);
+  btnHistoryTimer_->setObjectName("btnSessionTimer");
+  btnHistoryTimer_->setAutoDefault(false);
+  btnHistoryRecorder_ = new QPushButton("Session Recorder", this);
+  btnHistoryRecorder_->setObjectName("btnSessionRecorder");
+  btnHistoryRecorder_->setAutoDefault(false);
   auto* history_row = new QHBoxLayout;
   history_row->addWidget(history_label);
   history_row->addStretch();
+  history_row->addWidget(btnHistoryTimer_);
+  history_row->addWidget(btnHistoryRecorder_);
   history_row->addWidget(appointment);
   right->addLayout(history_row, 6, 0, 1, 2);
   lvAppHistory_ = new QTreeWidget(this);
@@ -161,6 +171,23 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   connect(appointment, &QPushButton::clicked, this, &ClientDetailsWindow::CreateAppointment);
   connect(lvAppHistory_->header(), &QHeaderView::sectionClicked, this, &ClientDetailsWindow::HistoryHeaderClicked);
   connect(lvAppHistory_, &QTreeWidget::itemDoubleClicked, this, &ClientDetailsWindow::HistoryDoubleClicked);
+  // The session timer and recorder of the appointment chosen in the history.
+  auto history_id = [this] {
+    const QTreeWidgetItem* row = lvAppHistory_->currentItem();
+    return row && row->isSelected() ? row->data(0, Qt::UserRole).toInt() : 0;
+  };
+  connect(lvAppHistory_, &QTreeWidget::itemSelectionChanged, this, [this, history_id] {
+    btnHistoryTimer_->setEnabled(history_id() > 0);
+    btnHistoryRecorder_->setEnabled(history_id() > 0);
+  });
+  connect(btnHistoryTimer_, &QPushButton::clicked, this, [history_id] {
+    if (history_id() > 0) SessionTimerForm().LaunchForAppointment(history_id());
+  });
+  connect(btnHistoryRecorder_, &QPushButton::clicked, this, [history_id] {
+    if (history_id() > 0) SessionRecorderForm().LaunchForAppointment(history_id());
+  });
+  btnHistoryTimer_->setEnabled(false);
+  btnHistoryRecorder_->setEnabled(false);
 
   resize(760, 560);
   FormMinMaxHook(this, 655, 539, 0, 0);
@@ -357,6 +384,8 @@ void ClientDetailsWindow::CreateAppointment() {
 void ClientDetailsWindow::RefreshAppointmentList() {
   if (!isVisible()) return;
   lvAppHistory_->clear();
+  btnHistoryTimer_->setEnabled(false);
+  btnHistoryRecorder_->setEnabled(false);
   if (client_id_ < 1) return;
   AppointmentListClass& appointments = AppointmentList();
   for (int i = 1; i <= appointments.Count(); ++i) {

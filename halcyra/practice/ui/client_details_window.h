@@ -68,6 +68,8 @@ class ClientDetailsWindow : public QDialog {
   QTreeWidget* lvAppHistory_ = nullptr;
   QPushButton* btnClientSave_ = nullptr;
   QPushButton* btnClientCancel_ = nullptr;
+  QPushButton* btnHistoryTimer_ = nullptr;
+  QPushButton* btnHistoryRecorder_ = nullptr;
   std::int32_t client_id_ = 0;
   bool data_changed_ = false;
   bool loading_ = false;

@@ -21,9 +21,11 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/appointment_records.h"
 #include "halcyra/practice/client_records.h"
+#include "halcyra/practice/contact_import.h"
 #include "halcyra/practice/practice_store.h"
 #include "halcyra/practice/ui/appointments_manager_window.h"
 #include "halcyra/practice/ui/client_details_window.h"
+#include "halcyra/practice/ui/import_contact_window.h"
 #include "halcyra/practice/ui/practice_windows.h"
 
 namespace hy {
@@ -78,7 +80,6 @@ ClientListWindow::ClientListWindow(QWidget* parent) : QDialog(parent) {
   btnEmailClients_ = button("btnEmailClients", "Email", 0, 2);
   QPushButton* select_all = button("btnSelectAll", "Select All", 0, 3);
   QPushButton* csv = button("btnClientImport", "Import CSV", 1, 0);
-  csv->setEnabled(false);  // the contact import is not part of this program yet
   QPushButton* export_list = button("btnExport", "Export List", 1, 1);
   QPushButton* charts = button("btnImportCharts", "Import Charts", 1, 2);
 
@@ -93,6 +94,7 @@ ClientListWindow::ClientListWindow(QWidget* parent) : QDialog(parent) {
   connect(btnEmailClients_, &QPushButton::clicked, this, &ClientListWindow::EmailClients);
   connect(select_all, &QPushButton::clicked, this, &ClientListWindow::SelectAll);
   connect(export_list, &QPushButton::clicked, this, &ClientListWindow::ExportList);
+  connect(csv, &QPushButton::clicked, this, &ClientListWindow::ImportContacts);
   connect(charts, &QPushButton::clicked, this, &ClientListWindow::ImportCharts);
   connect(chkMultiSelect_, &QCheckBox::toggled, this, &ClientListWindow::ShowCheckboxes);
   connect(lvClients_->header(), &QHeaderView::sectionClicked, this, &ClientListWindow::HeaderClicked);
@@ -354,15 +356,23 @@ void ClientListWindow::SelectAll() {
 }
 
 void ClientListWindow::ExportList() {
+  const QString csv_filter = "CSV or Text files (*.txt *.csv)";
+  const QString vcard_filter = "vCard address book (*.vcf)";
+  QString filter = csv_filter;
   const QString file = QFileDialog::getSaveFileName(this, "Export to CSV", "HYContacts.csv",
-                                                    "CSV or Text files (*.txt *.csv)");
+                                                    csv_filter + ";;" + vcard_filter, &filter);
   if (file.isEmpty()) return;
   QString path = file;
-  if (QFileInfo(path).suffix().isEmpty()) path += ".csv";
-  if (!Clients().ExportToCSV(path.toStdString(), true)) {
+  const bool vcard = filter == vcard_filter || QFileInfo(path).suffix().compare("vcf", Qt::CaseInsensitive) == 0;
+  if (QFileInfo(path).suffix().isEmpty()) path += vcard ? ".vcf" : ".csv";
+  const bool written = vcard ? ExportToVCard(Clients(), path.toStdString())
+                             : Clients().ExportToCSV(path.toStdString(), true);
+  if (!written) {
     ShowMessage("Error exporting to file " + path.toStdString(), kMbIconExclamation, "File Export Error");
   }
 }
+
+void ClientListWindow::ImportContacts() { ShowAndActivate(&ImportContactForm()); }
 
 void ClientListWindow::ImportCharts() { ChartDB(parentWidget()).Launch(1, 0); }
 

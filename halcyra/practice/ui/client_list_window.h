@@ -1,6 +1,7 @@
 #pragma once
 // "Client List": every client of the practice in a sortable list, the hub from which clients are
-// made, opened, deleted, mailed, exported and imported from the chart database, and from which the
+// made, opened, deleted, mailed, exported (comma-separated or vCard) and imported from contact files
+// or the chart database, and from which the
 // Appointment Manager's client pick is answered.
 #include <QDialog>
 
@@ -36,6 +37,8 @@ class ClientListWindow : public QDialog {
   void SelectAll();
   void ExportList();
   void ImportCharts();
+  // "Import CSV": the contact import (comma-separated or vCard files).
+  void ImportContacts();
 
   QTreeWidget* List() const { return lvClients_; }
 

@@ -7,10 +7,16 @@
 #include "halcyra/chartfiles/client_import.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/client_records.h"
+#include "halcyra/practice/invoice_settings.h"
 #include "halcyra/practice/practice_store.h"
 #include "halcyra/practice/ui/appointments_manager_window.h"
 #include "halcyra/practice/ui/client_details_window.h"
 #include "halcyra/practice/ui/client_list_window.h"
+#include "halcyra/practice/ui/audio_devices.h"
+#include "halcyra/practice/ui/import_contact_window.h"
+#include "halcyra/practice/ui/invoice_prefs_window.h"
+#include "halcyra/practice/ui/session_recorder_window.h"
+#include "halcyra/practice/ui/session_timer_window.h"
 #include "halcyra/program/ui/main_window_base.h"
 
 namespace hy {
@@ -29,6 +35,23 @@ QPointer<AppointmentsManagerWindow>& ManagerInstance() {
   return window;
 }
 
+QPointer<InvoicePrefsWindow>& InvoiceInstance() {
+  static QPointer<InvoicePrefsWindow> window;
+  return window;
+}
+QPointer<SessionTimerWindow>& TimerInstance() {
+  static QPointer<SessionTimerWindow> window;
+  return window;
+}
+QPointer<SessionRecorderWindow>& RecorderInstance() {
+  static QPointer<SessionRecorderWindow> window;
+  return window;
+}
+QPointer<ImportContactWindow>& ImportInstance() {
+  static QPointer<ImportContactWindow> window;
+  return window;
+}
+
 QWidget* Owner(QWidget* parent) { return parent ? parent : MainMenu(); }
 
 template <typename Window>
@@ -42,6 +65,15 @@ Window& Made(QPointer<Window>& instance, QWidget* parent) {
 ClientListWindow& ClientListForm(QWidget* parent) { return Made(ListInstance(), parent); }
 ClientDetailsWindow& ClientDetailsForm(QWidget* parent) { return Made(DetailsInstance(), parent); }
 AppointmentsManagerWindow& AppointmentsManagerForm(QWidget* parent) { return Made(ManagerInstance(), parent); }
+InvoicePrefsWindow& InvoicePrefsForm(QWidget* parent) { return Made(InvoiceInstance(), parent); }
+SessionTimerWindow& SessionTimerForm(QWidget* parent) { return Made(TimerInstance(), parent); }
+SessionRecorderWindow& SessionRecorderForm(QWidget* parent) { return Made(RecorderInstance(), parent); }
+
+ImportContactWindow& ImportContactForm(QWidget* parent) {
+  QPointer<ImportContactWindow>& instance = ImportInstance();
+  if (instance && !instance->isVisible()) delete instance.data();
+  return Made(instance, parent);
+}
 
 bool ClientListShown() { return ListInstance() && ListInstance()->isVisible(); }
 bool ClientDetailsShown() { return DetailsInstance() && DetailsInstance()->isVisible(); }
@@ -50,12 +82,22 @@ ClientDetailsWindow* ExistingClientDetails() { return DetailsInstance().data(); 
 
 void ShowClientList(QWidget* parent) { ShowAndActivate(&ClientListForm(parent)); }
 void ShowAppointmentsManager(QWidget* parent) { ShowAndActivate(&AppointmentsManagerForm(parent)); }
+void ShowInvoicePrefs(QWidget* parent) {
+  InvoicePrefsWindow& window = InvoicePrefsForm(parent);
+  if (!window.isVisible()) window.LoadSettings();
+  ShowAndActivate(&window);
+}
 
 void ResetPracticeWindows() {
+  delete ImportInstance().data();
+  delete RecorderInstance().data();
+  delete TimerInstance().data();
+  delete InvoiceInstance().data();
   delete ManagerInstance().data();
   delete DetailsInstance().data();
   delete ListInstance().data();
   ResetPracticeStore();
+  ResetInvoiceSettings();
 }
 
 void InstallPracticeManagement() {
@@ -77,6 +119,7 @@ void InstallPracticeManagement() {
     ShowAndActivate(&list);
   };
   SetClientImportHooks(std::move(hooks));
+  InstallSystemAudioDevices();
 }
 
 }  // namespace hy
