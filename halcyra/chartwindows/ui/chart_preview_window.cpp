@@ -1,5 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
-#include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -432,21 +432,7 @@ void ChartPreviewWindow::FollowChart(int item) {
 }
 
 bool ChartPreviewWindow::ChangeOrb() {
-  std::string text = FormatDegMin(MainSettings().DialOrb + 0.00007);
-  const char* const prompt = "Enter the maximum orb within which midpoints may be found.";
-  if (HasUserInputRunner()) {
-    // The dialog checks the angle when the box is left and stays open on a text it cannot read;
-    // "OK" means it stored the orb.
-    if (RunUserInput(this, {"Midpoint Orb", prompt, text, kInputDialOrb}) != "OK") return false;
-  } else {
-    if (!AskUserInput("Midpoint Orb", prompt, text)) return false;
-    double value = 0;
-    bool failed = false;
-    ParseAngle(text, value, failed);
-    if (failed) return false;
-    MainSettings().DialOrb = value;
-    WriteIniString(kSecProduct, "DialOrb", std::to_string(value));
-  }
+  if (!AskMidpointOrb(this)) return false;
   DoReDraw();
   return true;
 }

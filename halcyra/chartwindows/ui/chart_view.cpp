@@ -1,5 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
-#include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_selection_panel.h"
 
@@ -909,21 +909,7 @@ PageHitResult ChartView::DoubleClickPicture(QPointF position) {
 }
 
 bool ChartView::ChangeDialOrb() {
-  std::string text = FormatDegMin(MainSettings().DialOrb + 0.00007);
-  const char* const prompt = "Enter the maximum orb within which midpoints may be found.";
-  if (HasUserInputRunner()) {
-    // The dialog checks the angle when the box is left and stays open on a text it cannot read;
-    // "OK" means it stored the orb.
-    if (RunUserInput(this, {"Midpoint Orb", prompt, text, kInputDialOrb}) != "OK") return false;
-  } else {
-    if (!AskUserInput("Midpoint Orb", prompt, text)) return false;
-    double value = 0;
-    bool failed = false;
-    ParseAngle(text, value, failed);
-    if (failed) return false;
-    MainSettings().DialOrb = value;
-    WriteIniString(kSecProduct, "DialOrb", std::to_string(value));
-  }
+  if (!AskMidpointOrb(this)) return false;
   if (dial_wheel_ > 0) {
     const int wheel = dial_wheel_;
     Redraw();

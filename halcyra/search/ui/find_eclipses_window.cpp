@@ -435,13 +435,7 @@ void FindEclipsesWindow::FillChartList() {
 void FindEclipsesWindow::Open() {
   if (!isVisible()) {
     busy_ = true;
-    const MainSettingsRecord& m = MainSettings();
-    check_glyphs_->setChecked(m.DynGlyphsOn);
-    check_colors_->setChecked(m.DynColorsOn);
-    check_bold_->setChecked(m.DynBoldOn);
-    report_.glyphs = m.DynGlyphsOn;
-    report_.colours = m.DynColorsOn;
-    report_.bold = m.DynBoldOn;
+    ShowStyleSwitches();
     LoadSearchSettings();
     sort_->setCurrentIndex(0);
     for (int i = 1; i < sort_->count(); ++i)
@@ -654,8 +648,8 @@ void FindEclipsesWindow::StyleSwitched() {
   if (StyleObserver()) StyleObserver()();
 }
 
-void FindEclipsesWindow::NotifyCheckboxChange() {
-  busy_ = true;
+// The glyph, colour and bold switches the event list shares, on the boxes and in the report.
+void FindEclipsesWindow::ShowStyleSwitches() {
   const MainSettingsRecord& m = MainSettings();
   check_glyphs_->setChecked(m.DynGlyphsOn);
   check_colors_->setChecked(m.DynColorsOn);
@@ -663,8 +657,13 @@ void FindEclipsesWindow::NotifyCheckboxChange() {
   report_.glyphs = m.DynGlyphsOn;
   report_.colours = m.DynColorsOn;
   report_.bold = m.DynBoldOn;
+}
+
+void FindEclipsesWindow::NotifyCheckboxChange() {
+  busy_ = true;
+  ShowStyleSwitches();
   QFont font = report_header_->font();
-  font.setBold(m.DynBoldOn);
+  font.setBold(MainSettings().DynBoldOn);
   report_header_->setFont(font);
   DrawReport(false, false);
   busy_ = false;

@@ -90,6 +90,7 @@ class FindEclipsesWindow : public QWidget {
 
  private:
   void FillChartList();
+  void ShowStyleSwitches();
   void ApplyEnabling();
   void UpdateChartButton();
   void EnableReportButtons();
