@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -135,6 +137,47 @@ TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCo
   dialog.findChild<QWidget*>("optColor1")->setProperty("checked", true);
   EXPECT_EQ(PrintColourDepth(), 2.0f);
   ProgramPrinter().setOutputFileName(QString());
+}
+
+TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  ProgramPrinter().setOutputFileName(QString());
+  std::vector<std::string> suggested;
+  std::string answer = home() + "chart.pdf";
+  SetPdfPathAsker([&](QWidget*, const std::string& path) {
+    suggested.push_back(path);
+    return answer;
+  });
+  int copies_printed = 0;
+  PrintRequest request;
+  request.caller = "Test";
+  request.document_kind = "Chart Page";
+  request.print = [&](QPrinter& printer, int) {
+    ++copies_printed;
+    QPainter painter(&printer);
+    painter.drawText(100, 100, "a page");
+    return painter.end();
+  };
+  PrintWait& dialog = ThePrintWait();
+  dialog.SetRequest(request);
+  dialog.findChild<QSpinBox*>("txtCopies")->setValue(2);
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  EXPECT_TRUE(dialog.Printed());
+  EXPECT_EQ(copies_printed, 1) << "copies of one file are the same file";
+  ASSERT_EQ(suggested.size(), 1u);
+  EXPECT_NE(suggested[0].find("Halcyra - Chart Page.pdf"), std::string::npos);
+  EXPECT_EQ(ReadFile(answer).substr(0, 4), "%PDF");
+  EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "the next printout asks again";
+
+  // Cancelled in the file dialog: nothing printed, nothing said.
+  answer.clear();
+  dialog.SetRequest(request);
+  const std::size_t boxes = messages().shown.size();
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  EXPECT_FALSE(dialog.Printed());
+  EXPECT_EQ(copies_printed, 1);
+  EXPECT_EQ(messages().shown.size(), boxes);
+  SetPdfPathAsker({});
 }
 
 }  // namespace

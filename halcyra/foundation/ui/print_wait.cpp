@@ -1,6 +1,7 @@
 #include "halcyra/foundation/ui/print_wait.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
@@ -23,6 +25,20 @@ namespace hy {
 
 namespace {
 constexpr const char* kReadyText = "Send output to printer?";
+
+PdfPathAsker& PdfAsker() {
+  static PdfPathAsker asker;
+  return asker;
+}
+
+// Where a printout goes when no printer is set up: a PDF file the user names, or nothing.
+std::string AskPdfPath(QWidget* parent, const std::string& kind) {
+  const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
+  if (PdfAsker()) return PdfAsker()(parent, suggested);
+  return QFileDialog::getSaveFileName(parent, "Print to PDF File", QString::fromStdString(suggested),
+                                      "PDF files (*.pdf)")
+      .toStdString();
+}
 constexpr const char* kQueueCaption = "Print Queue Items";
 
 std::unique_ptr<PrintWait>& Instance() {
@@ -30,6 +46,8 @@ std::unique_ptr<PrintWait>& Instance() {
   return instance;
 }
 }  // namespace
+
+void SetPdfPathAsker(PdfPathAsker asker) { PdfAsker() = std::move(asker); }
 
 std::string& PrintCaller() {
   static std::string caller;
@@ -171,7 +189,22 @@ void PrintWait::PrintNow() {
   SetMessage("Please wait for printer...");
   repaint();
   bool all = true;
-  const int copies = Copies();
+  int copies = Copies();
+  // Printing never fails for want of a printer: without one the printout goes to a PDF file the
+  // user names (one copy: more copies of a file are the same file).
+  bool to_pdf = false;
+  if (!PrinterIsAvailable()) {
+    const std::string path = AskPdfPath(this, request_.document_kind);
+    if (path.empty()) {
+      all = false;
+      copies = 0;
+    } else {
+      ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+      ProgramPrinter().setOutputFileName(QString::fromStdString(path));
+      to_pdf = true;
+      copies = 1;
+    }
+  }
   for (int copy = 1; copy <= copies && request_.print; ++copy) {
     QPrinter* printer = SetPrinterDevice(request_.orientation, request_.document_kind);
     if (!printer) {
@@ -184,6 +217,8 @@ void PrintWait::PrintNow() {
       break;
     }
   }
+  // The next printout asks again (or goes to a printer set up meanwhile).
+  if (to_pdf) ProgramPrinter().setOutputFileName(QString());
   if (all) InfoBeepIfEnabled();
   printed_ = all;
   QApplication::restoreOverrideCursor();

@@ -49,6 +49,11 @@ bool ShowPrintDialog(QWidget* parent, const PrintRequest& request);
 // The tag of the window the print dialog serves at present.
 std::string& PrintCaller();
 
+// With no printer set up, "&Print" offers a PDF file instead: this asks for its path (empty when
+// the user cancels). Tests replace it; by default it is the desktop's save dialog.
+using PdfPathAsker = std::function<std::string(QWidget* parent, const std::string& suggested)>;
+void SetPdfPathAsker(PdfPathAsker asker);
+
 class PrintWait : public QDialog {
   Q_OBJECT
  public:
