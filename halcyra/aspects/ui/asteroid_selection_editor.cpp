@@ -2,9 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -22,6 +19,8 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
+#include "halcyra/foundation/ui/url_opener.h"
 #include "platform/folders.h"
 #include "ui_asteroid_selection_editor.h"
 
@@ -83,10 +82,6 @@ constexpr int kQuickNumberLimit = 32000;
 AsteroidEditorRunner& Runner() {
   static AsteroidEditorRunner runner;
   return runner;
-}
-AsteroidLocationHooks& LocationHooks() {
-  static AsteroidLocationHooks hooks;
-  return hooks;
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -457,11 +452,8 @@ void AsteroidSelectionEditor::ChooseLocation(int kind) {
         kMbYesNoCancel | kMbIconQuestion, "Asteroid Directory ");
     std::string folder;
     if (answer == kIdNo) {
-      folder = LocationHooks().BrowseForFolder
-                   ? LocationHooks().BrowseForFolder(this)
-                   : QFileDialog::getExistingDirectory(this, "Select folder containing asteroid ephemeris subdirectories",
-                                                       QDir::homePath())
-                         .toStdString();
+      // The program's folder picker, starting in the documents folder the choice must lie in.
+      folder = BrowseForFolder(this, "Select folder containing asteroid ephemeris subdirectories", 0, 5, false);
       // The folder must be one of the user's own, like a folder a file names.
       if (!folder.empty() && !IsPermittedAsteroidFolder(folder)) {
         ShowMessage("Asteroid ephemerides can only be used from your own folders (" +
@@ -500,8 +492,7 @@ void AsteroidSelectionEditor::OpenFolder() {
     ShowMessage("The folder " + folder + " does not exist.", kMbIconExclamation, "Asteroid Data Location");
     return;
   }
-  if (LocationHooks().OpenFolder) LocationHooks().OpenFolder(folder);
-  else QDesktopServices::openUrl(QUrl::fromLocalFile(Q(folder)));
+  OpenUrl(QUrl::fromLocalFile(Q(folder)));
 }
 
 bool AsteroidSelectionEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -537,8 +528,6 @@ AsteroidEditorRunner SetAsteroidEditorRunner(AsteroidEditorRunner runner) {
   Runner() = std::move(runner);
   return old;
 }
-
-void SetAsteroidLocationHooks(AsteroidLocationHooks hooks) { LocationHooks() = std::move(hooks); }
 
 bool EditAsteroidSelectionFile(QWidget* parent, const std::string& bare_name) {
   AsteroidSelectionEditor editor(bare_name, parent);

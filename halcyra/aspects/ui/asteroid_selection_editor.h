@@ -76,12 +76,5 @@ bool EditAsteroidSelectionFile(QWidget* parent, const std::string& bare_name);
 using AsteroidEditorRunner = std::function<int(AsteroidSelectionEditor&)>;
 AsteroidEditorRunner SetAsteroidEditorRunner(AsteroidEditorRunner runner);
 
-// The questions the location choice asks, replaceable by tests: the folder browser (empty:
-// cancelled) and the opening of a folder in the desktop's file manager.
-struct AsteroidLocationHooks {
-  std::function<std::string(QWidget* parent)> BrowseForFolder;
-  std::function<void(const std::string& folder)> OpenFolder;
-};
-void SetAsteroidLocationHooks(AsteroidLocationHooks hooks);
 
 }  // namespace hy

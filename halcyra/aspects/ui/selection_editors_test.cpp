@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QLabel>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "halcyra/aspects/ui/extra_point_editor.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/message_box.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
@@ -257,7 +259,10 @@ TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistin
   const std::string path = FileKindFolder(kFileKindAsteroids) + "mine.ast";
   WriteFileAtomically(path, "Mine\r\nSWISSEPH\r\n");
   std::vector<std::string> opened;
-  SetAsteroidLocationHooks({nullptr, [&](const std::string& f) { opened.push_back(f); }});
+  SetUrlOpener([&](const QUrl& url) {
+    opened.push_back(url.toLocalFile().toStdString());
+    return true;
+  });
   AsteroidSelectionEditor editor("mine");
   editor.ClickAvailable(editor.AvailableRowOf("433"));
 
@@ -284,7 +289,7 @@ TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistin
   QTest::mouseClick(box, Qt::LeftButton);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(messages().shown.size(), 1u);
-  SetAsteroidLocationHooks({});
+  SetUrlOpener({});
 }
 
 TEST_F(EditorTest, AsteroidQuickSelectRangesAndTheOtherFolderCancelled) {
