@@ -356,13 +356,6 @@ bool ProfileWriteString(const std::string& file, std::string_view section, std::
       error);
 }
 
-bool ProfileUnreadable(const std::string& file, std::string* error) {
-  if (file.empty()) return false;
-  const ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(file));
-  if (doc.unreadable() && error) *error = doc.read_error();
-  return doc.unreadable();
-}
-
 bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value) {
   return ProfileWriteString(file, section, key, std::to_string(value));
 }

@@ -94,8 +94,6 @@ bool ProfileReadBool(const std::string& file, std::string_view section, std::str
 // first); `error` then says why.
 bool ProfileWriteString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error = nullptr);
-// Whether the file exists but cannot be read; `error` then says why.
-bool ProfileUnreadable(const std::string& file, std::string* error = nullptr);
 bool ProfileWriteInt(const std::string& file, std::string_view section, std::string_view key, int value);
 bool ProfileWriteDouble(const std::string& file, std::string_view section, std::string_view key, double value);
 // Written as "1" / "0".
