@@ -109,3 +109,17 @@ function(hy_add_tests name)
     add_dependencies(${name} hy_atlas_data)
   endif()
 endfunction()
+
+# libFuzzer targets of a library: <name>_fuzz from fuzz/<name>_fuzz.cpp, linked with `lib`.
+# Built only with clang and -DHALCYRA_FUZZ=ON (scripts/fuzz.sh); never part of CI.
+function(hy_add_fuzz_targets lib)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  foreach(target ${ARGN})
+    add_executable(${target}_fuzz ${target}_fuzz.cpp)
+    target_link_libraries(${target}_fuzz PRIVATE ${lib})
+    target_compile_options(${target}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${target}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  endforeach()
+endfunction()

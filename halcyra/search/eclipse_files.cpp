@@ -106,7 +106,7 @@ bool WalkTowards(EclipseFile& file, int kind, double target, std::int32_t& best_
   const EclipseFileHeader& h = file.header();
   const std::int32_t count = file.Records();
   if (count < 1) return false;
-  const double avg = h.RecordCount > 0 ? static_cast<double>(h.LastDay - h.FirstDay) / h.RecordCount : 0.0;
+  const double avg = h.RecordCount > 0 ? (static_cast<double>(h.LastDay) - h.FirstDay) / h.RecordCount : 0.0;
   double d = target - h.FirstDay;
   double b = kNoBest;
   std::int64_t i = 1;

@@ -334,6 +334,15 @@ TEST_F(EclipseFilesTest, MissingOrDamagedFileFailsWithOneMessage) {
   EXPECT_TRUE(failed);
   ReadSolarEclipseRecord(0, record, failed);
   EXPECT_TRUE(failed);
+
+  // A header whose first and last days lie further apart than a 32-bit day count reaches: the walk
+  // still finds the one record.
+  WriteFile("wide/SEclipse.bin", EncodeEclipseHeader({1, -2000000000, 2000000000}) + std::string(15, '\0') +
+                                     EncodeSolarEclipseRecord(At<SolarEclipseRecord>(2451000, 1, 0)));
+  SetEclipseFolderOverride(home() + "wide/");
+  FindSolarEclipseNear(Jd(2010, 1, 1), jd, record, number, failed, true);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(number, 1);
 }
 
 TEST_F(EclipseFilesTest, TextsAndTimesFollowThePhaseTimesSwitch) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "halcyra/foundation/folder_table.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
 
@@ -49,6 +50,26 @@ inline std::string Bytes(const std::uint8_t* data, std::size_t size) {
 // Writes the bytes as a file of the private folder and returns its path.
 inline std::string WriteInput(const std::string& name, const std::string& bytes) {
   const std::string path = Folder() + name;
+  WriteFileAtomically(path, bytes);
+  return path;
+}
+
+// Sets up the program's folder table inside the private folder once, for readers that find their
+// files by folder (the catalogue, glyph and weights files, the interpretation files).
+inline void UserFolders() {
+  static const bool ready = [] {
+    Folder();  // HALCYRA_HOME first: the folders are made inside it
+    InitFolders(0);
+    return true;
+  }();
+  (void)ready;
+}
+
+// Writes the bytes as a file of one of the program's folders and returns its path.
+inline std::string WriteInFolder(int folder, const std::string& name, const std::string& bytes) {
+  UserFolders();
+  MakeFolderPath(FolderPath(folder));
+  const std::string path = JoinFolderPath(FolderPath(folder), name);
   WriteFileAtomically(path, bytes);
   return path;
 }
