@@ -198,6 +198,9 @@ class IntFile:
         if topic == 19:
             if v[1] not in [a[0] for a in self.aspects]:
                 fail(where, f"this file has no texts for the {args[1]}")
+            if not self.directional and v[0] > v[2] and "%2" in block.text:
+                # The reader hands "%1" to the person of the lower-numbered point.
+                fail(where, f"name {args[2]} first: %1 is the person of the lower-numbered point")
             return topic, self.aspect_entry(v[0], v[1], v[2])
         if topic == 20:
             p, q = min(v), max(v)
