@@ -21,6 +21,9 @@
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -190,6 +193,45 @@ TEST_F(InterpTextsStartTest, RaysTheSextileInGeneralAndVenusInThePartnersSeventh
   const std::string text = report.substr(venus, next - venus);
   EXPECT_NE(text.find("Later sees Noon as a loving, ideal partner"), std::string::npos) << text;
   EXPECT_EQ(text.find("%1"), std::string::npos) << text;
+
+  // The noon chart's Venus picked on the wheel of the pair (the noon chart inside, the later one
+  // outside): the window reads the synastry file and places Venus in the partner's houses.
+  const int first = InterpSelectionFields().InterpChart2, second = InterpSelectionFields().InterpChart1;
+  ASSERT_NE(first, second);
+  ASSERT_EQ(ChartTable(first).Record.Details.Name, "Noon London");
+  ASSERT_TRUE(ChartWindowOpenerHooks().Interpretation);
+  InterpSelectionRecord pick;
+  pick.Kind = 1;
+  pick.Point1 = 6;
+  pick.Slot1 = first;
+  pick.Slot2 = second;
+  pick.Longitude = ChartTable(first).Longitude[6];
+  pick.Sign = 9;
+  pick.House = ChartTable(first).House[6];
+  ChartWindowOpenerHooks().Interpretation(pick);
+  ASSERT_TRUE(win.isVisible());
+  EXPECT_EQ(InterpFiles().CurrentInterpKind, 6);
+  win.InfoTypex(15)->trigger();
+  EXPECT_EQ(win.TitleText()->text().toStdString(), "Venus in 7th House / Sagittarius");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("When Noon's Venus falls in Later's 7th house, Later sees Noon as a loving"))
+      << win.InterpText()->toPlainText().toStdString();
+  // A point whose own house differs from the partner's house it falls in is read in the partner's.
+  int moved = 0;
+  for (int p : {3, 1, 5, 7, 8, 9, 10, 11, 12}) {
+    if (HouseOfLongitude(ChartTable(first).Longitude[p], ChartTable(second).Cusps) != ChartTable(first).House[p]) {
+      moved = p;
+      break;
+    }
+  }
+  ASSERT_NE(moved, 0);
+  const int partner_house = HouseOfLongitude(ChartTable(first).Longitude[moved], ChartTable(second).Cusps);
+  Choose(win.ItemName(), QString::fromStdString(PointName(moved)));
+  EXPECT_TRUE(win.TitleText()->text().contains(QString::fromStdString(" in " + OrdinalText(partner_house) + " House")))
+      << win.TitleText()->text().toStdString() << " own house " << ChartTable(first).House[moved];
+  win.InfoTypex(10)->trigger();
+  EXPECT_EQ(win.windowTitle().toStdString(), "Synastry - Noon to Later");
+  Screenshot(win, "interp_texts_synastry_pick.png");
+  win.close();
 }
 
 }  // namespace
