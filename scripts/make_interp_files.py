@@ -375,7 +375,7 @@ def dynamic(name, word, title):
                 nc, sc, dc = POINTS[c]
                 f.add(19, f.aspect_entry(a, code, c),
                       f"{word} {na} in {aname.lower()} to the birth {nc} {works}: the theme of {sa} "
-                      f"meets that of {sc}. The part of the nature that {dc} is stirred by a time in which one {da}.")
+                      f"meets that of {sc}. The part of the nature that {dc} is stirred by a time in which the nature {da}.")
     f.write(name)
 
 
