@@ -2,15 +2,21 @@
 """Compiles the interpretation files the program ships in data/defaults/Interpretations (copied into
 a new user-files tree): midpoints, planetary periods (firdaria), transits and progressions. The
 texts are this project's own, composed below from short meanings of the points, signs, houses and
-aspects. Run from anywhere; the files are committed, so this runs only when the texts change.
+aspects, and from the hand-written texts under scripts/interp_texts (see the README there), each of
+which replaces the composed text of its topic. Run from anywhere; the files are committed, so this runs
+only when the texts change.
 
 File layout (version 300): a 166-byte header (version, 22 topic-type bases, directional flag,
 aspect count, balance limits), the aspect map of the 26 aspect codes, the aspect names (12 bytes
 each), the index (6 bytes an entry: text position counted from 1, text length) and the texts."""
 import os
+import re
 import struct
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "defaults", "Interpretations")
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "data", "defaults", "Interpretations")
+SOURCES = os.path.join(HERE, "interp_texts")
 N = 50  # points of a version-300 file
 
 # Point number: (name, what it stands for, what it does).
@@ -53,6 +59,82 @@ ASPECTS = [(1, "Conjunction", "fuses the two into one strong impulse"),
            (5, "Sextile", "offers an opening for the two to cooperate, if it is used")]
 
 
+POINT_NUMBERS = {v[0].replace(" ", "_"): k for k, v in POINTS.items()}
+ASPECT_CODES = {a[1]: a[0] for a in ASPECTS}
+LEVELS = {"base": 0, "low": 1, "high": 2}
+# Argument kinds of each topic type's header (see scripts/interp_texts/README.md).
+HEADER_SHAPES = {1: [], 2: [], 3: [], 4: ["degree"], 5: ["decanate"], 6: ["four", "level"], 7: ["four", "level"],
+                 8: ["four", "level"], 9: ["three", "level"], 10: ["ray", "level"], 11: ["aspect"],
+                 12: ["phase"], 13: ["house", "level"], 14: ["sign", "level"], 15: ["point"],
+                 16: ["point", "house"], 17: ["point", "sign"], 18: ["sign", "house"],
+                 19: ["point", "aspect", "point"], 20: ["point", "point"], 21: ["point", "point", "point"],
+                 22: ["point", "point", "point"]}
+NUMBER_RANGES = {"degree": 360, "decanate": 36, "four": 4, "three": 3, "ray": 7, "phase": 8, "house": 12}
+
+
+class Block:
+    def __init__(self, topic, args, where):
+        self.topic, self.args, self.where, self.lines = topic, args, where, []
+
+    @property
+    def text(self):
+        return " ".join(self.lines)
+
+
+def fail(where, message):
+    sys.exit(f"{where}: {message}")
+
+
+def word_count(text):
+    return len([w for w in text.split() if re.search(r"[A-Za-z0-9]", w)])
+
+
+def parse_arg(kind, arg, where):
+    if kind == "point":
+        table = POINT_NUMBERS
+    elif kind == "sign":
+        table = {s: i + 1 for i, s in enumerate(SIGNS)}
+    elif kind == "aspect":
+        table = ASPECT_CODES
+    elif kind == "level":
+        table = LEVELS
+    else:
+        table = {str(i): i for i in range(1, NUMBER_RANGES[kind] + 1)}
+    if arg not in table:
+        fail(where, f"{arg!r} is not a {kind} (one of: {' '.join(list(table)[:15])}{' ...' if len(table) > 15 else ''})")
+    return table[arg]
+
+
+def read_sources(base):
+    """The blocks of every scripts/interp_texts/<base>/*.txt file, in file-name order."""
+    folder = os.path.join(SOURCES, base)
+    if not os.path.isdir(folder):
+        return []
+    blocks = []
+    for fname in sorted(os.listdir(folder)):
+        if not fname.endswith(".txt"):
+            continue
+        rel = os.path.join("scripts", "interp_texts", base, fname)
+        with open(os.path.join(folder, fname), encoding="utf-8") as f:
+            for no, line in enumerate(f, 1):
+                line = line.strip()
+                if line.startswith("#"):
+                    continue
+                if line.startswith("@"):
+                    fields = line[1:].split()
+                    if not fields:
+                        fail(f"{rel}:{no}", "header without a topic type")
+                    blocks.append(Block(fields[0], fields[1:], f"{rel}:{no}"))
+                elif line:
+                    if not blocks:
+                        fail(f"{rel}:{no}", "text before the first @ header")
+                    blocks[-1].lines.append(line)
+    for b in blocks:
+        if not b.lines:
+            fail(b.where, "block without text")
+    return blocks
+
+
 def enc(s):
     return s.encode("cp1252")
 
@@ -64,15 +146,101 @@ class IntFile:
         self.aspects = [a for a in ASPECTS if a[0] in aspect_codes]
         self.directional = directional
         self.texts = {}  # type -> {entry: bytes}
+        self.written = {}  # (type, entry) -> "file:line" of the hand-written block
 
     def add(self, topic, entry, text):
         self.texts.setdefault(topic, {})[entry] = enc(text)
 
     def size(self, topic):
         m = len(self.aspects)
-        return {1: 1, 2: 1, 3: 1, 12: 8, 18: 144, 6: 12, 7: 12, 8: 12, 9: 9, 13: 36, 14: 36, 15: N, 16: 12 * N, 17: 12 * N, 19: N * N * m, 20: N * N, 21: N ** 3}[topic]
+        return {1: 1, 2: 1, 3: 1, 4: 360, 5: 36, 6: 12, 7: 12, 8: 12, 9: 9, 10: 21, 11: 26, 12: 8, 13: 36,
+                14: 36, 15: N, 16: 12 * N, 17: 12 * N, 18: 144, 19: N * N * m, 20: N * N, 21: N ** 3,
+                22: N ** 3}[topic]
+
+    def apply_sources(self, base):
+        """Reads scripts/interp_texts/<base>/*.txt; each block replaces the composed text of its topic."""
+        for block in read_sources(base):
+            topic, entry = self.topic_entry(block)
+            key = (topic, entry)
+            if key in self.written:
+                fail(block.where, f"topic written twice (first at {self.written[key]})")
+            if topic >= 3:
+                words = word_count(block.text)
+                if not 40 <= words <= 120:
+                    fail(block.where, f"text has {words} words; 40 to 120 are wanted")
+            try:
+                self.add(topic, entry, block.text)
+            except UnicodeEncodeError as e:
+                fail(block.where, f"character outside Windows-1252: {e}")
+            self.written[key] = block.where
+
+    def topic_entry(self, block):
+        """The topic type and entry number a source header names (the reader's index arithmetic)."""
+        args, where = block.args, block.where
+        try:
+            topic = int(block.topic)
+        except ValueError:
+            fail(where, f"unknown topic type {block.topic!r}")
+        shape = HEADER_SHAPES.get(topic)
+        if shape is None:
+            fail(where, f"unknown topic type {topic}")
+        if len(args) != len(shape):
+            fail(where, f"type {topic} wants {len(shape)} argument(s): {' '.join(shape) or 'none'}")
+        v = [parse_arg(kind, arg, where) for kind, arg in zip(shape, args)]
+        if topic in (1, 2, 3):
+            return topic, 0
+        if topic in (4, 5, 11, 12, 15):
+            return topic, v[0] - 1
+        if topic in (6, 7, 8, 9, 10, 13, 14):
+            return topic, 3 * (v[0] - 1) + v[1]
+        if topic in (16, 17, 18):
+            return topic, 12 * (v[0] - 1) + v[1] - 1
+        if topic == 19:
+            if v[1] not in [a[0] for a in self.aspects]:
+                fail(where, f"this file has no texts for the {args[1]}")
+            if not self.directional and v[0] > v[2] and "%2" in block.text:
+                # The reader hands "%1" to the person of the lower-numbered point.
+                fail(where, f"name {args[2]} first: %1 is the person of the lower-numbered point")
+            return topic, self.aspect_entry(v[0], v[1], v[2])
+        if topic == 20:
+            p, q = min(v), max(v)
+            return topic, (p - 1) * N + q - 1
+        point, pair = (v[0], v[1:]) if topic == 21 else (v[2], v[:2])
+        p, q = min(pair), max(pair)
+        return topic, (point - 1) * N * N + (p - 1) * N + q - 1
+
+    def report_repeats(self, name):
+        """Lists the texts that share a run of eight words with more than ten others of the file."""
+        keys, runs = [], []
+        for topic in sorted(self.texts):
+            if topic < 3:
+                continue
+            for entry, data in sorted(self.texts[topic].items()):
+                words = re.findall(r"[a-z0-9%']+", data.decode("cp1252").lower())
+                keys.append((topic, entry))
+                runs.append({" ".join(words[i:i + 8]) for i in range(len(words) - 7)})
+        holders = {}
+        for i, rs in enumerate(runs):
+            for r in rs:
+                holders.setdefault(r, []).append(i)
+        flagged = []
+        for i, rs in enumerate(runs):
+            others = set()
+            for r in rs:
+                if len(holders[r]) > 1:
+                    others.update(holders[r])
+            others.discard(i)
+            if len(others) > 10:
+                flagged.append(i)
+        written = [i for i in flagged if keys[i] in self.written]
+        print(f"{name}: {len(keys)} texts; {len(flagged)} share an eight-word run with more than ten others"
+              f" ({len(written)} of them hand-written)")
+        for i in written:
+            print(f"  {self.written[keys[i]]}: type {keys[i][0]} entry {keys[i][1]}")
 
     def write(self, name):
+        self.apply_sources(os.path.splitext(name)[0])
+        self.report_repeats(name)
         m = len(self.aspects)
         bases = [0] * 22
         offset = 6  # a base of 0 means "no topics of this type", so the index opens with a spare entry
@@ -141,8 +309,8 @@ def midpoints():
             na, sa, da = POINTS[a]
             nb, sb, db = POINTS[b]
             text = specials.get((a, b)) or (
-                f"{na}/{nb} joins {sa} with {sb}. Where this midpoint is touched, the part of us that "
-                f"{da} meets the part that {db}; the two colour each other and are best lived together "
+                f"{na}/{nb} joins {sa} with {sb}. Where this midpoint is touched, two sides of the nature "
+                f"meet: one {da}, the other {db}. They colour each other and are best lived together "
                 f"rather than in turn.")
             f.add(20, (a - 1) * N + b - 1, text)
     for focal in keys:
@@ -171,7 +339,7 @@ def firdaria():
     for r in rulers:
         name, stands, does = POINTS[r]
         f.add(15, r - 1, f"A {name} period puts {stands} at the centre of life. This is a time in which "
-                         f"the nature {does}. What is begun now carries the {name}'s signature for years.")
+                         f"the nature {does}. What is begun now carries the signature of {the(name)} for years.")
     for r in rulers:
         for s in rulers:
             if r == s:
@@ -200,13 +368,14 @@ def dynamic(name, word, title):
                   f"{HOUSE_FIELD[house - 1]}. For a while this is where the nature {da}.")
         for sign in range(1, 13):
             f.add(17, 12 * (a - 1) + sign - 1,
-                  f"{word} {na} in {SIGNS[sign - 1]}: {sa} is expressed {SIGN_STYLE[sign - 1]}.")
+                  f"{word} {na} in {SIGNS[sign - 1]}: for a while the theme of {sa} is expressed "
+                  f"{SIGN_STYLE[sign - 1]}.")
         for code, aname, works in ASPECTS:
             for c in natal:
                 nc, sc, dc = POINTS[c]
                 f.add(19, f.aspect_entry(a, code, c),
-                      f"{word} {na} in {aname.lower()} to the birth {nc} {works}: {sa} meets "
-                      f"{sc}. The part of the nature that {dc} is stirred by a time in which one {da}.")
+                      f"{word} {na} in {aname.lower()} to the birth {nc} {works}: the theme of {sa} "
+                      f"meets that of {sc}. The part of the nature that {dc} is stirred by a time in which the nature {da}.")
     f.write(name)
 
 
@@ -287,6 +456,11 @@ def natal():
     f.write("standard.int")
 
 
+def written_only(name, directional=False):
+    """A file whose texts all come from the hand-written sources (synastry, returns, calendar)."""
+    IntFile([1, 2, 3, 4, 5], directional).write(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     natal()
@@ -294,6 +468,9 @@ def main():
     firdaria()
     dynamic("transits.int", "Transiting", "Transit Interpretations")
     dynamic("progress.int", "Progressed", "Progression and Direction Interpretations")
+    for name in ("synastry.int", "SolReturn.int", "calendar.int"):
+        if read_sources(os.path.splitext(name)[0]):
+            written_only(name)
 
 
 if __name__ == "__main__":

@@ -432,6 +432,35 @@ std::vector<int> InterpDisplayedPoints(int slot) { return DisplayedPoints(slot);
 
 std::string InterpSchemeName() { return Trimmed(Scheme().Name); }
 
+int InterpKindOfCharts(int slot1, int slot2) {
+  auto kind_of = [](int type) {
+    switch (type) {
+      case ChartType::kSecondaryProgressed: case ChartType::kTertiaryProgressed: case ChartType::kMinorProgressed:
+      case ChartType::kUserProgressed: case ChartType::kTertiaryProgressedTrue: return 2;
+      case ChartType::kReturn: return 3;
+      case ChartType::kCombined: return 4;
+      case ChartType::kPreNatal: return 5;
+      default: return 1;
+    }
+  };
+  if (!IsValidSlot(slot1)) return 1;
+  const int type1 = ChartTable(slot1).Record.ChartType;
+  if (slot2 == 0 || slot2 == slot1 || !IsValidSlot(slot2)) return kind_of(type1);
+  const int type2 = ChartTable(slot2).Record.ChartType;
+  if (type1 == ChartType::kTransits || type2 == ChartType::kTransits) return 7;
+  if (kind_of(type1) == 2 || kind_of(type2) == 2) return 8;
+  if (type1 == ChartType::kDirected || type2 == ChartType::kDirected) return 9;
+  return 6;
+}
+
+int InterpHouseOfPoint(const InterpSelectionState& s, int point) {
+  if (!IsValidSlot(s.InterpChart1) || point < 1 || point > kMaxPoints) return s.InterpHouse;
+  const ChartSlot& chart = ChartTable(s.InterpChart1);
+  if (IsPair(s) && InterpFiles().CurrentInterpKind == 6)
+    return HouseOfLongitude(chart.Longitude[static_cast<std::size_t>(point)], ChartTable(s.InterpChart2).Cusps);
+  return chart.House[static_cast<std::size_t>(point)];
+}
+
 int NthInterpPoint(int slot, int n) {
   const std::vector<int> points = DisplayedPoints(slot);
   return n >= 1 && n <= static_cast<int>(points.size()) ? points[static_cast<std::size_t>(n - 1)] : 1;
@@ -474,7 +503,7 @@ void GenerateChartInterp(std::string& body, std::string& title, bool to_window) 
       s.InterpLongitude = lon;
       s.InterpSign = SignOf(lon);
     }
-    const int house = chart.House[static_cast<std::size_t>(a)];
+    const int house = InterpHouseOfPoint(s, a);
     if (house >= 1 && house <= 12) s.InterpHouse = house;
   }
   const std::string suffix = to_window && chart_mode ? " (" + Name(a) + ")" : "";

@@ -39,6 +39,15 @@ std::string ShowChartInterp();
 // Sets InterpInfoType, appends ShowChartInterp and a line end to the document.
 void WriteChartInterp(int info_type, std::string& document);
 
+// The interpretation kind of a chart (second slot 0 or the same) or of a pair of charts, by their
+// chart types: a natal chart reads the natal file, a progressed one the progressions, a return the
+// return file; two charts read transits when one is a transit chart, progressions or directions
+// when one is progressed or directed, and synastry otherwise.
+int InterpKindOfCharts(int slot1, int slot2);
+// The house a point of chart 1 stands in: for a synastry pair the partner's (chart 2's) house,
+// which is what the synastry file's points in houses speak of; otherwise its own.
+int InterpHouseOfPoint(const InterpSelectionState& s, int point);
+
 // The n-th displayed point (1..50, display order) of a chart slot; 1 when there is none.
 int NthInterpPoint(int slot, int n);
 // The 1-based position of the point in the chart's displayed list (-1 returned), or 1 and 0 returned

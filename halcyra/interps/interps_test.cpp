@@ -302,6 +302,81 @@ TEST_F(InterpTest, ShippedFilesHoldTheirTopics) {
   EXPECT_NE(period.find("(Jupiter)"), std::string::npos);
 }
 
+// Every kind opens its shipped file quietly, and every topic its readers ask for has a text of its
+// own: a synastry pair's planets in each other's houses and their major aspects (one text for a
+// pair either way round, a planet with itself included), a return's rising sign and points in
+// houses, the calendar's ingresses, the natal rays and aspects in general, and the progressed
+// angles. Two equal texts in one file would mean a topic was filled from another's text.
+TEST_F(InterpTest, ShippedFilesHaveAnOwnTextForEveryTopicTheirReadersAskFor) {
+  InstallShippedFiles();
+  const std::size_t shown = messages_->shown.size();
+  for (int kind = 1; kind <= kInterpKindCount; ++kind) {
+    ResetInterpFiles();
+    EXPECT_TRUE(Open(kind)) << "kind " << kind;
+  }
+  for (std::size_t i = shown; i < messages_->shown.size(); ++i) ADD_FAILURE() << messages_->shown[i].prompt;
+  const int planets[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};  // Moon, Sun, Mercury ... Pluto
+  const int bodies[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 20};  // and Chiron, the North Node
+  struct Topic {
+    int type, a, b, c;
+  };
+  auto check = [&](int kind, const std::vector<Topic>& topics) {
+    ResetInterpFiles();
+    ASSERT_TRUE(Open(kind));
+    std::map<std::string, std::string> seen;  // text -> the topic that holds it
+    for (const Topic& t : topics) {
+      bool none = true;
+      const std::string text = Read(t.type, t.a, t.b, t.c, &none);
+      const std::string where = "kind " + std::to_string(kind) + " topic " + std::to_string(t.type) + " " +
+                                std::to_string(t.a) + " " + std::to_string(t.b) + " " + std::to_string(t.c);
+      EXPECT_FALSE(none) << where << ": " << text;
+      EXPECT_GT(text.size(), 150u) << where << ": " << text;
+      const auto [at, added] = seen.emplace(text, where);
+      EXPECT_TRUE(added) << where << " repeats " << at->second;
+    }
+  };
+  std::vector<Topic> synastry{{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+  for (int p : bodies)
+    for (int house = 1; house <= 12; ++house) synastry.push_back({16, p, house, 0});
+  for (int i = 0; i < 10; ++i)
+    for (int j = i; j < 10; ++j)
+      for (int aspect = 1; aspect <= 5; ++aspect) synastry.push_back({19, planets[i], aspect, planets[j]});
+  synastry.erase(synastry.begin(), synastry.begin() + 2);  // the title and credit line are short
+  check(6, synastry);
+  ResetInterpFiles();
+  ASSERT_TRUE(Open(6));
+  EXPECT_EQ(Read(19, 6, 3, 7), Read(19, 7, 3, 6)) << "one text for a pair either way round";
+  EXPECT_EQ(Read(1, 0, 0, 0), "Synastry Interpretations");
+
+  std::vector<Topic> returns{{3, 0, 0, 0}};
+  for (int sign = 1; sign <= 12; ++sign) returns.push_back({17, 22, sign, 0});
+  for (int p : bodies)
+    for (int house = 1; house <= 12; ++house) returns.push_back({16, p, house, 0});
+  check(3, returns);
+
+  std::vector<Topic> calendar{{3, 0, 0, 0}};
+  for (int p : planets)
+    for (int sign = 1; sign <= 12; ++sign) calendar.push_back({17, p, sign, 0});
+  check(10, calendar);
+
+  std::vector<Topic> natal;
+  for (int ray = 1; ray <= 7; ++ray)
+    for (int level = 0; level <= 2; ++level) natal.push_back({10, ray, level, 0});
+  for (int aspect = 1; aspect <= 5; ++aspect) natal.push_back({11, aspect, 0, 0});
+  check(1, natal);
+
+  std::vector<Topic> progressed;
+  for (int angle : {22, 23}) {
+    for (int sign = 1; sign <= 12; ++sign) progressed.push_back({17, angle, sign, 0});
+    for (int natal_point : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 22, 23})
+      for (int aspect = 1; aspect <= 5; ++aspect) progressed.push_back({19, angle, aspect, natal_point});
+  }
+  check(8, progressed);
+  ResetInterpFiles();
+  ASSERT_TRUE(Open(9));
+  EXPECT_NE(Read(19, 22, 3, 23), Read(19, 23, 3, 22)) << "progressions are read in their direction";
+}
+
 // The London chart: Sun 280°22', Moon 223°19', their midpoint 251°50' within half a degree of
 // Pluto at 251°27' (published positions for 2000-01-01 12:00 UT).
 TEST_F(InterpTest, PlanetsToMidpointsOfLondonNamePlutoOnTheSunMoonMidpoint) {

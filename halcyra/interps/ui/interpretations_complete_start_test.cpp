@@ -144,9 +144,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   MainWindow& w = *window_;
   const std::string folder = FolderPath(kFolderInterpretations);
   ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "standard.int")));
-  // A synastry file of the natal texts stands in for the synastry texts.
-  QFile::remove(QString::fromStdString(folder + "synastry.int"));
-  ASSERT_TRUE(QFile::copy(QString::fromStdString(folder + "standard.int"), QString::fromStdString(folder + "synastry.int")));
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "synastry.int")));
   EXPECT_FALSE(w.Action("InterpsFull")->isEnabled()) << "no chart yet";
 
   Cast(w, "A{b}\\c", "1 Jan 2000", "12:00");

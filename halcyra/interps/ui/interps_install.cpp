@@ -98,7 +98,8 @@ void OpenInterpsForPick(const InterpSelectionRecord& pick) {
   s.InterpLongitude = pick.Longitude;
   s.InterpAspect = 0;
   s.InterpSymbolKind = pick.Kind;
-  InterpFiles().CurrentInterpKind = 1;
+  // A pick on a wheel of two charts reads the pair's file (a couple's synastry, transits ...).
+  InterpFiles().CurrentInterpKind = s.InterpChart2 != s.InterpChart1 ? InterpKindOfCharts(s.InterpChart1, s.InterpChart2) : 1;
   ShowInterpsWindow(nullptr);
 }
 

@@ -389,7 +389,7 @@ void Interps::Activate() {
     SetInterpChart(s.InterpChart1, s.InterpChart2 == s.InterpChart1 ? 0 : s.InterpChart2);
     const ChartSlot& chart = ChartTable(s.InterpChart1);
     if (s.InterpPointA == 0) s.InterpPointA = 1;
-    if (s.InterpHouse == 0 && s.InterpPointA <= kMaxPoints) s.InterpHouse = chart.House[static_cast<std::size_t>(s.InterpPointA)];
+    if (s.InterpHouse == 0 && s.InterpPointA <= kMaxPoints) s.InterpHouse = InterpHouseOfPoint(s, s.InterpPointA);
     if (s.InterpLongitude == 0 && s.InterpPointA <= kMaxPoints)
       s.InterpLongitude = std::max(0.0, chart.Longitude[static_cast<std::size_t>(s.InterpPointA)]);
     if (s.InterpSign == 0) s.InterpSign = SignOfLongitude(s.InterpLongitude);
@@ -622,7 +622,7 @@ void Interps::ReadItemSelections() {
       s.InterpPointA = v[1];
       s.InterpListPosA = std::max(1, p[1]);
       if (v[1] <= kMaxPoints) {
-        s.InterpHouse = chart.House[static_cast<std::size_t>(v[1])];
+        s.InterpHouse = InterpHouseOfPoint(s, v[1]);
         s.InterpLongitude = std::max(0.0, chart.Longitude[static_cast<std::size_t>(v[1])]);
         s.InterpSign = SignOfLongitude(s.InterpLongitude);
       }
