@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,31 @@ int SweBody(int point) {
   if (point == 1) return SE_MOON;
   if (point == 3) return SE_SUN;
   return point - 3;
+}
+
+// Milliseconds of CPU for the bare calls: the ten bodies at the page's 731 moments.
+double BareCallsMs() {
+  const double start = JulianDayAtTime(1, 1, 2025, 0), end = JulianDayAtTime(1, 1, 2026, 0);
+  char err[AS_MAXCH];
+  double xx[6];
+  const int rounds = 10;
+  const std::clock_t c0 = std::clock();
+  for (int r = 0; r < rounds; ++r)
+    for (double t = start; t < end + 0.01; t += 0.5)
+      for (int p : kTenBodies) {
+        swe_calc_ut(t, SweBody(p), SEFLG_SPEED, xx, err);
+        benchmark::DoNotOptimize(xx[0]);
+      }
+  return 1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC / rounds;
+}
+
+// The page's CPU time per run against the bare calls, as counters.
+void Ratio(benchmark::State& state, std::clock_t used) {
+  const double page_ms = 1000.0 * static_cast<double>(used) / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
+  const double bare_ms = BareCallsMs();
+  state.counters["page_ms"] = page_ms;
+  state.counters["bare_ms"] = bare_ms;
+  state.counters["ratio"] = bare_ms > 0 ? page_ms / bare_ms : 0;
 }
 
 void Prepare(bool full_page) {
@@ -71,10 +98,12 @@ void BM_GraphicEphemerisCalculation(benchmark::State& state) {
   Prepare(false);
   std::string error;
   long steps = 0;
+  const std::clock_t c0 = std::clock();
   for (auto _ : state) {
     CalcGraphicEphemerisForSlots(1, 1, {}, error);
     steps = GraphicEphemeris().PositionTableCount() / std::max(1, GraphicEphemeris().PlotPointCount());
   }
+  Ratio(state, std::clock() - c0);
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["points"] = static_cast<double>(GraphicEphemeris().PlotPointCount());
 }
@@ -84,11 +113,13 @@ void BM_GraphicEphemerisWholePage(benchmark::State& state) {
   Prepare(true);
   std::string error;
   QImage image(1200, 800, QImage::Format_RGB32);
+  const std::clock_t c0 = std::clock();
   for (auto _ : state) {
     CalcGraphicEphemerisForSlots(1, 1, {}, error);
     QPainter p(&image);
     DrawGraphicEphemeris(p, kEphemScreen, 1, GraphicEphemeris());
   }
+  Ratio(state, std::clock() - c0);
   state.counters["lunations"] = static_cast<double>(GraphicEphemeris().Lunations.size());
 }
 BENCHMARK(BM_GraphicEphemerisWholePage)->Unit(benchmark::kMillisecond);

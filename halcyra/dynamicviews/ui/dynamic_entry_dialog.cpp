@@ -1270,6 +1270,8 @@ void DynamicEntryDialog::SetMode(int mode) {
   ephem_box_->setVisible(mode_ == 1);
   aspects_box_->setVisible(mode_ == 0);
   merge_->setVisible(mode_ == 0);
+  // A queued job is a dynamic report; the graphic ephemeris is printed from its own window.
+  queue_->setEnabled(mode_ == 0);
   // Primary directions are not offered for the graphic ephemeris.
   for (int i = 0; i < dirns_->count(); ++i) {
     const int code = dirns_->itemData(i).toInt();
