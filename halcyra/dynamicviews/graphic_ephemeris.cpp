@@ -236,7 +236,17 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     const int count = std::min<int>(AspectTables().NumAspects - 2, static_cast<int>(active.Aspects.size()));
     for (int i = 0; i < count; ++i) {
       const AspectDefinition& a = active.Aspects[static_cast<std::size_t>(i)];
-      s.Aspects.push_back({a.Angle, a.Glyph ? std::string(1, static_cast<char>(a.Glyph)) : std::string(), a.Colour});
+      // The set's own glyph code, else the glyph the program shows for the aspect's identity.
+      std::string glyph = a.Glyph ? std::string(1, static_cast<char>(a.Glyph)) : std::string();
+      if (glyph.empty() && AspectDisplay().AspectGlyph) {
+        const std::uint8_t code = AspectDisplay().AspectGlyph(a.ID);
+        if (code) glyph = std::string(1, static_cast<char>(code));
+      }
+      if (glyph.empty()) glyph = Glyphs().Aspect(a.ID);
+      std::uint32_t colour = a.Colour;
+      if (AspectDisplay().AspectColour)
+        if (const auto shown = AspectDisplay().AspectColour(a.ID)) colour = *shown;
+      s.Aspects.push_back({a.Angle, glyph, colour});
     }
   }
 

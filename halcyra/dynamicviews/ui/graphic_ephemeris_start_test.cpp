@@ -183,6 +183,7 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   ASSERT_EQ(jupiter_sun.size(), 1u);
   EXPECT_EQ(Day(jupiter_sun[0].Time), "2025-07-25");
   EXPECT_NEAR(s.Aspects[static_cast<std::size_t>(jupiter_sun[0].Aspect)].Angle, 180, 1e-6);
+  EXPECT_FALSE(s.Aspects[static_cast<std::size_t>(jupiter_sun[0].Aspect)].Glyph.empty());  // drawn as a glyph
   EXPECT_TRUE(saturn_sun.empty());
   ASSERT_EQ(saturn_mercury.size(), 2u);
   EXPECT_EQ(Day(saturn_mercury[0].Time), "2025-07-05");
