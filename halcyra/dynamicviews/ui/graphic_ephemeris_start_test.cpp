@@ -34,6 +34,8 @@
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "platform/file_io.h"
 
@@ -122,6 +124,17 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   // The six drawing options start checked on a first run; "&Lunations" does not.
   for (int i = 0; i <= 5; ++i) EXPECT_TRUE(d->ChkEph(i)->isChecked()) << i;
   EXPECT_FALSE(d->ChkEph(6)->isChecked());
+  // Unchecking "Deg &GridLines" is remembered under "GE_Check2"; "&Lunations" has no key.
+  d->ChkEph(2)->setChecked(false);
+  EXPECT_EQ(ReadIniNumber("Halcyra", "GE_Check2", -1.0, MainSettingsPath()), 0);
+  d->ChkEph(2)->setChecked(true);
+  EXPECT_EQ(ReadIniNumber("Halcyra", "GE_Check2", 0.0, MainSettingsPath()), -1);
+  // Declination changes the modulus into an extent; Directions bring Longitude back.
+  d->EphemType()->setCurrentIndex(1);
+  EXPECT_EQ(d->ModAngLabel()->text(), "Angle &Extent");
+  d->OptEphem(2)->setChecked(true);
+  EXPECT_EQ(d->EphemType()->currentText(), "Longitude");
+  EXPECT_EQ(d->ModAngLabel()->text(), "&Modulus Angle");
   // A modulus of 720 keeps ten minutes, not nothing; 400 gives 40 degrees.
   for (const auto& [typed, expected] : std::map<QString, double>{{"720", 1.0 / 6}, {"400", 40}, {"0", 1.0 / 6}}) {
     d->ModAng()->setCurrentText(typed);
