@@ -454,7 +454,11 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (DynamicTransits()) DynamicTransits()(this);
           });
-  AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", false, QKeySequence(Qt::SHIFT | Qt::Key_F4));
+  connect(AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", static_cast<bool>(Commands().GraphicEphemeris),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F4)),
+          &QAction::triggered, this, [this] {
+            if (Commands().GraphicEphemeris) Commands().GraphicEphemeris(this);
+          });
   connect(AddItem(dynamic, "DynEclipses", "&Eclipse Search...", static_cast<bool>(EclipseSearch()),
                   QKeySequence(Qt::SHIFT | Qt::Key_F5)),
           &QAction::triggered, this, [this] {

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +35,10 @@
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/graphic_ephemeris.h"
+#include "halcyra/dynamicviews/ui/financial_data_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+#include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/remembered_places.h"
@@ -131,7 +136,7 @@ std::string Trim(const QString& s) { return s.trimmed().toStdString(); }
 std::string FileName(const QComboBox* box) { return box->currentIndex() > 0 ? Trim(box->currentText()) : std::string(); }
 
 // The settings key of the remembered saved selection, read once a run with its default.
-constexpr const char* kSelectionKey = "DynSelection";
+constexpr const char* kSelectionKeys[2] = {"DynSelection", "EphSelection"};
 
 void SetBold(QAbstractButton* b, bool bold) {
   QFont f = b->font();
@@ -361,6 +366,8 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   grid->addLayout(left, 1, 0);
   grid->setRowStretch(1, 1);
   grid->addWidget(events, 1, 1);
+  events_box_ = events;
+  BuildEphemerisControls(grid);
 
   // Point and aspect files.
   auto* right = new QVBoxLayout;
@@ -368,6 +375,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   points->setObjectName("frmPoints");
   auto* aspects = new QGroupBox(" Aspect Selection ", this);
   aspects->setObjectName("frmAspects");
+  aspects_box_ = aspects;
   auto* ptl = new QGridLayout(points);
   auto* asl = new QGridLayout(aspects);
   const int order[kDynamicSelectionFileCount] = {0, 5, 1, 6, 2, 7, 3, 4};
@@ -694,20 +702,32 @@ bool DynamicEntryDialog::LookUpPlace() {
 }
 
 void DynamicEntryDialog::DrawPointAspectPanel() {
+  if (!files_[0] || !progs_) return;  // still being built
   bool transits = false, progs = false, radix = false;
-  for (int n = 1; n <= 7; ++n) {
-    if (!check_dyn_[static_cast<std::size_t>(n)]->isChecked()) continue;
-    if (n <= 4) transits = true;
-    if (n >= 3) progs = true;
-    if (n == 1 || n == 5 || n == 7) radix = true;
+  if (mode_ == 1 && ephem_box_) {
+    transits = opt_ephem_[0]->isChecked();
+    progs = !transits;
+    radix = chk_eph_[0]->isChecked();
+  } else {
+    for (int n = 1; n <= 7; ++n) {
+      if (!check_dyn_[static_cast<std::size_t>(n)]->isChecked()) continue;
+      if (n <= 4) transits = true;
+      if (n >= 3) progs = true;
+      if (n == 1 || n == 5 || n == 7) radix = true;
+    }
   }
   const bool active[kDynamicSelectionFileCount] = {transits, progs, radix, transits, progs, transits, progs, radix};
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     files_[static_cast<std::size_t>(n)]->setEnabled(active[n]);
     file_labels_[static_cast<std::size_t>(n)]->setEnabled(active[n]);
   }
-  progs_->setEnabled(check_dyn_[3]->isChecked() || check_dyn_[5]->isChecked() || check_dyn_[6]->isChecked());
-  dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
+  if (mode_ == 1 && ephem_box_) {
+    progs_->setEnabled(opt_ephem_[1]->isChecked());
+    dirns_->setEnabled(opt_ephem_[2]->isChecked());
+  } else {
+    progs_->setEnabled(check_dyn_[3]->isChecked() || check_dyn_[5]->isChecked() || check_dyn_[6]->isChecked());
+    dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
+  }
   multiplier_->setEnabled(dirns_->isEnabled());
 }
 
@@ -751,7 +771,12 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
 
 DynamicEntryView DynamicEntryDialog::View() const {
   DynamicEntryView v;
-  v.EntryMode = 0;
+  v.EntryMode = mode_;
+  for (int i = 0; i < 3; ++i)
+    if (opt_ephem_[static_cast<std::size_t>(i)]->isChecked()) v.EphemOption = i;
+  v.EphemType = ephem_type_->currentData().toInt();
+  for (int i = 0; i < 7; ++i) v.ChkEph[static_cast<std::size_t>(i)] = chk_eph_[static_cast<std::size_t>(i)]->isChecked();
+  v.ModAng = Trim(mod_ang_->currentText());
   v.ProgMethod = progs_->currentData().toInt();
   v.DirnMethod = dirns_->currentData().toInt();
   v.ChartDate = Trim(chart_date_->text());
@@ -788,7 +813,11 @@ bool DynamicEntryDialog::ViewReport() {
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
     sel.SelectionFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
   DynamicEntryView view = View();
-  DynamicRequestRecord& request = DynamicRequest(0);
+  if (mode_ == 1) {
+    ModAngLeft();
+    view.ModAng = StripModAngMarks(Trim(mod_ang_->currentText()));
+  }
+  DynamicRequestRecord& request = DynamicRequest(mode_);
   bool failed = false;
   ValidateDynamicRequest(view, request, failed);
   if (failed) {
@@ -804,6 +833,11 @@ bool DynamicEntryDialog::ViewReport() {
   }
   const int radix_slot = item->data(Qt::UserRole).toInt();
   const int alt_slot = alt_radix_->currentData().toInt();
+  if (mode_ == 1) {
+    // The graphic ephemeris draws into its own window; the dialog stays usable beside it.
+    if (GraphicEphemerisCalcInProgress()) return false;
+    return RunGraphicEphemeris(parentWidget(), radix_slot, alt_slot > 0 ? alt_slot : radix_slot);
+  }
   // The run yields to the window system: the dialog's choices stay as they are until it ends.
   setEnabled(false);
   struct Enable {
@@ -893,6 +927,18 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
   for (int i = 1; i <= 16; ++i) r.SetupFlags[static_cast<std::size_t>(i - 1)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked() ? -1 : 0;
   r.SetupFlags[12] = static_cast<std::int16_t>((check_dyn_[13]->isChecked() ? 1 : 0) + (check_dyn_[17]->isChecked() ? 2 : 0));
   r.SetupModAng = static_cast<float>(multiplier_->currentIndex() * 1000 + 360);
+  if (mode_ == 1) {
+    // A graphic selection keeps the kind of points, the coordinate, the modulus and the lunations.
+    r.SetupFlags.fill(0);
+    r.SetupFlags[opt_ephem_[0]->isChecked() ? 0 : opt_ephem_[1]->isChecked() ? 4 : 6] = -1;
+    const int type = ephem_type_->currentData().toInt();
+    if (type == 2) r.SetupFlags[9] = -1;
+    if (type == 3) r.SetupFlags[10] = -1;
+    r.SetupFlags[14] = check_dyn_[15]->isChecked() ? -1 : 0;
+    r.SetupFlags[15] = check_dyn_[16]->isChecked() ? -1 : 0;
+    r.SetupFlags[13] = static_cast<std::int16_t>(chk_eph_[6]->isChecked() ? 8 : 0);
+    r.SetupModAng = static_cast<float>(multiplier_->currentIndex() * 1000 + ModAngValue());
+  }
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
     r.SetupFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
   r.SetupProgMethod = static_cast<std::int16_t>(progs_->currentData().toInt());
@@ -913,20 +959,34 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   loading_record_ = false;
   if (r.Relocated && latitude_->text().trimmed().isEmpty()) FillDefaultPlace();
   if (!r.Relocated) FollowRadixPlace();
+  if (mode_ == 1) {
+    const auto& f = r.SetupFlags;
+    opt_ephem_[f[4] ? 1 : f[6] ? 2 : 0]->setChecked(true);
+    const int type = f[10] ? 3 : f[9] ? 2 : 0;
+    ephem_type_->setCurrentIndex(std::max(0, ephem_type_->findData(type)));
+    check_dyn_[15]->setChecked(f[14] != 0);
+    check_dyn_[16]->setChecked(f[15] != 0);
+    chk_eph_[6]->setChecked((f[13] & 8) != 0);
+    mod_ang_->setCurrentText(ModAngText(GraphicEphemerisModulus(r.SetupModAng)));
+    const int m = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
+    multiplier_->setCurrentIndex(m >= 0 && m <= 5 ? m : 0);
+  } else
   for (int i = 1; i <= 16; ++i)
     if (i != 13) check_dyn_[static_cast<std::size_t>(i)]->setChecked(r.SetupFlags[static_cast<std::size_t>(i - 1)] != 0);
   // The parallels switch that is on (declination when neither) is the one shown.
   const bool latitude_shown = check_dyn_[11]->isVisibleTo(this);
-  if (latitude_shown != (r.SetupFlags[10] != 0 && r.SetupFlags[9] == 0)) {
+  if (mode_ == 0 && latitude_shown != (r.SetupFlags[10] != 0 && r.SetupFlags[9] == 0)) {
     const bool dec = check_dyn_[10]->isChecked(), lat = check_dyn_[11]->isChecked();
     TogglePlls();
     check_dyn_[10]->setChecked(dec);
     check_dyn_[11]->setChecked(lat);
   }
-  check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);
-  check_dyn_[17]->setChecked((r.SetupFlags[12] & 2) != 0);
-  const int mult = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
-  multiplier_->setCurrentIndex(mult >= 0 && mult <= 5 ? mult : 0);
+  if (mode_ == 0) {
+    check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);
+    check_dyn_[17]->setChecked((r.SetupFlags[12] & 2) != 0);
+    const int mult = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
+    multiplier_->setCurrentIndex(mult >= 0 && mult <= 5 ? mult : 0);
+  }
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     QComboBox* box = files_[static_cast<std::size_t>(n)];
     const QString name = QString::fromStdString(r.SetupFiles[static_cast<std::size_t>(n)]).trimmed();
@@ -956,7 +1016,7 @@ void DynamicEntryDialog::FillSetupList(bool restore) {
   setup_list_->clear();
   std::vector<std::pair<std::string, int>> list;
   bool failed = false;
-  ListDynamicSetups(list, 0, failed);
+  ListDynamicSetups(list, mode_, failed);
   std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
     return QString::fromStdString(a.first).compare(QString::fromStdString(b.first), Qt::CaseInsensitive) < 0;
   });
@@ -964,7 +1024,7 @@ void DynamicEntryDialog::FillSetupList(bool restore) {
   setup_list_->setCurrentIndex(-1);
   click_loading_ = true;
   if (restore && setup_list_->count() > 0) {
-    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKey, 14.0, MainSettingsPath()));
+    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKeys[mode_], 14.0, MainSettingsPath()));
     if (n < 1 || n > setup_list_->count()) n = 1;
     setup_list_->setCurrentIndex(n - 1);
   }
@@ -974,9 +1034,9 @@ void DynamicEntryDialog::LoadSelection(int index) {
   if (index < 0 || index >= setup_list_->count()) return;
   DynamicSetupRecord record;
   bool failed = false;
-  ReadDynamicSetup(setup_list_->itemData(index).toInt(), 0, record, failed);
+  ReadDynamicSetup(setup_list_->itemData(index).toInt(), mode_, record, failed);
   if (!failed) ApplySetupRecord(record);
-  WriteIniString("Halcyra", kSelectionKey, std::to_string(index + 1), MainSettingsPath());
+  WriteIniString("Halcyra", kSelectionKeys[mode_], std::to_string(index + 1), MainSettingsPath());
 }
 
 bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
@@ -995,7 +1055,7 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   }
   int saved = 0;
   bool failed = false;
-  SaveDynamicSetup(SetupRecord(name), number, saved, 0, failed);
+  SaveDynamicSetup(SetupRecord(name), number, saved, mode_, failed);
   if (failed) return false;
   if (number == 0) {
     // The list stays in alphabetical order; the new entry is selected without loading it again.
@@ -1019,7 +1079,7 @@ void DynamicEntryDialog::DeleteSelection() {
     return;
   const int number = setup_list_->itemData(index).toInt();
   bool failed = false;
-  DeleteDynamicSetup(number, 0, failed);
+  DeleteDynamicSetup(number, mode_, failed);
   if (failed) return;
   click_loading_ = false;
   setup_list_->removeItem(index);
@@ -1082,12 +1142,161 @@ void DynamicEntryDialog::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+std::string StripModAngMarks(const std::string& text) {
+  // The list shows degree and minute marks; the angle reader takes degrees and minutes apart.
+  QString t = QString::fromStdString(text);
+  t.replace(QChar(0x00B0), ' ').replace(QChar(0x2032), ' ').replace('\'', ' ').replace(QChar(0x2033), ' ').replace('"', ' ');
+  return t.simplified().toStdString();
+}
+
+QString ModAngText(double angle) {
+  // Degrees and minutes, seconds only when they are not 0 (as the angle formatter rounds them).
+  long total = std::lround(angle * 3600.0);
+  const long d = total / 3600, m = (total / 60) % 60, sec = total % 60;
+  QString text = QString::number(d) + QChar(0x00B0);
+  if (m || sec) text += QString("%1").arg(m, 2, 10, QChar('0')) + QChar(0x2032);
+  if (sec) text += QString("%1").arg(sec, 2, 10, QChar('0')) + QChar(0x2033);
+  return text;
+}
+
+void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
+  auto* box = new QGroupBox(" Ephemeris Selection ", this);
+  box->setObjectName("frmEphemeris");
+  auto* l = new QVBoxLayout(box);
+  auto* types = new QWidget(box);
+  types->setObjectName("picEphemTypes");
+  auto* tl = new QVBoxLayout(types);
+  tl->setContentsMargins(0, 0, 0, 0);
+  tl->setSpacing(2);
+  const char* captions[3] = {"&Transits", "&Progressions", "&Directions"};
+  const QColor colours[3] = {QColor(0, 0, 128), QColor(128, 0, 128), QColor(0, 128, 0)};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QRadioButton(captions[i], types);
+    b->setObjectName(QString("optEphem%1").arg(i));
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::WindowText, colours[i]);
+    b->setPalette(pal);
+    opt_ephem_[static_cast<std::size_t>(i)] = b;
+    tl->addWidget(b);
+    connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+      SetBold(b, on);
+      if (!on) return;
+      ephem_type_->setCurrentIndex(0);
+      DrawPointAspectPanel();
+    });
+  }
+  ephem_type_ = new QComboBox(types);
+  ephem_type_->setObjectName("cmbEphemType");
+  ephem_type_->addItem("Longitude", 0);
+  ephem_type_->addItem("Declination", 2);
+  ephem_type_->addItem("Latitude", 3);
+  tl->addWidget(ephem_type_);
+  l->addWidget(types);
+  mod_ang_label_ = new QLabel("&Modulus Angle", box);
+  mod_ang_label_->setObjectName("lblModAng");
+  mod_ang_ = new QComboBox(box);
+  mod_ang_->setObjectName("ModAng");
+  mod_ang_->setEditable(true);
+  mod_ang_->addItem(ModAngText(22.5));
+  for (int n = 12; n >= 1; --n) mod_ang_->addItem(ModAngText(360.0 / n));
+  mod_ang_->setCurrentIndex(5);
+  mod_ang_label_->setBuddy(mod_ang_);
+  l->addWidget(mod_ang_label_);
+  l->addWidget(mod_ang_);
+  auto* options = new QWidget(box);
+  options->setObjectName("picEphemOptions");
+  auto* ol = new QVBoxLayout(options);
+  ol->setContentsMargins(0, 4, 0, 0);
+  ol->setSpacing(2);
+  const char* option_captions[7] = {"Radix &Positions", "Radix &Aspects", "Deg &GridLines", "&Back Shading",
+                                    "Date G&ridLines", "&Sign Labels", "&Lunations"};
+  for (int i = 0; i < 7; ++i) chk_eph_[static_cast<std::size_t>(i)] = new QCheckBox(option_captions[i], options);
+  for (int i : {0, 1, 5, 6, 2, 4, 3}) ol->addWidget(chk_eph_[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 6; ++i)
+    chk_eph_[static_cast<std::size_t>(i)]->setChecked(
+        ReadIniNumber("Halcyra", "GE_Check" + std::to_string(i), -1.0, MainSettingsPath()) != 0);
+  for (int i = 0; i < 7; ++i) {
+    QCheckBox* c = chk_eph_[static_cast<std::size_t>(i)];
+    c->setObjectName(QString("chkEph%1").arg(i));
+    SetBold(c, c->isChecked());
+    connect(c, &QCheckBox::toggled, this, [this, c, i](bool on) {
+      DrawPointAspectPanel();
+      SetBold(c, on);
+      if (i <= 5) WriteIniString("Halcyra", "GE_Check" + std::to_string(i), on ? "-1" : "0", MainSettingsPath());
+    });
+  }
+  l->addWidget(options);
+  financial_ = new QPushButton("Import Financial Data", box);
+  financial_->setObjectName("btnFinancialImport");
+  l->addWidget(financial_);
+  l->addStretch(1);
+  grid->addWidget(box, 1, 1);
+  ephem_box_ = box;
+  box->hide();
+  opt_ephem_[0]->setChecked(true);
+  connect(ephem_type_, &QComboBox::currentIndexChanged, this, [this] {
+    const int data = ephem_type_->currentData().toInt();
+    if (data == 0 || data == 1) mod_ang_label_->setText("&Modulus Angle");
+    else if (data == 2 || data == 3) mod_ang_label_->setText("Angle &Extent");
+  });
+  connect(mod_ang_->lineEdit(), &QLineEdit::editingFinished, this, [this] { ModAngLeft(); });
+  connect(mod_ang_, &QComboBox::activated, this, [this] { ModAngLeft(); });
+  connect(financial_, &QPushButton::clicked, this, [this] { ShowFinancialDataDialog(this); });
+}
+
+double DynamicEntryDialog::ModAngValue() const {
+  double angle = 0;
+  bool bad = false;
+  ParseAngle(StripModAngMarks(Trim(mod_ang_->currentText())), angle, bad);
+  return bad ? 0.0 : angle;
+}
+
+void DynamicEntryDialog::ModAngLeft() {
+  double angle = 0;
+  bool bad = false;
+  const std::string text = StripModAngMarks(Trim(mod_ang_->currentText()));
+  ParseAngle(text, angle, bad);
+  if (bad) angle = 0;
+  if (angle > 360) angle = std::fmod(angle, 360.0);
+  // The minimum comes after the modulo, so that 720 gives ten minutes rather than nothing.
+  if (angle < 0.1666) angle = 1.0 / 6.0;
+  mod_ang_->setCurrentText(ModAngText(angle));
+}
+
+void DynamicEntryDialog::SetMode(int mode) {
+  mode_ = mode == 1 ? 1 : 0;
+  setWindowTitle(mode_ == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
+  events_box_->setVisible(mode_ == 0);
+  ephem_box_->setVisible(mode_ == 1);
+  aspects_box_->setVisible(mode_ == 0);
+  merge_->setVisible(mode_ == 0);
+  // A queued job is a dynamic report; the graphic ephemeris is printed from its own window.
+  queue_->setEnabled(mode_ == 0);
+  // Primary directions are not offered for the graphic ephemeris.
+  for (int i = 0; i < dirns_->count(); ++i) {
+    const int code = dirns_->itemData(i).toInt();
+    const bool primary = code == 5 || code == 7 || code == 8;
+    if (auto* model = qobject_cast<QStandardItemModel*>(dirns_->model()))
+      if (QStandardItem* item = model->item(i)) item->setEnabled(!(primary && mode_ == 1));
+  }
+  if (mode_ == 1) {
+    const int code = dirns_->currentData().toInt();
+    if (code == 5 || code == 7 || code == 8) dirns_->setCurrentIndex(0);
+  }
+  FillSetupList(true);
+  DrawPointAspectPanel();
+}
+
 StartDateRuleEditor& DateOptionsOpener() {
   static StartDateRuleEditor editor;
   return editor;
 }
 
-void ShowDynamicEntry(QWidget* parent) {
+void ShowGraphicEphemerisEntry(QWidget* parent) { ShowDynamicEntryMode(parent, 1); }
+
+void ShowDynamicEntry(QWidget* parent) { ShowDynamicEntryMode(parent, 0); }
+
+void ShowDynamicEntryMode(QWidget* parent, int mode) {
   if (!IsValidSlot(CurrentChart()) || ChartTable(CurrentChart()).ChartId == 0) {
     ShowMessage("Please calculate or open a chart first.", 48, "Dynamic Report");
     return;
@@ -1098,6 +1307,8 @@ void ShowDynamicEntry(QWidget* parent) {
   } else {
     Instance()->Refresh();
   }
+  if (Instance()->Mode() != mode) Instance()->SetMode(mode);
+  else Instance()->setWindowTitle(mode == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
   Instance()->show();
   Instance()->raise();
   Instance()->activateWindow();

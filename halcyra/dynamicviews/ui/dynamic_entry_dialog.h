@@ -17,6 +17,8 @@
 class QCheckBox;
 class QPrinter;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -116,6 +118,19 @@ class DynamicEntryDialog : public QDialog {
   QPushButton* CancelButton() const { return cancel_; }
   QCheckBox* Merge() const { return merge_; }
 
+  // 0 dynamic report, 1 graphic ephemeris: the controls, saved selections and request of the mode.
+  int Mode() const { return mode_; }
+  void SetMode(int mode);
+  QRadioButton* OptEphem(int index) const { return opt_ephem_[static_cast<std::size_t>(index)]; }
+  QComboBox* EphemType() const { return ephem_type_; }
+  QComboBox* ModAng() const { return mod_ang_; }
+  QLabel* ModAngLabel() const { return mod_ang_label_; }
+  QCheckBox* ChkEph(int index) const { return chk_eph_[static_cast<std::size_t>(index)]; }
+  QPushButton* FinancialImportButton() const { return financial_; }
+  // Leaving the modulus: the typed angle modulo 360, never below ten minutes, written back.
+  void ModAngLeft();
+  double ModAngValue() const;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -163,6 +178,17 @@ class DynamicEntryDialog : public QDialog {
   QCheckBox* merge_ = nullptr;
   QLabel* udp_label_ = nullptr;
   bool click_loading_ = false;
+  void BuildEphemerisControls(QGridLayout* grid);
+  int mode_ = 0;
+  QGroupBox* events_box_ = nullptr;
+  QGroupBox* aspects_box_ = nullptr;
+  QGroupBox* ephem_box_ = nullptr;
+  std::array<QRadioButton*, 3> opt_ephem_{};
+  QComboBox* ephem_type_ = nullptr;
+  QLabel* mod_ang_label_ = nullptr;
+  QComboBox* mod_ang_ = nullptr;
+  std::array<QCheckBox*, 7> chk_eph_{};
+  QPushButton* financial_ = nullptr;
   std::string date_rule_ = std::string(12, '\0');
 };
 
@@ -175,6 +201,13 @@ StartDateRuleEditor& DateOptionsOpener();
 
 // Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
 void ShowDynamicEntry(QWidget* parent);
+// Dynamic > Graphic Ephemeris: the same dialog in its graphic-ephemeris mode.
+void ShowGraphicEphemerisEntry(QWidget* parent);
+void ShowDynamicEntryMode(QWidget* parent, int mode);
+// The modulus list's form of an angle (degrees, minutes and seconds with their marks) and the
+// plain form the angle reader takes.
+QString ModAngText(double angle);
+std::string StripModAngMarks(const std::string& text);
 DynamicEntryDialog* DynamicEntryInstance();
 // The dialog's choices as they stand, for a queued report; the returned routine puts them back.
 std::function<void()> CaptureDynamicEntry();

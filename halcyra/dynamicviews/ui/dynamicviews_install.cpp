@@ -15,6 +15,7 @@
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/word_processor.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/program/main_settings.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -52,6 +53,7 @@ void RunDynamicInterpsReport(QWidget* parent) {
 void InstallDynamicWindows() {
   TimeMapOpener() = [](QWidget* parent) { ShowTimeMap(parent); };
   DynamicSelectionOpener() = [](QWidget* parent) { ShowDynamicEntry(parent); };
+  SetGraphicEphemerisCommand([](QWidget* parent) { ShowGraphicEphemerisEntry(parent); });
   DynamicSelectionHider() = [] {
     if (DynamicEntryInstance()) DynamicEntryInstance()->hide();
   };

@@ -27,6 +27,9 @@ void SetEclipseSearchCommand(EclipseSearchCommand command) {
 void SetDynamicTransitsCommand(DynamicTransitsCommand command) {
   InstalledMainWindowCommands().DynamicTransits = std::move(command);
 }
+void SetGraphicEphemerisCommand(GraphicEphemerisCommand command) {
+  InstalledMainWindowCommands().GraphicEphemeris = std::move(command);
+}
 void SetViewPageCommand(ViewPageCommand command) { InstalledMainWindowCommands().ViewPage = std::move(command); }
 void SetReportCommand(ReportCommand command) { InstalledMainWindowCommands().Report = std::move(command); }
 void SetAshtkootCommand(AshtkootCommand command) { InstalledMainWindowCommands().Ashtkoot = std::move(command); }

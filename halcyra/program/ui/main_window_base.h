@@ -48,6 +48,9 @@ void SetEclipseSearchCommand(EclipseSearchCommand command);
 // disabled.
 using DynamicTransitsCommand = std::function<void(QWidget* parent)>;
 void SetDynamicTransitsCommand(DynamicTransitsCommand command);
+// Dynamic > Graphic Ephemeris opens the selection dialog in its graphic mode; unset, disabled.
+using GraphicEphemerisCommand = std::function<void(QWidget* parent)>;
+void SetGraphicEphemerisCommand(GraphicEphemerisCommand command);
 // View > Page Topic Index opens the page browser through this; unset, the item stays disabled.
 using ViewPageCommand = std::function<void(MainWindowBase* window)>;
 void SetViewPageCommand(ViewPageCommand command);
@@ -99,6 +102,7 @@ struct MainWindowCommands {
   NewChartCommand NewChart;
   EclipseSearchCommand EclipseSearch;
   DynamicTransitsCommand DynamicTransits;
+  GraphicEphemerisCommand GraphicEphemeris;
   ViewPageCommand ViewPage;
   ReportCommand Report;
   AshtkootCommand Ashtkoot;

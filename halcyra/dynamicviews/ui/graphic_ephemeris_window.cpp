@@ -1,0 +1,545 @@
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSvgGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamicviews/graphic_ephemeris.h"
+#include "halcyra/dynamicviews/ui/financial_data_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/program/startup.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/graphic_ephemeris_page.h"
+#include "platform/file_io.h"
+
+namespace hy {
+
+namespace {
+
+GraphicEphemerisWindow*& Instance() {
+  static GraphicEphemerisWindow* window = nullptr;
+  return window;
+}
+
+// The page's financial overlay follows the financial data window at every drawing.
+void TakeFinancialData() {
+  GraphicEphemerisState& s = GraphicEphemeris();
+  s.HasFinancial = false;
+  if (frmImportCSVfinance* d = FinancialDataDialogIfMade()) s.HasFinancial = d->FinancialOverlay(s.Financial);
+}
+
+}  // namespace
+
+// The drawing surface: the stored picture, the crosshair while the left button is held, the
+// read-out under the pointer.
+class GraphicEphemerisMap : public QWidget {
+ public:
+  explicit GraphicEphemerisMap(GraphicEphemerisWindow* owner) : QWidget(owner), owner_(owner) {
+    setObjectName("Map");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  QImage image;
+  bool crosshair = false;
+  QPoint last;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (!image.isNull()) p.drawImage(0, 0, image);
+    if (crosshair) {
+      const QRect r = GraphicEphemeris().PlotRect;
+      p.setPen(palette().color(QPalette::WindowText));
+      const int x = last.x(), y = last.y();
+      p.drawLine(x, r.top(), x, y - 1);
+      p.drawLine(x, y + 2, x, r.bottom());
+      p.drawLine(r.left(), y, x - 1, y);
+      p.drawLine(x + 2, y, r.right(), y);
+    }
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    owner_->popup_->hide();
+    last = e->position().toPoint();
+    if (e->buttons() & Qt::LeftButton) Cross(true);
+    const QString text = owner_->ReadoutAt(last);
+    if (text.isEmpty()) return;
+    owner_->popup_->setText(text);
+    owner_->popup_->adjustSize();
+    owner_->popup_->move(std::clamp(last.x() - owner_->popup_->width() / 2, 0, std::max(0, width() - owner_->popup_->width())),
+                         std::min(last.y() + 15, height() - owner_->popup_->height()));
+    owner_->popup_->show();
+    owner_->popup_->raise();
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    last = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) {
+      Cross(true);
+    } else if (e->button() == Qt::RightButton) {
+      QMenu menu(this);
+      menu.setObjectName("mnuOptions");
+      QAction* copy = menu.addAction("Copy...");
+      copy->setObjectName("mnuCopy");
+      if (menu.exec(e->globalPosition().toPoint()) == copy) owner_->CopyPicture();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) Cross(false);
+  }
+
+ private:
+  void Cross(bool on) {
+    const QRect r = GraphicEphemeris().PlotRect;
+    const bool inside = last.x() > r.left() && last.x() <= r.right() && last.y() > r.top() && last.y() <= r.bottom();
+    crosshair = on && inside;
+    setCursor(crosshair ? Qt::BlankCursor : Qt::ArrowCursor);
+    update();
+  }
+  GraphicEphemerisWindow* owner_;
+};
+
+GraphicEphemerisWindow::GraphicEphemerisWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Graphic");
+  setWindowTitle("Graphic Ephemeris");
+  setAttribute(Qt::WA_DeleteOnClose);
+  header_ = new QLabel(this);
+  header_->setObjectName("Header");
+  header_->setTextFormat(Qt::PlainText);
+  type_ = new QLabel(this);
+  type_->setObjectName("lblType");
+  type_->setTextFormat(Qt::PlainText);
+  QFont bold = type_->font();
+  bold.setBold(true);
+  type_->setFont(bold);
+  print_ = new QPushButton("&Print...", this);
+  print_->setObjectName("PrintButton");
+  copy_ = new QPushButton("&Copy", this);
+  copy_->setObjectName("btnCopy");
+  quit_ = new QPushButton("&Quit", this);
+  quit_->setObjectName("QuitButton");
+  map_ = new GraphicEphemerisMap(this);
+  back_ = new QPushButton("<<", map_);
+  back_->setObjectName("btnStep0");
+  back_->setToolTip("Step Back");
+  forward_ = new QPushButton(">>", map_);
+  forward_->setObjectName("btnStep1");
+  forward_->setToolTip("Step Forward");
+  for (QPushButton* b : {back_, forward_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->resize(b->fontMetrics().horizontalAdvance(">>") + 20, b->sizeHint().height());
+  }
+  popup_ = new QLabel("PopupText", map_);
+  popup_->setObjectName("lblPopup");
+  popup_->setStyleSheet("QLabel { background: #ffffe8; color: black; border: 1px solid #808080; padding: 1px 3px; }");
+  popup_->hide();
+  connect(back_, &QPushButton::clicked, this, [this] { StepPeriod(-1); });
+  connect(forward_, &QPushButton::clicked, this, [this] { StepPeriod(1); });
+  connect(print_, &QPushButton::clicked, this, [this] { PrintPicture(); });
+  connect(copy_, &QPushButton::clicked, this, [this] { CopyPicture(); });
+  connect(quit_, &QPushButton::clicked, this, [this] { Quit(); });
+  FormMinMaxHook(this, 730, 500, 0, 0);
+  resize(1000, 700);
+  RestoreWindowPlacement(this, "Graphic", 2);
+}
+
+GraphicEphemerisWindow::~GraphicEphemerisWindow() {
+  if (Instance() == this) Instance() = nullptr;
+}
+
+bool GraphicEphemerisWindow::Running() const { return GraphicEphemerisCalcInProgress(); }
+const QImage& GraphicEphemerisWindow::Picture() const { return map_->image; }
+QWidget* GraphicEphemerisWindow::Map() const { return map_; }
+
+void GraphicEphemerisWindow::Layout() {
+  const int margin = 6;
+  const int button_h = print_->sizeHint().height();
+  const int bw = std::max({print_->sizeHint().width(), copy_->sizeHint().width(), quit_->sizeHint().width(), 80});
+  int x = width() - margin - bw;
+  for (QPushButton* b : {quit_, copy_, print_}) {
+    b->setGeometry(x, margin, bw, button_h);
+    x -= bw + 6;
+  }
+  const int top_h = std::max(button_h, 2 * header_->fontMetrics().height() + 4);
+  const int header_w = std::max(200, (x + bw - margin) / 2);
+  header_->setGeometry(margin, margin, header_w, top_h);
+  type_->setGeometry(margin + header_w + 8, margin, std::max(50, x + bw - margin - header_w - 14), top_h);
+  map_->setGeometry(margin, margin * 2 + top_h, width() - 2 * margin, height() - 3 * margin - top_h);
+  back_->move(2, 2);
+  forward_->move(map_->width() - forward_->width() - 8, 2);
+}
+
+void GraphicEphemerisWindow::ShowTitles() {
+  const GraphicEphemerisInfo& info = GraphicEphemerisRunInfo();
+  header_->setText(QString::fromStdString(info.ChartLine1 + "\n" + info.ChartLine2));
+  type_->setText(QString::fromStdString(info.MethodTitle + "\n" + info.MethodDetail));
+}
+
+void GraphicEphemerisWindow::Redraw() {
+  if (map_->width() <= 0 || map_->height() <= 0) return;
+  TakeFinancialData();
+  QImage image(map_->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    DrawGraphicEphemeris(p, kEphemScreen, 1, GraphicEphemeris());
+  }
+  map_->image = image;
+  map_->update();
+}
+
+void GraphicEphemerisWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+  if (!Running() && !isMinimized()) Redraw();
+}
+
+bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
+  if (Running()) return false;
+  radix_slot_ = radix_slot;
+  pos_slot_ = pos_slot;
+  print_->setEnabled(false);
+  quit_->setText("&Cancel");
+  popup_->hide();
+  DynamicReport(1);
+  std::string error;
+  // The page grows while the run goes on: every third step it is drawn again and events pass, so
+  // that "&Cancel" is heard.
+  int counter = 0;
+  const bool ok = CalcGraphicEphemerisForSlots(
+      radix_slot, pos_slot,
+      [this, &counter](int) {
+        if (++counter % 8 == 0) {
+          ShowTitles();
+          Redraw();
+        }
+        QApplication::processEvents();
+      },
+      error);
+  Finish();
+  if (!ok) {
+    ShowMessage(error, kMbIconExclamation, "Graphic Ephemeris");
+    return false;
+  }
+  return true;
+}
+
+void GraphicEphemerisWindow::Finish() {
+  print_->setEnabled(true);
+  quit_->setText("&Quit");
+  ShowTitles();
+  if (close_after_run_) {
+    // Quit during the run: the window closes now that nothing draws into it any more.
+    close_after_run_ = false;
+    close();
+    return;
+  }
+  Redraw();
+}
+
+QString GraphicEphemerisWindow::ReadoutAt(QPoint at) const {
+  const QRect r = GraphicEphemeris().PlotRect;
+  const GraphicEphemerisState& s = GraphicEphemeris();
+  const GraphicEphemerisInfo& info = GraphicEphemerisRunInfo();
+  if (at.x() <= r.left() || at.x() > r.right() || r.width() <= 0) return {};
+  if (at.y() <= r.top() || at.y() > r.bottom() || r.height() <= 0) return {};
+  const double jd = (at.x() - r.left()) * s.Duration / (r.right() - r.left()) + s.JulDayStart;
+  const double range = info.Range;
+  const double value = info.Coordinate >= 2 ? (-2 * range) * (at.y() - r.top()) / (r.bottom() - r.top()) + range
+                                            : range * (at.y() - r.top()) / (r.bottom() - r.top());
+  double day = 0;
+  int month = 1, year = 2000;
+  JulianDayToDate(jd, day, month, year, false);
+  std::string text = FormatDate(static_cast<int>(day), month, year, 0, false);
+  if (s.Duration <= 7) {
+    const double hours = (day - std::floor(day)) * 24;
+    DateTimeRecord moment;
+    moment.Hour = static_cast<std::int16_t>(hours);
+    moment.Minute = static_cast<std::int16_t>((hours - std::floor(hours)) * 60);
+    text += " " + TimeText(moment);
+  }
+  const std::string angle = FormatPosition(value, 0, 1, true, true, false, false, false, true);
+  return QString::fromStdString(text) + " ;  " + GlyphText(angle);
+}
+
+void GraphicEphemerisWindow::StepPeriod(int direction) {
+  if (Running()) return;
+  DynamicRequestRecord& r = DynamicRequest(1);
+  const int n = r.Period * direction;
+  int day = r.StartDate.Day, month = r.StartDate.Month, year = r.StartDate.Year;
+  switch (r.OptDMY % 16) {
+    case 0: {
+      double d = 0;
+      JulianDayToDate(JulianDayAt0h(day, month, year) + n, d, month, year, false);
+      day = static_cast<int>(d);
+      break;
+    }
+    case 1:
+      month += n;
+      if (month > 12) {
+        year += (month - 1) / 12;
+        month %= 12;
+        if (month == 0) month = 12;
+      } else if (month < 1) {
+        const int t = (12 - month) / 12;
+        year -= t;
+        month += 12 * t;
+      }
+      break;
+    default:
+      year += n;
+      break;
+  }
+  SetDate(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(day), r.StartDate);
+  Run(radix_slot_, pos_slot_);
+}
+
+bool GraphicEphemerisWindow::SaveCopy(const std::string& path, PageImageFormat format, bool monochrome,
+                                      bool captions, int jpeg_quality, std::string& error) {
+  if (Running()) {
+    error = "Cannot copy until ephemeris generation has finished.";
+    return false;
+  }
+  QTemporaryDir dir;
+  if (!dir.isValid()) {
+    error = "No temporary folder could be made.";
+    return false;
+  }
+  const QString temp = dir.filePath(QString("HYEphem.") + ImageFormatExtension(format));
+  GraphicEphemerisState& s = GraphicEphemeris();
+  const bool keep_colour = s.PrintColour, keep_captions = s.IncludeCaptions;
+  s.PrintColour = !monochrome;
+  s.IncludeCaptions = captions;
+  TakeFinancialData();
+  bool written = false;
+  QImage shown = map_->image;
+  switch (format) {
+    case PageImageFormat::kPng:
+    case PageImageFormat::kBmp:
+    case PageImageFormat::kJpeg:
+      written = shown.save(temp, format == PageImageFormat::kPng ? "PNG" : format == PageImageFormat::kBmp ? "BMP" : "JPEG",
+                           format == PageImageFormat::kJpeg ? jpeg_quality : -1);
+      if (!written) error = "The picture could not be written.";
+      break;
+    case PageImageFormat::kGif:
+      written = WriteGifFile(shown, temp.toStdString(), error);
+      break;
+    case PageImageFormat::kSvg: {
+      QSvgGenerator svg;
+      svg.setFileName(temp);
+      svg.setSize(QSize(2000, 1400));
+      svg.setViewBox(QRect(0, 0, 2000, 1400));
+      svg.setResolution(160);
+      svg.setTitle(QString::fromStdString(s.TitleMethod));
+      QPainter p;
+      written = p.begin(&svg);
+      if (written) {
+        DrawGraphicEphemeris(p, kEphemFile, 3, s);
+        written = p.end();
+      }
+      if (!written) error = "The SVG picture could not be written.";
+      break;
+    }
+    case PageImageFormat::kPdf: {
+      QPdfWriter pdf(temp);
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      pdf.setPageOrientation(QPageLayout::Landscape);
+      pdf.setResolution(200);
+      pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+      pdf.setCreator(QString::fromStdString("Halcyra " + Startup().VersionText));
+      pdf.setTitle(QString::fromStdString(s.TitleMethod + ": " + s.TitleMethodDetail));
+      const QString author = "Corvanth Inc.";
+      const QString subject = QString::fromStdString(GraphicEphemerisRunInfo().ChartLine1).toHtmlEscaped();
+      pdf.setDocumentXmpMetadata(
+          QString("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                  "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                  "<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>"
+                  "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
+                  "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+              .arg(author, subject)
+              .toUtf8());
+      QPainter p;
+      written = p.begin(&pdf);
+      if (written) {
+        DrawGraphicEphemeris(p, kEphemFile, 2, s);
+        written = p.end();
+      }
+      if (!written) error = "The PDF file could not be written.";
+      break;
+    }
+    default:
+      error = "Choose a file name ending in .png, .svg, .pdf, .bmp, .jpg or .gif.";
+      break;
+  }
+  s.PrintColour = keep_colour;
+  s.IncludeCaptions = keep_captions;
+  if (!written) return false;
+  // Each file is checked: a missing or empty one is never reported as written.
+  QFile made(temp);
+  if (!made.open(QIODevice::ReadOnly) || made.size() == 0) {
+    error = "The file " + temp.toStdString() + " was not made.";
+    return false;
+  }
+  const QByteArray bytes = made.readAll();
+  std::string why;
+  if (!WriteFileAtomically(path, bytes.toStdString(), &why)) {
+    error = "Unable to write to file: " + path + "\n\nReason: " + why;
+    return false;
+  }
+  return true;
+}
+
+void GraphicEphemerisWindow::CopyPicture() {
+  if (Running() || !print_->isEnabled()) {
+    ShowMessage("Cannot copy until ephemeris generation has finished.", kMbIconExclamation, "Cannot Copy");
+    return;
+  }
+  CopyDialog dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const CopyChoice choice = dialog.Choice();
+  repaint();
+  if (choice.destination == CopyChoice::kClipboard) {
+    // The picture as shown and the page drawn again as SVG.
+    auto* data = new QMimeData;
+    data->setImageData(map_->image);
+    QTemporaryDir dir;
+    std::string error;
+    const std::string svg = dir.isValid() ? dir.filePath("clip.svg").toStdString() : std::string();
+    if (!svg.empty() && SaveCopy(svg, PageImageFormat::kSvg, choice.monochrome, choice.captions, 90, error)) {
+      QFile f(QString::fromStdString(svg));
+      if (f.open(QIODevice::ReadOnly)) data->setData("image/svg+xml", f.readAll());
+    }
+    QApplication::clipboard()->setMimeData(data);
+    return;
+  }
+  const QString ext = ImageFormatExtension(choice.format);
+  const QString start = QString::fromStdString(FolderPath(kFolderReports)) + "HYEphem." + ext;
+  const QString path = QFileDialog::getSaveFileName(this, "Save Image to File As...", start,
+                                                    QString("%1 Files (*.%2)").arg(ext.toUpper(), ext));
+  if (path.isEmpty()) return;
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool ok = SaveCopy(path.toStdString(), choice.format, choice.monochrome, choice.captions, choice.jpeg_quality, error);
+  QApplication::restoreOverrideCursor();
+  if (ok && choice.destination == CopyChoice::kMail)
+    ok = SendFilesByMail("Halcyra Graphic", "Output from Halcyra " + Startup().VersionText, {path.toStdString()},
+                         error);
+  if (!ok) {
+    ShowMessage(error, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  InfoBeepIfEnabled();
+}
+
+void GraphicEphemerisWindow::PrintPicture() {
+  if (Running()) return;
+  PrintRequest request;
+  request.caller = "Graphic Ephemeris";
+  request.caption = "Print Graphic Ephemeris";
+  request.document_kind = "Graphic Ephemeris";
+  request.orientation = 2;
+  request.print = [](QPrinter& printer, int) {
+    GraphicEphemerisState& s = GraphicEphemeris();
+    const bool keep = s.PrintColour;
+    s.PrintColour = PrintColourDepth() > 2.0f;
+    TakeFinancialData();
+    QPainter p;
+    if (!p.begin(&printer)) {
+      s.PrintColour = keep;
+      ShowMessage("The printer could not be started.", kMbIconExclamation, "Print Graphic Ephemeris");
+      return false;
+    }
+    DrawGraphicEphemeris(p, kEphemPrinter, 2, s);
+    p.end();
+    s.PrintColour = keep;
+    return true;
+  };
+  ShowPrintDialog(this, request);
+}
+
+void GraphicEphemerisWindow::Quit() {
+  if (Running()) {
+    // The run stops at its next step; the window closes once nothing draws into it any more.
+    CancelRequested() = true;
+    GraphicEphemeris().StopRequested = true;
+    close_after_run_ = true;
+    return;
+  }
+  close();
+}
+
+void GraphicEphemerisWindow::closeEvent(QCloseEvent* event) {
+  if (Running()) {
+    CancelRequested() = true;
+    GraphicEphemeris().StopRequested = true;
+    close_after_run_ = true;
+    event->ignore();
+    return;
+  }
+  map_->unsetCursor();
+  AddPlotMark(true, 0, 0, 0);
+  AddLabelPosition(true, 0);
+  SaveWindowPlacement(this, "Graphic");
+  QWidget::closeEvent(event);
+}
+
+void GraphicEphemerisWindow::keyPressEvent(QKeyEvent* event) {
+  const int step = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+  QPoint d;
+  switch (event->key()) {
+    case Qt::Key_Left: d = {-step, 0}; break;
+    case Qt::Key_Right: d = {step, 0}; break;
+    case Qt::Key_Up: d = {0, -step}; break;
+    case Qt::Key_Down: d = {0, step}; break;
+    case Qt::Key_PageUp: d = {0, -50}; break;
+    case Qt::Key_PageDown: d = {0, 50}; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  QCursor::setPos(QCursor::pos() + d);
+}
+
+GraphicEphemerisWindow* GraphicEphemerisWindowInstance() { return Instance(); }
+
+bool RunGraphicEphemeris(QWidget* parent, int radix_slot, int pos_slot) {
+  if (!Instance()) Instance() = new GraphicEphemerisWindow(parent);
+  GraphicEphemerisWindow* w = Instance();
+  if (w->Running()) return false;
+  w->show();
+  w->raise();
+  w->activateWindow();
+  return w->Run(radix_slot, pos_slot);
+}
+
+}  // namespace hy
