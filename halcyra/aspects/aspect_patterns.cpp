@@ -8,6 +8,8 @@
 #include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/plain_file_name.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -185,6 +187,24 @@ bool ReadAspectPatterns(const std::string& path, int& count, std::vector<AspectP
 void LoadAspectPatterns() {
   int count = 0;
   ReadAspectPatterns(FolderPath(kFolderProgram) + "AspPat.ini", count, PatternTable().Patterns);
+  // The user's switches live in the user's own copy (the program-data folder is read-only); a
+  // pattern the copy does not name keeps the shipped switch.
+  const std::string user = UserPatternSwitchesPath();
+  if (!FileExists(user)) return;
+  for (AspectPattern& p : PatternTable().Patterns) {
+    const double on = ReadIniNumber(p.Name, "Enabled", p.Enabled ? -1.0 : 0.0, user);
+    p.Enabled = on != 0.0;
+  }
+}
+
+std::string UserPatternSwitchesPath() { return FolderPath(kFolderSettings) + "AspPat.ini"; }
+
+bool SavePatternSwitch(int position, bool enabled) {
+  PatternTableState& table = PatternTable();
+  if (position < 1 || position > table.Count()) return false;
+  AspectPattern& p = table.Patterns[static_cast<std::size_t>(position - 1)];
+  p.Enabled = enabled;
+  return WriteIniNumber(p.Name, "Enabled", enabled ? -1 : 0, UserPatternSwitchesPath());
 }
 
 void PatternAspectGrid::Reset(int size) {
@@ -347,6 +367,8 @@ std::string PatternDescription(std::int32_t id) {
 }
 
 void LoadPatternPointSelection(const std::string& bare_name) {
+  // The name comes from settings and criteria files: it may only name a file of the folder.
+  if (!IsPlainFileName(bare_name)) return;
   const std::string path = MatchFileNameNoCase(FolderPath(kFolderPointsColors) + bare_name + ".pts");
   if (bare_name.empty() || !FileExists(path)) return;
   bool failed = false;

@@ -55,8 +55,14 @@ void ResetPatternTable();
 // without an "ID" get 1, 2, 3 ... in file order) and sets `count`. False only when the file's
 // sections cannot be listed; the table is then unchanged.
 bool ReadAspectPatterns(const std::string& path, int& count, std::vector<AspectPattern>& table);
-// The program-data folder's "AspPat.ini" into the program-wide table.
+// The program-data folder's "AspPat.ini" into the program-wide table, with the user's switches
+// from the copy in the settings folder.
 void LoadAspectPatterns();
+// The user's copy of the pattern switches ("AspPat.ini" in the settings folder).
+std::string UserPatternSwitchesPath();
+// Switches pattern `position` on or off in the table and in the user's copy; false when the copy
+// could not be written or there is no such pattern.
+bool SavePatternSwitch(int position, bool enabled);
 
 struct PatternAspectCell {
   std::int16_t Aspect = 0;

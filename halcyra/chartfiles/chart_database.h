@@ -11,6 +11,8 @@
 
 #include "halcyra/calc/chart_record.h"
 
+class QWidget;
+
 namespace hy {
 
 // ---- Column layouts of the chart lists ----
@@ -78,6 +80,8 @@ struct ChartDatabaseHooks {
   // "Search All Files": the chart search for charts whose name contains the text, over every chart
   // file of the chart folder; unset, the database lists the names it finds itself.
   std::function<void(const std::string& text)> search_chart_names;
+  // "Chart Search...": the search dialog in chart-search mode; unset, the item is greyed.
+  std::function<void(QWidget* parent)> chart_search;
 };
 ChartDatabaseHooks& ChartDatabaseWindowHooks();
 std::vector<std::string>& RecentChartFiles();

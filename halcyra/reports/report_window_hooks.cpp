@@ -28,4 +28,11 @@ FirdariaInterpsOpener& ReportFirdariaInterpsOpener() {
 }
 void SetReportFirdariaInterpsOpener(FirdariaInterpsOpener opener) { ReportFirdariaInterpsOpener() = std::move(opener); }
 
+std::function<void(QWidget*)>& ReportPatternsOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportPatternsOpener(std::function<void(QWidget* parent)> opener) { ReportPatternsOpener() = std::move(opener); }
+
 }  // namespace hy

@@ -21,5 +21,9 @@ std::function<void(QWidget*)>& ReportColourSchemeOpener();
 using FirdariaInterpsOpener = std::function<void(QWidget* parent, int variant, int range)>;
 void SetReportFirdariaInterpsOpener(FirdariaInterpsOpener opener);
 FirdariaInterpsOpener& ReportFirdariaInterpsOpener();
+// "P&atterns..." of the aspect pattern analysis: the Aspect Patterns dialog on its first pattern
+// (installed by the searches' windows); unset, the button stays disabled.
+void SetReportPatternsOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportPatternsOpener();
 
 }  // namespace hy

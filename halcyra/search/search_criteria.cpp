@@ -8,6 +8,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/plain_file_name.h"
 #include "halcyra/foundation/text_utils.h"
 
 namespace hy {
@@ -171,7 +172,8 @@ void AnalyseCriteriaNeeds(SearchCriteria& c) {
 void PrepareSearch(SearchCriteria& criteria, const std::string& aspect_set_name) {
   AnalyseCriteriaNeeds(criteria);
   SearchStateRecord& state = SearchState();
-  if (!TrimBlanks(aspect_set_name).empty()) {
+  // The name comes from criteria files and settings: it may only name a file of the aspect-sets folder.
+  if (!TrimBlanks(aspect_set_name).empty() && IsPlainFileName(TrimBlanks(aspect_set_name))) {
     bool failed = false;
     AspectSet loaded;
     ReadAspectSetFile(AspectSetFilePath(TrimBlanks(aspect_set_name)), true, false, loaded, failed);

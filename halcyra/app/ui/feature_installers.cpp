@@ -29,6 +29,7 @@
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/points_files.h"
@@ -38,6 +39,8 @@
 #include "halcyra/search/chart_shape.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/ui/chart_search_window.h"
+#include "halcyra/search/ui/patterns_dialog.h"
+#include "halcyra/search/ui/search_dialog.h"
 #include "platform/folders.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/launch_app.h"
@@ -95,6 +98,11 @@ void InstallFeatures() {
   SetUserFileCreator(kFileKindWheel, create_design);
   SetUserFileCreator(kFileKindDial, create_design);
   InstallChartSearchWindow();
+  // The search dialog: the Chart and Dynamic menus' searches, the chart database's Chart Search, the
+  // electional results window.
+  InstallSearchDialog();
+  // The report window's aspect pattern analysis opens the Aspect Patterns dialog on its first pattern.
+  SetReportPatternsOpener([](QWidget* parent) { ShowPatternsDialog(parent, 1); });
   InitShapeNames();
   // The search conditions on almutens and planetary hours use the traditional dignity engine.
   SearchDignityHooks dignity;

@@ -93,6 +93,7 @@ MainWindowCommands& Commands() { return InstalledMainWindowCommands(); }
 NewChartCommand& NewChart() { return Commands().NewChart; }
 EclipseSearchCommand& EclipseSearch() { return Commands().EclipseSearch; }
 DynamicTransitsCommand& DynamicTransits() { return Commands().DynamicTransits; }
+SearchDialogCommand& SearchDialogCmd() { return Commands().SearchDialog; }
 UnsavedChartsPrompt& UnsavedPrompt() { return Commands().UnsavedCharts; }
 ViewPageCommand& ViewPage() { return Commands().ViewPage; }
 ReportCommand& ReportsCommand() { return Commands().Report; }
@@ -306,6 +307,10 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartRetain);
   connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,
           &MainWindow::ChartClear);
+  connect(AddItem(chart, "mnuChartSearch", "&Chart Search...", static_cast<bool>(SearchDialogCmd())),
+          &QAction::triggered, this, [this] {
+            if (SearchDialogCmd()) SearchDialogCmd()(this, 0);
+          });
   connect(AddItem(chart, "mnuEmail", "Send Charts by E&mail...", true), &QAction::triggered, this,
           &MainWindow::ChartEmail);
   // The selected charts of the list, as delimited text for spreadsheets.
@@ -463,6 +468,11 @@ void MainWindow::BuildMenus() {
                   QKeySequence(Qt::SHIFT | Qt::Key_F5)),
           &QAction::triggered, this, [this] {
             if (EclipseSearch()) EclipseSearch()(this);
+          });
+  connect(AddItem(dynamic, "mnuElectionalSearch", "E&lectional Search...", static_cast<bool>(SearchDialogCmd()),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F6)),
+          &QAction::triggered, this, [this] {
+            if (SearchDialogCmd()) SearchDialogCmd()(this, 1);
           });
   connect(AddItem(dynamic, "UtilEGen", "E&phemeris Generator...", true), &QAction::triggered, this,
           [this] { ShowEphemerisGenerator(this); });

@@ -157,8 +157,10 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   add(2, "mnuFind3", "N&ext Chart Comment with...", [this] { FindCharts(3); });
   add(2, "mnuFind4", "A&ll Chart Comments with...", [this] { FindCharts(4); });
   groups_[2].push_back(mnuP_->addSeparator());
-  // The chart search window comes with the search subsystem.
-  add(2, "mnuFindPos", "Chart Search...", [] {})->setEnabled(false);
+  // The search dialog comes with the search subsystem, which installs it at start-up.
+  add(2, "mnuFindPos", "Chart Search...", [this] {
+    if (ChartDatabaseWindowHooks().chart_search) ChartDatabaseWindowHooks().chart_search(parentWidget());
+  })->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().chart_search));
   add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
   add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
   add(3, "mnuExp1", "Export &Selected Charts...", [this] { ExportCharts(true); });

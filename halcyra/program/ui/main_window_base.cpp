@@ -40,6 +40,9 @@ void SetInterpsCommand(InterpsCommand command) { InstalledMainWindowCommands().I
 void SetViewChartCommand(ViewChartCommand command) { InstalledMainWindowCommands().ViewChart = std::move(command); }
 void SetAnimateCommand(AnimateCommand command) { InstalledMainWindowCommands().Animate = std::move(command); }
 void SetCalendarCommand(CalendarCommand command) { InstalledMainWindowCommands().Calendar = std::move(command); }
+void SetSearchDialogCommand(SearchDialogCommand command) {
+  InstalledMainWindowCommands().SearchDialog = std::move(command);
+}
 void SetPreferencesCommand(PreferencesCommand command) {
   InstalledMainWindowCommands().Preferences = std::move(command);
 }

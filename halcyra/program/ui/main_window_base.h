@@ -97,6 +97,11 @@ void SetUnsavedChartsPrompt(UnsavedChartsPrompt prompt);
 using CalendarCommand = std::function<void(QWidget* parent)>;
 void SetCalendarCommand(CalendarCommand command);
 
+// Chart > Chart Search (mode 0), Dynamic > Electional Search (mode 1) and toolbar buttons 41 and 43
+// open the search dialog through this; unset, the items stay disabled.
+using SearchDialogCommand = std::function<void(QWidget* parent, int mode)>;
+void SetSearchDialogCommand(SearchDialogCommand command);
+
 // The commands as installed, for the main window's menus.
 struct MainWindowCommands {
   NewChartCommand NewChart;
@@ -114,6 +119,7 @@ struct MainWindowCommands {
   ColourSchemeCommand ColourScheme;
   UnsavedChartsPrompt UnsavedCharts;
   CalendarCommand Calendar;
+  SearchDialogCommand SearchDialog;
 };
 MainWindowCommands& InstalledMainWindowCommands();
 

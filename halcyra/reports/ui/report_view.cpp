@@ -149,7 +149,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   }
   ui_->targetDate->setToolTip("The date whose periods the zodiacal releasing table selects (empty: 50 years on)");
   ShowReleasingControls(false);
-  ui_->btnPatterns->setEnabled(false);
+  ui_->btnPatterns->setEnabled(static_cast<bool>(ReportPatternsOpener()));
+  connect(ui_->btnPatterns, &QPushButton::clicked, this, [this] {
+    if (ReportPatternsOpener()) ReportPatternsOpener()(this);
+  });
   ui_->btnFirdaria->setEnabled(static_cast<bool>(ReportFirdariaInterpsOpener()));
   const ReportStyle& s = ReportStyleSwitches();
   ui_->CheckHeader->setChecked(s.HeaderOn);
