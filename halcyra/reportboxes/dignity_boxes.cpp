@@ -1,5 +1,6 @@
 // The dignity boxes of a chart page (essential dignities, house cusps and almutens, mutual
-// receptions, hyleg) and the planetary day and hour box, over the classical dignity engine.
+// receptions, hyleg, the almuten scores of a scheme file) and the planetary day and hour box, over
+// the scheme-driven dignity engine.
 #include "halcyra/reportboxes/report_boxes.h"
 
 #include <array>
@@ -110,14 +111,19 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
   const int data = BeginReportTable(17 * blocks, 0);
   cols.Set(data, 17 * blocks);
   const BoxFonts f = CatalogueFonts();
-  AddTableCell(title, 1, 1, ChartLabel("ESSENTIAL DIGNITIES", "", page_chart_count, object), f.text, 0);
+  AlmutenScheme scheme;
+  if (!ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "essdig.alm"), scheme)) return;
+  std::string title_text = AsciiUpper(scheme.SchemeDescription);
+  if (title_text.empty()) title_text = "ESSENTIAL DIGNITIES";
+  AddTableCell(title, 1, 1, ChartLabel(title_text, "", page_chart_count, object), f.text, 0);
   const char* heads[9] = {"Pt", "Ruler", "Exalt", "Trip", "Term", "Face", "Detri", "Fall", "Score"};
   for (int b = 0; b < blocks; ++b)
     for (int i = 1; i <= 9; ++i) AddTableCell(heading, 2, static_cast<float>(b * 9 + i), heads[i - 1], f.text, 0);
   SetTableValue(2, 1);
   const int rows_per_block = static_cast<int>(std::floor(CountDisplayed(chart) / static_cast<double>(blocks) - 0.01)) + 1 + 2;
   ReportTableData().RowsPerBlock = rows_per_block;
-  const DignityTable table = CalcAlmutens(chart);
+  AlmutenResult table;
+  CalcAlmutens(chart, scheme, table, slot, 7);
   int row = 2, block = 0;
   for (int i = 1; i <= 50; ++i) {
     const int p = MapPointIndex(i);
@@ -128,8 +134,8 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
       if (block >= blocks) break;
     }
     const int base = block * 17;
-    const auto& entry = table.Entry[static_cast<std::size_t>(p)];
-    const auto& mark = table.Mark[static_cast<std::size_t>(p)];
+    const auto& entry = table.Dignitaries[static_cast<std::size_t>(p)];
+    const auto& mark = table.Marks[static_cast<std::size_t>(p)];
     AddTableCell(data, row, static_cast<float>(base + 1), Glyphs().Point(p), f.bold_glyph, PointColour(p));
     for (int k = 2; k <= 15; ++k) {
       int kind = k % 2 == 0 ? k / 2 : (k - 1) / 2;
@@ -142,7 +148,7 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
         AddTableCell(data, row, static_cast<float>(base + k), std::string(1, mark[static_cast<std::size_t>(kind)]), f.glyph, 0);
       }
     }
-    const int score = entry[10];
+    const int score = table.Scores[static_cast<std::size_t>(p)];
     char text[16];
     std::snprintf(text, sizeof text, "%+d", score);
     AddTableCell(data, row, static_cast<float>(base + 16), score == -99 ? std::string("--") : std::string(text), f.glyph, 0);
@@ -169,6 +175,9 @@ void DrawHouseAlmutensBox(int slot, const PageObject& object) {
   SetTableValue(1, 1);
   const int rows_per_block = static_cast<int>(std::floor(12.0 / blocks - 0.01)) + 1 + 1;
   ReportTableData().RowsPerBlock = rows_per_block;
+  // The house almutens' scheme: a missing "house.alm" is reported and leaves the heading row alone.
+  AlmutenScheme scheme;
+  if (type == 15 && !ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "house.alm"), scheme)) return;
   int row = 1, block = 0;
   for (int h = 1; h <= 12; ++h) {
     if (++row > rows_per_block) {
@@ -182,7 +191,7 @@ void DrawHouseAlmutensBox(int slot, const PageObject& object) {
       AddLongitudeCell(data, row, static_cast<int>(c) + 1, cusp, false, true, f.text, "");
       continue;
     }
-    const std::vector<int> winners = CalcDignityScores(chart, cusp);
+    const std::vector<int> winners = CalcDignityScores(chart, cusp, scheme);
     if (winners.empty()) continue;
     if (winners.size() < 2) {
       AddTableCell(data, row, c + 1, Glyphs().Point(winners[0]), f.glyph, PointColour(winners[0]));
@@ -203,8 +212,11 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
   SetTableColumn(data, 2, 0.35f, 2, 0);
   SetTableColumn(data, 3, 1.0f, 0, 0);
   const BoxFonts f = CatalogueFonts();
+  AlmutenScheme scheme;
+  if (!ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "essdig.alm"), scheme)) return;
   AddTableCell(title, 1, 1, ChartLabel("MUT. RECEPTIONS", "", page_chart_count, object), f.text, 0);
-  const DignityTable table = CalcAlmutens(chart);
+  AlmutenResult table;
+  CalcAlmutens(chart, scheme, table, slot, 7);
   auto K = [](int n) { return n <= 3 ? n : n + 2; };
   struct Reception {
     int p, q, x, y;
@@ -214,9 +226,9 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
     for (int y = x; y <= 5 && found.size() < 20; ++y)
       for (int p = 1; p <= 50 && found.size() < 20; ++p) {
         if (!IsDisplayed(chart, p)) continue;
-        const int q = table.Entry[static_cast<std::size_t>(p)][static_cast<std::size_t>(K(x))];
+        const int q = table.Dignitaries[static_cast<std::size_t>(p)][static_cast<std::size_t>(K(x))];
         if (q < 1 || q > 50 || q == p || !IsDisplayed(chart, q)) continue;
-        if (table.Entry[static_cast<std::size_t>(q)][static_cast<std::size_t>(K(y))] != p) continue;
+        if (table.Dignitaries[static_cast<std::size_t>(q)][static_cast<std::size_t>(K(y))] != p) continue;
         if (x == y && q < p) continue;  // recorded already from q
         found.push_back({p, q, x, y});
       }
@@ -230,6 +242,47 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
     AddTableCell(data, row, 2, Glyphs().Point(r.q), f.glyph, PointColour(r.q));
     AddTableCell(data, row, 3, std::string(names[r.x]) + "-" + names[r.y], f.text, 0);
   }
+}
+
+int DrawDignityScoresBox(int slot, int page_chart_count, const PageObject& object, bool count_only) {
+  if (!IsValidSlot(slot)) return 0;
+  const ChartSlot& chart = ChartTable(slot);
+  std::vector<AlmutenScheme> schemes;
+  // A missing "general.alm" is reported; the box stays empty rather than creating the file.
+  if (!ReadAlmutenSchemeFile(AlmutenSchemePath(object.GenericFile(), "general.alm"), schemes)) return 0;
+  // The ranking fills one block of eight columns: the label and seven points.
+  const float w[8] = {10, 5, 5, 5, 5, 5, 5, 5};
+  const int a[8] = {0, 2, 2, 2, 2, 2, 2, 2}, r[8] = {2, 1, 1, 1, 1, 1, 1, 1};
+  const BlockColumns cols(8, 1, w, a, r);
+  const int title = TitleTable(1);
+  const BoxFonts f = CatalogueFonts();
+  int row = 0;
+  if (object.TitleOn() && !count_only) {
+    AddTableCell(title, ++row, 1, ChartLabel("DIGNITY/ALMUTEN SCORES", "", page_chart_count, object), f.text, 0);
+    SetTableValue(row, 1);
+  }
+  const int data = BeginReportTable(8, 0);
+  cols.Set(data, 8);
+  int lines = 0;
+  for (AlmutenScheme& scheme : schemes) {
+    AlmutenResult result;
+    if (!CalcAlmutens(chart, scheme, result, slot, 7) || result.Ranking.empty() || result.Ranking[0] < 1) continue;
+    lines += 3;
+    if (count_only) continue;
+    AddTableCell(title, ++row, 1, scheme.SchemeDescription, f.text, 0);
+    AddTableCell(data, ++row, 1, "Planet", f.text, 0);
+    const int points_row = row;
+    AddTableCell(data, ++row, 1, "Score", f.text, 0);
+    SetTableValue(row, 1);
+    for (std::size_t i = 0; i < result.Ranking.size() && i < 7; ++i) {
+      const int p = result.Ranking[i];
+      if (p < 1) continue;
+      const float c = static_cast<float>(i + 2);
+      AddTableCell(data, points_row, c, Glyphs().Point(p), f.bold_glyph, PointColour(p));
+      AddTableCell(data, row, c, std::to_string(result.Scores[static_cast<std::size_t>(p)]), f.text, 0);
+    }
+  }
+  return lines;
 }
 
 void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {

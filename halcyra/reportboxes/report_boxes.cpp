@@ -329,6 +329,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 29:
       DrawMidpointTreesBox(slot, page_chart_count, object);
       break;
+    case 30:
+      DrawDignityScoresBox(slot, page_chart_count, object);
+      break;
     case 31:
       DrawPlanetaryPeriodsBox(slot, object, false);
       break;

@@ -33,6 +33,9 @@ void DrawEssentialDignitiesBox(int chart_slot, int page_chart_count, const PageO
 void DrawHouseAlmutensBox(int chart_slot, const PageObject& object);
 void DrawMutualReceptionsBox(int chart_slot, int page_chart_count, const PageObject& object);
 void DrawHylegBox(int chart_slot, int page_chart_count, const PageObject& object);
+// Kind 30: the ranking of every scheme of the object's scheme file ("general.alm" by default);
+// returns three lines per scheme that ranked (only counted when `count_only`).
+int DrawDignityScoresBox(int chart_slot, int page_chart_count, const PageObject& object, bool count_only = false);
 // Kind 31: the day and hour rulers of the chart's moment.
 void DrawPlanetaryPeriodsBox(int chart_slot, const PageObject& object, bool cycle36);
 

@@ -14,7 +14,9 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/message_backend.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
@@ -258,7 +260,8 @@ TEST_F(ReportTableTest, ReleasingTableMarksTheSelectedPeriodsAndLinksTheOthers) 
 
 // The dignity boxes on London 2000 (a Saturday, the 6th hour of the day ruled by Mercury; the Sun the
 // hyleg of the day chart; Mercury in Saturn's sign and Saturn in Mercury's term).
-TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
+TEST_F(ReportTableTest, DignityBoxesTabulateTheSchemesOfTheDignityEngine) {
+  UseShippedDignityTables();
   const int slot = CastLondon();
   ResetPageObjectTypes();
   PageObjectTypes().CreateTypes(8, 8, 8);
@@ -275,7 +278,9 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
       {14, 9, {"PLANETARY SECT", "Condition", "D=Diurnal, N=Nocturnal", " D|D|D|N|", "Ex Cond"}},
       {72, 66, {"HYLEG", " Ptolemy", " Sun"}},
       {39, 33, {"MUT. RECEPTIONS", " Ruler-Term"}},
-      {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2"}},
+      {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2", "-9", "p"}},
+      // The schemes of "general.alm", each with its ranking and scores.
+      {36, 30, {"Almuten of the Chart", "Almuten of the Ascendant", "Ruler of the Figure", "Planet", "Score"}},
       {19, 15, {"Alm.", "12"}},
       {18, 14, {"Long.", "1"}},
   };
@@ -298,6 +303,15 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
   ASSERT_TRUE(FillReportBoxOfKind(14, slot, 1, page, two));
   EXPECT_EQ(S().RowsPerBlock, 7);
   EXPECT_EQ(S().RowCount, 7);
+  // A scheme file the page names but that is missing is reported and left uncreated: the box
+  // keeps its heading row alone.
+  PageObject named = ObjectOfType(19);
+  named.SetGenericFile("nosuch");
+  messages().shown.clear();
+  ASSERT_TRUE(FillReportBoxOfKind(15, slot, 1, page, named));
+  EXPECT_EQ(S().RowCount, 1);
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_FALSE(FileExists(FolderPath(kFolderAlmutensDignities) + "nosuch.alm"));
 }
 
 // Planetary hours of London 2000-01-01, a Saturday: Saturn rules the day and its first and eighth
