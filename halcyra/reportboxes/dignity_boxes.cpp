@@ -20,6 +20,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
+#include "halcyra/reportboxes/box_layout.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/wheel/colour_files.h"
@@ -28,22 +29,9 @@
 
 namespace hy {
 
+using namespace box_layout;
+
 namespace {
-
-struct BoxFonts {
-  int text = 0, glyph = 0, bold_glyph = 0;
-};
-
-BoxFonts CatalogueFonts() {
-  FontManagerClass& fm = FontManager();
-  BoxFonts f;
-  f.text = fm.CatalogFont("", 9, false, false);
-  f.glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, false, false);
-  f.bold_glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
-  return f;
-}
-
-std::uint32_t PointColour(int p) { return ColourTables().PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))]; }
 
 // Displayed in the program's displayed-point selection, in the chart's coordinates.
 bool IsDisplayed(const ChartSlot& slot, int p) {
@@ -58,33 +46,6 @@ int CountDisplayed(const ChartSlot& slot) {
     if (IsValidPointNumber(p) && p <= 50 && IsDisplayed(slot, p)) ++n;
   }
   return n;
-}
-
-// One block's columns replicated over the blocks and distributed; the widths become right edges.
-struct BlockColumns {
-  std::vector<float> width;
-  std::vector<int> align, rule, spare;
-  BlockColumns(int n, int blocks, const float* w, const int* a, const int* r)
-      : width(static_cast<std::size_t>(n * blocks) + 1), align(width.size()), rule(width.size()), spare(width.size()) {
-    for (int c = 1; c <= n; ++c) {
-      width[static_cast<std::size_t>(c)] = w[c - 1];
-      align[static_cast<std::size_t>(c)] = a[c - 1];
-      rule[static_cast<std::size_t>(c)] = r[c - 1];
-    }
-    ReplicateBlockColumns(n, blocks, width, align, rule, spare);
-    DistributeColumnWidths(n, blocks, width);
-  }
-  void Set(int table, int count) const {
-    for (int c = 1; c <= count; ++c)
-      SetTableColumn(table, c, width[static_cast<std::size_t>(c)], align[static_cast<std::size_t>(c)],
-                     rule[static_cast<std::size_t>(c)]);
-  }
-};
-
-int TitleTable(int rule) {
-  const int t = BeginReportTable(1, 0);
-  SetTableColumn(t, 1, 1.0f, 2, rule);
-  return t;
 }
 
 }  // namespace

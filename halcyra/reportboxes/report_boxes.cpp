@@ -362,6 +362,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 73:
       DrawChineseYearBox(slot, page_chart_count, object);
       break;
+    case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81:
+      DrawAstrodynesBox(slot, page_chart_count, object);
+      break;
     case 82:
       DrawTemperamentsBox(slot, page_chart_count, object);
       break;

@@ -79,6 +79,13 @@ void DrawLunarMansionsBox(int chart_slot, int page_chart_count, const PageObject
 // Mansion 1..28 (type 56) or nakshatra 1..27 (type 71) of a longitude; a boundary opens the next.
 int MansionOf(int type, double longitude);
 
+// Kinds 74 to 81: the astrodynes of the chart's planets, houses, signs, house and sign types, and
+// its strongest, best and worst aspects; the rows end with their list.
+void DrawAstrodynesBox(int chart_slot, int page_chart_count, const PageObject& object);
+std::string AstrodynePowerText(double power);      // "07.25"
+std::string AstrodyneShareText(double share);      // "12.5%"
+std::string AstrodyneHarmonyText(double harmony);  // "+2.00", " -1.50"
+
 // Kind 29: the midpoint trees of the chart on the object's modulus and orb.
 void DrawMidpointTreesBox(int chart_slot, int page_chart_count, const PageObject& object);
 

@@ -645,3 +645,59 @@ TEST_F(ReportTableTest, NearestEclipsesAndLunarPhasesAroundTheChart) {
 
 }  // namespace
 }  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+class AstrodynesBoxTest : public ReportTableTest {};
+
+TEST_F(AstrodynesBoxTest, NumbersAreFormattedAndEveryListEndsWithItsEntries) {
+  EXPECT_EQ(AstrodynePowerText(7.25), "07.25");
+  EXPECT_EQ(AstrodyneHarmonyText(2.0), "+2.00");
+  EXPECT_EQ(AstrodyneHarmonyText(-1.5), " -1.50");
+  EXPECT_EQ(AstrodyneShareText(0.125), "12.5%");
+
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  struct Case {
+    int type, kind, lines;
+    int data_rows;         // the rows the list fills before the totals row
+    const char* heading;
+    const char* first_column;
+  };
+  const Case cases[] = {
+      {81, 74, 10, 10, "ASTRODYNES - PLANETS", "Pnt"},
+      {81, 74, 60, 12, "ASTRODYNES - PLANETS", "Pnt"},   // twelve scored points, not 60 rows
+      {82, 75, 20, 12, "ASTRODYNES - HOUSES", "Hse"},
+      {83, 76, 12, 12, "ASTRODYNES - SIGNS", "Sgn"},
+      {84, 77, 12, 12, "ASTRODYNES - HOUSE TYPES", "Type"},
+      {84, 77, 30, 14, "ASTRODYNES - HOUSE TYPES", "Type"},
+      {85, 78, 30, 9, "ASTRODYNES - SIGN TYPES", "Type"},
+      {86, 79, 9, 9, "STRONGEST", "P1"},
+      {87, 80, 9, 9, "BEST", "P1"},
+      {88, 81, 9, 9, "WORST", "P1"},
+  };
+  for (const Case& c : cases) {
+    PageObject o = ObjectOfType(c.type);
+    o.SetTextLines(static_cast<std::int16_t>(c.lines));
+    ASSERT_TRUE(FillReportBoxOfKind(c.kind, slot, 1, page, o)) << c.kind;
+    const std::string text = Texts();
+    EXPECT_NE(text.find(c.heading), std::string::npos) << c.kind << text;
+    EXPECT_NE(text.find(c.first_column), std::string::npos) << c.kind;
+    const int heading_rows = c.kind >= 79 ? 3 : 2;
+    EXPECT_EQ(S().RowCount, heading_rows + c.data_rows + 1) << c.kind << " lines " << c.lines;
+  }
+  // The house types name their groups; with 12 lines East and West are left out.
+  PageObject types = ObjectOfType(84);
+  types.SetTextLines(12);
+  ASSERT_TRUE(FillReportBoxOfKind(77, slot, 1, page, types));
+  EXPECT_NE(Texts().find("|Angular|"), std::string::npos);
+  EXPECT_NE(Texts().find("|Above|"), std::string::npos);
+  EXPECT_EQ(Texts().find("|East|"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
