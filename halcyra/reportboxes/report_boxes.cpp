@@ -11,6 +11,8 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
@@ -379,6 +381,13 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
 }
 
 void InstallReportBoxes() {
+  // Extra points placed by their semi-arcs (mundane positions) ask the semi-arc routine for the
+  // point's place on its diurnal circle.
+  ExtraPointHooks points = ExtraPointServices();
+  points.CalcHorizonCrossing = [](double ramc, double latitude, double ra, double decl, double& angle) {
+    return CalcSemiArcPosition(ramc, latitude, ra, decl, angle);
+  };
+  SetExtraPointHooks(std::move(points));
   PageObjectDrawers drawers = InstalledPageObjectDrawers();
   drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int second, ReportTable&) {
     try {

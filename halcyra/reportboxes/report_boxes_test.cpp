@@ -10,6 +10,8 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/pages/page_drawers.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/void_of_course.h"
@@ -697,6 +699,47 @@ TEST_F(AstrodynesBoxTest, NumbersAreFormattedAndEveryListEndsWithItsEntries) {
   EXPECT_NE(Texts().find("|Angular|"), std::string::npos);
   EXPECT_NE(Texts().find("|Above|"), std::string::npos);
   EXPECT_EQ(Texts().find("|East|"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+// A chart of extra points placed by their semi-arcs (method 80) gets their mundane positions once
+// the report boxes are installed; before, the points kept their own longitudes.
+TEST_F(ReportTableTest, SemiArcExtraPointsArePlacedOnceTheBoxesAreInstalled) {
+  SetExtraPointHooks({});
+  ResetExtraPointCache();
+  ChartRecord r;
+  r.ChartType = 6;
+  r.Method = 80;
+  r.Details.Name = "Semi-arc";
+  SetDate(2000, 1, 1, r.Details.Moment);
+  SetTime(12, 0, 0, r.Details.Moment);
+  r.Details.Longitude = static_cast<float>(7.0 / 60.0);
+  r.Details.Latitude = 51.5f;
+  r.Zodiac = 1;
+  r.HouseSystem = 5;
+  r.Coordinates = 1;
+  ChartTable(1).Record = r;
+  ChartTable(1).ChartId = 11;
+  UserPointRecord fixed;
+  fixed.PointType = UserPointType::kFixedPosition;
+  fixed.FixedLongitude = 100.0;
+  BodyPosition before;
+  CalcUserPointPosition(1, fixed, before);
+  EXPECT_NEAR(before.Longitude, 100.0, 1e-9);
+  InstallReportBoxes();
+  BodyPosition placed;
+  CalcUserPointPosition(1, fixed, placed);
+  EXPECT_GE(placed.Longitude, 0.0);
+  EXPECT_LT(placed.Longitude, 360.0);
+  EXPECT_GT(std::fabs(placed.Longitude - 100.0), 1.0);
+  SetPageObjectDrawers({});
+  SetExtraPointHooks({});
+  ResetExtraPointCache();
 }
 
 }  // namespace
