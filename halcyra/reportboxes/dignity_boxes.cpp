@@ -16,6 +16,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_object.h"
@@ -267,6 +268,19 @@ void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {
   }
 }
 
+void GetCycle36Data(int year, int& cycle_ruler, int& year_ruler) {
+  // The seven planets rule 36-year cycles in turn in the Chaldean order from Saturn, the first
+  // cycle beginning with the year 1; inside a cycle the years follow the same order, the first year
+  // ruled by the cycle's own planet. The count runs on through negative years without a gap.
+  static const int kChaldeanFromSaturn[7] = {kSaturn, kJupiter, kMars, kSun, kVenus, kMercury, kMoon};
+  const long long from_start = static_cast<long long>(year) - 1;
+  const long long cycle = from_start >= 0 ? from_start / 36 : -((-from_start + 35) / 36);
+  const long long in_cycle = from_start - cycle * 36;
+  const int first = static_cast<int>(((cycle % 7) + 7) % 7);
+  cycle_ruler = kChaldeanFromSaturn[first];
+  year_ruler = kChaldeanFromSaturn[(first + in_cycle) % 7];
+}
+
 void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
   (void)object;
   if (!IsValidSlot(slot)) return;
@@ -284,7 +298,23 @@ void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
   const PlanetaryHour ph = CalcPlanetaryHour(ChartTable(slot));
   const BoxFonts f = CatalogueFonts();
   int row = 0;
-  (void)cycle36;  // the 36-year cycle has no rule in this program yet
+  if (cycle36) {
+    // The astronomical year begins with the Sun's ingress into Aries: a chart before June with the
+    // Sun still in the second half of the zodiac belongs to the year before.
+    const ChartSlot& chart = ChartTable(slot);
+    std::int16_t y = 0, month = 0, day = 0;
+    GetDate(chart.Record.Details.Moment, y, month, day);
+    int year = y;
+    if (month < 6 && chart.Longitude[kSun] >= 180.0) --year;
+    int cycle_ruler = 0, year_ruler = 0;
+    GetCycle36Data(year, cycle_ruler, year_ruler);
+    ++row;
+    AddTableCell(periods, row, 1, "36Yr of", f.text, 0);
+    AddTableCell(periods, row, 2, Glyphs().Point(cycle_ruler), f.bold_glyph, PointColour(cycle_ruler));
+    AddTableCell(periods, row, 3, "Year of", f.text, 0);
+    AddTableCell(periods, row, 4, Glyphs().Point(year_ruler), f.bold_glyph, PointColour(year_ruler));
+    SetTableValue(row, 1);
+  }
   if (ph.DayRuler > 0) {
     ++row;
     AddTableCell(periods, row, 1, "Day of", f.text, 0);

@@ -334,8 +334,8 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 30:
       DrawDignityScoresBox(slot, page_chart_count, object);
       break;
-    case 31:
-      DrawPlanetaryPeriodsBox(slot, object, false);
+    case 31: case 54:
+      DrawPlanetaryPeriodsBox(slot, object, kind == 54);
       break;
     case 33:
       DrawMutualReceptionsBox(slot, page_chart_count, object);

@@ -36,8 +36,10 @@ void DrawHylegBox(int chart_slot, int page_chart_count, const PageObject& object
 // Kind 30: the ranking of every scheme of the object's scheme file ("general.alm" by default);
 // returns three lines per scheme that ranked (only counted when `count_only`).
 int DrawDignityScoresBox(int chart_slot, int page_chart_count, const PageObject& object, bool count_only = false);
-// Kind 31: the day and hour rulers of the chart's moment.
+// Kinds 31 and 54: the day and hour rulers of the chart's moment (54 also the 36-year cycle).
 void DrawPlanetaryPeriodsBox(int chart_slot, const PageObject& object, bool cycle36);
+// The rulers of the 36-year cycle and of the year within it, for an astronomical year.
+void GetCycle36Data(int year, int& cycle_ruler, int& year_ruler);
 
 // Kind 70: the 24 planetary hours of the chart's planetary day.
 void DrawPlanetHoursBox(int chart_slot, int page_chart_count, const PageObject& object);

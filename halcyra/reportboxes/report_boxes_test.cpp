@@ -744,3 +744,39 @@ TEST_F(ReportTableTest, SemiArcExtraPointsArePlacedOnceTheBoxesAreInstalled) {
 
 }  // namespace
 }  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+TEST_F(ReportTableTest, ThirtySixYearCyclesFollowTheChaldeanOrder) {
+  struct Case {
+    int year, cycle, ruler;
+  };
+  const Case cases[] = {
+      {1, 9, 9},      // the first cycle and year: Saturn
+      {2, 9, 8},      // Jupiter's year
+      {36, 9, 9},     // the 36th year: 35 steps (five rounds) on from Saturn, Saturn again
+      {37, 8, 8},     // Jupiter's cycle opens with its own year
+      {0, 1, 1},      // the year before the count: the Moon's cycle and its last year
+      {1999, 1, 3},   // cycle 55 (the Moon's), its 19th year: the Sun
+  };
+  for (const Case& c : cases) {
+    int cycle = 0, ruler = 0;
+    GetCycle36Data(c.year, cycle, ruler);
+    EXPECT_EQ(cycle, c.cycle) << c.year;
+    EXPECT_EQ(ruler, c.ruler) << c.year;
+  }
+  // London 1 Jan 2000 counts as 1999 (the Sun not yet in Aries).
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(54, slot, 1, page, ObjectOfType(60)));
+  const std::string text = Texts();
+  EXPECT_NE(text.find("36Yr of |" + Glyphs().Point(1) + "|Year of |" + Glyphs().Point(3) + "|"), std::string::npos) << text;
+  EXPECT_NE(text.find("Day of"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
