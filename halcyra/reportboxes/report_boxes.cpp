@@ -343,7 +343,7 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 37:
       DrawConsiderationsBox(slot, page_chart_count, object);
       break;
-    case 39: case 40: case 53:
+    case 39: case 40: case 53: case 58:
       DrawDasasBox(slot, page_chart_count, object);
       break;
     case 47:

@@ -61,7 +61,8 @@ void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObje
 // Kind 37: the cautions against judging a horary chart, and whether the Moon is fast or slow.
 void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObject& object);
 
-// Kinds 39 and 40 (firdaria, both orderings) and 53 (Vedic dasas and bhuktis).
+// Kinds 39 and 40 (firdaria, both orderings), 53 (Vedic dasas and bhuktis) and 58 (directions of
+// the Ascendant through the terms).
 void DrawDasasBox(int chart_slot, int page_chart_count, const PageObject& object);
 struct DasaRow {
   int Lord = 0;
@@ -73,6 +74,10 @@ struct DasaRow {
 void VimshottariAtBirth(double sidereal_moon, int& lord, int& sub_lord, double& sub_length, double& elapsed);
 // The first `count` dasa and bhukti rows of a chart (point numbers), and the zodiac they are read in.
 std::vector<DasaRow> DasaRows(int slot, int count, int& zodiac);
+// Kind 58: the terms (and signs) the Ascendant reaches by primary direction, each row the term's
+// ruler, the sign negated and the date; ends where the Ascendant can be directed no further.
+struct DignityTableSet;
+std::vector<DasaRow> TermDirectionRows(int slot, int count, const DignityTableSet& tables, int term_scheme);
 // The birth moment the time-lord boxes count from: the entered local date and time as a Julian day.
 double BirthMoment(const ChartSlot& slot);
 

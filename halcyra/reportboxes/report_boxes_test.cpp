@@ -780,3 +780,37 @@ TEST_F(ReportTableTest, ThirtySixYearCyclesFollowTheChaldeanOrder) {
 
 }  // namespace
 }  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+// The London Ascendant (24 Aries 02) directed through the terms of "general.alm" (Egyptian terms
+// of degdig2.fil's first column): Mars' term to 25 Aries, then Saturn's, then Taurus.
+TEST_F(ReportTableTest, DirectionOfDivisionsWalksTheAscendantThroughTheTerms) {
+  UseShippedDignityTables();
+  const int slot = CastLondon();
+  DignityTableSet tables;
+  ASSERT_TRUE(LoadDignityTables(2, tables));
+  const std::vector<DasaRow> rows = TermDirectionRows(slot, 4, tables, 0);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].Lord, 7);
+  EXPECT_EQ(rows[0].SubLord, -1);
+  EXPECT_EQ(rows[1].Lord, 9);
+  EXPECT_EQ(rows[1].SubLord, -1);
+  EXPECT_EQ(rows[2].SubLord, -2);  // Taurus
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i].Start, rows[i - 1].Start) << i;
+  // Saturn's term lies a degree from the Ascendant, but Aries rises fast at London: under half a
+  // degree of RAMC, so under a year on.
+  EXPECT_NEAR((rows[1].Start - rows[0].Start) / 365.25, 0.45, 0.15);
+
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(58, slot, 1, page, ObjectOfType(64)));
+  EXPECT_NE(Texts().find("DIRECTIONS (Ptolemaic)"), std::string::npos) << Texts();
+  EXPECT_GT(S().RowCount, 10);
+}
+
+}  // namespace
+}  // namespace hy::test
