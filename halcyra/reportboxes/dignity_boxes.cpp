@@ -238,7 +238,8 @@ int DrawDignityScoresBox(int slot, int page_chart_count, const PageObject& objec
     SetTableValue(row, 1);
     for (std::size_t i = 0; i < result.Ranking.size() && i < 7; ++i) {
       const int p = result.Ranking[i];
-      if (p < 1) continue;
+      // Points the scheme gives nothing are no contenders: the ranking stops before them.
+      if (p < 1 || (i > 0 && result.Scores[static_cast<std::size_t>(p)] < 1)) break;
       const float c = static_cast<float>(i + 2);
       AddTableCell(data, points_row, c, Glyphs().Point(p), f.bold_glyph, PointColour(p));
       AddTableCell(data, row, c, std::to_string(result.Scores[static_cast<std::size_t>(p)]), f.text, 0);
