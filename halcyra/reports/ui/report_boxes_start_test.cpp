@@ -221,7 +221,13 @@ TEST_F(ReportBoxesStartTest, EveryShippedTabulationIsDrawnByItsBoxes) {
   EXPECT_NE(by_kind[16].find("|+2 |"), std::string::npos);
   (void)texts;
 
-  // A chart page with the boxes, as the report window draws it.
+  // A chart page with the boxes, as the report window draws it, in a small window too.
+  view.resize(800, 600);
+  for (const char* name : {"Almuten Scores", "AstroDyne Plan&Asp", "Direction of Divisions"}) {
+    list->setCurrentRow(EntryNamed(name) - 1);
+    QApplication::processEvents();
+    Shot(view, std::string("s3-43_800x600_") + name);
+  }
   list->setCurrentRow(EntryNamed("Almuten Scores") - 1);
   QApplication::processEvents();
   auto* box = view.findChild<ReportBox*>("ReportBox");
