@@ -328,6 +328,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 21: case 22: case 23: case 24: case 25: case 26:
       DrawElementsModesBox(slot, page_chart_count, object);
       break;
+    case 27:
+      DrawAspectStatsBox(slot, second_slot, object);
+      break;
     case 29:
       DrawMidpointTreesBox(slot, page_chart_count, object);
       break;

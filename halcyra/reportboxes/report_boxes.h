@@ -58,6 +58,11 @@ void DrawPlanetarySectBox(int chart_slot, int page_chart_count, const PageObject
 // Kinds 19 (nearest aspects of a chart or a pair) and 32 (the Moon's aspects around the moment).
 void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObject& object);
 
+// Kind 27: the aspects of the active set with the columns the object picks from the aspect-list
+// catalogue (AspectColumnDef), and their hits in the chart or pair against chance.
+void DrawAspectStatsBox(int slot1, int slot2, const PageObject& object);
+std::string DeviationText(double deviation);  // "+50%", "-100%"
+
 // Kind 37: the cautions against judging a horary chart, and whether the Moon is fast or slow.
 void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObject& object);
 

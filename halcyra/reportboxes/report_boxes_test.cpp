@@ -814,3 +814,50 @@ TEST_F(ReportTableTest, DirectionOfDivisionsWalksTheAscendantThroughTheTerms) {
 
 }  // namespace
 }  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+TEST_F(ReportTableTest, AspectStatisticsCountHitsAgainstChance) {
+  EXPECT_EQ(DeviationText(0.5), "+50%");
+  EXPECT_EQ(DeviationText(-1.0), "-100%");
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  int enabled = 0;
+  const AspectSet& set = AspectTables().Active;
+  for (int k = 1; k <= static_cast<int>(set.Aspects.size()) - 2; ++k) enabled += set.Aspects[static_cast<std::size_t>(k - 1)].Enabled;
+  ASSERT_GT(enabled, 0);
+  struct Case {
+    std::vector<int> columns;
+    int rows;           // heading, aspects and the "All" row
+    const char* texts;  // headings joined as drawn
+  };
+  const Case cases[] = {
+      {{}, 0, ""},                                          // no columns: an empty box
+      {{1, 2, 4}, 1 + enabled, "Asp|Abbr|Angle|"},          // no statistics, no "All" row
+      {{1, 3, 9, 10, 11, 12}, 2 + enabled, "Asp|Name|Hits|Likely|Dev.|Actual Hits|"},
+  };
+  for (const Case& c : cases) {
+    PageObject o = ObjectOfType(32);
+    for (int k = 1; k <= 64; ++k) o.SetPL_Columns(k, 0);
+    for (std::size_t i = 0; i < c.columns.size(); ++i)
+      o.SetPL_Columns(static_cast<int>(i) + 1, static_cast<std::uint8_t>(c.columns[i]));
+    ASSERT_TRUE(FillReportBoxOfKind(27, slot, 1, page, o));
+    EXPECT_EQ(S().RowCount, c.rows) << c.texts;
+    EXPECT_EQ(Texts().find(c.texts), 0u) << Texts();
+    const bool all = Texts().find("|All|") != std::string::npos;
+    EXPECT_EQ(all, c.columns.size() > 3) << Texts();
+  }
+  // The bars of the hits column: one per aspect row, none longer than the box's scale.
+  for (int s = 1; s <= S().ShapeCount; ++s) {
+    EXPECT_GE(S().Shapes[static_cast<std::size_t>(s)].Fraction, 0.0f);
+    EXPECT_LE(S().Shapes[static_cast<std::size_t>(s)].Fraction, 1.0f);
+  }
+  EXPECT_EQ(S().ShapeCount, enabled);
+}
+
+}  // namespace
+}  // namespace hy::test

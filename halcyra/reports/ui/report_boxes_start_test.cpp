@@ -198,11 +198,10 @@ TEST_F(ReportBoxesStartTest, EveryShippedTabulationIsDrawnByItsBoxes) {
     texts[name] = TableText();
     Shot(view, "s3-43_tabulation_" + std::to_string(i + 1));
   }
-  // The kinds these tabulations hold that have no box yet: the aspect statistics and the Chinese
-  // lunar mansions.
-  const std::set<int> still_to_come = {27, 72};
+  // The one kind these tabulations hold that has no box yet: the Chinese lunar mansions.
+  const std::set<int> still_to_come = {72};
   for (int kind : unfilled) EXPECT_TRUE(still_to_come.count(kind)) << "kind " << kind << " shows its placeholder";
-  for (int kind : {30, 54, 58, 74, 75, 76, 77, 78, 79, 80, 81}) EXPECT_TRUE(asked.count(kind)) << kind;
+  for (int kind : {27, 30, 54, 58, 74, 75, 76, 77, 78, 79, 80, 81}) EXPECT_TRUE(asked.count(kind)) << kind;
 
   // Almuten Scores: the schemes of the shipped "general.alm", each with its ranking.
   EXPECT_NE(by_kind[30].find("Almuten of the Chart"), std::string::npos) << by_kind[30];
@@ -212,6 +211,8 @@ TEST_F(ReportBoxesStartTest, EveryShippedTabulationIsDrawnByItsBoxes) {
   EXPECT_NE(by_kind[77].find("ASTRODYNES - HOUSE TYPES"), std::string::npos);
   EXPECT_NE(by_kind[78].find("ASTRODYNES - SIGN TYPES"), std::string::npos);
   EXPECT_NE(by_kind[79].find("STRONGEST"), std::string::npos);
+  // Aspects - Closest: the aspect list with its orb columns.
+  EXPECT_NE(by_kind[27].find("Asp|Abbr|Angle|Lum-A|Lum-S|Oth-A|Oth-S|"), std::string::npos) << by_kind[27];
   // Direction of Divisions: the Ascendant's terms, row after row until it cannot be directed.
   EXPECT_NE(by_kind[58].find("DIRECTIONS (Ptolemaic)"), std::string::npos) << by_kind[58];
   // The 36-year cycle of the chart's year.
