@@ -150,6 +150,7 @@ void DrawAspectStatsBox(int slot1, int slot2, const PageObject& object) {
       const int id = ids[static_cast<std::size_t>(c)];
       const int column = block * n + c + 1;
       const float fc = static_cast<float>(column);
+      // Orb columns: 0 luminaries, 1 other points; directions: 0 applying, 1 separating.
       auto orb_text = [&](int kind_column, int direction) {
         return FormatPosition(d.OrbOf(orb_kind1, kind_column, direction), 0, 1, true, false, false, false, false, false);
       };
@@ -165,10 +166,10 @@ void DrawAspectStatsBox(int slot1, int slot2, const PageObject& object) {
         case 4:
           AddTableCell(data, row, fc, FormatPosition(d.Angle, 0, 1, true, true, false, false, false, false), f.text, 0);
           break;
-        case 5: AddTableCell(data, row, fc, orb_text(1, 1), f.text, 0); break;
-        case 6: AddTableCell(data, row, fc, orb_text(1, 2), f.text, 0); break;
+        case 5: AddTableCell(data, row, fc, orb_text(0, 0), f.text, 0); break;
+        case 6: AddTableCell(data, row, fc, orb_text(0, 1), f.text, 0); break;
         case 7: case 8:
-          AddTableCell(data, row, fc, per_point ? std::string("Varies") : orb_text(2, id == 7 ? 1 : 2), f.text, 0);
+          AddTableCell(data, row, fc, per_point ? std::string("Varies") : orb_text(1, id == 7 ? 0 : 1), f.text, 0);
           break;
         case 9: if (k <= longitude_aspects) AddTableCell(data, row, fc, std::to_string(hits[ki]), f.text, 0); break;
         case 10:

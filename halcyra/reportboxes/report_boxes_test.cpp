@@ -16,6 +16,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
@@ -857,6 +858,19 @@ TEST_F(ReportTableTest, AspectStatisticsCountHitsAgainstChance) {
     EXPECT_LE(S().Shapes[static_cast<std::size_t>(s)].Fraction, 1.0f);
   }
   EXPECT_EQ(S().ShapeCount, enabled);
+  // The orbs of the natal set, separating as well as applying, for the luminaries and the others.
+  PageObject orbs = ObjectOfType(32);
+  for (int k = 1; k <= 64; ++k) orbs.SetPL_Columns(k, 0);
+  orbs.SetPL_Columns(1, 6);
+  orbs.SetPL_Columns(2, 8);
+  const AspectDefinition& conjunction = set.Aspects[0];
+  ASSERT_GT(conjunction.OrbOf(1, 0, 1), 0.0);
+  ASSERT_GT(conjunction.OrbOf(1, 1, 1), 0.0);
+  ASSERT_TRUE(FillReportBoxOfKind(27, slot, 1, page, orbs));
+  auto orb = [](double v) { return FormatPosition(v, 0, 1, true, false, false, false, false, false); };
+  EXPECT_EQ(Texts().find("Lum-S|Oth-S|" + orb(conjunction.OrbOf(1, 0, 1)) + "|" + orb(conjunction.OrbOf(1, 1, 1)) + "|"),
+            0u)
+      << Texts();
 }
 
 }  // namespace
