@@ -27,7 +27,7 @@ def record(name, description, notes, cusp_orbs, sect_rule, factors):
     r += struct.pack("<5h", 0, 0, 0, 0, 0)           # dispositor counts
     r += struct.pack("<h", 0)                        # all points
     r += struct.pack("<36h", *(factors + [0] * (36 - len(factors))))
-    r += struct.pack("<hhhh", 1, 0, 1, 0)            # min dignities, day-formula Fortune, rulership set, houses
+    r += struct.pack("<hhhh", 0, 0, 2, 0)            # no minimum of dignities, day-formula Fortune, traditional rulerships, houses
     r += struct.pack("<3f", *cusp_orbs)
     r += struct.pack("<hhh", 0, sect_rule, 0)        # sign shift, sect rule, peregrine weight
     r += text("", 80) + bytes(14)

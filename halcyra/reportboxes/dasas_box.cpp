@@ -16,6 +16,8 @@
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/reportboxes/report_table.h"
+#include "halcyra/primary/primary_directions.h"
+#include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
@@ -84,16 +86,58 @@ double BirthMoment(const ChartSlot& slot) {
   return JulianDayEx(m.Day, m.Month, m.Year, false) + (m.Hour + m.Minute / 60.0 + m.Second / 3600.0) / 24.0;
 }
 
+std::vector<DasaRow> TermDirectionRows(int slot_number, int count, const DignityTableSet& tables, int term_scheme) {
+  std::vector<DasaRow> rows;
+  if (!IsValidSlot(slot_number) || count < 1) return rows;
+  const ChartSlot& slot = ChartTable(slot_number);
+  const std::size_t byte = term_scheme == 0 ? 1 : term_scheme == 1 ? 2 : 3;
+  auto sign_of = [](int d) { return (d - 1) / 30 + 1; };
+  auto ruler_of = [&](int d) { return tables.Degrees[static_cast<std::size_t>(d)][byte]; };
+  int d = std::clamp(static_cast<int>(std::floor(Norm360(slot.Longitude[22]))) + 1, 1, 360);
+  int sign = sign_of(d), ruler = ruler_of(d);
+  const double birth = BirthMoment(slot);
+  rows.push_back({ruler, -sign, birth});
+  // A directions object of the box's own, keyed as the program's is.
+  PrimaryDirectionsClass directions;
+  directions.PrimaryRateKey = PrimaryDirections().PrimaryRateKey;
+  directions.UserDirectionRate = PrimaryDirections().UserDirectionRate;
+  directions.SetChart(slot_number);
+  // Walk the zodiac a degree at a time from the Ascendant; a new row opens where the term's ruler
+  // or the sign changes, until the Ascendant can be directed no further.
+  for (int step = 0; step < 360 && static_cast<int>(rows.size()) < count; ++step) {
+    d = d % 360 + 1;
+    const int s = sign_of(d), r = ruler_of(d);
+    if (s == sign && r == ruler) continue;
+    double arc = 0, date = 0;
+    bool failed = false;
+    directions.DirectAscendant(slot_number, d - 1, arc, date, failed);
+    if (failed) break;
+    rows.push_back({r, -s, date});
+    sign = s;
+    ruler = r;
+  }
+  return rows;
+}
+
 void DrawDasasBox(int slot_number, int page_chart_count, const PageObject& object) {
   if (!IsValidSlot(slot_number)) return;
   const ChartSlot& slot = ChartTable(slot_number);
   const int type = object.POClass() ? object.POClass()->ObjectType() : 39;
-  if (type != 39 && type != 40 && type != 53) return;
+  if (type != 39 && type != 40 && type != 53 && type != 58) return;
   const int blocks = std::max<int>(1, object.HorzBlocks());
   const int n = std::max<int>(1, object.TextLines());
   std::vector<DasaRow> rows;
   std::string heading;
-  if (type == 53) {
+  if (type == 58) {
+    // The terms of the object's almuten scheme (the first of "general.alm" by default).
+    AlmutenScheme scheme;
+    if (!ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "general.alm"), scheme)) return;
+    DignityTableSet tables;
+    if (!LoadDignityTables(scheme.RulershipSetNo, tables)) return;
+    rows = TermDirectionRows(slot_number, n, tables, scheme.TermScheme);
+    heading = std::string("DIRECTIONS") +
+              (scheme.TermScheme == 0 ? " (Ptolemaic)" : scheme.TermScheme == 1 ? " (Egyptian)" : " (User Terms)");
+  } else if (type == 53) {
     int zodiac = 0;
     rows = DasaRows(slot_number, n, zodiac);
     const std::string name(ZodiacName(zodiac));
@@ -138,7 +182,12 @@ void DrawDasasBox(int slot_number, int page_chart_count, const PageObject& objec
       if (++block >= blocks) break;
     }
     const float c = static_cast<float>(5 * block + 1);
-    if (r.Lord != r.SubLord) {
+    if (r.SubLord < 0) {
+      // A term of the directed Ascendant: its ruler and the sign it lies in.
+      const int sign = std::clamp(-r.SubLord, 1, 12);
+      AddTableCell(data, line, c, Glyphs().Point(r.Lord), glyph, colour_of(r.Lord));
+      AddTableCell(data, line, c + 2, Glyphs().Sign(sign), glyph, colours.SignColours[static_cast<std::size_t>(sign)]);
+    } else if (r.Lord != r.SubLord) {
       AddTableCell(data, line, c, Glyphs().Point(r.Lord), glyph, colour_of(r.Lord));
       AddTableCell(data, line, c + 1, "/", text, 0);
       AddTableCell(data, line, c + 2, Glyphs().Point(r.SubLord), glyph, colour_of(r.SubLord));

@@ -1,5 +1,6 @@
 // The dignity boxes of a chart page (essential dignities, house cusps and almutens, mutual
-// receptions, hyleg) and the planetary day and hour box, over the classical dignity engine.
+// receptions, hyleg, the almuten scores of a scheme file) and the planetary day and hour box, over
+// the scheme-driven dignity engine.
 #include "halcyra/reportboxes/report_boxes.h"
 
 #include <array>
@@ -15,10 +16,12 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
+#include "halcyra/reportboxes/box_layout.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/wheel/colour_files.h"
@@ -27,22 +30,9 @@
 
 namespace hy {
 
+using namespace box_layout;
+
 namespace {
-
-struct BoxFonts {
-  int text = 0, glyph = 0, bold_glyph = 0;
-};
-
-BoxFonts CatalogueFonts() {
-  FontManagerClass& fm = FontManager();
-  BoxFonts f;
-  f.text = fm.CatalogFont("", 9, false, false);
-  f.glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, false, false);
-  f.bold_glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
-  return f;
-}
-
-std::uint32_t PointColour(int p) { return ColourTables().PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))]; }
 
 // Displayed in the program's displayed-point selection, in the chart's coordinates.
 bool IsDisplayed(const ChartSlot& slot, int p) {
@@ -57,33 +47,6 @@ int CountDisplayed(const ChartSlot& slot) {
     if (IsValidPointNumber(p) && p <= 50 && IsDisplayed(slot, p)) ++n;
   }
   return n;
-}
-
-// One block's columns replicated over the blocks and distributed; the widths become right edges.
-struct BlockColumns {
-  std::vector<float> width;
-  std::vector<int> align, rule, spare;
-  BlockColumns(int n, int blocks, const float* w, const int* a, const int* r)
-      : width(static_cast<std::size_t>(n * blocks) + 1), align(width.size()), rule(width.size()), spare(width.size()) {
-    for (int c = 1; c <= n; ++c) {
-      width[static_cast<std::size_t>(c)] = w[c - 1];
-      align[static_cast<std::size_t>(c)] = a[c - 1];
-      rule[static_cast<std::size_t>(c)] = r[c - 1];
-    }
-    ReplicateBlockColumns(n, blocks, width, align, rule, spare);
-    DistributeColumnWidths(n, blocks, width);
-  }
-  void Set(int table, int count) const {
-    for (int c = 1; c <= count; ++c)
-      SetTableColumn(table, c, width[static_cast<std::size_t>(c)], align[static_cast<std::size_t>(c)],
-                     rule[static_cast<std::size_t>(c)]);
-  }
-};
-
-int TitleTable(int rule) {
-  const int t = BeginReportTable(1, 0);
-  SetTableColumn(t, 1, 1.0f, 2, rule);
-  return t;
 }
 
 }  // namespace
@@ -110,14 +73,19 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
   const int data = BeginReportTable(17 * blocks, 0);
   cols.Set(data, 17 * blocks);
   const BoxFonts f = CatalogueFonts();
-  AddTableCell(title, 1, 1, ChartLabel("ESSENTIAL DIGNITIES", "", page_chart_count, object), f.text, 0);
+  AlmutenScheme scheme;
+  if (!ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "essdig.alm"), scheme)) return;
+  std::string title_text = AsciiUpper(scheme.SchemeDescription);
+  if (title_text.empty()) title_text = "ESSENTIAL DIGNITIES";
+  AddTableCell(title, 1, 1, ChartLabel(title_text, "", page_chart_count, object), f.text, 0);
   const char* heads[9] = {"Pt", "Ruler", "Exalt", "Trip", "Term", "Face", "Detri", "Fall", "Score"};
   for (int b = 0; b < blocks; ++b)
     for (int i = 1; i <= 9; ++i) AddTableCell(heading, 2, static_cast<float>(b * 9 + i), heads[i - 1], f.text, 0);
   SetTableValue(2, 1);
   const int rows_per_block = static_cast<int>(std::floor(CountDisplayed(chart) / static_cast<double>(blocks) - 0.01)) + 1 + 2;
   ReportTableData().RowsPerBlock = rows_per_block;
-  const DignityTable table = CalcAlmutens(chart);
+  AlmutenResult table;
+  CalcAlmutens(chart, scheme, table, slot, 7);
   int row = 2, block = 0;
   for (int i = 1; i <= 50; ++i) {
     const int p = MapPointIndex(i);
@@ -128,8 +96,8 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
       if (block >= blocks) break;
     }
     const int base = block * 17;
-    const auto& entry = table.Entry[static_cast<std::size_t>(p)];
-    const auto& mark = table.Mark[static_cast<std::size_t>(p)];
+    const auto& entry = table.Dignitaries[static_cast<std::size_t>(p)];
+    const auto& mark = table.Marks[static_cast<std::size_t>(p)];
     AddTableCell(data, row, static_cast<float>(base + 1), Glyphs().Point(p), f.bold_glyph, PointColour(p));
     for (int k = 2; k <= 15; ++k) {
       int kind = k % 2 == 0 ? k / 2 : (k - 1) / 2;
@@ -142,7 +110,7 @@ void DrawEssentialDignitiesBox(int slot, int page_chart_count, const PageObject&
         AddTableCell(data, row, static_cast<float>(base + k), std::string(1, mark[static_cast<std::size_t>(kind)]), f.glyph, 0);
       }
     }
-    const int score = entry[10];
+    const int score = table.Scores[static_cast<std::size_t>(p)];
     char text[16];
     std::snprintf(text, sizeof text, "%+d", score);
     AddTableCell(data, row, static_cast<float>(base + 16), score == -99 ? std::string("--") : std::string(text), f.glyph, 0);
@@ -169,6 +137,9 @@ void DrawHouseAlmutensBox(int slot, const PageObject& object) {
   SetTableValue(1, 1);
   const int rows_per_block = static_cast<int>(std::floor(12.0 / blocks - 0.01)) + 1 + 1;
   ReportTableData().RowsPerBlock = rows_per_block;
+  // The house almutens' scheme: a missing "house.alm" is reported and leaves the heading row alone.
+  AlmutenScheme scheme;
+  if (type == 15 && !ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "house.alm"), scheme)) return;
   int row = 1, block = 0;
   for (int h = 1; h <= 12; ++h) {
     if (++row > rows_per_block) {
@@ -182,7 +153,7 @@ void DrawHouseAlmutensBox(int slot, const PageObject& object) {
       AddLongitudeCell(data, row, static_cast<int>(c) + 1, cusp, false, true, f.text, "");
       continue;
     }
-    const std::vector<int> winners = CalcDignityScores(chart, cusp);
+    const std::vector<int> winners = CalcDignityScores(chart, cusp, scheme);
     if (winners.empty()) continue;
     if (winners.size() < 2) {
       AddTableCell(data, row, c + 1, Glyphs().Point(winners[0]), f.glyph, PointColour(winners[0]));
@@ -203,8 +174,11 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
   SetTableColumn(data, 2, 0.35f, 2, 0);
   SetTableColumn(data, 3, 1.0f, 0, 0);
   const BoxFonts f = CatalogueFonts();
+  AlmutenScheme scheme;
+  if (!ReadFirstScheme(AlmutenSchemePath(object.GenericFile(), "essdig.alm"), scheme)) return;
   AddTableCell(title, 1, 1, ChartLabel("MUT. RECEPTIONS", "", page_chart_count, object), f.text, 0);
-  const DignityTable table = CalcAlmutens(chart);
+  AlmutenResult table;
+  CalcAlmutens(chart, scheme, table, slot, 7);
   auto K = [](int n) { return n <= 3 ? n : n + 2; };
   struct Reception {
     int p, q, x, y;
@@ -214,9 +188,9 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
     for (int y = x; y <= 5 && found.size() < 20; ++y)
       for (int p = 1; p <= 50 && found.size() < 20; ++p) {
         if (!IsDisplayed(chart, p)) continue;
-        const int q = table.Entry[static_cast<std::size_t>(p)][static_cast<std::size_t>(K(x))];
+        const int q = table.Dignitaries[static_cast<std::size_t>(p)][static_cast<std::size_t>(K(x))];
         if (q < 1 || q > 50 || q == p || !IsDisplayed(chart, q)) continue;
-        if (table.Entry[static_cast<std::size_t>(q)][static_cast<std::size_t>(K(y))] != p) continue;
+        if (table.Dignitaries[static_cast<std::size_t>(q)][static_cast<std::size_t>(K(y))] != p) continue;
         if (x == y && q < p) continue;  // recorded already from q
         found.push_back({p, q, x, y});
       }
@@ -230,6 +204,48 @@ void DrawMutualReceptionsBox(int slot, int page_chart_count, const PageObject& o
     AddTableCell(data, row, 2, Glyphs().Point(r.q), f.glyph, PointColour(r.q));
     AddTableCell(data, row, 3, std::string(names[r.x]) + "-" + names[r.y], f.text, 0);
   }
+}
+
+int DrawDignityScoresBox(int slot, int page_chart_count, const PageObject& object, bool count_only) {
+  if (!IsValidSlot(slot)) return 0;
+  const ChartSlot& chart = ChartTable(slot);
+  std::vector<AlmutenScheme> schemes;
+  // A missing "general.alm" is reported; the box stays empty rather than creating the file.
+  if (!ReadAlmutenSchemeFile(AlmutenSchemePath(object.GenericFile(), "general.alm"), schemes)) return 0;
+  // The ranking fills one block of eight columns: the label and seven points.
+  const float w[8] = {10, 5, 5, 5, 5, 5, 5, 5};
+  const int a[8] = {0, 2, 2, 2, 2, 2, 2, 2}, r[8] = {2, 1, 1, 1, 1, 1, 1, 1};
+  const BlockColumns cols(8, 1, w, a, r);
+  const int title = TitleTable(1);
+  const BoxFonts f = CatalogueFonts();
+  int row = 0;
+  if (object.TitleOn() && !count_only) {
+    AddTableCell(title, ++row, 1, ChartLabel("DIGNITY/ALMUTEN SCORES", "", page_chart_count, object), f.text, 0);
+    SetTableValue(row, 1);
+  }
+  const int data = BeginReportTable(8, 0);
+  cols.Set(data, 8);
+  int lines = 0;
+  for (AlmutenScheme& scheme : schemes) {
+    AlmutenResult result;
+    if (!CalcAlmutens(chart, scheme, result, slot, 7) || result.Ranking.empty() || result.Ranking[0] < 1) continue;
+    lines += 3;
+    if (count_only) continue;
+    AddTableCell(title, ++row, 1, scheme.SchemeDescription, f.text, 0);
+    AddTableCell(data, ++row, 1, "Planet", f.text, 0);
+    const int points_row = row;
+    AddTableCell(data, ++row, 1, "Score", f.text, 0);
+    SetTableValue(row, 1);
+    for (std::size_t i = 0; i < result.Ranking.size() && i < 7; ++i) {
+      const int p = result.Ranking[i];
+      // Points the scheme gives nothing are no contenders: the ranking stops before them.
+      if (p < 1 || (i > 0 && result.Scores[static_cast<std::size_t>(p)] < 1)) break;
+      const float c = static_cast<float>(i + 2);
+      AddTableCell(data, points_row, c, Glyphs().Point(p), f.bold_glyph, PointColour(p));
+      AddTableCell(data, row, c, std::to_string(result.Scores[static_cast<std::size_t>(p)]), f.text, 0);
+    }
+  }
+  return lines;
 }
 
 void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {
@@ -253,6 +269,19 @@ void DrawHylegBox(int slot, int page_chart_count, const PageObject& object) {
   }
 }
 
+void GetCycle36Data(int year, int& cycle_ruler, int& year_ruler) {
+  // The seven planets rule 36-year cycles in turn in the Chaldean order from Saturn, the first
+  // cycle beginning with the year 1; inside a cycle the years follow the same order, the first year
+  // ruled by the cycle's own planet. The count runs on through negative years without a gap.
+  static const int kChaldeanFromSaturn[7] = {kSaturn, kJupiter, kMars, kSun, kVenus, kMercury, kMoon};
+  const long long from_start = static_cast<long long>(year) - 1;
+  const long long cycle = from_start >= 0 ? from_start / 36 : -((-from_start + 35) / 36);
+  const long long in_cycle = from_start - cycle * 36;
+  const int first = static_cast<int>(((cycle % 7) + 7) % 7);
+  cycle_ruler = kChaldeanFromSaturn[first];
+  year_ruler = kChaldeanFromSaturn[(first + in_cycle) % 7];
+}
+
 void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
   (void)object;
   if (!IsValidSlot(slot)) return;
@@ -270,7 +299,23 @@ void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
   const PlanetaryHour ph = CalcPlanetaryHour(ChartTable(slot));
   const BoxFonts f = CatalogueFonts();
   int row = 0;
-  (void)cycle36;  // the 36-year cycle has no rule in this program yet
+  if (cycle36) {
+    // The astronomical year begins with the Sun's ingress into Aries: a chart before June with the
+    // Sun still in the second half of the zodiac belongs to the year before.
+    const ChartSlot& chart = ChartTable(slot);
+    std::int16_t y = 0, month = 0, day = 0;
+    GetDate(chart.Record.Details.Moment, y, month, day);
+    int year = y;
+    if (month < 6 && chart.Longitude[kSun] >= 180.0) --year;
+    int cycle_ruler = 0, year_ruler = 0;
+    GetCycle36Data(year, cycle_ruler, year_ruler);
+    ++row;
+    AddTableCell(periods, row, 1, "36Yr of", f.text, 0);
+    AddTableCell(periods, row, 2, Glyphs().Point(cycle_ruler), f.bold_glyph, PointColour(cycle_ruler));
+    AddTableCell(periods, row, 3, "Year of", f.text, 0);
+    AddTableCell(periods, row, 4, Glyphs().Point(year_ruler), f.bold_glyph, PointColour(year_ruler));
+    SetTableValue(row, 1);
+  }
   if (ph.DayRuler > 0) {
     ++row;
     AddTableCell(periods, row, 1, "Day of", f.text, 0);

@@ -11,6 +11,8 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
@@ -326,11 +328,17 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 21: case 22: case 23: case 24: case 25: case 26:
       DrawElementsModesBox(slot, page_chart_count, object);
       break;
+    case 27:
+      DrawAspectStatsBox(slot, second_slot, object);
+      break;
     case 29:
       DrawMidpointTreesBox(slot, page_chart_count, object);
       break;
-    case 31:
-      DrawPlanetaryPeriodsBox(slot, object, false);
+    case 30:
+      DrawDignityScoresBox(slot, page_chart_count, object);
+      break;
+    case 31: case 54:
+      DrawPlanetaryPeriodsBox(slot, object, kind == 54);
       break;
     case 33:
       DrawMutualReceptionsBox(slot, page_chart_count, object);
@@ -338,7 +346,7 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 37:
       DrawConsiderationsBox(slot, page_chart_count, object);
       break;
-    case 39: case 40: case 53:
+    case 39: case 40: case 53: case 58:
       DrawDasasBox(slot, page_chart_count, object);
       break;
     case 47:
@@ -359,6 +367,9 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
     case 73:
       DrawChineseYearBox(slot, page_chart_count, object);
       break;
+    case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81:
+      DrawAstrodynesBox(slot, page_chart_count, object);
+      break;
     case 82:
       DrawTemperamentsBox(slot, page_chart_count, object);
       break;
@@ -373,6 +384,13 @@ bool FillReportBoxOfKind(int kind, int slot, int page_chart_count, const PageCla
 }
 
 void InstallReportBoxes() {
+  // Extra points placed by their semi-arcs (mundane positions) ask the semi-arc routine for the
+  // point's place on its diurnal circle.
+  ExtraPointHooks points = ExtraPointServices();
+  points.CalcHorizonCrossing = [](double ramc, double latitude, double ra, double decl, double& angle) {
+    return CalcSemiArcPosition(ramc, latitude, ra, decl, angle);
+  };
+  SetExtraPointHooks(std::move(points));
   PageObjectDrawers drawers = InstalledPageObjectDrawers();
   drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int second, ReportTable&) {
     try {

@@ -33,8 +33,13 @@ void DrawEssentialDignitiesBox(int chart_slot, int page_chart_count, const PageO
 void DrawHouseAlmutensBox(int chart_slot, const PageObject& object);
 void DrawMutualReceptionsBox(int chart_slot, int page_chart_count, const PageObject& object);
 void DrawHylegBox(int chart_slot, int page_chart_count, const PageObject& object);
-// Kind 31: the day and hour rulers of the chart's moment.
+// Kind 30: the ranking of every scheme of the object's scheme file ("general.alm" by default);
+// returns three lines per scheme that ranked (only counted when `count_only`).
+int DrawDignityScoresBox(int chart_slot, int page_chart_count, const PageObject& object, bool count_only = false);
+// Kinds 31 and 54: the day and hour rulers of the chart's moment (54 also the 36-year cycle).
 void DrawPlanetaryPeriodsBox(int chart_slot, const PageObject& object, bool cycle36);
+// The rulers of the 36-year cycle and of the year within it, for an astronomical year.
+void GetCycle36Data(int year, int& cycle_ruler, int& year_ruler);
 
 // Kind 70: the 24 planetary hours of the chart's planetary day.
 void DrawPlanetHoursBox(int chart_slot, int page_chart_count, const PageObject& object);
@@ -53,10 +58,16 @@ void DrawPlanetarySectBox(int chart_slot, int page_chart_count, const PageObject
 // Kinds 19 (nearest aspects of a chart or a pair) and 32 (the Moon's aspects around the moment).
 void DrawAspectsBox(int& slot1, int& slot2, int page_chart_count, const PageObject& object);
 
+// Kind 27: the aspects of the active set with the columns the object picks from the aspect-list
+// catalogue (AspectColumnDef), and their hits in the chart or pair against chance.
+void DrawAspectStatsBox(int slot1, int slot2, const PageObject& object);
+std::string DeviationText(double deviation);  // "+50%", "-100%"
+
 // Kind 37: the cautions against judging a horary chart, and whether the Moon is fast or slow.
 void DrawConsiderationsBox(int chart_slot, int page_chart_count, const PageObject& object);
 
-// Kinds 39 and 40 (firdaria, both orderings) and 53 (Vedic dasas and bhuktis).
+// Kinds 39 and 40 (firdaria, both orderings), 53 (Vedic dasas and bhuktis) and 58 (directions of
+// the Ascendant through the terms).
 void DrawDasasBox(int chart_slot, int page_chart_count, const PageObject& object);
 struct DasaRow {
   int Lord = 0;
@@ -68,6 +79,10 @@ struct DasaRow {
 void VimshottariAtBirth(double sidereal_moon, int& lord, int& sub_lord, double& sub_length, double& elapsed);
 // The first `count` dasa and bhukti rows of a chart (point numbers), and the zodiac they are read in.
 std::vector<DasaRow> DasaRows(int slot, int count, int& zodiac);
+// Kind 58: the terms (and signs) the Ascendant reaches by primary direction, each row the term's
+// ruler, the sign negated and the date; ends where the Ascendant can be directed no further.
+struct DignityTableSet;
+std::vector<DasaRow> TermDirectionRows(int slot, int count, const DignityTableSet& tables, int term_scheme);
 // The birth moment the time-lord boxes count from: the entered local date and time as a Julian day.
 double BirthMoment(const ChartSlot& slot);
 
@@ -75,6 +90,13 @@ double BirthMoment(const ChartSlot& slot);
 void DrawLunarMansionsBox(int chart_slot, int page_chart_count, const PageObject& object);
 // Mansion 1..28 (type 56) or nakshatra 1..27 (type 71) of a longitude; a boundary opens the next.
 int MansionOf(int type, double longitude);
+
+// Kinds 74 to 81: the astrodynes of the chart's planets, houses, signs, house and sign types, and
+// its strongest, best and worst aspects; the rows end with their list.
+void DrawAstrodynesBox(int chart_slot, int page_chart_count, const PageObject& object);
+std::string AstrodynePowerText(double power);      // "07.25"
+std::string AstrodyneShareText(double share);      // "12.5%"
+std::string AstrodyneHarmonyText(double harmony);  // "+2.00", " -1.50"
 
 // Kind 29: the midpoint trees of the chart on the object's modulus and orb.
 void DrawMidpointTreesBox(int chart_slot, int page_chart_count, const PageObject& object);

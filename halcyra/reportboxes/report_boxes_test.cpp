@@ -10,11 +10,16 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/pages/page_drawers.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/void_of_course.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/message_backend.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
@@ -258,7 +263,8 @@ TEST_F(ReportTableTest, ReleasingTableMarksTheSelectedPeriodsAndLinksTheOthers) 
 
 // The dignity boxes on London 2000 (a Saturday, the 6th hour of the day ruled by Mercury; the Sun the
 // hyleg of the day chart; Mercury in Saturn's sign and Saturn in Mercury's term).
-TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
+TEST_F(ReportTableTest, DignityBoxesTabulateTheSchemesOfTheDignityEngine) {
+  UseShippedDignityTables();
   const int slot = CastLondon();
   ResetPageObjectTypes();
   PageObjectTypes().CreateTypes(8, 8, 8);
@@ -275,7 +281,9 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
       {14, 9, {"PLANETARY SECT", "Condition", "D=Diurnal, N=Nocturnal", " D|D|D|N|", "Ex Cond"}},
       {72, 66, {"HYLEG", " Ptolemy", " Sun"}},
       {39, 33, {"MUT. RECEPTIONS", " Ruler-Term"}},
-      {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2"}},
+      {20, 16, {"ESSENTIAL DIGNITIES", "Score", "+2", "-9", "p"}},
+      // The schemes of "general.alm", each with its ranking and scores.
+      {36, 30, {"Almuten of the Chart", "Almuten of the Ascendant", "Ruler of the Figure", "Planet", "Score"}},
       {19, 15, {"Alm.", "12"}},
       {18, 14, {"Long.", "1"}},
   };
@@ -298,6 +306,15 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheClassicalEngine) {
   ASSERT_TRUE(FillReportBoxOfKind(14, slot, 1, page, two));
   EXPECT_EQ(S().RowsPerBlock, 7);
   EXPECT_EQ(S().RowCount, 7);
+  // A scheme file the page names but that is missing is reported and left uncreated: the box
+  // keeps its heading row alone.
+  PageObject named = ObjectOfType(19);
+  named.SetGenericFile("nosuch");
+  messages().shown.clear();
+  ASSERT_TRUE(FillReportBoxOfKind(15, slot, 1, page, named));
+  EXPECT_EQ(S().RowCount, 1);
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_FALSE(FileExists(FolderPath(kFolderAlmutensDignities) + "nosuch.alm"));
 }
 
 // Planetary hours of London 2000-01-01, a Saturday: Saturn rules the day and its first and eighth
@@ -627,6 +644,233 @@ TEST_F(ReportTableTest, NearestEclipsesAndLunarPhasesAroundTheChart) {
   }
   EXPECT_TRUE(new_moon) << text;
   EXPECT_TRUE(eclipsed_full) << text;
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+class AstrodynesBoxTest : public ReportTableTest {};
+
+TEST_F(AstrodynesBoxTest, NumbersAreFormattedAndEveryListEndsWithItsEntries) {
+  EXPECT_EQ(AstrodynePowerText(7.25), "07.25");
+  EXPECT_EQ(AstrodyneHarmonyText(2.0), "+2.00");
+  EXPECT_EQ(AstrodyneHarmonyText(-1.5), " -1.50");
+  EXPECT_EQ(AstrodyneShareText(0.125), "12.5%");
+
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  struct Case {
+    int type, kind, lines;
+    int data_rows;         // the rows the list fills before the totals row
+    const char* heading;
+    const char* first_column;
+  };
+  const Case cases[] = {
+      {81, 74, 10, 10, "ASTRODYNES - PLANETS", "Pnt"},
+      {81, 74, 60, 12, "ASTRODYNES - PLANETS", "Pnt"},   // twelve scored points, not 60 rows
+      {82, 75, 20, 12, "ASTRODYNES - HOUSES", "Hse"},
+      {83, 76, 12, 12, "ASTRODYNES - SIGNS", "Sgn"},
+      {84, 77, 12, 12, "ASTRODYNES - HOUSE TYPES", "Type"},
+      {84, 77, 30, 14, "ASTRODYNES - HOUSE TYPES", "Type"},
+      {85, 78, 30, 9, "ASTRODYNES - SIGN TYPES", "Type"},
+      {86, 79, 9, 9, "STRONGEST", "P1"},
+      {87, 80, 9, 9, "BEST", "P1"},
+      {88, 81, 9, 9, "WORST", "P1"},
+  };
+  for (const Case& c : cases) {
+    PageObject o = ObjectOfType(c.type);
+    o.SetTextLines(static_cast<std::int16_t>(c.lines));
+    ASSERT_TRUE(FillReportBoxOfKind(c.kind, slot, 1, page, o)) << c.kind;
+    const std::string text = Texts();
+    EXPECT_NE(text.find(c.heading), std::string::npos) << c.kind << text;
+    EXPECT_NE(text.find(c.first_column), std::string::npos) << c.kind;
+    const int heading_rows = c.kind >= 79 ? 3 : 2;
+    EXPECT_EQ(S().RowCount, heading_rows + c.data_rows + 1) << c.kind << " lines " << c.lines;
+  }
+  // The house types name their groups; with 12 lines East and West are left out.
+  PageObject types = ObjectOfType(84);
+  types.SetTextLines(12);
+  ASSERT_TRUE(FillReportBoxOfKind(77, slot, 1, page, types));
+  EXPECT_NE(Texts().find("|Angular|"), std::string::npos);
+  EXPECT_NE(Texts().find("|Above|"), std::string::npos);
+  EXPECT_EQ(Texts().find("|East|"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+// A chart of extra points placed by their semi-arcs (method 80) gets their mundane positions once
+// the report boxes are installed; before, the points kept their own longitudes.
+TEST_F(ReportTableTest, SemiArcExtraPointsArePlacedOnceTheBoxesAreInstalled) {
+  SetExtraPointHooks({});
+  ResetExtraPointCache();
+  ChartRecord r;
+  r.ChartType = 6;
+  r.Method = 80;
+  r.Details.Name = "Semi-arc";
+  SetDate(2000, 1, 1, r.Details.Moment);
+  SetTime(12, 0, 0, r.Details.Moment);
+  r.Details.Longitude = static_cast<float>(7.0 / 60.0);
+  r.Details.Latitude = 51.5f;
+  r.Zodiac = 1;
+  r.HouseSystem = 5;
+  r.Coordinates = 1;
+  ChartTable(1).Record = r;
+  ChartTable(1).ChartId = 11;
+  UserPointRecord fixed;
+  fixed.PointType = UserPointType::kFixedPosition;
+  fixed.FixedLongitude = 100.0;
+  BodyPosition before;
+  CalcUserPointPosition(1, fixed, before);
+  EXPECT_NEAR(before.Longitude, 100.0, 1e-9);
+  InstallReportBoxes();
+  BodyPosition placed;
+  CalcUserPointPosition(1, fixed, placed);
+  EXPECT_GE(placed.Longitude, 0.0);
+  EXPECT_LT(placed.Longitude, 360.0);
+  EXPECT_GT(std::fabs(placed.Longitude - 100.0), 1.0);
+  SetPageObjectDrawers({});
+  SetExtraPointHooks({});
+  ResetExtraPointCache();
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+TEST_F(ReportTableTest, ThirtySixYearCyclesFollowTheChaldeanOrder) {
+  struct Case {
+    int year, cycle, ruler;
+  };
+  const Case cases[] = {
+      {1, 9, 9},      // the first cycle and year: Saturn
+      {2, 9, 8},      // Jupiter's year
+      {36, 9, 9},     // the 36th year: 35 steps (five rounds) on from Saturn, Saturn again
+      {37, 8, 8},     // Jupiter's cycle opens with its own year
+      {0, 1, 1},      // the year before the count: the Moon's cycle and its last year
+      {1999, 1, 3},   // cycle 55 (the Moon's), its 19th year: the Sun
+  };
+  for (const Case& c : cases) {
+    int cycle = 0, ruler = 0;
+    GetCycle36Data(c.year, cycle, ruler);
+    EXPECT_EQ(cycle, c.cycle) << c.year;
+    EXPECT_EQ(ruler, c.ruler) << c.year;
+  }
+  // London 1 Jan 2000 counts as 1999 (the Sun not yet in Aries).
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(54, slot, 1, page, ObjectOfType(60)));
+  const std::string text = Texts();
+  EXPECT_NE(text.find("36Yr of |" + Glyphs().Point(1) + "|Year of |" + Glyphs().Point(3) + "|"), std::string::npos) << text;
+  EXPECT_NE(text.find("Day of"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+// The London Ascendant (24 Aries 02) directed through the terms of "general.alm" (Egyptian terms
+// of degdig2.fil's first column): Mars' term to 25 Aries, then Saturn's, then Taurus.
+TEST_F(ReportTableTest, DirectionOfDivisionsWalksTheAscendantThroughTheTerms) {
+  UseShippedDignityTables();
+  const int slot = CastLondon();
+  DignityTableSet tables;
+  ASSERT_TRUE(LoadDignityTables(2, tables));
+  const std::vector<DasaRow> rows = TermDirectionRows(slot, 4, tables, 0);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].Lord, 7);
+  EXPECT_EQ(rows[0].SubLord, -1);
+  EXPECT_EQ(rows[1].Lord, 9);
+  EXPECT_EQ(rows[1].SubLord, -1);
+  EXPECT_EQ(rows[2].SubLord, -2);  // Taurus
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i].Start, rows[i - 1].Start) << i;
+  // Saturn's term lies a degree from the Ascendant, but Aries rises fast at London: under half a
+  // degree of RAMC, so under a year on.
+  EXPECT_NEAR((rows[1].Start - rows[0].Start) / 365.25, 0.45, 0.15);
+
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(58, slot, 1, page, ObjectOfType(64)));
+  EXPECT_NE(Texts().find("DIRECTIONS (Ptolemaic)"), std::string::npos) << Texts();
+  EXPECT_GT(S().RowCount, 10);
+}
+
+}  // namespace
+}  // namespace hy::test
+
+namespace hy::test {
+namespace {
+
+TEST_F(ReportTableTest, AspectStatisticsCountHitsAgainstChance) {
+  EXPECT_EQ(DeviationText(0.5), "+50%");
+  EXPECT_EQ(DeviationText(-1.0), "-100%");
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  int enabled = 0;
+  const AspectSet& set = AspectTables().Active;
+  for (int k = 1; k <= static_cast<int>(set.Aspects.size()) - 2; ++k) enabled += set.Aspects[static_cast<std::size_t>(k - 1)].Enabled;
+  ASSERT_GT(enabled, 0);
+  struct Case {
+    std::vector<int> columns;
+    int rows;           // heading, aspects and the "All" row
+    const char* texts;  // headings joined as drawn
+  };
+  const Case cases[] = {
+      {{}, 0, ""},                                          // no columns: an empty box
+      {{1, 2, 4}, 1 + enabled, "Asp|Abbr|Angle|"},          // no statistics, no "All" row
+      {{1, 3, 9, 10, 11, 12}, 2 + enabled, "Asp|Name|Hits|Likely|Dev.|Actual Hits|"},
+  };
+  for (const Case& c : cases) {
+    PageObject o = ObjectOfType(32);
+    for (int k = 1; k <= 64; ++k) o.SetPL_Columns(k, 0);
+    for (std::size_t i = 0; i < c.columns.size(); ++i)
+      o.SetPL_Columns(static_cast<int>(i) + 1, static_cast<std::uint8_t>(c.columns[i]));
+    ASSERT_TRUE(FillReportBoxOfKind(27, slot, 1, page, o));
+    EXPECT_EQ(S().RowCount, c.rows) << c.texts;
+    EXPECT_EQ(Texts().find(c.texts), 0u) << Texts();
+    const bool all = Texts().find("|All|") != std::string::npos;
+    EXPECT_EQ(all, c.columns.size() > 3) << Texts();
+  }
+  // The bars of the hits column: one per aspect row, none longer than the box's scale.
+  for (int s = 1; s <= S().ShapeCount; ++s) {
+    EXPECT_GE(S().Shapes[static_cast<std::size_t>(s)].Fraction, 0.0f);
+    EXPECT_LE(S().Shapes[static_cast<std::size_t>(s)].Fraction, 1.0f);
+  }
+  EXPECT_EQ(S().ShapeCount, enabled);
+  // The orbs of the natal set, separating as well as applying, for the luminaries and the others.
+  PageObject orbs = ObjectOfType(32);
+  for (int k = 1; k <= 64; ++k) orbs.SetPL_Columns(k, 0);
+  orbs.SetPL_Columns(1, 6);
+  orbs.SetPL_Columns(2, 8);
+  const AspectDefinition& conjunction = set.Aspects[0];
+  ASSERT_GT(conjunction.OrbOf(1, 0, 1), 0.0);
+  ASSERT_GT(conjunction.OrbOf(1, 1, 1), 0.0);
+  ASSERT_TRUE(FillReportBoxOfKind(27, slot, 1, page, orbs));
+  auto orb = [](double v) { return FormatPosition(v, 0, 1, true, false, false, false, false, false); };
+  EXPECT_EQ(Texts().find("Lum-S|Oth-S|" + orb(conjunction.OrbOf(1, 0, 1)) + "|" + orb(conjunction.OrbOf(1, 1, 1)) + "|"),
+            0u)
+      << Texts();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/report_buffer.h"
@@ -67,13 +68,16 @@ void EssentialDignitiesReport() {
 
     Text(true, "Almutens of Houses ", 0.01f);
     for (int h = 1; h <= 12; ++h) {
-      const std::vector<int> almutens = CalcDignityScores(slot, slot.Cusps[h]);
+      const std::vector<int> almutens = HouseAlmutensOf(slot, slot.Cusps[h]);
       const float x = 0.01f + static_cast<float>((h - 1) % 4) / 4.0f;
       Text((h - 1) % 4 == 0, std::to_string(h) + ". ", x);
       for (int p : almutens) Glyph(false, p, -1.0f);
     }
 
-    const DignityTable table = CalcAlmutens(slot);
+    // The essential dignities by the program's "essdig.alm" scheme, every point in its own place.
+    AlmutenResult table;
+    AlmutenScheme essential;
+    if (ReadFirstScheme(FolderPath(kFolderProgram) + "essdig.alm", essential)) CalcAlmutens(slot, essential, table);
     CloseReportLine();
     const char* heads[] = {"Pnt", "Ruler", "Exalt", "Trip", "Term", "Face", "Detri", "Fall", "Score"};
     const float xs[] = {0.02f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
@@ -85,7 +89,8 @@ void EssentialDignitiesReport() {
       Glyph(true, p, 0.02f);
       for (int col = 1; col <= 8; ++col) {
         const int e = kEntries[col];
-        const int v = table.Entry[static_cast<std::size_t>(p)][static_cast<std::size_t>(e)];
+        const int v = e == 10 ? table.Scores[static_cast<std::size_t>(p)]
+                              : table.Dignitaries[static_cast<std::size_t>(p)][static_cast<std::size_t>(e)];
         const float x = 0.1f * static_cast<float>(col);
         if (col == 8) {
           Text(false, ScoreText(v), x);
@@ -95,7 +100,7 @@ void EssentialDignitiesReport() {
         } else {
           Glyph(false, v, x);
         }
-        const char mark = table.Mark[static_cast<std::size_t>(p)][static_cast<std::size_t>(e)];
+        const char mark = table.Marks[static_cast<std::size_t>(p)][static_cast<std::size_t>(e)];
         if (mark != '\0' && v != -99) Text(false, std::string(1, mark), -1.0f);
       }
     }

@@ -13,6 +13,8 @@
 #include "halcyra/calc/stations.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_time_record.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_run.h"
@@ -45,6 +47,14 @@ class ReportTest : public CalcTest {
     ResetPointSelections();
     ResetChartTable();
     CalcTest::TearDown();
+  }
+  // The shipped dignity tables and almuten schemes: the program data folder is the source tree's,
+  // and the Settings folder holds the default rulership sets.
+  void UseShippedDignityTables() {
+    SetFolderPath(kFolderProgram, SourceDataDir());
+    const std::string rulers = WriteFile("Settings/rulers2.fil", ReadFile(SourceDataDir() + "defaults/Settings/rulers2.fil"));
+    SetFolderPath(kFolderSettings, rulers.substr(0, rulers.size() - std::string("rulers2.fil").size()));
+    ResetDignityTableCache();
   }
   // 2000-01-01 12:00 UT at London, 0°07'W 51°30'N.
   static int CastLondon(const std::string& name = "London 2000", int hour = 12) {

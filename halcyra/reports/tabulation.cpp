@@ -1,5 +1,7 @@
 #include "halcyra/reports/tabulation.h"
 
+#include "halcyra/reports/dignity_engine.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -76,6 +78,21 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
       width_sum += PointColumnDef(columns[static_cast<std::size_t>(k)]).width;
     if (n > 0 && width_sum > 0) {
       ratio = 3.0 * (fixed + n) / width_sum;
+      text_lines = n;
+    }
+  }
+  if (kind == 30) {
+    // The almuten scores take three lines for every scheme of "general.alm" that ranks this chart.
+    const int slot = out.charts.size() > 1 ? out.charts[1] : 0;
+    std::vector<AlmutenScheme> schemes;
+    int n = 0;
+    if (IsValidSlot(slot) && ReadAlmutenSchemeFile(AlmutenSchemePath("", "general.alm"), schemes, true))
+      for (AlmutenScheme& scheme : schemes) {
+        AlmutenResult result;
+        if (CalcAlmutens(ChartTable(slot), scheme, result, slot, 7) && !result.Ranking.empty()) n += 3;
+      }
+    if (n > 0) {
+      ratio = (fixed + n) * ratio / std::max(1, fixed + text_lines);
       text_lines = n;
     }
   }

@@ -2,6 +2,7 @@
 // sunrise and sunset and the classical tables of dignities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,9 @@
 #include "halcyra/reports/temperaments.h"
 #include "halcyra/reports/ashtkoot.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
+#include "platform/message_backend.h"
 
 namespace hy::test {
 namespace {
@@ -23,12 +27,14 @@ class TraditionalReportTest : public ReportTest {
  protected:
   void SetUp() override {
     ReportTest::SetUp();
+    UseShippedDignityTables();
     RegisterTraditionalReports();
   }
   void TearDown() override {
     RegisterReportWriter(2, {});
     RegisterReportWriter(3, {});
     ResetRulershipTables();
+    ResetDignityTableCache();
     ReportTest::TearDown();
   }
   static void Run(int number, int a, int b = 0) {
@@ -120,8 +126,9 @@ ChartSlot HylegChart(double asc, double sun, double moon, std::initializer_list<
 
 TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
   AlmutenScheme ruler_only;
-  ruler_only.MethodName = "Test";
-  ruler_only.TestKind[1] = true;
+  ruler_only.SchemeName = "Test";
+  ruler_only.DignityWeights[1] = 1;
+  ruler_only.RulershipSetNo = 2;  // the traditional rulers
   struct Case {
     const char* what;
     ChartSlot chart;
@@ -163,12 +170,12 @@ TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
   const ChartSlot before_cusp = HylegChart(10, 278, 130, {});
   EXPECT_NE(CalcHylegCandidates(before_cusp, 0, ruler_only, ruler_only).Code, kSun);
   AlmutenScheme orb = ruler_only;
-  orb.CuspOrb = {5.0f, 0.0f, 0.0f};
+  orb.CuspOffsets = {5.0f, 0.0f, 0.0f};
   EXPECT_EQ(CalcHylegCandidates(before_cusp, 0, orb, orb).Code, kSun);
   // A scheme taking the day formula by night as well: the night chart's Part moves from 0 Taurus
   // (Asc + Sun - Moon) to 0 Pisces (Asc + Moon - Sun), where Jupiter squares it.
   AlmutenScheme day_part = ruler_only;
-  day_part.DayFortuneAlways = true;
+  day_part.FortuneByDayFormula = true;
   const ChartSlot waning = HylegChart(0, 100, 70, {{kJupiter, 240}});
   const HylegResult by_day = CalcHylegCandidates(waning, 0, day_part, day_part);
   EXPECT_EQ(by_day.Code, ChartPoint::kPartOfFortune);
@@ -187,47 +194,56 @@ TEST_F(TraditionalReportTest, HylegMethodsPickByTheirRules) {
 }
 
 TEST_F(TraditionalReportTest, TriplicityRulersComeFromTheSchemesColumnSet) {
-  // The shipped table: set 0 holds the classical day, night and participating rulers.
-  const std::string shipped = ReadFile(SourceDataDir() + "tripdig2.fil");
-  ASSERT_EQ(shipped.size(), 36u);
-  TriplicityTable table{};
-  for (std::size_t e = 0; e < 4; ++e)
-    for (std::size_t c = 0; c < 9; ++c) table[e][c] = static_cast<unsigned char>(shipped[e * 9 + c]);
-  for (int sign = 1; sign <= 4; ++sign) {
-    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][0], TriplicityRuler(sign, false)) << sign;
-    EXPECT_EQ(table[static_cast<std::size_t>(sign - 1)][3], TriplicityRuler(sign, true)) << sign;
-  }
   // 10 Cancer in a day chart, Mars trine it: Venus rules water by day in set 0, Mars in set 2.
   const ChartSlot day = HylegChart(0, 285, 40, {{kMars, 220}});
   AlmutenScheme sect_only;
-  sect_only.TestKind[3] = true;
+  sect_only.DignityWeights[3] = 3;
+  sect_only.RulershipSetNo = 2;
   const AspectSet& aspects = AspectTables().Active;
-  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
-  sect_only.TriplicitySystem = 2;
-  EXPECT_TRUE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, &table));
-  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0, nullptr));  // classical: Venus
+  EXPECT_FALSE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0));
+  sect_only.TriplicityScheme = 2;
+  EXPECT_TRUE(IsAspectedByDignitary(day, 100, sect_only, aspects, 0));
 }
 
 TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   std::string r(kAlmutenSchemeSize, '\0');
   r.replace(0, 9, "  Custom ");
-  r[315] = 1;                 // kind 1
-  r[315 + 2 * 5] = 1;         // kind 6
+  r.replace(20, 12, "Some scheme ");
+  r[315] = 5;                 // kind 1
+  r[315 + 2 * 7] = static_cast<char>(-5);  // detriment
+  r[315 + 2 * 7 + 1] = static_cast<char>(0xFF);
+  r[347 + 2 * 9] = 4;         // house 10
+  r[385] = 1;                 // all points
+  r[387] = 22;                // factor 1: the Ascendant
+  r[389] = static_cast<char>(1022 & 0xFF);
+  r[390] = static_cast<char>(1022 >> 8);
   r[461] = 1;                 // the day Part by night as well
+  r[463] = 2;
   const float angular = 4.5f;
   std::memcpy(&r[467], &angular, sizeof angular);
   r[479] = 3;
+  r[481] = 1;
+  r[483] = static_cast<char>(-5);
+  r[484] = static_cast<char>(0xFF);
   r[371] = 2;
   AlmutenScheme s;
   ASSERT_TRUE(ParseAlmutenScheme(r, s));
-  EXPECT_EQ(s.MethodName, "Custom");
-  EXPECT_TRUE(s.TestKind[1]);
-  EXPECT_FALSE(s.TestKind[2]);
-  EXPECT_TRUE(s.TestKind[6]);
-  EXPECT_TRUE(s.DayFortuneAlways);
-  EXPECT_FLOAT_EQ(s.CuspOrb[0], 4.5f);
-  EXPECT_EQ(s.SignOffset, 3);
-  EXPECT_EQ(s.TriplicitySystem, 2);
+  EXPECT_EQ(s.SchemeName, "Custom");
+  EXPECT_EQ(s.SchemeDescription, "Some scheme");
+  EXPECT_EQ(s.DignityWeights[1], 5);
+  EXPECT_EQ(s.DignityWeights[2], 0);
+  EXPECT_EQ(s.DignityWeights[8], -5);
+  EXPECT_EQ(s.HouseWeights[10], 4);
+  EXPECT_TRUE(s.AllPoints);
+  EXPECT_EQ(s.FactorCodes[1], 22);
+  EXPECT_EQ(s.FactorCodes[2], 1022);
+  EXPECT_TRUE(s.FortuneByDayFormula);
+  EXPECT_EQ(s.RulershipSetNo, 2);
+  EXPECT_FLOAT_EQ(s.CuspOffsets[0], 4.5f);
+  EXPECT_EQ(s.SignShift, 3);
+  EXPECT_EQ(s.SectRule, 1);
+  EXPECT_EQ(s.PeregrineWeight, -5);
+  EXPECT_EQ(s.TriplicityScheme, 2);
   EXPECT_FALSE(ParseAlmutenScheme(r.substr(0, 100), s));
 
   // The shipped schemes say what the built-in ones say.
@@ -237,56 +253,143 @@ TEST_F(TraditionalReportTest, HylegSchemeRecordsDecode) {
   for (std::size_t i = 0; i < 4; ++i) {
     AlmutenScheme one;
     ASSERT_TRUE(ParseAlmutenScheme(shipped.substr(i * kAlmutenSchemeSize, kAlmutenSchemeSize), one));
-    EXPECT_EQ(one.MethodName, defaults[i].MethodName) << i;
-    EXPECT_EQ(one.TestKind, defaults[i].TestKind) << i;
-    EXPECT_EQ(one.CuspOrb, defaults[i].CuspOrb) << i;
-    EXPECT_FALSE(one.DayFortuneAlways);
+    EXPECT_EQ(one.SchemeName, defaults[i].SchemeName) << i;
+    EXPECT_EQ(one.DignityWeights, defaults[i].DignityWeights) << i;
+    EXPECT_EQ(one.CuspOffsets, defaults[i].CuspOffsets) << i;
+    EXPECT_EQ(one.RulershipSetNo, defaults[i].RulershipSetNo) << i;
+    EXPECT_EQ(one.SectRule, defaults[i].SectRule) << i;
+    EXPECT_FALSE(one.FortuneByDayFormula);
   }
 }
 
-TEST_F(TraditionalReportTest, DignitiesFollowTheClassicalTables) {
-  // Faces in the Chaldean order from Mars in the first ten degrees of Aries.
-  EXPECT_EQ(FaceRuler(5.0), kMars);
-  EXPECT_EQ(FaceRuler(15.0), kSun);
-  EXPECT_EQ(FaceRuler(25.0), kVenus);
-  EXPECT_EQ(FaceRuler(275.0), kJupiter);  // Capricorn's faces: Jupiter, Mars, the Sun
-  EXPECT_EQ(FaceRuler(285.0), kMars);
-  EXPECT_EQ(FaceRuler(295.0), kSun);
-  EXPECT_EQ(FaceRuler(355.0), kMars);   // Pisces' last face
-  // Egyptian terms.
-  EXPECT_EQ(TermRuler(3.0), kJupiter);    // Aries 0-6
-  EXPECT_EQ(TermRuler(37.9), kVenus);     // Taurus 0-8
-  EXPECT_EQ(TermRuler(135.0), kSaturn);   // Leo 11-18
-  EXPECT_EQ(TermRuler(280.4), kJupiter);  // Capricorn 7-14
-  EXPECT_EQ(TermRuler(359.9), kSaturn);   // Pisces 28-30
-  // Dorothean triplicities: fire by day the Sun, by night Jupiter; water by night Mars.
-  EXPECT_EQ(TriplicityRuler(5, false), kSun);
-  EXPECT_EQ(TriplicityRuler(9, true), kJupiter);
-  EXPECT_EQ(TriplicityRuler(8, true), kMars);
-  EXPECT_EQ(DetrimentOf(10), kMoon);
-  EXPECT_EQ(FallOf(10), kJupiter);
-  EXPECT_EQ(FallOf(7), kSun);
+// The dignity tables as the program reads them: a rulership set of rulers2.fil, tripdig2.fil and
+// degdig2.fil, at the places the sign shift moves.
+TEST_F(TraditionalReportTest, DignitariesOfAPlaceFollowTheTablesAndTheSignShift) {
+  DignityTableSet t;
+  ASSERT_TRUE(LoadDignityTables(2, t));
+  AlmutenScheme scheme;
+  struct Case {
+    double longitude;
+    int shift;
+    bool day;
+    std::array<int, 10> expected;  // kinds 1..9
+  };
+  const Case cases[] = {
+      // 10 Capricorn 22 by day: Saturn, Mars, Venus (Moon, Mars), Jupiter's term, Venus's face; the
+      // Moon in detriment, Jupiter in fall.
+      {280.37, 0, true, {0, kSaturn, kMars, kVenus, kMoon, kMars, kJupiter, kVenus, kMoon, kJupiter}},
+      // 0.5 Taurus by night: Venus, the Moon, the Moon by night, term Venus, first face Venus.
+      {30.5, 0, false, {0, kVenus, kMoon, kMoon, kVenus, kMars, kVenus, kVenus, kMars, 0}},
+      // A shift of one degree puts it in Aries' third decan with degree 30's term (Saturn).
+      {30.5, 1, false, {0, kMars, kSun, kJupiter, kSun, kSaturn, kSaturn, kJupiter, kVenus, kSaturn}},
+      // 0 Aries shifted one degree is the last degree of Pisces.
+      {0.0, 1, true, {0, kJupiter, kVenus, kVenus, kMars, kMoon, kSaturn, kMars, kMercury, kMercury}},
+      // 24 Aries 02 (the London Ascendant) by day.
+      {24.03, 0, true, {0, kMars, kSun, kSun, kJupiter, kSaturn, kMars, kJupiter, kVenus, kSaturn}},
+  };
+  for (const Case& c : cases) {
+    scheme.SignShift = c.shift;
+    EXPECT_EQ(DignitariesAt(t, scheme, c.longitude, c.day), c.expected) << c.longitude << " shift " << c.shift;
+  }
+  // Out-of-range codes in a damaged table are no dignitary.
+  const std::string rulers = ReadFile(SourceDataDir() + "defaults/Settings/rulers2.fil");
+  std::string damaged = rulers.substr(0, 163);
+  damaged[55] = static_cast<char>(200);  // Aries' ruler
+  WriteFile(FolderPath(kFolderSettings).substr(home().size()) + "rulers2.fil", damaged);
+  ASSERT_TRUE(LoadDignityTables(1, t));
+  EXPECT_EQ(t.Signs[1][1], 0);
+  // A set beyond the file reads as empty tables, not as another set.
+  ASSERT_TRUE(LoadDignityTables(5, t));
+  EXPECT_EQ(t.Signs[10][1], 0);
+}
 
-  // The London Sun at 10 Capricorn is peregrine: Saturn rules, Mars exalts, Venus by day, Jupiter's
-  // term, Mars's face.
+// The shipped schemes over London 2000-01-01 12:00 UT (a day chart, Ascendant 24 Aries 02).
+TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
   const int a = CastLondon();
-  const DignityTable t = CalcAlmutens(ChartTable(a));
-  const auto& sun = t.Entry[kSun];
-  EXPECT_EQ(sun[1], kSaturn);
-  EXPECT_EQ(sun[2], kMars);
-  EXPECT_EQ(sun[3], kVenus);
-  EXPECT_EQ(sun[6], kJupiter);
-  EXPECT_EQ(sun[7], kMars);
-  EXPECT_EQ(sun[8], kMoon);
-  EXPECT_EQ(sun[9], kJupiter);
-  EXPECT_EQ(sun[10], 0);
-  EXPECT_EQ(t.Entry[22][10], -99);  // the Ascendant is not scored
-  EXPECT_EQ(ScoreText(5), "+5");
-  EXPECT_EQ(ScoreText(-3), "-3");
-  EXPECT_EQ(ScoreText(-99), "--");
-  // Capricorn's degree 10: Saturn 5, Mars 4 + 1: a tie of two almutens.
-  const std::vector<int> almutens = CalcDignityScores(ChartTable(a), 280.4);
-  ASSERT_EQ(almutens.size(), 2u);
+  AlmutenScheme essential;
+  ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "essdig.alm", essential));
+  EXPECT_TRUE(essential.AllPoints);
+  AlmutenResult r;
+  const int saved_set = RulershipTables().RulershipLevel = 1;
+  ASSERT_TRUE(CalcAlmutens(ChartTable(a), essential, r, a));
+  EXPECT_EQ(RulershipTables().RulershipLevel, saved_set);  // put back after the scheme's own set
+  const auto& sun = r.Dignitaries[kSun];
+  const int kinds[7] = {1, 2, 3, 6, 7, 8, 9};
+  const int sun_dignitaries[7] = {kSaturn, kMars, kVenus, kJupiter, kVenus, kMoon, kJupiter};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(sun[static_cast<std::size_t>(kinds[i])], sun_dignitaries[i]) << kinds[i];
+  struct Score {
+    int point, score;
+    char mark_column;  // 0: none
+    char mark;
+  };
+  const Score scores[] = {
+      {kSun, -5, 10, 'p'},       // peregrine in Capricorn
+      {kMoon, -9, 9, '-'},       // in fall in Scorpio, and peregrine
+      {kMercury, 2, 6, '+'},     // its own term in early Capricorn
+      {kAscendantPoint, -99, 0, 0},
+  };
+  for (const Score& s : scores) {
+    EXPECT_EQ(r.Scores[static_cast<std::size_t>(s.point)], s.score) << s.point;
+    if (s.mark_column) EXPECT_EQ(r.Marks[static_cast<std::size_t>(s.point)][static_cast<std::size_t>(s.mark_column)], s.mark) << s.point;
+  }
+  EXPECT_EQ(r.Marks[kMoon][10], 'p');
+  EXPECT_EQ(r.Marks[kMercury][10], '\0');
+  ASSERT_FALSE(r.Ranking.empty());
+  EXPECT_EQ(r.Scores[static_cast<std::size_t>(r.Ranking[0])], *std::max_element(r.Scores.begin() + 1, r.Scores.end()));
+
+  // The house almutens: the Ascendant at 24 Aries 02 has Mars (ruler 5, term 2) and the Sun
+  // (exaltation 4, triplicity 3), 7 each; Capricorn's tenth degree has Saturn 5 against Mars 4,
+  // Venus 3 + 1 and Jupiter 2.
+  AlmutenScheme house;
+  ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "house.alm", house));
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), ChartTable(a).Cusps[1], house), (std::vector<int>{kSun, kMars}));
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), 280.4, house), (std::vector<int>{kSaturn}));
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), ChartTable(a).Cusps[1], house, 1), (std::vector<int>{kSun}));
+
+  // A scheme for night charts only leaves a day chart alone.
+  AlmutenScheme night_only = essential;
+  night_only.SectRule = 2;
+  AlmutenResult untouched;
+  EXPECT_FALSE(CalcAlmutens(ChartTable(a), night_only, untouched, a));
+  EXPECT_TRUE(untouched.Ranking.empty());
+  // The Ascendant's almuten as a factor, with the house weight of where the planets stand.
+  AlmutenScheme asc = house;
+  asc.FactorCodes[1] = kAscendantPoint;
+  asc.HouseWeights[10] = 10;  // the Sun culminates
+  ASSERT_TRUE(CalcAlmutens(ChartTable(a), asc, r = AlmutenResult{}, a));
+  EXPECT_EQ(r.Ranking[0], kSun);
+  EXPECT_EQ(r.Scores[kSun], 17);
+  EXPECT_EQ(r.Scores[kMars], 7);
+  // Modifier 1: the ruler of the Ascendant (Mars in Aquarius) is the factor.
+  asc.FactorCodes[1] = 1000 + kAscendantPoint;
+  asc.HouseWeights = {};
+  ASSERT_TRUE(CalcAlmutens(ChartTable(a), asc, r = AlmutenResult{}, a));
+  EXPECT_EQ(r.Dignitaries[1][1], kSaturn);
+}
+
+// The house-almuten tables stay loaded, and a scheme naming another rulership set reloads them.
+TEST_F(TraditionalReportTest, HouseAlmutensReloadForAnotherRulershipSet) {
+  const int a = CastLondon();
+  AlmutenScheme house;
+  ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "house.alm", house));
+  ResetDignityTableCache();
+  // 10 Scorpio by day: Mars rules it traditionally, Pluto in the modern set; Venus holds the
+  // triplicity and the term (5) either way.
+  const double scorpio = 220.0;
+  house.RulershipSetNo = 2;
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), scorpio, house), (std::vector<int>{kVenus, kMars}));
+  house.RulershipSetNo = 1;
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), scorpio, house), (std::vector<int>{kVenus, 12}));
+  house.DignityWeights[3] = 0;
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), scorpio, house), (std::vector<int>{12}));
+  // Set 0 reads as set 1.
+  house.RulershipSetNo = 0;
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), scorpio, house), (std::vector<int>{12}));
+  // A missing scheme file is reported and not created.
+  AlmutenScheme none;
+  EXPECT_FALSE(ReadFirstScheme(home() + "missing.alm", none));
+  EXPECT_FALSE(FileExists(home() + "missing.alm"));
+  EXPECT_FALSE(messages().shown.empty());
 }
 
 TEST_F(TraditionalReportTest, FinalDispositorAndItsCycles) {

@@ -107,7 +107,7 @@ void InstallFeatures() {
   // The search conditions on almutens and planetary hours use the traditional dignity engine.
   SearchDignityHooks dignity;
   dignity.almutens_of_degree = [](int slot, double longitude) {
-    return CalcDignityScores(ChartTable(slot), longitude);
+    return HouseAlmutensOf(ChartTable(slot), longitude);
   };
   dignity.planetary_rulers = [](int slot, int& day_ruler, int& hour_ruler) {
     const PlanetaryHour hour = CalcPlanetaryHour(ChartTable(slot));
