@@ -70,6 +70,7 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
                            "with the full support benefits that we offer.",
                            this);
   intro->setWordWrap(true);
+  intro->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   layout->addWidget(intro);
   auto* form = new QFormLayout;
   auto field = [this](const char* name) {
@@ -87,6 +88,7 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
   cmbCountry->setObjectName("cmbCountry");
   cmbCountry->setEditable(true);
   cmbCountry->addItems({"Australia", "Canada", "New Zealand", "USA"});
+  cmbCountry->lineEdit()->setPlaceholderText("Type country name here!");
   form->addRow("Full Name", txtFullName);
   form->addRow("Email address", txtEmail);
   form->addRow("Postal Address", txtAddr1);
@@ -95,6 +97,7 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
   form->addRow("Zip/Postcode", txtPCode);
   form->addRow("Country", cmbCountry);
   layout->addLayout(form);
+  layout->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   btnProceed = new QPushButton("&Proceed", this);
