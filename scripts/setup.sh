@@ -13,6 +13,7 @@ packages=(
   fonts-noto-core xdg-utils tzdata
   curl python3
   poppler-utils  # pdftotext: the tests read back what was printed to PDF
+  libarchive-dev  # teacher settings packages (zip) are packed and checked by the program itself
 )
 
 missing=()

@@ -120,6 +120,8 @@ bool CopyPatternFiles(const std::string& source, const std::string& target, cons
     const std::string from = JoinPath(source, name);
     const std::string to = JoinPath(target, name);
     const bool clash = PathExists(to);
+    // Mode 3 takes only files with new names: the target's file of the same name stays.
+    if (clash && mode == 3) continue;
     if (clash && mode == kCopyAskUser) {
       const int answer = AskOverwrite(from, to);
       if (answer == kIdNo) continue;

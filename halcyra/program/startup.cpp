@@ -275,6 +275,17 @@ bool StartUserStartupScript(const std::string& program_folder) {
 }
 
 namespace {
+// "0".."9": the highest digit d for which the shipped Settings defaults hold "Updates9<d>.ini";
+// `fallback` when there is none.
+std::string FindUpdatesListDigit(const std::string& fallback) {
+  const std::string shipped = DefaultUserFilesFolder(kFolderSettings);
+  for (int d = 9; d >= 0; --d) {
+    const std::string digit = std::to_string(d);
+    if (QFileInfo(Q(MatchFileNameNoCase(shipped + "Updates9" + digit + ".ini"))).isFile()) return digit;
+  }
+  return fallback;
+}
+
 std::vector<std::function<void()>>& LateStartupSteps() {
   static std::vector<std::function<void()>> steps;
   return steps;
@@ -294,7 +305,9 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   // Folders and the user-files tree.
   InitFolders(0);
   v.InitialUserFolder = FolderPath(kFolderUserFiles);
-  UpdatedFilesListName() = "Updates90.ini";
+  // The shipped list with the highest digit is the one offered.
+  const std::string digit = FindUpdatesListDigit("-1");
+  UpdatedFilesListName() = "Updates9" + (digit == "-1" ? std::string("0") : digit) + ".ini";
   RetiredFilesListName() = UpdatedFilesListName() + ".ren";
   MigrateUserFiles();
   CurrentUserFilesWaitWindow().Close();

@@ -44,11 +44,14 @@
 #include "platform/folders.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/launch_app.h"
+#include "halcyra/userfiles/ui/wait_window.h"
 #include "halcyra/userfiles/ui/point_selection_editor.h"
 
 namespace hy {
 
 void InstallFeatures() {
+  // The folders of a first start are made under the "Wait..." window.
+  SetUserFilesWaitWindow(MakeUserFilesWaitWindow());
   InstallChartPages();
   InstallPageDrawing();
   InstallReportBoxes();

@@ -30,6 +30,11 @@
 #include "halcyra/program/outside_programs.h"
 #include "halcyra/userfiles/ui/export_window.h"
 #include "halcyra/userfiles/ui/launch_app.h"
+#include "halcyra/userfiles/report_writer.h"
+#include "halcyra/userfiles/teacher_package.h"
+#include "halcyra/userfiles/ui/import_dialog.h"
+#include "halcyra/userfiles/ui/teacher_windows.h"
+#include "halcyra/userfiles/ui/user_details_dialog.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_background.h"
@@ -118,6 +123,51 @@ const char* const kChartItems[] = {
     "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
     "AnimatePage",     "SelectPointsCur", "mnuFirdaria0",   "mnuFirdaria1",     "mnuFirdaria2",
     "mnuMidpoints0",   "mnuMidpoints1"};
+
+// The teacher entries of Utilities and the settings commands of Preferences, in line with the
+// teacher folder and the switch; `refresh` also shows or hides the teacher's own entry.
+void RefreshTeacherMenu(MainWindow& w, bool refresh) {
+  const TeacherMenuState m = ApplyTeacherMenu(MainSettings().IsTeacher);
+  if (refresh) {
+    for (const char* name : {"UtilCreateTSettings", "UtilCreateTSep"}) {
+      if (QAction* a = w.Action(name)) a->setVisible(m.show_create);
+    }
+  }
+  if (QAction* a = w.Action("UtilUseTSettings")) {
+    a->setEnabled(m.switch_enabled);
+    a->setChecked(m.switch_checked);
+    a->setText(TeacherSwitchCaption(m.switch_checked));
+  }
+  if (QAction* a = w.Action("UtilRemoveTSettings")) a->setEnabled(m.remove_enabled);
+  if (QAction* a = w.Action("UtilLoadTSettings")) a->setEnabled(m.load_enabled);
+  for (const char* name : {"SaveDefaults", "RestoreDefaults", "SaveSettings"}) {
+    if (QAction* a = w.Action(name)) a->setEnabled(m.settings_commands_enabled);
+  }
+  if (QAction* a = w.Action("SaveSettings")) a->setChecked(m.settings_commands_enabled && MainSettings().SaveOnExit);
+}
+
+// The charts a report of the report writer needs: the current chart, or the two charts selected in
+// the chart list for a two-chart report (empty when they are not there, after saying why).
+std::vector<const ChartRecord*> ReportWriterCharts(MainWindow& w, int chart_count) {
+  std::vector<const ChartRecord*> charts;
+  if (chart_count == 1) {
+    int id = 0;
+    const int slot = w.GetChartIndex(id) ? GetChartSlot(id) : 0;
+    if (IsValidSlot(slot)) charts.push_back(&ChartTable(slot).Record);
+    return charts;
+  }
+  for (int row = 1; row <= w.GetChartCount() && row <= hy::ChartList().NumListCharts(); ++row) {
+    if (!w.ChartItemIsSelected(row)) continue;
+    const int slot = GetChartSlot(hy::ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
+    if (IsValidSlot(slot)) charts.push_back(&ChartTable(slot).Record);
+  }
+  if (charts.size() != 2) {
+    ShowMessage("This report is made for two charts: select the two charts in the chart list first.",
+                kMbIconInformation, "Halcyra");
+    charts.clear();
+  }
+  return charts;
+}
 
 }  // namespace
 
@@ -630,7 +680,10 @@ void MainWindow::BuildMenus() {
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
   connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,
-          this, [this] { ShowPreferences(-1); });
+          this, [this] {
+            ShowPreferences(-1);
+            RefreshTeacherMenu(*this, true);
+          });
   connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
@@ -713,14 +766,17 @@ void MainWindow::BuildMenus() {
       Action("HelpCheckUpdate")->trigger();
       return;
     }
+    // The details that let the support team answer are confirmed first.
+    if (!ConfirmUserDetails(this)) return;
     SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
   });
-  connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [] {
+  connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [this] {
     if (ShowMessage("Please note that although we cannot respond personally to suggestions, they will be read and "
                     "noted by our development team.",
                     kMbOkCancel | kMbIconInformation, "Halcyra") != kIdOk) {
       return;
     }
+    if (!ConfirmUserDetails(this)) return;
     SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
              MainSettings().SuggestAddress);
   });
@@ -768,7 +824,11 @@ void MainWindow::BuildUtilitiesMenu() {
           [this] { ShowTaskRecorder(this); });
   connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
           [this] { ShowBirthdayReminders(this, false); });
-  AddItem(utilities, "UtilImport", "&Import Charts and Settings...", false);
+  connect(AddItem(utilities, "UtilImport", "&Import Charts and Settings...", true), &QAction::triggered, this,
+          [this] {
+            ShowImportDialog(this);
+            if (bars_) bars_->RefreshSettingsPanel();
+          });
   connect(AddItem(utilities, "UtilBackupCharts", "&Backup Chart Files...", true), &QAction::triggered, this,
           [this] { RunBackupChartFiles(this, true); });
   connect(AddItem(utilities, "UtilBackup", "Backup All &User Files...", true), &QAction::triggered, this,
@@ -784,8 +844,61 @@ void MainWindow::BuildUtilitiesMenu() {
     LaunchStellarium(this, IsValidSlot(slot) ? &ChartTable(slot).Record : nullptr);
   });
   utilities->addSeparator();
-  AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", false);
-  AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", false);
+  connect(AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", true), &QAction::triggered, this,
+          [this] {
+            LoadTeacherSettingsCommand(this);
+            RefreshTeacherMenu(*this, false);
+            RefreshCurrentChart();
+          });
+  QAction* use_teacher = AddItem(utilities, "UtilUseTSettings", TeacherSwitchCaption(false), true);
+  use_teacher->setCheckable(true);
+  connect(use_teacher, &QAction::triggered, this, [this] {
+    SwitchTeacherSettings(!UseTeacherSettings());
+    RefreshTeacherMenu(*this, false);
+    RefreshCurrentChart();
+  });
+  connect(AddItem(utilities, "UtilRemoveTSettings", "Re&move Teacher Settings...", true), &QAction::triggered, this,
+          [this] {
+            RemoveTeacherSettingsCommand(this);
+            RefreshTeacherMenu(*this, false);
+            RefreshCurrentChart();
+          });
+  QAction* teacher_separator = utilities->addSeparator();
+  actions_["UtilCreateTSep"] = teacher_separator;
+  connect(AddItem(utilities, "UtilCreateTSettings", "Teacher - &Create Settings...", true), &QAction::triggered,
+          this, [this] { CreateTeacherSettingsCommand(this); });
+  // Every run starts with the user's own files.
+  UseTeacherSettings() = false;
+  RefreshTeacherMenu(*this, true);
+  // The report writer's reports, when one is registered; none ships with the program.
+  ReadReportWriterInfo();
+  QMenu* writer = utilities->addMenu("&Report Writer");
+  writer->setObjectName("mnuReportWriter");
+  int position = 0;
+  for (const ReportEntry& report : ReportWriter().Reports) {
+    ++position;
+    const int chart_count = report.ChartCount;
+    connect(AddItem(writer, "mnuReportWriter" + std::to_string(position), QString::fromStdString(report.DisplayText), true),
+            &QAction::triggered, this, [this, position, chart_count] {
+              int major = 0, minor = 0, third = 0, fourth = 0;
+              GetFileVersion(ReportWriter().Program, major, minor, third, fourth);
+              if (major * 1000000 + minor * 1000 + third < 1005003) {
+                ShowMessage("This report needs a newer version of the report writer (1.5.3 or later). Please "
+                            "update it first.",
+                            kMbIconExclamation, "Halcyra");
+                return;
+              }
+              const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, chart_count);
+              if (charts.empty()) return;
+              const ReportWriterCommand command = StartReportWriter(position, charts);
+              if (command.program.empty()) {
+                ShowMessage("The charts could not be handed to the report writer.", kMbIconExclamation, "Halcyra");
+                return;
+              }
+              LaunchProgram({command.program, command.arguments});
+            });
+  }
+  writer->menuAction()->setVisible(!ReportWriter().Reports.empty());
   utilities->addSeparator();
   // The menu editor is a program of its own; the item works once it is installed beside this one
   // (beside the program file, not in the shipped data folder).

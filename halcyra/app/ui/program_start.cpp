@@ -35,6 +35,7 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/userfiles/ui/updated_files_window.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_place_hooks.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -361,6 +362,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   const std::string line = TrimBlanks(Startup().CommandLine);
   QString upper = QString::fromStdString(line).toUpper();
   if (!line.empty() && line != "/debug" && upper != "LOADICON") ProcessCommandLine(line);
+  // Shipped files that this release changed are offered once the window is up.
+  OfferUpdatedFiles(window.get());
   // The start-up task list is replayed once the window is up; the last list is loaded after it.
   RunStartupTaskFiles();
   return window;

@@ -18,6 +18,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/entry/atlas_binding.h"
 
 namespace hy {
 namespace {
@@ -97,6 +98,27 @@ std::string FindProgramUpdate(const std::string& version_file, int installed) {
   }
 }
 
+std::string FindAtlasUpdate(const std::string& version_file, long revision_date) {
+  for (int n = 1;; ++n) {
+    const std::string section = "ACS Atlas Update" + std::to_string(n);
+    const double required = ReadIniNumber(section, "DateRequired", -1, version_file);
+    if (required == -1) return {};
+    const double offered = ReadIniNumber(section, "Date", 0, version_file);
+    if (required <= revision_date && revision_date < offered) return ReadIniStringFile(section, "URL", "", version_file);
+  }
+}
+
+long InstalledAtlasRevisionDate() {
+  AtlasBindingState& atlas = AtlasBinding();
+  if (atlas.AtlasStatus <= 0) {
+    bool embedded = atlas.UseEmbeddedAtlas;
+    InitAtlas(embedded);
+  }
+  bool ok = false;
+  const long date = QString::fromStdString(atlas.AtlasRevisionDate).trimmed().toLong(&ok);
+  return ok ? date : 0;
+}
+
 void SetUpdateDownloader(UpdateDownloader downloader) { Downloader() = std::move(downloader); }
 
 void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_update) {
@@ -131,6 +153,15 @@ void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_upda
   }
   const std::string page = FindProgramUpdate(local, VersionNumber(QCoreApplication::applicationVersion().toStdString()));
   if (page.empty()) {
+    const std::string atlas_page = FindAtlasUpdate(local, InstalledAtlasRevisionDate());
+    if (!atlas_page.empty()) {
+      if (ShowMessage("An update of the atlas is available.\r\n\r\nWould you like to visit the web page from which "
+                      "it may be downloaded?",
+                      kMbOkCancel | kMbIconQuestion, "Halcyra") == kIdOk) {
+        OpenOfferedPage(atlas_page);
+      }
+      return;
+    }
     ShowMessage("No new updates were found. Your existing copy is up to date.\r\n\r\nPlease check again from time to "
                 "time, as new updates may become available later.",
                 kMbIconInformation, "Halcyra");

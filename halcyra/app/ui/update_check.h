@@ -12,6 +12,13 @@ namespace hy {
 // required version <= installed < offered version (major*1000000 + minor*1000 + revision); empty
 // when none applies.
 std::string FindProgramUpdate(const std::string& version_file, int installed);
+// The page of an atlas update from the "ACS Atlas Update<n>" sections: the first whose
+// DateRequired <= `revision_date` < Date (dates yyyymmdd; the list ends at a DateRequired of
+// exactly -1 or a missing one); empty when none applies.
+std::string FindAtlasUpdate(const std::string& version_file, long revision_date);
+// The installed atlas's revision date as yyyymmdd (0 when it has none); the atlas is opened for
+// the question when it is not in use.
+long InstalledAtlasRevisionDate();
 // major.minor.revision as one number.
 int VersionNumber(const std::string& dotted);
 

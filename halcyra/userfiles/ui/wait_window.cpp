@@ -1,0 +1,145 @@
+#include "halcyra/userfiles/ui/wait_window.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace hy {
+namespace {
+
+QPointer<WaitWindow>& Instance() {
+  static QPointer<WaitWindow> window;
+  return window;
+}
+
+void LetPaint() {
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+class StartupWaitWindow : public UserFilesWaitWindow {
+ public:
+  void InitForFolderCreation(const std::string& folder_label) override { TheWaitWindow().InitForFolderCreation(folder_label); }
+  void SetFolderCaption(const std::string& text) override { if (Instance()) Instance()->SetFolder(text); }
+  void SetFileCaption(const std::string& text) override { if (Instance()) Instance()->SetFile(text); }
+  void StepProgress() override { if (Instance()) Instance()->Step(); }
+  void HideProgress() override { if (Instance()) Instance()->HideProgress(); }
+  void ShowMessageCentred(const std::string& text) override { TheWaitWindow().ShowMessageCentred(text); }
+  void Close() override { CloseWaitWindow(); }
+};
+
+}  // namespace
+
+WaitWindow::WaitWindow(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmHYUFWait");
+  setWindowTitle("Wait...");
+  // Above the other windows while it shows; it has nothing to answer, so no close button.
+  setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setModal(false);
+  auto* layout = new QVBoxLayout(this);
+  auto* label1 = new QLabel("Please wait until this process is completed.", this);
+  QFont bold = label1->font();
+  bold.setBold(true);
+  label1->setFont(bold);
+  layout->addWidget(label1);
+  lblMessage = new QLabel(this);
+  lblMessage->setObjectName("lblMessage");
+  lblMessage->setWordWrap(true);
+  layout->addWidget(lblMessage);
+  auto* grid = new QGridLayout;
+  lblFolderDesc = new QLabel("Folder:", this);
+  lblFolder = new QLabel("Folder", this);
+  lblFolder->setObjectName("lblFolder");
+  lblFileDesc = new QLabel("File:", this);
+  lblFile = new QLabel("File", this);
+  lblFile->setObjectName("lblFile");
+  grid->addWidget(lblFolderDesc, 0, 0);
+  grid->addWidget(lblFolder, 0, 1);
+  grid->addWidget(lblFileDesc, 1, 0);
+  grid->addWidget(lblFile, 1, 1);
+  grid->setColumnStretch(1, 1);
+  layout->addLayout(grid);
+  pbWait = new QProgressBar(this);
+  pbWait->setObjectName("pbWait");
+  layout->addWidget(pbWait);
+  setMinimumWidth(380);
+}
+
+void WaitWindow::ShowCentred() {
+  adjustSize();
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  }
+  show();
+  raise();
+  LetPaint();
+}
+
+void WaitWindow::InitForFolderCreation(const std::string& folder) {
+  lblMessage->hide();
+  for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
+                     static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
+                     static_cast<QWidget*>(pbWait)}) {
+    w->show();
+  }
+  pbWait->setRange(0, 14);
+  pbWait->setValue(0);
+  lblFolder->setText(QString::fromStdString(folder));
+  lblFile->clear();
+  ShowCentred();
+}
+
+void WaitWindow::ShowMessageCentred(const std::string& text) {
+  for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
+                     static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
+                     static_cast<QWidget*>(pbWait)}) {
+    w->hide();
+  }
+  lblMessage->setText(QString::fromStdString(text));
+  lblMessage->show();
+  ShowCentred();
+}
+
+void WaitWindow::SetFolder(const std::string& text) {
+  lblFolder->setText(QString::fromStdString(text));
+  LetPaint();
+}
+
+void WaitWindow::SetFile(const std::string& text) {
+  lblFile->setText(QString::fromStdString(text));
+  LetPaint();
+}
+
+void WaitWindow::Step() {
+  pbWait->setValue(std::min(pbWait->value() + 1, pbWait->maximum()));
+  LetPaint();
+}
+
+void WaitWindow::HideProgress() {
+  for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
+                     static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
+                     static_cast<QWidget*>(pbWait)}) {
+    w->hide();
+  }
+  LetPaint();
+}
+
+WaitWindow& TheWaitWindow() {
+  if (!Instance()) Instance() = new WaitWindow(nullptr);
+  return *Instance();
+}
+
+void CloseWaitWindow() {
+  if (!Instance()) return;
+  Instance()->hide();
+  Instance()->deleteLater();
+  Instance() = nullptr;
+}
+
+std::unique_ptr<UserFilesWaitWindow> MakeUserFilesWaitWindow() { return std::make_unique<StartupWaitWindow>(); }
+
+}  // namespace hy

@@ -1,0 +1,47 @@
+#pragma once
+// "Wait..." (`frmHYUFWait`): the small window that stays above the others while long file work runs
+// with no other window on screen: the user-files folders made at a first start, a teacher package
+// packed or loaded. The work drives it: it names the folder and file, advances the bar, closes it.
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "halcyra/foundation/user_files_setup.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace hy {
+
+class WaitWindow : public QDialog {
+ public:
+  explicit WaitWindow(QWidget* parent = nullptr);
+  // Shows the folder labels and the bar (0 of 14, one step per user-files subfolder), names the
+  // folder and shows the window centred on the screen without waiting.
+  void InitForFolderCreation(const std::string& folder);
+  // A message instead of the folder labels (the teacher packages).
+  void ShowMessageCentred(const std::string& text);
+  void SetFolder(const std::string& text);
+  void SetFile(const std::string& text);
+  void Step();
+  void HideProgress();
+
+  QLabel* lblMessage = nullptr;
+  QLabel* lblFolderDesc = nullptr;
+  QLabel* lblFolder = nullptr;
+  QLabel* lblFileDesc = nullptr;
+  QLabel* lblFile = nullptr;
+  QProgressBar* pbWait = nullptr;
+
+ private:
+  void ShowCentred();
+};
+
+// The one wait window of the program (made when first asked for), and its closing.
+WaitWindow& TheWaitWindow();
+void CloseWaitWindow();
+// The wait window as the start-up's folder creation uses it (installed with SetUserFilesWaitWindow).
+std::unique_ptr<UserFilesWaitWindow> MakeUserFilesWaitWindow();
+
+}  // namespace hy
