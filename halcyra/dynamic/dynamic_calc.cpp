@@ -640,6 +640,37 @@ double DynamicIterationClass::FiveSampleSearch(DynamicPointSet& set, DynamicData
   return result;
 }
 
+double DynamicPointRate(DynamicDataClass& data, int point) {
+  if (data.TransitsUsed() && point >= data.FromTP && point <= data.ToTP) return 1;
+  if (data.DynMethod() == 2 || data.DynMethod() == 19) {
+    const int m = CurrentDynamicSelection().ProgMethod;
+    if (m != 13 && m != 14) return ProgressionRate(m, 0) * data.ZodiacMult();
+  }
+  return 0;
+}
+
+double DynamicTurningMoment(const DynamicStep& step, int p, int q) {
+  DynamicPointSet& set = step.Report->PointSet();
+  DynamicDataClass& data = *step.Data;
+  const int base = step.Report->RadixDynChart();
+  const double rp = DynamicPointRate(data, p), rq = q > 0 ? DynamicPointRate(data, q) : 0.0;
+  auto rate = [&](int column) {
+    const double v = set.DynPos(column, p)->Speed * rp;
+    return q > 0 ? v - set.DynPos(column, q)->Speed * rq : v;
+  };
+  const int start_sign = Sgn(rate(step.StartColumn));
+  double lo = step.JD2 - step.DT, hi = step.JD2;
+  for (int i = 0; i < 48 && hi - lo > kHalfSecond; ++i) {
+    const double mid = (lo + hi) * 0.5;
+    CalcDynamicPositions(set, false, mid, data, base, 2, step.WorkSlot, p, q);
+    if (Sgn(rate(2)) == start_sign) lo = mid;
+    else hi = mid;
+  }
+  const double t = (lo + hi) * 0.5;
+  CalcDynamicPositions(set, false, t, data, base, 2, step.WorkSlot, p, q);
+  return t;
+}
+
 bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
   const double span = JD2 - JD1;
@@ -680,13 +711,7 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
   }
   // The point's motion per day of report time: transiting points move at their own speed,
   // progressed points at their ephemeris speed times the rate; directed points have no speed.
-  double rate = 0;
-  if (data.TransitsUsed() && Point1 >= data.FromTP && Point1 <= data.ToTP) {
-    rate = 1;
-  } else if (data.DynMethod() == 2 || data.DynMethod() == 19) {
-    const int m = CurrentDynamicSelection().ProgMethod;
-    if (m != 13 && m != 14) rate = ProgressionRate(m, 0) * data.ZodiacMult();
-  }
+  const double rate = DynamicPointRate(data, Point1);
   if ((DynIterationType == 0 || DynIterationType == 2) && span > 0 && rate != 0) {
     // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
     // settle inside the bracket; otherwise the halving below decides.
@@ -801,12 +826,15 @@ void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, doub
                        HouseIn(L, house_slot), HouseIn(R, house_slot), t, event_type);
 }
 
-void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type) {
+namespace {
+// The aspects of P to Q within one part of a step, [jd2 - dt, jd2], over which their separation
+// moves one way. `retro_column` gives P's direction for the line: the step's end column, or 2 for
+// the moment of each hit when the step was split at a turn.
+void AspectHitsInBracket(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type, double jd2,
+                         double dt, double LP0, double LP1, double LQ0, double LQ1, int retro_column) {
   DynamicReportClass& report = *step.Report;
   DynamicPointSet& set = report.PointSet();
-  const double LP0 = set.DynPos(step.StartColumn, P)->Longitude, LP1 = set.DynPos(step.EndColumn, P)->Longitude;
-  const double LQ0 = set.DynPos(step.StartColumn, Q)->Longitude, LQ1 = set.DynPos(step.EndColumn, Q)->Longitude;
-  if (std::fabs(Norm180(LP1 - LP0)) >= 90 || std::fabs(Norm180(LQ1 - LQ0)) >= 90) return;
+  if (dt <= 0) return;
   const double s0 = Norm360(LP0 - LQ0), s1 = Norm360(LP1 - LQ1);
   const AspectTablesState& tables = AspectTables();
   const int n = tables.Active.Count() - 2;  // the parallels are not longitude aspects
@@ -828,21 +856,44 @@ void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int
       if (!e.on) continue;
       DynamicIterationClass it;
       it.WorkSlot = step.WorkSlot;
-      it.InitDynToDyn(step.JD2 - step.DT, step.JD2, s1, s0, P, Q, k, eorb, lorb, e.type, ang, e.f);
+      it.InitDynToDyn(jd2 - dt, jd2, s1, s0, P, Q, k, eorb, lorb, e.type, ang, e.f);
       if (!it.RefineHit(set, *step.Data, report.RadixDynChart())) {
         if (DynamicSearchFailed()) return;
         continue;
       }
-      const double t = step.JD2 - (1 - it.HitRatio) * step.DT;
+      const double t = jd2 - (1 - it.HitRatio) * dt;
       if (!InPeriod(report, t)) continue;
       const DynamicPointPos* p = set.DynPos2(P);
       const DynamicPointPos* q = set.DynPos2(Q);
-      const bool pr = set.DynPos(step.EndColumn, P)->Speed < 0 && event_type != 7;
+      const bool pr = set.DynPos(retro_column, P)->Speed < 0 && event_type != 7;
       report.StoreTransits(P, def->ID, Q, e.sym, p->Longitude, pr, true, q->Longitude, q->Speed < 0, true,
                            HouseIn(p->Longitude, report.RadixPosChart()), HouseIn(q->Longitude, report.RadixPosChart()),
                            t, event_type);
     }
   }
+}
+}  // namespace
+
+void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type) {
+  DynamicPointSet& set = step.Report->PointSet();
+  const DynamicPointPos *p0 = set.DynPos(step.StartColumn, P), *p1 = set.DynPos(step.EndColumn, P);
+  const DynamicPointPos *q0 = set.DynPos(step.StartColumn, Q), *q1 = set.DynPos(step.EndColumn, Q);
+  const double LP0 = p0->Longitude, LP1 = p1->Longitude, LQ0 = q0->Longitude, LQ1 = q1->Longitude;
+  if (std::fabs(Norm180(LP1 - LP0)) >= 90 || std::fabs(Norm180(LQ1 - LQ0)) >= 90) return;
+  // Where the separation turns within the step, an aspect may be reached and left again before
+  // the step's end: each part is searched on its own.
+  const double rp = DynamicPointRate(*step.Data, P), rq = DynamicPointRate(*step.Data, Q);
+  const int turn0 = Sgn(p0->Speed * rp - q0->Speed * rq), turn1 = Sgn(p1->Speed * rp - q1->Speed * rq);
+  if (turn0 == 0 || turn1 != -turn0) {
+    AspectHitsInBracket(step, P, Q, enter_leave, event_type, step.JD2, step.DT, LP0, LP1, LQ0, LQ1, step.EndColumn);
+    return;
+  }
+  const double jd1 = step.JD2 - step.DT;
+  const double tm = DynamicTurningMoment(step, P, Q);
+  const double LPm = set.DynPos2(P)->Longitude, LQm = set.DynPos2(Q)->Longitude;
+  AspectHitsInBracket(step, P, Q, enter_leave, event_type, tm, tm - jd1, LP0, LPm, LQ0, LQm, 2);
+  if (DynamicSearchFailed()) return;
+  AspectHitsInBracket(step, P, Q, enter_leave, event_type, step.JD2, step.JD2 - tm, LPm, LP1, LQm, LQ1, 2);
 }
 
 void FindParallelHits(const DynamicStep& step, double a, double b, double c, double d, double radix_value,

@@ -343,6 +343,16 @@ struct DynamicStep {
   int Trailing = 0;  // the run's trailing point of chart point i is Trailing + i
 };
 
+// A step in which a point turns (a station) or in which the separation of two points stops
+// growing and starts shrinking may hold a crossing and its re-crossing; the finders split such a
+// step at the turn so that each part moves one way only. The moment where the report-time rate of
+// `p` (of `p` less `q` when q > 0) changes sign within the step, to half a second; the positions of
+// that moment are left in column 2.
+double DynamicTurningMoment(const DynamicStep& step, int p, int q);
+// The rate of a dynamic point per day of report time relative to its ephemeris speed: 1 for a
+// transiting point, the progression rate for a progressed one, 0 for a directed one.
+double DynamicPointRate(DynamicDataClass& data, int point);
+
 void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, double start_pos, double end_pos,
                           int point, int radix_point, int aspect, int column, int end_column, int house_slot,
                           double dt, double jd2, const std::string& symbol, double ratio, int event_type);
