@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -157,8 +158,11 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
     return;
   }
   const double T = JulianCenturies1900(jd);
-  const double eps = ObliquityOfDate(T);
-  const double ramc = HourAngle(sidereal_time, longitude);
+  // Sidereal time and the obliquity with its nutation are a large share of a moment's work; a
+  // search among bodies' longitudes alone needs neither.
+  const bool sky = !std::isnan(sidereal_time) || S.Obliquity == 0;
+  const double eps = sky ? ObliquityOfDate(T) : S.Obliquity;
+  const double ramc = std::isnan(sidereal_time) ? S.RAMC : HourAngle(sidereal_time, longitude);
   S.JulianDayET = jd;
   S.Centuries = T;
   S.RAMC = ramc;
@@ -238,14 +242,17 @@ namespace {
 // slot's cusps (house cusps and Arabic parts follow them). Returns the direction arc of a
 // directions chart (0 otherwise); `age` is the age arc of the moment.
 double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
-                 const std::vector<int>* bodies, bool houses, double& age_arc) {
+                 const std::vector<int>* bodies, bool houses, bool longitudes_only, double& age_arc) {
   const double mult = data.ZodiacMult();
   const double jd_et = jd + GetDeltaT(jd);
   double darc = 0, earc = 0;
   age_arc = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
   const bool parallels = data.DoParallels();
   if (method == 17) {
-    RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
+    const double st = longitudes_only && bodies && !houses && !parallels && last < 22
+                          ? std::numeric_limits<double>::quiet_NaN()
+                          : SiderealTimeOfJulianDay(jd_et);
+    RecalcChartForDate(jd_et, st, (jd_et - data.JulDayBase()) / kTropicalYear,
                        data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
                        parallels, data.Precessed(), darc, earc, bodies);
   } else {
@@ -383,9 +390,23 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
     const bool by_bodies = !houses && (chart_method == 17 || chart_method == 2) &&
                            !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
                                                    CurrentDynamicSelection().ProgMethod == 14));
+    // Chart points and midpoints of bodies alone, without declinations: longitudes and speeds are
+    // all the moment needs.
+    bool longitudes_only = !angles && !data.DoParallels();
+    auto plain = [&](int q) {
+      const DynamicPoint* p = set.DynP(q);
+      if (p && p->PType() != kDynChartPoint && p->PType() != kDynMidpoint) longitudes_only = false;
+    };
+    if (only1 > 0) {
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) plain(q);
+    } else {
+      for (int i = from; i <= to && longitudes_only; ++i) plain(i);
+    }
     double age = 0;
     const double darc = SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
-                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses, age);
+                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses,
+                                  longitudes_only, age);
     const bool equatorial = data.DoParallels();
     const int pm = CurrentDynamicSelection().ProgMethod;
     const double harmonic = chart_method == 2 && (pm == 13 || pm == 14)

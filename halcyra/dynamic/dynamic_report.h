@@ -273,7 +273,9 @@ double AddDeclinationArc(double declination, int sense, double limit, double arc
 double DeclinationArc(int point, int slot_a, int slot_b, bool converse);
 void DirectDeclinations(double arc, int from_slot, int to_slot);
 // The chart of a moment (jd in ephemeris time) in `slot`: transits (17), progressions (2) or
-// directions (3), points first..last.
+// directions (3), points first..last. A NaN sidereal time says the caller needs neither the
+// meridian nor the obliquity of the moment (bodies' longitudes alone): both are then not computed
+// and the slot keeps its last ones.
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
                         bool precessed, double& direction_arc, double& decl_arc,
