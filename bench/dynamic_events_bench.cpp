@@ -5,6 +5,9 @@
 #include <swephexp.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -158,6 +161,32 @@ BENCHMARK(BM_NewtonSlowBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinderTenBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewtonTenBodies)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's CPU time an iteration (the machine may be shared: CPU time is the fairer
+// measure) so that the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+  }
+  std::map<std::string, double> seconds;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* finder, const char* newton, const char* goal) {
+    auto f = reporter.seconds.find(finder), n = reporter.seconds.find(newton);
+    if (f != reporter.seconds.end() && n != reporter.seconds.end())
+      std::printf("%s / %s: %.2fx (goal: at most %s)\n", finder, newton, f->second / n->second, goal);
+  };
+  ratio("BM_FinderSlowBodies", "BM_NewtonSlowBodies", "1.0x");
+  ratio("BM_FinderTenBodies", "BM_NewtonTenBodies", "1.1x");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -698,8 +698,13 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
   Converges = true;
   // Calendar runs take quick first estimates: a parabola through three samples for a point
   // reaching a radix longitude, the five-sample search for an aspect between two moving points.
+  // The point's motion per day of report time: transiting points move at their own speed,
+  // progressed points at their ephemeris speed times the rate; directed points have no speed. A
+  // point moving at a known rate is timed by Newton's method below, also in calendar runs: it takes
+  // fewer trial moments than the parabola and is exact to a fiftieth of a second.
+  const double rate = DynamicPointRate(data, Point1);
   if (DynamicRunMode() == 3 && !DynamicFullAccuracy() && span > 0) {
-    if (DynIterationType == 0) {
+    if (DynIterationType == 0 && rate == 0) {
       const double mid = (JD1 + JD2) * 0.5;
       CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1);
       double t = mid + span / 2 * ThreePointZero(Norm180(Pos1 - refPos), Norm180(set.DynPos2(Point1)->Longitude - refPos),
@@ -730,9 +735,6 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       return true;
     }
   }
-  // The point's motion per day of report time: transiting points move at their own speed,
-  // progressed points at their ephemeris speed times the rate; directed points have no speed.
-  const double rate = DynamicPointRate(data, Point1);
   if ((DynIterationType == 0 || DynIterationType == 2) && span > 0 && rate != 0) {
     // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
     // settle inside the bracket; otherwise the halving below decides.

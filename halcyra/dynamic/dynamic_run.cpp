@@ -395,6 +395,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       const bool side_stations = !stations_done[side];
       const double prog_rate = ProgressionRate(sel.ProgMethod, 0);
 
+      const double dt_of_run = DT;
       DynamicStep step;
       step.Report = &report;
       step.Data = &data;
@@ -403,10 +404,40 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       step.Trailing = trailing;
       long steps = 0;
       double prev_sun = 0, sun = 0;
+      // Transiting bodies each at their own pace: with the Moon among them the step is half a day,
+      // which the slower bodies do not need. A body is placed only every `stride` steps (and at the
+      // last), and its events are searched between its own placings. Only when each point is
+      // searched on its own (no aspects among the dynamic points, no parallels, eclipses or voids).
+      std::vector<int> stride(static_cast<std::size_t>(std::max(to, 0) + 1), 1);
+      std::vector<DynamicPointPos> last_pos(stride.size());
+      std::vector<double> last_t(stride.size(), report.JulDayStart());
+      const bool paced = pass.Code == 17 && !to_each && !data.DoParallels() && !eclipses && !voids &&
+                         !data.ProgsUsed();
+      for (int d = from; paced && d <= to; ++d) {
+        const DynamicPoint* p = set.DynP(d);
+        if (!p || p->PType() != kDynChartPoint) continue;
+        const int q = p->P1();
+        const double pace = q == 3 || q == 5 || q == 6 ? 2.0
+                            : q == 7                     ? 4.0
+                            : (q >= 8 && q <= 12) || ((q == 20 || q == 21) && !radix.TrueNode) ? 8.0
+                                                                                                 : 0.0;
+        stride[static_cast<std::size_t>(d)] = std::max(1, static_cast<int>(std::floor(pace / DT + 1e-9)));
+      }
       for (double t = report.JulDayStart(); t < report.JulDayEnd() + DT && !CancelRequested(); t += DT, ++steps) {
         reached = t;
         const int cur = static_cast<int>(steps % 2), prev = 1 - cur;
-        CalcDynamicPositions(set, steps == 0, t, data, radix_slot, cur, work1);
+        auto due = [&](int d) {
+          return !paced || steps == 0 || t >= report.JulDayEnd() || steps % stride[static_cast<std::size_t>(d)] == 0;
+        };
+        if (!paced || steps == 0) {
+          CalcDynamicPositions(set, steps == 0, t, data, radix_slot, cur, work1);
+        } else {
+          for (int d = from; d <= to; ++d)
+            if (due(d)) CalcDynamicPositions(set, false, t, data, radix_slot, cur, work1, d);
+        }
+        if (paced && steps == 0) {
+          for (int d = from; d <= to; ++d) last_pos[static_cast<std::size_t>(d)] = *set.DynPos(cur, d);
+        }
         prev_sun = sun;
         sun = ChartTable(work1).Longitude[3];
         if (DynamicHooks().ShowProgress) {
@@ -456,6 +487,15 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
         if (CancelRequested()) break;
         for (int d = from; d <= to; ++d) {
           if (CancelRequested()) break;
+          double dt = step.DT = dt_of_run;  // the point's own step
+          if (paced) {
+            if (!due(d)) continue;
+            const auto i = static_cast<std::size_t>(d);
+            *set.DynPos(prev, d) = last_pos[i];
+            dt = step.DT = t - last_t[i];
+            last_pos[i] = *set.DynPos(cur, d);
+            last_t[i] = t;
+          }
           const DynamicPointPos* p0 = set.DynPos(prev, d);
           const DynamicPointPos* p1 = set.DynPos(cur, d);
           const double L0 = p0->Longitude, L1 = p1->Longitude;
@@ -467,12 +507,12 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
           const bool turns = v0 != 0 && v1 == -v0 && DynamicPointRate(data, d) != 0 &&
                              (to_radix || (side_stations && (f[7] || f[8])));
           struct Part { double JD2, DT, L0, L1; int EndColumn; };
-          Part parts[2] = {{t, DT, L0, L1, cur}, {}};
+          Part parts[2] = {{t, dt, L0, L1, cur}, {}};
           int part_count = 1;
           if (turns) {
             const double tm = DynamicTurningMoment(step, d, 0);
             const double Lm = set.DynPos2(d)->Longitude;
-            parts[0] = {tm, tm - (t - DT), L0, Lm, 2};
+            parts[0] = {tm, tm - (t - dt), L0, Lm, 2};
             parts[1] = {t, t - tm, Lm, L1, 2};
             part_count = 2;
           }
