@@ -1,10 +1,13 @@
-// The event finder over one year of transits to a natal chart, against a plain bisection on bare
+// The event finder over one year of transits to a natal chart, against a Newton search on bare
 // ephemeris calls that finds the same exact aspects: (a) the slow bodies and the mean node to the
 // ten natal bodies, Ascendant, Midheaven and node; (b) the ten bodies with the Moon to the natal ten.
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -73,8 +76,10 @@ int SweBody(int point) {
   return point - 3;
 }
 
-// Every body at each step, then a bisection of each crossing on bare calls.
-void RunPlain(benchmark::State& state, const std::vector<int>& transiting, const std::vector<int>& radix) {
+// The limit on bare library calls: each body stepped by its own pace, a step split where the body
+// turns (so that a crossing and its return within one step are both seen), and each crossing
+// timed by Newton's method from the speeds, to the same 0.02 s as the finder.
+void RunNewton(benchmark::State& state, const std::vector<int>& transiting, const std::vector<int>& radix) {
   Prepare(transiting, radix);
   std::vector<double> targets;
   const double angles[] = {0, 180, 120, -120, 90, -90, 60, -60};
@@ -87,28 +92,51 @@ void RunPlain(benchmark::State& state, const std::vector<int>& transiting, const
     events = 0;
     for (int p : transiting) {
       const int body = SweBody(p);
-      const double dt = p == 1 ? 0.5 : 5.0;
+      const double dt = p == 1 ? 0.5 : (p <= 6 ? 2.0 : (p == 7 ? 4.0 : 8.0));
       double xx[6];
-      auto lon = [&](double jd) {
+      auto calc = [&](double jd, double& lon, double& speed) {
         swe_calc_ut(jd, body, SEFLG_SPEED, xx, err);
-        return xx[0];
+        lon = xx[0];
+        speed = xx[3];
       };
-      double l0 = lon(start);
-      for (double t = start + dt; t < end + dt; t += dt) {
-        const double l1 = lon(t);
+      auto crossings = [&](double t0, double l0, double t1, double l1) {
         const double move = Norm180(l1 - l0);
+        if (move == 0) return;
         for (double T : targets) {
           const double r = Norm180(T - l0) / move;
-          if (move == 0 || r < 0 || r > 1) continue;
-          double lo = t - dt, hi = t;
-          const int s = move > 0 ? 1 : -1;
-          while ((hi - lo) * 86400 > 0.5) {
-            const double mid = (lo + hi) / 2;
-            if ((Norm180(lon(mid) - T) > 0 ? 1 : -1) == s) hi = mid; else lo = mid;
+          if (r < 0 || r > 1 || (Norm180(l1 - T) > 0) != (move > 0)) continue;
+          double t = t0 + r * (t1 - t0), lon, speed;
+          for (int i = 0; i < 12; ++i) {
+            calc(t, lon, speed);
+            const double step = Norm180(lon - T) / speed;
+            t -= step;
+            if (std::fabs(step) < 2e-7) break;
           }
-          if ((lo + hi) / 2 > start && (lo + hi) / 2 <= end) ++events;
+          if (t > start && t <= end) ++events;
         }
+      };
+      double t0 = start, l0, v0;
+      calc(t0, l0, v0);
+      for (double t1 = start + dt; t0 < end; t1 += dt) {
+        double l1, v1;
+        calc(t1, l1, v1);
+        if ((v0 > 0) != (v1 > 0)) {
+          double lo = t0, hi = t1, lm = l0, vm = v0;
+          while (hi - lo > 1e-5) {
+            const double mid = (lo + hi) / 2;
+            calc(mid, lm, vm);
+            if ((vm > 0) == (v0 > 0)) lo = mid; else hi = mid;
+          }
+          const double tm = (lo + hi) / 2;
+          calc(tm, lm, vm);
+          crossings(t0, l0, tm, lm);
+          crossings(tm, lm, t1, l1);
+        } else {
+          crossings(t0, l0, t1, l1);
+        }
+        t0 = t1;
         l0 = l1;
+        v0 = v1;
       }
     }
   }
@@ -124,15 +152,41 @@ std::vector<int> WithAngles(std::vector<int> v) {
 }
 
 void BM_FinderSlowBodies(benchmark::State& s) { RunFinder(s, kSlowAndNode, WithAngles(kTenBodies)); }
-void BM_PlainSlowBodies(benchmark::State& s) { RunPlain(s, kSlowAndNode, WithAngles(kTenBodies)); }
+void BM_NewtonSlowBodies(benchmark::State& s) { RunNewton(s, kSlowAndNode, WithAngles(kTenBodies)); }
 void BM_FinderTenBodies(benchmark::State& s) { RunFinder(s, kTenBodies, kTenBodies); }
-void BM_PlainTenBodies(benchmark::State& s) { RunPlain(s, kTenBodies, kTenBodies); }
+void BM_NewtonTenBodies(benchmark::State& s) { RunNewton(s, kTenBodies, kTenBodies); }
 
 BENCHMARK(BM_FinderSlowBodies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSlowBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewtonSlowBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinderTenBodies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTenBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewtonTenBodies)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's CPU time an iteration (the machine may be shared: CPU time is the fairer
+// measure) so that the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+  }
+  std::map<std::string, double> seconds;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* finder, const char* newton, const char* goal) {
+    auto f = reporter.seconds.find(finder), n = reporter.seconds.find(newton);
+    if (f != reporter.seconds.end() && n != reporter.seconds.end())
+      std::printf("%s / %s: %.2fx (goal: at most %s)\n", finder, newton, f->second / n->second, goal);
+  };
+  ratio("BM_FinderSlowBodies", "BM_NewtonSlowBodies", "1.0x");
+  ratio("BM_FinderTenBodies", "BM_NewtonTenBodies", "1.1x");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -49,11 +49,13 @@ void BM_NatalChart(benchmark::State& state) {
 BENCHMARK(BM_NatalChart);
 
 // The library calls of one chart: Delta T, obliquity, the 28 bodies whose files are installed,
-// and the Placidus houses.
-void BM_BareLibraryCalls(benchmark::State& state) {
-  static const int kBodies[] = {SE_MOON, SE_SUN, 55, 2, 3, 4, 5, 6, 7, 8, 9, SE_CHIRON, SE_VESTA, SE_PALLAS,
-                                SE_JUNO, SE_CERES, SE_MEAN_NODE, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                                SE_MEAN_APOG, 56};
+// and the Placidus houses. `element_bodies` false leaves out the 11 bodies the library takes from
+// its orbital-elements file, which it opens and parses again at every call: what the chart's other
+// calls cost without those re-reads.
+void BareCalls(benchmark::State& state, bool element_bodies) {
+  static const int kBodies[] = {SE_MOON, SE_SUN, 2, 3, 4, 5, 6, 7, 8, 9, SE_CHIRON, SE_VESTA, SE_PALLAS,
+                                SE_JUNO, SE_CERES, SE_MEAN_NODE, SE_MEAN_APOG};
+  static const int kElementBodies[] = {55, 40, 41, 42, 43, 44, 45, 46, 47, 48, 56};
   swe_set_ephe_path(hy::CalcOptions().SwissEphemPath.c_str());
   char serr[AS_MAXCH];
   double xx[6], cusps[37], ascmc[10];
@@ -66,11 +68,16 @@ void BM_BareLibraryCalls(benchmark::State& state) {
     swe_calc(jd, SE_ECL_NUT, 0, xx, serr);
     double eps = xx[1];
     for (int body : kBodies) swe_calc(jd, body, SEFLG_SPEED, xx, serr);
+    if (element_bodies)
+      for (int body : kElementBodies) swe_calc(jd, body, SEFLG_SPEED, xx, serr);
     swe_houses_armc(std::fmod(100.0 + i * 13.1, 360.0), 51.5, eps, 'P', cusps, ascmc);
     benchmark::DoNotOptimize(cusps[1]);
   }
 }
+void BM_BareLibraryCalls(benchmark::State& state) { BareCalls(state, true); }
+void BM_BareLibraryCallsWithoutElementFile(benchmark::State& state) { BareCalls(state, false); }
 BENCHMARK(BM_BareLibraryCalls);
+BENCHMARK(BM_BareLibraryCallsWithoutElementFile);
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -98,6 +105,9 @@ int main(int argc, char** argv) {
     std::printf("bare calls:  %.0f call sets/s\n", 1.0 / bare->second);
     std::printf("chart / bare calls: %.3fx (goal: at most 1.25x)\n", chart->second / bare->second);
   }
+  auto lean = reporter.seconds_per_iteration.find("BM_BareLibraryCallsWithoutElementFile");
+  if (chart != reporter.seconds_per_iteration.end() && lean != reporter.seconds_per_iteration.end())
+    std::printf("chart / bare calls without the element-file bodies: %.3fx\n", chart->second / lean->second);
   benchmark::Shutdown();
   return 0;
 }

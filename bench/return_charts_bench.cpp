@@ -1,7 +1,8 @@
 // The return search as the return charts run it, against a Newton search on the body's speed with
 // bare library calls, each to one second: all solar returns of a natal chart over 100 years and
 // all lunar returns of one year. Prints both rates and their ratio (the goal: at most 1.2), and
-// beside them the rate when each return's full chart (every point, houses) is cast too.
+// beside them each return with its full chart (every point, houses) cast, against the bare search
+// with the bare library calls of the same chart.
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
@@ -104,6 +105,33 @@ double BareReturns(int body, double target, double start, int count) {
   return jd;
 }
 
+// The bare counterpart of a return chart: the library calls of a full chart at the moment (Delta T
+// and obliquity, the 28 bodies whose files are installed, the houses), as the natal-chart
+// benchmark makes them.
+void BareChart(double jd_et) {
+  static const int kBodies[] = {SE_MOON, SE_SUN, 55, 2, 3, 4, 5, 6, 7, 8, 9, SE_CHIRON, SE_VESTA, SE_PALLAS,
+                                SE_JUNO, SE_CERES, SE_MEAN_NODE, 40, 41, 42, 43, 44, 45, 46, 47, 48,
+                                SE_MEAN_APOG, 56};
+  double xx[6], cusps[37], ascmc[10];
+  char serr[AS_MAXCH];
+  swe_calc(jd_et, SE_ECL_NUT, 0, xx, serr);
+  const double eps = xx[1];
+  for (int body : kBodies) swe_calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+  const double armc = std::fmod(swe_sidtime(jd_et - swe_deltat(jd_et)) * 15.0 - 0.1167 + 360.0, 360.0);
+  swe_houses_armc(armc, 51.5, eps, 'P', cusps, ascmc);
+  benchmark::DoNotOptimize(cusps[1]);
+}
+
+// The bare returns, each with its bare chart: the like of the engine's returns with their charts.
+double BareReturnsWithCharts(int body, double target, double start, int count) {
+  double jd = start;
+  for (int n = 0; n < count; ++n) {
+    jd = NewtonReturn(body, target, jd + 1.0 / 86400);
+    BareChart(jd);
+  }
+  return jd;
+}
+
 void BM_EngineSolarReturns100Years(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(EngineReturns(3, kNatalEt, 100));
 }
@@ -155,13 +183,16 @@ void Report() {
   g_calls = 0;
   const double bl = seconds([&] { BareReturns(SE_MOON, moon, kNatalEt, 13); });
   const int lunar_calls = g_calls / 8;
-  // The goal (1.2) is the search's; the rate with each return's full chart cast is shown beside it.
+  const double bsc = seconds([&] { BareReturnsWithCharts(SE_SUN, sun, kNatalEt, 100); });
+  const double blc = seconds([&] { BareReturnsWithCharts(SE_MOON, moon, kNatalEt, 13); });
+  // The goal (1.2) is the search's; beside it, each return with its full chart cast against the
+  // bare search with the bare calls of the same chart (like with like).
   std::printf("solar returns, 100 years: search %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f"
-              "   [with the chart cast: %.1f/s, ratio %.2f]\n",
-              100 / es, 100 / bs, solar_calls / 100.0, es / bs, 100 / ec, ec / bs);
+              "   [with the chart cast: %.1f/s, bare with a bare chart %.1f/s, ratio %.2f]\n",
+              100 / es, 100 / bs, solar_calls / 100.0, es / bs, 100 / ec, 100 / bsc, ec / bsc);
   std::printf("lunar returns, one year:  search %.1f/s  bare Newton %.1f/s (%.1f calls a return)  ratio %.2f"
-              "   [with the chart cast: %.1f/s, ratio %.2f]\n",
-              13 / el, 13 / bl, lunar_calls / 13.0, el / bl, 13 / elc, elc / bl);
+              "   [with the chart cast: %.1f/s, bare with a bare chart %.1f/s, ratio %.2f]\n",
+              13 / el, 13 / bl, lunar_calls / 13.0, el / bl, 13 / elc, 13 / blc, elc / blc);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -111,7 +113,10 @@ ChartDatabaseState& ChartDatabase() {
   static ChartDatabaseState state;
   return state;
 }
-void ResetChartDatabase() { ChartDatabase() = ChartDatabaseState{}; }
+void ResetChartDatabase() {
+  ChartDatabase() = ChartDatabaseState{};
+  ForgetListedChartFile();
+}
 
 ChartDatabaseHooks& ChartDatabaseWindowHooks() {
   static ChartDatabaseHooks hooks;
@@ -750,24 +755,85 @@ bool CopyChartsToFile(const std::string& source, const std::string& destination,
   return ok;
 }
 
+namespace {
+// The file a row selection reads from, held in memory between selections: a click on a row of a
+// list of ten thousand charts must not decode the whole file again. It is used only while the file
+// on disk is the very one it was read from (same inode, size and modification time; every save
+// replaces the file), and only while the file is not open for work, when the open file decides.
+struct ListedFileCopy {
+  std::string Path;
+  struct stat Identity {};
+  std::vector<ChartRecord> Records;  // as the reader gives them, chart n at n - 1
+  std::vector<EventList> Events;
+  std::vector<std::string> Comments;  // trimmed, empty without a comment
+};
+ListedFileCopy& ListedFile() {
+  static ListedFileCopy copy;
+  return copy;
+}
+bool DiskIdentity(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+bool SameIdentity(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+}  // namespace
+
+void ForgetListedChartFile() { ListedFile() = ListedFileCopy{}; }
+
 bool ReadListedChart(const std::string& path, int record, ChartRecord& chart, std::string& comment,
                      EventList& events, int& format) {
+  struct stat before {};
+  const bool open_for_work = FindOpenChartFile(path) != 0;
+  const bool known = !open_for_work && DiskIdentity(path, before);
+  ListedFileCopy& copy = ListedFile();
+  if (known && copy.Path == path && SameIdentity(copy.Identity, before)) {
+    if (record < 1 || record > static_cast<int>(copy.Records.size())) return false;
+    const auto i = static_cast<std::size_t>(record - 1);
+    chart = copy.Records[i];
+    events = copy.Events[i];
+    comment = copy.Comments[i];
+    format = ChartFileFormat::kCurrent;
+    CurrentFileFormat() = format;
+    return true;
+  }
   int count = 0;
   int handle = OpenChartFile(path, count);
   if (handle < 1) return false;
   format = CurrentFileFormat();
+  auto comment_of = [&](int n, const ChartRecord& rec) {
+    if (rec.CommentRecord <= 0) return std::string();
+    const std::string text = format == ChartFileFormat::kCurrent
+                                 ? ReadChartComments(format, path, n)
+                                 : ReadChartComments(format, CommentsFileOf(path), rec.CommentRecord);
+    return TrimBlanks(TrimNull(text));
+  };
   ChartRecord rec;
   const bool read = ReadChartRecord(format, handle, record, rec);
   if (read) {
     events.clear();
     ReadChartEvents(format, handle, record, events);
-    comment.clear();
-    if (rec.CommentRecord > 0) {
-      comment = format == ChartFileFormat::kCurrent ? ReadChartComments(format, path, record)
-                                                    : ReadChartComments(format, CommentsFileOf(path), rec.CommentRecord);
-      comment = TrimBlanks(TrimNull(comment));
-    }
+    comment = comment_of(record, rec);
     chart = rec;
+  }
+  // A current-format file just decoded for this read alone is kept for the next selection.
+  const OpenChartFileEntry* entry = OpenChartEntry(handle);
+  if (read && known && format == ChartFileFormat::kCurrent && entry && entry->OpenCount == 1 && !entry->Changed &&
+      !entry->Damaged) {
+    ListedFileCopy fresh;
+    fresh.Path = path;
+    fresh.Identity = before;
+    const int n = static_cast<int>(entry->Charts.size());
+    fresh.Records.resize(static_cast<std::size_t>(n));
+    fresh.Events.resize(static_cast<std::size_t>(n));
+    fresh.Comments.resize(static_cast<std::size_t>(n));
+    bool whole = true;
+    for (int k = 1; k <= n && whole; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      whole = ReadChartRecord(format, handle, k, fresh.Records[i]) && ReadChartEvents(format, handle, k, fresh.Events[i]);
+      if (whole) fresh.Comments[i] = comment_of(k, fresh.Records[i]);
+    }
+    struct stat after {};
+    if (whole && DiskIdentity(path, after) && SameIdentity(before, after)) copy = std::move(fresh);
   }
   CloseChartFile(format, handle);
   CurrentFileFormat() = format;

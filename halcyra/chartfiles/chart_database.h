@@ -188,9 +188,13 @@ bool DeleteDuplicateCharts(const std::string& path, int& deleted, int& not_delet
 bool CopyChartsToFile(const std::string& source, const std::string& destination, const std::vector<int>& records,
                       const std::function<int(const ChartRecord& chart)>& confirm, int& copied, std::string& error);
 
-// The chart with its comment and events as the list file holds them. False when not read.
+// The chart with its comment and events as the list file holds them. False when not read. A
+// current-format file is kept in memory after the first read for the reads that follow, as long as
+// the file on disk is unchanged and not open for work.
 bool ReadListedChart(const std::string& path, int record, ChartRecord& chart, std::string& comment,
                      EventList& events, int& format);
+// Drops the file kept for ReadListedChart.
+void ForgetListedChartFile();
 // Replaces a chart's comment text. False when the file could not be written.
 bool WriteListedChartComment(const std::string& path, int record, const std::string& text);
 // Stores a chart's life events (current format only). False when not written.

@@ -478,3 +478,62 @@ TEST_F(ChartDatabaseTest, ListingIsPrintedPageAfterPage) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// Selections read the listed chart from the file kept in memory; every way the file changes (a
+// comment written through the list, a chart saved into it, the file replaced from outside, the
+// file opened for work) is seen by the next selection.
+TEST_F(ChartDatabaseTest, SelectionsReadTheKeptFileAndSeeEveryChange) {
+  const std::string path = MakeChartFile(Charts("Kept.HYcht"), 300);
+  ChartRecord chart;
+  std::string comment;
+  EventList events;
+  int format = 0;
+  auto read = [&](int record) { return ReadListedChart(path, record, chart, comment, events, format); };
+  for (int record : {7, 50, 300, 1, 49}) {
+    ASSERT_TRUE(read(record)) << record;
+    EXPECT_EQ(format, ChartFileFormat::kCurrent);
+    EXPECT_EQ(TrimBlanks(chart.Details.Name), TrimBlanks(NumberedChart(record).Details.Name));
+    EXPECT_EQ(comment, CommentOf(record));
+    EXPECT_EQ(events.size(), record % 50 == 0 ? 1u : 0u);
+  }
+  EXPECT_FALSE(read(0));
+  EXPECT_FALSE(read(301));
+  EXPECT_EQ(OpenChartFiles().size(), 0u) << "the file is not left open";
+
+  // A comment written through the list.
+  ASSERT_TRUE(WriteListedChartComment(path, 8, "written through the list"));
+  ASSERT_TRUE(read(8));
+  EXPECT_EQ(comment, "written through the list");
+
+  // The file rewritten in place by another program.
+  {
+    OpenChartFileEntry other = ReadAll(path);
+    other.Charts[1].Record.Details.Name = "Zed Zed 2";
+    other.Charts[1].Comments = "changed outside";
+    std::string bytes = EncodeCurrentFormatFile(other);
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  }
+  ASSERT_TRUE(read(2));
+  EXPECT_EQ(TrimBlanks(chart.Details.Name), "Zed Zed 2");
+  EXPECT_EQ(comment, "changed outside");
+
+  // Open for work with an unsaved change: the open file decides.
+  int count = 0;
+  int handle = OpenChartFile(path, count);
+  ASSERT_GT(handle, 0);
+  OpenChartEntry(handle)->Charts[2].Comments = "not yet saved";
+  ASSERT_TRUE(read(3));
+  EXPECT_EQ(comment, "not yet saved");
+  OpenChartEntry(handle)->Changed = true;
+  CloseChartFile(ChartFileFormat::kCurrent, handle);
+  ASSERT_TRUE(read(3));
+  EXPECT_EQ(comment, "not yet saved");
+}
+
+}  // namespace
+}  // namespace hy

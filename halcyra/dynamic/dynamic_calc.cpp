@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -157,8 +158,11 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
     return;
   }
   const double T = JulianCenturies1900(jd);
-  const double eps = ObliquityOfDate(T);
-  const double ramc = HourAngle(sidereal_time, longitude);
+  // Sidereal time and the obliquity with its nutation are a large share of a moment's work; a
+  // search among bodies' longitudes alone needs neither.
+  const bool sky = !std::isnan(sidereal_time) || S.Obliquity == 0;
+  const double eps = sky ? ObliquityOfDate(T) : S.Obliquity;
+  const double ramc = std::isnan(sidereal_time) ? S.RAMC : HourAngle(sidereal_time, longitude);
   S.JulianDayET = jd;
   S.Centuries = T;
   S.RAMC = ramc;
@@ -238,14 +242,17 @@ namespace {
 // slot's cusps (house cusps and Arabic parts follow them). Returns the direction arc of a
 // directions chart (0 otherwise); `age` is the age arc of the moment.
 double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, int method, int first, int last,
-                 const std::vector<int>* bodies, bool houses, double& age_arc) {
+                 const std::vector<int>* bodies, bool houses, bool longitudes_only, double& age_arc) {
   const double mult = data.ZodiacMult();
   const double jd_et = jd + GetDeltaT(jd);
   double darc = 0, earc = 0;
   age_arc = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
   const bool parallels = data.DoParallels();
   if (method == 17) {
-    RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), (jd_et - data.JulDayBase()) / kTropicalYear,
+    const double st = longitudes_only && bodies && !houses && !parallels && last < 22
+                          ? std::numeric_limits<double>::quiet_NaN()
+                          : SiderealTimeOfJulianDay(jd_et);
+    RecalcChartForDate(jd_et, st, (jd_et - data.JulDayBase()) / kTropicalYear,
                        data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
                        parallels, data.Precessed(), darc, earc, bodies);
   } else {
@@ -383,9 +390,23 @@ void CalcDynamicPositions(DynamicPointSet& set, bool first_step, double jd, Dyna
     const bool by_bodies = !houses && (chart_method == 17 || chart_method == 2) &&
                            !(chart_method == 2 && (CurrentDynamicSelection().ProgMethod == 13 ||
                                                    CurrentDynamicSelection().ProgMethod == 14));
+    // Chart points and midpoints of bodies alone, without declinations: longitudes and speeds are
+    // all the moment needs.
+    bool longitudes_only = !angles && !data.DoParallels();
+    auto plain = [&](int q) {
+      const DynamicPoint* p = set.DynP(q);
+      if (p && p->PType() != kDynChartPoint && p->PType() != kDynMidpoint) longitudes_only = false;
+    };
+    if (only1 > 0) {
+      for (int q : {only1, only2})
+        if (q >= from && q <= to) plain(q);
+    } else {
+      for (int i = from; i <= to && longitudes_only; ++i) plain(i);
+    }
     double age = 0;
     const double darc = SideChart(jd, data, radix_slot, work_slot, chart_method, std::max(1, only1 > 0 ? lo : first),
-                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses, age);
+                                  std::max(3, only1 > 0 ? hi : last), by_bodies ? &bodies : nullptr, houses,
+                                  longitudes_only, age);
     const bool equatorial = data.DoParallels();
     const int pm = CurrentDynamicSelection().ProgMethod;
     const double harmonic = chart_method == 2 && (pm == 13 || pm == 14)
@@ -640,14 +661,50 @@ double DynamicIterationClass::FiveSampleSearch(DynamicPointSet& set, DynamicData
   return result;
 }
 
+double DynamicPointRate(DynamicDataClass& data, int point) {
+  if (data.TransitsUsed() && point >= data.FromTP && point <= data.ToTP) return 1;
+  if (data.DynMethod() == 2 || data.DynMethod() == 19) {
+    const int m = CurrentDynamicSelection().ProgMethod;
+    if (m != 13 && m != 14) return ProgressionRate(m, 0) * data.ZodiacMult();
+  }
+  return 0;
+}
+
+double DynamicTurningMoment(const DynamicStep& step, int p, int q) {
+  DynamicPointSet& set = step.Report->PointSet();
+  DynamicDataClass& data = *step.Data;
+  const int base = step.Report->RadixDynChart();
+  const double rp = DynamicPointRate(data, p), rq = q > 0 ? DynamicPointRate(data, q) : 0.0;
+  auto rate = [&](int column) {
+    const double v = set.DynPos(column, p)->Speed * rp;
+    return q > 0 ? v - set.DynPos(column, q)->Speed * rq : v;
+  };
+  const int start_sign = Sgn(rate(step.StartColumn));
+  double lo = step.JD2 - step.DT, hi = step.JD2;
+  for (int i = 0; i < 48 && hi - lo > kHalfSecond; ++i) {
+    const double mid = (lo + hi) * 0.5;
+    CalcDynamicPositions(set, false, mid, data, base, 2, step.WorkSlot, p, q);
+    if (Sgn(rate(2)) == start_sign) lo = mid;
+    else hi = mid;
+  }
+  const double t = (lo + hi) * 0.5;
+  CalcDynamicPositions(set, false, t, data, base, 2, step.WorkSlot, p, q);
+  return t;
+}
+
 bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
   const double span = JD2 - JD1;
   Converges = true;
   // Calendar runs take quick first estimates: a parabola through three samples for a point
   // reaching a radix longitude, the five-sample search for an aspect between two moving points.
+  // The point's motion per day of report time: transiting points move at their own speed,
+  // progressed points at their ephemeris speed times the rate; directed points have no speed. A
+  // point moving at a known rate is timed by Newton's method below, also in calendar runs: it takes
+  // fewer trial moments than the parabola and is exact to a fiftieth of a second.
+  const double rate = DynamicPointRate(data, Point1);
   if (DynamicRunMode() == 3 && !DynamicFullAccuracy() && span > 0) {
-    if (DynIterationType == 0) {
+    if (DynIterationType == 0 && rate == 0) {
       const double mid = (JD1 + JD2) * 0.5;
       CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1);
       double t = mid + span / 2 * ThreePointZero(Norm180(Pos1 - refPos), Norm180(set.DynPos2(Point1)->Longitude - refPos),
@@ -677,15 +734,6 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, Point2);
       return true;
     }
-  }
-  // The point's motion per day of report time: transiting points move at their own speed,
-  // progressed points at their ephemeris speed times the rate; directed points have no speed.
-  double rate = 0;
-  if (data.TransitsUsed() && Point1 >= data.FromTP && Point1 <= data.ToTP) {
-    rate = 1;
-  } else if (data.DynMethod() == 2 || data.DynMethod() == 19) {
-    const int m = CurrentDynamicSelection().ProgMethod;
-    if (m != 13 && m != 14) rate = ProgressionRate(m, 0) * data.ZodiacMult();
   }
   if ((DynIterationType == 0 || DynIterationType == 2) && span > 0 && rate != 0) {
     // Refined from the speed: a few Newton steps from the linear estimate, kept only when they
@@ -801,12 +849,15 @@ void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, doub
                        HouseIn(L, house_slot), HouseIn(R, house_slot), t, event_type);
 }
 
-void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type) {
+namespace {
+// The aspects of P to Q within one part of a step, [jd2 - dt, jd2], over which their separation
+// moves one way. `retro_column` gives P's direction for the line: the step's end column, or 2 for
+// the moment of each hit when the step was split at a turn.
+void AspectHitsInBracket(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type, double jd2,
+                         double dt, double LP0, double LP1, double LQ0, double LQ1, int retro_column) {
   DynamicReportClass& report = *step.Report;
   DynamicPointSet& set = report.PointSet();
-  const double LP0 = set.DynPos(step.StartColumn, P)->Longitude, LP1 = set.DynPos(step.EndColumn, P)->Longitude;
-  const double LQ0 = set.DynPos(step.StartColumn, Q)->Longitude, LQ1 = set.DynPos(step.EndColumn, Q)->Longitude;
-  if (std::fabs(Norm180(LP1 - LP0)) >= 90 || std::fabs(Norm180(LQ1 - LQ0)) >= 90) return;
+  if (dt <= 0) return;
   const double s0 = Norm360(LP0 - LQ0), s1 = Norm360(LP1 - LQ1);
   const AspectTablesState& tables = AspectTables();
   const int n = tables.Active.Count() - 2;  // the parallels are not longitude aspects
@@ -828,21 +879,44 @@ void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int
       if (!e.on) continue;
       DynamicIterationClass it;
       it.WorkSlot = step.WorkSlot;
-      it.InitDynToDyn(step.JD2 - step.DT, step.JD2, s1, s0, P, Q, k, eorb, lorb, e.type, ang, e.f);
+      it.InitDynToDyn(jd2 - dt, jd2, s1, s0, P, Q, k, eorb, lorb, e.type, ang, e.f);
       if (!it.RefineHit(set, *step.Data, report.RadixDynChart())) {
         if (DynamicSearchFailed()) return;
         continue;
       }
-      const double t = step.JD2 - (1 - it.HitRatio) * step.DT;
+      const double t = jd2 - (1 - it.HitRatio) * dt;
       if (!InPeriod(report, t)) continue;
       const DynamicPointPos* p = set.DynPos2(P);
       const DynamicPointPos* q = set.DynPos2(Q);
-      const bool pr = set.DynPos(step.EndColumn, P)->Speed < 0 && event_type != 7;
+      const bool pr = set.DynPos(retro_column, P)->Speed < 0 && event_type != 7;
       report.StoreTransits(P, def->ID, Q, e.sym, p->Longitude, pr, true, q->Longitude, q->Speed < 0, true,
                            HouseIn(p->Longitude, report.RadixPosChart()), HouseIn(q->Longitude, report.RadixPosChart()),
                            t, event_type);
     }
   }
+}
+}  // namespace
+
+void FindAspectHits(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type) {
+  DynamicPointSet& set = step.Report->PointSet();
+  const DynamicPointPos *p0 = set.DynPos(step.StartColumn, P), *p1 = set.DynPos(step.EndColumn, P);
+  const DynamicPointPos *q0 = set.DynPos(step.StartColumn, Q), *q1 = set.DynPos(step.EndColumn, Q);
+  const double LP0 = p0->Longitude, LP1 = p1->Longitude, LQ0 = q0->Longitude, LQ1 = q1->Longitude;
+  if (std::fabs(Norm180(LP1 - LP0)) >= 90 || std::fabs(Norm180(LQ1 - LQ0)) >= 90) return;
+  // Where the separation turns within the step, an aspect may be reached and left again before
+  // the step's end: each part is searched on its own.
+  const double rp = DynamicPointRate(*step.Data, P), rq = DynamicPointRate(*step.Data, Q);
+  const int turn0 = Sgn(p0->Speed * rp - q0->Speed * rq), turn1 = Sgn(p1->Speed * rp - q1->Speed * rq);
+  if (turn0 == 0 || turn1 != -turn0) {
+    AspectHitsInBracket(step, P, Q, enter_leave, event_type, step.JD2, step.DT, LP0, LP1, LQ0, LQ1, step.EndColumn);
+    return;
+  }
+  const double jd1 = step.JD2 - step.DT;
+  const double tm = DynamicTurningMoment(step, P, Q);
+  const double LPm = set.DynPos2(P)->Longitude, LQm = set.DynPos2(Q)->Longitude;
+  AspectHitsInBracket(step, P, Q, enter_leave, event_type, tm, tm - jd1, LP0, LPm, LQ0, LQm, 2);
+  if (DynamicSearchFailed()) return;
+  AspectHitsInBracket(step, P, Q, enter_leave, event_type, step.JD2, step.JD2 - tm, LPm, LP1, LQm, LQ1, 2);
 }
 
 void FindParallelHits(const DynamicStep& step, double a, double b, double c, double d, double radix_value,

@@ -148,6 +148,42 @@ TEST_F(DynamicEventsTest, IngressesAndStationsAreTimedToTheSecond) {
   EXPECT_EQ(CountSymbol('X'), 1396);
 }
 
+// Mercury turns retrograde on 2025-03-15 a few hours after squaring the natal Midheaven and
+// squares it again the next day: both crossings lie within one five-day step of the slow bodies.
+TEST_F(DynamicEventsTest, ACrossingAndItsReturnAroundAStationAreBothFound) {
+  DynamicPointTables& tables = DynamicPointSelections();
+  tables = DynamicPointTables{};
+  for (int p : kTenBodies) tables.Radix.Set(p, 1, true);
+  for (int p : {20, 22, 23}) tables.Radix.Set(p, 1, true);
+  for (int p : {3, 5, 6, 7, 8, 9, 10, 11, 12, 20}) tables.Transiting.Set(p, 1, true);
+  DynamicRequest(0).EventFlags[8] = -1;   // sign ingresses
+  DynamicRequest(0).EventFlags[11] = -1;  // stations
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_EQ(CountSymbol('X'), 423);
+  const double mc = ChartTable(radix_).Longitude[23];
+  const double before = Jd(2025, 3, 14, 4, 32, 0), after = Jd(2025, 3, 16, 9, 15, 0);
+  const DynamicEvent* first = Find(5, 23, 'X', 4, before);
+  const DynamicEvent* second = Find(5, 23, 'X', 4, after);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_NEAR((first->TrJulDay - before) * 24 * 60, 0.0, 2.0);
+  EXPECT_NEAR((second->TrJulDay - after) * 24 * 60, 0.0, 2.0);
+  EXPECT_FALSE(first->TranRetro);  // still direct when it first reaches the square
+  EXPECT_TRUE(second->TranRetro);
+  // Each line is exact: the library's own Mercury at the stored moments squares the Midheaven.
+  for (const DynamicEvent* e : {first, second}) {
+    double xx[6];
+    ASSERT_GE(SwissCalc(e->TrJulDay + GetDeltaT(e->TrJulDay), 2, kSweFlagSpeed, xx, false), 0);
+    EXPECT_NEAR(std::fabs(Norm180(xx[0] - mc)), 90.0, 1e-4);
+  }
+  // The station itself sits between the two.
+  const DynamicEvent* station = Find(5, 0, 'R', -1, Jd(2025, 3, 15, 6, 0, 0));
+  ASSERT_NE(station, nullptr);
+  EXPECT_GT(station->TrJulDay, first->TrJulDay);
+  EXPECT_LT(station->TrJulDay, second->TrJulDay);
+}
+
 TEST_F(DynamicEventsTest, TheSameWhenTheWorkSlotsAreAlreadyTaken) {
   std::array<int, 7> taken{};
   for (int& s : taken) s = AllocTempChartSlot();

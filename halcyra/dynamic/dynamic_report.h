@@ -273,7 +273,9 @@ double AddDeclinationArc(double declination, int sense, double limit, double arc
 double DeclinationArc(int point, int slot_a, int slot_b, bool converse);
 void DirectDeclinations(double arc, int from_slot, int to_slot);
 // The chart of a moment (jd in ephemeris time) in `slot`: transits (17), progressions (2) or
-// directions (3), points first..last.
+// directions (3), points first..last. A NaN sidereal time says the caller needs neither the
+// meridian nor the obliquity of the moment (bodies' longitudes alone): both are then not computed
+// and the slot keeps its last ones.
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
                         bool precessed, double& direction_arc, double& decl_arc,
@@ -342,6 +344,16 @@ struct DynamicStep {
   int WorkSlot = 0;
   int Trailing = 0;  // the run's trailing point of chart point i is Trailing + i
 };
+
+// A step in which a point turns (a station) or in which the separation of two points stops
+// growing and starts shrinking may hold a crossing and its re-crossing; the finders split such a
+// step at the turn so that each part moves one way only. The moment where the report-time rate of
+// `p` (of `p` less `q` when q > 0) changes sign within the step, to half a second; the positions of
+// that moment are left in column 2.
+double DynamicTurningMoment(const DynamicStep& step, int p, int q);
+// The rate of a dynamic point per day of report time relative to its ephemeris speed: 1 for a
+// transiting point, the progression rate for a progressed one, 0 for a directed one.
+double DynamicPointRate(DynamicDataClass& data, int point);
 
 void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, double start_pos, double end_pos,
                           int point, int radix_point, int aspect, int column, int end_column, int house_slot,

@@ -47,6 +47,7 @@ bool IsPlainBaseName(const std::string& name) {
 namespace {
 
 constexpr double kTropicalYear = 365.24219907;
+int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
 void Message(const std::string& text, const std::string& title) {
   if (DynamicHooks().ShowMessage) DynamicHooks().ShowMessage(text, title);
@@ -394,6 +395,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       const bool side_stations = !stations_done[side];
       const double prog_rate = ProgressionRate(sel.ProgMethod, 0);
 
+      const double dt_of_run = DT;
       DynamicStep step;
       step.Report = &report;
       step.Data = &data;
@@ -402,10 +404,40 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       step.Trailing = trailing;
       long steps = 0;
       double prev_sun = 0, sun = 0;
+      // Transiting bodies each at their own pace: with the Moon among them the step is half a day,
+      // which the slower bodies do not need. A body is placed only every `stride` steps (and at the
+      // last), and its events are searched between its own placings. Only when each point is
+      // searched on its own (no aspects among the dynamic points, no parallels, eclipses or voids).
+      std::vector<int> stride(static_cast<std::size_t>(std::max(to, 0) + 1), 1);
+      std::vector<DynamicPointPos> last_pos(stride.size());
+      std::vector<double> last_t(stride.size(), report.JulDayStart());
+      const bool paced = pass.Code == 17 && !to_each && !data.DoParallels() && !eclipses && !voids &&
+                         !data.ProgsUsed();
+      for (int d = from; paced && d <= to; ++d) {
+        const DynamicPoint* p = set.DynP(d);
+        if (!p || p->PType() != kDynChartPoint) continue;
+        const int q = p->P1();
+        const double pace = q == 3 || q == 5 || q == 6 ? 2.0
+                            : q == 7                     ? 4.0
+                            : (q >= 8 && q <= 12) || ((q == 20 || q == 21) && !radix.TrueNode) ? 8.0
+                                                                                                 : 0.0;
+        stride[static_cast<std::size_t>(d)] = std::max(1, static_cast<int>(std::floor(pace / DT + 1e-9)));
+      }
       for (double t = report.JulDayStart(); t < report.JulDayEnd() + DT && !CancelRequested(); t += DT, ++steps) {
         reached = t;
         const int cur = static_cast<int>(steps % 2), prev = 1 - cur;
-        CalcDynamicPositions(set, steps == 0, t, data, radix_slot, cur, work1);
+        auto due = [&](int d) {
+          return !paced || steps == 0 || t >= report.JulDayEnd() || steps % stride[static_cast<std::size_t>(d)] == 0;
+        };
+        if (!paced || steps == 0) {
+          CalcDynamicPositions(set, steps == 0, t, data, radix_slot, cur, work1);
+        } else {
+          for (int d = from; d <= to; ++d)
+            if (due(d)) CalcDynamicPositions(set, false, t, data, radix_slot, cur, work1, d);
+        }
+        if (paced && steps == 0) {
+          for (int d = from; d <= to; ++d) last_pos[static_cast<std::size_t>(d)] = *set.DynPos(cur, d);
+        }
         prev_sun = sun;
         sun = ChartTable(work1).Longitude[3];
         if (DynamicHooks().ShowProgress) {
@@ -455,26 +487,54 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
         if (CancelRequested()) break;
         for (int d = from; d <= to; ++d) {
           if (CancelRequested()) break;
+          double dt = step.DT = dt_of_run;  // the point's own step
+          if (paced) {
+            if (!due(d)) continue;
+            const auto i = static_cast<std::size_t>(d);
+            *set.DynPos(prev, d) = last_pos[i];
+            dt = step.DT = t - last_t[i];
+            last_pos[i] = *set.DynPos(cur, d);
+            last_t[i] = t;
+          }
           const DynamicPointPos* p0 = set.DynPos(prev, d);
           const DynamicPointPos* p1 = set.DynPos(cur, d);
           const double L0 = p0->Longitude, L1 = p1->Longitude;
+          // A point that turns within the step (a station) may reach a place and leave it again
+          // before the step ends: the step is split at the turn and each part, over which the point
+          // moves one way, is searched on its own. Lines of a split step take the point's
+          // direction at the event.
+          const int v0 = Sgn(p0->Speed), v1 = Sgn(p1->Speed);
+          const bool turns = v0 != 0 && v1 == -v0 && DynamicPointRate(data, d) != 0 &&
+                             (to_radix || (side_stations && (f[7] || f[8])));
+          struct Part { double JD2, DT, L0, L1; int EndColumn; };
+          Part parts[2] = {{t, dt, L0, L1, cur}, {}};
+          int part_count = 1;
+          if (turns) {
+            const double tm = DynamicTurningMoment(step, d, 0);
+            const double Lm = set.DynPos2(d)->Longitude;
+            parts[0] = {tm, tm - (t - dt), L0, Lm, 2};
+            parts[1] = {t, t - tm, Lm, L1, 2};
+            part_count = 2;
+          }
           if (to_radix && !targets.empty()) {
-            const double move = Norm180(L1 - L0);
-            if (move != 0) {
+            for (int pi2 = 0; pi2 < part_count; ++pi2) {
+              const Part& part = parts[pi2];
+              const double move = Norm180(part.L1 - part.L0);
+              if (move == 0 || part.DT <= 0) continue;
               for (const RadixTarget& tg : targets) {
                 const double T = tg.Longitude;
-                const double ratio = Norm180(T - L0) / move;
+                const double ratio = Norm180(T - part.L0) / move;
                 if (ratio < 0 || ratio > 1) continue;
-                if ((Norm180(L1 - T) > 0 ? 1 : (Norm180(L1 - T) < 0 ? -1 : 0)) != (move > 0 ? 1 : -1)) continue;
+                if (Sgn(Norm180(part.L1 - T)) != (move > 0 ? 1 : -1)) continue;
                 DynamicIterationClass it;
                 it.WorkSlot = work2;
-                it.InitDynamicToRadix(t - DT, t, L0, L1, d, move, T);
+                it.InitDynamicToRadix(part.JD2 - part.DT, part.JD2, part.L0, part.L1, d, move, T);
                 if (!it.RefineHit(set, data, radix_slot)) continue;
                 const char* order = move > 0 ? "EXL" : "LXE";
                 const std::string sym(1, order[tg.Variant + 1]);
                 // A hit refined a moment past the step's end is kept: the next step will not see it.
-                StoreAspectHitEvents(report, set, L0, L1, d, tg.Radix, tg.Aspect, 2, cur, pos_slot, DT, t, sym,
-                                     it.HitRatio, type_radix);
+                StoreAspectHitEvents(report, set, part.L0, part.L1, d, tg.Radix, tg.Aspect, 2, part.EndColumn,
+                                     pos_slot, part.DT, part.JD2, sym, it.HitRatio, type_radix);
               }
             }
             if (data.DoParallels()) {
@@ -516,13 +576,20 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
             const int s0 = q0->Speed > 0 ? 1 : (q0->Speed < 0 ? -1 : 0);
             const int s1 = q1->Speed > 0 ? 1 : (q1->Speed < 0 ? -1 : 0);
             if (stations && s0 == -s1) FindStationHits(step, d, type_station);
-            if (f[7] && std::fabs(FMod(q1->Longitude - q0->Longitude + 180, 360) - 180) < 90) {
-              const int h0 = HouseOfLongitude(q0->Longitude, pc.Cusps), h1 = HouseOfLongitude(q1->Longitude, pc.Cusps);
-              if (h0 != h1) FindIngressHits(step, h0, h1, q0->Longitude, q1->Longitude, d, type_radix, "H");
-            }
-            if (f[8] && std::fabs(Norm180(q1->Longitude - q0->Longitude)) < 90) {
-              const int g0 = SignOfLongitude(q0->Longitude), g1 = SignOfLongitude(q1->Longitude);
-              if (g0 != g1) FindIngressHits(step, g0, g1, q0->Longitude, q1->Longitude, d, type_radix, "S");
+            for (int pi2 = 0; pi2 < part_count && (f[7] || f[8]); ++pi2) {
+              const Part& part = parts[pi2];
+              if (std::fabs(Norm180(part.L1 - part.L0)) >= 90 || part.DT <= 0) continue;
+              DynamicStep sub = step;
+              sub.JD2 = part.JD2;
+              sub.DT = part.DT;
+              if (f[7]) {
+                const int h0 = HouseOfLongitude(part.L0, pc.Cusps), h1 = HouseOfLongitude(part.L1, pc.Cusps);
+                if (h0 != h1) FindIngressHits(sub, h0, h1, part.L0, part.L1, d, type_radix, "H");
+              }
+              if (f[8]) {
+                const int g0 = SignOfLongitude(part.L0), g1 = SignOfLongitude(part.L1);
+                if (g0 != g1) FindIngressHits(sub, g0, g1, part.L0, part.L1, d, type_radix, "S");
+              }
             }
           }
         }

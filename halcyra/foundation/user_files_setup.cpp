@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QThread>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -213,7 +215,13 @@ bool MigrateUserFiles() {
   }
   if (shown) {
     wait.StepProgress();
-    if (MigrateFinalPauseMs() > 0) QThread::msleep(static_cast<unsigned long>(MigrateFinalPauseMs()));
+    // The finished window stays up a moment to be read. The pause is waited out in an event loop
+    // woken by a timer, so that the window keeps painting and nothing spins or sleeps.
+    if (MigrateFinalPauseMs() > 0 && QCoreApplication::instance()) {
+      QEventLoop pause;
+      QTimer::singleShot(MigrateFinalPauseMs(), &pause, &QEventLoop::quit);
+      pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     wait.HideProgress();
   }
   // The tree is now of this version; an existing settings file records it so that the next start

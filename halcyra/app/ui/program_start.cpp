@@ -64,6 +64,8 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/ui/scheme_name_window.h"
+#include "halcyra/userfiles/ui/user_files_wait_window.h"
+#include "halcyra/foundation/user_files_setup.h"
 
 namespace hy {
 
@@ -224,6 +226,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     splash_clock.start();
     QApplication::processEvents();
   }
+  // The folders of a first start (or of an older version) are made and filled under the wait window.
+  if (show) SetUserFilesWaitWindow(MakeUserFilesWaitWindow());
   const StartupResult result = RunStartupSteps(command_line);
   if (result.outcome == StartupOutcome::kStop) {
     if (stop_message) *stop_message = result.message;
