@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/app/ui/first_run_questions.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QMessageBox::warning(nullptr, "Halcyra", QString::fromStdString(stop_message));
     return 1;
   }
+  hy::InstallFirstRunQuestions(window.get());
   hy::MaybePopupSabianOracle(window.get());  // the daily oracle, when the user asked for it
   return QApplication::exec();
 }

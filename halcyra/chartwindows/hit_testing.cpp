@@ -8,7 +8,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/chartwindows/page_entries.h"
-#include "halcyra/chartwindows/wheel_geometry.h"
+#include "halcyra/wheel/wheel_geometry.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/wheel_object.h"

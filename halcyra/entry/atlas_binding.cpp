@@ -1,4 +1,5 @@
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/illinois_rule.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -254,6 +255,18 @@ bool FindNearestAtlasPlace(double longitude, double latitude, const std::string&
     }
   }
   return found;
+}
+
+bool IllinoisRecordedStandardTime(const std::string& region, const DateTimeRecord& moment, float zone_hours) {
+  std::string name = AsciiUpper(TrimBlanks(region));
+  if (name != "ILLINOIS" && name != "IL") return false;
+  if (moment.Year < 1916) return false;
+  if (moment.Year > 1959 || (moment.Year == 1959 && moment.Month >= 7)) return false;
+  return zone_hours < 6.0f - 0.01f;  // Central Standard Time is six hours west
+}
+
+void WarnIfIllinoisStandardTime(const std::string& region, const DateTimeRecord& moment, float zone_hours) {
+  if (IllinoisRecordedStandardTime(region, moment, zone_hours)) ShowIllinoisWarning();
 }
 
 void ShowIllinoisWarning() {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "halcyra/entry/country_ini.h"
+#include "halcyra/entry/illinois_rule.h"
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/entry/zone_table.h"
@@ -307,6 +308,7 @@ void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRec
       const auto& hooks = AtlasPlaceLookupHooks();
       failed = !hooks.zone_change ||
                !hooks.zone_change(moment, record.FirstAtlasCode, record.SecondAtlasCode, record.Longitude, zone);
+      if (!failed) WarnIfIllinoisStandardTime(record.Country, moment, zone.ZoneHours);
       break;
     }
     default:

@@ -36,6 +36,7 @@
 #include "halcyra/wheel/design_checks.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/wheel_geometry.h"
 #include "platform/folders.h"
 #include "halcyra/wheel/zodiac_ring.h"
 
@@ -144,6 +145,31 @@ CuspSet CuspsOf(int slot) {
 }
 
 bool RingPlaced(int inner, int outer) { return outer >= 1 && inner > 0; }
+
+// Spreads a chart's shown points over its own houses, `spacing` degrees apart (at least six: the room
+// the drawn glyphs need), and keeps the results in the
+// chart slot (display longitudes and how far each drawn cusp moves), where the hit tests read them.
+void ExpandChartHouses(ChartSlot& s, const std::vector<RingPoint>& points, const CuspSet& cusps, bool equal_houses,
+                       float spacing) {
+  PointArray<std::int16_t> list{};
+  PointArray<std::int16_t> houses{};
+  std::vector<const RingPoint*> sorted;
+  for (const RingPoint& pt : points)
+    if (pt.Point >= 1 && pt.Point < static_cast<int>(list.size())) sorted.push_back(&pt);
+  std::sort(sorted.begin(), sorted.end(), [](const RingPoint* a, const RingPoint* b) { return a->Longitude < b->Longitude; });
+  int count = 0;
+  for (const RingPoint* pt : sorted) {
+    if (count + 1 >= static_cast<int>(list.size())) break;
+    list[static_cast<std::size_t>(++count)] = static_cast<std::int16_t>(pt->Point);
+    houses[static_cast<std::size_t>(pt->Point)] = static_cast<std::int16_t>(HouseOfLongitude(pt->Longitude, cusps.data()));
+  }
+  HouseArray<double> c{};
+  for (int h = 1; h <= 12; ++h) c[static_cast<std::size_t>(h)] = cusps[static_cast<std::size_t>(h)];
+  const bool saved = EqualHouseDisplay();
+  EqualHouseDisplay() = equal_houses;
+  ExpandHouseSectors(spacing, cusps[1], s.Longitude, s.DisplayLongitude, list, houses, count, c, s.CuspDisplayAngle, true);
+  EqualHouseDisplay() = saved;
+}
 
 // Puts the displayed-points selection back however the drawing ends.
 class SelectionScope {
@@ -344,11 +370,6 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     if (equal_houses) {
       for (int h = 1; h <= 12; ++h) cusps[static_cast<std::size_t>(h)] = equal_angle(real_cusps[static_cast<std::size_t>(h)]);
     }
-    if (design.DialDegrees == 360.0f) {
-      wp.DrawHouseLines(i, cusps);
-      wp.DrawCuspAnnotation(i, cusps, cusp_texts);
-      wp.DrawHouseNumbers(i, cusps);
-    }
     // Another chart's (or a dial's) Ascendant and MC are ring points, not cusps.
     const bool saved_asc = s.CuspOneIsAscendant, saved_mc = s.CuspTenIsMidheaven;
     if (i != anchor_place || dial) s.CuspOneIsAscendant = s.CuspTenIsMidheaven = false;
@@ -372,7 +393,32 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       if (equal_houses) pt.DrawAngle = equal_angle(pt.Longitude);
       if (turn > 0 && !show_imposed) pt.TextLongitude = Norm360(pt.Longitude - turn);
     }
+    // House expansion: a house too narrow for its glyphs pushes its cusp lines aside so that each
+    // glyph stays inside its own house sector. The shifts depend on the room the ring's glyphs
+    // need, so the ring works them out and the house lines are drawn after it.
+    const bool expand = design.DialDegrees == 360.0f && own_houses && !dial && DisplayOptions().HouseExpansion();
+    s.CuspDisplayAngle.fill(0.0f);
+    const CuspSet annotated = cusps;  // the cusp degrees stay written at the cusps themselves
+    if (expand) {
+      const std::vector<RingPoint>& own = chart_points[static_cast<std::size_t>(i)];
+      wp.KeepGlyphsInHouseSectors([&s, &own, &cusps, real_cusps, equal_houses](double gap) {
+        ExpandChartHouses(s, own, real_cusps, equal_houses, static_cast<float>(std::max(6.0, gap)));
+        for (int h = 1; h <= 12; ++h)
+          cusps[static_cast<std::size_t>(h)] = Norm360(cusps[static_cast<std::size_t>(h)] + s.CuspDisplayAngle[static_cast<std::size_t>(h)]);
+        return cusps;
+      });
+    } else if (design.DialDegrees == 360.0f) {
+      wp.DrawHouseLines(i, cusps);
+      wp.DrawCuspAnnotation(i, cusps, cusp_texts);
+      wp.DrawHouseNumbers(i, cusps);
+    }
     std::vector<PlacedGlyph> glyphs = wp.DrawPlanetRing(i, chart_points[static_cast<std::size_t>(i)]);
+    if (expand) {
+      wp.KeepGlyphsInHouseSectors(nullptr);
+      wp.DrawHouseLines(i, cusps);
+      wp.DrawCuspAnnotation(i, annotated, cusp_texts);
+      wp.DrawHouseNumbers(i, cusps);
+    }
     for (PlacedGlyph& g : glyphs) {
       g.ChartSlot = slot;
       record.Glyphs.push_back(g);
@@ -428,7 +474,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   RecordDrawnWheel(std::move(record));
 }
 
-bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t pointer_position,
+bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, double pointer_position,
                          WheelGeometry& geometry, std::string& error) {
   const PageObject& object = args.object;
   const PageOutputState& out = PageOutput();

@@ -46,7 +46,7 @@ double WheelSuperimposeAngle(int slot, int anchor_slot);
 std::vector<UserPointRecord> LoadExtraRingPoints(const std::string& file_name);
 
 // The page renderer's wheel drawer.
-bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, std::int32_t pointer_position,
+bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, double pointer_position,
                          WheelGeometry& geometry, std::string& error);
 
 // Draws a wheel for the charts in the given slots (1..5 of them) into a square on any painter,

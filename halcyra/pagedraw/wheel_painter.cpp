@@ -360,6 +360,14 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
       if (l.ArrowHalfAngle > 0 && l.ArrowBase < r2) clear += l.ArrowHalfAngle;
       lines.push_back({l.Angle, clear, l.Angular ? 1 : 0});
     }
+    if (sectors_) {
+      const CuspSet drawn = sectors_(gap);
+      for (int h = 1; h <= 12; ++h) {
+        const bool angular = h == 1 || h == 4 || h == 7 || h == 10;
+        lines.push_back({drawn[static_cast<std::size_t>(h)], gap / 2, angular ? 1 : 0});
+      }
+      sectors_ = nullptr;
+    }
     shown = SpreadGlyphAnglesAroundLines(true_angles, gap, std::move(lines));
   }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include <QFont>
@@ -57,6 +58,10 @@ class WheelPainter {
   void DrawHouseNumbers(int chart, const CuspSet& cusps);
   // Draws the chart's Planets ring and returns where each glyph went.
   std::vector<PlacedGlyph> DrawPlanetRing(int chart, const std::vector<RingPoint>& points);
+  // House expansion: the next planet ring asks `sectors` for the drawn cusps once it knows the
+  // angle its glyphs need (degrees), and keeps each glyph between the drawn cusps of its house,
+  // whether or not the house lines run through the ring.
+  void KeepGlyphsInHouseSectors(std::function<CuspSet(double glyph_gap)> sectors) { sectors_ = std::move(sectors); }
   // Draws the chart's Extra Ring Points ring (points of an extra-ring file) in the same way.
   std::vector<PlacedGlyph> DrawPointRing(int chart, const std::vector<RingPoint>& points);
   // Lines between aspecting points of two charts (the same list twice: a chart with itself).
@@ -85,6 +90,7 @@ class WheelPainter {
     bool Angular;
   };
   std::vector<LineSpan> line_spans_;
+  std::function<CuspSet(double)> sectors_;
   std::vector<QRectF> text_boxes_;
   std::vector<QLineF> house_lines_;
   QPainter& p_;

@@ -38,7 +38,7 @@ struct DisplayedWheel {
   std::array<std::int16_t, 5> ChartNum{};
   std::string WheelFile;
   bool SmallWheel = false;
-  std::int32_t PointerPosition = 0;
+  double PointerPosition = 0;  // degrees on the dial's scale; whole arc-minutes
   std::int16_t ChartId = 0;
 };
 

@@ -71,7 +71,7 @@ ReportTable& PageReportTable();
 
 struct PageObjectDrawers {
   // Each drawer returns false on a drawing error and then says why in `error`.
-  std::function<bool(const PageDrawArgs&, int chart_slot, std::int32_t pointer_position, WheelGeometry&,
+  std::function<bool(const PageDrawArgs&, int chart_slot, double pointer_position, WheelGeometry&,
                      std::string& error)>
       DrawWheelObject;
   std::function<bool(const PageDrawArgs&, bool half_grid, GridRecord&, std::string& error)> DrawGridObject;

@@ -26,6 +26,7 @@
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/picture_files.h"
+#include "halcyra/pages/text_objects.h"
 
 namespace hy {
 namespace {
@@ -252,6 +253,8 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
       break;
   }
   table.NewTableRow();
+  // A filled report box shrinks to the rows its content needs (the object is this drawing's copy).
+  if (box_filled && table.RowCount > 0) LayoutTextObject(copy, table.RowCount);
 
   const RectClass frame_rect = copy.GetRect(PageOutput().DrawLeft, PageOutput().DrawTop, PageOutput().DrawWidth,
                                             PageOutput().DrawHeight);
@@ -354,7 +357,7 @@ bool DrawRendererObject(QPainter& painter, int device_kind, int page_slot, bool 
         return false;
       }
       int chart_slot = first_slot;
-      std::int32_t pointer = 0;
+      double pointer = 0;
       DisplayedWheel* entry = page_slot > 0 && slot_state ? &slot_state->PageWheels[index - 1] : nullptr;
       if (entry) {
         if (keep_records && new_slot) {

@@ -22,6 +22,22 @@ void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener) {
   ReportColourSchemeOpener() = std::move(opener);
 }
 
+std::function<void(QWidget*)>& ReportAspectHighlightOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportAspectHighlightOpener(std::function<void(QWidget* parent)> opener) {
+  ReportAspectHighlightOpener() = std::move(opener);
+}
+
+std::function<void(QWidget*)>& ReportFontsOpener() {
+  static std::function<void(QWidget*)> opener;
+  return opener;
+}
+
+void SetReportFontsOpener(std::function<void(QWidget* parent)> opener) { ReportFontsOpener() = std::move(opener); }
+
 FirdariaInterpsOpener& ReportFirdariaInterpsOpener() {
   static FirdariaInterpsOpener opener;
   return opener;

@@ -15,6 +15,12 @@ std::function<void(QWidget*)>& ReportSuperimpositionOpener();
 // run again in the new colours); unset, the item stays disabled.
 void SetReportColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 std::function<void(QWidget*)>& ReportColourSchemeOpener();
+// Chart Options > Aspect Highlighting & Filtering... and Fonts... open the chart windows' dialogs
+// through these (the report is then written again); unset, the items stay disabled.
+void SetReportAspectHighlightOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportAspectHighlightOpener();
+void SetReportFontsOpener(std::function<void(QWidget* parent)> opener);
+std::function<void(QWidget*)>& ReportFontsOpener();
 // "&Interps..." of a firdaria tabulation: the planetary periods interpretation document of the
 // selected chart for the variant (0 standard, 1 nodal) and range (0 current, 1 with its neighbours,
 // 2 lifetime); installed by the interpretations, unset the button stays disabled.

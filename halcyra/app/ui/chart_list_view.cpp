@@ -6,6 +6,7 @@
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/foundation/system_services.h"
 
 namespace hy {
@@ -17,12 +18,25 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(false);  // the rows keep the order the charts were added in
   columns_ = {0, 15, 1, 2, 3, 5, 6};
+  std::vector<int> widths;
+  for (int code : columns_) widths.push_back(ChartColumnDefaultWidth(code) * 4 / 3);
+  // The user's stored layout of this list, when there is one; this window only reads it.
+  ListColumnLayout stored;
+  LoadListColumns("MainMenu", stored);
+  std::vector<int> types, stored_widths;
+  for (const ListColumn& c : stored.Items) {
+    if (c.Type < 0 || c.Type > 18) continue;
+    types.push_back(c.Type);
+    stored_widths.push_back(c.Width > 0 ? c.Width : ChartColumnDefaultWidth(c.Type) * 4 / 3);
+  }
+  if (!types.empty()) {
+    columns_ = types;
+    widths = stored_widths;
+  }
   QStringList headers;
   for (int code : columns_) headers << QString::fromStdString(ChartColumnHeader(code));
   setHeaderLabels(headers);
-  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) {
-    setColumnWidth(i, ChartColumnDefaultWidth(columns_[static_cast<std::size_t>(i)]) * 4 / 3);
-  }
+  for (int i = 0; i < static_cast<int>(columns_.size()); ++i) setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
   header()->setSectionsClickable(false);
 }
 

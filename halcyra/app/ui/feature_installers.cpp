@@ -7,7 +7,9 @@
 #include "halcyra/app/ui/task_print_install.h"
 
 #include "halcyra/calendar/ui/calendar_install.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/file_kinds.h"
@@ -26,6 +28,7 @@
 #include "halcyra/program/outside_programs.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_boxes.h"
+#include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/dignity_engine.h"
 #include "halcyra/reports/ui/reports_install.h"
@@ -131,6 +134,9 @@ void InstallFeatures() {
     }
     RunReportsCommand(window, synastry);
   });
+  // The report window's Chart Options reach the chart windows' aspect highlighting and fonts.
+  SetReportAspectHighlightOpener([](QWidget* parent) { ShowAspectHighlightDialog(parent); });
+  SetReportFontsOpener([](QWidget* parent) { ShowFontSelectionDialog(parent); });
   // The multi-wheel selection's Reports opens the report window on its first report for the pair.
   SetReportWindowOpener([](int, int second_slot) {
     ReportView& view = TheReportView(nullptr);

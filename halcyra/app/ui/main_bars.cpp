@@ -51,6 +51,7 @@
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
 namespace {
@@ -595,6 +596,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setMargin(2);
     label->installEventFilter(this);
     now_[static_cast<std::size_t>(i)] = label;
+    if (i == 3 || i == 4) ApplyControlFont(label);  // the angles of the moment, with their sign glyphs
     now_bar_->addWidget(label);
   }
   window->addToolBar(Qt::TopToolBarArea, now_bar_);
@@ -640,6 +642,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setMargin(2);
     label->installEventFilter(this);
     planets_[static_cast<std::size_t>(p)] = label;
+    ApplyControlFont(label);
     planet_bar_->addWidget(label);
   }
   phases_ = new QLabel("Phases", planet_bar_);

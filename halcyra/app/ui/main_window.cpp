@@ -47,6 +47,9 @@
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/chart_list_view.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/aspect_set_chooser.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
@@ -88,6 +91,7 @@
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/tasks/task_recording.h"
+#include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
 namespace {
@@ -201,6 +205,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_->setObjectName("Window1");
   preview_->setRootIsDecorated(false);
   preview_->setHeaderLabels({"Point", "Position", "House"});
+  ApplyControlFont(preview_);
   preview_->header()->setStretchLastSection(false);
   preview_layout->addWidget(preview_, 1);
   lbl_saved_ = new QLabel(preview_panel);
@@ -232,6 +237,18 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   statusBar()->addWidget(status_, 1);
 
   BuildMenus();
+  // Each change of the recent pages shows in the View menu and is kept at once, so that the list
+  // survives a run that does not end normally.
+  SetRecentPageMenuFunction([this](int item, const std::string& caption) {
+    if (QAction* action = Action("mnuViewUser" + std::to_string(item))) {
+      action->setText(Q(caption));
+      action->setVisible(true);
+    }
+    if (item >= 1 && item <= RecentPages().count) {
+      WriteIniString(kSecProduct, "UserPage" + std::to_string(item), RecentPages().entries[static_cast<std::size_t>(item)]);
+    }
+  });
+  AddRecentPage("");
   InitNewsCheck();
   bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
@@ -281,6 +298,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
 
 MainWindow::~MainWindow() {
   timer_->stop();
+  SetRecentPageMenuFunction(nullptr);
   SetMainWindowHooks({});
   SetAsteroidEditorHooks({});
   ChartSavingHooks().choose_file = nullptr;
@@ -438,6 +456,17 @@ void MainWindow::BuildMenus() {
     const std::string item = name;
     QAction* action = AddItem(view, item, caption, static_cast<bool>(ViewChartCmd()));
     action->setEnabled(false);  // the chart view enables them once it holds a page
+    connect(action, &QAction::triggered, this, [this, item] {
+      if (ViewChartCmd()) ViewChartCmd()(this, item);
+    });
+  }
+
+  // The user's own recently viewed pages, filled in as pages are viewed (hidden until then).
+  view->addSeparator();
+  for (int i = 1; i <= kMaxRecentPages; ++i) {
+    const std::string item = "mnuViewUser" + std::to_string(i);
+    QAction* action = AddItem(view, item, QString(), static_cast<bool>(ViewChartCmd()));
+    action->setVisible(false);
     connect(action, &QAction::triggered, this, [this, item] {
       if (ViewChartCmd()) ViewChartCmd()(this, item);
     });
@@ -676,7 +705,23 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (SchemeCommand()) SchemeCommand()(this);
           });
-  AddItem(options, "Fonts", "&Fonts...", false);
+  // The aspect highlighting, the fonts and the superimposition act on every chart window; each
+  // window redraws what it shows.
+  connect(AddItem(options, "mnuAspectHighlighting", "Aspect &Highlighting && Filtering...", true), &QAction::triggered,
+          this, [this] {
+            ShowAspectHighlightDialog(this);
+            DisplayOptions().UpdateForms();
+          });
+  connect(AddItem(options, "Fonts", "&Fonts...", true), &QAction::triggered, this, [this] {
+    ShowFontSelectionDialog(this);
+    DisplayOptions().UpdateForms();
+  });
+  connect(AddItem(options, "Super", "Multiwheel &Superimposition...",
+                  static_cast<bool>(ChartWindowOpenerHooks().Superimposition)),
+          &QAction::triggered, this, [this] {
+            if (ChartWindowOpenerHooks().Superimposition) ChartWindowOpenerHooks().Superimposition(this);
+            DisplayOptions().UpdateForms();
+          });
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
   connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,

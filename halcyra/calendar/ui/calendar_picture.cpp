@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_text.h"
@@ -59,17 +58,25 @@ void CalendarPicture::mouseMoveEvent(QMouseEvent* event) {
   if (spot == shown_) return;
   shown_ = spot;
   QString title, text;
-  if (!TipAt(at, title, text)) {
-    QToolTip::hideText();
-    return;
-  }
-  QString tip = "<b>" + title.toHtmlEscaped() + "</b>";
-  if (!text.isEmpty()) tip += "<br>" + Wrapped(text).toHtmlEscaped().replace("\n", "<br>");
-  QToolTip::showText(event->globalPosition().toPoint(), tip, this, QRect(), 30000);
+  tip_.Destroy();
+  if (!TipAt(at, title, text)) return;
+  // A balloon with the day's title beside an information icon, made for this spot.
+  tip_.SetStyle(BalloonTip::kBalloon);
+  tip_.SetIcon(BalloonTip::kInformation);
+  tip_.SetTitle(title);
+  tip_.SetTipText(Wrapped(text));
+  tip_.SetVisibleTime(30000);
+  tip_.Create(this);
+  tip_.ShowAt(event->globalPosition().toPoint() + QPoint(0, 12));
 }
 
 void CalendarPicture::mousePressEvent(QMouseEvent*) {
-  QToolTip::hideText();
+  tip_.Destroy();
+  shown_ = 0;
+}
+
+void CalendarPicture::leaveEvent(QEvent*) {
+  tip_.Destroy();
   shown_ = 0;
 }
 

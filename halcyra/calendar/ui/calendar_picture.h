@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "halcyra/foundation/ui/balloon_tip.h"
+
 namespace hy {
 
 class CalendarPicture : public QWidget {
@@ -14,15 +16,19 @@ class CalendarPicture : public QWidget {
   QImage& Image() { return image_; }
   // Title and text of the hot spot at a point of the picture (empty when there is none).
   bool TipAt(const QPoint& at, QString& title, QString& text) const;
+  // The balloon of the hot spot the pointer rests on.
+  const BalloonTip& Tip() const { return tip_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   QImage image_;
   int shown_ = 0;
+  BalloonTip tip_;
 };
 
 }  // namespace hy

@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -160,6 +161,26 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   bool earth_tip = false;
   for (const std::string& text : CalendarState().HotSpotTexts) earth_tip |= text.find("Earth sign") != std::string::npos;
   EXPECT_TRUE(earth_tip);
+  // The pointer resting on a day's advice shows it in a balloon titled "Gardening Tip".
+  auto* picture = cal->findChild<CalendarPicture*>("Picture1");
+  ASSERT_NE(picture, nullptr);
+  for (const auto& [box, value] : CalendarState().HotSpots) {
+    if (value >= 0) continue;
+    QMouseEvent move(QEvent::MouseMove, QPointF(box.center()), picture->mapToGlobal(QPointF(box.center())),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &move);
+    break;
+  }
+  ASSERT_TRUE(picture->Tip().Exists());
+  EXPECT_EQ(picture->Tip().Title(), "Gardening Tip");
+  EXPECT_EQ(picture->Tip().Style(), BalloonTip::kBalloon);
+  ASSERT_NE(picture->Tip().Window(), nullptr);
+  EXPECT_TRUE(picture->Tip().Window()->isVisible());
+  test::Screenshot(*picture->Tip().Window(), "calendar_gardening_balloon.png");
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), picture->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &press);
+  EXPECT_FALSE(picture->Tip().Exists());
 
   // The month printed to a PDF.
   const QString pdf_path = QString::fromStdString(home()) + "month.pdf";

@@ -22,10 +22,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QActionGroup>
+#include <QToolButton>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "halcyra/program/main_settings.h"
@@ -37,8 +41,12 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/chartwindows/dial_pointer.h"
+#include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 #include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"
@@ -50,6 +58,8 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/program/ui/chart_option_files.h"
 #include "halcyra/pagedraw/ui/object_properties_dialog.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
@@ -97,6 +107,7 @@ class AnimationPicture : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::RightButton) owner_->RightClick(e->position(), e->globalPosition().toPoint());
+    if (e->button() == Qt::LeftButton) owner_->LeftClick(e->position());
     QWidget::mousePressEvent(e);
   }
 
@@ -149,6 +160,12 @@ void AnimationWindow::BuildControls() {
   object_properties_separator_ = options_menu_->addSeparator();
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
+  // The chart view's chart options: they apply to the running animation at its next frame.
+  AddChartOptionFileChoices(options_menu_, this);
+  AddDisplayOptionsMenu(options_menu_);
+  AddHighlightItem(options_menu_, this);
+  AddFontsItem(options_menu_, this);
+  BuildDialPanel();
   update_timer_ = new QTimer(this);
   update_timer_->setObjectName("UpdateTimer");
   connect(update_timer_, &QTimer::timeout, this, &AnimationWindow::Tick);
@@ -601,7 +618,7 @@ void AnimationWindow::RightClick(QPointF position, QPoint global) {
   object_properties_->setVisible(object > 0);
   object_properties_separator_->setVisible(object > 0);
   if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
-  if (object > 0) options_menu_->popup(global);
+  options_menu_->popup(global);
 }
 
 bool AnimationWindow::EditObjectProperties() {
@@ -616,6 +633,108 @@ bool AnimationWindow::EditObjectProperties() {
   }
   if (running) update_timer_->start();
   return saved;
+}
+
+void AnimationWindow::BuildDialPanel() {
+  dial_panel_ = new QWidget(picture_);
+  dial_panel_->setObjectName("pnlDial");
+  dial_panel_->setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(dial_panel_);
+  row->setContentsMargins(2, 2, 2, 2);
+  auto* back = new QToolButton(dial_panel_);
+  back->setObjectName("btnSpinBack");
+  back->setArrowType(Qt::LeftArrow);
+  back->setAutoRepeat(true);
+  back->setAutoRepeatInterval(200);
+  back->setToolTip("Step the pointer back");
+  auto* fwd = new QToolButton(dial_panel_);
+  fwd->setObjectName("btnSpinForward");
+  fwd->setArrowType(Qt::RightArrow);
+  fwd->setAutoRepeat(true);
+  fwd->setAutoRepeatInterval(200);
+  fwd->setToolTip("Step the pointer forward");
+  auto* options = new QToolButton(dial_panel_);
+  options->setObjectName("btnPtrOptions");
+  options->setText("Options...");
+  row->addWidget(back);
+  row->addWidget(fwd);
+  row->addWidget(options);
+  connect(back, &QToolButton::clicked, this, [this] { StepPointer(false); });
+  connect(fwd, &QToolButton::clicked, this, [this] { StepPointer(true); });
+  pointer_menu_ = new QMenu("Pointer", this);
+  pointer_menu_->setObjectName("mnuHdr");
+  auto* modes = new QActionGroup(pointer_menu_);
+  const char* mode_names[3] = {"Step by &Degree", "Step by &Minute", "Step by &Planet"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = pointer_menu_->addAction(mode_names[i]);
+    a->setObjectName(QString("mnuPtr%1").arg(i));
+    a->setCheckable(true);
+    a->setChecked(i == pointer_step_mode_);
+    modes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, i] { pointer_step_mode_ = i; });
+  }
+  pointer_menu_->addSeparator();
+  QAction* orb = pointer_menu_->addAction("Change Orb...");
+  orb->setObjectName("mnuOrb");
+  connect(orb, &QAction::triggered, this, [this] {
+    if (AskMidpointOrb(this)) DoReDraw();
+  });
+  connect(options, &QToolButton::clicked, this, [this, options] {
+    pointer_menu_->popup(options->mapToGlobal(QPoint(0, options->height())));
+  });
+  dial_panel_->hide();
+}
+
+void AnimationWindow::LeftClick(QPointF position) {
+  if (image_.isNull()) return;
+  const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
+  const PageHitResult hit =
+      HitTestChartPage(kAnimationPageSlot, static_cast<float>(device.x()), static_cast<float>(device.y()));
+  if (hit.Kind != 7) {
+    if (hit.Wheel > 0) {
+      dial_panel_->hide();
+      dial_wheel_ = 0;
+    }
+    return;
+  }
+  if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, std::round(hit.Longitude));
+  else ShowDialPanel(hit.Wheel);
+}
+
+void AnimationWindow::ShowDialPanel(int wheel) {
+  const DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
+  const qreal dpr = image_.isNull() ? 1.0 : image_.devicePixelRatio();
+  const QPointF origin = picture_->ImageOrigin();
+  dial_panel_->adjustSize();
+  // Centred on the wheel inside the hub, above the pointer's degree text.
+  dial_panel_->move(qRound(origin.x() + w.CentreX / dpr - dial_panel_->width() / 2.0),
+                    qRound(origin.y() + (w.CentreY - w.InnerRadius * 0.72) / dpr - dial_panel_->height() / 2.0));
+  dial_panel_->show();
+  dial_panel_->raise();
+  dial_wheel_ = wheel;
+}
+
+void AnimationWindow::SetPointer(int wheel, double position) {
+  DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot);
+  if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
+  page->PageWheels[static_cast<std::size_t>(wheel - 1)].PointerPosition = std::round(position * 60.0) / 60.0;
+  drawn_key_.clear();
+  Draw(false);
+  ShowDialPanel(wheel);
+}
+
+void AnimationWindow::StepPointer(bool forward) {
+  DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot);
+  if (!page || dial_wheel_ < 1) return;
+  const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+  const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, std::max<int>(1, w.NumCharts), true);
+  const double degrees = d.DialDegrees > 0 ? static_cast<double>(d.DialDegrees) : 360.0;
+  // The pointer's chart, else the dial's first moving wheel, gives the points of a step by planet.
+  const int first = std::clamp<int>(w.ChartNum[0], 1, 5);
+  const int slot = w.ChartId > 0 ? GetChartSlot(w.ChartId) : chart_slots_[static_cast<std::size_t>(first)];
+  SetPointer(dial_wheel_, StepDialPointer(w.PointerPosition, degrees, pointer_step_mode_, forward, slot));
 }
 
 void AnimationWindow::ShowActions() {

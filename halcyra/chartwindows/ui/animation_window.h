@@ -114,6 +114,15 @@ class AnimationWindow : public QWidget {
   // A right click on the page: over a page object, the options menu offers "Properties of <type>...".
   void RightClick(QPointF position, QPoint global);
   QMenu* ChartOptionsMenu() const { return options_menu_; }
+  // A left click on the page: on a dial's hub the first click shows the pointer panel, later ones
+  // turn the pointer there (to the whole degree).
+  void LeftClick(QPointF position);
+  // One step of the pointer of the dial the panel stands on, by the Pointer menu's step mode.
+  void StepPointer(bool forward);
+  QWidget* DialPanel() const { return dial_panel_; }
+  QMenu* PointerMenu() const { return pointer_menu_; }
+  int& PointerStepMode() { return pointer_step_mode_; }
+  int DialWheel() const { return dial_wheel_; }
   // The selected page object's properties; true when saved (the page is drawn again).
   bool EditObjectProperties();
 
@@ -135,8 +144,16 @@ class AnimationWindow : public QWidget {
   void ShowActions();
   void SaveSettings();
 
+  void BuildDialPanel();
+  void ShowDialPanel(int wheel);
+  void SetPointer(int wheel, double position);
+
   AnimationPicture* picture_ = nullptr;
   QMenu* options_menu_ = nullptr;
+  QWidget* dial_panel_ = nullptr;
+  QMenu* pointer_menu_ = nullptr;
+  int dial_wheel_ = 0;
+  int pointer_step_mode_ = 0;
   QAction* object_properties_ = nullptr;
   QAction* object_properties_separator_ = nullptr;
   QTimer* update_timer_ = nullptr;

@@ -202,7 +202,7 @@ void ChartPreviewWindow::StoreWheel(const std::vector<int>& slots, const std::st
     for (int k = 0; k < 5; ++k) w.ChartNum[static_cast<std::size_t>(k)] = k < wheel_.NumCharts ? k + 1 : 0;
     w.WheelFile = design;
     w.SmallWheel = false;
-    w.PointerPosition = static_cast<std::int32_t>(std::lround(pointer_));
+    w.PointerPosition = pointer_;
   }
   if (ChartViewEntry* entry = ViewEntry(kPreviewPageSlot)) {
     entry->NumCharts = static_cast<int>(std::min<std::size_t>(slots.size(), 12));

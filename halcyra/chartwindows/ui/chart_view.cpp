@@ -1,4 +1,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+
+#include "halcyra/chartwindows/dial_pointer.h"
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_selection_panel.h"
@@ -256,9 +259,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   pointer_menu_ = new QMenu("Pointer", this);
   pointer_menu_->setObjectName("mnuHdr");
   auto* modes = new QActionGroup(pointer_menu_);
-  const char* mode_names[2] = {"Step by &Degree", "Step by &Planet"};
-  const int mode_codes[2] = {0, 2};
-  for (int i = 0; i < 2; ++i) {
+  const char* mode_names[3] = {"Step by &Degree", "Step by &Minute", "Step by &Planet"};
+  const int mode_codes[3] = {0, 1, 2};
+  for (int i = 0; i < 3; ++i) {
     QAction* a = pointer_menu_->addAction(mode_names[i]);
     a->setObjectName(QString("mnuPtr%1").arg(mode_codes[i]));
     a->setCheckable(true);
@@ -314,35 +317,8 @@ void ChartView::BuildMenus() {
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
   AddChartOptionFileChoices(options_menu_, this);
-  QMenu* display = options_menu_->addMenu("D&isplay Options");
-  display->setObjectName("DisplayOpt");
-  const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
-  // The check mark alone shows a switch's state.
-  const char* captions[5] = {"&Proportional Houses", "House &Expansion", "&Aspect Lines", "Aspect &Glyphs",
-                             "&Nodal Opposition"};
-  for (int n = 1; n <= 5; ++n) {
-    QAction* a = display->addAction(captions[n - 1]);
-    a->setObjectName(names[n - 1]);
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [a, n] {
-      DisplayOptionsClass::MenuItemState item{!a->isChecked(), a->text().toStdString()};
-      DisplayOptions().MenuToggle(item, n);
-      a->setChecked(item.checked);
-      a->setText(Q(item.caption));
-    });
-  }
-  connect(options_menu_, &QMenu::aboutToShow, this, [display] {
-    int n = 1;
-    for (QAction* a : display->actions()) {
-      DisplayOptionsClass::MenuItemState item{a->isChecked(), a->text().toStdString()};
-      DisplayOptions().MenuUpdate(item, n++);
-      a->setChecked(item.checked);
-      a->setText(Q(item.caption));
-    }
-  });
-  QAction* highlight = options_menu_->addAction("Aspect &Highlighting && Filtering...");
-  highlight->setObjectName("mnuAspectHighlighting");
-  connect(highlight, &QAction::triggered, this, [this] { ShowAspectHighlightDialog(this); });
+  AddDisplayOptionsMenu(options_menu_);
+  AddHighlightItem(options_menu_, this);
   if (ColourSchemeOpener()) {
     QAction* scheme = options_menu_->addAction("Color Scheme...");
     scheme->setObjectName("ColorsScheme");
@@ -351,12 +327,7 @@ void ChartView::BuildMenus() {
       DoReDraw();
     });
   }
-  QAction* fonts = options_menu_->addAction("&Fonts...");
-  fonts->setObjectName("Fonts");
-  connect(fonts, &QAction::triggered, this, [this] {
-    ShowFontSelectionDialog(this);
-    DisplayOptions().UpdateForms();
-  });
+  AddFontsItem(options_menu_, this);
   if (SuperimpositionOpener()) {
     QAction* super = options_menu_->addAction("Multiwheel &Superimposition...");
     super->setObjectName("Super");
@@ -855,7 +826,7 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     // A dial's hub: the first click shows the pointer panel, later ones turn the pointer there.
     EndPendingPair();
     if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) {
-      SetPointer(hit.Wheel, hit.Longitude);
+      SetPointer(hit.Wheel, std::round(hit.Longitude));  // a click turns it to the whole degree
     } else {
       ShowDialPanel(hit.Wheel);
     }
@@ -986,7 +957,8 @@ void ChartView::HideDialPanel() {
 void ChartView::SetPointer(int wheel, double position) {
   DisplayedPageSlot* page = DisplayedPage(shown_entry_);
   if (!page || wheel < 1 || wheel > kPageWheelSlots) return;
-  page->PageWheels[static_cast<std::size_t>(wheel - 1)].PointerPosition = static_cast<std::int32_t>(std::lround(position));
+  // Kept to whole arc-minutes, the finest step of the pointer.
+  page->PageWheels[static_cast<std::size_t>(wheel - 1)].PointerPosition = std::round(position * 60.0) / 60.0;
   Redraw();
   ShowDialPanel(wheel);
 }
@@ -999,32 +971,11 @@ void ChartView::StepPointer(bool forward) {
     const WheelDesignRecord d = ReadObjectDesign(w.WheelFile, std::max<int>(1, w.NumCharts), true);
     return d.DialDegrees > 0 ? static_cast<double>(d.DialDegrees) : 360.0;
   }();
-  double p = w.PointerPosition;
-  if (pointer_step_mode_ == 2) {
-    // To the next (or previous) point of the pointer's chart, on the dial's scale.
-    // The pointer's chart, else the wheel's own first chart.
-    const ChartViewEntry* entry = ViewEntry(shown_entry_);
-    const int first = std::clamp<int>(w.ChartNum[0], 1, std::max(1, entry->NumCharts));
-    const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : entry->ChartIds[static_cast<std::size_t>(first - 1)]);
-    double step = forward ? 1.0 : -1.0;  // no point: one degree
-    double nearest = degrees + 1;
-    if (IsValidSlot(slot)) {
-      const ChartSlot& s = ChartTable(slot);
-      for (int k = 1; k <= s.DisplayedCount; ++k) {
-        const int point = s.DisplayList[static_cast<std::size_t>(k)];
-        const double lon = std::fmod(s.Longitude[static_cast<std::size_t>(point)], degrees);
-        // Distance from the pointer in the stepping direction, more than half a degree on.
-        double d = forward ? lon - p : p - lon;
-        d = std::fmod(std::fmod(d, degrees) + degrees, degrees);
-        if (d > 0.5 && d < nearest) nearest = d;
-      }
-    }
-    if (nearest <= degrees) step = forward ? nearest : -nearest;
-    p += step;
-  } else {
-    p += forward ? 1 : -1;
-  }
-  p = std::fmod(std::fmod(p, degrees) + degrees, degrees);
+  // The pointer's chart, else the wheel's own first chart, gives the points of a step by planet.
+  const ChartViewEntry* entry = ViewEntry(shown_entry_);
+  const int first = std::clamp<int>(w.ChartNum[0], 1, std::max(1, entry->NumCharts));
+  const int slot = GetChartSlot(w.ChartId > 0 ? w.ChartId : entry->ChartIds[static_cast<std::size_t>(first - 1)]);
+  const double p = StepDialPointer(w.PointerPosition, degrees, pointer_step_mode_, forward, slot);
   SetPointer(dial_wheel_, p);
 }
 

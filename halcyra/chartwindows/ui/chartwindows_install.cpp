@@ -3,10 +3,12 @@
 #include <QAction>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
@@ -17,6 +19,7 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/hit_testing.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
@@ -58,6 +61,17 @@ void ViewChartItem(MainWindowBase* window, const std::string& item) {
       return;
     }
     ChartViewWindow().ClearImages();
+    return;
+  }
+  // A recently viewed page of the View menu: the selected charts on it, and it moves to the top.
+  if (item.rfind("mnuViewUser", 0) == 0) {
+    const int n = std::atoi(item.c_str() + 11);
+    if (n < 1 || n > RecentPages().count) return;
+    const std::string page = RecentPages().entries[static_cast<std::size_t>(n)];
+    AddRecentPage(page);
+    CurrentPagePath() = page;
+    const std::vector<int> ids = ChosenCharts(window);
+    if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(page, ids);
     return;
   }
   if (item == "mnuChartClone") {
@@ -135,6 +149,11 @@ void InstallChartWindows() {
   SetPageApplyTarget("ChartView", [](const std::string& path) { ChartViewWindow().ApplyPage(path); });
   SetViewPageCommand(&ViewPage);
   SetViewChartCommand(&ViewChartItem);
+  // The Chart Database's Open+View: the charts selected in the main list on the View menu's first page.
+  ChartDatabaseWindowHooks().show_selected_on_page = [] {
+    const std::vector<int> ids = ChosenCharts(MainMenu());
+    if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(ViewMenuPage(0), ids);
+  };
   ChartWindowServices& services = ChartWindowServiceHooks();
   services.OpenMultiWheelForPair = [](const std::string& page_file, const std::string& description,
                                       const std::string& placement1, const std::string& placement2,

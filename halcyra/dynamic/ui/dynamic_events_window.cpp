@@ -41,6 +41,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
 
@@ -225,6 +226,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
+  ApplyControlFont(list_);
   // Each line is drawn cell by cell, with glyphs and colours; its text is the plain form.
   list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);

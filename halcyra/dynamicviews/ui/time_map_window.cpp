@@ -43,6 +43,7 @@
 #include "halcyra/pages/page_output.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/foundation/ui/form_frames.h"
 
 namespace hy {
 
@@ -171,6 +172,7 @@ TimeMapWindow::TimeMapWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
   bottom->setObjectName("picBottom");
   auto* panel = new QHBoxLayout(bottom);
   panel->setContentsMargins(0, 4, 0, 0);
+  KeepControlBevels(this, {bottom, scroll_});
   annotation_[0] = new QRadioButton("&Hit Nos.", bottom);
   annotation_[0]->setObjectName("optAnoType_0");
   annotation_[1] = new QRadioButton("&Dates", bottom);

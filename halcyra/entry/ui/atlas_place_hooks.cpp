@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/illinois_rule.h"
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -62,6 +63,7 @@ bool AtlasMainLookup(const std::string& place_and_country, const DateTimeRecord&
   }
   chose_country = list_shown;
   record = LookedUpPlace();
+  if (found) WarnIfIllinoisStandardTime(record.Country, moment, record.Zone.ZoneHours);
   return found;
 }
 

@@ -29,6 +29,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "platform/cp1252.h"
 
 namespace hy {
@@ -67,6 +68,9 @@ ZoneTableDialog::ZoneTableDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(List1, 1);
   layout->addLayout(side);
+  // The window's raised border and a sunken bevel around the list.
+  layout->setContentsMargins(8, 8, 8, 8);
+  KeepControlBevels(this, {List1}, true);
   resize(480, 320);
   connect(btnSelect, &QPushButton::clicked, this, &ZoneTableDialog::SelectClicked);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { SelectClicked(); });

@@ -48,12 +48,14 @@
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/report_run.h"
+#include "halcyra/reports/extra_point_reports.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/reports/tabulation.h"
 #include "halcyra/reports/zodiacal_releasing.h"
 #include "halcyra/reports/ui/report_box.h"
 #include "halcyra/reportboxes/report_table_render.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "ui_report_view.h"
 
 namespace hy {
@@ -137,6 +139,8 @@ void DestroyReportView() {
 
 ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ReportView>()) {
   ui_->setupUi(this);
+  // Sunken bevels around the bottom panel and the scroll bar, painted on the window itself.
+  KeepControlBevels(this, {ui_->picBottom, ui_->RepScroll});
   setObjectName("ReportView");
   setAttribute(Qt::WA_QuitOnClose, false);
   LoadStyleFromSettings();
@@ -168,6 +172,12 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
 
   for (QCheckBox* box : {ui_->CheckHeader, ui_->CheckBold, ui_->CheckGlyphs, ui_->CheckColors})
     connect(box, &QCheckBox::toggled, this, [this] { StyleChanged(); });
+  // The asteroids report in zodiacal order instead of the file's; kept for this run only.
+  ui_->checkZodiacalSort->setChecked(AsteroidZodiacSort());
+  connect(ui_->checkZodiacalSort, &QCheckBox::toggled, this, [this](bool on) {
+    AsteroidZodiacSort() = on;
+    if (!ShowsTabulations()) ReDisplay();
+  });
   connect(ui_->Rulers, &QComboBox::activated, this, [this](int i) {
     MainSettings().RulershipLevel = i + 1;
     if (ShowsTabulations()) ShowTabulation();
@@ -267,7 +277,21 @@ void ReportView::BuildChartOptions() {
       refresh();
     });
   }
-  chart_options_->addAction("Aspect &Highlighting && Filtering...")->setEnabled(false);
+  // Opened through the chart windows' hooks; the redisplay follows UpdateForms.
+  auto add_opener = [this](const char* caption, const char* name, std::function<void(QWidget*)>& (*opener)()) {
+    QAction* item = chart_options_->addAction(caption);
+    item->setObjectName(name);
+    item->setEnabled(static_cast<bool>(opener()));
+    connect(chart_options_, &QMenu::aboutToShow, item, [item, opener] { item->setEnabled(static_cast<bool>(opener())); });
+    connect(item, &QAction::triggered, this, [this, opener] {
+      if (!opener()) return;
+      opener()(this);
+      // Every window that shows charts redraws; this one, being visible, writes its report again.
+      DisplayOptions().UpdateForms();
+      if (!isVisible()) ReDisplay();
+    });
+  };
+  add_opener("Aspect &Highlighting && Filtering...", "mnuAspectHighlighting", &ReportAspectHighlightOpener);
   // The superimposition options turn chart B of a two-chart report; the report is written again.
   QAction* super = chart_options_->addAction("Multiwheel &Superimposition...");
   super->setObjectName("Super");
@@ -287,7 +311,7 @@ void ReportView::BuildChartOptions() {
     SchemeOpenerHook()(this);
     ReDisplay();
   });
-  chart_options_->addAction("&Fonts...")->setEnabled(false);
+  add_opener("&Fonts...", "Fonts", &ReportFontsOpener);
 }
 
 void ReportView::EnableFields(int number) {

@@ -1,7 +1,7 @@
 // Fitting text objects to the rows they need.
 #include <gtest/gtest.h>
 
-#include "halcyra/pagedraw/text_objects.h"
+#include "halcyra/pages/text_objects.h"
 #include "halcyra/pages/page_object.h"
 
 namespace hy {

@@ -1,4 +1,4 @@
-#include "halcyra/chartwindows/wheel_geometry.h"
+#include "halcyra/wheel/wheel_geometry.h"
 
 #include <algorithm>
 #include <cmath>

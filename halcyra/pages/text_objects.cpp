@@ -1,4 +1,4 @@
-#include "halcyra/pagedraw/text_objects.h"
+#include "halcyra/pages/text_objects.h"
 
 #include <algorithm>
 #include <cmath>

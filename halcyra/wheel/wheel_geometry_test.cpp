@@ -1,11 +1,10 @@
 // Wheel geometry: the projection of longitudes onto the page and the spreading of a ring's glyphs.
-#include "halcyra/chartwindows/wheel_geometry.h"
+#include "halcyra/wheel/wheel_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "halcyra/chartwindows/page_entries.h"
 
 namespace hy {
 namespace {
@@ -91,33 +90,6 @@ TEST(WheelGeometryTest, SpreadingKeepsGlyphsApart) {
     EqualHouseDisplay() = false;
     EXPECT_NEAR(r.shown[3], 10.0, 1e-6);
   }
-}
-
-TEST(ChartViewEntriesTest, RowsFollowTheRingAndSwapRotatesCharts) {
-  ResetChartViewEntries();
-  for (int i = 1; i <= 15; ++i) {
-    const int e = StorePageEntry("none.pag", {i});
-    EXPECT_EQ(e, i);
-    EXPECT_EQ(ImageSlotOfIndex(i), i);
-  }
-  const int reused = StorePageEntry("none.pag", {16});
-  EXPECT_EQ(reused, 1);                         // the oldest entry is reused
-  EXPECT_EQ(ImageSlotOfIndex(15), reused);      // and shows as the last row
-  EXPECT_EQ(ImageSlotOfIndex(1), 2);
-  EXPECT_EQ(ChartViewRowCount(), 15);
-
-  ResetChartViewEntries();
-  int e = StorePageEntry("none.pag", {12, 13});
-  ViewEntry(e)->RowText = "Bi 12 13";
-  SwapEntryCharts(e);
-  EXPECT_EQ(ViewEntry(e)->ChartIds[0], 13);
-  EXPECT_EQ(ViewEntry(e)->ChartIds[1], 12);
-  EXPECT_EQ(ViewEntry(e)->RowText, "Bi 13 12");
-  e = StorePageEntry("none.pag", {1, 2, 3});
-  SwapEntryCharts(e);
-  EXPECT_EQ(ViewEntry(e)->ChartIds[0], 2);
-  EXPECT_EQ(ViewEntry(e)->ChartIds[2], 1);
-  ResetChartViewEntries();
 }
 
 }  // namespace

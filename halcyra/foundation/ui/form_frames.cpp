@@ -1,0 +1,157 @@
+#include "halcyra/foundation/ui/form_frames.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QObject>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace hy {
+namespace {
+
+void Line(QPainter& p, int x1, int y1, int x2, int y2, const QColor& colour) {
+  QPen pen(colour);
+  pen.setCosmetic(true);  // one screen pixel wide whatever the units
+  pen.setWidth(1);
+  p.setPen(pen);
+  p.drawLine(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+// Draws in twips on a painter over pixels.
+class TwipsScope {
+ public:
+  explicit TwipsScope(QPainter& p) : p_(p) {
+    p_.save();
+    p_.setRenderHint(QPainter::Antialiasing, false);
+    p_.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+  }
+  ~TwipsScope() { p_.restore(); }
+
+ private:
+  QPainter& p_;
+};
+
+// Paints the bevels after the window has painted its background.
+class BevelPainter : public QObject {
+ public:
+  BevelPainter(QWidget* window, std::vector<QPointer<QWidget>> controls, bool border)
+      : QObject(window), window_(window), controls_(std::move(controls)), border_(border) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint) {
+      QPainter painter(window_);
+      for (const QPointer<QWidget>& c : controls_)
+        if (c && c->isVisible()) DrawControlBevel(painter, *c);
+      if (border_) PaintFormBorder(painter, *window_);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  std::vector<QPointer<QWidget>> controls_;
+  bool border_;
+};
+
+}  // namespace
+
+QColor ButtonShadowColour() { return QPalette().color(QPalette::Active, QPalette::Dark); }
+QColor ButtonHighlightColour() { return QPalette().color(QPalette::Active, QPalette::Light); }
+
+void Draw3DRect(QPainter& painter, const FrameSpec& spec) {
+  const int th = std::max(20, spec.ThicknessH), tv = std::max(20, spec.ThicknessV);
+  const int l = spec.Left, t = spec.Top, r = spec.Right, b = spec.Bottom;
+  for (int i = 20; i <= th; i += 20) {
+    Line(painter, l - i, t - i, l - i, b + i, spec.Shadow);
+    Line(painter, r + i, t - i, r + i, b + i, spec.Highlight);
+  }
+  for (int j = 20; j <= tv; j += 20) {
+    Line(painter, l - j, t - j, r + j, t - j, spec.Shadow);
+    Line(painter, l - j, b + j, r + j, b + j, spec.Highlight);
+  }
+}
+
+void DrawGroupFrame(QPainter& painter, const FrameSpec& spec) {
+  const int l = spec.Left, t = spec.Top, r = spec.Right, b = spec.Bottom;
+  const QColor& hi = spec.Highlight;
+  const QColor& sh = spec.Shadow;
+  Line(painter, l + 15, t + 15, l + 15, b, hi);
+  Line(painter, l + 15, b, r, b, hi);
+  Line(painter, r, b, r, t + 15, hi);
+  Line(painter, r, t + 15, l + 15, t + 15, hi);
+  Line(painter, l, t, l, b, sh);
+  Line(painter, l, t, r + 15, t, sh);
+  Line(painter, r - 15, t + 30, r - 15, b, sh);
+  Line(painter, l + 30, b - 15, r - 15, b - 15, sh);
+}
+
+void DrawControlBevel(QPainter& painter, const QWidget& control) {
+  // The control's place in its parent window, in twips.
+  const QRect g = control.geometry();
+  FrameSpec spec;
+  spec.Left = g.left() * kTwipsPerPixel;
+  spec.Top = g.top() * kTwipsPerPixel;
+  spec.Right = (g.left() + g.width()) * kTwipsPerPixel;
+  spec.Bottom = (g.top() + g.height()) * kTwipsPerPixel;
+  spec.Shadow = ButtonShadowColour();
+  spec.Highlight = ButtonHighlightColour();
+  TwipsScope twips(painter);
+  Draw3DRect(painter, spec);
+}
+
+void PaintFormBorder(QPainter& painter, const QWidget& window) {
+  const int w = window.width() * kTwipsPerPixel, h = window.height() * kTwipsPerPixel;
+  TwipsScope twips(painter);
+  const QColor white(0xFF, 0xFF, 0xFF), grey(0x80, 0x80, 0x80);
+  Line(painter, 0, 0, w, 0, white);
+  Line(painter, 0, 0, 0, h, white);
+  Line(painter, 20, h - 20, w, h - 20, grey);
+  Line(painter, w - 20, 20, w - 20, h, grey);
+}
+
+void PaintEditFormFrames(QPainter& painter, const QRect& pixels, const QString& caption, int alignment) {
+  const QString text = " " + caption + " ";
+  const QFontMetrics fm(painter.font());
+  const int w = fm.horizontalAdvance(text) * kTwipsPerPixel, h = fm.height() * kTwipsPerPixel;
+  const int blanks = fm.horizontalAdvance("  ") * kTwipsPerPixel;
+  const int l = pixels.left() * kTwipsPerPixel, t = pixels.top() * kTwipsPerPixel;
+  const int r = (pixels.left() + pixels.width()) * kTwipsPerPixel;
+  const int b = (pixels.top() + pixels.height()) * kTwipsPerPixel;
+  FrameSpec spec;
+  spec.Left = l;
+  spec.Top = t + 15 + (h + 2) / 4;
+  spec.Right = r - 15;
+  spec.Bottom = b - 15;
+  spec.Shadow = ButtonShadowColour();
+  spec.Highlight = ButtonHighlightColour();
+  TwipsScope twips(painter);
+  DrawGroupFrame(painter, spec);
+  int x = l;
+  if (alignment == 0) x = l + blanks;
+  else if (alignment == 1) x = l + (r - l - w) - blanks;
+  else if (alignment == 2) x = l + (r - l - w) / 2;
+  // An opaque caption hides the frame line under it.
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(QPalette().color(QPalette::Window));
+  painter.setPen(QPalette().color(QPalette::WindowText));
+  painter.scale(kTwipsPerPixel, kTwipsPerPixel);
+  painter.drawText(QPoint(x / kTwipsPerPixel, (t + 15) / kTwipsPerPixel + fm.ascent()), text);
+}
+
+void KeepControlBevels(QWidget* window, std::initializer_list<QWidget*> controls, bool border) {
+  if (!window) return;
+  // Each bevel is painted by the window the control sits in, around the control's place there.
+  for (QWidget* c : controls) {
+    if (!c || !c->parentWidget()) continue;
+    QWidget* parent = c->parentWidget();
+    parent->installEventFilter(new BevelPainter(parent, {QPointer<QWidget>(c)}, false));
+  }
+  if (border) window->installEventFilter(new BevelPainter(window, {}, true));
+}
+
+}  // namespace hy
