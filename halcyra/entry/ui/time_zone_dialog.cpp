@@ -20,6 +20,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 namespace {
@@ -215,7 +216,10 @@ void TimeZoneDialog::showEvent(QShowEvent* event) {
 }
 
 TimeZoneDialog& TimeZonesWindow() {
-  if (!Instance()) Instance() = std::make_unique<TimeZoneDialog>();
+  if (!Instance()) {
+    Instance() = std::make_unique<TimeZoneDialog>();
+    ReleaseWithApplication([] { Instance().reset(); });
+  }
   return *Instance();
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include "halcyra/entry/named_zone.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/message_backend.h"
@@ -99,6 +101,23 @@ TEST_F(TimeZoneDialogTest, CancelChangesNothingAndMainWindowSetsDefaultZone) {
   EXPECT_EQ(DefaultPlaceZone().ZoneAbbrev, "ACST");
   EXPECT_FLOAT_EQ(DefaultPlaceZone().ZoneHours, -9.5f);
   EXPECT_TRUE(ReadAutoTimezone());
+}
+
+// Windows kept for the whole run end with the application object, not after it: deleting a widget
+// once the application is gone crashes at exit.
+TEST(WindowsAtExit, TheAtlasWindowsEndWithTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TimeZonesWindow().show();
+        PlaceDatabaseWindow().show();
+        qApp->processEvents();
+        // What the end of main does: the application object goes first, then the static objects.
+        auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+        app->~QApplication();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
