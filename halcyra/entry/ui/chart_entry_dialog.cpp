@@ -424,7 +424,9 @@ bool ChartEntryDialog::LeaveName() {
   return ok;
 }
 
-void ChartEntryDialog::ResetEventType() { SetEventTypeAutomatically(EventType::kUnspecified); }
+// Whatever the window showed before, the type follows the name now in the field (the Now of the
+// first opening names a transit chart, an event); a name typed over it makes the chart natal.
+void ChartEntryDialog::ResetEventType() { ApplyEventTypeRule(); }
 
 void ChartEntryDialog::SetEventTypeAutomatically(int type) {
   setting_event_type_ = true;
