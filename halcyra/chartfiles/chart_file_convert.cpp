@@ -23,6 +23,10 @@ bool ReadWholeChartFile(const std::string& file_name, OpenChartFileEntry& entry,
       ok = false;
       break;
     }
+    if (format != ChartFileFormat::kCurrent) {
+      chart.StoredBytes = ReadChartRecordBytes(format, handle, n);
+      chart.StoredFormat = format;
+    }
     ReadChartEvents(format, handle, n, chart.Events);
     if (chart.Record.CommentRecord > 0) {
       chart.Comments = format == ChartFileFormat::kCurrent

@@ -317,45 +317,96 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
   return handle;
 }
 
+namespace {
+
+// A record-format or Zarvex record's bytes into the chart.
+bool DecodeRecordBytes(int format, const std::string& bytes, ChartRecord& r) {
+  switch (format) {
+    case ChartFileFormat::kZarvex: {
+      V34ChartRecord v;
+      ZarvexToV34Record(bytes, v);
+      V34RecordToChartRecord(v, r);
+      break;
+    }
+    case ChartFileFormat::kV12: {
+      V12ChartRecord v;
+      if (!DecodeV12Record(bytes, v)) return false;
+      V12RecordToChartRecord(v, r, static_cast<float>(CalcOptions().UserSVP));
+      break;
+    }
+    case ChartFileFormat::kV34: {
+      V34ChartRecord v;
+      if (!DecodeV34Record(bytes, v)) return false;
+      V34RecordToChartRecord(v, r);
+      break;
+    }
+    case ChartFileFormat::kV5:
+      if (!ChartRecordFromBytes(bytes, r)) return false;
+      break;
+    default: return false;
+  }
+  LimitTypeAndMethod(r);
+  return true;
+}
+
+// The fields of a Zarvex record as (offset, width): a field is kept or written whole, so that no
+// number is made of the bytes of two different values.
+std::vector<std::pair<std::size_t, std::size_t>> ZarvexFields() {
+  std::vector<std::pair<std::size_t, std::size_t>> f = {
+      {0, 1},   {1, 1},   {2, 24},  {26, 1},  {27, 1},  {28, 2},   {30, 1},  {31, 1},  {32, 1},  {33, 3},
+      {36, 3},  {39, 3},  {42, 4},  {46, 2},  {48, 2},  {50, 3},   {53, 3},  {56, 3},  {59, 3},  {62, 3},
+      {65, 24}, {89, 24}, {113, 7}, {120, 1}, {121, 6}, {127, 1},  {128, 7}, {135, 3}, {138, 2}, {140, 3},
+      {143, 3}, {146, 6}, {152, 7}, {159, 7}, {254, 2}, {380, 2},  {382, 2}};
+  for (std::size_t k = 0; k < 16; ++k) f.push_back({166 + 3 * k, 3});
+  for (std::size_t at = 214; at < 254; at += 2) f.push_back({at, 2});
+  for (std::size_t at = 256; at < 380; at += 2) f.push_back({at, 2});
+  return f;
+}
+
+}  // namespace
+
+std::string ReadChartRecordBytes(int format, int handle, int n) {
+  if (format == ChartFileFormat::kCurrent) return {};
+  const auto* f = DiskFile(handle);
+  const std::size_t size = RecordSize(format);
+  if (!f || n < 1 || size == 0) return {};
+  auto bytes = ReadChartDiskBytes(f->path, RecordOffset(format, n), static_cast<std::int64_t>(size));
+  return bytes && bytes->size() == size ? *bytes : std::string();
+}
+
+std::string MergeRecordBytes(int format, const std::string& stored, const ChartRecord& record) {
+  std::string fresh = RecordBytesFor(format, record);
+  ChartRecord before;
+  if (stored.size() != fresh.size() || !DecodeRecordBytes(format, stored, before)) return fresh;
+  // What this system would write for the chart as it was: a field that the change leaves as it was
+  // there keeps the stored bytes, which may hold what other programs put in it.
+  const std::string base = RecordBytesFor(format, before);
+  if (base.size() != fresh.size()) return fresh;
+  std::vector<std::pair<std::size_t, std::size_t>> fields;
+  if (format == ChartFileFormat::kZarvex) {
+    fields = ZarvexFields();
+  } else {
+    for (std::size_t i = 0; i < fresh.size(); ++i) fields.push_back({i, 1});
+  }
+  std::string out = fresh;
+  for (const auto& [at, width] : fields) {
+    if (at + width > out.size()) continue;
+    if (fresh.compare(at, width, base, at, width) == 0) out.replace(at, width, stored, at, width);
+  }
+  return out;
+}
+
 bool ReadChartRecord(int format, int handle, int n, ChartRecord& record) {
   ChartRecord r;
   if (format == ChartFileFormat::kCurrent) {
     const auto* e = OpenChartEntry(handle);
     if (!e || n < 1 || n > static_cast<int>(e->Charts.size())) return false;
     r = e->Charts[static_cast<std::size_t>(n - 1)].Record;
+    LimitTypeAndMethod(r);
   } else {
-    const auto* f = DiskFile(handle);
-    if (!f || n < 1) return false;
-    const std::size_t size = RecordSize(format);
-    if (size == 0) return false;
-    auto bytes = ReadChartDiskBytes(f->path, RecordOffset(format, n), static_cast<std::int64_t>(size));
-    if (!bytes) return false;
-    switch (format) {
-      case ChartFileFormat::kZarvex: {
-        V34ChartRecord v;
-        ZarvexToV34Record(*bytes, v);
-        V34RecordToChartRecord(v, r);
-        break;
-      }
-      case ChartFileFormat::kV12: {
-        V12ChartRecord v;
-        if (!DecodeV12Record(*bytes, v)) return false;
-        V12RecordToChartRecord(v, r, static_cast<float>(CalcOptions().UserSVP));
-        break;
-      }
-      case ChartFileFormat::kV34: {
-        V34ChartRecord v;
-        if (!DecodeV34Record(*bytes, v)) return false;
-        V34RecordToChartRecord(v, r);
-        break;
-      }
-      case ChartFileFormat::kV5:
-        if (!ChartRecordFromBytes(*bytes, r)) return false;
-        break;
-      default: return false;
-    }
+    const std::string bytes = ReadChartRecordBytes(format, handle, n);
+    if (bytes.empty() || !DecodeRecordBytes(format, bytes, r)) return false;
   }
-  LimitTypeAndMethod(r);
   record = std::move(r);
   return true;
 }
@@ -378,7 +429,8 @@ bool WriteChartRecord(int format, int handle, int n, const ChartRecord& record) 
   if (format == ChartFileFormat::kV12) return false;
   const auto* f = DiskFile(handle);
   if (!f) return false;
-  const std::string bytes = RecordBytesFor(format, record);
+  // A chart written over an existing record keeps the bytes of the fields it does not change.
+  const std::string bytes = MergeRecordBytes(format, ReadChartRecordBytes(format, handle, n), record);
   if (bytes.empty()) return false;
   std::string error;
   if (!PatchChartDiskFile(f->path, RecordOffset(format, n), bytes, &error)) {
@@ -440,7 +492,10 @@ bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry&
   } else if (format == ChartFileFormat::kZarvex) {
     std::string bytes = DescriptionBytes(entry.Header.Description);
     bytes.resize(kZarvexBlockSize, '\0');
-    for (const auto& chart : entry.Charts) bytes += ChartRecordToZarvex(chart.Record);
+    for (const auto& chart : entry.Charts) {
+      bytes += chart.StoredFormat == format ? MergeRecordBytes(format, chart.StoredBytes, chart.Record)
+                                            : ChartRecordToZarvex(chart.Record);
+    }
     files.push_back({file_name, std::move(bytes)});
   } else {
     // Formats 1 and 2: the comments file is written first and keeps every chain the chart file on
@@ -469,7 +524,8 @@ bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry&
     for (std::size_t i = 0; i < entry.Charts.size(); ++i) {
       ChartRecord r = entry.Charts[i].Record;
       r.CommentRecord = links[i];
-      bytes += RecordBytesFor(format, r);
+      const auto& chart = entry.Charts[i];
+      bytes += chart.StoredFormat == format ? MergeRecordBytes(format, chart.StoredBytes, r) : RecordBytesFor(format, r);
     }
     files.push_back({file_name, std::move(bytes)});
     for (std::size_t i = 0; i < entry.Charts.size(); ++i) entry.Charts[i].Record.CommentRecord = links[i];

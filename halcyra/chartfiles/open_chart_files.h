@@ -34,6 +34,10 @@ struct ChartListEntry {
   ChartRecord Record;  // CommentRecord is the chart's own number
   EventList Events;
   std::string Comments;
+  // The record as a record-format file held it, so that a rewrite keeps the bytes of every field it
+  // does not change (fields only other programs read included). Empty for the current format.
+  std::string StoredBytes;
+  int StoredFormat = ChartFileFormat::kCurrent;
 };
 
 struct OpenChartFileEntry {
@@ -67,6 +71,13 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
 // Chart n (from 1). False when n is outside the file's charts or the record cannot be read;
 // `record` is then unchanged. A chart type outside 1..18 and a method outside 1..80 read as 1.
 bool ReadChartRecord(int format, int handle, int n, ChartRecord& record);
+
+// The bytes of chart n of a record-format or Zarvex file as they are on disk (empty when not read).
+std::string ReadChartRecordBytes(int format, int handle, int n);
+
+// The bytes a record-format or Zarvex file gets for `record` where `stored` held the chart before:
+// each field the change leaves alone keeps its stored bytes; the others are written anew.
+std::string MergeRecordBytes(int format, const std::string& stored, const ChartRecord& record);
 
 // Writes chart n; n = count + 1 appends. Format-0 files cannot be written (false).
 bool WriteChartRecord(int format, int handle, int n, const ChartRecord& record);

@@ -220,7 +220,8 @@ ZarvexChartRecord ChartRecordToZarvex(const ChartRecord& record) {
   V34ChartRecord v;
   ChartRecordToV34(r, v);
 
-  PutByte(z, 0, 1);
+  // Each chart keeps its own kind: a file rewritten after a delete must not turn every chart natal.
+  PutByte(z, 0, r.ChartType >= 1 && r.ChartType <= 18 ? r.ChartType : 1);
   PutByte(z, 1, 0);
   PutText(z, 2, Utf8Left(v.Name, 24), 24);
 

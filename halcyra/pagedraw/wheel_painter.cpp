@@ -85,7 +85,15 @@ double WheelPainter::CircleRadius(int circle) const {
   return wheel_.radius() * d_.Radius[static_cast<std::size_t>(circle - 1)];
 }
 
-double WheelPainter::FontPixels(double points) const { return std::max(1.0, points * c_.pixels_per_point * scale_); }
+double WheelPainter::FontPixels(double points) const {
+  const double scaled = points * c_.pixels_per_point * scale_;
+  // On screen a small wheel (a window at 800x600) keeps its texts readable: none below the size the
+  // design asks for, up to the smallest size read comfortably (7 pt, as on paper). Printed and
+  // exported pages scale freely, their radius being large.
+  constexpr double kSmallestScreenPixels = 7.0 * 96.0 / 72.0;
+  if (c_.device == 1) return std::max({1.0, scaled, std::min(points * c_.pixels_per_point, kSmallestScreenPixels)});
+  return std::max(1.0, scaled);
+}
 
 double WheelPainter::RingAngle(double longitude) const {
   if (!dial_ || d_.DialDegrees <= 0) return longitude;

@@ -114,7 +114,7 @@ void InitGlobalTables() {
   if (!t.PublisherName.empty() && t.PublisherName != maker && !home.empty()) {
     t.CreditLine = "Published by " + t.PublisherName + "<" + home + ">" + t.NewLine;
   }
-  t.CreditLine += "Created by " + maker + " <https://halcyra.example.org>";
+  t.CreditLine += "Created by " + maker;
 
   t.ResearchModifierNames = {};
   t.ResearchModifierNames[0] = "[No Modifier]";

@@ -1,4 +1,5 @@
 #include "halcyra/program/startup.h"
+#include "halcyra/program/first_start.h"
 
 #include "platform/cp1252.h"
 
@@ -168,6 +169,13 @@ void ApplyPointSettings() {
 }
 
 }  // namespace
+
+void UpdateDefaultPlaceZone() { RefreshDefaultPlaceZone(); }
+
+bool& DefaultPlaceChosenFromZone() {
+  static bool chosen = false;
+  return chosen;
+}
 
 void LoadUserDefinedPointCount(const std::string& name) {
   std::vector<UserPointRecord> records;
@@ -402,6 +410,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   RefreshAtlasFileList(false);
   RegisterAtlasCalcHook();
   const bool place_chosen = AtlasBinding().UseAtlas && ChooseDefaultPlaceFromSystemZone();
+  DefaultPlaceChosenFromZone() = place_chosen;
   if (place_chosen || (MainSettings().AutoTimezone && AtlasBinding().UseAtlas)) RefreshDefaultPlaceZone();
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");

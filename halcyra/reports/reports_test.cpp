@@ -62,6 +62,14 @@ TEST_F(ReportsTest, ChartAnalysisOfAPairKeepsChartBsOwnHouses) {
   EXPECT_NE(text.find("CHART B"), std::string::npos);
   EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
   EXPECT_EQ(ChartTable(b).House, houses_before);
+  // Chart B's cusp section lists its twelve cusps, not just a heading.
+  const auto b_at = text.find("CHART B");
+  const auto cusps_at = text.find("HOUSE CUSPS", b_at);
+  const auto note_at = text.find("House positions are relative to Chart A", cusps_at);
+  ASSERT_NE(cusps_at, std::string::npos);
+  ASSERT_NE(note_at, std::string::npos);
+  const std::string cusps = text.substr(cusps_at, note_at - cusps_at);
+  for (const char* n : {"\n1 ", "4 ", "7 ", "10 ", "12 "}) EXPECT_NE(cusps.find(n), std::string::npos) << n << cusps;
 }
 
 // A superimposed chart B is turned so that its superimposition point lands on chart A's base point

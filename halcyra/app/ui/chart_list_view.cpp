@@ -3,6 +3,7 @@
 #include "halcyra/tasks/task_recording.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -47,7 +48,12 @@ void ChartListView::FillRow(QTreeWidgetItem* item, int row) {
   if (row < 1 || row > static_cast<int>(ids.size())) return;
   const int slot = GetChartSlot(ids[static_cast<std::size_t>(row - 1)]);
   for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-    item->setText(c, QString::fromStdString(ChartColumnText(columns_[static_cast<std::size_t>(c)], slot)));
+    const QString text = QString::fromStdString(ChartColumnText(columns_[static_cast<std::size_t>(c)], slot));
+    item->setText(c, text);
+    // A column widens to the texts it holds rather than cutting one short ("12:00 pm" read as
+    // "12:00 …"); the cell's own padding comes on top of the text.
+    const int needed = fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    if (columnWidth(c) < needed) setColumnWidth(c, needed);
   }
 }
 

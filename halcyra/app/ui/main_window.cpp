@@ -96,6 +96,19 @@
 namespace hy {
 namespace {
 
+// The program's website, or a page of it. No address is made up: without one set, the user is told
+// where to set it rather than sent to a page that may belong to anyone.
+void OpenWebsitePage(const char* page) {
+  const QUrl site(QString::fromStdString(MainSettings().WebsiteAddress));
+  if (site.host().isEmpty()) {
+    ShowMessage("No website address is set. Put it in the setting \"WebsiteAddress\" of the [Halcyra] section of "
+                "the main settings file.",
+                kMbOk | kMbIconInformation, "Halcyra");
+    return;
+  }
+  OpenUrl(*page ? site.resolved(QUrl(page)) : site);
+}
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 MainWindowCommands& Commands() { return InstalledMainWindowCommands(); }
@@ -794,7 +807,7 @@ void MainWindow::BuildMenus() {
           [] { OpenHelpPage("encyclopedia.html"); });
   help->addSeparator();
   connect(AddItem(help, "HelpUpdate", "&Visit Program Updates Webpage...", true), &QAction::triggered, this,
-          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).resolved(QUrl("updates/"))); });
+          [] { OpenWebsitePage("updates/"); });
   connect(AddItem(help, "HelpCheckUpdate", "Check for &Updates on Web...", true), &QAction::triggered, this, [this] {
     CheckForUpdates(this, [this] {
       // Taking an update closes the program without the unsaved-charts question.
@@ -826,7 +839,7 @@ void MainWindow::BuildMenus() {
              MainSettings().SuggestAddress);
   });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
-          [] { OpenUrl(QUrl(QString::fromStdString(MainSettings().WebsiteAddress))); });
+          [] { OpenWebsitePage(""); });
   // The news service is named once in its items' tips, for a user who meets the name first here.
   const QString news_tip = "Vantor is Halcyra's news service: astrology news, events and articles";
   QAction* news = AddItem(help, "mnuVantor", "&Vantor News...", true);
@@ -1196,6 +1209,7 @@ void MainWindow::ChartCreate() {
   // A copied chart's comment, type or a finished edit's disabled OK More must not carry over.
   if (auto* comment = entry.findChild<QPlainTextEdit*>("txtComment")) comment->clear();
   if (auto* type = entry.findChild<QComboBox*>("cmbChartType")) type->setCurrentIndex(0);
+  entry.ResetEventType();
   if (auto* apply = entry.findChild<QPushButton*>("btnApply")) apply->setEnabled(true);
   EditedChart() = 0;
   EntryEvents().clear();

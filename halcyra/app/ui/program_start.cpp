@@ -24,6 +24,8 @@
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
+#include "halcyra/app/ui/first_run_place.h"
+#include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/program/main_settings.h"
@@ -358,6 +360,14 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
         main->raise();
         main->activateWindow();
       }
+    });
+  }
+  // A first start that took the default place from the system's zone asks the user about it once
+  // the splash has gone.
+  if (show && DefaultPlaceChosenFromZone()) {
+    QPointer<MainWindow> asker = window.get();
+    QTimer::singleShot(std::max<qint64>(0, 1200 - splash_clock.elapsed()), window.get(), [asker] {
+      if (asker) AskDefaultPlaceOnFirstRun(asker);
     });
   }
   QApplication::processEvents();

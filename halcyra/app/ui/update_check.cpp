@@ -131,6 +131,11 @@ void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_upda
   const bool fetched = base.scheme() == "https" &&
                        (Downloader() ? Downloader()(remote, local) : DownloadHttpsFile(parent, remote, local, "Checking for updates..."));
   if (!fetched) {
+    // Without a website address there are no update pages to offer.
+    if (QUrl(QString::fromStdString(MainSettings().WebsiteAddress)).host().isEmpty()) {
+      ShowMessage("Unable to complete automatic checking for updates.", kMbOk | kMbIconExclamation, "Halcyra");
+      return;
+    }
     if (ShowMessage("Unable to complete automatic checking for updates.\r\n\r\nWould you like to visit the website "
                     "update pages instead?",
                     kMbOkCancel | kMbIconQuestion, "Halcyra") == kIdOk) {

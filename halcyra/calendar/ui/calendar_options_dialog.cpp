@@ -15,9 +15,17 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calendar/calendar_request.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/text_utils.h"
 
 namespace hy {
@@ -48,10 +56,10 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
                                            "&Progs to Radix",
                                            "Progs to Progs",
                                            "&Directions to Radix",
-                                           "&Sign Ingresses",
+                                           "S&ign Ingresses",
                                            "&House Ingresses",
                                            "St&ationary Points",
-                                           "&Parallels of Decl."};
+                                           "Pa&rallels of Decl."};
   for (int i = 1; i <= 9; ++i) {
     auto* box = new QCheckBox(captions[i]);
     box->setObjectName(QString("CheckDyn%1").arg(i));
@@ -65,7 +73,7 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
     events_[static_cast<std::size_t>(i)] = box;
     dyn_layout->addWidget(box);
   }
-  times_ = new QCheckBox("&Show Exact Times of Hits");
+  times_ = new QCheckBox("Show &Exact Times of Hits");
   times_->setChecked(work_.ExactTimes);
   connect(times_, &QCheckBox::toggled, this, [this](bool on) { work_.ExactTimes = on; Bold(times_); });
   gardening_ = new QCheckBox("Show &Gardening Times");
@@ -105,6 +113,23 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   form->addRow("Longitude", longitude_);
   form->addRow("Zone", zone_);
   loc_layout->addLayout(form);
+  // The place and zone come from the program's own look-ups, which write into the fields named as
+  // the chart entry names them.
+  place_->setObjectName("Placename");
+  country_->setObjectName("Country");
+  auto* look_ups = new QHBoxLayout;
+  place_button_ = new QPushButton("Fi&nd Place...");
+  place_button_->setObjectName("PlaceButton");
+  place_button_->setToolTip("Look the place up in the atlas");
+  zone_button_ = new QPushButton("&Zone...");
+  zone_button_->setObjectName("ZoneButton");
+  zone_button_->setToolTip("Choose the time zone from the list of zones");
+  look_ups->addWidget(place_button_);
+  look_ups->addWidget(zone_button_);
+  look_ups->addStretch();
+  loc_layout->addLayout(look_ups);
+  connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceLookUp(); });
+  connect(zone_button_, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, S(zone_->text())); });
   auto_dst_ = new QCheckBox("Auto DST");
   auto_dst_->setToolTip("Automatically adjust timezone for daylight savings");
   auto_dst_->setChecked(!work_.UseFixedTimeZone);
@@ -225,6 +250,33 @@ void CalendarOptionsDialog::ShowBaseLocation() {
   longitude_->setText(Q(FormatLongitude(lon)));
   zone_->setText(Q(TrimBlanks(ZoneText(zone))));
   for (QLineEdit* e : {place_, country_, latitude_, longitude_, zone_}) e->setEnabled(source == 2);
+  for (QPushButton* b : {place_button_, zone_button_}) b->setEnabled(source == 2);
+}
+
+void CalendarOptionsDialog::OpenPlaceLookUp() {
+  // The look-ups hand the chosen place back to the window named as their caller.
+  const std::string name = S(objectName());
+  PlaceCallerName() = name;
+  RegisterPlaceReceiver(name, [this](const PlaceRecord& place) {
+    EntryPlaceFields fields;
+    PlaceRecordToFields(place, fields);
+    place_->setText(Q(fields.Placename));
+    country_->setText(Q(fields.Country));
+    zone_->setText(Q(fields.TimezoneEntry));
+    latitude_->setText(Q(fields.Latitude));
+    longitude_->setText(Q(fields.Longitude));
+  });
+  if (AtlasBinding().UseAtlas) {
+    AtlasLookupDialog& atlas = AtlasLookupWindow();
+    atlas.SetCallerName(name);
+    atlas.PlaceBox()->setText(Q(TrimBlanks(S(place_->text())) + ", " + TrimBlanks(S(country_->text()))));
+    atlas.DateBox()->setText(Q(DateText(GetNowDateTime(), 0)));
+    atlas.TimeBox()->setText("12:00 PM");
+    RunAtlasModal(atlas);
+  } else {
+    OpenPlaceDatabase(name);
+  }
+  UnregisterPlaceReceiver(name);
 }
 
 bool CalendarOptionsDialog::Accept() {

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace hy {
@@ -26,11 +27,15 @@ class CalendarOptionsDialog : public QDialog {
   QCheckBox* GardeningBox() const { return gardening_; }
   QRadioButton* LocationOption(int i) const { return location_[static_cast<std::size_t>(i)]; }
   QLineEdit* LatitudeField() const { return latitude_; }
+  QLineEdit* ZoneField() const { return zone_; }
+  QLineEdit* PlaceField() const { return place_; }
   // "&OK": false (the dialog stays open) when a location field is bad.
   bool Accept();
 
  private:
   void UpdateHouseIngresses();
+  // "Find Place...": the atlas (or the place files) look the place up into the location fields.
+  void OpenPlaceLookUp();
   void ShowBaseLocation();
   void Bold(QAbstractButton* button);
   CalendarSettings work_;
@@ -41,6 +46,7 @@ class CalendarOptionsDialog : public QDialog {
   std::array<QRadioButton*, 3> size_{};
   QLineEdit *place_ = nullptr, *country_ = nullptr, *latitude_ = nullptr, *longitude_ = nullptr, *zone_ = nullptr;
   std::array<QLineEdit*, 5> files_{};
+  QPushButton *place_button_ = nullptr, *zone_button_ = nullptr;
 };
 
 }  // namespace hy

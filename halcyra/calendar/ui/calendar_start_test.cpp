@@ -197,6 +197,7 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   cal->Action("mnuView1")->trigger();
   cal->DateField()->setDate(QDate(2025, 1, 9));
   EXPECT_EQ(cal->View(), 1);
+  const int week_width = cal->width();
   test::Screenshot(*cal, "calendar_week.png");
   const QString ics_path = QString::fromStdString(home()) + "week.ics";
   cal->AskSavePath = [ics_path](const QString&, const QString& suggested, const QString&) {
@@ -226,6 +227,9 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
 
   cal->Action("mnuView0")->trigger();
   EXPECT_EQ(cal->View(), 0);
+  // Each view opens at its own size: the day a narrow column, not the week's wide band.
+  EXPECT_LT(cal->width(), week_width);
+  EXPECT_GE(cal->width(), cal->minimumWidth());
   test::Screenshot(*cal, "calendar_day.png");
   cal->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

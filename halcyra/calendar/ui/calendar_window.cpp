@@ -65,6 +65,13 @@ QSize MinimumOfView(int view) {
   return view >= 0 && view <= 2 ? sizes[view] : QSize(0, 0);
 }
 
+// The size a view opens at until the user has sized it (each view keeps its own placement): a day
+// is tall and narrow, a week a wide band, a month a full sheet.
+QSize DefaultSizeOfView(int view) {
+  static const QSize sizes[3] = {QSize(420, 560), QSize(1040, 480), QSize(1040, 840)};
+  return view >= 0 && view <= 2 ? sizes[view] : QSize(640, 480);
+}
+
 DateTimeRecord Today() {
   const QDate d = QDate::currentDate();
   return DateTimeRecord{static_cast<std::int16_t>(d.year()), static_cast<std::uint8_t>(d.month()),
@@ -179,8 +186,7 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   });
   view_buttons_[static_cast<std::size_t>(view_)]->setChecked(true);
   view_actions_[static_cast<std::size_t>(view_)]->setChecked(true);
-  ApplyMinimumSize();
-  RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  ApplyViewSize();
   loading_ = false;
 }
 
@@ -266,13 +272,22 @@ void CalendarWindow::ApplyMinimumSize() {
   setMinimumSize(minimum);
 }
 
+void CalendarWindow::ApplyViewSize() {
+  ApplyMinimumSize();
+  QSize size = DefaultSizeOfView(view_).expandedTo(minimumSize());
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
+  resize(size);
+  // A placement the user left for this view wins over the default.
+  RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+}
+
 void CalendarWindow::SetView(int view) {
   if (view < 0 || view > 2) return;
   if (isVisible()) SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
   view_ = view;
   view_actions_[static_cast<std::size_t>(view)]->setChecked(true);
   view_buttons_[static_cast<std::size_t>(view)]->setChecked(true);
-  ApplyMinimumSize();
+  ApplyViewSize();
   RefreshCalendar();
 }
 

@@ -62,6 +62,8 @@ class CalendarWindow : public QMainWindow {
  private:
   void BuildMenus();
   void FillChartCombo();
+  // The view's own size: its placement when the user left one, else its default size.
+  void ApplyViewSize();
   void ApplyMinimumSize();
   void CopySendImage();
   void EditSettings();

@@ -163,8 +163,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   })->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().chart_search));
   add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
   add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
-  add(3, "mnuExp1", "Export &Selected Charts...", [this] { ExportCharts(true); });
-  add(3, "mnuExp2", "Export &All Charts...", [this] { ExportCharts(false); });
+  add(3, "mnuExp1", "E&xport Selected Charts...", [this] { ExportCharts(true); });
+  add(3, "mnuExp2", "Ex&port All Charts...", [this] { ExportCharts(false); });
   add(3, "mnuBirthday", "Add to &Birthday Reminders...", [this] { AddToBirthdayReminders(); });
 
   mnuMRUList_ = new QMenu(this);
@@ -272,7 +272,7 @@ void ChartDatabaseDialog::Launch(int mode, int show_style) {
     ui_->btnOpenView->setVisible(true);
     ui_->btnExport->setVisible(true);
   } else if (mode == 1) {
-    ui_->ViewButton->setText("&Import");
+    ui_->ViewButton->setText("I&mport");
     ui_->ViewButton->setToolTip("Import chart information to Client List");
     ui_->btnOpenView->setVisible(false);
     ui_->btnExport->setVisible(false);

@@ -30,6 +30,7 @@
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 namespace {
@@ -443,7 +444,10 @@ void MultiWheelWindow::resizeEvent(QResizeEvent* event) {
 }
 
 MultiWheelWindow& MultiWheel() {
-  if (!Instance()) Instance() = std::make_unique<MultiWheelWindow>();
+  if (!Instance()) {
+    Instance() = std::make_unique<MultiWheelWindow>();
+    ReleaseWithApplication([] { Instance().reset(); });
+  }
   return *Instance();
 }
 

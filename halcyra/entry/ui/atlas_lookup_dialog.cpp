@@ -78,9 +78,10 @@ AtlasLookupDialog& AtlasLookupWindow() {
 
 std::function<bool(AtlasLookupDialog&)>& AtlasLookupDialog::ReturnPlaceToForm() {
   static std::function<bool(AtlasLookupDialog&)> handler = [](AtlasLookupDialog& dialog) {
+    bool copied = true;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != &dialog && w->objectName().toStdString() == dialog.CallerName()) dialog.CopyAtlasRec(w);
-    return true;
+      if (w != &dialog && w->objectName().toStdString() == dialog.CallerName()) copied = dialog.CopyAtlasRec(w) && copied;
+    return copied;
   };
   return handler;
 }
@@ -443,8 +444,15 @@ void AtlasLookupDialog::ShowZoneChanges() {
   RunAtlasModal(window);
 }
 
-void AtlasLookupDialog::CopyAtlasRec(QWidget* target) const {
-  if (!target || TrimBlanks(city_->text().toStdString()).empty()) return;
+bool AtlasLookupDialog::CopyAtlasRec(QWidget* target) const {
+  if (!target || TrimBlanks(city_->text().toStdString()).empty()) return false;
+  if (TrimBlanks(hours_->text().toStdString()).empty()) {
+    ShowMessage("The time zone of " + TrimBlanks(city_->text().toStdString()) +
+                    " could not be looked up, so the place has not been copied. Choose the place again, or type "
+                    "its zone and coordinates in the entry window.",
+                kMbOk | kMbIconExclamation, "Halcyra's atlas");
+    return false;
+  }
   SetField(target, "ChartDate", date_->text().toStdString());
   SetField(target, "ChartTime", time_->text().toStdString());
   SetField(target, "Placename", city_->text().toStdString());
@@ -452,6 +460,7 @@ void AtlasLookupDialog::CopyAtlasRec(QWidget* target) const {
   SetField(target, "TimezoneEntry", hours_->text().toStdString());
   SetField(target, "Latitude", latitude_->text().toStdString());
   SetField(target, "Longitude", longitude_->text().toStdString());
+  return true;
 }
 
 void AtlasLookupDialog::OnSimilarNames() {

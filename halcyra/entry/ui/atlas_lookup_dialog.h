@@ -34,7 +34,9 @@ class AtlasLookupDialog : public QDialog {
   void ShowZoneChanges();
   // Writes the result into a window that has the entry fields (ChartDate, ChartTime, Placename,
   // Country, TimezoneEntry, Latitude, Longitude); nothing when no city is shown.
-  void CopyAtlasRec(QWidget* target) const;
+  // Copies the found place into the caller's fields. A place whose zone could not be looked up is
+  // refused with a message (false): an empty zone would read as Greenwich time.
+  bool CopyAtlasRec(QWidget* target) const;
 
   // Display text of a zone-change entry: the offset (or "LMT", ...), a blank and the kind's mark.
   static std::string GetZoneStr(float zone_hours, int zone_type);

@@ -328,6 +328,19 @@ TEST_F(AtlasLookupDialogTest, CopiesTheResultIntoTheCallersFields) {
   EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Placename"))->text(), "New York City");
   EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Country"))->text(), "New York");
   EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("TimezoneEntry"))->text(), "EWT +4:00");
+
+  // A place whose zone could not be looked up is refused with a message; the fields stay as they were.
+  ASSERT_TRUE(Lookup("London, England"));
+  auto* zone = dialog_->findChild<QLabel*>(QStringLiteral("HoursToUT"));
+  ASSERT_NE(zone, nullptr);
+  zone->clear();
+  messages().shown.clear();
+  EXPECT_FALSE(dialog_->CopyAtlasRec(&target));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("time zone of London could not be looked up"), std::string::npos)
+      << messages().shown[0].prompt;
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("Placename"))->text(), "New York City");
+  EXPECT_EQ(target.findChild<QLineEdit*>(QStringLiteral("TimezoneEntry"))->text(), "EWT +4:00");
 }
 
 TEST_F(AtlasLookupDialogTest, ZoneChangeListStartsWithLocalMeanTime) {

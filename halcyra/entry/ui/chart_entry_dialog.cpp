@@ -6,9 +6,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <cmath>
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +46,15 @@
 
 namespace hy {
 namespace {
+
+// The default place's name (and country) over coordinates more than an arc-minute from its own.
+bool IsDefaultPlaceNameAtOtherCoordinates(const ChartDetails& d) {
+  const PlaceRecord& def = DefaultPlace();
+  if (d.Place.empty() || AsciiLower(d.Place) != AsciiLower(TrimBlanks(def.Place))) return false;
+  if (!d.Country.empty() && AsciiLower(d.Country) != AsciiLower(TrimBlanks(def.Country))) return false;
+  constexpr double kArcMinute = 1.0 / 60.0;
+  return std::fabs(d.Latitude - def.Latitude) > kArcMinute || std::fabs(d.Longitude - def.Longitude) > kArcMinute;
+}
 
 constexpr const char* kWindowName = "ChartEntry";
 
@@ -215,6 +228,9 @@ void ChartEntryDialog::Load() {
     ui_->cmbEventType->addItem(QString::fromStdString(std::string(EventTypeName(code))));
   }
   ui_->cmbEventType->setCurrentIndex(0);
+  connect(ui_->cmbEventType, &QComboBox::currentIndexChanged, this, [this] {
+    if (!setting_event_type_) event_type_auto_ = false;
+  });
   date_filled_ = false;
   Restore();
   ui_->House->setCurrentIndex(DefaultHouseSystem(CalcOptions().Ayanamsa) - 1);
@@ -269,8 +285,23 @@ bool ChartEntryDialog::event(QEvent* e) {
 }
 
 void ChartEntryDialog::showEvent(QShowEvent* e) {
+  FitToScreen();
   QDialog::showEvent(e);
   ActivateEntry();
+}
+
+void ChartEntryDialog::FitToScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) FitToScreen(screen->availableGeometry());
+}
+
+void ChartEntryDialog::FitToScreen(const QRect& room) {
+  // On a small screen (800x600) the window is no taller than the screen leaves below its title
+  // bar: the comment box gives up its height first, so OK stays on the screen.
+  constexpr int kTitleBar = 32;
+  const int most = room.height() - kTitleBar;
+  if (height() > most) resize(width(), std::max(minimumSizeHint().height(), most));
+  if (frameGeometry().bottom() > room.bottom() || y() < room.top()) move(x(), room.top());
 }
 
 void ChartEntryDialog::LaunchAndThenShowForm(int modal, QWidget* caller) {
@@ -393,13 +424,24 @@ bool ChartEntryDialog::LeaveName() {
   return ok;
 }
 
+// Whatever the window showed before, the type follows the name now in the field (the Now of the
+// first opening names a transit chart, an event); a name typed over it makes the chart natal.
+void ChartEntryDialog::ResetEventType() { ApplyEventTypeRule(); }
+
+void ChartEntryDialog::SetEventTypeAutomatically(int type) {
+  setting_event_type_ = true;
+  ui_->cmbEventType->setCurrentIndex(type);
+  setting_event_type_ = false;
+  event_type_auto_ = true;
+}
+
 void ChartEntryDialog::ApplyEventTypeRule() {
   const std::string name = Text(ui_->ChartName);
   int type = EventType::kUnspecified;
   if (AsciiUpper(name).find("TRANSIT") != std::string::npos) type = EventType::kEvent;
   const std::string trimmed = TrimBlanks(name);
   if (!trimmed.empty() && trimmed.back() == '?') type = EventType::kHorary;
-  ui_->cmbEventType->setCurrentIndex(type);
+  SetEventTypeAutomatically(type);
 }
 
 bool ChartEntryDialog::LeaveDate() {
@@ -667,7 +709,7 @@ void ChartEntryDialog::Now() {
   const std::string date_text = DateText(dt, 0);
   SetText(ui_->ChartDate, date_text);
   SetText(ui_->ChartName, "Transits " + TrimRight(date_text));
-  ui_->cmbEventType->setCurrentIndex(EventType::kEvent);
+  SetEventTypeAutomatically(EventType::kEvent);
 }
 
 void ChartEntryDialog::StepDate(int index, int step) {
@@ -882,6 +924,12 @@ bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
   out.Country = TrimBlanks(Text(ui_->Country)).substr(0, kCountryWidth);
   out.Longitude = static_cast<float>(longitude);
   out.Latitude = static_cast<float>(latitude);
+  // The window opens with the default place's name; a chart typed by its coordinates alone is not
+  // at that place, so it gets no place name rather than the default's.
+  if (IsDefaultPlaceNameAtOtherCoordinates(out)) {
+    out.Place.clear();
+    out.Country.clear();
+  }
   SetDate(y, m, d, out.Moment);
   SetTime(h, mi, s, out.Moment);
   out.Zone = {hours, TrimBlanks(abbreviation).substr(0, 5)};
@@ -899,6 +947,10 @@ bool ChartEntryDialog::ReadChartEntryForm(ChartRecord& record, std::string& comm
     record = r;
     return false;
   }
+  // An event type the window set by itself (the Now of the first opening makes a transit chart an
+  // event) follows the name as it finally stands: a chart named over it is natal unless the user
+  // picked a type.
+  if (event_type_auto_) ApplyEventTypeRule();
   r.EventType = static_cast<std::uint8_t>(std::max(0, ui_->cmbEventType->currentIndex()));
   r.Rating = ui_->cmbRating->currentText().toStdString().substr(0, kRatingWidth);
   r.Source = TrimBlanks(Text(ui_->txtSource)).substr(0, kSourceWidth);

@@ -21,6 +21,8 @@ namespace Ui {
 class ChartEntryDialog;
 }
 
+class QRect;
+
 namespace hy {
 
 class ChartEntryDialog;
@@ -68,6 +70,9 @@ class ChartEntryDialog : public QDialog {
   void LaunchAndThenShowForm(int modal, QWidget* caller);
   void AddChartType(QComboBox* combo, int chart_type, int method);
   void SetCaptionNew();
+  // A new chart starts unspecified (natal) whatever the window showed before; the name rule may
+  // then set the event type until one is picked.
+  void ResetEventType();
   // Looks the typed place and country up and, when found, fills the coordinates and time zone.
   void LookupPlaceOnEntryForm(bool& found);
   void SetCaptionEdit();
@@ -87,6 +92,9 @@ class ChartEntryDialog : public QDialog {
   // off or does not know the place.
   bool AtlasZoneNow(float& hours, std::string& abbreviation) const;
   void Restore();
+  // No taller than the screen leaves, so that OK can be reached at 800x600.
+  void FitToScreen();
+  void FitToScreen(const QRect& room);
   void SaveAsDefault();
   // Date arrows: index 0..2 in the order shown, step -1 or +1.
   void StepDate(int index, int step);
@@ -146,6 +154,11 @@ class ChartEntryDialog : public QDialog {
   QPointer<QWidget> caller_form_;
   bool place_changed_ = false;
   bool name_changed_ = false;
+  // The event type was set by the window itself (Now, the name rule, a new chart), not picked: at
+  // OK it follows the name as it then stands.
+  bool event_type_auto_ = false;
+  bool setting_event_type_ = false;
+  void SetEventTypeAutomatically(int type);
   bool reactivate_ = true;
   bool lookup_found_ = false;
   bool date_filled_ = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 
@@ -25,6 +26,8 @@
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -395,6 +398,54 @@ TEST_F(ChartEntryDialogTest, UnknownTypedPlaceStopsTheFirstOkOnly) {
   Click("OK_Command");
   EXPECT_EQ(ChartList().NumListCharts(), 1);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Place, "Nowhere");
+}
+
+// The window opens on the default place; coordinates typed over it make a chart with no place name,
+// not one that claims the default place.
+TEST_F(ChartEntryDialogTest, CoordinatesTypedOverTheDefaultPlaceGiveNoPlaceName) {
+  struct Case {
+    const char* place;
+    const char* latitude;
+    const char* longitude;
+    const char* expected;
+  };
+  const PlaceRecord& def = DefaultPlace();
+  const QString def_lat = QString::fromStdString(FormatLatitude(def.Latitude));
+  const QString def_lon = QString::fromStdString(FormatLongitude(def.Longitude));
+  const std::string def_name = TrimBlanks(def.Place);
+  ASSERT_FALSE(def_name.empty());
+  const Case cases[] = {
+      {nullptr, "51N30", "0W07", ""},                 // coordinates alone
+      {nullptr, nullptr, nullptr, def_name.c_str()},  // the default place as it stands
+      {"Greenwich", "51N29", "0E00", "Greenwich"},     // a name the user typed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    dialog_->Restore();
+    if (c.place) Control<QComboBox>("Placename")->setEditText(c.place);
+    Control("Latitude")->setText(c.latitude ? QString(c.latitude) : def_lat);
+    Control("Longitude")->setText(c.longitude ? QString(c.longitude) : def_lon);
+    ChartDetails details;
+    ASSERT_TRUE(dialog_->ReadEntryFormDetails(details));
+    EXPECT_EQ(details.Place, c.expected);
+    if (!*c.expected) {
+      EXPECT_EQ(details.Country, "");
+    }
+  }
+}
+
+// On an 800x600 screen the whole window, OK included, fits below the title bar.
+TEST_F(ChartEntryDialogTest, OkIsOnTheScreenAt800x600) {
+  const QRect room(0, 0, 800, 600);
+  dialog_->resize(dialog_->sizeHint());
+  dialog_->FitToScreen(room);
+  EXPECT_LE(dialog_->minimumSizeHint().height(), room.height() - 32);
+  EXPECT_LE(dialog_->height(), room.height() - 32);
+  EXPECT_LE(dialog_->width(), room.width());
+  EXPECT_GE(dialog_->y(), room.top());
+  auto* ok = Control<QPushButton>("OK_Command");
+  const QPoint bottom = ok->mapTo(dialog_, QPoint(0, ok->height()));
+  EXPECT_LE(dialog_->y() + bottom.y(), room.bottom());
 }
 
 TEST_F(ChartEntryDialogTest, RememberedPlacePickFillsThePlace) {

@@ -40,6 +40,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 namespace {
@@ -711,6 +712,7 @@ void PlaceDatabaseDialog::mouseDoubleClickEvent(QMouseEvent* event) {
 PlaceDatabaseDialog& PlaceDatabaseWindow() {
   if (!Instance()) {
     Instance() = std::make_unique<PlaceDatabaseDialog>();
+    ReleaseWithApplication([] { Instance().reset(); });
     // The place search loads the list through the window when it needs it.
     SetPlaceListLoader([] { PlaceDatabaseWindow().LoadPlaceFile(); });
   }

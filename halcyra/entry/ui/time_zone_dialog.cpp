@@ -20,6 +20,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 namespace {
@@ -125,6 +126,8 @@ void TimeZoneDialog::FillList(int order) {
   struct Row {
     QStringList columns;
     int zone = 0;
+    double offset = 0;       // the zone time in hours, for the zone-time order
+    bool has_offset = false;
   };
   std::vector<Row> rows;
   const auto& zones = NamedZoneDetails().zones;
@@ -140,10 +143,19 @@ void TimeZoneDialog::FillList(int order) {
       default: row.columns = {full_name, mnemonic, zone_time}; break;
     }
     row.zone = static_cast<int>(i) + 1;
+    if (auto hours = ParseZoneTimeText(z.zone_time)) {
+      row.offset = *hours;
+      row.has_offset = true;
+    }
     rows.push_back(std::move(row));
   }
-  // Sorted as the lines of a sorted list: by the first column, then the next.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+  // Sorted as the lines of a sorted list: by the first column, then the next; zone times by their
+  // value, since as text "-1:00" would follow "-14:00" (a time that cannot be read goes last).
+  std::stable_sort(rows.begin(), rows.end(), [order](const Row& a, const Row& b) {
+    if (order == 1 && (a.has_offset != b.has_offset || a.offset != b.offset)) {
+      if (a.has_offset != b.has_offset) return a.has_offset;
+      return a.offset < b.offset;
+    }
     return QString::compare(a.columns.join('\t'), b.columns.join('\t'), Qt::CaseInsensitive) < 0;
   });
   for (const Row& row : rows) {
@@ -215,7 +227,10 @@ void TimeZoneDialog::showEvent(QShowEvent* event) {
 }
 
 TimeZoneDialog& TimeZonesWindow() {
-  if (!Instance()) Instance() = std::make_unique<TimeZoneDialog>();
+  if (!Instance()) {
+    Instance() = std::make_unique<TimeZoneDialog>();
+    ReleaseWithApplication([] { Instance().reset(); });
+  }
   return *Instance();
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTreeWidget>
 
 #include "halcyra/entry/named_zone.h"
+#include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/message_backend.h"
@@ -66,10 +68,10 @@ TEST_F(TimeZoneDialogTest, SelectGivesTheSameTextInEveryOrder) {
     EXPECT_EQ(d.ResultText(), "AEST -10:00") << order;
   }
   d.FillList(1);
-  // The zone-time order sorts by the column's text; the columns follow the order.
-  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(0).left(5), "+0:00");
+  // The zone-time order sorts by the offset; the columns follow the order.
+  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(0).trimmed(), "-10:00");
   EXPECT_EQ(d.TimeZoneList->headerItem()->text(0), "Zone Time");
-  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(2).trimmed(), "Greenwich Mean Time");
+  EXPECT_EQ(d.TimeZoneList->topLevelItem(0)->text(2).trimmed(), "Australian Eastern Std Time");
   d.FillList(0);
   EXPECT_EQ(d.TimeZoneList->headerItem()->text(0), "Full Name");
   EXPECT_EQ(d.TimeZoneList->columnCount(), 3);
@@ -99,6 +101,40 @@ TEST_F(TimeZoneDialogTest, CancelChangesNothingAndMainWindowSetsDefaultZone) {
   EXPECT_EQ(DefaultPlaceZone().ZoneAbbrev, "ACST");
   EXPECT_FLOAT_EQ(DefaultPlaceZone().ZoneHours, -9.5f);
   EXPECT_TRUE(ReadAutoTimezone());
+}
+
+TEST_F(TimeZoneDialogTest, ZoneTimeOrderSortsByTheOffsetNotTheText) {
+  auto line = [](const char* m, const char* time) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%-5s%-30s%-6s\r\n", m, m, time);
+    return std::string(buf);
+  };
+  LoadTimeZoneFileFrom(WriteFile("TIMEZONE.FIL", line("A", "-1:00") + line("B", "-14:00") + line("C", "+10:00") +
+                                                     line("D", "+2:00") + line("E", "-9:30") + line("F", "+0:00")));
+  ResetTimeZonesWindow();
+  TimeZoneDialog& d = TimeZonesWindow();
+  d.FillList(1);
+  QStringList order;
+  for (int row = 0; row < d.TimeZoneList->topLevelItemCount(); ++row)
+    order << d.TimeZoneList->topLevelItem(row)->text(0).trimmed();
+  EXPECT_EQ(order, (QStringList{"-14:00", "-9:30", "-1:00", "+0:00", "+2:00", "+10:00"}));
+}
+
+// Windows kept for the whole run end with the application object, not after it: deleting a widget
+// once the application is gone crashes at exit.
+TEST(WindowsAtExit, TheAtlasWindowsEndWithTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TimeZonesWindow().show();
+        PlaceDatabaseWindow().show();
+        qApp->processEvents();
+        // What the end of main does: the application object goes first, then the static objects.
+        auto* app = static_cast<QApplication*>(QCoreApplication::instance());
+        app->~QApplication();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

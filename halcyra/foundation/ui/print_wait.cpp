@@ -20,6 +20,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 
@@ -284,7 +285,10 @@ bool ShowPrintDialog(QWidget* parent, const PrintRequest& request) {
 }
 
 PrintWait& ThePrintWait() {
-  if (!Instance()) Instance() = std::make_unique<PrintWait>();
+  if (!Instance()) {
+    Instance() = std::make_unique<PrintWait>();
+    ReleaseWithApplication([] { Instance().reset(); });
+  }
   return *Instance();
 }
 bool PrintWaitExists() { return static_cast<bool>(Instance()); }

@@ -34,6 +34,7 @@
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "platform/cp1252.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 namespace hy {
 namespace {
@@ -520,7 +521,10 @@ bool PointsEditorWindow::SaveClicked() {
 
 PointsEditorWindow& PointsEditor() {
   static std::unique_ptr<PointsEditorWindow> window;
-  if (!window) window = std::make_unique<PointsEditorWindow>();
+  if (!window) {
+    window = std::make_unique<PointsEditorWindow>();
+    ReleaseWithApplication([] { window.reset(); });
+  }
   return *window;
 }
 

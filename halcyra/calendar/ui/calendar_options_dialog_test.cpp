@@ -1,0 +1,87 @@
+// The calendar preferences take their place and zone from the program's look-ups, as the other
+// entry windows do, not from typing alone.
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/entry/named_zone.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class CalendarOptionsDialogTest : public test::TempHomeTest {
+ protected:
+  void SetUp() override {
+    TempHomeTest::SetUp();
+    MainSettingsPath() = home() + "Halcyra9.ini";
+    auto line = [](const char* m, const char* name, const char* time) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%-5s%-30s%-6s\r\n", m, name, time);
+      return std::string(buf);
+    };
+    LoadTimeZoneFileFrom(WriteFile("TIMEZONE.FIL", line("EST", "Eastern Standard Time", "+5:00") +
+                                                       line("JST", "Japan Standard Time", "-9:00")));
+    ResetTimeZonesWindow();
+  }
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    ResetTimeZonesWindow();
+    ResetNamedZoneDetails();
+    MainSettingsPath().clear();
+    TempHomeTest::TearDown();
+  }
+};
+
+TEST_F(CalendarOptionsDialogTest, ZoneButtonFillsTheZoneFromTheZoneList) {
+  CalendarOptionsDialog dialog;
+  auto* place = dialog.findChild<QPushButton*>("PlaceButton");
+  auto* zone = dialog.findChild<QPushButton*>("ZoneButton");
+  ASSERT_NE(place, nullptr);
+  ASSERT_NE(zone, nullptr);
+  // The look-ups serve the calendar's own location only.
+  dialog.LocationOption(0)->setChecked(true);
+  EXPECT_FALSE(place->isEnabled());
+  EXPECT_FALSE(zone->isEnabled());
+  dialog.LocationOption(2)->setChecked(true);
+  EXPECT_TRUE(place->isEnabled());
+  EXPECT_TRUE(zone->isEnabled());
+
+  dialog.ZoneField()->setText("EST +5:00");
+  SetAtlasModalRunner([](QDialog& shown) {
+    auto* zones = qobject_cast<TimeZoneDialog*>(&shown);
+    EXPECT_NE(zones, nullptr);
+    if (!zones) return 0;
+    for (int row = 0; row < zones->TimeZoneList->topLevelItemCount(); ++row) {
+      QTreeWidgetItem* item = zones->TimeZoneList->topLevelItem(row);
+      if (item->text(1).trimmed() == "JST") {
+        zones->TimeZoneList->setCurrentItem(item);
+        item->setSelected(true);
+      }
+    }
+    zones->Select();
+    return 1;
+  });
+  zone->click();
+  EXPECT_TRUE(dialog.ZoneField()->text().startsWith("JST")) << dialog.ZoneField()->text().toStdString();
+  dialog.show();
+  test::Screenshot(dialog, "calendar_options.png");
+  // Every accelerator of the window is its own.
+  const auto clashes = DuplicateAccelerators(&dialog);
+  EXPECT_TRUE(clashes.empty()) << (clashes.empty() ? "" : clashes[0]);
+}
+
+}  // namespace
+}  // namespace hy
