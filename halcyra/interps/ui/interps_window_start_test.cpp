@@ -92,7 +92,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   win.ItemName()->setCurrentIndex(4);
   emit win.ItemName()->activated(4);
   EXPECT_EQ(win.TitleText()->text(), "Sign Leo");
-  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("Leo acts")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("Leo is fixed fire")) << win.InterpText()->toPlainText().toStdString();
 
   SetAtlasModalRunner([](QDialog& dialog) {
     dialog.show();
@@ -129,7 +129,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   emit win.ItemName()->activated(sun_row);
   const QString sun_title = win.TitleText()->text();
   EXPECT_TRUE(sun_title.startsWith("Sun in ") && sun_title.endsWith(" House / Capricorn")) << sun_title.toStdString();
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn expresses the sense of purpose and vitality soberly"))
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in Capricorn builds a life step by step"))
       << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_chart");
   // The Sun's aspects in this chart: the trine to Saturn (10°Ta24') with the file's text.
@@ -152,7 +152,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   // quarter of 29 December 1999).
   win.InfoTypeClick(12);
   EXPECT_EQ(win.TitleText()->text(), "Lunar Phase: Third Quarter");
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("re-orientation")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Born at the Third Quarter")) << win.InterpText()->toPlainText().toStdString();
   // The sign on the 10th house cusp: the Midheaven near the noon Sun, in Capricorn.
   win.InfoTypeClick(13);
   const int tenth = win.ItemName()->findText("10th House");
@@ -160,7 +160,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   win.ItemName()->setCurrentIndex(tenth);
   emit win.ItemName()->activated(tenth);
   EXPECT_EQ(win.TitleText()->text(), "Capricorn on 10th House Cusp");
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("career, standing and public aims are approached soberly"))
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Capricorn on the 10th house cusp is a strong placement for a career"))
       << win.InterpText()->toPlainText().toStdString();
   win.InfoTypeClick(15);
 
@@ -169,7 +169,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_FALSE(win.InfoTypex(16)->isEnabled()) << "the houses a point rules belong to a chart";
   win.InfoTypeClick(14);
   EXPECT_EQ(win.TitleText()->text(), "Sun");
-  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun stands for")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("The Sun is the centre of the chart")) << win.InterpText()->toPlainText().toStdString();
   // Its placement goes back into the main settings when it closes (twips).
   win.move(120, 80);
   win.resize(600, 450);
@@ -181,13 +181,13 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   win.ItemName3()->setCurrentIndex(1);
   emit win.ItemName3()->activated(1);
   EXPECT_EQ(win.TitleText()->text(), "Sun in 4th House / Taurus");
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("home, family and roots")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("home and family are the heart of the life")) << win.InterpText()->toPlainText().toStdString();
   // General Element: the element of the chosen sign.
   win.InfoTypeClick(5);
   win.ItemName()->setCurrentIndex(2);
   emit win.ItemName()->activated(2);
   EXPECT_EQ(win.TitleText()->text(), "Air Element");
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("ideas and contact")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Air is the element of Gemini, Libra and Aquarius")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_general");
   win.close();
   EXPECT_EQ(MainSettings().InterpWidth, 600.0 * ScreenTwips().x);
@@ -211,7 +211,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_EQ(win.ItemName()->currentText(), "Moon");
   // The type last chosen (Point in House/Sign) is kept: the Moon's own house and sign.
   EXPECT_TRUE(win.TitleText()->text().startsWith("Moon in 7th House / Scorpio")) << win.TitleText()->text().toStdString();
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon in Scorpio")) << win.InterpText()->toPlainText().toStdString();
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("In Scorpio the Moon feels everything")) << win.InterpText()->toPlainText().toStdString();
   // Chart Point: the Moon's data sheet, 223°19' (13°Sc19') in the 7th house for London at noon.
   win.InfoTypeClick(14);
   EXPECT_EQ(win.TitleText()->text(), "Moon");
