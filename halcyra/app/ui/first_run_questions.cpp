@@ -60,14 +60,11 @@ bool EarlierVersionSettingsFound(const std::string& settings_folder) {
   return found;
 }
 
-void AskDefaultPlaceQuestion(QWidget* parent) { (void)parent; }
-
 bool AskFirstRunQuestions(QWidget* parent, const FirstRunActions& actions) {
   if (ReadIniNumber(kSecProduct, "FirstRun", -1) == 0) return false;
   QApplication::processEvents();
   // No automatic news check in the first run: the user is asked below.
   News().NewsAutoCheck = false;
-  AskDefaultPlaceQuestion(parent);
 
   const int days = static_cast<int>(ReadIniNumber(kSecProduct, "FirstUpdateCheckDays", 180));
   const QFileInfo program(QCoreApplication::applicationFilePath());

@@ -27,9 +27,6 @@ extern const char* const kFirstRunNewsOffer;
 // or 8 settings file does (those are taken over by the start-up itself).
 bool EarlierVersionSettingsFound(const std::string& settings_folder);
 
-// The default place of the first run: asked first of all. Nothing is asked yet.
-void AskDefaultPlaceQuestion(QWidget* parent);
-
 // Runs the first-run questions when "FirstRun" is not 0, then writes "FirstRun" = 0. The update offer
 // is made only when the program file is older than "FirstUpdateCheckDays" (180) days. Returns whether
 // the questions were asked.

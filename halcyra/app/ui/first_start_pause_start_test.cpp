@@ -16,7 +16,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/program/startup.h"
-#include "halcyra/userfiles/ui/user_files_wait_window.h"
+#include "halcyra/userfiles/ui/wait_window.h"
 #include "tests/test_support.h"
 
 namespace hy {

@@ -66,7 +66,7 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/ui/scheme_name_window.h"
-#include "halcyra/userfiles/ui/user_files_wait_window.h"
+#include "halcyra/userfiles/ui/wait_window.h"
 #include "halcyra/foundation/user_files_setup.h"
 
 namespace hy {
@@ -213,6 +213,17 @@ void InstallSubsidiaryCharts() {
     return ok;
   };
 }
+// The first-run questions come with the window's first activation: the place question waits until
+// none of them is open, so two questions never stand over each other.
+void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
+  if (!asker) return;
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
+    return;
+  }
+  AskDefaultPlaceOnFirstRun(asker);
+}
+
 }  // namespace
 
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
@@ -366,9 +377,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // the splash has gone.
   if (show && DefaultPlaceChosenFromZone()) {
     QPointer<MainWindow> asker = window.get();
-    QTimer::singleShot(std::max<qint64>(0, 1200 - splash_clock.elapsed()), window.get(), [asker] {
-      if (asker) AskDefaultPlaceOnFirstRun(asker);
-    });
+    QTimer::singleShot(std::max<qint64>(0, 1200 - splash_clock.elapsed()), window.get(),
+                       [asker] { AskDefaultPlaceWhenFree(asker); });
   }
   QApplication::processEvents();
 

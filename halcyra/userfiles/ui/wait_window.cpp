@@ -142,4 +142,6 @@ void CloseWaitWindow() {
 
 std::unique_ptr<UserFilesWaitWindow> MakeUserFilesWaitWindow() { return std::make_unique<StartupWaitWindow>(); }
 
+QWidget* ShownUserFilesWaitWidget() { return Instance().data(); }
+
 }  // namespace hy

@@ -43,5 +43,7 @@ WaitWindow& TheWaitWindow();
 void CloseWaitWindow();
 // The wait window as the start-up's folder creation uses it (installed with SetUserFilesWaitWindow).
 std::unique_ptr<UserFilesWaitWindow> MakeUserFilesWaitWindow();
+// The wait window while one exists (tests look at it), else nullptr.
+QWidget* ShownUserFilesWaitWidget();
 
 }  // namespace hy
