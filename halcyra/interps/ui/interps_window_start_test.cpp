@@ -136,7 +136,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   win.InfoTypeClick(18);
   EXPECT_EQ(win.TitleText()->text(), "Aspects of Sun");
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("TRINE SATURN  Orb ")) << win.InterpText()->toPlainText().toStdString();
-  EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Sun in trine with Saturn lets the two work together easily"))
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("Ambition and patience are well matched."))
       << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_aspects");
   // The chart's balance of elements: scores of the four, then the weak or strong ones' texts.
