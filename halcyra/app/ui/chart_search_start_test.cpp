@@ -103,7 +103,8 @@ TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) 
   ASSERT_TRUE(rows->currentItem());
   const int position = rows->indexOfTopLevelItem(rows->currentItem()) + 1;
   EXPECT_EQ(db.List().RecordAt(position), 2);
-  EXPECT_EQ(rows->currentItem()->text(0).toStdString(), "Alan Turing");
+  // A natal chart's name is listed surname first, as the list's name order asks.
+  EXPECT_EQ(rows->currentItem()->text(0).toStdString(), "Turing, Alan");
 }
 
 }  // namespace

@@ -63,12 +63,13 @@ TEST_F(FirstStartPauseStartTest, TheWaitWindowKeepsPaintingThroughTheClosingPaus
     if (seen != w) {
       seen = w;
       w->installEventFilter(&counter);
-      if (auto* bar = w->findChild<QProgressBar*>("pbWait")) {
-        progress_at_end = bar->value();
-        progress_max = bar->maximum();
-      }
-      if (auto* folder = w->findChild<QLabel*>("lblFolder")) folder_caption = folder->text().toStdString();
     }
+    // The last state seen before the window goes is the one the pause shows.
+    if (auto* bar = w->findChild<QProgressBar*>("pbWait")) {
+      progress_at_end = bar->value();
+      progress_max = bar->maximum();
+    }
+    if (auto* folder = w->findChild<QLabel*>("lblFolder")) folder_caption = folder->text().toStdString();
     ++ticks_with_window;
     w->update();  // a repaint asked for during the pause is carried out during the pause
   });

@@ -243,7 +243,7 @@ TEST_F(PracticeStartTest, ImportChartsMakesClientsOfTheSelectedNatalCharts) {
   ChartDatabaseDialog& db = ChartDB();
   ASSERT_TRUE(db.isVisible());
   auto* import = db.findChild<QPushButton*>("ViewButton");
-  EXPECT_EQ(import->text(), "&Import");
+  EXPECT_EQ(import->text(), "I&mport");
   auto* charts = db.findChild<QTreeWidget*>("lstPrimary");
   ASSERT_EQ(charts->topLevelItemCount(), 3);
   for (int i = 0; i < 3; ++i) charts->topLevelItem(i)->setSelected(true);

@@ -135,8 +135,9 @@ WaitWindow& TheWaitWindow() {
 
 void CloseWaitWindow() {
   if (!Instance()) return;
-  Instance()->hide();
-  Instance()->deleteLater();
+  // Gone at once: the start-up closes it before the event loop runs, and nothing of it may stay
+  // above the main window.
+  delete Instance().data();
   Instance() = nullptr;
 }
 
