@@ -293,8 +293,8 @@ TEST_F(InterpTest, ShippedFilesHoldTheirTopics) {
   ASSERT_TRUE(Open(7));
   EXPECT_EQ(InterpFiles().InterpAspectMap[4], 4);
   EXPECT_EQ(InterpFiles().InterpAspectNames[4].substr(0, 6), "Square");
-  EXPECT_EQ(Read(19, 9, 4, 3).rfind("Transiting Saturn in square to the birth Sun", 0), 0u) << Read(19, 9, 4, 3);
-  EXPECT_EQ(Read(17, 7, 2, 0).rfind("Transiting Mars in Taurus", 0), 0u);
+  EXPECT_EQ(Read(19, 9, 4, 3).rfind("Saturn square the birth Sun tests the will", 0), 0u) << Read(19, 9, 4, 3);
+  EXPECT_EQ(Read(17, 7, 2, 0).rfind("Mars in Taurus, for about six weeks", 0), 0u);
   std::string period;
   ASSERT_TRUE(ReadPeriodInterpText(9, 9, period));
   EXPECT_EQ(period.rfind("A Saturn period", 0), 0u);

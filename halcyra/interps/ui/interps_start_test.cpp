@@ -210,7 +210,7 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
   EXPECT_EQ(name.substr(0, 6), "Square");
   hooks.ReadInterpText(19, 9, 4, 3, text, no_text);
   EXPECT_FALSE(no_text);
-  EXPECT_EQ(text.rfind("Transiting Saturn in square to the birth Sun", 0), 0u);
+  EXPECT_EQ(text.rfind("Saturn square the birth Sun tests the will", 0), 0u);
 
   for (const auto& box : boxes_->shown) EXPECT_NE(box.title, "Report Error") << box.prompt;
 }
