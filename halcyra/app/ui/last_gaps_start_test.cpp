@@ -358,8 +358,8 @@ TEST(FormFramesTest, BevelLinesStandTwentyUnitsApartShadowTopLeftHighlightBottom
     QImage image(200, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    FrameSpec spec{80, 80, 120, 120, thickness, thickness, shadow, highlight};
-    Draw3DRect(p, spec);
+    FrameBox box{80, 80, 120, 120, thickness, thickness, shadow, highlight};
+    Draw3DRect(p, box);
     p.end();
     for (int k = 1; k <= 2; ++k) {
       const bool drawn = k <= lines;

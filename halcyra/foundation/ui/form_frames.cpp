@@ -63,23 +63,23 @@ class BevelPainter : public QObject {
 QColor ButtonShadowColour() { return QPalette().color(QPalette::Active, QPalette::Dark); }
 QColor ButtonHighlightColour() { return QPalette().color(QPalette::Active, QPalette::Light); }
 
-void Draw3DRect(QPainter& painter, const FrameSpec& spec) {
-  const int th = std::max(20, spec.ThicknessH), tv = std::max(20, spec.ThicknessV);
-  const int l = spec.Left, t = spec.Top, r = spec.Right, b = spec.Bottom;
+void Draw3DRect(QPainter& painter, const FrameBox& box) {
+  const int th = std::max(20, box.ThicknessH), tv = std::max(20, box.ThicknessV);
+  const int l = box.Left, t = box.Top, r = box.Right, b = box.Bottom;
   for (int i = 20; i <= th; i += 20) {
-    Line(painter, l - i, t - i, l - i, b + i, spec.Shadow);
-    Line(painter, r + i, t - i, r + i, b + i, spec.Highlight);
+    Line(painter, l - i, t - i, l - i, b + i, box.Shadow);
+    Line(painter, r + i, t - i, r + i, b + i, box.Highlight);
   }
   for (int j = 20; j <= tv; j += 20) {
-    Line(painter, l - j, t - j, r + j, t - j, spec.Shadow);
-    Line(painter, l - j, b + j, r + j, b + j, spec.Highlight);
+    Line(painter, l - j, t - j, r + j, t - j, box.Shadow);
+    Line(painter, l - j, b + j, r + j, b + j, box.Highlight);
   }
 }
 
-void DrawGroupFrame(QPainter& painter, const FrameSpec& spec) {
-  const int l = spec.Left, t = spec.Top, r = spec.Right, b = spec.Bottom;
-  const QColor& hi = spec.Highlight;
-  const QColor& sh = spec.Shadow;
+void DrawGroupFrame(QPainter& painter, const FrameBox& box) {
+  const int l = box.Left, t = box.Top, r = box.Right, b = box.Bottom;
+  const QColor& hi = box.Highlight;
+  const QColor& sh = box.Shadow;
   Line(painter, l + 15, t + 15, l + 15, b, hi);
   Line(painter, l + 15, b, r, b, hi);
   Line(painter, r, b, r, t + 15, hi);
@@ -93,15 +93,15 @@ void DrawGroupFrame(QPainter& painter, const FrameSpec& spec) {
 void DrawControlBevel(QPainter& painter, const QWidget& control) {
   // The control's place in its parent window, in twips.
   const QRect g = control.geometry();
-  FrameSpec spec;
-  spec.Left = g.left() * kTwipsPerPixel;
-  spec.Top = g.top() * kTwipsPerPixel;
-  spec.Right = (g.left() + g.width()) * kTwipsPerPixel;
-  spec.Bottom = (g.top() + g.height()) * kTwipsPerPixel;
-  spec.Shadow = ButtonShadowColour();
-  spec.Highlight = ButtonHighlightColour();
+  FrameBox box;
+  box.Left = g.left() * kTwipsPerPixel;
+  box.Top = g.top() * kTwipsPerPixel;
+  box.Right = (g.left() + g.width()) * kTwipsPerPixel;
+  box.Bottom = (g.top() + g.height()) * kTwipsPerPixel;
+  box.Shadow = ButtonShadowColour();
+  box.Highlight = ButtonHighlightColour();
   TwipsScope twips(painter);
-  Draw3DRect(painter, spec);
+  Draw3DRect(painter, box);
 }
 
 void PaintFormBorder(QPainter& painter, const QWidget& window) {
@@ -122,15 +122,15 @@ void PaintEditFormFrames(QPainter& painter, const QRect& pixels, const QString& 
   const int l = pixels.left() * kTwipsPerPixel, t = pixels.top() * kTwipsPerPixel;
   const int r = (pixels.left() + pixels.width()) * kTwipsPerPixel;
   const int b = (pixels.top() + pixels.height()) * kTwipsPerPixel;
-  FrameSpec spec;
-  spec.Left = l;
-  spec.Top = t + 15 + (h + 2) / 4;
-  spec.Right = r - 15;
-  spec.Bottom = b - 15;
-  spec.Shadow = ButtonShadowColour();
-  spec.Highlight = ButtonHighlightColour();
+  FrameBox box;
+  box.Left = l;
+  box.Top = t + 15 + (h + 2) / 4;
+  box.Right = r - 15;
+  box.Bottom = b - 15;
+  box.Shadow = ButtonShadowColour();
+  box.Highlight = ButtonHighlightColour();
   TwipsScope twips(painter);
-  DrawGroupFrame(painter, spec);
+  DrawGroupFrame(painter, box);
   int x = l;
   if (alignment == 0) x = l + blanks;
   else if (alignment == 1) x = l + (r - l - w) - blanks;

@@ -18,7 +18,7 @@ inline constexpr int kTwipsPerPixel = 15;
 
 // Left, top, right, bottom; horizontal and vertical thickness (below 20 counts as 20); shadow and
 // highlight colours.
-struct FrameSpec {
+struct FrameBox {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int ThicknessH = 20, ThicknessV = 20;
   QColor Shadow, Highlight;
@@ -28,11 +28,11 @@ struct FrameSpec {
 QColor ButtonShadowColour();
 QColor ButtonHighlightColour();
 
-// The sunken bevel outside the spec's rectangle, in the painter's current units: shadow on the left
+// The sunken bevel outside the box's rectangle, in the painter's current units: shadow on the left
 // and top, highlight on the right and bottom, one line each 20 units out up to the thickness.
-void Draw3DRect(QPainter& painter, const FrameSpec& spec);
+void Draw3DRect(QPainter& painter, const FrameBox& box);
 // The etched rectangle of a group frame, in the painter's current units.
-void DrawGroupFrame(QPainter& painter, const FrameSpec& spec);
+void DrawGroupFrame(QPainter& painter, const FrameBox& box);
 
 // On a painter over `window` (pixels): the sunken bevel just outside `control`, a child of it.
 void DrawControlBevel(QPainter& painter, const QWidget& control);
