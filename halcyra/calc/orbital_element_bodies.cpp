@@ -31,6 +31,12 @@ constexpr double kGaussDegrees = 0.9856076686;
 // Obliquity of the ecliptic of J2000 (84381.406"), which turns ecliptic J2000 elements into the
 // library's equatorial frame.
 constexpr double kObliquityJ2000 = 84381.406 / 3600.0 * kDegree;
+// The Sun's mass over the Earth's, which slows the mean motion of an orbit around the Earth.
+constexpr double kSunEarthMassRatio = 332946.050895;
+// The library's constant for the speed of an orbit around the Earth (the square root of the
+// Earth's gravitational parameter, AU^1.5 a day), measured from its speeds: Gauss's constant over
+// the square root of the mass ratio differs from it by 8e-8.
+constexpr double kEarthGaussConstant = 2.98122353216e-5;
 
 using Vec = double[3];
 struct Matrix {
@@ -161,7 +167,8 @@ struct MomentFrames {
   bool Valid = false;
   double Earth[6] = {0, 0, 0, 0, 0, 0};  // barycentric, library frame (AU, AU/day)
   double Sun[6] = {0, 0, 0, 0, 0, 0};
-  double EarthAcceleration[3] = {0, 0, 0};
+  double EarthBefore[6] = {0, 0, 0, 0, 0, 0};  // the same, kStatesBack days earlier
+  double SunBefore[6] = {0, 0, 0, 0, 0, 0};
   Matrix ToDate;        // library frame -> true ecliptic of date
   double Spin[3] = {0, 0, 0};  // rate of that rotation (radians a day), in the ecliptic of date
   bool MeanOfDateValid = false;
@@ -185,6 +192,11 @@ State& Elements() {
   static State state;
   return state;
 }
+
+// How far back the second states of the Earth and the Sun are taken: the light time of a body
+// 104 AU away (Transpluto's aphelion is at 101). Farther bodies ask the library for the moment
+// their light left.
+constexpr double kStatesBack = 0.6;
 
 const int kFrameFlags = SEFLG_SWIEPH | SEFLG_J2000 | SEFLG_ICRS | SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_SPEED;
 
@@ -283,12 +295,11 @@ bool PrepareMoment(double jd, bool need_mean_of_date) {
     moment.Jd = jd;
     const int bary = SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_J2000 | SEFLG_ICRS | SEFLG_EQUATORIAL |
                      SEFLG_XYZ | SEFLG_SPEED;
-    // The Earth's speed a quarter day earlier gives its acceleration, for the speed of the
-    // aberration over the light time.
-    constexpr double kStep = 0.25;
-    double earlier[6];
+    // The Earth and the Sun kStatesBack earlier as well: between the two moments their states at
+    // the light time of each body are interpolated (see CentreAt).
     if (!LibraryCall(jd, SE_EARTH, bary, moment.Earth) || !LibraryCall(jd, SE_SUN, bary, moment.Sun) ||
-        !LibraryCall(jd - kStep, SE_EARTH, bary, earlier))
+        !LibraryCall(jd - kStatesBack, SE_EARTH, bary, moment.EarthBefore) ||
+        !LibraryCall(jd - kStatesBack, SE_SUN, bary, moment.SunBefore))
       return false;
     // Three bodies in the library frame and of date; the two farthest apart in the sky fix the
     // rotation (any two of them may stand together, never all three).
@@ -318,7 +329,6 @@ bool PrepareMoment(double jd, bool need_mean_of_date) {
     const double* m_w = moment.GuideFrame[1];
     const double* s_d = moment.GuideDate[0];
     const double* m_d = moment.GuideDate[1];
-    for (int i = 0; i < 3; ++i) moment.EarthAcceleration[i] = (moment.Earth[i + 3] - earlier[i + 3]) / kStep;
     if (!RotationBetween(s_w, m_w, s_d, m_d, moment.ToDate)) return false;
     // The frame turns slowly (precession, nutation): the speeds of date are the turned speeds plus
     // spin x position. Two bodies fix the spin.
@@ -373,13 +383,10 @@ bool TwoBody(const OrbitalElementSet& set, double jd, double x[6]) {
   const double a = el[1], e = el[2];
   if (!(a > 0) || !(e >= 0 && e < 1)) return false;
   // An orbit around the Earth moves at the Earth's gravity, the square root of its mass ratio to the Sun.
-  const double gravity = set.Geocentric ? std::sqrt(std::getenv("HY_EM") ? 1.0 / 328900.5614 : 1.0 / 332946.050895) : 1.0;
+  const double gravity = set.Geocentric ? std::sqrt(1.0 / kSunEarthMassRatio) : 1.0;
   const double mean_motion = kGaussDegrees * gravity * kDegree / (a * std::sqrt(a));
   // A mean anomaly given with its own rate already moves; otherwise it moves at the mean motion.
   const double M = el[0] * kDegree + (set.Rate[0] != 0 ? 0.0 : mean_motion * (jd - set.Epoch));
-  // The speed follows the mean motion of the semi-axis even where the anomaly has its own rate, and
-  // leaves out the turning of perihelion and node, as the library's does.
-  const double M_rate = mean_motion;
   double E = M;
   for (int k = 0; k < 60; ++k) {
     const double step = (E - e * std::sin(E) - M) / (1.0 - e * std::cos(E));
@@ -388,8 +395,11 @@ bool TwoBody(const OrbitalElementSet& set, double jd, double x[6]) {
   }
   const double cE = std::cos(E), sE = std::sin(E), root = std::sqrt(1.0 - e * e);
   const double px = a * (cE - e), py = a * root * sE;
-  const double E_rate = M_rate / (1.0 - e * cE);
-  const double vx = -a * sE * E_rate, vy = a * root * cE * E_rate;
+  // The speed is the Keplerian one of the semi-axis even where the anomaly has its own rate, and
+  // leaves out the turning of perihelion and node, as the library's does.
+  const double K = (set.Geocentric ? kEarthGaussConstant : kGaussDegrees * kDegree) / std::sqrt(a);
+  const double rho = 1.0 - e * cE;
+  const double vx = -K * sE / rho, vy = K * root * cE / rho;
   const double w = el[3] * kDegree, node = el[4] * kDegree, incl = el[5] * kDegree;
   const double cw = std::cos(w), sw = std::sin(w), cn = std::cos(node), sn = std::sin(node);
   const double ci = std::cos(incl), si = std::sin(incl);
@@ -402,20 +412,57 @@ bool TwoBody(const OrbitalElementSet& set, double jd, double x[6]) {
   return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]);
 }
 
-// Barycentric position and velocity of the body at jd, the Sun's (or Earth's) position taken from
-// the prepared moment moved back linearly (the light time is under a day).
-bool Barycentric(const OrbitalElementSet& set, const Matrix& frame, const MomentFrames& moment, double jd,
+// Barycentric state of the Earth (or the Sun) `back` days before the prepared moment. Between the
+// two states asked of the library, a cubic through both positions and velocities, good to 1e-10 AU
+// in position and 5e-10 AU a day in velocity; farther back, the library itself.
+bool CentreAt(const MomentFrames& moment, bool earth, double back, double out[6]) {
+  // The library computes at the Julian day of that moment as a double, a step of 5e-10 day in
+  // which the Earth moves 8e-12 AU: the moment is rounded as it rounds it.
+  back = moment.Jd - (moment.Jd - back);
+  const double* now = earth ? moment.Earth : moment.Sun;
+  const double* before = earth ? moment.EarthBefore : moment.SunBefore;
+  if (back == 0) {
+    std::copy(now, now + 6, out);
+    return true;
+  }
+  if (!(back > 0 && back <= kStatesBack)) {
+    const int bary = SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_J2000 | SEFLG_ICRS | SEFLG_EQUATORIAL |
+                     SEFLG_XYZ | SEFLG_SPEED;
+    return LibraryCall(moment.Jd - back, earth ? SE_EARTH : SE_SUN, bary, out);
+  }
+  const double H = kStatesBack, w = back / H, w2 = w * w, w3 = w2 * w;
+  const double h00 = 2 * w3 - 3 * w2 + 1, h10 = w3 - 2 * w2 + w, h01 = 3 * w2 - 2 * w3, h11 = w3 - w2;
+  const double d00 = 6 * w2 - 6 * w, d10 = 3 * w2 - 4 * w + 1, d01 = 6 * w - 6 * w2, d11 = 3 * w2 - 2 * w;
+  for (int i = 0; i < 3; ++i) {
+    // In w the slopes are -H times the velocities (w runs back in time).
+    const double m0 = -H * now[i + 3], m1 = -H * before[i + 3];
+    out[i] = h00 * now[i] + h10 * m0 + h01 * before[i] + h11 * m1;
+    out[i + 3] = -(d00 * now[i] + d10 * m0 + d01 * before[i] + d11 * m1) / H;
+  }
+  return true;
+}
+
+// Barycentric position and velocity of the body at the moment `back` days before the prepared one.
+bool Barycentric(const OrbitalElementSet& set, const Matrix& frame, const MomentFrames& moment, double back,
                  double x[6]) {
-  double own[6];
-  if (!TwoBody(set, jd, own)) return false;
+  double own[6], centre[6];
+  if (!TwoBody(set, moment.Jd - back, own) || !CentreAt(moment, set.Geocentric, back, centre)) return false;
+  if (set.EquinoxOfDate && back != 0) {
+    // Elements of the equinox of date are of the equinox of the moment the light left the body,
+    // which trails the prepared one by the precession over the light time (2e-10 rad for an orbit
+    // around the Earth): turn them about the pole of the ecliptic.
+    const double T = (moment.Jd - kJ2000) / 36525.0;
+    const double angle = (5028.796195 + 2.0 * 1.1054348 * T) / 3600.0 * kDegree / 36525.0 * back;
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (int k = 0; k < 6; k += 3) {
+      const double x0 = own[k], y0 = own[k + 1];
+      own[k] = c * x0 - s * y0;
+      own[k + 1] = s * x0 + c * y0;
+    }
+  }
   Apply(frame, own, x);
   Apply(frame, own + 3, x + 3);
-  const double* centre = set.Geocentric ? moment.Earth : moment.Sun;
-  const double back = moment.Jd - jd;
-  for (int i = 0; i < 3; ++i) {
-    x[i] += centre[i] - back * centre[i + 3];
-    x[i + 3] += centre[i + 3];
-  }
+  for (int i = 0; i < 6; ++i) x[i] += centre[i];
   return true;
 }
 
@@ -426,6 +473,20 @@ void Aberrate(const double* x, const double* v, double* out) {
   const double f1 = Dot(x, v) / r;
   const double f2 = 1.0 + f1 / (1.0 + b);
   for (int i = 0; i < 3; ++i) out[i] = (b * x[i] + f2 * r * v[i]) / (1.0 + f1);
+}
+
+// How far the Sun bends the light of a body: what it adds to the geocentric vector p, for the
+// body's heliocentric vector q and the Earth's e.
+void Deflection(const double* p, const double* q, const double* e, double* out) {
+  const double E = std::sqrt(Dot(e, e)), Q = std::sqrt(Dot(q, q)), P = std::sqrt(Dot(p, p));
+  double uq[3], ue[3], up[3];
+  for (int i = 0; i < 3; ++i) {
+    uq[i] = q[i] / Q;
+    ue[i] = e[i] / E;
+    up[i] = p[i] / P;
+  }
+  const double pq = Dot(up, uq), ep = Dot(ue, up), qe = Dot(uq, ue);
+  for (int i = 0; i < 3; ++i) out[i] = P * kSunDeflection / E * (pq * ue[i] - ep * uq[i]) / (1.0 + qe);
 }
 
 }  // namespace
@@ -488,50 +549,61 @@ bool ElementBodyPosition(double jd, int body, double xx[6]) {
 
   // Light time: two passes, as the library makes them, from the geometric distance.
   double body_now[6], g[3];
-  if (!Barycentric(set, frame, moment, jd, body_now)) return false;
+  if (!Barycentric(set, frame, moment, 0.0, body_now)) return false;
   for (int i = 0; i < 3; ++i) g[i] = body_now[i] - moment.Earth[i];
-  double dt = 0, seen[6];
+  double dt = 0, seen[6], day_before[3];
   for (int pass = 0; pass < 2; ++pass) {
     dt = std::sqrt(Dot(g, g)) / kLightAuPerDay;
-    if (!Barycentric(set, frame, moment, jd - dt, seen)) return false;
+    if (!Barycentric(set, frame, moment, dt, seen)) return false;
     for (int i = 0; i < 3; ++i) g[i] = seen[i] - moment.Earth[i];
+    // The library's light time a day earlier: the first pass's vector moved back a day at the
+    // geometric speed.
+    if (pass == 0)
+      for (int i = 0; i < 3; ++i) day_before[i] = g[i] - (body_now[i + 3] - moment.Earth[i + 3]);
   }
-  // Speed: the body's at the time the light left it, slowed or hastened by the changing light time.
+  // Speed: the body's at the time the light left it, slowed or hastened by the change of the light
+  // time over that day.
   double x[6];
-  double gv[3];
-  for (int i = 0; i < 3; ++i) gv[i] = seen[i + 3] - moment.Earth[i + 3];
-  const double rate_of_light_time = Dot(g, gv) / std::sqrt(Dot(g, g)) / kLightAuPerDay;
+  const double light_time_change = dt - std::sqrt(Dot(day_before, day_before)) / kLightAuPerDay;
   for (int i = 0; i < 3; ++i) {
     x[i] = g[i];
-    x[i + 3] = seen[i + 3] * (1.0 - rate_of_light_time) - moment.Earth[i + 3];
+    x[i + 3] = seen[i + 3] * (1.0 - light_time_change) - moment.Earth[i + 3];
   }
 
-  // Deflection of the light by the Sun.
+  // Deflection of the light by the Sun. Its change over the library's interval of 5e-7 day (the
+  // body, the Earth and the Sun moved on) enters the speed.
   {
-    double q[3], e[3], p[3];
+    double sun_then[6];
+    if (!CentreAt(moment, false, dt, sun_then)) return false;
+    double q[3], e[3], qm[3], em[3], pm[3];
+    constexpr double kInterval = 5e-7;
     for (int i = 0; i < 3; ++i) {
-      q[i] = seen[i] - (moment.Sun[i] - dt * moment.Sun[i + 3]);
+      q[i] = seen[i] - sun_then[i];
       e[i] = moment.Earth[i] - moment.Sun[i];
-      p[i] = x[i];
+      pm[i] = x[i] + kInterval * x[i + 3];
+      qm[i] = q[i] + kInterval * (seen[i + 3] - sun_then[i + 3]);
+      em[i] = e[i] + kInterval * (moment.Earth[i + 3] - moment.Sun[i + 3]);
     }
-    const double E = std::sqrt(Dot(e, e)), Q = std::sqrt(Dot(q, q)), P = std::sqrt(Dot(p, p));
-    double uq[3], ue[3], up[3];
-    for (int i = 0; i < 3; ++i) {
-      uq[i] = q[i] / Q;
-      ue[i] = e[i] / E;
-      up[i] = p[i] / P;
-    }
-    const double pq = Dot(up, uq), ep = Dot(ue, up), qe = Dot(uq, ue);
     // Near and behind the Sun's disk the library weighs the deflection by the Sun's mass inside
     // the ray's distance: there (a body within two degrees of the Sun) it computes the body itself.
-    if (-ep > std::cos(2.0 * kDegree) && Q > E) return false;
-    for (int i = 0; i < 3; ++i) x[i] = P * (up[i] + kSunDeflection / E * (pq * ue[i] - ep * uq[i]) / (1.0 + qe));
+    const double E = std::sqrt(Dot(e, e)), Q = std::sqrt(Dot(q, q)), P = std::sqrt(Dot(x, x));
+    if (-Dot(e, x) / (E * P) > std::cos(2.0 * kDegree) && Q > E) return false;
+    double bend[3], bend_later[3];
+    Deflection(x, q, e, bend);
+    Deflection(pm, qm, em, bend_later);
+    for (int i = 0; i < 3; ++i) {
+      x[i] += bend[i];
+      x[i + 3] += (bend_later[i] - bend[i]) / kInterval;
+    }
   }
 
-  // Annual aberration; its change with the body's direction over a short interval, and with the
-  // Earth's speed over the light time, enters the speed.
+  // Annual aberration. Its change with the body's direction over the library's interval of 1e-4
+  // day enters the speed, and so does the observer's change of velocity over the light time: the
+  // library's speed is seen from the Earth as it moved when the light left the body.
   {
-    double v[3], ab[3], earlier[3], ab_earlier[3];
+    double v[3], ab[3], earlier[3], ab_earlier[3], earth_then[6];
+    const double light_time = std::sqrt(Dot(x, x)) / kLightAuPerDay;
+    if (!CentreAt(moment, true, light_time, earth_then)) return false;
     for (int i = 0; i < 3; ++i) v[i] = moment.Earth[i + 3] / kLightAuPerDay;
     constexpr double kInterval = 0.0001;
     for (int i = 0; i < 3; ++i) earlier[i] = x[i] - kInterval * x[i + 3];
@@ -539,7 +611,7 @@ bool ElementBodyPosition(double jd, int body, double xx[6]) {
     Aberrate(earlier, v, ab_earlier);
     for (int i = 0; i < 3; ++i) {
       x[i + 3] += ((ab[i] - x[i]) - (ab_earlier[i] - earlier[i])) / kInterval;
-      x[i + 3] += dt * moment.EarthAcceleration[i];
+      x[i + 3] += moment.Earth[i + 3] - earth_then[i + 3];
       x[i] = ab[i];
     }
   }

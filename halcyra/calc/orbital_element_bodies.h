@@ -7,7 +7,10 @@
 //   elements -> heliocentric position (two-body solution, equinox of the elements to J2000),
 //   -> light time (two passes), light deflection by the Sun, annual aberration,
 //   -> true ecliptic and equinox of date.
-// Positions agree with the library's own call to far better than 1e-7 degree.
+// Positions agree with the library's own call to far better than 1e-7 degree. The speeds follow
+// the library's own ways of finding them (its light time a day earlier, the deflection and the
+// aberration over its short intervals, the Earth's velocity when the light left the body) and
+// agree to a few 1e-8 degree a day, the rounding of the library's own differences.
 #include <string>
 #include <vector>
 

@@ -44,8 +44,10 @@ TEST_F(OrbitalElementBodiesTest, BodiesInsideTheEarthsOrbitAreLeftToTheLibrary) 
 }
 
 // Every body of the standard file, at 1,000 moments spread at random over 1800-2200, against the
-// library's own call: positions within 1e-7 degree, speeds (the library's own are differences over a day and
-// approximate the turning of the equinox) within 0.002 degree a day.
+// library's own call: positions within 2e-8 degree, speeds within 1e-7 degree a day and 2e-7 AU a
+// day. (The library finds the deflection's share of a speed as a difference over 5e-7 day of
+// positions rounded to a double, which leaves it a rounding of about 2e-8 degree a day for these
+// distant bodies; the largest differences found are 3e-8 degree and 6e-8 AU a day.)
 TEST_F(OrbitalElementBodiesTest, PositionsAreTheLibrarysOwn) {
   static const int kBodies[] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 56};
   std::mt19937_64 random(20260437);
@@ -69,11 +71,12 @@ TEST_F(OrbitalElementBodiesTest, PositionsAreTheLibrarysOwn) {
                            std::fabs(own[2] - library[2]) / library[2], std::fabs(own[3] - library[3]),
                            std::fabs(own[4] - library[4]), std::fabs(own[5] - library[5])};
       for (int i = 0; i < 6; ++i) worst[i] = std::max(worst[i], d[i]);
-      ASSERT_LT(d[0], 1e-7) << body << " at " << jd;
-      ASSERT_LT(d[1], 1e-7) << body << " at " << jd;
+      ASSERT_LT(d[0], 2e-8) << body << " at " << jd;
+      ASSERT_LT(d[1], 2e-8) << body << " at " << jd;
       ASSERT_LT(d[2], 1e-9) << body << " at " << jd;
-      ASSERT_LT(d[3], 2e-3) << body << " at " << jd;
-      ASSERT_LT(d[4], 2e-3) << body << " at " << jd;
+      ASSERT_LT(d[3], 1e-7) << body << " at " << jd;
+      ASSERT_LT(d[4], 1e-7) << body << " at " << jd;
+      ASSERT_LT(d[5], 2e-7) << body << " at " << jd;
     }
   }
   EXPECT_LT(left_to_library, 10 * 1000 / 40);

@@ -31,12 +31,9 @@ TEST_F(SwissEphTest, J2000BodiesAgreeWithTheLibrary) {
   for (const Case& c : cases) {
     double xx[6];
     Library(kJ2000, c.body, SEFLG_SPEED, xx);
-    // The elements-file bodies are placed from the elements read once: the same positions, and
-    // speeds within a few thousandths of a degree a day of the library's day-difference speeds.
-    const bool from_elements = c.body >= 40 && c.body <= 58;
     EXPECT_NEAR(slot->Longitude[c.point], xx[0], 1e-6) << c.point;
     EXPECT_NEAR(slot->Latitude[c.point], xx[1], 1e-6) << c.point;
-    EXPECT_NEAR(slot->LongitudeSpeed[c.point], xx[3], from_elements ? 2e-3 : 1e-6) << c.point;
+    EXPECT_NEAR(slot->LongitudeSpeed[c.point], xx[3], 1e-6) << c.point;
     EXPECT_NEAR(slot->Distance[c.point], xx[2], 1e-9) << c.point;
   }
   EXPECT_NEAR(slot->Longitude[2], std::fmod(slot->Longitude[3] + 180.0, 360.0), 1e-12);
@@ -55,7 +52,7 @@ TEST_F(SwissEphTest, MissingAsteroidFilesLeaveOnlyThosePointsOutWithOneMessagePe
   // Bodies after the failed ones are computed afresh, not left stale.
   double xx[6];
   Library(kJ2000, 56, SEFLG_SPEED, xx);
-  EXPECT_NEAR(slot->Longitude[48], xx[0], 1e-7);
+  EXPECT_NEAR(slot->Longitude[48], xx[0], 1e-9);
 
   ASSERT_EQ(messages().shown.size(), 1u);
   const std::string& text = messages().shown[0].prompt;
