@@ -47,7 +47,8 @@ TEST_F(OrbitalElementBodiesTest, BodiesInsideTheEarthsOrbitAreLeftToTheLibrary) 
 // library's own call: positions within 2e-8 degree, speeds within 1e-7 degree a day and 2e-7 AU a
 // day. (The library finds the deflection's share of a speed as a difference over 5e-7 day of
 // positions rounded to a double, which leaves it a rounding of about 2e-8 degree a day for these
-// distant bodies; the largest differences found are 3e-8 degree and 6e-8 AU a day.)
+// distant bodies; the largest differences found are 3e-10 degree in position, 4e-8 degree and 6e-8
+// AU a day in speed.)
 TEST_F(OrbitalElementBodiesTest, PositionsAreTheLibrarysOwn) {
   static const int kBodies[] = {40, 41, 42, 43, 44, 45, 46, 47, 48, 56};
   std::mt19937_64 random(20260437);
