@@ -296,10 +296,11 @@ bool PrepareMoment(double jd, bool need_mean_of_date) {
     const int bary = SEFLG_SWIEPH | SEFLG_BARYCTR | SEFLG_TRUEPOS | SEFLG_J2000 | SEFLG_ICRS | SEFLG_EQUATORIAL |
                      SEFLG_XYZ | SEFLG_SPEED;
     // The Earth and the Sun kStatesBack earlier as well: between the two moments their states at
-    // the light time of each body are interpolated (see CentreAt).
-    if (!LibraryCall(jd, SE_EARTH, bary, moment.Earth) || !LibraryCall(jd, SE_SUN, bary, moment.Sun) ||
-        !LibraryCall(jd - kStatesBack, SE_EARTH, bary, moment.EarthBefore) ||
-        !LibraryCall(jd - kStatesBack, SE_SUN, bary, moment.SunBefore))
+    // the light time of each body are interpolated (see CentreAt). The earlier ones first, so that
+    // the library still holds the moment itself for the calls that follow.
+    if (!LibraryCall(jd - kStatesBack, SE_EARTH, bary, moment.EarthBefore) ||
+        !LibraryCall(jd - kStatesBack, SE_SUN, bary, moment.SunBefore) ||
+        !LibraryCall(jd, SE_EARTH, bary, moment.Earth) || !LibraryCall(jd, SE_SUN, bary, moment.Sun))
       return false;
     // Three bodies in the library frame and of date; the two farthest apart in the sky fix the
     // rotation (any two of them may stand together, never all three).
@@ -430,7 +431,7 @@ bool CentreAt(const MomentFrames& moment, bool earth, double back, double out[6]
                      SEFLG_XYZ | SEFLG_SPEED;
     return LibraryCall(moment.Jd - back, earth ? SE_EARTH : SE_SUN, bary, out);
   }
-  const double H = kStatesBack, w = back / H, w2 = w * w, w3 = w2 * w;
+  const double H = moment.Jd - (moment.Jd - kStatesBack), w = back / H, w2 = w * w, w3 = w2 * w;
   const double h00 = 2 * w3 - 3 * w2 + 1, h10 = w3 - 2 * w2 + w, h01 = 3 * w2 - 2 * w3, h11 = w3 - w2;
   const double d00 = 6 * w2 - 6 * w, d10 = 3 * w2 - 4 * w + 1, d01 = 6 * w - 6 * w2, d11 = 3 * w2 - 2 * w;
   for (int i = 0; i < 3; ++i) {
