@@ -74,6 +74,7 @@ void Atlas::Close() {
   lists_.clear();
   state_count_ = 0;
   counties_.clear();
+  counties_read_ = false;
   zone_names_.clear();
   zone_codes_.clear();
   selected_ = -1;
@@ -104,10 +105,6 @@ bool Atlas::Open(const std::string& path, std::string* error) {
     }
   }
   {
-    Query q(db_, "SELECT list_idx, no, name FROM counties");
-    while (q.Next()) counties_[{static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1))}] = q.Text(2);
-  }
-  {
     Query q(db_, "SELECT code, name FROM zones");
     while (q.Next()) {
       zone_names_[static_cast<int>(q.Int(0))] = q.Text(1);
@@ -134,6 +131,11 @@ std::string Atlas::CountryNameOf(int index) const {
 }
 
 std::string Atlas::CountyNameOf(int list_index, int county_no) const {
+  if (!counties_read_ && db_) {
+    counties_read_ = true;
+    Query q(db_, "SELECT list_idx, no, name FROM counties");
+    while (q.Next()) counties_[{static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1))}] = q.Text(2);
+  }
   const auto it = counties_.find({list_index, county_no});
   return it != counties_.end() ? it->second : std::string();
 }
