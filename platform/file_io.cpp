@@ -92,6 +92,25 @@ void SyncFolder(const std::string& folder) {
   ::fsync(fd);
   ::close(fd);
 }
+// True when `path` is a regular file holding exactly `bytes`. Compared block by block, so a file
+// of another size costs one stat.
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size();
+  char block[1 << 16];
+  std::size_t at = 0;
+  while (same && at < bytes.size()) {
+    const ssize_t n = ::read(fd, block, std::min(sizeof block, bytes.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || std::memcmp(block, bytes.data() + at, static_cast<std::size_t>(n)) != 0) same = false;
+    else at += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
 }  // namespace
 
 void SimulateCrashBeforeRename(bool on) { g_crash_before_rename = on; }
@@ -140,6 +159,9 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   };
   if (path.empty()) return fail(ErrorText(ENOENT));
   const std::string target = SaveTarget(path);
+  // A save that would write what the file already holds leaves it alone: settings, lists and
+  // definitions are saved again at every start, and each real save waits for the disk.
+  if (!g_crash_before_rename && g_fail_write_after < 0 && HoldsBytes(target, bytes)) return true;
   RemoveSaveLeftovers(target);
   std::string temp_name = target + kSaveInfix + std::string(kSaveRandomLength, 'X');
   const int fd = ::mkstemp(temp_name.data());

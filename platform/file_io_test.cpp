@@ -60,6 +60,23 @@ TEST_F(FileIoTest, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes) {
   EXPECT_EQ(ReadWholeFile(path).value_or(""), "second");
 }
 
+TEST_F(FileIoTest, ASaveOfTheBytesTheFileHoldsLeavesItAlone) {
+  // Settings and lists are saved again at every start: an unchanged file is not replaced (its
+  // inode stays), a changed one is, and a file of the same size with other bytes is too.
+  const std::string path = WriteFile("Settings/main.ini", "[A]\nx=1\n");
+  struct stat before{}, after{};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(WriteFileAtomically(path, "[A]\nx=1\n"));
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  ASSERT_TRUE(WriteFileAtomically(path, "[A]\nx=2\n"));
+  EXPECT_EQ(ReadFile(path), "[A]\nx=2\n");
+  ASSERT_TRUE(WriteFileAtomically(path, ""));
+  EXPECT_EQ(ReadFile(path), "");
+  ASSERT_TRUE(WriteFileAtomically(path, ""));
+  EXPECT_EQ(FolderEntries(home() + "Settings"), std::vector<std::string>{"main.ini"});
+}
+
 TEST_F(FileIoTest, LeftoversOfKilledSavesAreRemovedFromTheUserFolders) {
   const std::string charts = WriteFile("Charts/mine.cht", "chart");
   SimulateCrashBeforeRename(true);

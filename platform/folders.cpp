@@ -2,11 +2,16 @@
 #include "platform/program_file_dir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <map>
+#include <mutex>
 
 namespace hy {
 namespace {
@@ -115,6 +120,42 @@ void OverrideFolderRoot(FolderRoot root, const std::string& path) {
 
 void ClearFolderRootOverrides() { Overrides().clear(); }
 
+namespace {
+
+// Folder listings for the case-blind look-up, kept while the folder is unchanged: settings are
+// read key by key, and a file that is not there under its own spelling would otherwise have its
+// folder listed at every key. A listing is kept only when the folder's last change (its status
+// time, which no program can set back) is two seconds old or more, since a change in the same tick
+// of the file system's clock would leave that time as it was.
+struct FolderListing {
+  timespec changed{};
+  ino_t inode = 0;
+  QStringList entries;
+};
+
+QStringList ListFolder(const QDir& dir) {
+  const std::string folder = QFile::encodeName(dir.path()).toStdString();
+  struct stat st{};
+  const bool stamped = ::stat(folder.c_str(), &st) == 0;
+  static std::mutex guard;
+  static std::map<std::string, FolderListing> listings;
+  if (stamped) {
+    std::lock_guard<std::mutex> lock(guard);
+    const auto it = listings.find(folder);
+    if (it != listings.end() && it->second.inode == st.st_ino && it->second.changed.tv_sec == st.st_ctim.tv_sec &&
+        it->second.changed.tv_nsec == st.st_ctim.tv_nsec)
+      return it->second.entries;
+  }
+  QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  if (stamped && std::time(nullptr) - st.st_ctim.tv_sec >= 2) {
+    std::lock_guard<std::mutex> lock(guard);
+    listings[folder] = FolderListing{st.st_ctim, st.st_ino, entries};
+  }
+  return entries;
+}
+
+}  // namespace
+
 std::string MatchFileNameNoCase(const std::string& path) {
   const QString qpath = QString::fromStdString(path);
   const QFileInfo info(qpath);
@@ -122,7 +163,7 @@ std::string MatchFileNameNoCase(const std::string& path) {
   const QDir dir = info.dir();
   if (!dir.exists()) return path;
   const QString wanted = info.fileName();
-  const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  const QStringList entries = ListFolder(dir);
   for (const QString& entry : entries) {
     if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
       const auto slash = path.rfind('/');

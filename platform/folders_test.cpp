@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "platform/registry.h"
 #include "tests/test_support.h"
 
@@ -39,6 +43,19 @@ TEST_F(FoldersTest, MatchFileNameNoCaseFindsTheFileAsSpelt) {
   EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/HALCYRA9.INI"), home() + "Sub/Halcyra9.ini");
   EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/new.ini"), home() + "Sub/new.ini");
   EXPECT_EQ(MatchFileNameNoCase(home() + "nosub/a.ini"), home() + "nosub/a.ini");
+}
+
+TEST_F(FoldersTest, MatchFileNameNoCaseSeesFilesAddedAndRemovedAfterALookUp) {
+  // A folder that has not changed for a while keeps its listing between look-ups; adding,
+  // renaming or removing a file must still be seen at the next one.
+  WriteFile("Old/Halcyra9.ini", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Old/RAYS.INI"), home() + "Old/RAYS.INI");
+  WriteFile("Old/Rays.ini", "y");
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Old/RAYS.INI"), home() + "Old/Rays.ini");
+  ASSERT_EQ(std::rename((home() + "Old/Rays.ini").c_str(), (home() + "Old/rays2.ini").c_str()), 0);
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Old/RAYS.INI"), home() + "Old/RAYS.INI");
+  EXPECT_EQ(MatchFileNameNoCase(home() + "Old/RAYS2.INI"), home() + "Old/rays2.ini");
 }
 
 class RegistryTest : public test::TempHomeTest {};

@@ -23,6 +23,7 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "platform/deferred_library.h"
 
 namespace hy {
 namespace {
@@ -138,9 +139,42 @@ const char* ImageFormatExtension(PageImageFormat format) {
   }
 }
 
+// The GIF library's functions, bound when a GIF is first written.
+struct GifLibrary {
+  decltype(&::GifMakeMapObject) GifMakeMapObject = nullptr;
+  decltype(&::GifFreeMapObject) GifFreeMapObject = nullptr;
+  decltype(&::EGifOpen) EGifOpen = nullptr;
+  decltype(&::EGifPutScreenDesc) EGifPutScreenDesc = nullptr;
+  decltype(&::EGifPutImageDesc) EGifPutImageDesc = nullptr;
+  decltype(&::EGifPutLine) EGifPutLine = nullptr;
+  decltype(&::EGifCloseFile) EGifCloseFile = nullptr;
+  std::string error;  // why the library cannot be used; empty when it can
+};
+
+const GifLibrary& Gif() {
+  static const GifLibrary bound = [] {
+    static DeferredLibrary library("The GIF library (giflib)", {"libgif.so.7"});
+    GifLibrary g;
+    std::string& why = g.error;
+    if (library.Open(&why) && library.Bind("GifMakeMapObject", g.GifMakeMapObject, &why) &&
+        library.Bind("GifFreeMapObject", g.GifFreeMapObject, &why) && library.Bind("EGifOpen", g.EGifOpen, &why) &&
+        library.Bind("EGifPutScreenDesc", g.EGifPutScreenDesc, &why) &&
+        library.Bind("EGifPutImageDesc", g.EGifPutImageDesc, &why) &&
+        library.Bind("EGifPutLine", g.EGifPutLine, &why) && library.Bind("EGifCloseFile", g.EGifCloseFile, &why))
+      why.clear();
+    return g;
+  }();
+  return bound;
+}
+
 bool WriteGifFile(const QImage& image, const std::string& path, std::string& error) {
   if (image.isNull()) {
     error = "There is no picture to write.";
+    return false;
+  }
+  const GifLibrary& lib = Gif();
+  if (!lib.error.empty()) {
+    error = lib.error;
     return false;
   }
   const QImage indexed = image.convertToFormat(QImage::Format_RGB32)
@@ -148,7 +182,7 @@ bool WriteGifFile(const QImage& image, const std::string& path, std::string& err
   QVector<QRgb> table = indexed.colorTable();
   int colours = 2;
   while (colours < table.size()) colours *= 2;  // giflib wants a power of two
-  ColorMapObject* map = GifMakeMapObject(colours, nullptr);
+  ColorMapObject* map = lib.GifMakeMapObject(colours, nullptr);
   if (!map) {
     error = "Out of memory making the GIF palette.";
     return false;
@@ -160,18 +194,18 @@ bool WriteGifFile(const QImage& image, const std::string& path, std::string& err
   }
   QByteArray bytes;
   int status = 0;
-  GifFileType* gif = EGifOpen(&bytes, &WriteToByteArray, &status);
+  GifFileType* gif = lib.EGifOpen(&bytes, &WriteToByteArray, &status);
   bool ok = gif != nullptr;
-  if (ok) ok = EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) != GIF_ERROR;
-  if (ok) ok = EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) != GIF_ERROR;
+  if (ok) ok = lib.EGifPutScreenDesc(gif, indexed.width(), indexed.height(), 8, 0, map) != GIF_ERROR;
+  if (ok) ok = lib.EGifPutImageDesc(gif, 0, 0, indexed.width(), indexed.height(), false, nullptr) != GIF_ERROR;
   for (int y = 0; ok && y < indexed.height(); ++y) {
-    ok = EGifPutLine(gif, const_cast<GifByteType*>(indexed.constScanLine(y)), indexed.width()) != GIF_ERROR;
+    ok = lib.EGifPutLine(gif, const_cast<GifByteType*>(indexed.constScanLine(y)), indexed.width()) != GIF_ERROR;
   }
   if (gif) {
     int close_error = 0;
-    if (EGifCloseFile(gif, &close_error) == GIF_ERROR) ok = false;
+    if (lib.EGifCloseFile(gif, &close_error) == GIF_ERROR) ok = false;
   }
-  GifFreeMapObject(map);
+  lib.GifFreeMapObject(map);
   if (!ok) {
     error = "The GIF picture could not be made.";
     return false;

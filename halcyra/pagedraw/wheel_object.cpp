@@ -11,6 +11,7 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/zodiac.h"
@@ -396,7 +397,10 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     // House expansion: a house too narrow for its glyphs pushes its cusp lines aside so that each
     // glyph stays inside its own house sector. The shifts depend on the room the ring's glyphs
     // need, so the ring works them out and the house lines are drawn after it.
-    const bool expand = design.DialDegrees == 360.0f && own_houses && !dial && DisplayOptions().HouseExpansion();
+    // A chart the ephemeris could not calculate has no cusps: its ring stays without house lines,
+    // cusp degrees or house numbers rather than showing them all at 0° Aries.
+    const bool has_houses = !ChartCalculationFailed(s);
+    const bool expand = has_houses && design.DialDegrees == 360.0f && own_houses && !dial && DisplayOptions().HouseExpansion();
     s.CuspDisplayAngle.fill(0.0f);
     const CuspSet annotated = cusps;  // the cusp degrees stay written at the cusps themselves
     if (expand) {
@@ -407,7 +411,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
           cusps[static_cast<std::size_t>(h)] = Norm360(cusps[static_cast<std::size_t>(h)] + s.CuspDisplayAngle[static_cast<std::size_t>(h)]);
         return cusps;
       });
-    } else if (design.DialDegrees == 360.0f) {
+    } else if (has_houses && design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);
       wp.DrawCuspAnnotation(i, cusps, cusp_texts);
       wp.DrawHouseNumbers(i, cusps);

@@ -15,6 +15,7 @@
 #include "halcyra/practice/practice_store.h"
 #include "halcyra/practice/session_recording.h"
 #include "halcyra/practice/session_timer.h"
+#include "halcyra/practice/ui/audio_devices.h"
 #include "halcyra/program/main_settings.h"
 #include "tests/test_support.h"
 
@@ -270,6 +271,23 @@ TEST_F(PracticeSessionsTest, RecordingsAppendToAPrivateWaveFile) {
   why.clear();
   EXPECT_FALSE(engine.Record(why));
   EXPECT_FALSE(why.empty());
+}
+
+TEST_F(PracticeSessionsTest, TheSystemSoundDevicesComeFromTheSoundModule) {
+  // The program's own devices are loaded from the sound module at their first use. Whether this
+  // machine has a microphone or speakers is not the question: only that the module was found.
+  InstallSystemAudioDevices();
+  const std::unique_ptr<AudioInputDevice> input = InstalledAudioDevices().input();
+  const std::unique_ptr<AudioOutputDevice> output = InstalledAudioDevices().output();
+  ASSERT_TRUE(input && output);
+  std::string why;
+  if (!input->Start(PcmFormat{}, why)) EXPECT_EQ(why.find("cannot be loaded"), std::string::npos) << why;
+  input->Stop();
+  why.clear();
+  if (!output->Start(std::vector<std::int16_t>(160, 0), PcmFormat{}, why))
+    EXPECT_EQ(why.find("cannot be loaded"), std::string::npos) << why;
+  output->Stop();
+  SetAudioDevices({});
 }
 
 TEST_F(PracticeSessionsTest, RecordingNamesStayInTheirFolderAndField) {

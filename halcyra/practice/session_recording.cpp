@@ -13,6 +13,7 @@
 #include "halcyra/practice/appointment_records.h"
 #include "halcyra/practice/client_records.h"
 #include "platform/cp1252.h"
+#include "platform/deferred_library.h"
 
 namespace hy {
 
@@ -65,48 +66,86 @@ std::string FormatRecordingTime(std::int64_t milliseconds) {
 
 // ---- Wave files ----
 
+namespace {
+
+// The sound-file library's functions, bound when a wave file is first read or written.
+struct SoundFileLibrary {
+  decltype(&::sf_open) sf_open = nullptr;
+  decltype(&::sf_close) sf_close = nullptr;
+  decltype(&::sf_seek) sf_seek = nullptr;
+  decltype(&::sf_strerror) sf_strerror = nullptr;
+  decltype(&::sf_write_short) sf_write_short = nullptr;
+  decltype(&::sf_read_short) sf_read_short = nullptr;
+  decltype(&::sf_error) sf_error = nullptr;
+  std::string error;  // why the library cannot be used; empty when it can
+};
+
+const SoundFileLibrary& SoundFile() {
+  static const SoundFileLibrary bound = [] {
+    static DeferredLibrary library("The sound file library (libsndfile)", {"libsndfile.so.1"});
+    SoundFileLibrary f;
+    std::string& why = f.error;
+    if (library.Open(&why) && library.Bind("sf_open", f.sf_open, &why) && library.Bind("sf_close", f.sf_close, &why) &&
+        library.Bind("sf_seek", f.sf_seek, &why) && library.Bind("sf_strerror", f.sf_strerror, &why) &&
+        library.Bind("sf_write_short", f.sf_write_short, &why) &&
+        library.Bind("sf_read_short", f.sf_read_short, &why) && library.Bind("sf_error", f.sf_error, &why))
+      why.clear();
+    return f;
+  }();
+  return bound;
+}
+
+}  // namespace
+
 bool WaveFileInfo(const std::string& path, std::int64_t& frames, PcmFormat& format) {
+  const SoundFileLibrary& sf = SoundFile();
+  if (!sf.error.empty()) return false;
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf.sf_open(path.c_str(), SFM_READ, &info);
   if (!file) return false;
   frames = info.frames;
   format.sample_rate = info.samplerate;
   format.channels = info.channels;
-  sf_close(file);
+  sf.sf_close(file);
   return true;
 }
 
 bool AppendToWaveFile(const std::string& path, const std::vector<std::int16_t>& samples, const PcmFormat& format,
                       std::string& why) {
+  const SoundFileLibrary& sf = SoundFile();
+  if (!sf.error.empty()) {
+    why = sf.error;
+    return false;
+  }
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
   SF_INFO info{};
   SNDFILE* file = nullptr;
   if (exists) {
     // Read-write, so that new sound goes after what is there and the header is brought up to date.
-    file = sf_open(path.c_str(), SFM_RDWR, &info);
+    file = sf.sf_open(path.c_str(), SFM_RDWR, &info);
     if (file && (info.samplerate != format.sample_rate || info.channels != format.channels)) {
-      sf_close(file);
+      sf.sf_close(file);
       why = "The recording file holds sound of another form.";
       return false;
     }
-    if (file) sf_seek(file, 0, SEEK_END);
+    if (file) sf.sf_seek(file, 0, SEEK_END);
   } else {
     info.samplerate = format.sample_rate;
     info.channels = format.channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     const mode_t old_mask = umask(077);
-    file = sf_open(path.c_str(), SFM_WRITE, &info);
+    file = sf.sf_open(path.c_str(), SFM_WRITE, &info);
     umask(old_mask);
   }
   if (!file) {
-    why = sf_strerror(nullptr);
+    why = sf.sf_strerror(nullptr);
     return false;
   }
   const auto count = static_cast<sf_count_t>(samples.size());
-  const sf_count_t written = sf_write_short(file, samples.data(), count);
-  const int error = sf_error(file);
-  sf_close(file);
+  const sf_count_t written = sf.sf_write_short(file, samples.data(), count);
+  const int error = sf.sf_error(file);
+  sf.sf_close(file);
   if (!exists) std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   if (written != count || error != SF_ERR_NO_ERROR) {
     why = "The sound could not be written in full.";
@@ -116,14 +155,16 @@ bool AppendToWaveFile(const std::string& path, const std::vector<std::int16_t>& 
 }
 
 bool ReadWaveFile(const std::string& path, std::vector<std::int16_t>& samples, PcmFormat& format) {
+  const SoundFileLibrary& sf = SoundFile();
+  if (!sf.error.empty()) return false;
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf.sf_open(path.c_str(), SFM_READ, &info);
   if (!file) return false;
   format.sample_rate = info.samplerate;
   format.channels = info.channels;
   samples.assign(static_cast<std::size_t>(info.frames * info.channels), 0);
-  const sf_count_t read = sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-  sf_close(file);
+  const sf_count_t read = sf.sf_read_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf.sf_close(file);
   samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(read, 0)));
   return true;
 }

@@ -18,6 +18,7 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/userfiles/user_file_commands.h"
+#include "platform/deferred_library.h"
 #include "platform/file_io.h"
 #include "platform/profile.h"
 
@@ -44,19 +45,73 @@ QStringList FilesOf(const std::string& folder) {
   return QDir(Q(folder)).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
 }
 
+// The archive library's functions, bound when a package is first read or written.
+#define HY_ARCHIVE_FUNCTIONS(X) \
+  X(archive_entry_free) \
+  X(archive_entry_filetype) \
+  X(archive_entry_hardlink) \
+  X(archive_entry_new) \
+  X(archive_entry_pathname) \
+  X(archive_entry_set_filetype) \
+  X(archive_entry_set_pathname) \
+  X(archive_entry_set_perm) \
+  X(archive_entry_set_size) \
+  X(archive_entry_symlink) \
+  X(archive_error_string) \
+  X(archive_read_data_block) \
+  X(archive_read_free) \
+  X(archive_read_new) \
+  X(archive_read_next_header) \
+  X(archive_read_open_filename) \
+  X(archive_read_support_format_zip) \
+  X(archive_write_close) \
+  X(archive_write_data) \
+  X(archive_write_free) \
+  X(archive_write_header) \
+  X(archive_write_new) \
+  X(archive_write_open) \
+  X(archive_write_set_format_zip) \
+  X(archive_write_set_options) \
+  X(archive_write_zip_set_compression_deflate) \
+
+struct ArchiveLibrary {
+#define HY_SLOT(name) decltype(&::name) name = nullptr;
+  HY_ARCHIVE_FUNCTIONS(HY_SLOT)
+#undef HY_SLOT
+  std::string error;  // why the library cannot be used; empty when it can
+};
+
+const ArchiveLibrary& Archive() {
+  static const ArchiveLibrary bound = [] {
+    static DeferredLibrary library("The archive library (libarchive)", {"libarchive.so.13"});
+    ArchiveLibrary f;
+    bool ok = library.Open(&f.error);
+#define HY_BIND(name) ok = ok && library.Bind(#name, f.name, &f.error);
+    HY_ARCHIVE_FUNCTIONS(HY_BIND)
+#undef HY_BIND
+    if (ok) f.error.clear();
+    return f;
+  }();
+  return bound;
+}
+
 struct ArchiveReadCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { Archive().archive_read_free(a); }
 };
 struct ArchiveWriteCloser {
-  void operator()(archive* a) const { archive_write_free(a); }
+  void operator()(archive* a) const { Archive().archive_write_free(a); }
 };
 using ReadArchive = std::unique_ptr<archive, ArchiveReadCloser>;
 
 ReadArchive OpenZip(const std::string& zip_path, std::string& error) {
-  ReadArchive a(archive_read_new());
-  archive_read_support_format_zip(a.get());
-  if (archive_read_open_filename(a.get(), zip_path.c_str(), 64 * 1024) != ARCHIVE_OK) {
-    error = "The file is not a teacher settings package: " + std::string(archive_error_string(a.get()) ? archive_error_string(a.get()) : "it could not be read");
+  if (!Archive().error.empty()) {
+    error = Archive().error;
+    return nullptr;
+  }
+  ReadArchive a(Archive().archive_read_new());
+  Archive().archive_read_support_format_zip(a.get());
+  if (Archive().archive_read_open_filename(a.get(), zip_path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    error = "The file is not a teacher settings package: " + std::string(Archive().archive_error_string(a.get()) ? Archive().archive_error_string(a.get()) : "it could not be read");
     return nullptr;
   }
   return a;
@@ -198,29 +253,33 @@ std::vector<PackageFile> TeacherPackageFiles(const std::vector<std::string>& cha
 }
 
 bool WriteZipPackage(const std::vector<PackageFile>& files, const std::string& zip_path, std::string& error) {
-  std::unique_ptr<archive, ArchiveWriteCloser> a(archive_write_new());
-  archive_write_set_format_zip(a.get());
-  archive_write_zip_set_compression_deflate(a.get());
-  archive_write_set_options(a.get(), "zip:compression-level=9");
+  if (!Archive().error.empty()) {
+    error = Archive().error;
+    return false;
+  }
+  std::unique_ptr<archive, ArchiveWriteCloser> a(Archive().archive_write_new());
+  Archive().archive_write_set_format_zip(a.get());
+  Archive().archive_write_zip_set_compression_deflate(a.get());
+  Archive().archive_write_set_options(a.get(), "zip:compression-level=9");
   std::string bytes;
   auto write_cb = [](archive*, void* data, const void* buffer, size_t length) -> la_ssize_t {
     static_cast<std::string*>(data)->append(static_cast<const char*>(buffer), length);
     return static_cast<la_ssize_t>(length);
   };
-  if (archive_write_open(a.get(), &bytes, nullptr, write_cb, nullptr) != ARCHIVE_OK) {
-    error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "The package could not be started.";
+  if (Archive().archive_write_open(a.get(), &bytes, nullptr, write_cb, nullptr) != ARCHIVE_OK) {
+    error = Archive().archive_error_string(a.get()) ? Archive().archive_error_string(a.get()) : "The package could not be started.";
     return false;
   }
   std::set<std::string> folders;
   auto add_entry = [&](const std::string& name, bool folder, const std::string* content) {
-    std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(e.get(), name.c_str());
-    archive_entry_set_filetype(e.get(), folder ? AE_IFDIR : AE_IFREG);
-    archive_entry_set_perm(e.get(), folder ? 0755 : 0644);
-    archive_entry_set_size(e.get(), content ? static_cast<la_int64_t>(content->size()) : 0);
-    if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK) return false;
+    std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(Archive().archive_entry_new(), Archive().archive_entry_free);
+    Archive().archive_entry_set_pathname(e.get(), name.c_str());
+    Archive().archive_entry_set_filetype(e.get(), folder ? AE_IFDIR : AE_IFREG);
+    Archive().archive_entry_set_perm(e.get(), folder ? 0755 : 0644);
+    Archive().archive_entry_set_size(e.get(), content ? static_cast<la_int64_t>(content->size()) : 0);
+    if (Archive().archive_write_header(a.get(), e.get()) != ARCHIVE_OK) return false;
     if (content && !content->empty() &&
-        archive_write_data(a.get(), content->data(), content->size()) != static_cast<la_ssize_t>(content->size())) {
+        Archive().archive_write_data(a.get(), content->data(), content->size()) != static_cast<la_ssize_t>(content->size())) {
       return false;
     }
     return true;
@@ -242,11 +301,11 @@ bool WriteZipPackage(const std::vector<PackageFile>& files, const std::string& z
       return false;
     }
     if (!add_entry(file.entry, false, &*content)) {
-      error = "The package could not be written: " + std::string(archive_error_string(a.get()) ? archive_error_string(a.get()) : "");
+      error = "The package could not be written: " + std::string(Archive().archive_error_string(a.get()) ? Archive().archive_error_string(a.get()) : "");
       return false;
     }
   }
-  if (archive_write_close(a.get()) != ARCHIVE_OK) {
+  if (Archive().archive_write_close(a.get()) != ARCHIVE_OK) {
     error = "The package could not be completed.";
     return false;
   }
@@ -271,8 +330,8 @@ bool CheckTeacherPackage(const std::string& zip_path, std::string& error) {
   std::size_t count = 0;
   std::uint64_t total = 0;
   int r = ARCHIVE_OK;
-  while ((r = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK) {
-    const char* raw = archive_entry_pathname(e);
+  while ((r = Archive().archive_read_next_header(a.get(), &e)) == ARCHIVE_OK) {
+    const char* raw = Archive().archive_entry_pathname(e);
     const std::string name = raw ? raw : "";
     if (++count > kTeacherPackageMaxEntries) {
       error = "The package holds more than 10,000 files.";
@@ -282,8 +341,8 @@ bool CheckTeacherPackage(const std::string& zip_path, std::string& error) {
       error = "The package names a file outside its own folders: " + name;
       return false;
     }
-    const auto type = archive_entry_filetype(e);
-    if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(e) || archive_entry_symlink(e)) {
+    const auto type = Archive().archive_entry_filetype(e);
+    if ((type != AE_IFREG && type != AE_IFDIR) || Archive().archive_entry_hardlink(e) || Archive().archive_entry_symlink(e)) {
       error = "The package holds a link or a device entry: " + name;
       return false;
     }
@@ -292,7 +351,7 @@ bool CheckTeacherPackage(const std::string& zip_path, std::string& error) {
     std::size_t size = 0;
     la_int64_t offset = 0;
     int d = ARCHIVE_OK;
-    while ((d = archive_read_data_block(a.get(), &buffer, &size, &offset)) == ARCHIVE_OK) {
+    while ((d = Archive().archive_read_data_block(a.get(), &buffer, &size, &offset)) == ARCHIVE_OK) {
       total += size;
       if (total > kTeacherPackageMaxBytes) {
         error = "The package unpacks to more than 1 GiB.";
@@ -316,10 +375,10 @@ bool UnpackTeacherPackage(const std::string& zip_path, const std::string& target
   ReadArchive a = OpenZip(zip_path, error);
   if (!a) return false;
   archive_entry* e = nullptr;
-  while (archive_read_next_header(a.get(), &e) == ARCHIVE_OK) {
-    const std::string path = SafeEntryPath(archive_entry_pathname(e));
+  while (Archive().archive_read_next_header(a.get(), &e) == ARCHIVE_OK) {
+    const std::string path = SafeEntryPath(Archive().archive_entry_pathname(e));
     const std::string full = JoinFolderPath(target, path);
-    if (archive_entry_filetype(e) == AE_IFDIR) {
+    if (Archive().archive_entry_filetype(e) == AE_IFDIR) {
       if (!MakeFolderPath(JoinFolderPath(full, "/"))) {
         error = "The folder " + full + " could not be made.";
         return false;
@@ -330,7 +389,7 @@ bool UnpackTeacherPackage(const std::string& zip_path, const std::string& target
     const void* buffer = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
-    while (archive_read_data_block(a.get(), &buffer, &size, &offset) == ARCHIVE_OK) {
+    while (Archive().archive_read_data_block(a.get(), &buffer, &size, &offset) == ARCHIVE_OK) {
       content.append(static_cast<const char*>(buffer), size);
     }
     const std::string folder = full.substr(0, full.find_last_of('/') + 1);

@@ -104,10 +104,6 @@ bool Atlas::Open(const std::string& path, std::string* error) {
     }
   }
   {
-    Query q(db_, "SELECT list_idx, no, name FROM counties");
-    while (q.Next()) counties_[{static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1))}] = q.Text(2);
-  }
-  {
     Query q(db_, "SELECT code, name FROM zones");
     while (q.Next()) {
       zone_names_[static_cast<int>(q.Int(0))] = q.Text(1);
@@ -134,8 +130,18 @@ std::string Atlas::CountryNameOf(int index) const {
 }
 
 std::string Atlas::CountyNameOf(int list_index, int county_no) const {
-  const auto it = counties_.find({list_index, county_no});
-  return it != counties_.end() ? it->second : std::string();
+  const std::pair<int, int> key{list_index, county_no};
+  const auto it = counties_.find(key);
+  if (it != counties_.end()) return it->second;
+  // Each name is read by its key when first asked for (a place look-up needs one or two of the
+  // thousands), and kept, found or not.
+  Query q(db_, "SELECT name FROM counties WHERE list_idx = ?1 AND no = ?2");
+  std::string name;
+  if (q.s && sqlite3_bind_int(q.s, 1, list_index) == SQLITE_OK && sqlite3_bind_int(q.s, 2, county_no) == SQLITE_OK &&
+      q.Next())
+    name = q.Text(0);
+  counties_.emplace(key, name);
+  return name;
 }
 
 std::string Atlas::CountyName(int county_no) const { return CountyNameOf(selected_, county_no); }

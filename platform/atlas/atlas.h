@@ -125,7 +125,8 @@ class Atlas {
   std::string path_;
   std::vector<ListRow> lists_;
   int state_count_ = 0;
-  std::map<std::pair<int, int>, std::string> counties_;
+  // County names read so far, each at its first use.
+  mutable std::map<std::pair<int, int>, std::string> counties_;
   std::map<int, std::string> zone_names_;
   std::map<std::string, int> zone_codes_;
   int selected_ = -1;

@@ -30,6 +30,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/calc/work_slot_calc.h"
@@ -97,6 +98,13 @@ TEST_F(ViewPathsStartTest, AChartThatCannotBeCalculatedSaysWhyOnceAndNotAtEveryD
   EXPECT_EQ(boxes_->shown.size(), 1u) << boxes_->shown.back().prompt;
   test::Screenshot(view, "failed-chart-view.png");
   EXPECT_TRUE(PlainCuspLines(far).empty());  // no made-up cusps beside the empty ring
+  // Nor on the wheel: no house line, Ascendant arrow or house number at 0° Aries.
+  bool drawn = false;
+  for (const DrawnWheelRecord& wheel : DrawnWheels()) {
+    drawn = true;
+    EXPECT_TRUE(wheel.HouseLines.empty());
+  }
+  EXPECT_TRUE(drawn);
 
   // Another chart that fails is another failure, said once in its turn.
   test::CastThroughChartNew(w, {"Further", "1 Jan 5500", "12:00 pm", "0:00"});

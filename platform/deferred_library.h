@@ -1,0 +1,46 @@
+#pragma once
+// Shared libraries opened at their first use rather than when the program starts. Every library
+// linked to the program is mapped and relocated before its first window appears; the sound,
+// archive and picture-format libraries serve few runs and wait until one needs them.
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hy {
+
+class DeferredLibrary {
+ public:
+  // `files`: the library's file names (a name without a folder is looked up as the system looks
+  // up libraries), tried in turn. `what` names the library in messages ("the sound file library").
+  DeferredLibrary(std::string what, std::vector<std::string> files);
+  ~DeferredLibrary();
+  DeferredLibrary(const DeferredLibrary&) = delete;
+  DeferredLibrary& operator=(const DeferredLibrary&) = delete;
+
+  // Opens the library at the first call; false, with a message for the user, when it cannot be.
+  bool Open(std::string* why = nullptr);
+  // The address of `name` in the opened library, or nullptr.
+  void* Symbol(const char* name) const;
+
+  // Binds a function of the library to `slot`; false (and the message names the function) when
+  // the library lacks it.
+  template <typename Function>
+  bool Bind(const char* name, Function& slot, std::string* why) {
+    slot = reinterpret_cast<Function>(Symbol(name));
+    if (!slot && why) *why = what_ + " has no function " + name + ".";
+    return slot != nullptr;
+  }
+
+ private:
+  std::string what_;
+  std::vector<std::string> files_;
+  std::once_flag once_;
+  void* handle_ = nullptr;
+  std::string error_;
+};
+
+// Folders where the program's own loadable modules lie: beside the running program, then the
+// build's output folder (for test programs, which run from folders of their own).
+std::vector<std::string> ProgramModuleFolders();
+
+}  // namespace hy
