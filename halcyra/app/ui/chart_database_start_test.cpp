@@ -16,6 +16,7 @@
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -173,6 +174,8 @@ TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber
   list->clearSelection();
   list->setCurrentIndex(list->model()->index(0, 0));  // "Abbot, Ann"
   list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(db.SelectedPositions(), std::vector<int>{1});
+  test::Screenshot(db, "chart_database_list.png");
   SetAtlasModalRunner([](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Chart Data");
     auto* replace = dialog.findChild<QCheckBox*>("chkReplace");

@@ -214,8 +214,15 @@ TEST_F(ChartDatabaseDialogTest, HeaderClicksOrderChecksAndFindSelect) {
     return out;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"Ames, Al", "Bell, Bo", "Cole, Cy"}));
+  // Each row carries its record number; the name column's title names the order.
+  auto record_of = [&](int row) { return List(db)->model()->index(row, 0).data(Qt::UserRole).toInt(); };
+  EXPECT_EQ(record_of(0), 2);
+  EXPECT_EQ(record_of(2), 1);
+  EXPECT_EQ(List(db)->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name (Alphabetical order)");
   db.SetChartListSortBy(-1);
   EXPECT_EQ(names(), (std::vector<std::string>{"Cole, Cy", "Ames, Al", "Bell, Bo"}));
+  EXPECT_EQ(record_of(0), 1);
+  EXPECT_EQ(List(db)->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name (File order)");
   db.findChild<QCheckBox*>("chkDescending")->click();
   EXPECT_EQ(names(), (std::vector<std::string>{"Bell, Bo", "Ames, Al", "Cole, Cy"}));
   db.findChild<QCheckBox*>("chkReverseNames")->click();
