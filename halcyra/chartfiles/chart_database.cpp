@@ -327,12 +327,19 @@ bool LoadChartList(std::string& path, const ListColumnLayout& layout, ChartFileL
     const std::string name = ChartNameOrDefault(rec);
     const bool person = rec.EventType != EventType::kEvent && rec.EventType != EventType::kHorary;
     const std::string shown = (reverse && person && name.find(',') == std::string::npos) ? SurnameFirst(name) : name;
+    std::string name_text = TrimBlanks(shown);
     list.ChartListRecord.push_back(record_number);
-    list.ChartListNames.push_back(TrimBlanks(shown) + " \t" + kind);
+    std::string& names = list.ChartListNames.emplace_back();
+    names.reserve(name_text.size() + 2 + kind.size());
+    names += name_text;
+    names += " \t";
+    names += kind;
     list.ChartListDateKeys.push_back(DateRecordToNumber(rec.Details.Moment));
-    const std::string& names = list.ChartListNames.back();
+    // The name and kind are the entry's texts before and after its first tab: a name with a tab of
+    // its own is split there.
     const auto tab = names.find('\t');
-    const std::string name_text = tab == std::string::npos ? names : TrimBlanks(names.substr(0, tab));
+    const bool tab_in_name = tab < name_text.size();
+    if (tab_in_name) name_text = TrimBlanks(names.substr(0, tab));
     const DateTimeRecord& m = rec.Details.Moment;
     if (numeric) {
       double k = 0;
@@ -378,7 +385,9 @@ bool LoadChartList(std::string& path, const ListColumnLayout& layout, ChartFileL
     UseDefault() = true;
     for (const ListColumn& c : layout.Items) {
       if (c.Type == 0) {
-        cells.push_back(tab == std::string::npos ? std::string() : names.substr(tab + 1));
+        cells.push_back(tab_in_name ? names.substr(tab + 1) : kind);
+      } else if (c.Type == 1) {
+        cells.push_back(name_text);
       } else if (c.Type == 2) {
         cells.push_back(DateText(DateRecordFromNumber(list.ChartListDateKeys.back()), 0));
       } else {
