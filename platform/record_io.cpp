@@ -17,6 +17,26 @@ U GetLE(const char* p) {
   return v;
 }
 
+
+// A fixed-length text without its padding: it ends at the first NUL, and trailing blanks go.
+std::string_view Unpadded(const char* p, std::size_t length) {
+  std::size_t end = length;
+  // Most fields are short texts padded with blanks, so the end is looked for from the back first,
+  // eight bytes at a time while all of them are blanks or NULs (each byte 0x20 or 0x00).
+  while (end >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + end - 8, 8);
+    if ((word & ~0x2020202020202020ULL) != 0) break;
+    end -= 8;
+  }
+  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+  const void* nul = end > 0 ? std::memchr(p, '\0', end) : nullptr;
+  if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+  std::string_view raw(p, end);
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  return raw;
+}
+
 }  // namespace
 
 float RecordReader::Single() { return std::bit_cast<float>(U32()); }
@@ -28,25 +48,23 @@ double RecordReader::Double() {
 std::string RecordReader::FixedText(std::size_t length, bool keep_padding) {
   const char* p = nullptr;
   if (!Take(length, &p)) return {};
-  std::string_view raw(p, length);
-  if (!keep_padding) {
-    // Text ends at the first NUL; trailing blanks are padding. Most fields are short texts padded
-    // with blanks, so the end is looked for from the back first.
-    std::size_t end = length;
-    // Eight bytes at a time while all of them are blanks or NULs (each byte 0x20 or 0x00).
-    while (end >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p + end - 8, 8);
-      if ((word & ~0x2020202020202020ULL) != 0) break;
-      end -= 8;
-    }
-    while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
-    const void* nul = end > 0 ? std::memchr(p, '\0', end) : nullptr;
-    if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
-    raw = std::string_view(p, end);
-    while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  return Cp1252ToUtf8(keep_padding ? std::string_view(p, length) : Unpadded(p, length));
+}
+
+void RecordReader::FixedTextInto(std::size_t length, std::string& out) {
+  const char* p = nullptr;
+  if (!Take(length, &p)) {
+    out.clear();
+    return;
   }
-  return Cp1252ToUtf8(raw);
+  const std::string_view raw = Unpadded(p, length);
+  std::size_t plain = 0;
+  while (plain < raw.size() && static_cast<unsigned char>(raw[plain]) < 0x80) ++plain;
+  if (plain == raw.size()) {
+    out.assign(raw);  // plain ASCII: the same bytes in both encodings
+  } else {
+    out = Cp1252ToUtf8(raw);
+  }
 }
 
 std::string RecordReader::LenText() {

@@ -39,6 +39,9 @@ class RecordReader {
   bool Bool16() { return I16() != 0; }
   // Fixed-length text of `length` bytes; trailing spaces and NULs are removed unless keep_padding.
   std::string FixedText(std::size_t length, bool keep_padding = false);
+  // The same text (padding removed) into `out`, whose memory is used again: a record read into the
+  // same object over and over makes no new texts.
+  void FixedTextInto(std::size_t length, std::string& out);
   // Text with a 16-bit length prefix (the stored form of a variable-length string).
   std::string LenText();
   // Raw bytes, no conversion.

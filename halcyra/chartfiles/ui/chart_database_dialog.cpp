@@ -11,10 +11,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
 
