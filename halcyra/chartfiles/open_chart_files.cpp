@@ -186,6 +186,10 @@ std::int64_t ChartCountForSize(int format, std::int64_t file_size) {
   return std::clamp<std::int64_t>(n, 0, kMaxChartsInFile);
 }
 
+namespace {
+
+// The current format's stream chart by chart: `each` gets every chart read whole (one record and
+// one event list, read into again for the next chart) with its stored comment bytes.
 bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
                              const std::function<void(std::int32_t count)>& expect,
                              const std::function<void(ChartRecord& record, EventList& events,
@@ -235,6 +239,8 @@ bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
   }
   return true;
 }
+
+}  // namespace
 
 bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
   entry.Charts.clear();
