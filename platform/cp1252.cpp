@@ -62,9 +62,14 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& cp) {
 }  // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
+  // Most stored texts are plain ASCII, the same bytes in both encodings: one copy, no per-byte work.
+  std::size_t plain = 0;
+  while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) < 0x80) ++plain;
+  if (plain == bytes.size()) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) {
+  out.append(bytes.substr(0, plain));
+  for (char c : bytes.substr(plain)) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) out.push_back(c);
     else if (b < 0xA0) AppendUtf8(out, kHigh[b - 0x80]);

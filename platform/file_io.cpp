@@ -133,11 +133,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     if (error) *error = ErrorText(EISDIR);
     return std::nullopt;
   }
-  std::string data;
-  if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  // The size the file had when opened is read straight into the text (no second copy of a large
+  // file); whatever has been added since comes behind it through the block.
+  std::string data(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  std::size_t got = 0;
   char block[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
+    const bool direct = got < data.size();
+    const ssize_t n = direct ? ::read(fd, data.data() + got, data.size() - got) : ::read(fd, block, sizeof block);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int code = errno;
@@ -146,9 +149,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
       return std::nullopt;
     }
     if (n == 0) break;
-    data.append(block, static_cast<std::size_t>(n));
+    if (!direct) data.append(block, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  data.resize(got);
   return data;
 }
 

@@ -17,56 +17,54 @@ U GetLE(const char* p) {
   return v;
 }
 
+
+// A fixed-length text without its padding: it ends at the first NUL, and trailing blanks go.
+std::string_view Unpadded(const char* p, std::size_t length) {
+  std::size_t end = length;
+  // Most fields are short texts padded with blanks, so the end is looked for from the back first,
+  // eight bytes at a time while all of them are blanks or NULs (each byte 0x20 or 0x00).
+  while (end >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p + end - 8, 8);
+    if ((word & ~0x2020202020202020ULL) != 0) break;
+    end -= 8;
+  }
+  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == '\0')) --end;
+  const void* nul = end > 0 ? std::memchr(p, '\0', end) : nullptr;
+  if (nul) end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+  std::string_view raw(p, end);
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  return raw;
+}
+
 }  // namespace
 
-bool RecordReader::Take(std::size_t n, const char** out) {
-  if (!ok_ || pos_ > data_.size() || data_.size() - pos_ < n) {
-    ok_ = false;
-    pos_ = data_.size();
-    return false;
-  }
-  *out = data_.data() + pos_;
-  pos_ += n;
-  return true;
-}
-
-std::int8_t RecordReader::I8() { return static_cast<std::int8_t>(U8()); }
-std::uint8_t RecordReader::U8() {
-  const char* p = nullptr;
-  return Take(1, &p) ? static_cast<std::uint8_t>(*p) : 0;
-}
-std::int16_t RecordReader::I16() { return static_cast<std::int16_t>(U16()); }
-std::uint16_t RecordReader::U16() {
-  const char* p = nullptr;
-  return Take(2, &p) ? GetLE<std::uint16_t>(p) : 0;
-}
-std::int32_t RecordReader::I32() { return static_cast<std::int32_t>(U32()); }
-std::uint32_t RecordReader::U32() {
-  const char* p = nullptr;
-  return Take(4, &p) ? GetLE<std::uint32_t>(p) : 0;
-}
-std::int64_t RecordReader::I64() {
-  const char* p = nullptr;
-  return Take(8, &p) ? static_cast<std::int64_t>(GetLE<std::uint64_t>(p)) : 0;
-}
 float RecordReader::Single() { return std::bit_cast<float>(U32()); }
 double RecordReader::Double() {
   const char* p = nullptr;
   return Take(8, &p) ? std::bit_cast<double>(GetLE<std::uint64_t>(p)) : 0.0;
 }
-bool RecordReader::Bool16() { return I16() != 0; }
 
 std::string RecordReader::FixedText(std::size_t length, bool keep_padding) {
   const char* p = nullptr;
   if (!Take(length, &p)) return {};
-  std::string_view raw(p, length);
-  if (!keep_padding) {
-    // Text ends at the first NUL; trailing blanks are padding.
-    const auto nul = raw.find('\0');
-    if (nul != std::string_view::npos) raw = raw.substr(0, nul);
-    while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  return Cp1252ToUtf8(keep_padding ? std::string_view(p, length) : Unpadded(p, length));
+}
+
+void RecordReader::FixedTextInto(std::size_t length, std::string& out) {
+  const char* p = nullptr;
+  if (!Take(length, &p)) {
+    out.clear();
+    return;
   }
-  return Cp1252ToUtf8(raw);
+  const std::string_view raw = Unpadded(p, length);
+  std::size_t plain = 0;
+  while (plain < raw.size() && static_cast<unsigned char>(raw[plain]) < 0x80) ++plain;
+  if (plain == raw.size()) {
+    out.assign(raw);  // plain ASCII: the same bytes in both encodings
+  } else {
+    out = Cp1252ToUtf8(raw);
+  }
 }
 
 std::string RecordReader::LenText() {
@@ -79,6 +77,11 @@ std::string RecordReader::LenText() {
 std::string RecordReader::Bytes(std::size_t length) {
   const char* p = nullptr;
   return Take(length, &p) ? std::string(p, length) : std::string();
+}
+
+std::string_view RecordReader::View(std::size_t length) {
+  const char* p = nullptr;
+  return Take(length, &p) ? std::string_view(p, length) : std::string_view();
 }
 
 void RecordReader::Skip(std::size_t length) {

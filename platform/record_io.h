@@ -13,23 +13,41 @@ class RecordReader {
  public:
   explicit RecordReader(std::string_view bytes) : data_(bytes) {}
 
-  std::int8_t I8();
-  std::uint8_t U8();
-  std::int16_t I16();
-  std::uint16_t U16();
-  std::int32_t I32();
-  std::uint32_t U32();
-  std::int64_t I64();
+  // The number fields are read inline: a chart file of many records reads dozens of them per record.
+  std::int8_t I8() { return static_cast<std::int8_t>(U8()); }
+  std::uint8_t U8() {
+    const char* p = nullptr;
+    return Take(1, &p) ? static_cast<std::uint8_t>(*p) : 0;
+  }
+  std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
+  std::uint16_t U16() {
+    const char* p = nullptr;
+    return Take(2, &p) ? static_cast<std::uint16_t>(LittleEndian(p, 2)) : 0;
+  }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  std::uint32_t U32() {
+    const char* p = nullptr;
+    return Take(4, &p) ? static_cast<std::uint32_t>(LittleEndian(p, 4)) : 0;
+  }
+  std::int64_t I64() {
+    const char* p = nullptr;
+    return Take(8, &p) ? static_cast<std::int64_t>(LittleEndian(p, 8)) : 0;
+  }
   float Single();
   double Double();
   // 16-bit boolean: any non-zero value is true (files write -1).
-  bool Bool16();
+  bool Bool16() { return I16() != 0; }
   // Fixed-length text of `length` bytes; trailing spaces and NULs are removed unless keep_padding.
   std::string FixedText(std::size_t length, bool keep_padding = false);
+  // The same text (padding removed) into `out`, whose memory is used again: a record read into the
+  // same object over and over makes no new texts.
+  void FixedTextInto(std::size_t length, std::string& out);
   // Text with a 16-bit length prefix (the stored form of a variable-length string).
   std::string LenText();
   // Raw bytes, no conversion.
   std::string Bytes(std::size_t length);
+  // The same bytes without a copy; valid as long as the reader's buffer is.
+  std::string_view View(std::size_t length);
   void Skip(std::size_t length);
   void Seek(std::size_t position);
 
@@ -39,7 +57,21 @@ class RecordReader {
   std::size_t size() const { return data_.size(); }
 
  private:
-  bool Take(std::size_t n, const char** out);
+  bool Take(std::size_t n, const char** out) {
+    if (!ok_ || pos_ > data_.size() || data_.size() - pos_ < n) {
+      ok_ = false;
+      pos_ = data_.size();
+      return false;
+    }
+    *out = data_.data() + pos_;
+    pos_ += n;
+    return true;
+  }
+  static std::uint64_t LittleEndian(const char* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return v;
+  }
   std::string_view data_;
   std::size_t pos_ = 0;
   bool ok_ = true;

@@ -52,6 +52,34 @@ TEST(RecordIoTest, FixedTextTruncatesByCharacters) {
   EXPECT_EQ(w.data(), std::string("\xE4\xF6"));
 }
 
+// Padding ends a text at its first NUL and drops trailing blanks, however long the padding; a
+// text read into a string that held a longer one is the same as a fresh read.
+TEST(RecordIoTest, FixedTextDropsPaddingTheSameWayIntoAUsedString) {
+  const std::string cases[] = {
+      std::string("Ann Abbot") + std::string(41, ' '),
+      std::string("AB\0CD   ", 8) + std::string(16, ' '),
+      std::string("AB \0 X", 6) + std::string(18, '\0'),
+      std::string(24, ' '),
+      std::string(24, '\0'),
+      std::string("M\xfcller  ") + std::string(14, ' '),
+      std::string("sixteen letters!") + std::string(8, ' '),
+  };
+  const char* const want[] = {"Ann Abbot", "AB", "AB", "", "", "Müller", "sixteen letters!"};
+  std::string used = "a text far longer than any of the cases above";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    RecordReader fresh(cases[i]);
+    RecordReader into(cases[i]);
+    EXPECT_EQ(fresh.FixedText(cases[i].size()), want[i]) << i;
+    into.FixedTextInto(cases[i].size(), used);
+    EXPECT_EQ(used, want[i]) << i;
+  }
+  const std::string three = "abc";
+  RecordReader short_of_bytes(three);
+  short_of_bytes.FixedTextInto(8, used);
+  EXPECT_TRUE(used.empty());
+  EXPECT_FALSE(short_of_bytes.ok());
+}
+
 TEST(Cp1252Test, AllBytesSurviveRoundTrip) {
   std::string all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<char>(i));

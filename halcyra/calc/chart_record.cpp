@@ -93,9 +93,9 @@ void WriteChartDetails(RecordWriter& out, const ChartDetails& value) {
 }
 
 void ReadChartDetails(RecordReader& in, ChartDetails& out) {
-  out.Name = in.FixedText(kChartNameWidth);
-  out.Place = in.FixedText(kPlaceWidth);
-  out.Country = in.FixedText(kCountryWidth);
+  in.FixedTextInto(kChartNameWidth, out.Name);
+  in.FixedTextInto(kPlaceWidth, out.Place);
+  in.FixedTextInto(kCountryWidth, out.Country);
   out.Longitude = in.Single();
   out.Latitude = in.Single();
   ReadDateTimeRecord(in, out.Moment);
@@ -131,8 +131,8 @@ void ReadChartRecord(RecordReader& in, ChartRecord& out) {
   out.Method = in.U8();
   ReadChartDetails(in, out.Details);
   out.EventType = in.U8();
-  out.Rating = in.FixedText(kRatingWidth);
-  out.Source = in.FixedText(kSourceWidth);
+  in.FixedTextInto(kRatingWidth, out.Rating);
+  in.FixedTextInto(kSourceWidth, out.Source);
   out.Reserved = in.U8();
   out.HouseSystem = in.U8();
   out.Zodiac = in.U8();

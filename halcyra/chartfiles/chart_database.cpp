@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <deque>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,6 +31,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/cp1252.h"
 
 namespace hy {
 namespace {
@@ -283,6 +284,173 @@ bool ConvertOldChartFile(int old_format, const std::string& path, std::string& n
 }
 
 bool LoadChartList(std::string& path, const ListColumnLayout& layout, ChartFileList& list) {
+  const ChartDatabaseState& s = ChartDatabase();
+  const bool reverse = s.NameOrder == 0;
+  const int by = s.SortBy;
+  const bool numeric = by == 2 || by == 3 || by == 4 || by == 7 || by == 8;
+  const bool need_comments =
+      by == 17 || std::any_of(layout.Items.begin(), layout.Items.end(), [](const ListColumn& c) { return c.Type == 17; });
+  // Each chart is taken into the list as it is read: its entry, its key in the chosen order and its
+  // row's texts (in file order until the order is known). Nothing else of it is kept, so a file of
+  // many charts is read once and never held whole for the list.
+  std::vector<double> number_keys;
+  // Text keys lower-cased, one after another in one block (entry e's ends at key_ends[e - 1]).
+  std::string key_chars;
+  std::vector<std::size_t> key_ends;
+  // The texts of entry e's row at (e - 1) * columns onwards: one block for all, each row made once
+  // its place is known, so that the rows lie in memory in the order they are shown and freed.
+  const std::size_t columns = layout.Items.size();
+  std::vector<std::string> cells;
+  std::string file_name, folder;
+  auto start = [&](std::int32_t expected) {
+    list.Clear();
+    number_keys.clear();
+    key_chars.clear();
+    key_ends.clear();
+    cells.clear();
+    const auto n = static_cast<std::size_t>(std::max<std::int32_t>(0, expected)) + 1;
+    list.ChartListRecord.reserve(n);
+    list.ChartListNames.reserve(n);
+    list.ChartListDateKeys.reserve(n);
+    if (numeric) {
+      number_keys.reserve(n);
+    } else {
+      key_ends.reserve(n);
+      key_chars.reserve(n * 16);
+    }
+    cells.reserve(n * columns);
+    file_name = FileNamePart(path);
+    folder = FolderPath(kFolderCharts);
+  };
+  auto take = [&](int record_number, const ChartRecord& rec, const std::string& comment) {
+    const std::string kind = ChartKindName(rec.ChartType, rec.Method, rec.EventType);
+    const std::string name = ChartNameOrDefault(rec);
+    const bool person = rec.EventType != EventType::kEvent && rec.EventType != EventType::kHorary;
+    const std::string shown = (reverse && person && name.find(',') == std::string::npos) ? SurnameFirst(name) : name;
+    std::string name_text = TrimBlanks(shown);
+    list.ChartListRecord.push_back(record_number);
+    std::string& names = list.ChartListNames.emplace_back();
+    names.reserve(name_text.size() + 2 + kind.size());
+    names += name_text;
+    names += " \t";
+    names += kind;
+    list.ChartListDateKeys.push_back(DateRecordToNumber(rec.Details.Moment));
+    // The name and kind are the entry's texts before and after its first tab: a name with a tab of
+    // its own is split there.
+    const auto tab = names.find('\t');
+    const bool tab_in_name = tab < name_text.size();
+    if (tab_in_name) name_text = TrimBlanks(names.substr(0, tab));
+    const DateTimeRecord& m = rec.Details.Moment;
+    if (numeric) {
+      double k = 0;
+      switch (by) {
+        case 2: k = list.ChartListDateKeys.back(); break;
+        case 3: k = m.Hour + m.Minute / 60.0 + m.Second / 3600.0; break;
+        case 4: k = rec.Details.Zone.ZoneHours; break;
+        case 7: k = rec.Details.Latitude; break;
+        default: k = rec.Details.Longitude; break;
+      }
+      number_keys.push_back(k);
+    } else if (by != -1) {
+      std::string k;
+      switch (by) {
+        case 1: key_chars += names; break;
+        case 13: k = file_name; break;
+        case 14: k = folder; break;
+        case 15: {
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%05d", record_number);
+          k = buf;
+          break;
+        }
+        case 16: {
+          char buf[16];
+          std::snprintf(buf, sizeof buf, "%03d", static_cast<int>(DaysToAnniversary(m, GetNowDateTime())));
+          k = buf;
+          break;
+        }
+        case 18: k = std::to_string(datecalc::DayOfWeek(m.Year, m.Month, m.Day) + 1); break;
+        default: k = ChartRecordColumnText(by, rec, name_text, comment, file_name, folder, record_number);
+      }
+      key_chars += k;
+      // AsciiLower's change, made where the key lies.
+      for (std::size_t i = key_ends.empty() ? 0 : key_ends.back(); i < key_chars.size(); ++i) {
+        char& c = key_chars[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      key_ends.push_back(key_chars.size());
+    }
+    // The row's texts, dates in the default calendar.
+    const bool use_default = UseDefault();
+    UseDefault() = true;
+    for (const ListColumn& c : layout.Items) {
+      if (c.Type == 0) {
+        cells.push_back(tab_in_name ? names.substr(tab + 1) : kind);
+      } else if (c.Type == 1) {
+        cells.push_back(name_text);
+      } else if (c.Type == 2) {
+        cells.push_back(DateText(DateRecordFromNumber(list.ChartListDateKeys.back()), 0));
+      } else {
+        cells.push_back(ChartRecordColumnText(c.Type, rec, name_text, comment, file_name, folder, record_number));
+      }
+    }
+    UseDefault() = use_default;
+  };
+  auto finish = [&] {
+    const int n = static_cast<int>(list.ChartListRecord.size()) - 1;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int p = 1; p <= n; ++p) order[static_cast<std::size_t>(p - 1)] = p;
+    list.FirstHeader = "Name";
+    if (by == -1) {
+      list.FirstHeader = "Name (File order)";
+    } else {
+      if (by == 1) list.FirstHeader = "Name (Alphabetical order)";
+      if (by == 2) list.FirstHeader = "Name (Date order)";
+      // Keys of entry e at e - 1.
+      if (numeric) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+          return number_keys[static_cast<std::size_t>(a - 1)] < number_keys[static_cast<std::size_t>(b - 1)];
+        });
+      } else {
+        auto key = [&](int e) {
+          const auto i = static_cast<std::size_t>(e - 1);
+          const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
+          return std::string_view(key_chars).substr(from, key_ends[i] - from);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+      }
+    }
+    if (s.SortOrder == 1) std::reverse(order.begin(), order.end());
+    list.ChartListOrder.assign(1, 0);
+    list.ChartListOrder.insert(list.ChartListOrder.end(), order.begin(), order.end());
+    list.Rows.clear();
+    list.Rows.reserve(order.size());
+    for (int e : order) {
+      const auto first = cells.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(e - 1) * columns);
+      list.Rows.emplace_back(std::make_move_iterator(first),
+                             std::make_move_iterator(first + static_cast<std::ptrdiff_t>(columns)));
+    }
+    ChartSaving().ChartListChanged = false;
+  };
+
+  // A current-format file that is not open is read straight from the disk.
+  {
+    std::string description;
+    const bool scanned = ScanChartFile(
+        path, description, start, [&](const ChartRecord& rec, std::string_view comment) {
+          take(rec.CommentRecord, rec, need_comments && !comment.empty() ? TrimBlanks(TrimNull(Cp1252ToUtf8(comment)))
+                                                                          : std::string());
+        });
+    if (scanned) {
+      list.Path = path;
+      list.Format = ChartFileFormat::kCurrent;
+      list.Description = TrimBlanks(description);
+      if (list.ChartListRecord.size() > 1) finish();
+      return true;
+    }
+  }
+
+  // The other formats, a file open for work, and a damaged file (whose open reports the damage).
   for (int attempt = 0; attempt < 2; ++attempt) {
     int count = 0;
     int handle = OpenChartFile(path, count);
@@ -314,28 +482,22 @@ bool LoadChartList(std::string& path, const ListColumnLayout& layout, ChartFileL
         if (handle < 1) return false;
       }
     }
-    const ChartDatabaseState& s = ChartDatabase();
-    const bool reverse = s.NameOrder == 0;
-    // A current-format file's records are read where the open file holds them, not copied: copying
-    // every record's texts was most of the time a list of many charts took to open. The file stays
-    // open until the rows are made.
+    start(count);
+    auto comment_of = [&](int r, const ChartRecord& rec) {
+      if (!need_comments || rec.CommentRecord <= 0) return std::string();
+      const std::string text = format == ChartFileFormat::kCurrent
+                                   ? ReadChartComments(format, path, r)
+                                   : ReadChartComments(format, CommentsFileOf(path), rec.CommentRecord);
+      return TrimBlanks(TrimNull(text));
+    };
+    // An open current-format file's records are read where the open file holds them, not copied.
     const OpenChartFileEntry* entry = format == ChartFileFormat::kCurrent ? OpenChartEntry(handle) : nullptr;
-    std::deque<ChartRecord> copies;
-    std::vector<const ChartRecord*> records(1, nullptr);
     for (int r = 1; r <= count; ++r) {
       if (entry && r <= static_cast<int>(entry->Charts.size())) {
         const ChartRecord& held = entry->Charts[static_cast<std::size_t>(r - 1)].Record;
         if (held.ChartType >= ChartType::kFirst && held.ChartType <= ChartType::kLast &&
             held.Method >= ChartMethod::kFirst && held.Method <= ChartMethod::kLast) {
-          const std::string kind = ChartKindName(held.ChartType, held.Method, held.EventType);
-          const std::string name = ChartNameOrDefault(held);
-          const bool person = held.EventType != EventType::kEvent && held.EventType != EventType::kHorary;
-          const std::string shown =
-              (reverse && person && name.find(',') == std::string::npos) ? SurnameFirst(name) : name;
-          list.ChartListRecord.push_back(r);
-          list.ChartListNames.push_back(TrimBlanks(shown) + " \t" + kind);
-          list.ChartListDateKeys.push_back(DateRecordToNumber(held.Details.Moment));
-          records.push_back(&held);
+          take(r, held, comment_of(r, held));
           continue;
         }
       }
@@ -347,134 +509,10 @@ bool LoadChartList(std::string& path, const ListColumnLayout& layout, ChartFileL
         break;
       }
       if (format == ChartFileFormat::kZarvex && rec.ChartType != ChartType::kNatal) continue;
-      const std::string kind = ChartKindName(rec.ChartType, rec.Method, rec.EventType);
-      const std::string name = ChartNameOrDefault(rec);
-      const bool person = rec.EventType != EventType::kEvent && rec.EventType != EventType::kHorary;
-      const std::string shown = (reverse && person && name.find(',') == std::string::npos) ? SurnameFirst(name) : name;
-      list.ChartListRecord.push_back(r);
-      list.ChartListNames.push_back(TrimBlanks(shown) + " \t" + kind);
-      list.ChartListDateKeys.push_back(DateRecordToNumber(rec.Details.Moment));
-      copies.push_back(std::move(rec));
-      records.push_back(&copies.back());
+      take(r, rec, comment_of(r, rec));
     }
-    const int n = static_cast<int>(list.ChartListRecord.size()) - 1;
-    std::vector<std::string> comments(static_cast<std::size_t>(n) + 1);
-    const bool need_comments =
-        s.SortBy == 17 || std::any_of(layout.Items.begin(), layout.Items.end(), [](const ListColumn& c) { return c.Type == 17; });
-    if (need_comments) {
-      for (int e = 1; e <= n; ++e) {
-        const ChartRecord& rec = *records[static_cast<std::size_t>(e)];
-        if (rec.CommentRecord <= 0) continue;
-        const std::string text = format == ChartFileFormat::kCurrent
-                                     ? ReadChartComments(format, path, list.ChartListRecord[static_cast<std::size_t>(e)])
-                                     : ReadChartComments(format, CommentsFileOf(path), rec.CommentRecord);
-        comments[static_cast<std::size_t>(e)] = TrimBlanks(TrimNull(text));
-      }
-    }
-
-    const std::string file_name = FileNamePart(path);
-    const std::string folder = FolderPath(kFolderCharts);
-    auto name_of = [&](int e) {
-      const std::string& t = list.ChartListNames[static_cast<std::size_t>(e)];
-      const auto tab = t.find('\t');
-      return tab == std::string::npos ? t : TrimBlanks(t.substr(0, tab));
-    };
-
-    // The order.
-    std::vector<int> order(static_cast<std::size_t>(n));
-    for (int p = 1; p <= n; ++p) order[static_cast<std::size_t>(p - 1)] = p;
-    const bool descending = s.SortOrder == 1;
-    list.FirstHeader = "Name";
-    const int by = s.SortBy;
-    if (by == -1) {
-      list.FirstHeader = "Name (File order)";
-    } else {
-      if (by == 1) list.FirstHeader = "Name (Alphabetical order)";
-      if (by == 2) list.FirstHeader = "Name (Date order)";
-      const bool numeric = by == 2 || by == 3 || by == 4 || by == 7 || by == 8;
-      if (numeric) {
-        std::vector<double> keys(static_cast<std::size_t>(n) + 1);
-        for (int e = 1; e <= n; ++e) {
-          const ChartRecord& rec = *records[static_cast<std::size_t>(e)];
-          const DateTimeRecord& m = rec.Details.Moment;
-          double k = 0;
-          switch (by) {
-            case 2: k = list.ChartListDateKeys[static_cast<std::size_t>(e)]; break;
-            case 3: k = m.Hour + m.Minute / 60.0 + m.Second / 3600.0; break;
-            case 4: k = rec.Details.Zone.ZoneHours; break;
-            case 7: k = rec.Details.Latitude; break;
-            default: k = rec.Details.Longitude; break;
-          }
-          keys[static_cast<std::size_t>(e)] = k;
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
-      } else {
-        std::vector<std::string> keys(static_cast<std::size_t>(n) + 1);
-        for (int e = 1; e <= n; ++e) {
-          const ChartRecord& rec = *records[static_cast<std::size_t>(e)];
-          const int record_number = list.ChartListRecord[static_cast<std::size_t>(e)];
-          std::string k;
-          switch (by) {
-            case 1: k = list.ChartListNames[static_cast<std::size_t>(e)]; break;
-            case 13: k = file_name; break;
-            case 14: k = folder; break;
-            case 15: {
-              char buf[16];
-              std::snprintf(buf, sizeof buf, "%05d", record_number);
-              k = buf;
-              break;
-            }
-            case 16: {
-              char buf[16];
-              std::snprintf(buf, sizeof buf, "%03d", static_cast<int>(DaysToAnniversary(rec.Details.Moment, GetNowDateTime())));
-              k = buf;
-              break;
-            }
-            case 18:
-              k = std::to_string(datecalc::DayOfWeek(rec.Details.Moment.Year, rec.Details.Moment.Month,
-                                                     rec.Details.Moment.Day) + 1);
-              break;
-            default:
-              k = ChartRecordColumnText(by, rec, name_of(e), comments[static_cast<std::size_t>(e)], file_name, folder,
-                                        record_number);
-          }
-          keys[static_cast<std::size_t>(e)] = AsciiLower(k);
-        }
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
-      }
-    }
-    if (descending) std::reverse(order.begin(), order.end());
-    list.ChartListOrder.assign(order.begin(), order.end());
-    list.ChartListOrder.insert(list.ChartListOrder.begin(), 0);
-
-    // The rows.
-    list.Rows.clear();
-    const bool use_default = UseDefault();
-    UseDefault() = true;
-    for (int p = 1; p <= n; ++p) {
-      const int e = list.ChartListOrder[static_cast<std::size_t>(p)];
-      const ChartRecord& rec = *records[static_cast<std::size_t>(e)];
-      const std::string& names = list.ChartListNames[static_cast<std::size_t>(e)];
-      const auto tab = names.find('\t');
-      const std::string kind = tab == std::string::npos ? std::string() : names.substr(tab + 1);
-      std::vector<std::string> cells;
-      for (const ListColumn& c : layout.Items) {
-        if (c.Type == 0) {
-          cells.push_back(kind);
-        } else if (c.Type == 2) {
-          cells.push_back(DateText(DateRecordFromNumber(list.ChartListDateKeys[static_cast<std::size_t>(e)]), 0));
-        } else {
-          cells.push_back(ChartRecordColumnText(c.Type, rec, name_of(e), comments[static_cast<std::size_t>(e)],
-                                                file_name, folder, list.ChartListRecord[static_cast<std::size_t>(e)]));
-        }
-      }
-      list.Rows.push_back(std::move(cells));
-    }
-    UseDefault() = use_default;
+    finish();
     CloseChartFile(format, handle);
-    ChartSaving().ChartListChanged = false;
     return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "halcyra/chartfiles/chart_disk_io.h"
@@ -185,18 +186,26 @@ std::int64_t ChartCountForSize(int format, std::int64_t file_size) {
   return std::clamp<std::int64_t>(n, 0, kMaxChartsInFile);
 }
 
-bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
-  entry.Header.ChartCount = 0;
-  entry.Charts.clear();
+namespace {
+
+// The current format's stream chart by chart: `each` gets every chart read whole (one record and
+// one event list, read into again for the next chart) with its stored comment bytes.
+bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
+                             const std::function<void(std::int32_t count)>& expect,
+                             const std::function<void(ChartRecord& record, EventList& events,
+                                                      std::string_view comment)>& each,
+                             std::string* damage) {
+  header.ChartCount = 0;
+  std::int32_t whole = 0;
   auto fail = [&](const std::string& why) {
     if (damage) *damage = why;
-    entry.Header.ChartCount = static_cast<std::int32_t>(entry.Charts.size());
+    header.ChartCount = whole;
     return false;
   };
   if (bytes.size() < kChartFileHeaderSize) return fail("the file is shorter than its header.");
   RecordReader in(bytes);
-  entry.Header.FormatCode = in.I16();
-  entry.Header.Description = in.FixedText(kDescriptionWidth);
+  header.FormatCode = in.I16();
+  header.Description = in.FixedText(kDescriptionWidth);
   const std::int32_t count = in.I32();
   // Every chart takes at least its record, an event count and a comment length.
   constexpr std::size_t kMinChart = kChartRecordStoredSize + 8;
@@ -206,27 +215,70 @@ bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, 
   const std::int32_t to_read =
       count_too_large ? static_cast<std::int32_t>(std::min<std::size_t>(in.remaining() / kMinChart, kMaxChartsInFile))
                       : count;
-  entry.Charts.reserve(static_cast<std::size_t>(to_read));
+  if (expect) expect(to_read);
+  // One record and one event list are read into again for every chart: `each` takes what it keeps.
+  ChartRecord record;
+  EventList events;
   for (std::int32_t i = 1; i <= to_read; ++i) {
-    ChartListEntry chart;
     if (in.remaining() < kChartRecordStoredSize) break;
-    ReadChartRecord(in, chart.Record);
-    chart.Record.CommentRecord = i;
-    if (!ReadEventList(in, chart.Events)) {
+    ReadChartRecord(in, record);
+    record.CommentRecord = i;
+    if (!ReadEventList(in, events)) {
       return fail("the life events of chart " + std::to_string(i) + " run past the end of the file.");
     }
     const std::int32_t c = in.I32();
     if (!in.ok() || c < 0 || static_cast<std::size_t>(c) > in.remaining()) {
       return fail("the comment of chart " + std::to_string(i) + " runs past the end of the file.");
     }
-    if (c > 0) chart.Comments = Cp1252ToUtf8(in.Bytes(static_cast<std::size_t>(c)));
-    entry.Charts.push_back(std::move(chart));
+    each(record, events, c > 0 ? in.View(static_cast<std::size_t>(c)) : std::string_view());
+    ++whole;
   }
-  entry.Header.ChartCount = static_cast<std::int32_t>(entry.Charts.size());
-  if (count_too_large || entry.Header.ChartCount != count) {
-    return fail("it names " + std::to_string(count) + " charts but holds only " +
-                std::to_string(entry.Header.ChartCount) + ".");
+  header.ChartCount = whole;
+  if (count_too_large || whole != count) {
+    return fail("it names " + std::to_string(count) + " charts but holds only " + std::to_string(whole) + ".");
   }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
+  entry.Charts.clear();
+  return ReadCurrentFormatCharts(
+      bytes, entry.Header, [&](std::int32_t count) { entry.Charts.reserve(static_cast<std::size_t>(count)); },
+      [&](ChartRecord& record, EventList& events, std::string_view comment) {
+        ChartListEntry& chart = entry.Charts.emplace_back();
+        chart.Record = std::move(record);
+        chart.Events = std::move(events);
+        if (!comment.empty()) chart.Comments = Cp1252ToUtf8(comment);
+      },
+      damage);
+}
+
+bool ScanChartFile(const std::string& file_name, std::string& description,
+                   const std::function<void(std::int32_t count)>& expect,
+                   const std::function<void(const ChartRecord& record, std::string_view comment)>& each) {
+  if (FindOpenChartFile(file_name) || !ChartFileExists(file_name)) return false;
+  // The same tidying an open does before it reads.
+  RemoveFinishedSaveLeftovers(file_name);
+  RemoveFinishedSaveLeftovers(PathWithoutExtension(file_name) + ".chm");
+  // The format from the first bytes before the whole file is read: an older file is opened instead.
+  if (AsciiLower(PathExtension(file_name)) == "zvx") return false;
+  const auto head = ReadChartDiskBytes(file_name, 0, std::min<std::int64_t>(ChartFileSize(file_name), 2));
+  if (!head || DetectChartFileFormat(file_name, *head, false) != ChartFileFormat::kCurrent) return false;
+  auto bytes = ReadChartDiskFile(file_name);
+  if (!bytes || DetectChartFileFormat(file_name, bytes->substr(0, 2), false) != ChartFileFormat::kCurrent) return false;
+  ChartFileHeader header;
+  const bool whole = ReadCurrentFormatCharts(
+      *bytes, header, expect,
+      [&](ChartRecord& record, EventList&, std::string_view comment) {
+        LimitTypeAndMethod(record);
+        each(record, comment);
+      },
+      nullptr);
+  if (!whole) return false;
+  description = header.Description;
+  CurrentFileFormat() = ChartFileFormat::kCurrent;
   return true;
 }
 

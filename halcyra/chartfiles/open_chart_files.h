@@ -4,7 +4,9 @@
 // safely when closed after a change; the older formats and the Zarvex format are used record by
 // record on disk.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "halcyra/calc/chart_record.h"
@@ -87,6 +89,16 @@ void CloseChartFile(int format, int& handle);
 
 // Writes an entry's charts as a complete chart file of `format` by the safe rewrite.
 bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry& entry);
+
+// Reads a current-format file that is not open chart by chart without keeping the charts (a list of
+// many charts takes only what it shows): `each` gets every chart, type and method limited as a read
+// gives them, its number as CommentRecord, and its comment as stored (Windows-1252); `expect` (may
+// be empty) the number of charts first. False, with nothing reported, when the file is open, is
+// missing, is not of the current format or is damaged; `each` may then have seen some of its
+// charts, and opening the file is the way to it (the open reports the damage).
+bool ScanChartFile(const std::string& file_name, std::string& description,
+                   const std::function<void(std::int32_t count)>& expect,
+                   const std::function<void(const ChartRecord& record, std::string_view comment)>& each);
 
 // Reads a current-format file whole into an entry. False when it is missing or damaged; the
 // charts read whole before the damage are kept in the entry.

@@ -113,10 +113,25 @@ bool BlankFirst(QString& t, const QString& keyword) {
   return true;
 }
 
+// Appends `value` in at least `width` characters, zeros after any sign (as printf's "%0*ld").
+// Written out by hand: dates are formatted for every row of a long chart list.
+void AppendPadded(std::string& out, long value, int width) {
+  char digits[24];
+  int n = 0;
+  unsigned long u = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (value < 0) out.push_back('-');
+  for (int k = n + (value < 0 ? 1 : 0); k < width; ++k) out.push_back('0');
+  while (n > 0) out.push_back(digits[--n]);
+}
+
 std::string Pad(long value, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%0*ld", width, value);
-  return buf;
+  std::string text;
+  AppendPadded(text, value, width);
+  return text;
 }
 
 QString WeekdayName(const DateTimeRecord& record, QLocale::FormatType format) {
@@ -556,10 +571,21 @@ std::string FormatDate(int day, int month, int year, int calendar, bool suppress
   std::string era, mark;
   SplitDateParts(day, month, year, calendar, suppress, d, m, y, era, mark);
   const std::string month_text = Utf8Left(MonthNames()[m - 1], 3);
-  const std::string year_text = Pad(y, 4);
-  std::string text = DateOrderMonthFirst() ? month_text + " " + std::to_string(d) + " " + year_text
-                                           : std::to_string(d) + " " + month_text + " " + year_text;
-  return text + era + mark;
+  std::string text;  // short enough to need no memory of its own
+  if (DateOrderMonthFirst()) {
+    text += month_text;
+    text += ' ';
+    AppendPadded(text, d, 0);
+  } else {
+    AppendPadded(text, d, 0);
+    text += ' ';
+    text += month_text;
+  }
+  text += ' ';
+  AppendPadded(text, y, 4);
+  text += era;
+  text += mark;
+  return text;
 }
 
 std::string FormatTime(int hour, int minute, int second, bool two_digit_hours, bool always_seconds,

@@ -29,7 +29,7 @@ void WriteDateTimeRecord(RecordWriter& out, const DateTimeRecord& value) {
 
 void ReadZoneRecord(RecordReader& in, ZoneRecord& out) {
   out.ZoneHours = in.Single();
-  out.ZoneAbbrev = in.FixedText(5);
+  in.FixedTextInto(5, out.ZoneAbbrev);
 }
 
 void WriteZoneRecord(RecordWriter& out, const ZoneRecord& value) {

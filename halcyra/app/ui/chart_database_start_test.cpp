@@ -16,6 +16,7 @@
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -99,12 +100,12 @@ TEST_F(ChartDatabaseStartTest, ACastAndSavedChartIsOpenedAgainThroughChartOpen) 
   ChartDatabaseDialog& db = ChartDB();
   EXPECT_TRUE(db.isVisible());
   EXPECT_EQ(db.windowTitle().toStdString(), "Chart Database");
-  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
-  ASSERT_EQ(list->topLevelItemCount(), 1);
-  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Hopper, Grace");
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  EXPECT_EQ(list->model()->index(0, 0).data().toString().toStdString(), "Hopper, Grace");
   EXPECT_EQ(db.findChild<QLineEdit*>("Records")->text().toStdString(), "1");
 
-  list->topLevelItem(0)->setSelected(true);
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   auto* open = db.findChild<QPushButton*>("ViewButton");
   ASSERT_TRUE(open->isEnabled());
   open->click();
@@ -168,11 +169,13 @@ TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber
   ProcessCommandLine("LIST \"" + file + "\"");
   ASSERT_TRUE(ChartDBLoaded());
   ChartDatabaseDialog& db = ChartDB();
-  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
-  ASSERT_EQ(list->topLevelItemCount(), 2);
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 2);
   list->clearSelection();
-  list->setCurrentItem(list->topLevelItem(0));  // "Abbot, Ann"
-  list->topLevelItem(0)->setSelected(true);
+  list->setCurrentIndex(list->model()->index(0, 0));  // "Abbot, Ann"
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(db.SelectedPositions(), std::vector<int>{1});
+  test::Screenshot(db, "chart_database_list.png");
   SetAtlasModalRunner([](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Edit Chart Data");
     auto* replace = dialog.findChild<QCheckBox*>("chkReplace");

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -99,12 +98,12 @@ TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) 
   EXPECT_FALSE(ChartSearchResultsLoaded() && ChartSearchResults().isVisible());
   EXPECT_TRUE(db.isVisible());
   EXPECT_EQ(db.ListFilePath(), file);
-  auto* rows = db.findChild<QTreeWidget*>("lstPrimary");
-  ASSERT_TRUE(rows->currentItem());
-  const int position = rows->indexOfTopLevelItem(rows->currentItem()) + 1;
+  auto* rows = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_TRUE(rows->currentIndex().isValid());
+  const int position = rows->currentIndex().row() + 1;
   EXPECT_EQ(db.List().RecordAt(position), 2);
   // A natal chart's name is listed surname first, as the list's name order asks.
-  EXPECT_EQ(rows->currentItem()->text(0).toStdString(), "Turing, Alan");
+  EXPECT_EQ(rows->currentIndex().siblingAtColumn(0).data().toString().toStdString(), "Turing, Alan");
 }
 
 }  // namespace

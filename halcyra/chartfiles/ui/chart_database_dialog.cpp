@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include <algorithm>
 #include <set>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -30,6 +32,7 @@
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_list_model.h"
 #include "halcyra/chartfiles/ui/chart_listing_print.h"
 #include "halcyra/chartfiles/ui/column_chooser_dialog.h"
 #include "halcyra/chartfiles/ui/comment_editor.h"
@@ -115,6 +118,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   setObjectName(kWindowName);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   setMinimumSize(640, 430);
+  rows_ = new ChartListModel(list_, this);
+  ui_->lstPrimary->setModel(rows_);
   ui_->lstPrimary->header()->setSectionsClickable(true);
   ui_->lstPrimary->header()->setContextMenuPolicy(Qt::CustomContextMenu);
   ui_->lstPrimary->installEventFilter(this);
@@ -192,9 +197,10 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
     BuildMRUFileMenu();
     mnuMRUList_->popup(ui_->FileButton->mapToGlobal(QPoint(0, ui_->MRUButton->geometry().bottom())));
   });
-  connect(ui_->lstPrimary, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
-  connect(ui_->lstPrimary, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
-  connect(ui_->lstPrimary, &QTreeWidget::itemDoubleClicked, this, [this] { RunViewCommand(); });
+  connect(ui_->lstPrimary->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
+  connect(ui_->lstPrimary->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { SelectionChanged(); });
+  connect(ui_->lstPrimary, &QAbstractItemView::doubleClicked, this, [this] { RunViewCommand(); });
   connect(ui_->lstPrimary->header(), &QHeaderView::sectionClicked, this, [this](int column) {
     const auto& items = ChartDatabase().ChartDBColumnLayout.Items;
     if (column < 0 || column >= static_cast<int>(items.size())) return;
@@ -308,7 +314,7 @@ void ChartDatabaseDialog::Activate() {
 void ChartDatabaseDialog::SetupChartListColumns() {
   ListColumnLayout& layout = ChartDatabase().ChartDBColumnLayout;
   const double scale = logicalDpiX() / 96.0;
-  QTreeWidget* tree = ui_->lstPrimary;
+  QTreeView* tree = ui_->lstPrimary;
   if (layout.Count() <= 0) {
     DefaultListColumns(kWindowName, scale > 0 ? scale : 1.0, layout);
     // The default widths were made for a smaller font: no default column is narrower than its
@@ -321,18 +327,20 @@ void ChartDatabaseDialog::SetupChartListColumns() {
       c.Width = std::max(c.Width, least);
     }
   }
-  tree->clear();
-  tree->setColumnCount(std::max(1, layout.Count()));
   QStringList titles;
   for (const ListColumn& c : layout.Items) titles << Q(ChartColumnHeader(c.Type));
-  tree->setHeaderLabels(titles);
+  rows_->SetTitles(titles);
   for (int i = 0; i < layout.Count(); ++i) tree->setColumnWidth(i, layout.Items[static_cast<std::size_t>(i)].Width);
 }
 
 void ChartDatabaseDialog::LoadChartFileList(int select) {
   std::string path = ListFilePath();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = LoadChartList(path, ChartDatabase().ChartDBColumnLayout, list_);
+  // Read into a list of its own: the shown list stays whole (and in step with the view) when the
+  // file cannot be read.
+  ChartFileList fresh;
+  fresh.FirstHeader = list_.FirstHeader;  // an empty file leaves the header as it was
+  const bool ok = LoadChartList(path, ChartDatabase().ChartDBColumnLayout, fresh);
   QApplication::restoreOverrideCursor();
   if (!ok) {
     // A current chart file not made yet (a new user's) shows as an empty list, not as a stale one.
@@ -345,33 +353,23 @@ void ChartDatabaseDialog::LoadChartFileList(int select) {
   if (path != ListFilePath()) ui_->FileExt->setText(Q("." + PathExtension(path)));
   const bool refresh = selection_refresh_on_;
   selection_refresh_on_ = false;
+  rows_->BeginListChange();
+  list_ = std::move(fresh);
+  rows_->EndListChange();
   ui_->FileDesc->setText(Q(list_.Description));
-  QTreeWidget* tree = ui_->lstPrimary;
-  tree->clear();
+  QTreeView* tree = ui_->lstPrimary;
   const auto& layout = ChartDatabase().ChartDBColumnLayout;
   for (int c = 0; c < layout.Count(); ++c) {
-    const bool first_name = layout.Items[static_cast<std::size_t>(c)].Type == 1;
-    if (tree->headerItem() && first_name) tree->headerItem()->setText(c, Q(list_.FirstHeader));
+    if (layout.Items[static_cast<std::size_t>(c)].Type == 1) rows_->SetTitle(c, Q(list_.FirstHeader));
   }
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(list_.Rows.size()));
-  for (std::size_t p = 0; p < list_.Rows.size(); ++p) {
-    auto* item = new QTreeWidgetItem;
-    const auto& cells = list_.Rows[p];
-    for (std::size_t c = 0; c < cells.size(); ++c) item->setText(static_cast<int>(c), Q(cells[c]));
-    item->setData(0, Qt::UserRole, list_.RecordAt(static_cast<int>(p) + 1));
-    items.push_back(item);
-  }
-  tree->addTopLevelItems(items);
   const int count = list_.Count();
   ChartSaving().EditRecord = 0;
   if (count > 0 && select != -1 && select <= count) {
     const int row = select == 0 ? 1 : select;
-    QTreeWidgetItem* item = tree->topLevelItem(row - 1);
-    tree->setCurrentItem(item);
-    item->setSelected(true);
-    tree->scrollToItem(tree->topLevelItem(std::min(row + 10, count) - 1));
-    tree->scrollToItem(item);
+    const QModelIndex index = rows_->index(row - 1, 0);
+    tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    tree->scrollTo(rows_->index(std::min(row + 10, count) - 1, 0));
+    tree->scrollTo(index);
   }
   ui_->Records->setText(QString::number(count));
   ui_->SelRecs->setText(QString::number(SelectedPositions().size()));
@@ -381,11 +379,40 @@ void ChartDatabaseDialog::LoadChartFileList(int select) {
 
 std::vector<int> ChartDatabaseDialog::SelectedPositions() const {
   std::vector<int> rows;
-  const QTreeWidget* tree = ui_->lstPrimary;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-    if (tree->topLevelItem(i)->isSelected()) rows.push_back(i + 1);
+  const QItemSelectionModel* selection = ui_->lstPrimary->selectionModel();
+  if (!selection) return rows;
+  const int count = rows_->rowCount();
+  for (const QItemSelectionRange& range : selection->selection()) {
+    for (int r = std::max(0, range.top()); r <= range.bottom() && r < count; ++r) rows.push_back(r + 1);
   }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
+}
+
+std::vector<bool> ChartDatabaseDialog::SelectedFlags() const {
+  std::vector<bool> flags(static_cast<std::size_t>(std::max(0, list_.Count())), false);
+  for (int p : SelectedPositions()) {
+    if (p >= 1 && p <= static_cast<int>(flags.size())) flags[static_cast<std::size_t>(p - 1)] = true;
+  }
+  return flags;
+}
+
+void ChartDatabaseDialog::SelectPositions(const std::vector<int>& positions) {
+  std::vector<int> sorted(positions);
+  std::sort(sorted.begin(), sorted.end());
+  const int last_column = std::max(0, rows_->columnCount() - 1);
+  const int count = rows_->rowCount();
+  QItemSelection selection;
+  // Neighbouring rows go in as one range.
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j + 1 < sorted.size() && sorted[j + 1] <= sorted[j] + 1) ++j;
+    const int top = sorted[i] - 1, bottom = sorted[j] - 1;
+    if (top >= 0 && bottom < count) selection.select(rows_->index(top, 0), rows_->index(bottom, last_column));
+    i = j + 1;
+  }
+  if (!selection.isEmpty()) ui_->lstPrimary->selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 std::vector<int> ChartDatabaseDialog::SelectedRecords() const {
@@ -395,22 +422,22 @@ std::vector<int> ChartDatabaseDialog::SelectedRecords() const {
 }
 
 int ChartDatabaseDialog::FocusedPosition() const {
-  const QTreeWidget* tree = ui_->lstPrimary;
-  QTreeWidgetItem* item = tree->currentItem();
-  return item ? tree->indexOfTopLevelItem(item) + 1 : 0;
+  const QModelIndex current = ui_->lstPrimary->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
 }
 
 void ChartDatabaseDialog::SelectionChanged() {
   if (!selection_refresh_on_) return;
   const int focus = FocusedPosition();
-  const bool empty = ui_->lstPrimary->topLevelItemCount() == 0;
+  const bool empty = rows_->rowCount() == 0;
   ChartSaving().EditRecord = empty ? 0 : list_.RecordAt(focus);
   ChartSaving().EditRecordFile = ListFilePath();
   if (!ShowChartCommentsEvents()) {
-    ui_->lstPrimary->clear();
+    rows_->BeginListChange();
+    list_.Clear();
+    rows_->EndListChange();
     ui_->FileDesc->clear();
     ui_->Records->setText("0");
-    list_.Clear();
   }
   const int selected = static_cast<int>(SelectedPositions().size());
   ui_->SelRecs->setText(QString::number(selected));
@@ -553,8 +580,11 @@ void ChartDatabaseDialog::OpenSelectedCharts(bool show_view) {
 
 void ChartDatabaseDialog::SelectAll(bool select) {
   selection_refresh_on_ = false;
-  QTreeWidget* tree = ui_->lstPrimary;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i) tree->topLevelItem(i)->setSelected(select);
+  if (select) {
+    ui_->lstPrimary->selectAll();
+  } else {
+    ui_->lstPrimary->clearSelection();
+  }
   selection_refresh_on_ = true;
   SelectionChanged();
 }
@@ -717,15 +747,15 @@ void ChartDatabaseDialog::FindCharts(int index) {
   const bool all = index == 2 || index == 4;
   const auto found = FindChartRows(list_, FocusedPosition(), text, comments, all);
   selection_refresh_on_ = false;
-  QTreeWidget* tree = ui_->lstPrimary;
-  for (int p : found) tree->topLevelItem(p - 1)->setSelected(true);
-  if (!found.empty()) tree->setCurrentItem(tree->topLevelItem(found.front() - 1), 0, QItemSelectionModel::NoUpdate);
+  QTreeView* tree = ui_->lstPrimary;
+  SelectPositions(found);
+  if (!found.empty()) tree->selectionModel()->setCurrentIndex(rows_->index(found.front() - 1, 0), QItemSelectionModel::NoUpdate);
   selection_refresh_on_ = true;
   if (found.empty()) {
     ShowMessage("No items were found matching this character string:\r\n\r\n\"" + text + "\"", kMbIconInformation,
                 "None Found");
   } else {
-    tree->scrollToItem(tree->topLevelItem(found.front() - 1));
+    tree->scrollTo(rows_->index(found.front() - 1, 0));
   }
   tree->setFocus();
   SelectionChanged();
@@ -866,8 +896,9 @@ void ChartDatabaseDialog::EmailCharts(bool selected_only) {
   EmailOptions() = options;
   if (ChartDatabaseWindowHooks().email_options_changed) ChartDatabaseWindowHooks().email_options_changed();
   std::vector<int> records;
+  const std::vector<bool> selected = SelectedFlags();
   for (int p = 1; p <= list_.Count(); ++p) {
-    if (!selected_only || ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) records.push_back(list_.RecordAt(p));
+    if (!selected_only || selected[static_cast<std::size_t>(p - 1)]) records.push_back(list_.RecordAt(p));
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   EmailChartsFromFile(ListFilePath(), records, options);
@@ -886,8 +917,9 @@ void ChartDatabaseDialog::ExportCharts(bool selected_only) {
   if (target.empty()) return;
   int written = 0;
   const std::string path = ListFilePath();
+  const std::vector<bool> selected = SelectedFlags();
   for (int p = 1; p <= list_.Count(); ++p) {
-    if (selected_only && !ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) continue;
+    if (selected_only && !selected[static_cast<std::size_t>(p - 1)]) continue;
     ChartRecord chart;
     std::string comment;
     EventList events;
@@ -913,8 +945,9 @@ void ChartDatabaseDialog::PrintListing(int kind) {
     return;
   }
   std::vector<int> positions;
+  const std::vector<bool> selected = SelectedFlags();
   for (int p = 1; p <= list_.Count(); ++p) {
-    if (sel_all_->isChecked() || ui_->lstPrimary->topLevelItem(p - 1)->isSelected()) positions.push_back(p);
+    if (sel_all_->isChecked() || selected[static_cast<std::size_t>(p - 1)]) positions.push_back(p);
   }
   PrintChartListingToPrinter(this, kind, ListFilePath(), list_, positions);
 }

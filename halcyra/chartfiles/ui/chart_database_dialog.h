@@ -14,13 +14,14 @@
 
 class QMenu;
 class QAction;
-class QTreeWidgetItem;
 
 namespace Ui {
 class ChartDatabaseDialog;
 }
 
 namespace hy {
+
+class ChartListModel;
 
 // The file dialog of the File button (preset folder and name): the chosen path, empty on Cancel.
 using ChartDatabaseFileChooser =
@@ -109,9 +110,14 @@ class ChartDatabaseDialog : public QDialog {
   void DescriptionLeft();
   std::vector<int> SelectedRecords() const;
   void SaveSettingsOnUnload();
+  // Selects (adds to the selection) the rows of display positions `positions` (1-based).
+  void SelectPositions(const std::vector<int>& positions);
+  // Whether each display position is selected: element p - 1 for position p.
+  std::vector<bool> SelectedFlags() const;
 
   std::unique_ptr<::Ui::ChartDatabaseDialog> ui_;
   ChartFileList list_;
+  ChartListModel* rows_ = nullptr;  // the list's rows as the view shows them
   int launch_mode_ = 0;
   bool loading_settings_ = false;
   bool selection_refresh_on_ = true;

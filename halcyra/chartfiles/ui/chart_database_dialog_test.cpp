@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "halcyra/chartfiles/chart_file_convert.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
@@ -75,11 +75,20 @@ class ChartDatabaseDialogTest : public test::TempHomeTest {
     ChartSaving().ChartFileExt = ".HYcht";
     return path;
   }
-  QTreeWidget* List(ChartDatabaseDialog& db) { return db.findChild<QTreeWidget*>("lstPrimary"); }
+  QTreeView* List(ChartDatabaseDialog& db) { return db.findChild<QTreeView*>("lstPrimary"); }
+  int RowCount(ChartDatabaseDialog& db) { return List(db)->model()->rowCount(); }
+  std::string Text(ChartDatabaseDialog& db, int row, int column = 0) {
+    return List(db)->model()->index(row, column).data().toString().toStdString();
+  }
+  // Adds row `row` (from 0) to the selection, as a Ctrl+click does.
+  void Select(ChartDatabaseDialog& db, int row) {
+    List(db)->selectionModel()->select(List(db)->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
   void Focus(ChartDatabaseDialog& db, int row) {
     List(db)->clearSelection();
-    List(db)->setCurrentItem(List(db)->topLevelItem(row - 1));
-    List(db)->topLevelItem(row - 1)->setSelected(true);
+    List(db)->setCurrentIndex(List(db)->model()->index(row - 1, 0));
+    Select(db, row - 1);
   }
 };
 
@@ -91,7 +100,7 @@ TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening)
   ChartDatabase().SortBy = -1;
   db.LoadChartFileList(2);
   db.SelectionChanged();
-  ASSERT_EQ(List(db)->topLevelItemCount(), 2);
+  ASSERT_EQ(RowCount(db), 2);
   EXPECT_EQ(db.findChild<QPlainTextEdit*>("Memo")->toPlainText().toStdString(), "No Comments");
   EXPECT_EQ(db.findChild<QListWidget*>("lstEvents")->item(0)->text().toStdString(), "No Events");
 
@@ -151,7 +160,7 @@ TEST_F(ChartDatabaseDialogTest, DeleteNeverTakesARecordTheListDoesNotShow) {
   ChartSaving().ChartFileName = "Mixed";
   ChartSaving().ChartFileExt = ".zvx";
   ChartDatabaseDialog& db = ChartDB();
-  ASSERT_EQ(List(db)->topLevelItemCount(), 2);
+  ASSERT_EQ(RowCount(db), 2);
   db.SelectAll(true);
   messages().QueueAnswer(kIdNo);  // no question for each chart
   db.DeleteCharts(1);
@@ -201,12 +210,19 @@ TEST_F(ChartDatabaseDialogTest, HeaderClicksOrderChecksAndFindSelect) {
   ChartDatabaseDialog& db = ChartDB();
   auto names = [&] {
     std::vector<std::string> out;
-    for (int i = 0; i < List(db)->topLevelItemCount(); ++i) out.push_back(List(db)->topLevelItem(i)->text(0).toStdString());
+    for (int i = 0; i < RowCount(db); ++i) out.push_back(Text(db, i));
     return out;
   };
   EXPECT_EQ(names(), (std::vector<std::string>{"Ames, Al", "Bell, Bo", "Cole, Cy"}));
+  // Each row carries its record number; the name column's title names the order.
+  auto record_of = [&](int row) { return List(db)->model()->index(row, 0).data(Qt::UserRole).toInt(); };
+  EXPECT_EQ(record_of(0), 2);
+  EXPECT_EQ(record_of(2), 1);
+  EXPECT_EQ(List(db)->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name (Alphabetical order)");
   db.SetChartListSortBy(-1);
   EXPECT_EQ(names(), (std::vector<std::string>{"Cole, Cy", "Ames, Al", "Bell, Bo"}));
+  EXPECT_EQ(record_of(0), 1);
+  EXPECT_EQ(List(db)->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name (File order)");
   db.findChild<QCheckBox*>("chkDescending")->click();
   EXPECT_EQ(names(), (std::vector<std::string>{"Bell, Bo", "Ames, Al", "Cole, Cy"}));
   db.findChild<QCheckBox*>("chkReverseNames")->click();
@@ -224,8 +240,8 @@ TEST_F(ChartDatabaseDialogTest, HeaderClicksOrderChecksAndFindSelect) {
 
   // Two selected rows: one-chart commands are off, the many-chart ones on.
   db.SelectAll(false);
-  List(db)->topLevelItem(0)->setSelected(true);
-  List(db)->topLevelItem(1)->setSelected(true);
+  Select(db, 0);
+  Select(db, 1);
   EXPECT_FALSE(db.findChild<QPushButton*>("EditButton")->isEnabled());
   EXPECT_FALSE(db.findChild<QPushButton*>("btnEvents")->isEnabled());
   EXPECT_TRUE(db.findChild<QPushButton*>("ViewButton")->isEnabled());
@@ -243,8 +259,8 @@ TEST_F(ChartDatabaseDialogTest, CtrlFunctionKeysSetTheEventTypeOfTheSelectedChar
   ChartDatabaseDialog& db = ChartDB();
   db.SetChartListSortBy(-1);  // file order
   List(db)->clearSelection();
-  List(db)->topLevelItem(0)->setSelected(true);
-  List(db)->topLevelItem(2)->setSelected(true);
+  Select(db, 0);
+  Select(db, 2);
   QKeyEvent plain(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
   QApplication::sendEvent(List(db), &plain);
   QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_F3, Qt::ControlModifier);
@@ -264,7 +280,7 @@ TEST_F(ChartDatabaseDialogTest, ListCommandOpensTheNamedFile) {
   EXPECT_TRUE(ChartDatabase().ListCommandGiven);
   EXPECT_EQ(ChartSaving().ChartFileName, "Listed Here");
   EXPECT_EQ(ChartDB().ListFilePath(), path);
-  EXPECT_EQ(List(ChartDB())->topLevelItemCount(), 1);
+  EXPECT_EQ(RowCount(ChartDB()), 1);
   EXPECT_FALSE(ChartDatabase().IsZarvexFile);
   EXPECT_EQ(RecentChartFiles().front(), path);
 }
@@ -281,7 +297,7 @@ TEST_F(ChartDatabaseDialogTest, RecentFilesAndTheDescription) {
   EXPECT_EQ(db.RecentMenu()->actions()[0]->text().toStdString(), "1 First.HYcht");
   db.ChooseRecentFile(1);
   EXPECT_EQ(db.ListFilePath(), first);
-  EXPECT_EQ(List(db)->topLevelItemCount(), 1);
+  EXPECT_EQ(RowCount(db), 1);
   EXPECT_EQ(RecentChartFiles().front(), first);
   const std::size_t before = RecentChartFiles().size();
   db.ChooseRecentFile(2);  // Gone.HYcht

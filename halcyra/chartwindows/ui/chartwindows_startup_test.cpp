@@ -6,7 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -252,12 +252,12 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
   w.Action("ChartOpen")->trigger();
   ASSERT_TRUE(ChartDBLoaded());
   ChartDatabaseDialog& db = ChartDB();
-  auto* list = db.findChild<QTreeWidget*>("lstPrimary");
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
   auto* preview = db.findChild<QCheckBox*>("chkPreview");
-  ASSERT_EQ(list->topLevelItemCount(), 1);
+  ASSERT_EQ(list->model()->rowCount(), 1);
   ASSERT_TRUE(preview->isEnabled());
-  list->topLevelItem(0)->setSelected(true);
-  list->setCurrentItem(list->topLevelItem(0));
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  list->setCurrentIndex(list->model()->index(0, 0));
   EXPECT_FALSE(ChartPreviewLoaded());
   preview->setChecked(true);
 

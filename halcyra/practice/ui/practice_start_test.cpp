@@ -244,9 +244,9 @@ TEST_F(PracticeStartTest, ImportChartsMakesClientsOfTheSelectedNatalCharts) {
   ASSERT_TRUE(db.isVisible());
   auto* import = db.findChild<QPushButton*>("ViewButton");
   EXPECT_EQ(import->text(), "I&mport");
-  auto* charts = db.findChild<QTreeWidget*>("lstPrimary");
-  ASSERT_EQ(charts->topLevelItemCount(), 3);
-  for (int i = 0; i < 3; ++i) charts->topLevelItem(i)->setSelected(true);
+  auto* charts = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(charts->model()->rowCount(), 3);
+  for (int i = 0; i < 3; ++i) charts->selectionModel()->select(charts->model()->index(i, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   import->click();
 
   const MessageRequest* done = BoxSaying("2 out of 3 charts successfully imported");
