@@ -39,6 +39,29 @@ class DeferredLibrary {
   std::string error_;
 };
 
+// Defines `Type`, a table of the library functions `LIST` names (as X(name) entries, each a member
+// of the function's own name and type) with `error`, and `const Type& Accessor()`, which opens the
+// library `file` at its first call and binds them all. `error` then says why the library cannot be
+// used; it is empty when it can. The library's header declares the functions; nothing links them.
+#define HY_DEFERRED_SLOT(name) decltype(&::name) name = nullptr;
+#define HY_DEFERRED_BIND(name) ok = ok && library.Bind(#name, table.name, &table.error);
+#define HY_DEFERRED_FUNCTIONS(Type, Accessor, what, file, LIST) \
+  struct Type {                                                  \
+    LIST(HY_DEFERRED_SLOT)                                       \
+    std::string error;                                           \
+  };                                                             \
+  const Type& Accessor() {                                       \
+    static const Type bound = [] {                               \
+      static DeferredLibrary library(what, {file});              \
+      Type table;                                                \
+      bool ok = library.Open(&table.error);                      \
+      LIST(HY_DEFERRED_BIND)                                     \
+      if (ok) table.error.clear();                               \
+      return table;                                              \
+    }();                                                         \
+    return bound;                                                \
+  }
+
 // Folders where the program's own loadable modules lie: beside the running program, then the
 // build's output folder (for test programs, which run from folders of their own).
 std::vector<std::string> ProgramModuleFolders();

@@ -140,32 +140,9 @@ const char* ImageFormatExtension(PageImageFormat format) {
 }
 
 // The GIF library's functions, bound when a GIF is first written.
-struct GifLibrary {
-  decltype(&::GifMakeMapObject) GifMakeMapObject = nullptr;
-  decltype(&::GifFreeMapObject) GifFreeMapObject = nullptr;
-  decltype(&::EGifOpen) EGifOpen = nullptr;
-  decltype(&::EGifPutScreenDesc) EGifPutScreenDesc = nullptr;
-  decltype(&::EGifPutImageDesc) EGifPutImageDesc = nullptr;
-  decltype(&::EGifPutLine) EGifPutLine = nullptr;
-  decltype(&::EGifCloseFile) EGifCloseFile = nullptr;
-  std::string error;  // why the library cannot be used; empty when it can
-};
-
-const GifLibrary& Gif() {
-  static const GifLibrary bound = [] {
-    static DeferredLibrary library("The GIF library (giflib)", {"libgif.so.7"});
-    GifLibrary g;
-    std::string& why = g.error;
-    if (library.Open(&why) && library.Bind("GifMakeMapObject", g.GifMakeMapObject, &why) &&
-        library.Bind("GifFreeMapObject", g.GifFreeMapObject, &why) && library.Bind("EGifOpen", g.EGifOpen, &why) &&
-        library.Bind("EGifPutScreenDesc", g.EGifPutScreenDesc, &why) &&
-        library.Bind("EGifPutImageDesc", g.EGifPutImageDesc, &why) &&
-        library.Bind("EGifPutLine", g.EGifPutLine, &why) && library.Bind("EGifCloseFile", g.EGifCloseFile, &why))
-      why.clear();
-    return g;
-  }();
-  return bound;
-}
+#define HY_GIF_FUNCTIONS(X) \
+  X(GifMakeMapObject) X(GifFreeMapObject) X(EGifOpen) X(EGifPutScreenDesc) X(EGifPutImageDesc) X(EGifPutLine) X(EGifCloseFile)
+HY_DEFERRED_FUNCTIONS(GifLibrary, Gif, "The GIF library (giflib)", "libgif.so.7", HY_GIF_FUNCTIONS)
 
 bool WriteGifFile(const QImage& image, const std::string& path, std::string& error) {
   if (image.isNull()) {

@@ -69,31 +69,9 @@ std::string FormatRecordingTime(std::int64_t milliseconds) {
 namespace {
 
 // The sound-file library's functions, bound when a wave file is first read or written.
-struct SoundFileLibrary {
-  decltype(&::sf_open) sf_open = nullptr;
-  decltype(&::sf_close) sf_close = nullptr;
-  decltype(&::sf_seek) sf_seek = nullptr;
-  decltype(&::sf_strerror) sf_strerror = nullptr;
-  decltype(&::sf_write_short) sf_write_short = nullptr;
-  decltype(&::sf_read_short) sf_read_short = nullptr;
-  decltype(&::sf_error) sf_error = nullptr;
-  std::string error;  // why the library cannot be used; empty when it can
-};
-
-const SoundFileLibrary& SoundFile() {
-  static const SoundFileLibrary bound = [] {
-    static DeferredLibrary library("The sound file library (libsndfile)", {"libsndfile.so.1"});
-    SoundFileLibrary f;
-    std::string& why = f.error;
-    if (library.Open(&why) && library.Bind("sf_open", f.sf_open, &why) && library.Bind("sf_close", f.sf_close, &why) &&
-        library.Bind("sf_seek", f.sf_seek, &why) && library.Bind("sf_strerror", f.sf_strerror, &why) &&
-        library.Bind("sf_write_short", f.sf_write_short, &why) &&
-        library.Bind("sf_read_short", f.sf_read_short, &why) && library.Bind("sf_error", f.sf_error, &why))
-      why.clear();
-    return f;
-  }();
-  return bound;
-}
+#define HY_SOUND_FILE_FUNCTIONS(X) X(sf_open) X(sf_close) X(sf_seek) X(sf_strerror) X(sf_write_short) X(sf_read_short) X(sf_error)
+HY_DEFERRED_FUNCTIONS(SoundFileLibrary, SoundFile, "The sound file library (libsndfile)", "libsndfile.so.1",
+                      HY_SOUND_FILE_FUNCTIONS)
 
 }  // namespace
 

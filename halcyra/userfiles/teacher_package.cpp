@@ -74,26 +74,8 @@ QStringList FilesOf(const std::string& folder) {
   X(archive_write_set_options) \
   X(archive_write_zip_set_compression_deflate) \
 
-struct ArchiveLibrary {
-#define HY_SLOT(name) decltype(&::name) name = nullptr;
-  HY_ARCHIVE_FUNCTIONS(HY_SLOT)
-#undef HY_SLOT
-  std::string error;  // why the library cannot be used; empty when it can
-};
-
-const ArchiveLibrary& Archive() {
-  static const ArchiveLibrary bound = [] {
-    static DeferredLibrary library("The archive library (libarchive)", {"libarchive.so.13"});
-    ArchiveLibrary f;
-    bool ok = library.Open(&f.error);
-#define HY_BIND(name) ok = ok && library.Bind(#name, f.name, &f.error);
-    HY_ARCHIVE_FUNCTIONS(HY_BIND)
-#undef HY_BIND
-    if (ok) f.error.clear();
-    return f;
-  }();
-  return bound;
-}
+HY_DEFERRED_FUNCTIONS(ArchiveLibrary, Archive, "The archive library (libarchive)", "libarchive.so.13",
+                      HY_ARCHIVE_FUNCTIONS)
 
 struct ArchiveReadCloser {
   void operator()(archive* a) const { Archive().archive_read_free(a); }
