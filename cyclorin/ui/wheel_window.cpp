@@ -184,7 +184,14 @@ WheelWindow::WheelWindow(const std::string& argument, QWidget* parent) : QMainWi
   }
 }
 
-WheelWindow::~WheelWindow() = default;
+WheelWindow::~WheelWindow() {
+  // Taking the window down hides its children, and the value box then reports its edit as
+  // finished or an item as chosen: by then the window's own parts are gone, so nothing of it may
+  // answer.
+  value_->disconnect(this);
+  value_->lineEdit()->disconnect(this);
+  objects_->disconnect(this);
+}
 
 QAction* WheelWindow::Action(const char* name) const { return findChild<QAction*>(name); }
 
