@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
@@ -100,17 +101,6 @@ void BM_BareTreeWidget10000(benchmark::State& state) {
 }
 BENCHMARK(BM_BareTreeWidget10000)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +122,7 @@ int main(int argc, char** argv) {
   hy::ChartSaving().ChartFileExt = ".HYcht";
   hy::ChartDB().LoadChartFileList(0);  // the rows the bare tree fills
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  hy::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto open = reporter.seconds.find("BM_ChartDatabaseOpenList10000");
   auto bare = reporter.seconds.find("BM_BareTreeWidget10000");

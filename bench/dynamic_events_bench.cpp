@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
@@ -163,22 +164,11 @@ BENCHMARK(BM_NewtonTenBodies)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's CPU time an iteration (the machine may be shared: CPU time is the fairer
 // measure) so that the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  hy::bench::RatioReporter reporter(/*cpu_time=*/true);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* finder, const char* newton, const char* goal) {
     auto f = reporter.seconds.find(finder), n = reporter.seconds.find(newton);

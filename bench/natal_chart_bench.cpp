@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -87,37 +88,26 @@ void BM_BareLibraryCallsWithoutElementFile(benchmark::State& state) { BareCalls(
 BENCHMARK(BM_BareLibraryCalls);
 BENCHMARK(BM_BareLibraryCallsWithoutElementFile);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds_per_iteration[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-  }
-  std::map<std::string, double> seconds_per_iteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // A missing-file note must not wait for a click.
   hy::SetMessageBackend(std::make_unique<hy::RecordingMessageBackend>());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  hy::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto chart = reporter.seconds_per_iteration.find("BM_NatalChart");
-  auto bare = reporter.seconds_per_iteration.find("BM_BareLibraryCalls");
-  if (chart != reporter.seconds_per_iteration.end() && bare != reporter.seconds_per_iteration.end()) {
+  auto chart = reporter.seconds.find("BM_NatalChart");
+  auto bare = reporter.seconds.find("BM_BareLibraryCalls");
+  if (chart != reporter.seconds.end() && bare != reporter.seconds.end()) {
     std::printf("natal chart: %.0f charts/s\n", 1.0 / chart->second);
     std::printf("bare calls:  %.0f call sets/s\n", 1.0 / bare->second);
     std::printf("chart / bare calls: %.3fx (goal: at most 1.25x)\n", chart->second / bare->second);
   }
-  auto today = reporter.seconds_per_iteration.find("BM_NatalChartToday");
-  if (chart != reporter.seconds_per_iteration.end() && today != reporter.seconds_per_iteration.end())
+  auto today = reporter.seconds.find("BM_NatalChartToday");
+  if (chart != reporter.seconds.end() && today != reporter.seconds.end())
     std::printf("chart / chart as computed before: %.3fx (goal: at most 0.5x)\n", chart->second / today->second);
-  auto lean = reporter.seconds_per_iteration.find("BM_BareLibraryCallsWithoutElementFile");
-  if (chart != reporter.seconds_per_iteration.end() && lean != reporter.seconds_per_iteration.end())
+  auto lean = reporter.seconds.find("BM_BareLibraryCallsWithoutElementFile");
+  if (chart != reporter.seconds.end() && lean != reporter.seconds.end())
     std::printf("chart / bare calls without the element-file bodies: %.3fx\n", chart->second / lean->second);
   benchmark::Shutdown();
   return 0;

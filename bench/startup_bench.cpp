@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
+
 namespace {
 
 // Runs a program to its end; the wall time in seconds and the peak resident memory in kB.
@@ -93,20 +95,6 @@ BENCHMARK(BM_BareQtMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_StartupWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_StartupFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto peak = run.counters.find("peak_MB");
-      if (peak != run.counters.end()) megabytes[run.run_name.function_name] = peak->second.value;
-    }
-  }
-  std::map<std::string, double> seconds, megabytes;
-};
-
 int BareWindow(int argc, char** argv) {
   QApplication app(argc, argv);
   QMainWindow window;
@@ -135,15 +123,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  hy::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.seconds;
-  auto& m = reporter.megabytes;
+  auto peak = [&](const char* name) { return reporter.counters[name]["peak_MB"]; };
   if (t.count("BM_BareQtMainWindow") && t.count("BM_StartupWarm")) {
     std::printf("warm start / bare window: %.2fx (goal: at most 1.5x)\n",
                 t["BM_StartupWarm"] / t["BM_BareQtMainWindow"]);
     std::printf("peak memory / bare window: %.2fx (goal: at most 1.5x)\n",
-                m["BM_StartupWarm"] / m["BM_BareQtMainWindow"]);
+                peak("BM_StartupWarm") / peak("BM_BareQtMainWindow"));
   }
   if (t.count("BM_BareQtMainWindow") && t.count("BM_StartupFirst"))
     std::printf("first start / bare window: %.2fx, %.2f s above the bare window (the pauses asked for included)\n",

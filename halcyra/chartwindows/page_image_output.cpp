@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <functional>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFileInfo>
@@ -69,8 +71,9 @@ MailLauncher& Launcher() {
   return launcher;
 }
 
-// SVG text of a window's picture drawn again by its redrawer at the given size.
-std::string RedrawnSvgText(const PageImageRequest& request, int width, int height) {
+// SVG text of what `draw` paints on a generator of the given size, with the glyph fonts named by
+// family; empty when the drawing fails.
+std::string SvgText(int width, int height, const QString& title, const std::function<bool(QSvgGenerator&)>& draw) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -80,15 +83,21 @@ std::string RedrawnSvgText(const PageImageRequest& request, int width, int heigh
     svg.setOutputDevice(&buffer);
     svg.setSize(QSize(width, height));
     svg.setViewBox(QRect(0, 0, width, height));
-    svg.setTitle(Q(request.title));
-    QPainter p;
-    if (p.begin(&svg)) {
-      drawn = request.redraw(p, QRect(0, 0, width, height), false);
-      drawn = p.end() && drawn;
-    }
+    svg.setTitle(title);
+    drawn = draw(svg);
   }
   if (!drawn) return std::string();
   return SvgWithGlyphFontFamilies(bytes).toStdString();
+}
+
+// SVG text of a window's picture drawn again by its redrawer at the given size.
+std::string RedrawnSvgText(const PageImageRequest& request, int width, int height) {
+  return SvgText(width, height, Q(request.title), [&](QSvgGenerator& svg) {
+    QPainter p;
+    if (!p.begin(&svg)) return false;
+    const bool drawn = request.redraw(p, QRect(0, 0, width, height), false);
+    return p.end() && drawn;
+  });
 }
 
 // PDF bytes of a window's picture drawn again on an A4 page; empty when it could not be drawn.
@@ -193,25 +202,15 @@ bool WriteGifFile(const QImage& image, const std::string& path, std::string& err
 std::string PageSvgText(int entry, int width, int height) {
   const ChartViewEntry* e = ViewEntry(entry);
   if (!e || e->PageFile.empty() || width <= 0 || height <= 0) return std::string();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  bool failed = false;
-  {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setTitle("Halcyra chart page");
+  return SvgText(width, height, "Halcyra chart page", [&](QSvgGenerator& svg) {
     std::string sizes;
-    bool redraw = false;
+    bool redraw = false, failed = false;
     PageRenderOptions options;
     options.target.window_width = width;
     options.target.window_height = height;
     RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
-  }
-  if (failed) return std::string();
-  return SvgWithGlyphFontFamilies(bytes).toStdString();
+    return !failed;
+  });
 }
 
 bool SavePageImage(const PageImageRequest& request, const std::string& path, PageImageFormat format,
