@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build ccache g++ pkg-config
+  lld  # links the program with its start-up code placed together
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libswe-dev swe-basic-data swe-standard-data swetest
   libgtest-dev libgmock-dev libbenchmark-dev

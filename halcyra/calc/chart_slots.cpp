@@ -47,7 +47,7 @@ int NewChartSlot() {
 int GetChartSlot(int chart_id) {
   auto& table = ChartTableState();
   for (int slot = kFirstListSlot; slot <= kLastListSlot; ++slot) {
-    if (table.Slots[slot].ChartId == chart_id) return slot;
+    if (std::as_const(table.Slots)[slot].ChartId == chart_id) return slot;
   }
   const int slot = NewChartSlot();
   CallLoadChartSlot(chart_id, slot);

@@ -5,7 +5,7 @@
 namespace hy {
 namespace {
 
-// Held on the heap: the table is about two megabytes.
+// Held on the heap, like its slots.
 std::unique_ptr<ChartTableData>& TableHolder() {
   static std::unique_ptr<ChartTableData> table = std::make_unique<ChartTableData>();
   return table;
@@ -23,6 +23,32 @@ int CheckedSlot(int slot) {
 }
 
 }  // namespace
+
+ChartSlotArray::ChartSlotArray(const ChartSlotArray& other) { *this = other; }
+
+ChartSlotArray& ChartSlotArray::operator=(const ChartSlotArray& other) {
+  if (this == &other) return *this;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (other.slots_[i]) {
+      slots_[i] = std::make_unique<ChartSlot>(*other.slots_[i]);
+    } else {
+      slots_[i].reset();
+    }
+  }
+  return *this;
+}
+
+ChartSlot& ChartSlotArray::operator[](std::size_t slot) {
+  std::unique_ptr<ChartSlot>& held = slots_.at(slot);
+  if (!held) held = std::make_unique<ChartSlot>();
+  return *held;
+}
+
+const ChartSlot& ChartSlotArray::operator[](std::size_t slot) const {
+  static const ChartSlot kEmpty{};
+  const std::unique_ptr<ChartSlot>& held = slots_.at(slot);
+  return held ? *held : kEmpty;
+}
 
 ChartTableData& ChartTableState() { return *TableHolder(); }
 

@@ -5,7 +5,9 @@
 //   109      the chart of the static reports
 //   110..114 wheels 5..1 of multi-chart pages and the animation, when their chart is not listed
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "halcyra/calc/chart_record.h"
@@ -28,10 +30,29 @@ inline bool IsTempSlot(int slot) { return slot >= kFirstTempSlot && slot <= kLas
 // The fixed work slot of wheel 1..5 (114 for wheel 1 down to 110 for wheel 5).
 inline int WheelWorkSlot(int wheel) { return 115 - wheel; }
 
+// The slots 0..114, each made at its first use: all of them at once are 1.6 MB, of which a run
+// mostly uses a few. A slot not made yet reads as an empty one (no chart); reading through a const
+// table never makes one. Copies are deep.
+class ChartSlotArray {
+ public:
+  ChartSlotArray() = default;
+  ChartSlotArray(const ChartSlotArray& other);
+  ChartSlotArray& operator=(const ChartSlotArray& other);
+  ChartSlotArray(ChartSlotArray&&) = default;
+  ChartSlotArray& operator=(ChartSlotArray&&) = default;
+
+  ChartSlot& operator[](std::size_t slot);
+  const ChartSlot& operator[](std::size_t slot) const;
+  static constexpr std::size_t size() { return kChartSlotCount + 1; }
+
+ private:
+  std::array<std::unique_ptr<ChartSlot>, kChartSlotCount + 1> slots_;
+};
+
 // Everything the program keeps about calculated charts, with the bookkeeping of the slot
 // allocation. Arrays are indexed by slot 1..114; element 0 is unused.
 struct ChartTableData {
-  std::array<ChartSlot, kChartSlotCount + 1> Slots{};
+  ChartSlotArray Slots;
   std::array<std::string, kChartSlotCount + 1> ChartNames{};  // comment text of each slot
   std::array<EventList, kChartSlotCount + 1> SlotEvents{};    // life events of each slot
   int CurrentChart = 0;    // slot of the current chart

@@ -46,10 +46,24 @@ QString Encode(const std::string& text) {
 }
 
 void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
-  QLinearGradient sky(r.topLeft(), r.bottomLeft());
-  sky.setColorAt(0, QColor(12, 18, 48));
-  sky.setColorAt(1, QColor(40, 30, 90));
-  p.fillRect(r, sky);
+  // The sky darkens from the top down: a line of one colour per pixel row, the colours of a
+  // linear gradient. A gradient brush gives the same picture but fills pixel by pixel, which was
+  // most of the time the splash took to appear.
+  const QColor top(12, 18, 48);
+  const QColor bottom(40, 30, 90);
+  const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  const int rows = std::max(1, static_cast<int>(std::ceil(r.height() * ratio)));
+  const qreal row_height = r.height() / rows;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int row = 0; row < rows; ++row) {
+    const double t = rows > 1 ? static_cast<double>(row) / (rows - 1) : 0.0;
+    const QColor colour(static_cast<int>(std::lround(top.red() + (bottom.red() - top.red()) * t)),
+                        static_cast<int>(std::lround(top.green() + (bottom.green() - top.green()) * t)),
+                        static_cast<int>(std::lround(top.blue() + (bottom.blue() - top.blue()) * t)));
+    p.fillRect(QRectF(r.left(), r.top() + row * row_height, r.width(), row_height), colour);
+  }
+  p.restore();
   // A few stars, placed by a fixed rule so that every start looks the same.
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 90; ++i) {
@@ -306,24 +320,33 @@ std::string SplashVersionText(const std::string& dotted) {
 }
 
 SplashWindow::SplashWindow(const std::string& version)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), version_(version) {
   setObjectName("Initial");
   setWindowTitle("Halcyra");
   // 800 by 520 with a border of two pixels.
   setFixedSize(804, 524);
-  const qreal ratio = devicePixelRatioF();
-  picture_ = QImage(QSize(804, 524) * ratio, QImage::Format_RGB32);
-  picture_.setDevicePixelRatio(ratio);
-  QPainter p(&picture_);
-  p.setRenderHint(QPainter::Antialiasing);
-  PaintSky(p, QRectF(2, 2, 800, 520), version);
-  p.setPen(QPen(QColor(214, 170, 60), 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(1, 1, 802, 522));
+  setAttribute(Qt::WA_OpaquePaintEvent);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKButton");
   ok->setGeometry(428, 312, 61, 25);
   ok->hide();
+}
+
+void SplashWindow::PaintPicture(QPainter& p) const {
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintSky(p, QRectF(2, 2, 800, 520), version_);
+  p.setPen(QPen(QColor(214, 170, 60), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1, 1, 802, 522));
+}
+
+QImage SplashWindow::Picture() const {
+  const qreal ratio = devicePixelRatioF();
+  QImage picture(size() * ratio, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio);
+  QPainter p(&picture);
+  PaintPicture(p);
+  return picture;
 }
 
 void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
@@ -339,7 +362,7 @@ void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
 
 void SplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(QPoint(0, 0), picture_);
+  PaintPicture(p);
 }
 
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {

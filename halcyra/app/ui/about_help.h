@@ -51,11 +51,13 @@ bool IsAddressOfSite(const std::string& address, const std::string& site);
 // "v 1.2.3 ": the version line of the splash window, from "1.2.3".
 std::string SplashVersionText(const std::string& dotted);
 
-// The start-up picture with the version; drawn once into its image.
+// The start-up picture with the version. It is drawn straight onto the window at each paint: a
+// kept copy of it would hold another 1.7 MB while the program starts.
 class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
-  const QImage& Picture() const { return picture_; }
+  // The picture as the window paints it.
+  QImage Picture() const;
   // A "LOADICON" start: the splash stays up with its OK button, whose click runs `on_ok` and
   // closes the splash.
   void ShowOkButton(std::function<void()> on_ok);
@@ -64,7 +66,9 @@ class SplashWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;
+  void PaintPicture(QPainter& p) const;
+
+  std::string version_;
 };
 
 class AboutWindow : public QDialog {

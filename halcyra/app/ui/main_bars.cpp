@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QGroupBox>
@@ -156,10 +157,8 @@ void DrawTextLines(QPainter& p, QRectF r, const QColor& colour) {
   for (double y = r.top(); y <= r.bottom(); y += 6) p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
 }
 
-}  // namespace
-
-QIcon CommandIcon(const std::string& command) {
-  // Drawn at 48 pixels; Qt scales it down for the bar and keeps it sharp at high DPI.
+// Drawn at 48 pixels; Qt scales it down for the bar and keeps it sharp at high DPI.
+QPixmap DrawCommandPicture(const std::string& command) {
   QPixmap pixmap(48, 48);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -468,8 +467,45 @@ QIcon CommandIcon(const std::string& command) {
     DrawWheel(p, wheel, kInk, 8);
   }
   p.end();
-  return QIcon(pixmap);
+  return pixmap;
 }
+
+// A command's picture is drawn when a bar or list first shows it, not when the button is made:
+// the main window's bar holds over fifty buttons, and drawing them all held up its first showing.
+class CommandIconEngine : public QIconEngine {
+ public:
+  explicit CommandIconEngine(std::string command) : command_(std::move(command)) {}
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return QSize(48, 48).scaled(size.boundedTo(QSize(48, 48)), Qt::KeepAspectRatio);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Drawn().pixmap(size, scale, mode, state);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QIconEngine* clone() const override { return new CommandIconEngine(*this); }
+  QString key() const override { return QStringLiteral("HalcyraCommand"); }
+  bool isNull() override { return false; }
+
+ private:
+  // Qt's own icon of the drawn picture, which gives the greyed and selected forms.
+  const QIcon& Drawn() {
+    if (drawn_.isNull()) drawn_ = QIcon(DrawCommandPicture(command_));
+    return drawn_;
+  }
+
+  std::string command_;
+  QIcon drawn_;
+};
+
+}  // namespace
+
+QIcon CommandIcon(const std::string& command) { return QIcon(new CommandIconEngine(command)); }
 
 int NextMainTimerTicks(int ticks) {
   if (ticks < 0) return ticks;
