@@ -1,6 +1,7 @@
 #include "halcyra/userfiles/ui/wait_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -29,6 +30,7 @@ class StartupWaitWindow : public UserFilesWaitWindow {
   void HideProgress() override { if (Instance()) Instance()->HideProgress(); }
   void ShowMessageCentred(const std::string& text) override { TheWaitWindow().ShowMessageCentred(text); }
   void Close() override { CloseWaitWindow(); }
+  bool IsShowing() const override { return Instance() && Instance()->isVisible(); }
 };
 
 }  // namespace
@@ -90,10 +92,20 @@ void WaitWindow::InitForFolderCreation(const std::string& folder) {
   pbWait->setValue(0);
   lblFolder->setText(QString::fromStdString(folder));
   lblFile->clear();
+  qApp->installEventFilter(this);
   ShowCentred();
 }
 
+bool WaitWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+    auto* shown = static_cast<QWidget*>(watched);
+    if (shown->isWindow() && shown->isModal() && isVisible()) hide();
+  }
+  return false;
+}
+
 void WaitWindow::ShowMessageCentred(const std::string& text) {
+  qApp->removeEventFilter(this);
   for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
                      static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
                      static_cast<QWidget*>(pbWait)}) {

@@ -27,6 +27,11 @@ class WaitWindow : public QDialog {
   void Step();
   void HideProgress();
 
+ protected:
+  // While it shows the folder creation, a question or message another start-up step brings up gets
+  // the screen: the window, which stays above the others, goes out of its way.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   QLabel* lblMessage = nullptr;
   QLabel* lblFolderDesc = nullptr;
   QLabel* lblFolder = nullptr;
