@@ -46,6 +46,11 @@ class FirstStartPauseStartTest : public test::TempHomeTest {
   }
   void TearDown() override {
     window_.reset();
+    // The splash of a shown start goes by a timer of the main window, which the test's end stops:
+    // it is not left for the next test to find.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() == "Initial") delete top;
+    }
     SetUserFilesWaitWindow(nullptr);
     MigrateFinalPauseMs() = 0;
     ResetProgramRun();

@@ -17,9 +17,9 @@ QPointer<WaitWindow>& Instance() {
   return window;
 }
 
-void LetPaint() {
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+// The window is drawn again at most once a frame: a caption per copied file, each drawn at once,
+// cost the set-up more time than its copies.
+constexpr int kFrameMs = 16;
 
 class StartupWaitWindow : public UserFilesWaitWindow {
  public:
@@ -78,7 +78,7 @@ void WaitWindow::ShowCentred() {
   }
   show();
   raise();
-  LetPaint();
+  LetPaint(true);
 }
 
 void WaitWindow::InitForFolderCreation(const std::string& folder) {
@@ -128,7 +128,7 @@ void WaitWindow::SetFile(const std::string& text) {
 
 void WaitWindow::Step() {
   pbWait->setValue(std::min(pbWait->value() + 1, pbWait->maximum()));
-  LetPaint();
+  LetPaint(pbWait->value() == pbWait->maximum());  // the finished bar is always shown
 }
 
 void WaitWindow::HideProgress() {
@@ -137,7 +137,13 @@ void WaitWindow::HideProgress() {
                      static_cast<QWidget*>(pbWait)}) {
     w->hide();
   }
-  LetPaint();
+  LetPaint(true);
+}
+
+void WaitWindow::LetPaint(bool now) {
+  if (!now && painted_.isValid() && painted_.elapsed() < kFrameMs) return;
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  painted_.start();
 }
 
 WaitWindow& TheWaitWindow() {
