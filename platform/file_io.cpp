@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,84 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   }
   SyncFolder(FolderOf(target));
   return true;
+}
+
+bool CopyToNewFile(const std::string& from, const std::string& to, std::string* error) {
+  auto fail = [error](int code) {
+    if (error) *error = ErrorText(code);
+    return false;
+  };
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail(errno);
+  struct stat st{};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int code = errno != 0 ? errno : EINVAL;
+    ::close(in);
+    return fail(S_ISDIR(st.st_mode) ? EISDIR : code);
+  }
+  std::string temp_name = to + kSaveInfix + std::string(kSaveRandomLength, 'X');
+  const int out = ::mkstemp(temp_name.data());
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    return fail(code);
+  }
+  auto abandon = [&](int code) {
+    ::close(in);
+    ::close(out);
+    ::unlink(temp_name.c_str());
+    return fail(code);
+  };
+  ::fchmod(out, (st.st_mode & 07777) | S_IRUSR | S_IWUSR);
+  // The kernel copies the bytes (no trip through this process) where it can; a file system that
+  // cannot gets plain reads and writes.
+  bool by_kernel = true;
+  for (;;) {
+    if (by_kernel) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) break;
+      if (errno == EINTR) continue;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return abandon(errno);
+      by_kernel = false;
+    }
+    char block[1 << 16];
+    const ssize_t n = ::read(in, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return abandon(errno);
+    if (n == 0) break;
+    if (!WriteAll(out, std::string(block, static_cast<std::size_t>(n)))) return abandon(errno);
+  }
+  ::close(in);
+  if (::close(out) != 0) {
+    const int code = errno;
+    ::unlink(temp_name.c_str());
+    return fail(code);
+  }
+  // Put in place only where nothing is: a file that came meanwhile stays as it is.
+  if (::renameat2(AT_FDCWD, temp_name.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    int code = errno;
+    if (code == EINVAL || code == ENOSYS) code = ::link(temp_name.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (code != 0) {
+      ::unlink(temp_name.c_str());
+      return fail(code);
+    }
+    ::unlink(temp_name.c_str());
+  }
+  return true;
+}
+
+void FlushFilesToDisk(const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::close(fd);
+    std::string folder = FolderOf(path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
 }
 
 void RemoveSaveLeftovers(const std::string& path) {

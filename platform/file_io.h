@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file writes.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hy {
 
@@ -12,6 +13,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 // whole: a temporary file in the same folder ("<name>.hysave-XXXXXX") is written, flushed to disk
 // and renamed over the old. Temporaries that killed saves of the same file left are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Copies `from` to `to`, which must not exist yet: an existing file is never replaced (false, and
+// `error` says so). The copy is written under a save temporary's name and put in place whole, so
+// that a killed copy leaves no part of a file under the target's name, but it is not flushed to
+// disk: nothing that existed could be lost by it, and a caller copying many files flushes them
+// once with FlushFilesToDisk. The copy gets the source's permissions, always writable by its owner.
+bool CopyToNewFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// Flushes the given files' contents to disk, then their folders' entries.
+void FlushFilesToDisk(const std::vector<std::string>& paths);
 
 // Removes the temporaries that saves of `path` left when they were killed before their rename.
 void RemoveSaveLeftovers(const std::string& path);

@@ -93,5 +93,34 @@ TEST_F(FileIoTest, LeftoversOfKilledSavesAreRemovedFromTheUserFolders) {
   EXPECT_EQ(ReadFile(charts), "chart");
 }
 
+TEST_F(FileIoTest, ACopyToANewFileNeverReplacesOneAndLeavesNothingHalfWay) {
+  const std::string big(300000, 'x');
+  const std::string source = WriteFile("from/shipped.ini", big + "end");
+  ASSERT_EQ(::chmod(source.c_str(), 0444), 0);
+  WriteFile("to/kept.ini", "the user's");
+  const std::string to = home() + "to/";
+  std::string error;
+
+  // A new file: the bytes whole, and the owner may write it though the source is read-only.
+  ASSERT_TRUE(CopyToNewFile(source, to + "shipped.ini", &error)) << error;
+  EXPECT_EQ(ReadFile(to + "shipped.ini"), big + "end");
+  struct stat st {};
+  ASSERT_EQ(::stat((to + "shipped.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  // A file that is there is left as it is; a source that is missing copies nothing.
+  EXPECT_FALSE(CopyToNewFile(source, to + "kept.ini", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadFile(to + "kept.ini"), "the user's");
+  EXPECT_FALSE(CopyToNewFile(home() + "from/missing.ini", to + "missing.ini"));
+  EXPECT_FALSE(CopyToNewFile(home() + "from", to + "folder.ini"));
+  // No temporaries stay behind.
+  auto names = FolderEntries(to);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept.ini", "shipped.ini"}));
+  FlushFilesToDisk({to + "shipped.ini", to + "kept.ini", to + "gone.ini"});
+  EXPECT_EQ(ReadFile(to + "kept.ini"), "the user's");
+}
+
 }  // namespace
 }  // namespace hy

@@ -1,6 +1,7 @@
 #include "halcyra/foundation/user_files_setup.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,11 @@ struct SetupState {
   std::string updated_list_name;
   std::string retired_list_name;
   int final_pause_ms = 2000;
+  // The finished wait window is being held up for the closing pause, which ends at pause_end.
+  bool holding = false;
+  QDeadlineTimer pause_end;
+  // Files the set-up made that are not yet flushed to disk.
+  std::vector<std::string> unflushed;
 };
 
 SetupState& State() {
@@ -118,7 +124,10 @@ bool FillFolder(int entry, const std::string& source, const std::string& folder)
     const std::string from = source + name;
     const std::string present = MatchFileNameNoCase(folder + name);
     if (!QFileInfo::exists(Q(present))) {
-      if (!QFile::copy(Q(from), Q(folder + name))) return false;
+      // A new file replaces nothing, so a crash could lose nothing of the user's: the copies are
+      // flushed together once the set-up is done, not one by one while the user waits.
+      if (!CopyToNewFile(from, folder + name)) return false;
+      State().unflushed.push_back(folder + name);
       continue;
     }
     if (!replaces_newer) continue;
@@ -171,7 +180,35 @@ std::string UserFileBackupName(const std::string& folder, const std::string& nam
   return candidate;
 }
 
+int UserFilesPauseLeftMs() {
+  if (!State().holding) return 0;
+  return static_cast<int>(std::max<qint64>(0, State().pause_end.remainingTime()));
+}
+
+void FinishUserFilesWait() {
+  UserFilesWaitWindow& wait = CurrentUserFilesWaitWindow();
+  // The set-up's copies go to disk in one go, within the pause.
+  if (!State().unflushed.empty()) {
+    FlushFilesToDisk(State().unflushed);
+    State().unflushed.clear();
+  }
+  if (State().holding) {
+    // Waited in an event loop woken by a timer, so that the window keeps painting and nothing spins
+    // or sleeps. A window that gave way to a question has nothing left to show.
+    const int left = UserFilesPauseLeftMs();
+    if (left > 0 && wait.IsShowing() && QCoreApplication::instance()) {
+      QEventLoop pause;
+      QTimer::singleShot(left, &pause, &QEventLoop::quit);
+      pause.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    State().holding = false;
+    wait.HideProgress();
+  }
+  wait.Close();
+}
+
 bool MigrateUserFiles() {
+  State().holding = false;
   auto& created = FolderCreatedFlags();
   created.fill(false);
   const std::string settings_file = FolderPath(kFolderSettings) + "Halcyra9.ini";
@@ -215,14 +252,10 @@ bool MigrateUserFiles() {
   }
   if (shown) {
     wait.StepProgress();
-    // The finished window stays up a moment to be read. The pause is waited out in an event loop
-    // woken by a timer, so that the window keeps painting and nothing spins or sleeps.
-    if (MigrateFinalPauseMs() > 0 && QCoreApplication::instance()) {
-      QEventLoop pause;
-      QTimer::singleShot(MigrateFinalPauseMs(), &pause, &QEventLoop::quit);
-      pause.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    wait.HideProgress();
+    // The finished window stays up a moment to be read. Only its end is noted here: the start-up
+    // goes on with its work meanwhile, and FinishUserFilesWait waits out what is left.
+    State().holding = true;
+    State().pause_end = QDeadlineTimer(std::max(0, MigrateFinalPauseMs()));
   }
   // The tree is now of this version; an existing settings file records it so that the next start
   // does not migrate again.
@@ -362,6 +395,8 @@ void RecoverEphemerisFiles(int mode) {
     return;
   }
   if (mode != 2) return;
+  // The set-up's finished window has its pause before the window turns to the recovery.
+  if (State().holding) FinishUserFilesWait();
   UserFilesWaitWindow& wait = CurrentUserFilesWaitWindow();
   wait.ShowMessageCentred("Recovering missing Swiss Ephemeris files...");
   const std::string ephe = FolderPath(kFolderSwissEph);

@@ -29,6 +29,8 @@ class UserFilesWaitWindow {
   // Shows a message line, centred on the screen, without waiting.
   virtual void ShowMessageCentred(const std::string& text) = 0;
   virtual void Close() = 0;
+  // False once the window is no longer on screen (it may give way to a question).
+  virtual bool IsShowing() const { return true; }
 };
 // Installs the window (ownership taken); nullptr restores the silent stand-in.
 void SetUserFilesWaitWindow(std::unique_ptr<UserFilesWaitWindow> window);
@@ -51,12 +53,19 @@ bool& SwissEphFilesMissing();
 // Set by start-up: the updated-files list in the Settings folder and its retired name.
 std::string& UpdatedFilesListName();
 std::string& RetiredFilesListName();
-// Pause at the end of MigrateUserFiles when the wait window was shown (tests set 0).
+// The pause the finished wait window stays up for when MigrateUserFiles showed it (tests set 0).
 int& MigrateFinalPauseMs();
 
 // Creates missing per-user folders and fills the user-files tree. False when a folder could not be
-// created or a file could not be copied (start-up goes on).
+// created or a file could not be copied (start-up goes on). When the wait window was shown it is left
+// up, finished, and the closing pause starts: MigrateUserFiles does not wait for it, so that the
+// start-up's further work runs while the window is read.
 bool MigrateUserFiles();
+// Milliseconds left of the closing pause (0 when none is running).
+int UserFilesPauseLeftMs();
+// Waits out what is left of the closing pause (an event loop woken by a timer: the window keeps
+// painting), then clears and closes the wait window.
+void FinishUserFilesWait();
 
 // Candidates: SE_EPHE_PATH (when set), the stored "SwissEphemPath", the default folder (entry 1 as
 // it stands). A stored setting that failed is replaced by the default folder.

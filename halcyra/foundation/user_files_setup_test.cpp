@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
 
@@ -82,7 +84,39 @@ TEST_F(UserFilesSetupTest, NewTreeIsCreatedAndFilledFromTheDefaults) {
   EXPECT_EQ(SwissEphPath(), home() + "ephe/");
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.front(), "init Charts");
-  EXPECT_EQ(log_.back(), "hide");
+  // The finished window is left up for its pause; the start-up closes it when it is done.
+  EXPECT_NE(log_.back(), "hide");
+  EXPECT_NE(log_.back(), "close");
+  FinishUserFilesWait();
+  EXPECT_EQ(log_[log_.size() - 2], "hide");
+  EXPECT_EQ(log_.back(), "close");
+}
+
+TEST_F(UserFilesSetupTest, TheClosingPauseRunsWhileTheCallerWorksAndOnlyItsRestIsWaited) {
+  WriteFile("pd/defaults/Charts/Sample.HYcht", "sample");
+  constexpr int kPause = 600;
+  MigrateFinalPauseMs() = kPause;
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(MigrateUserFiles());
+  EXPECT_LT(clock.elapsed(), kPause) << "the set-up returns at once, its pause running";
+  EXPECT_GT(UserFilesPauseLeftMs(), 0);
+  EXPECT_NE(log_.back(), "close");
+  // The caller's own work takes most of the pause...
+  while (clock.elapsed() < 400) QCoreApplication::processEvents();
+  EXPECT_LT(UserFilesPauseLeftMs(), kPause - 300);
+  // ...and only the rest is waited, so that the whole is the pause, not the pause after the work.
+  QElapsedTimer rest;
+  rest.start();
+  FinishUserFilesWait();
+  EXPECT_GE(clock.elapsed(), kPause);
+  EXPECT_LT(rest.elapsed(), 400);
+  EXPECT_EQ(UserFilesPauseLeftMs(), 0);
+  EXPECT_EQ(log_.back(), "close");
+  // Finished once: a second call only closes.
+  clock.restart();
+  FinishUserFilesWait();
+  EXPECT_LT(clock.elapsed(), 100);
 }
 
 TEST_F(UserFilesSetupTest, OlderTreeGetsNewerSettingsAndKeepsTheUsersCopies) {
@@ -256,7 +290,9 @@ TEST_F(UserFilesSetupTest, RecoveryRestoresMissingFiles) {
   EXPECT_TRUE(Exists(home() + "ephe/seplm06.se1"));
   EXPECT_EQ(ReadFile(home() + "ephe/sub/seas_18.se1"), "asteroids");
   EXPECT_FALSE(Exists(home() + "ephe/Halcyra9.ini"));
-  EXPECT_EQ(log_, (std::vector<std::string>{"message Recovering missing Swiss Ephemeris files...", "close"}));
+  // The set-up's finished window (still up from the set-up above) has its pause and goes first.
+  EXPECT_EQ(log_, (std::vector<std::string>{"hide", "close", "message Recovering missing Swiss Ephemeris files...",
+                                            "close"}));
 }
 
 TEST_F(UserFilesSetupTest, UpdatedFilesListIsRetiredOnlyForABrandNewTree) {

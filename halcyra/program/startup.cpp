@@ -317,8 +317,9 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   const std::string digit = FindUpdatesListDigit("-1");
   UpdatedFilesListName() = "Updates9" + (digit == "-1" ? std::string("0") : digit) + ".ini";
   RetiredFilesListName() = UpdatedFilesListName() + ".ren";
+  // A wait window the set-up showed stays up for its closing pause while the steps below run; the
+  // caller closes it (FinishUserFilesWait) once the main window is ready to show.
   MigrateUserFiles();
-  CurrentUserFilesWaitWindow().Close();
   // Saves and copies killed before their rename leave their temporaries beside the user's files.
   for (int entry = kFolderAppDataRoaming; entry < kFolderCount; ++entry) {
     if (entry == kFolderTemporary) continue;

@@ -37,7 +37,8 @@ void ClearLateStartupSteps();
 
 // Steps up to the global initialisation's settings. `command_line` is the program's arguments as
 // CommandLineFromArguments gives them (an item with blanks quoted). Nothing here shows a window
-// except the messages of called steps.
+// except the messages of called steps. A wait window the user-files set-up showed is left up for its
+// closing pause: the caller ends it with FinishUserFilesWait.
 StartupResult RunStartupSteps(const std::string& command_line);
 
 // The settings file's name for a command line: a line ending in ".ini" (any case) names a file of

@@ -245,6 +245,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   if (show) SetUserFilesWaitWindow(MakeUserFilesWaitWindow());
   const StartupResult result = RunStartupSteps(command_line);
   if (result.outcome == StartupOutcome::kStop) {
+    FinishUserFilesWait();  // the stop's message must not come up under the wait window
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (stop_message) *stop_message = result.message;
     return nullptr;
@@ -347,6 +348,9 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
+  // The main window was built while the set-up's finished wait window stayed up to be read; what is
+  // left of that pause is waited out before the wait window goes and the main window shows.
+  FinishUserFilesWait();
   if (load_icon) {
     SplashWindow* waiting = splash.release();
     QPointer<MainWindow> main = window.get();

@@ -1,6 +1,7 @@
 #include "halcyra/userfiles/ui/wait_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -16,9 +17,9 @@ QPointer<WaitWindow>& Instance() {
   return window;
 }
 
-void LetPaint() {
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+// The window is drawn again at most once a frame: a caption per copied file, each drawn at once,
+// cost the set-up more time than its copies.
+constexpr int kFrameMs = 16;
 
 class StartupWaitWindow : public UserFilesWaitWindow {
  public:
@@ -29,6 +30,7 @@ class StartupWaitWindow : public UserFilesWaitWindow {
   void HideProgress() override { if (Instance()) Instance()->HideProgress(); }
   void ShowMessageCentred(const std::string& text) override { TheWaitWindow().ShowMessageCentred(text); }
   void Close() override { CloseWaitWindow(); }
+  bool IsShowing() const override { return Instance() && Instance()->isVisible(); }
 };
 
 }  // namespace
@@ -76,7 +78,7 @@ void WaitWindow::ShowCentred() {
   }
   show();
   raise();
-  LetPaint();
+  LetPaint(true);
 }
 
 void WaitWindow::InitForFolderCreation(const std::string& folder) {
@@ -90,10 +92,20 @@ void WaitWindow::InitForFolderCreation(const std::string& folder) {
   pbWait->setValue(0);
   lblFolder->setText(QString::fromStdString(folder));
   lblFile->clear();
+  qApp->installEventFilter(this);
   ShowCentred();
 }
 
+bool WaitWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+    auto* shown = static_cast<QWidget*>(watched);
+    if (shown->isWindow() && shown->isModal() && isVisible()) hide();
+  }
+  return false;
+}
+
 void WaitWindow::ShowMessageCentred(const std::string& text) {
+  qApp->removeEventFilter(this);
   for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
                      static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
                      static_cast<QWidget*>(pbWait)}) {
@@ -116,7 +128,7 @@ void WaitWindow::SetFile(const std::string& text) {
 
 void WaitWindow::Step() {
   pbWait->setValue(std::min(pbWait->value() + 1, pbWait->maximum()));
-  LetPaint();
+  LetPaint(pbWait->value() == pbWait->maximum());  // the finished bar is always shown
 }
 
 void WaitWindow::HideProgress() {
@@ -125,7 +137,13 @@ void WaitWindow::HideProgress() {
                      static_cast<QWidget*>(pbWait)}) {
     w->hide();
   }
-  LetPaint();
+  LetPaint(true);
+}
+
+void WaitWindow::LetPaint(bool now) {
+  if (!now && painted_.isValid() && painted_.elapsed() < kFrameMs) return;
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  painted_.start();
 }
 
 WaitWindow& TheWaitWindow() {

@@ -3,6 +3,7 @@
 // with no other window on screen: the user-files folders made at a first start, a teacher package
 // packed or loaded. The work drives it: it names the folder and file, advances the bar, closes it.
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ class WaitWindow : public QDialog {
   void Step();
   void HideProgress();
 
+ protected:
+  // While it shows the folder creation, a question or message another start-up step brings up gets
+  // the screen: the window, which stays above the others, goes out of its way.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   QLabel* lblMessage = nullptr;
   QLabel* lblFolderDesc = nullptr;
   QLabel* lblFolder = nullptr;
@@ -36,6 +42,9 @@ class WaitWindow : public QDialog {
 
  private:
   void ShowCentred();
+  // Lets the window paint (and the window thread's timers run); at most once a frame unless `now`.
+  void LetPaint(bool now = false);
+  QElapsedTimer painted_;
 };
 
 // The one wait window of the program (made when first asked for), and its closing.
