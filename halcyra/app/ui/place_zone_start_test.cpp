@@ -100,7 +100,7 @@ TEST_F(PlaceZoneStartTest, TheZoneIsLookedUpOnceTheWindowIsUpAndBeforeChartsCast
   ExposureWatch watch;
   qApp->installEventFilter(&watch);
   Start("", true);
-  RunLoop(300);
+  RunLoop(1100);  // the splash goes after a second
   qApp->removeEventFilter(&watch);
   EXPECT_EQ(watch.exposures, 1);
   EXPECT_TRUE(watch.atlas_waiting);
@@ -129,7 +129,7 @@ TEST_F(PlaceZoneStartTest, TheZoneIsLookedUpOnceTheWindowIsUpAndBeforeChartsCast
                    FolderPath(kFolderSettings) + "Halcyra9.ini");
     Start(c.command_line, c.show);
     ExpectZoneLookedUp(c.what);
-    RunLoop(50);
+    RunLoop(c.show ? 1100 : 50);
   }
 }
 
