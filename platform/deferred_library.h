@@ -1,7 +1,8 @@
 #pragma once
 // Shared libraries opened at their first use rather than when the program starts. Every library
 // linked to the program is mapped and relocated before its first window appears; the sound,
-// archive and picture-format libraries serve few runs and wait until one needs them.
+// archive, picture-format and database libraries serve few runs, or none before the first window,
+// and wait until one needs them.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,24 +44,30 @@ class DeferredLibrary {
 // of the function's own name and type) with `error`, and `const Type& Accessor()`, which opens the
 // library `file` at its first call and binds them all. `error` then says why the library cannot be
 // used; it is empty when it can. The library's header declares the functions; nothing links them.
+// A table that several files share is declared in a header with HY_DEFERRED_TABLE (and the
+// accessor's declaration) and defined in one source file with HY_DEFERRED_ACCESSOR.
 #define HY_DEFERRED_SLOT(name) decltype(&::name) name = nullptr;
 #define HY_DEFERRED_BIND(name) ok = ok && library.Bind(#name, table.name, &table.error);
-#define HY_DEFERRED_FUNCTIONS(Type, Accessor, what, file, LIST) \
-  struct Type {                                                  \
-    LIST(HY_DEFERRED_SLOT)                                       \
-    std::string error;                                           \
-  };                                                             \
-  const Type& Accessor() {                                       \
-    static const Type bound = [] {                               \
-      static DeferredLibrary library(what, {file});              \
-      Type table;                                                \
-      bool ok = library.Open(&table.error);                      \
-      LIST(HY_DEFERRED_BIND)                                     \
-      if (ok) table.error.clear();                               \
-      return table;                                              \
-    }();                                                         \
-    return bound;                                                \
+#define HY_DEFERRED_TABLE(Type, LIST) \
+  struct Type {                       \
+    LIST(HY_DEFERRED_SLOT)            \
+    std::string error;                \
+  };
+#define HY_DEFERRED_ACCESSOR(Type, Accessor, what, file, LIST) \
+  const Type& Accessor() {                                      \
+    static const Type bound = [] {                              \
+      static DeferredLibrary library(what, {file});             \
+      Type table;                                               \
+      bool ok = library.Open(&table.error);                     \
+      LIST(HY_DEFERRED_BIND)                                    \
+      if (ok) table.error.clear();                              \
+      return table;                                             \
+    }();                                                        \
+    return bound;                                               \
   }
+#define HY_DEFERRED_FUNCTIONS(Type, Accessor, what, file, LIST) \
+  HY_DEFERRED_TABLE(Type, LIST)                                 \
+  HY_DEFERRED_ACCESSOR(Type, Accessor, what, file, LIST)
 
 // Folders where the program's own loadable modules lie: beside the running program, then the
 // build's output folder (for test programs, which run from folders of their own).

@@ -59,6 +59,23 @@ std::string BlankAtlasString() { return std::string(61, '\0'); }
 
 bool AtlasTimeTablesPresent() { return QFileInfo(QString::fromStdString(AtlasFile())).isFile(); }
 
+namespace {
+
+// An atlas accepted at start-up that fails at its first use leaves the place files in use, as one
+// that failed at start-up does; only a missing database library is worth telling the user.
+void AtlasFailedLate(const std::string& why, bool no_library) {
+  AtlasBindingState& s = AtlasBinding();
+  s.AtlasStatus = 0;
+  s.UseAtlas = false;
+  s.AtlasRevisionDate.clear();
+  ForgetAtlasChangeTable();
+  if (no_library)
+    ShowMessage(why + "\r\n\r\nThe atlas cannot be used: places are looked up in the program's place files.",
+                kMbOk | kMbIconExclamation, "Halcyra");
+}
+
+}  // namespace
+
 bool InitAtlas(bool& use_embedded) {
   AtlasBindingState& s = AtlasBinding();
   if (s.InitDone && use_embedded == s.InitEmbedded) return s.AtlasStatus > 0;
@@ -70,11 +87,19 @@ bool InitAtlas(bool& use_embedded) {
   use_embedded = AtlasTimeTablesPresent();
   const QFileInfo info(QString::fromStdString(file));
   s.AtlasPath = info.absolutePath().toStdString() + "/";
+  // Whether the file can serve is told from its first bytes; the database library and the file's
+  // tables are opened by the first look-up (no window needs them before it).
   std::string error;
-  s.AtlasStatus = atlas::TheAtlas().Open(file, &error) ? 1 : 0;
-  s.AtlasRevisionDate = s.AtlasStatus > 0 ? atlas::TheAtlas().RevisionDate() : std::string();
+  s.AtlasStatus = atlas::TheAtlas().OpenWhenNeeded(file, &error, &AtlasFailedLate) ? 1 : 0;
+  s.AtlasRevisionDate.clear();
   ForgetAtlasChangeTable();
   return s.AtlasStatus > 0;
+}
+
+const std::string& AtlasRevision() {
+  AtlasBindingState& s = AtlasBinding();
+  if (s.AtlasStatus > 0 && s.AtlasRevisionDate.empty()) s.AtlasRevisionDate = atlas::TheAtlas().RevisionDate();
+  return s.AtlasRevisionDate;
 }
 
 void FindPlaceInAtlas(const std::string& placename, const std::string& country, std::int16_t& first_code,

@@ -24,7 +24,7 @@ struct AtlasBindingState {
   std::string AtlasPath;          // folder of the atlas file, with one trailing '/'
   bool AtlasInstalled = false;    // an atlas file other than the shipped one is named (HALCYRA_ATLAS)
   std::int32_t AtlasStatus = 0;   // above 0 when the atlas is ready
-  std::string AtlasRevisionDate;
+  std::string AtlasRevisionDate;  // read by AtlasRevision at its first call
   bool AtlasStdTableFlag = false;
   // Key of the change table built last by BuildAtlasChangeTable, its entry count, and how many
   // tables it has built.
@@ -61,8 +61,12 @@ std::string BlankAtlasString();
 // True when the atlas data file is present.
 bool AtlasTimeTablesPresent();
 // Opens the atlas; a repeated call with the same flag answers at once. `use_embedded` becomes true
-// when the shipped atlas file is used. True when the atlas is ready.
+// when the shipped atlas file is used. True when the atlas is ready: the file is there and is a
+// database; its tables are read at the first look-up, and a file that fails then leaves the place
+// files in use (AtlasStatus 0, UseAtlas false).
 bool InitAtlas(bool& use_embedded);
+// The latest modification date of the atlas data (YYYY-MM-DD); empty when there is no atlas.
+const std::string& AtlasRevision();
 
 // The two zone codes of a place ("place, country"), kNoAtlasZoneCode each when not found or when
 // `no_atlas`. When found and asked for, the place's coordinates (degrees, west and north positive).

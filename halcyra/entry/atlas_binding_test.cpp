@@ -4,6 +4,7 @@
 
 
 #include <cmath>
+#include <fstream>
 
 #include "halcyra/entry/atlas_lists.h"
 #include "halcyra/foundation/date_parse.h"
@@ -163,7 +164,7 @@ TEST_F(AtlasBindingTest, InitAtlasAnswersRepeatsFromItsStatus) {
   EXPECT_TRUE(InitAtlas(other));
   EXPECT_TRUE(other);  // the atlas file is there, so it is used
   EXPECT_TRUE(atlas::TheAtlas().IsOpen());
-  EXPECT_FALSE(AtlasBinding().AtlasRevisionDate.empty());
+  EXPECT_FALSE(AtlasRevision().empty());
 
   ResetAtlasBindingForTests(home() + "no-such-atlas.sqlite");
   bool flag = true;
@@ -173,6 +174,36 @@ TEST_F(AtlasBindingTest, InitAtlasAnswersRepeatsFromItsStatus) {
   FindPlaceInAtlas("London", "England", first, second, false);
   EXPECT_EQ(first, kNoAtlasZoneCode);
   EXPECT_EQ(second, kNoAtlasZoneCode);
+}
+
+TEST_F(AtlasBindingTest, AnAtlasThatFailsAtItsFirstLookUpLeavesThePlaceFiles) {
+  // The file passes the start-up's test (a database file's head) but its tables are damaged.
+  const std::string damaged = home() + "damaged.sqlite";
+  {
+    std::ifstream in(FixtureAtlasFile(), std::ios::binary);
+    std::string head(200, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(damaged, std::ios::binary) << head;
+  }
+  ResetAtlasBindingForTests(damaged);
+  AtlasBindingState& binding = AtlasBinding();
+  bool embedded = true;
+  ASSERT_TRUE(InitAtlas(embedded));
+  binding.UseAtlas = true;
+  EXPECT_EQ(binding.AtlasStatus, 1);
+
+  messages().shown.clear();
+  std::int16_t first = 0, second = 0;
+  FindPlaceInAtlas("London", "England", first, second, false);
+  EXPECT_EQ(first, kNoAtlasZoneCode);
+  EXPECT_EQ(second, kNoAtlasZoneCode);
+  // As when it fails at start-up: the place files serve, and nothing is asked of the user.
+  EXPECT_FALSE(binding.UseAtlas);
+  EXPECT_EQ(binding.AtlasStatus, 0);
+  EXPECT_TRUE(AtlasRevision().empty());
+  EXPECT_TRUE(messages().shown.empty());
+  bool again = true;
+  EXPECT_FALSE(InitAtlas(again));  // the same flag answers from the status
 }
 
 TEST_F(AtlasBindingTest, FindPlaceAndNearestPlace) {

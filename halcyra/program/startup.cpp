@@ -121,7 +121,6 @@ void RefreshDefaultPlaceZone() {
 // the most populous place of the atlas that bears the zone's city name and keeps its time. A zone
 // that names no city (UTC and the fixed offsets) gives London. True when a place was chosen.
 bool ChooseDefaultPlaceFromSystemZone() {
-  if (!ProfileReadString(MainSettingsPath(), kSecProduct, "Place", "").empty()) return false;
   const atlas::Atlas& book = atlas::TheAtlas();
   if (!book.IsOpen()) return false;
   std::string zone = SystemTimeZoneId();
@@ -168,9 +167,36 @@ void ApplyPointSettings() {
   LoadStandardPointFiles();
 }
 
+// What the start-up leaves to FinishStartupPlaceZone: whether it has run, and whether the settings
+// held no default place when they were read (a first start).
+struct PlaceZoneStep {
+  bool pending = false;
+  bool first_start = false;
+};
+PlaceZoneStep& StartupPlaceZone() {
+  static PlaceZoneStep step;
+  return step;
+}
+
 }  // namespace
 
 void UpdateDefaultPlaceZone() { RefreshDefaultPlaceZone(); }
+
+bool FinishStartupPlaceZone() {
+  PlaceZoneStep& step = StartupPlaceZone();
+  if (!step.pending) return false;
+  step.pending = false;
+  // Neither step wanted: the atlas (and its database library) stays closed.
+  if (!step.first_start && !MainSettings().AutoTimezone) return false;
+  // An atlas that fails at this first use has left the place files in use: nothing is refreshed,
+  // as when it fails at start-up.
+  if (!AtlasBinding().UseAtlas || !atlas::TheAtlas().IsOpen() || !AtlasBinding().UseAtlas) return false;
+  const bool place_chosen = step.first_start && ChooseDefaultPlaceFromSystemZone();
+  DefaultPlaceChosenFromZone() = place_chosen;
+  if (!place_chosen && !MainSettings().AutoTimezone) return false;
+  RefreshDefaultPlaceZone();
+  return true;
+}
 
 bool& DefaultPlaceChosenFromZone() {
   static bool chosen = false;
@@ -410,9 +436,10 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   LoadTimeZoneFile();
   RefreshAtlasFileList(false);
   RegisterAtlasCalcHook();
-  const bool place_chosen = AtlasBinding().UseAtlas && ChooseDefaultPlaceFromSystemZone();
-  DefaultPlaceChosenFromZone() = place_chosen;
-  if (place_chosen || (MainSettings().AutoTimezone && AtlasBinding().UseAtlas)) RefreshDefaultPlaceZone();
+  // The default place's zone (and a first start's place) come from the atlas, which no part of the
+  // first window needs: FinishStartupPlaceZone looks them up once the window is up.
+  StartupPlaceZone() = {true, ProfileReadString(MainSettingsPath(), kSecProduct, "Place", "").empty()};
+  DefaultPlaceChosenFromZone() = false;
   CopyIfMissing("dynsetup.fil");
   CopyIfMissing("ephsetup.fil");
   LoadRulerships();

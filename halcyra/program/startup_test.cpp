@@ -1,4 +1,5 @@
 #include "halcyra/program/startup.h"
+#include "halcyra/program/first_start.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "halcyra/entry/personal_atlas.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/atlas/atlas.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
@@ -264,6 +266,11 @@ TEST_F(StartupTest, WithAutoTimezoneTheDefaultPlaceTakesTheZoneInForceNow) {
   MakeFolderPath(FolderPath(kFolderSettings));
   WriteIniString("Halcyra", "TimeZone", "XYZ -3:00", FolderPath(kFolderSettings) + "Halcyra9.ini");
   ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  // The start-up itself neither opens the atlas nor looks the zone up: that waits for the window.
+  EXPECT_TRUE(atlas::TheAtlas().OpenPending());
+  EXPECT_NEAR(DefaultPlace().Zone.ZoneHours, -3.0, 1e-6);
+  EXPECT_TRUE(FinishStartupPlaceZone());
+  EXPECT_FALSE(FinishStartupPlaceZone());  // once per start
   ResetAtlasBindingForTests();
 
   const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -402,6 +402,8 @@ void RunTaskList() {
   if (services.refresh_main_window) services.refresh_main_window();
 }
 
+bool StartupTaskListNamed() { return !ReadIniString("Assistant", "AutoFile", "").empty(); }
+
 void RunStartupTaskFiles() {
   std::string autofile = ReadIniString("Assistant", "AutoFile", "");
   if (!autofile.empty()) {

@@ -78,5 +78,7 @@ bool RunTask(const std::vector<int>& base_ids);
 // The start-up replay: the task file named by "AutoFile" of section "Assistant" (the Tasks folder
 // when it names no folder) is loaded and run; then the one named by "LastFile" is loaded.
 void RunStartupTaskFiles();
+// True when the settings name a start-up task list ("AutoFile"), whether or not the file is there.
+bool StartupTaskListNamed();
 
 }  // namespace hy

@@ -1,14 +1,15 @@
 #include "platform/atlas/atlas.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/atlas/atlas_schema.h"
+#include "platform/atlas/sqlite_library.h"
 #include "platform/atlas/atlas_text.h"
 #include "platform/atlas/atlas_time.h"
 
@@ -19,16 +20,16 @@ namespace {
 struct Query {
   sqlite3_stmt* s = nullptr;
   Query(sqlite3* db, const char* sql) {
-    if (db) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (db) Sqlite().sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
   }
-  ~Query() { sqlite3_finalize(s); }
-  bool Next() { return s && sqlite3_step(s) == SQLITE_ROW; }
+  ~Query() { Sqlite().sqlite3_finalize(s); }
+  bool Next() { return s && Sqlite().sqlite3_step(s) == SQLITE_ROW; }
   std::string Text(int i) const {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
+    const auto* t = reinterpret_cast<const char*>(Sqlite().sqlite3_column_text(s, i));
+    return t ? std::string(t, static_cast<std::size_t>(Sqlite().sqlite3_column_bytes(s, i))) : std::string();
   }
-  long long Int(int i) const { return sqlite3_column_int64(s, i); }
-  double Real(int i) const { return sqlite3_column_double(s, i); }
+  long long Int(int i) const { return Sqlite().sqlite3_column_int64(s, i); }
+  double Real(int i) const { return Sqlite().sqlite3_column_double(s, i); }
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -67,15 +68,21 @@ std::int32_t Seconds(double degrees) { return static_cast<std::int32_t>(std::lro
 Atlas::Atlas() = default;
 Atlas::~Atlas() { Close(); }
 
-void Atlas::Close() {
-  if (db_) sqlite3_close(db_);
+void Atlas::Unload() const {
+  if (db_) Sqlite().sqlite3_close(db_);
   db_ = nullptr;
   path_.clear();
+  pending_ = false;
   lists_.clear();
   state_count_ = 0;
   counties_.clear();
   zone_names_.clear();
   zone_codes_.clear();
+}
+
+void Atlas::Close() {
+  Unload();
+  late_failure_ = nullptr;
   selected_ = -1;
   walk_.clear();
   histories_.clear();
@@ -84,13 +91,56 @@ void Atlas::Close() {
 
 bool Atlas::Open(const std::string& path, std::string* error) {
   Close();
+  return Load(path, error, nullptr);
+}
+
+bool Atlas::OpenWhenNeeded(const std::string& path, std::string* error, LateFailure late_failure) {
+  Close();
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
-    Close();
     return false;
   };
   if (path.empty()) return fail("no atlas file named");
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+  // A database file starts with these 16 bytes; anything else is no atlas, and is told at once.
+  static constexpr char kDatabaseHeader[] = "SQLite format 3";
+  char header[sizeof kDatabaseHeader] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return fail("cannot open " + path);
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (got != sizeof header || std::memcmp(header, kDatabaseHeader, sizeof header) != 0)
+    return fail(path + " is not an atlas of this program");
+  path_ = path;
+  pending_ = true;
+  late_failure_ = std::move(late_failure);
+  return true;
+}
+
+bool Atlas::Ready() const {
+  if (!pending_) return db_ != nullptr;
+  pending_ = false;
+  const std::string path = path_;
+  std::string error;
+  bool no_library = false;
+  if (!Load(path, &error, &no_library) && late_failure_) {
+    const LateFailure tell = late_failure_;  // the listener may close the atlas
+    tell(error, no_library);
+  }
+  return db_ != nullptr;
+}
+
+bool Atlas::Load(const std::string& path, std::string* error, bool* no_library) const {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Unload();
+    return false;
+  };
+  if (path.empty()) return fail("no atlas file named");
+  if (!Sqlite().error.empty()) {
+    if (no_library) *no_library = true;
+    return fail(Sqlite().error);
+  }
+  if (Sqlite().sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     return fail("cannot open " + path);
   {
     Query q(db_, "SELECT value FROM meta WHERE key = 'format'");
@@ -115,6 +165,7 @@ bool Atlas::Open(const std::string& path, std::string* error) {
 }
 
 std::string Atlas::RevisionDate() const {
+  if (!Ready()) return {};
   Query q(db_, "SELECT value FROM meta WHERE key = 'revision'");
   return q.Next() ? q.Text(0) : std::string();
 }
@@ -122,14 +173,15 @@ std::string Atlas::RevisionDate() const {
 std::string Atlas::Credit() const { return kAtlasCredit; }
 
 std::string Atlas::CountryAt(int index) const {
-  return index >= 0 && index < CountryCount() ? lists_[static_cast<std::size_t>(index)].name : std::string();
+  return Ready() && index >= 0 && index < CountryCount() ? lists_[static_cast<std::size_t>(index)].name : std::string();
 }
 
 std::string Atlas::CountryNameOf(int index) const {
-  return index >= 0 && index < CountryCount() ? lists_[static_cast<std::size_t>(index)].country_name : std::string();
+  return Ready() && index >= 0 && index < CountryCount() ? lists_[static_cast<std::size_t>(index)].country_name : std::string();
 }
 
 std::string Atlas::CountyNameOf(int list_index, int county_no) const {
+  if (!Ready()) return {};
   const std::pair<int, int> key{list_index, county_no};
   const auto it = counties_.find(key);
   if (it != counties_.end()) return it->second;
@@ -137,7 +189,7 @@ std::string Atlas::CountyNameOf(int list_index, int county_no) const {
   // thousands), and kept, found or not.
   Query q(db_, "SELECT name FROM counties WHERE list_idx = ?1 AND no = ?2");
   std::string name;
-  if (q.s && sqlite3_bind_int(q.s, 1, list_index) == SQLITE_OK && sqlite3_bind_int(q.s, 2, county_no) == SQLITE_OK &&
+  if (q.s && Sqlite().sqlite3_bind_int(q.s, 1, list_index) == SQLITE_OK && Sqlite().sqlite3_bind_int(q.s, 2, county_no) == SQLITE_OK &&
       q.Next())
     name = q.Text(0);
   counties_.emplace(key, name);
@@ -147,11 +199,13 @@ std::string Atlas::CountyNameOf(int list_index, int county_no) const {
 std::string Atlas::CountyName(int county_no) const { return CountyNameOf(selected_, county_no); }
 
 std::string Atlas::ZoneName(int code) const {
+  if (!Ready()) return {};
   const auto it = zone_names_.find(code);
   return it != zone_names_.end() ? it->second : std::string();
 }
 
 int Atlas::ZoneCode(const std::string& tz_name) const {
+  if (!Ready()) return kNoAtlasCode;
   const auto it = zone_codes_.find(tz_name);
   return it != zone_codes_.end() ? it->second : kNoAtlasCode;
 }
@@ -195,7 +249,7 @@ void Atlas::LoadWalk(int index) {
   walk_.clear();
   Query q(db_, "SELECT name, county_no, lat, lon, zone_code, population FROM places WHERE list_idx = ? ORDER BY idx");
   if (!q.s) return;
-  sqlite3_bind_int(q.s, 1, index);
+  Sqlite().sqlite3_bind_int(q.s, 1, index);
   while (q.Next()) {
     WalkRow row;
     row.name = q.Text(0);
@@ -216,7 +270,7 @@ bool Atlas::DataFields(int index, PlaceFields& fields) const {
 
 int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
   out = {};
-  if (!db_) return kAtlasNotInstalled;
+  if (!Ready()) return kAtlasNotInstalled;
   const std::vector<std::string> parts = SplitCommas(query);
   const std::string name_key = FoldPlaceKey(parts[0]);
   if (name_key.empty() && parts.size() < 2) return kPlaceNameNotRecognised;
@@ -254,7 +308,7 @@ int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
   if (name_key.empty()) return kCityNotFound;
   Query q(db_, "SELECT list_idx, idx, name, county_no, lat, lon, zone_code, population FROM places WHERE key = ?");
   if (!q.s) return kAtlasNotInstalled;
-  sqlite3_bind_text(q.s, 1, name_key.c_str(), static_cast<int>(name_key.size()), SQLITE_TRANSIENT);
+  Sqlite().sqlite3_bind_text(q.s, 1, name_key.c_str(), static_cast<int>(name_key.size()), SQLITE_TRANSIENT);
   bool any_in_country = false;
   bool county_mismatch = false;
   std::set<int> lists_hit;
@@ -298,12 +352,12 @@ int Atlas::FindPlace(const std::string& query, FoundPlace& out) const {
 std::vector<PlaceMatch> Atlas::FindAllByName(const std::string& name) const {
   std::vector<PlaceMatch> out;
   const std::string key = FoldPlaceKey(name);
-  if (!db_ || key.empty()) return out;
+  if (key.empty() || !Ready()) return out;
   Query q(db_,
           "SELECT list_idx, idx, name, county_no, region, lat, lon, zone_code, population FROM places WHERE key = ?"
           " ORDER BY population DESC");
   if (!q.s) return out;
-  sqlite3_bind_text(q.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  Sqlite().sqlite3_bind_text(q.s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   while (q.Next()) {
     PlaceMatch m;
     m.list_index = static_cast<int>(q.Int(0));

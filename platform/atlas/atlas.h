@@ -8,6 +8,7 @@
 // stable number from data/atlas/zone_codes.txt.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,10 +57,22 @@ class Atlas {
   Atlas(const Atlas&) = delete;
   Atlas& operator=(const Atlas&) = delete;
 
-  // Opens an atlas file read-only; false (with a reason) when it is missing or not an atlas.
+  // Opens an atlas file read-only; false (with a reason) when it is missing or not an atlas, or
+  // when the database library cannot be loaded.
   bool Open(const std::string& path, std::string* error = nullptr);
+  // Called when an atlas accepted by OpenWhenNeeded fails at its first use: why, and whether the
+  // database library itself is missing.
+  using LateFailure = std::function<void(const std::string& why, bool no_library)>;
+  // Accepts an atlas file on what its first bytes say (a readable database file) and puts the real
+  // opening off to the first question asked of the atlas; false (with a reason) when the file is
+  // missing or not a database. A file that then fails to open leaves the atlas closed and calls
+  // `late_failure`.
+  bool OpenWhenNeeded(const std::string& path, std::string* error = nullptr, LateFailure late_failure = {});
   void Close();
-  bool IsOpen() const { return db_ != nullptr; }
+  // True when the atlas can answer; an open put off is carried out here.
+  bool IsOpen() const { return Ready(); }
+  // True while an open put off by OpenWhenNeeded waits for its first question.
+  bool OpenPending() const { return pending_; }
   const std::string& path() const { return path_; }
   // The latest modification date of the data (YYYY-MM-DD), and the credit to show.
   std::string RevisionDate() const;
@@ -71,9 +84,9 @@ class Atlas {
   // Every place of a name (accents and case ignored), most populous first.
   std::vector<PlaceMatch> FindAllByName(const std::string& name) const;
 
-  int CountryCount() const { return static_cast<int>(lists_.size()); }
+  int CountryCount() const { return Ready() ? static_cast<int>(lists_.size()) : 0; }
   // The list entries that are US states (at the head of the list).
-  int StateCount() const { return state_count_; }
+  int StateCount() const { return Ready() ? state_count_ : 0; }
   std::string CountryAt(int index) const;
   // The country a list entry belongs to ("United States" for a state).
   std::string CountryNameOf(int index) const;
@@ -120,15 +133,25 @@ class Atlas {
   void LoadWalk(int index);
   void FillFields(int zone_code, int county_no, double lat, double lon, long long population,
                   PlaceFields& fields) const;
+  // Opens the file and reads its lists and zones; false (with a reason, the atlas left closed)
+  // when it cannot be.
+  bool Load(const std::string& path, std::string* error, bool* no_library) const;
+  void Unload() const;
+  // Carries out an open put off by OpenWhenNeeded; true when the atlas can answer.
+  bool Ready() const;
 
-  sqlite3* db_ = nullptr;
-  std::string path_;
-  std::vector<ListRow> lists_;
-  int state_count_ = 0;
+  // What the file holds for every question is read when the file is opened: by Open, or by the
+  // first question after OpenWhenNeeded (which may be a const one).
+  mutable sqlite3* db_ = nullptr;
+  mutable std::string path_;
+  mutable bool pending_ = false;
+  LateFailure late_failure_;
+  mutable std::vector<ListRow> lists_;
+  mutable int state_count_ = 0;
   // County names read so far, each at its first use.
   mutable std::map<std::pair<int, int>, std::string> counties_;
-  std::map<int, std::string> zone_names_;
-  std::map<std::string, int> zone_codes_;
+  mutable std::map<int, std::string> zone_names_;
+  mutable std::map<std::string, int> zone_codes_;
   int selected_ = -1;
   std::vector<WalkRow> walk_;
   // Shared so that trimming the cache never frees the table a caller still reads through ChangeAt.
@@ -136,7 +159,8 @@ class Atlas {
   ChangeTable table_;
 };
 
-// The program's atlas (opened by the binding at start-up), and a reset for tests.
+// The program's atlas (accepted by the binding at start-up, opened at its first use), and a reset
+// for tests.
 Atlas& TheAtlas();
 void ResetAtlasForTests();
 

@@ -1,7 +1,5 @@
 #include "platform/atlas/atlas_builder.h"
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "platform/atlas/atlas_schema.h"
+#include "platform/atlas/sqlite_library.h"
 #include "platform/atlas/atlas_text.h"
 
 namespace hy::atlas {
@@ -122,14 +121,23 @@ bool ReadCountries(const std::string& path, std::map<std::string, std::string>& 
 class Db {
  public:
   ~Db() {
-    if (db_) sqlite3_close(db_);
+    if (db_) Sqlite().sqlite3_close(db_);
   }
-  bool Open(const std::string& path) { return sqlite3_open(path.c_str(), &db_) == SQLITE_OK; }
-  bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // False with the reason when the database library cannot be loaded or the file not be made.
+  bool Open(const std::string& path, std::string& error) {
+    if (!Sqlite().error.empty()) {
+      error = Sqlite().error;
+      return false;
+    }
+    if (Sqlite().sqlite3_open(path.c_str(), &db_) == SQLITE_OK) return true;
+    error = "cannot create " + path;
+    return false;
+  }
+  bool Exec(const char* sql) { return Sqlite().sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
   sqlite3* get() { return db_; }
-  std::string Error() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+  std::string Error() const { return db_ ? Sqlite().sqlite3_errmsg(db_) : "no database"; }
   void Close() {
-    if (db_) sqlite3_close(db_);
+    if (db_) Sqlite().sqlite3_close(db_);
     db_ = nullptr;
   }
 
@@ -139,14 +147,14 @@ class Db {
 
 struct Statement {
   sqlite3_stmt* s = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Statement() { sqlite3_finalize(s); }
-  void Text(int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
-  void Int(int i, long long v) { sqlite3_bind_int64(s, i, v); }
-  void Real(int i, double v) { sqlite3_bind_double(s, i, v); }
+  Statement(sqlite3* db, const char* sql) { Sqlite().sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Statement() { Sqlite().sqlite3_finalize(s); }
+  void Text(int i, const std::string& v) { Sqlite().sqlite3_bind_text(s, i, v.c_str(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+  void Int(int i, long long v) { Sqlite().sqlite3_bind_int64(s, i, v); }
+  void Real(int i, double v) { Sqlite().sqlite3_bind_double(s, i, v); }
   bool Step() {
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
+    const int rc = Sqlite().sqlite3_step(s);
+    Sqlite().sqlite3_reset(s);
     return rc == SQLITE_DONE;
   }
 };
@@ -265,10 +273,7 @@ bool BuildAtlasDatabase(const AtlasSources& sources, const std::string& out_path
   const std::string tmp = out_path + ".tmp";
   std::remove(tmp.c_str());
   Db db;
-  if (!db.Open(tmp)) {
-    report.error = "cannot create " + tmp;
-    return false;
-  }
+  if (!db.Open(tmp, report.error)) return false;
   db.Exec("PRAGMA journal_mode=OFF");
   db.Exec("PRAGMA synchronous=OFF");
   if (!db.Exec(kAtlasSchemaSql) || !db.Exec("BEGIN")) {

@@ -289,6 +289,59 @@ TEST(AtlasBuilder, NamesKeepEveryCharacterAfterAControlCharacter) {
   EXPECT_FALSE(again.IsOpen());
 }
 
+TEST_F(AtlasTest, AnOpenPutOffIsDecidedByTheFileHeadAndCarriedOutByTheFirstQuestion) {
+  // Refused at once: no file, a file that is no database.
+  const std::string text_file = dir_->filePath("places.txt").toStdString();
+  std::ofstream(text_file) << "London\tEngland\n";
+  int late = 0;
+  const Atlas::LateFailure count_late = [&](const std::string&, bool) { ++late; };
+  Atlas atlas;
+  std::string error;
+  EXPECT_FALSE(atlas.OpenWhenNeeded(dir_->filePath("none.sqlite").toStdString(), &error, count_late));
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  EXPECT_FALSE(atlas.OpenWhenNeeded(text_file, &error, count_late));
+  EXPECT_NE(error.find("not an atlas"), std::string::npos);
+  EXPECT_FALSE(atlas.IsOpen());
+
+  // The atlas itself: accepted, and it answers as one opened at once.
+  ASSERT_TRUE(atlas.OpenWhenNeeded(path_, &error, count_late)) << error;
+  EXPECT_EQ(atlas.path(), path_);
+  FoundPlace found;
+  EXPECT_GE(atlas.FindPlace("London, England", found), 0);
+  EXPECT_EQ(found.city, "London");
+  EXPECT_EQ(atlas.CountryCount(), atlas_.CountryCount());
+  EXPECT_EQ(atlas.ZoneCode("Europe/London"), Code("Europe/London"));
+  EXPECT_TRUE(atlas.IsOpen());
+
+  // A damaged file passes the head's test and fails at its first question: the atlas is closed
+  // and the failure is told once, whichever question came first.
+  const std::string damaged = dir_->filePath("damaged.sqlite").toStdString();
+  {
+    std::ifstream in(path_, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(damaged, std::ios::binary) << head.substr(0, 200);
+  }
+  for (int question = 0; question < 3; ++question) {
+    late = 0;
+    std::string why;
+    bool no_library = true;
+    ASSERT_TRUE(atlas.OpenWhenNeeded(damaged, &error, [&](const std::string& w, bool missing) {
+      ++late;
+      why = w;
+      no_library = missing;
+    }));
+    if (question == 0) EXPECT_EQ(atlas.FindPlace("London, England", found), kAtlasNotInstalled);
+    if (question == 1) EXPECT_TRUE(atlas.FindAllByName("London").empty());
+    if (question == 2) EXPECT_EQ(atlas.ZoneCode("Europe/London"), kNoAtlasCode);
+    EXPECT_FALSE(atlas.IsOpen());
+    EXPECT_EQ(atlas.CountryCount(), 0);
+    EXPECT_EQ(late, 1) << question;
+    EXPECT_NE(why.find(damaged), std::string::npos) << why;
+    EXPECT_FALSE(no_library);
+  }
+}
+
 TEST(AtlasPaths, EnvironmentNamesTheFileAndTheCreditGoesWithIt) {
   qputenv("HALCYRA_ATLAS", "/tmp/elsewhere/atlas.sqlite");
   EXPECT_EQ(DefaultAtlasFile(), "/tmp/elsewhere/atlas.sqlite");

@@ -1460,6 +1460,11 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
   });
 }
 
+void MainWindow::ShowDefaultPlaceAgain() {
+  // A tick that is not a planet tick: the date, time, zone, place and angle panels only.
+  if (bars_ && main_window_ready_) bars_->Tick(1);
+}
+
 void MainWindow::TimerTick() {
   if (!main_window_ready_) return;
   ++tick_count_;

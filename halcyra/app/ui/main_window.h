@@ -50,6 +50,8 @@ class MainWindow : public MainWindowBase {
   ChartListView* ChartList() const { return list_; }
   QTreeWidget* Preview() const { return preview_; }
   MainBars* Bars() const { return bars_; }
+  // The bars' panels of the moment show the default place as it now is (its zone looked up anew).
+  void ShowDefaultPlaceAgain();
   MainBackground* Background() const { return background_; }
   // The timer's tick counter (other windows set it to 150 to have the planet bar redone at once).
   int MainTimerTicks = 0;

@@ -15,8 +15,10 @@
 #include <QInputDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <QPointer>
 
@@ -224,6 +226,44 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
   AskDefaultPlaceOnFirstRun(asker);
 }
 
+// Runs `step` once, right after `window` is first exposed (on a zero-time timer, so the first
+// frame is not held back by it).
+class AfterFirstExposure : public QObject {
+ public:
+  AfterFirstExposure(QWidget* window, std::function<void()> step) : QObject(window), step_(std::move(step)) {
+    // The window's handle exists from its first showing on: its expose events are watched there.
+    if (!Watch(window->windowHandle())) window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched == parent()) {
+      parent()->removeEventFilter(this);
+      Watch(static_cast<QWidget*>(parent())->windowHandle());
+    } else if (event->type() == QEvent::Expose && watched == watched_ && watched_->isExposed()) {
+      Run();
+    }
+    return false;
+  }
+
+ private:
+  bool Watch(QWindow* handle) {
+    if (!handle) return false;
+    watched_ = handle;
+    if (handle->isExposed()) Run();
+    else handle->installEventFilter(this);
+    return true;
+  }
+  void Run() {
+    if (watched_) watched_->removeEventFilter(this);
+    QTimer::singleShot(0, parent(), std::move(step_));
+    deleteLater();
+  }
+
+  std::function<void()> step_;
+  QPointer<QWindow> watched_;
+};
+
 }  // namespace
 
 std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, InstanceHandover* handover,
@@ -380,22 +420,40 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
       }
     });
   }
-  // A first start that took the default place from the system's zone asks the user about it once
-  // the splash has gone.
-  if (show && DefaultPlaceChosenFromZone()) {
-    QPointer<MainWindow> asker = window.get();
-    QTimer::singleShot(std::max<qint64>(0, 1200 - splash_clock.elapsed()), window.get(),
-                       [asker] { AskDefaultPlaceWhenFree(asker); });
+  // The default place's zone from the atlas (and a first start's place) once the window is up: the
+  // atlas and its database library are opened then, not before the first window. A first start
+  // that took the default place from the system's zone asks the user about it once the splash has
+  // gone.
+  const std::function<void()> finish_place_zone = [main, show, splash_clock] {
+    if (!FinishStartupPlaceZone()) return;
+    if (main) main->ShowDefaultPlaceAgain();
+    if (show && DefaultPlaceChosenFromZone() && main) {
+      QPointer<MainWindow> asker = main;
+      QTimer::singleShot(std::max<qint64>(0, 1200 - splash_clock.elapsed()), main.data(),
+                         [asker] { AskDefaultPlaceWhenFree(asker); });
+    }
+  };
+  if (show || load_icon) {
+    new AfterFirstExposure(window.get(), finish_place_zone);
+    // A window that is never exposed (started minimised) still gets the zone before long.
+    QTimer::singleShot(1000, window.get(), finish_place_zone);
+  } else {
+    finish_place_zone();
   }
   QApplication::processEvents();
 
-  // File names on this system are case-sensitive: the chart commands get the line as typed.
+  // File names on this system are case-sensitive: the chart commands get the line as typed. A chart
+  // cast here, or by the start-up task list, is cast in the default place's zone looked up afresh.
   const std::string line = TrimBlanks(Startup().CommandLine);
   QString upper = QString::fromStdString(line).toUpper();
-  if (!line.empty() && line != "/debug" && upper != "LOADICON") ProcessCommandLine(line);
+  if (!line.empty() && line != "/debug" && upper != "LOADICON") {
+    finish_place_zone();
+    ProcessCommandLine(line);
+  }
   // Shipped files that this release changed are offered once the window is up.
   OfferUpdatedFiles(window.get());
   // The start-up task list is replayed once the window is up; the last list is loaded after it.
+  if (StartupTaskListNamed()) finish_place_zone();
   RunStartupTaskFiles();
   if (show) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

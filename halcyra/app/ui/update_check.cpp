@@ -115,7 +115,7 @@ long InstalledAtlasRevisionDate() {
     InitAtlas(embedded);
   }
   bool ok = false;
-  const long date = QString::fromStdString(atlas.AtlasRevisionDate).trimmed().toLong(&ok);
+  const long date = QString::fromStdString(AtlasRevision()).trimmed().toLong(&ok);
   return ok ? date : 0;
 }
 

@@ -771,7 +771,13 @@ void PreferencesDialog::AtlasClicked(int index) {
     binding.UseAtlas = false;
   }
   std::string info = name;
-  if (binding.UseAtlas && !binding.AtlasRevisionDate.empty()) info += "\nData: " + binding.AtlasRevisionDate;
+  // The date is read from the atlas itself: a file that fails to open now leaves the place files.
+  const std::string revision = binding.UseAtlas ? AtlasRevision() : std::string();
+  if (binding.UseAtlas && AtlasBinding().AtlasStatus <= 0) {
+    binding.UseAtlas = false;
+    optAtlas->button(0)->setChecked(true);
+  }
+  if (binding.UseAtlas && !revision.empty()) info += "\nData: " + revision;
   lblAtlasInfo->setText(Q(info));
   btnAtlasRefresh->setEnabled(!binding.UseAtlas && optAtlas->checkedId() == 0 && !index_refreshed_);
 }
