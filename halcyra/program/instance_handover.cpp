@@ -2,15 +2,25 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -54,6 +64,106 @@ std::string ResolveCommandFile(const std::string& file) {
   }
   return file;
 }
+
+// The address of a socket file; false when the path does not fit in one.
+bool SocketAddress(const std::string& path, sockaddr_un& address) {
+  std::memset(&address, 0, sizeof address);
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+int Milliseconds(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// A connected socket to `path` (closed by the caller), or -1 when nobody answers there in time.
+// A listener whose queue is full is waited for rather than taken as absent.
+int ConnectTo(const std::string& path, int timeout_ms) {
+  sockaddr_un address;
+  if (!SocketAddress(path, address)) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    if (error != EAGAIN && error != EINTR) return -1;
+    if (Milliseconds(deadline) <= 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Sends all of `bytes` before the deadline; false when the peer went away or took too long.
+bool SendAll(int fd, const std::string& bytes, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) return false;
+    pollfd wait{fd, POLLOUT, 0};
+    const int left = Milliseconds(deadline);
+    if (left <= 0 || ::poll(&wait, 1, left) <= 0) return false;
+  }
+  return true;
+}
+
+// Only a process of the same user may hand over a line (the socket file's mode already keeps
+// others out; this also holds where the file's mode is not checked on connecting).
+bool PeerIsSameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+// True when a listener answers on `path` (one whose queue is full answers too).
+bool SomeoneAnswers(const std::string& path) {
+  sockaddr_un address;
+  if (!SocketAddress(path, address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                       errno == EAGAIN;
+  ::close(fd);
+  return answers;
+}
+
+// One accepted connection: its bytes gather until the peer closes. It is closed with the object.
+class HandoverConnection : public QObject {
+ public:
+  HandoverConnection(int fd, QObject* parent)
+      : QObject(parent), fd_(fd), readable_(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this)),
+        idle_(new QTimer(this)) {
+    idle_->setSingleShot(true);
+  }
+  ~HandoverConnection() override {
+    delete readable_;  // before its socket closes
+    ::close(fd_);
+  }
+  // Stops watching and goes at the next turn of the event loop.
+  void Finish() {
+    readable_->setEnabled(false);
+    idle_->stop();
+    deleteLater();
+  }
+  int fd() const { return fd_; }
+  QSocketNotifier* readable() const { return readable_; }
+  QTimer* idle() const { return idle_; }
+  std::string buffer;
+
+ private:
+  int fd_;
+  QSocketNotifier* readable_;
+  QTimer* idle_;
+};
 
 void DefaultChartCommands(const std::string& line) {
   const ChartCommand command = ParseChartCommand(line);
@@ -120,41 +230,71 @@ ChartCommand ParseChartCommand(const std::string& line) {
 }
 
 InstanceHandover::InstanceHandover(QObject* parent) : QObject(parent) {}
-InstanceHandover::~InstanceHandover() = default;
+InstanceHandover::~InstanceHandover() { CloseServer(); }
 
 bool InstanceHandover::HandToRunningInstance(const std::string& command_line, int timeout_ms) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(HandoverSocketPath()));
-  if (!socket.waitForConnected(timeout_ms)) return false;
+  const int fd = ConnectTo(HandoverSocketPath(), timeout_ms);
+  if (fd < 0) return false;
   // The line goes whole, then one line end; an empty line only asks the instance to come forward.
-  QByteArray bytes = QByteArray::fromStdString(command_line);
-  bytes.append('\n');
-  socket.write(bytes);
-  socket.waitForBytesWritten(timeout_ms);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeout_ms);
+  // Closing the connection tells the running instance that the line is complete.
+  SendAll(fd, command_line + '\n', timeout_ms);
+  ::close(fd);
   return true;
 }
 
-bool InstanceHandover::ListenOn(const QString& path) {
-  if (server_->listen(path)) return true;
-  // Nobody answered on it (checked before), so the socket is a crashed run's leftover.
-  QLocalServer::removeServer(path);
-  return server_->listen(path);
+void InstanceHandover::CloseServer() {
+  if (listen_fd_ < 0) return;
+  delete notifier_;
+  notifier_ = nullptr;
+  ::close(listen_fd_);
+  listen_fd_ = -1;
+  // The socket file goes with the server, unless another instance has put its own in its place.
+  struct stat now {};
+  if (::lstat(socket_path_.c_str(), &now) == 0 && now.st_dev == socket_device_ && now.st_ino == socket_inode_) {
+    ::unlink(socket_path_.c_str());
+  }
+}
+
+bool InstanceHandover::ListenOn(const std::string& path) {
+  sockaddr_un address;
+  if (!SocketAddress(path, address)) return false;
+  // An instance that answers there keeps its socket; anything else there is a crashed run's leftover.
+  if (SomeoneAnswers(path)) return false;
+  // The socket is made in a folder of its own that only this user can enter, given the user's
+  // permissions alone, and then moved into place (replacing a leftover): there is no moment when
+  // another user could connect to it.
+  const std::size_t slash = path.rfind('/');
+  std::string private_folder = (slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1)) + "hyXXXXXX";
+  if (!::mkdtemp(private_folder.data())) return false;
+  const std::string made = private_folder + "/s";
+  sockaddr_un made_address;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  struct stat placed {};
+  const bool ok = fd >= 0 && SocketAddress(made, made_address) &&
+                  ::bind(fd, reinterpret_cast<const sockaddr*>(&made_address), sizeof made_address) == 0 &&
+                  ::listen(fd, kMaxConnections * 4) == 0 && ::chmod(made.c_str(), S_IRWXU) == 0 &&
+                  ::rename(made.c_str(), path.c_str()) == 0 && ::lstat(path.c_str(), &placed) == 0;
+  ::unlink(made.c_str());
+  ::rmdir(private_folder.c_str());
+  if (!ok) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  listen_fd_ = fd;
+  socket_path_ = path;
+  socket_device_ = placed.st_dev;
+  socket_inode_ = placed.st_ino;
+  notifier_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &InstanceHandover::OnNewConnection);
+  return true;
 }
 
 bool InstanceHandover::Listen() {
-  const QString path = QString::fromStdString(HandoverSocketPath());
-  if (!server_) {
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->setMaxPendingConnections(kMaxConnections);
-    connect(server_, &QLocalServer::newConnection, this, &InstanceHandover::OnNewConnection);
-  }
-  const bool listening = ListenOn(path);
+  CloseServer();
+  const bool listening = ListenOn(HandoverSocketPath());
   if (!watchdog_) {
-    // Qt closes the server (and removes its socket file) when an accept fails, with no signal:
-    // without this a second full instance would start beside this one.
+    // Without this a lost socket file or a pause at the file limit would let a second full
+    // instance start beside this one.
     watchdog_ = new QTimer(this);
     watchdog_->setInterval(500);
     connect(watchdog_, &QTimer::timeout, this, &InstanceHandover::KeepListening);
@@ -164,49 +304,64 @@ bool InstanceHandover::Listen() {
 }
 
 bool InstanceHandover::IsListening() const {
-  return server_ && server_->isListening() && QFileInfo::exists(server_->fullServerName());
+  return listen_fd_ >= 0 && QFileInfo::exists(QString::fromStdString(socket_path_));
 }
 
 void InstanceHandover::KeepListening() {
-  if (!server_ || IsListening()) return;
-  server_->close();
-  ListenOn(QString::fromStdString(HandoverSocketPath()));
+  if (IsListening()) {
+    if (notifier_ && !notifier_->isEnabled()) {
+      // Accepting paused at the file limit: the queued connections are taken now.
+      notifier_->setEnabled(true);
+      OnNewConnection();
+    }
+    return;
+  }
+  CloseServer();
+  ListenOn(HandoverSocketPath());
 }
 
 void InstanceHandover::OnNewConnection() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    if (open_connections_ >= kMaxConnections) {
-      socket->abort();
-      socket->deleteLater();
+  for (;;) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of files: accepting pauses (rather than spinning on the ready socket) until the
+      // watchdog's next round; the peers wait in the queue.
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) notifier_->setEnabled(false);
+      return;
+    }
+    if (open_connections_ >= kMaxConnections || !PeerIsSameUser(fd)) {
+      ::close(fd);
       continue;
     }
     ++open_connections_;
-    connect(socket, &QObject::destroyed, this, [this] { --open_connections_; });
-    auto buffer = std::make_shared<QByteArray>();
-    auto dropped = std::make_shared<bool>(false);
-    auto drop = [socket, dropped] {
-      *dropped = true;
-      socket->abort();
-      socket->deleteLater();
-    };
-    auto* idle = new QTimer(socket);
-    idle->setSingleShot(true);
-    connect(idle, &QTimer::timeout, socket, drop);
-    idle->start(idle_timeout_ms_);
-    connect(socket, &QLocalSocket::readyRead, this, [socket, buffer, idle, drop] {
-      buffer->append(socket->readAll());
-      if (buffer->size() > static_cast<qsizetype>(kMaxLineLength) * 4) {
-        drop();
-      } else {
-        idle->start();
+    auto* connection = new HandoverConnection(fd, this);
+    connect(connection, &QObject::destroyed, this, [this] { --open_connections_; });
+    // A connection that is dropped (idle too long, more than a line can be) asks nothing.
+    connect(connection->idle(), &QTimer::timeout, connection, &HandoverConnection::Finish);
+    connection->idle()->start(idle_timeout_ms_);
+    connect(connection->readable(), &QSocketNotifier::activated, connection, [this, connection] {
+      char chunk[4096];
+      for (;;) {
+        const ssize_t n = ::read(connection->fd(), chunk, sizeof chunk);
+        if (n > 0) {
+          connection->buffer.append(chunk, static_cast<std::size_t>(n));
+          if (connection->buffer.size() > kMaxLineLength * 4) {
+            connection->Finish();
+            return;
+          }
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+          connection->idle()->start();
+          return;
+        }
+        break;  // the peer closed (or the connection broke): what came is all there is
       }
-    });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer, dropped] {
-      socket->deleteLater();
-      // A connection dropped (idle, too long) asks nothing; of the rest only a whole first line counts.
-      if (*dropped) return;
-      buffer->append(socket->readAll());
-      const std::optional<std::string> line = HandoverLineOf(buffer->toStdString());
+      connection->Finish();
+      // Only a whole first line counts.
+      const std::optional<std::string> line = HandoverLineOf(connection->buffer);
       if (!line) return;
       if (!line->empty()) pending_.push_back(*line);
       Q_EMIT ActivationRequested();

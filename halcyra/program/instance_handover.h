@@ -1,17 +1,20 @@
 #pragma once
 // One instance of the program works at a time. A later instance hands its command line to the
 // running one over a per-user local socket in the user's runtime folder and ends; the running
-// instance keeps the line until its main window's timer runs the chart commands in it.
+// instance keeps the line until its main window's timer runs the chart commands in it. The socket
+// is a plain local stream socket watched by the event loop, so that the program loads no network
+// library for it.
 #include <QObject>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "halcyra/program/chart_commands.h"
 
-class QLocalServer;
+class QSocketNotifier;
 class QTimer;
 
 namespace hy {
@@ -45,9 +48,10 @@ class InstanceHandover : public QObject {
   // not sent, but the running instance is still asked to come forward).
   static bool HandToRunningInstance(const std::string& command_line, int timeout_ms = 1000);
 
-  // First-instance side: listens on the socket (a stale socket of a crashed run is removed). The
-  // server keeps listening: when it was closed (a failed accept at the file limit closes it) or
-  // its socket file is gone, it listens again.
+  // First-instance side: listens on the socket (a stale socket of a crashed run is replaced; one
+  // that a running instance answers on is left alone). The socket file is the user's alone, and a
+  // peer of another user is refused. The server keeps listening: when accepting stops at the file
+  // limit it resumes, and when its socket file is gone it listens again.
   bool Listen();
   bool IsListening() const;
 
@@ -65,8 +69,13 @@ class InstanceHandover : public QObject {
  private:
   void OnNewConnection();
   void KeepListening();
-  bool ListenOn(const QString& path);
-  QLocalServer* server_ = nullptr;
+  bool ListenOn(const std::string& path);
+  void CloseServer();
+  int listen_fd_ = -1;
+  std::string socket_path_;
+  dev_t socket_device_ = 0;
+  ino_t socket_inode_ = 0;
+  QSocketNotifier* notifier_ = nullptr;
   QTimer* watchdog_ = nullptr;
   int open_connections_ = 0;
   int idle_timeout_ms_ = 5000;

@@ -62,6 +62,19 @@ TEST_F(InstanceHandoverTest, AStaleSocketOfACrashedRunIsReplaced) {
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD x"});
 }
 
+// Two instances that start together both find nobody to hand over to: the later one must not take
+// the socket of the one that listens already. The socket is the user's alone.
+TEST_F(InstanceHandoverTest, ARunningInstancesSocketIsNotTakenOver) {
+  InstanceHandover first;
+  ASSERT_TRUE(first.Listen());
+  EXPECT_EQ(QFile::permissions(QString::fromStdString(HandoverSocketPath())) & 0x0077, QFileDevice::Permissions());
+  InstanceHandover second;
+  EXPECT_FALSE(second.Listen());
+  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD first"));
+  EXPECT_EQ(WaitForLines(first, 1), std::vector<std::string>{"LOAD first"});
+  EXPECT_TRUE(first.IsListening());
+}
+
 void SpinEvents(int ms) {
   QElapsedTimer clock;
   clock.start();

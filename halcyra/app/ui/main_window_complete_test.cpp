@@ -3,6 +3,8 @@
 // menus of a program started as a user starts it.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,6 +41,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/foundation/message_box.h"
+#include "platform/deferred_library.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -252,6 +255,22 @@ TEST_F(UpdateCheckTest, TheFirstApplyingSectionIsOfferedAndOnlyPagesOfTheSiteOpe
   CheckForUpdates(nullptr, {});
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].toString(), "https://halcyra.org/updates/");
+}
+
+// The download is the web module's, loaded at the first one: a fetch that fails leaves no file.
+TEST_F(UpdateCheckTest, DownloadsGoThroughTheWebModuleLoadedAtTheFirstOne) {
+  const std::string local = FolderPath(kFolderSettings) + "HY_Ver.ini";
+  EXPECT_FALSE(DownloadHttpsFile(nullptr, "https://127.0.0.1:9/HY_Ver9.ini", local, ""));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(local)));
+  bool loaded = false;
+  for (const std::string& folder : ProgramModuleFolders()) {
+    if (void* module = dlopen((folder + "libhy_web_access.so").c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+      loaded = true;
+      dlclose(module);
+    }
+  }
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(boxes_->shown.empty());  // the module was there: nothing to tell
 }
 
 TEST(WebAddressTest, OnlyWebAddressesOfTheExpectedSiteAreOpened) {

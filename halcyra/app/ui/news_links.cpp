@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -44,10 +43,8 @@ NewsNetwork& Network() {
 const std::string kName = kNewsServiceName;
 
 bool SystemSaysConnected() {
-  // Without a connection backend the state is unknown: the fetch itself then tells.
-  if (!QNetworkInformation::instance()) QNetworkInformation::loadDefaultBackend();
-  const QNetworkInformation* info = QNetworkInformation::instance();
-  return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+  // When the system cannot tell, the fetch itself then tells.
+  return SystemNetworkReachability() != 0;
 }
 
 bool SiteConfigured() { return !NewsAddress("kvhyupdt.ini").empty(); }

@@ -1,24 +1,19 @@
 #include "halcyra/app/ui/update_check.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProgressDialog>
-#include "platform/file_io.h"
 #include <QStringList>
-#include <QTimer>
 #include <QUrl>
-
-#include <memory>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/app/ui/web_module/web_access.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "platform/deferred_library.h"
+#include "platform/file_io.h"
 
 namespace hy {
 namespace {
@@ -42,36 +37,45 @@ void OpenOfferedPage(const std::string& page) {
   OpenUrl(QUrl(QString::fromStdString(page)));
 }
 
+// The web module (built beside the program) is loaded at the first download or connection question;
+// the network library comes with it.
+struct WebFunctions {
+  decltype(&::HyWebFetchHttps) fetch = nullptr;
+  decltype(&::HyWebReachability) reachability = nullptr;
+  std::string error;  // why the module cannot be used; empty when it can
+};
+
+const WebFunctions& Web() {
+  static const WebFunctions bound = [] {
+    std::vector<std::string> files;
+    for (const std::string& folder : ProgramModuleFolders()) files.push_back(folder + "libhy_web_access.so");
+    static DeferredLibrary module("The web access module (libhy_web_access.so)", files);
+    WebFunctions web;
+    if (module.Open(&web.error) && module.Bind("HyWebFetchHttps", web.fetch, &web.error) &&
+        module.Bind("HyWebReachability", web.reachability, &web.error)) {
+      web.error.clear();
+    }
+    return web;
+  }();
+  return bound;
+}
+
 }  // namespace
+
+int SystemNetworkReachability() { return Web().error.empty() ? Web().reachability() : -1; }
 
 bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::string& local_path,
                        const std::string& progress_text) {
-  const QUrl address(QString::fromStdString(url));
-  if (address.scheme() != "https") return false;
-  QNetworkAccessManager network;
-  QNetworkRequest request{address};
-  // A redirect may not leave https.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setTransferTimeout(60000);
-  QNetworkReply* reply = network.get(request);
-  std::unique_ptr<QProgressDialog> progress;
-  if (!progress_text.empty()) {
-    progress = std::make_unique<QProgressDialog>(QString::fromStdString(progress_text), "Cancel", 0, 0, parent);
-    progress->setWindowTitle("Halcyra");
-    progress->setMinimumDuration(500);
-    QObject::connect(progress.get(), &QProgressDialog::canceled, reply, &QNetworkReply::abort);
+  if (QUrl(QString::fromStdString(url)).scheme() != "https") return false;
+  const WebFunctions& web = Web();
+  if (!web.error.empty()) {
+    // Asked for by the user: say why nothing could be fetched; the caller reports the failure.
+    if (!progress_text.empty()) ShowMessage(web.error, kMbOk | kMbIconExclamation, "Halcyra");
+    return false;
   }
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec();
-  if (progress) progress->reset();
-  // The loop also ends when the program quits: an unfinished download counts as failed.
-  if (!reply->isFinished()) reply->abort();
-  const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError && reply->url().scheme() == "https";
-  const QByteArray data = ok ? reply->readAll() : QByteArray();
-  reply->deleteLater();
-  if (!ok) return false;
-  return WriteFileAtomically(local_path, std::string(data.constData(), static_cast<std::size_t>(data.size())));
+  std::string data;
+  if (!web.fetch(parent, url.c_str(), progress_text.c_str(), &data)) return false;
+  return WriteFileAtomically(local_path, data);
 }
 
 int VersionNumber(const std::string& dotted) {

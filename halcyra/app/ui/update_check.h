@@ -27,9 +27,14 @@ using UpdateDownloader = std::function<bool(const std::string& url, const std::s
 void SetUpdateDownloader(UpdateDownloader downloader);
 
 // Fetches an https address into `local_path` (written whole or not at all); a redirect may not
-// leave https. With a progress text a progress window with Cancel shows while it runs.
+// leave https. With a progress text a progress window with Cancel shows while it runs, and a web
+// access module that cannot be loaded is reported to the user (false either way). The module, and
+// with it the network library, is loaded at the first download.
 bool DownloadHttpsFile(QWidget* parent, const std::string& url, const std::string& local_path,
                        const std::string& progress_text);
+// What the system says of the internet connection: 0 none, 1 connected, -1 cannot tell (also when
+// the web access module cannot be loaded).
+int SystemNetworkReachability();
 
 // The whole check with its questions; `exit_for_update` ends the program when an update is taken.
 void CheckForUpdates(QWidget* parent, const std::function<void()>& exit_for_update);
