@@ -11,6 +11,7 @@
 
 #include "halcyra/app/ui/first_run_questions.h"
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/program/chart_commands.h"
@@ -40,6 +41,7 @@ class QuitWhenMainWindowExposed : public QObject {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setStyle(hy::MakeProgramStyle());
   QApplication::setApplicationName("Halcyra");
   QApplication::setApplicationVersion(HALCYRA_VERSION);
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());

@@ -10,6 +10,7 @@
 
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -36,9 +37,10 @@ int ToInt(const std::optional<std::string>& v) {
 std::vector<std::string> ListPlaceFiles() {
   std::vector<std::string> files;
   QDir dir(QString::fromStdString(PlacesFolder()));
-  const QStringList names = dir.entryList(QStringList() << "*.plc", QDir::Files, QDir::Name);
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
   for (const QString& n : names) {
     const std::string name = n.toStdString();
+    if (!WildcardMatch("*.plc", name)) continue;
     if (AsciiUpper(name) == "MAPS.PLC" || !IsIndexablePlaceFileName(name)) continue;
     files.push_back(name);
   }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/folders.h"
 
@@ -105,7 +106,13 @@ bool FileExistsDir(const std::string& path) {
   if (pattern.isEmpty()) return false;
   const QDir dir = info.dir();
   if (!pattern.contains('*') && !pattern.contains('?')) return info.isFile();
-  return !dir.entryList({pattern}, QDir::Files).isEmpty();
+  // Matched here rather than by a name filter of QDir, which compiles a regular expression for
+  // each look-up (and loads the expression library at start-up only for that).
+  const std::string wanted = pattern.toStdString();
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    if (WildcardMatch(wanted, name.toStdString())) return true;
+  }
+  return false;
 }
 
 bool FolderExists(const std::string& path) {

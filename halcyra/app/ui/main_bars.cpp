@@ -6,7 +6,10 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QIconEngine>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QGroupBox>
@@ -19,7 +22,9 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "halcyra/program/main_settings.h"
@@ -470,42 +475,58 @@ QPixmap DrawCommandPicture(const std::string& command) {
   return pixmap;
 }
 
-// A command's picture is drawn when a bar or list first shows it, not when the button is made:
-// the main window's bar holds over fifty buttons, and drawing them all held up its first showing.
-class CommandIconEngine : public QIconEngine {
+// An icon made when it is first shown, not when its button is made: the main window's bars hold
+// over fifty buttons, and drawing them all held up its first showing.
+class DeferredIconEngine : public QIconEngine {
  public:
-  explicit CommandIconEngine(std::string command) : command_(std::move(command)) {}
+  explicit DeferredIconEngine(std::function<QIcon()> make) : make_(std::move(make)) {}
 
-  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-    return QSize(48, 48).scaled(size.boundedTo(QSize(48, 48)), Qt::KeepAspectRatio);
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Made().actualSize(size, mode, state);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Drawn().pixmap(size, mode, state);
+    return Made().pixmap(size, mode, state);
   }
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return Drawn().pixmap(size, scale, mode, state);
+    return Made().pixmap(size, scale, mode, state);
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    Made().paint(painter, rect, Qt::AlignCenter, mode, state);
   }
-  QIconEngine* clone() const override { return new CommandIconEngine(*this); }
-  QString key() const override { return QStringLiteral("HalcyraCommand"); }
+  QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+  QString key() const override { return QStringLiteral("HalcyraDeferred"); }
   bool isNull() override { return false; }
 
  private:
-  // Qt's own icon of the drawn picture, which gives the greyed and selected forms.
-  const QIcon& Drawn() {
-    if (drawn_.isNull()) drawn_ = QIcon(DrawCommandPicture(command_));
-    return drawn_;
+  // Qt's own icon of what was made, which gives the greyed and selected forms.
+  const QIcon& Made() {
+    if (!made_) made_ = make_();
+    return *made_;
   }
 
-  std::string command_;
-  QIcon drawn_;
+  std::function<QIcon()> make_;
+  std::optional<QIcon> made_;
+};
+
+class ProgramStyle : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton) {
+      return QProxyStyle::standardIcon(which, option, widget);
+    }
+    // The style under this one makes it when it is shown; a style replaced meanwhile gives none.
+    const QPointer<QStyle> base = baseStyle();
+    return QIcon(new DeferredIconEngine([base, which] { return base ? base->standardIcon(which) : QIcon(); }));
+  }
 };
 
 }  // namespace
 
-QIcon CommandIcon(const std::string& command) { return QIcon(new CommandIconEngine(command)); }
+QIcon CommandIcon(const std::string& command) {
+  return QIcon(new DeferredIconEngine([command] { return QIcon(DrawCommandPicture(command)); }));
+}
+
+QStyle* MakeProgramStyle() { return new ProgramStyle; }
 
 int NextMainTimerTicks(int ticks) {
   if (ticks < 0) return ticks;

@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QMainWindow;
+class QStyle;
 class QToolBar;
 
 namespace hy {
@@ -23,6 +24,11 @@ class MainWindow;
 // The icon of a toolbar command ("ChartCreate", ...), drawn for this program; a plain disc for an
 // unknown name.
 QIcon CommandIcon(const std::string& command);
+
+// The program's widget style: the platform's own, except that the bars' extension arrows are made
+// when first shown. The standard style makes them from image files, for every bar and the menu bar
+// as each is built, which made the main window wait for the image readers to be found and loaded.
+QStyle* MakeProgramStyle();
 
 // The tick counter's next value: counts up and, from 30000, goes on at 151 so that the values 30
 // and 150 do not come back.

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -296,6 +300,29 @@ TEST(SplashTest, VersionLineHasABlankAfterTheVAndAtTheEnd) {
   SplashWindow splash(SplashVersionText("2.1.5"));
   EXPECT_EQ(splash.size(), QSize(804, 524));
   EXPECT_FALSE(splash.Picture().isNull());
+}
+
+// Pictures made when first shown must be the ones made at once: the bars' extension arrows as the
+// standard style draws them, and the command pictures with their greyed form.
+TEST(DeferredIconTest, PicturesMadeWhenShownAreTheStandardOnes) {
+  std::unique_ptr<QStyle> style(MakeProgramStyle());
+  std::unique_ptr<QStyle> standard(QStyleFactory::create(QApplication::style()->name()));
+  ASSERT_NE(standard, nullptr);
+  for (QStyle::StandardPixmap which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    const QIcon deferred = style->standardIcon(which);
+    ASSERT_FALSE(deferred.isNull());
+    const QImage made = deferred.pixmap(QSize(16, 16)).toImage();
+    EXPECT_FALSE(made.isNull());
+    EXPECT_EQ(made, standard->standardIcon(which).pixmap(QSize(16, 16)).toImage()) << which;
+  }
+  const QIcon command = CommandIcon("ChartCreate");
+  const QImage normal = command.pixmap(QSize(24, 24)).toImage();
+  ASSERT_EQ(normal.size(), QSize(24, 24));
+  EXPECT_NE(normal, command.pixmap(QSize(24, 24), QIcon::Disabled).toImage()) << "the greyed form";
+  bool drawn = false;
+  for (int y = 0; y < normal.height() && !drawn; ++y)
+    for (int x = 0; x < normal.width() && !drawn; ++x) drawn = qAlpha(normal.pixel(x, y)) > 0;
+  EXPECT_TRUE(drawn);
 }
 
 TEST(BirthdayAgeTest, TheAgeIsTheOneReachedOnTheBirthday) {
