@@ -28,12 +28,12 @@ bool DeferredLibrary::Open(std::string* why) {
 
 void* DeferredLibrary::Symbol(const char* name) const { return handle_ ? ::dlsym(handle_, name) : nullptr; }
 
-std::vector<std::string> ProgramModuleFolders() {
-  std::vector<std::string> folders{ProgramFileDir()};
+std::vector<std::string> ProgramModuleFiles(const std::string& file_name) {
+  std::vector<std::string> files{ProgramFileDir() + file_name};
 #ifdef HY_MODULE_DIR
-  folders.push_back(WithTrailingSlash(HY_MODULE_DIR));
+  files.push_back(WithTrailingSlash(HY_MODULE_DIR) + file_name);
 #endif
-  return folders;
+  return files;
 }
 
 }  // namespace hy

@@ -69,8 +69,9 @@ class DeferredLibrary {
   HY_DEFERRED_TABLE(Type, LIST)                                 \
   HY_DEFERRED_ACCESSOR(Type, Accessor, what, file, LIST)
 
-// Folders where the program's own loadable modules lie: beside the running program, then the
-// build's output folder (for test programs, which run from folders of their own).
-std::vector<std::string> ProgramModuleFolders();
+// Where a loadable module of the program's own (`file_name`) may lie, in the order to try: beside
+// the running program, then in the build's output folder (for test programs, which run from
+// folders of their own).
+std::vector<std::string> ProgramModuleFiles(const std::string& file_name);
 
 }  // namespace hy

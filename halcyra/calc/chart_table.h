@@ -43,7 +43,6 @@ class ChartSlotArray {
 
   ChartSlot& operator[](std::size_t slot);
   const ChartSlot& operator[](std::size_t slot) const;
-  static constexpr std::size_t size() { return kChartSlotCount + 1; }
 
  private:
   std::array<std::unique_ptr<ChartSlot>, kChartSlotCount + 1> slots_;

@@ -190,7 +190,7 @@ bool FinishStartupPlaceZone() {
   if (!step.first_start && !MainSettings().AutoTimezone) return false;
   // An atlas that fails at this first use has left the place files in use: nothing is refreshed,
   // as when it fails at start-up.
-  if (!AtlasBinding().UseAtlas || !atlas::TheAtlas().IsOpen() || !AtlasBinding().UseAtlas) return false;
+  if (!AtlasBinding().UseAtlas || !atlas::TheAtlas().IsOpen()) return false;
   const bool place_chosen = step.first_start && ChooseDefaultPlaceFromSystemZone();
   DefaultPlaceChosenFromZone() = place_chosen;
   if (!place_chosen && !MainSettings().AutoTimezone) return false;

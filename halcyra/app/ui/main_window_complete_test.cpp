@@ -267,8 +267,8 @@ TEST_F(UpdateCheckTest, DownloadsGoThroughTheWebModuleLoadedAtTheFirstOne) {
   EXPECT_FALSE(DownloadHttpsFile(nullptr, "https://127.0.0.1:9/HY_Ver9.ini", local, ""));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(local)));
   bool loaded = false;
-  for (const std::string& folder : ProgramModuleFolders()) {
-    if (void* module = dlopen((folder + "libhy_web_access.so").c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+  for (const std::string& file : ProgramModuleFiles("libhy_web_access.so")) {
+    if (void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
       loaded = true;
       dlclose(module);
     }

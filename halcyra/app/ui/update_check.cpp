@@ -47,9 +47,8 @@ struct WebFunctions {
 
 const WebFunctions& Web() {
   static const WebFunctions bound = [] {
-    std::vector<std::string> files;
-    for (const std::string& folder : ProgramModuleFolders()) files.push_back(folder + "libhy_web_access.so");
-    static DeferredLibrary module("The web access module (libhy_web_access.so)", files);
+    static DeferredLibrary module("The web access module (libhy_web_access.so)",
+                                  ProgramModuleFiles("libhy_web_access.so"));
     WebFunctions web;
     if (module.Open(&web.error) && module.Bind("HyWebFetchHttps", web.fetch, &web.error) &&
         module.Bind("HyWebReachability", web.reachability, &web.error)) {

@@ -11,14 +11,8 @@ namespace {
 
 // The sound module (built beside the program) is loaded when a recording is first started or
 // played; the multimedia and sound-server libraries come with it.
-std::vector<std::string> SoundModuleFiles() {
-  std::vector<std::string> files;
-  for (const std::string& folder : ProgramModuleFolders()) files.push_back(folder + "libhy_system_sound.so");
-  return files;
-}
-
 DeferredLibrary& SoundModule() {
-  static DeferredLibrary module("The sound module", SoundModuleFiles());
+  static DeferredLibrary module("The sound module", ProgramModuleFiles("libhy_system_sound.so"));
   return module;
 }
 
