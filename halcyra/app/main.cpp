@@ -4,11 +4,14 @@
 #include <QStringList>
 #include <QWindow>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/first_run_questions.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
@@ -17,6 +20,7 @@
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
 namespace {
@@ -40,7 +44,24 @@ class QuitWhenMainWindowExposed : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The program's few threads share one memory arena: a start-up thread's arena of its own would
+  // keep what it freed resident beside the window thread's.
+  mallopt(M_ARENA_MAX, 1);
+  // The font list and the splash's picture are made on threads of their own while Qt starts.
+  hy::FontDatabaseWarmUp fonts;
+  hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
   QApplication app(argc, argv);
+  fonts.ApplicationMade();
+  // Both threads use the application object: they end before it goes, whatever way main returns.
+  struct FinishStartupThreads {
+    hy::FontDatabaseWarmUp& fonts;
+    hy::EarlySplashPicture& splash_picture;
+    ~FinishStartupThreads() {
+      splash_picture.ApplicationMade(0.0);
+      splash_picture.Finish();
+      fonts.Finish();
+    }
+  } finish_startup_threads{fonts, splash_picture};
   QApplication::setStyle(hy::MakeProgramStyle());
   QApplication::setApplicationName("Halcyra");
   QApplication::setApplicationVersion(HALCYRA_VERSION);
@@ -55,6 +76,7 @@ int main(int argc, char** argv) {
 
   // One instance works at a time: a later one passes its command line on and ends.
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
+  splash_picture.ApplicationMade(app.devicePixelRatio());
   hy::InstallFeatures();
   hy::InstanceHandover handover;
   handover.Listen();

@@ -45,25 +45,41 @@ QString Encode(const std::string& text) {
   return QString::fromLatin1(QByteArray::fromStdString(text).toPercentEncoding());
 }
 
-void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
-  // The sky darkens from the top down: a line of one colour per pixel row, the colours of a
-  // linear gradient. A gradient brush gives the same picture but fills pixel by pixel, which was
-  // most of the time the splash took to appear.
+// The sky darkens from the top down: a line of one colour per pixel row, the colours of a linear
+// gradient. A gradient brush gives the same picture but fills pixel by pixel, which was most of
+// the time the splash took to appear.
+QRgb SkyRowColour(int row, int rows) {
   const QColor top(12, 18, 48);
   const QColor bottom(40, 30, 90);
+  const double t = rows > 1 ? static_cast<double>(row) / (rows - 1) : 0.0;
+  return qRgb(static_cast<int>(std::lround(top.red() + (bottom.red() - top.red()) * t)),
+              static_cast<int>(std::lround(top.green() + (bottom.green() - top.green()) * t)),
+              static_cast<int>(std::lround(top.blue() + (bottom.blue() - top.blue()) * t)));
+}
+
+void PaintSkyRows(QPainter& p, const QRectF& r) {
   const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
   const int rows = std::max(1, static_cast<int>(std::ceil(r.height() * ratio)));
   const qreal row_height = r.height() / rows;
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  for (int row = 0; row < rows; ++row) {
-    const double t = rows > 1 ? static_cast<double>(row) / (rows - 1) : 0.0;
-    const QColor colour(static_cast<int>(std::lround(top.red() + (bottom.red() - top.red()) * t)),
-                        static_cast<int>(std::lround(top.green() + (bottom.green() - top.green()) * t)),
-                        static_cast<int>(std::lround(top.blue() + (bottom.blue() - top.blue()) * t)));
-    p.fillRect(QRectF(r.left(), r.top() + row * row_height, r.width(), row_height), colour);
-  }
+  for (int row = 0; row < rows; ++row)
+    p.fillRect(QRectF(r.left(), r.top() + row * row_height, r.width(), row_height), QColor(SkyRowColour(row, rows)));
   p.restore();
+}
+
+// The same rows written straight into an image of pixel ratio 1, without a painter: a painter
+// needs the application object, and this part of the splash is drawn while that is made.
+void FillSkyRows(QImage& image, const QRect& r) {
+  const int rows = std::max(1, r.height());
+  for (int row = 0; row < rows; ++row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(r.top() + row));
+    std::fill(line + r.left(), line + r.left() + r.width(), SkyRowColour(row, rows));
+  }
+}
+
+// The stars and the wheel over the sky.
+void PaintSkyFigures(QPainter& p, const QRectF& r) {
   // A few stars, placed by a fixed rule so that every start looks the same.
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 90; ++i) {
@@ -91,7 +107,9 @@ void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
   p.setPen(Qt::NoPen);
   p.setBrush(sun);
   p.drawEllipse(c, radius * 0.3, radius * 0.3);
+}
 
+void PaintSkyWords(QPainter& p, const QRectF& r, const std::string& version) {
   QFont title("Noto Serif");
   title.setPixelSize(static_cast<int>(r.height() * 0.13));
   title.setBold(true);
@@ -114,6 +132,12 @@ void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
   p.setPen(QColor(200, 200, 230));
   p.drawText(QRectF(r.width() * 0.06, r.height() * 0.84, r.width() * 0.6, r.height() * 0.08),
              Qt::AlignLeft | Qt::AlignVCenter, "Astrology for professionals");
+}
+
+void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
+  PaintSkyRows(p, r);
+  PaintSkyFigures(p, r);
+  PaintSkyWords(p, r, version);
 }
 
 }  // namespace
@@ -319,25 +343,86 @@ std::string SplashVersionText(const std::string& dotted) {
   return text + " ";
 }
 
+namespace {
+
+constexpr int kSplashWidth = 804;
+constexpr int kSplashHeight = 524;
+
+void PaintSplashBorder(QPainter& p) {
+  p.setPen(QPen(QColor(214, 170, 60), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(1, 1, kSplashWidth - 2, kSplashHeight - 2));
+}
+
+EarlySplashPicture*& TheEarlySplashPicture() {
+  static EarlySplashPicture* early = nullptr;
+  return early;
+}
+
+}  // namespace
+
+EarlySplashPicture::EarlySplashPicture(const std::string& version) : version_(version) {
+  std::future<qreal> ratio = ratio_.get_future();
+  picture_ = std::async(std::launch::async, [version, ratio = std::move(ratio)]() mutable {
+    const QRect sky(2, 2, kSplashWidth - 4, kSplashHeight - 4);
+    QImage picture(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+    FillSkyRows(picture, sky);
+    // The rest needs a painter and fonts, which need the application object; a screen of another
+    // pixel ratio gets the splash drawn on it directly.
+    if (ratio.get() != 1.0) return QImage();
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    PaintSkyFigures(p, sky);
+    PaintSkyWords(p, sky, version);
+    PaintSplashBorder(p);
+    return picture;
+  });
+  TheEarlySplashPicture() = this;
+}
+
+EarlySplashPicture::~EarlySplashPicture() {
+  if (TheEarlySplashPicture() == this) TheEarlySplashPicture() = nullptr;
+  ApplicationMade(0.0);  // a picture still waiting for the application stops at the sky
+  Finish();
+}
+
+void EarlySplashPicture::Finish() {
+  if (picture_.valid()) picture_.wait();
+}
+
+void EarlySplashPicture::ApplicationMade(qreal device_pixel_ratio) {
+  if (told_) return;
+  told_ = true;
+  ratio_.set_value(device_pixel_ratio);
+}
+
+std::future<QImage> EarlySplashPicture::Take() {
+  if (!told_) return {};
+  return std::move(picture_);
+}
+
 SplashWindow::SplashWindow(const std::string& version)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), version_(version) {
   setObjectName("Initial");
   setWindowTitle("Halcyra");
   // 800 by 520 with a border of two pixels.
-  setFixedSize(804, 524);
+  setFixedSize(kSplashWidth, kSplashHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKButton");
   ok->setGeometry(428, 312, 61, 25);
   ok->hide();
+  if (EarlySplashPicture* early = TheEarlySplashPicture(); early && version == early->Version()) first_picture_ = early->Take();
+}
+
+SplashWindow::~SplashWindow() {
+  if (first_picture_.valid()) first_picture_.wait();
 }
 
 void SplashWindow::PaintPicture(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   PaintSky(p, QRectF(2, 2, 800, 520), version_);
-  p.setPen(QPen(QColor(214, 170, 60), 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(1, 1, 802, 522));
+  PaintSplashBorder(p);
 }
 
 QImage SplashWindow::Picture() const {
@@ -362,6 +447,14 @@ void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
 
 void SplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (first_picture_.valid()) {
+    // The first paint takes the picture drawn while the program started, and lets it go.
+    const QImage picture = first_picture_.get();
+    if (!picture.isNull() && devicePixelRatioF() == 1.0) {
+      p.drawImage(0, 0, picture);
+      return;
+    }
+  }
   PaintPicture(p);
 }
 

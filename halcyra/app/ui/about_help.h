@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <QImage>
+
 #include <functional>
+#include <future>
 #include <string>
 
 #include "halcyra/foundation/ui/url_opener.h"
@@ -51,11 +54,40 @@ bool IsAddressOfSite(const std::string& address, const std::string& site);
 // "v 1.2.3 ": the version line of the splash window, from "1.2.3".
 std::string SplashVersionText(const std::string& dotted);
 
-// The start-up picture with the version. It is drawn straight onto the window at each paint: a
-// kept copy of it would hold another 1.7 MB while the program starts.
+// The splash's first picture, drawn on a thread of its own while the program starts: the sky and
+// the wheel at once, before the application object exists, the words once it does (the fonts need
+// it). The first splash window of the same version takes it. Made at the start of `main`.
+class EarlySplashPicture {
+ public:
+  explicit EarlySplashPicture(const std::string& version);
+  // Waits for the thread; a picture nobody took is dropped.
+  ~EarlySplashPicture();
+  EarlySplashPicture(const EarlySplashPicture&) = delete;
+  EarlySplashPicture& operator=(const EarlySplashPicture&) = delete;
+
+  // The application object exists; the picture is finished for a screen of this pixel ratio (at
+  // any ratio but 1 it is dropped and the splash draws itself).
+  void ApplicationMade(qreal device_pixel_ratio);
+  const std::string& Version() const { return version_; }
+  // The picture, once; nothing before ApplicationMade.
+  std::future<QImage> Take();
+  // Waits for a picture nobody took; called before the application object goes.
+  void Finish();
+
+ private:
+  std::string version_;
+  std::promise<qreal> ratio_;
+  bool told_ = false;
+  std::future<QImage> picture_;
+};
+
+// The start-up picture with the version. Its first paint uses the early picture when there is one;
+// later paints draw straight onto the window (a kept copy would hold another 1.7 MB while the
+// program starts).
 class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
+  ~SplashWindow() override;
   // The picture as the window paints it.
   QImage Picture() const;
   // A "LOADICON" start: the splash stays up with its OK button, whose click runs `on_ok` and
@@ -69,6 +101,7 @@ class SplashWindow : public QWidget {
   void PaintPicture(QPainter& p) const;
 
   std::string version_;
+  std::future<QImage> first_picture_;
 };
 
 class AboutWindow : public QDialog {

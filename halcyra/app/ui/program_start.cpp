@@ -270,16 +270,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
                                              std::string* stop_message, bool show) {
   // The hourglass while the program starts; a message of a step puts the arrow back for its answer.
   if (show) QApplication::setOverrideCursor(Qt::WaitCursor);
-  // The splash stays up while the tables and settings are built, at least half a second.
+  // The splash stays up while the main window is built, at least half a second.
   std::unique_ptr<SplashWindow> splash;
   QElapsedTimer splash_clock;
   // "LOADICON": the splash stays up with an OK button that shows the main window.
   const bool load_icon = QString::fromStdString(command_line).trimmed().toUpper() == "LOADICON";
   if (show || load_icon) {
     splash = std::make_unique<SplashWindow>(SplashVersionText(QCoreApplication::applicationVersion().toStdString()));
-    if (show) splash->show();
-    splash_clock.start();
-    QApplication::processEvents();
   }
   // The folders of a first start (or of an older version) are made and filled under the wait window.
   if (show) SetUserFilesWaitWindow(MakeUserFilesWaitWindow());
@@ -289,6 +286,12 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (stop_message) *stop_message = result.message;
     return nullptr;
+  }
+  // The splash comes up once the steps are done (a few milliseconds on a warm start), with the
+  // picture drawn meanwhile on a thread of its own, and stays while the main window is built.
+  if (splash) {
+    if (show) splash->show();
+    splash_clock.start();
   }
   // The place look-up asks the atlas through its window, which lives above the start-up code.
   RegisterAtlasPlaceLookup();
