@@ -304,13 +304,20 @@ void RemoveSaveLeftoversIn(const std::string& folder, int depth) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     const std::string full = folder + "/" + name;
-    struct stat st{};
-    if (::lstat(full.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
+    // The listing gives each entry's kind on most file systems; only the others are looked up.
+    bool is_dir = entry->d_type == DT_DIR;
+    bool is_file = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      if (::lstat(full.c_str(), &st) != 0) continue;
+      is_dir = S_ISDIR(st.st_mode);
+      is_file = S_ISREG(st.st_mode);
+    }
+    if (is_dir) {
       if (depth > 0) subfolders.push_back(full);
       continue;
     }
-    if (!S_ISREG(st.st_mode)) continue;
+    if (!is_file) continue;
     const std::size_t at = name.rfind(kSaveInfix);
     if (at != std::string::npos && at > 0 && name.size() == at + std::strlen(kSaveInfix) + kSaveRandomLength) {
       leftovers.push_back(full);

@@ -1,6 +1,7 @@
 #include "halcyra/foundation/folder_table.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QString>
 
@@ -108,9 +109,11 @@ bool FileExistsDir(const std::string& path) {
   if (!pattern.contains('*') && !pattern.contains('?')) return info.isFile();
   // Matched here rather than by a name filter of QDir, which compiles a regular expression for
   // each look-up (and loads the expression library at start-up only for that).
+  // The first match ends the look-up: a listing would read, sort and look up every entry first.
   const std::string wanted = pattern.toStdString();
-  for (const QString& name : dir.entryList(QDir::Files)) {
-    if (WildcardMatch(wanted, name.toStdString())) return true;
+  for (QDirIterator it(dir.path(), QDir::Files); it.hasNext();) {
+    it.next();
+    if (WildcardMatch(wanted, it.fileName().toStdString())) return true;
   }
   return false;
 }
@@ -123,7 +126,7 @@ bool FolderExists(const std::string& path) {
 bool FolderHasFiles(const std::string& folder) {
   if (folder.empty()) return false;
   const QDir dir(QString::fromStdString(folder));
-  return dir.exists() && !dir.entryList(QDir::Files).isEmpty();
+  return dir.exists() && QDirIterator(dir.path(), QDir::Files).hasNext();
 }
 
 bool MakeFolderPath(const std::string& path) {

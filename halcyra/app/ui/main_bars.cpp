@@ -631,6 +631,12 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
   return text;
 }
 
+void SetLabelColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
 MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   commands_ = new QToolBar("Toolbar", window);
   commands_->setObjectName("Toolbar1");
@@ -677,8 +683,9 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     grid->addWidget(new QLabel(labels[row], box), line, column);
     auto* value = new QLabel(box);
     value->setObjectName(QString("Info%1").arg(row));
-    const char* colour = row <= 3 || row == 12 || row == 13 ? "rgb(0,0,128)" : row == 14 ? "rgb(128,0,128)" : "rgb(128,0,0)";
-    value->setStyleSheet(QString("color: %1").arg(colour));
+    SetLabelColour(value, row <= 3 || row == 12 || row == 13 ? QColor(0, 0, 128)
+                          : row == 14                        ? QColor(128, 0, 128)
+                                                             : QColor(128, 0, 0));
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
     // Zodiac, angle progressions and atlas open the preferences on their own tab.
@@ -879,7 +886,12 @@ void MainBars::PanelPlanetDblClick(int point) {
 void MainBars::RefreshNewsLine() {
   const NewsLineLook line = NewsLineOf(News());
   if (news_line_->text() != QString::fromStdString(line.text)) news_line_->setText(QString::fromStdString(line.text));
-  news_line_->setStyleSheet(QString("color: %1; font-weight: %2").arg(line.colour.name(), line.bold ? "bold" : "normal"));
+  SetLabelColour(news_line_, line.colour);
+  if (news_line_->font().bold() != line.bold) {
+    QFont font = news_line_->font();
+    font.setBold(line.bold);
+    news_line_->setFont(font);
+  }
 }
 
 bool MainBars::eventFilter(QObject* watched, QEvent* event) {
@@ -1017,7 +1029,7 @@ void MainBars::RefreshPlanets(bool all) {
     const std::string& name = PointName(p);
     label->setText(Q((name.size() >= 2 ? name.substr(0, 2) : name) + " " + FormatZodiacPos(lon)));
     // Retrograde planets stand out in dark red.
-    label->setStyleSheet(speed < 0 ? "color: rgb(128,0,0)" : "color: black");
+    SetLabelColour(label, speed < 0 ? QColor(128, 0, 0) : QColor(Qt::black));
     const std::string title = name + " in " + SignNames()[static_cast<std::size_t>(SignOfLongitude(lon) - 1)];
     std::string body;
     if (p >= 5) body = StationNotice(p, zodiac, jd_ut, speed, zone);

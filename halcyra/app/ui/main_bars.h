@@ -12,6 +12,7 @@
 #include "halcyra/app/ui/toolbar_layout.h"
 
 class QAction;
+class QColor;
 class QLabel;
 class QMainWindow;
 class QStyle;
@@ -29,6 +30,10 @@ QIcon CommandIcon(const std::string& command);
 // when first shown. The standard style makes them from image files, for every bar and the menu bar
 // as each is built, which made the main window wait for the image readers to be found and loaded.
 QStyle* MakeProgramStyle();
+
+// The colour of a label's text, set in its palette: a style sheet would give the label a style of
+// its own, parsed and polished at every change.
+void SetLabelColour(QLabel* label, const QColor& colour);
 
 // The tick counter's next value: counts up and, from 30000, goes on at 151 so that the values 30
 // and 150 do not come back.

@@ -1175,14 +1175,14 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
   const bool from_file = chart.Saved;
   if (chart.Retained) {
     lbl_saved_->setText("Is Retained");
-    lbl_saved_->setStyleSheet("color: rgb(0,0,255)");
+    SetLabelColour(lbl_saved_, QColor(0, 0, 255));
   } else if (CanSaveChart(slot, false)) {
     const bool changed = changed_chart_ids_.count(chart.ChartId) != 0;
     lbl_saved_->setText(changed ? "Changed, Not Saved" : from_file ? "Is Saved" : "Not Saved");
-    lbl_saved_->setStyleSheet(from_file && !changed ? "color: rgb(0,0,255)" : "color: rgb(128,0,0)");
+    SetLabelColour(lbl_saved_, from_file && !changed ? QColor(0, 0, 255) : QColor(128, 0, 0));
   } else {
     lbl_saved_->setText("Cannot Be Saved");
-    lbl_saved_->setStyleSheet("color: rgb(128,0,0)");
+    SetLabelColour(lbl_saved_, QColor(128, 0, 0));
   }
   if (!from_file) {
     lbl_saved_->setToolTip(QString());
@@ -1194,14 +1194,14 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
   const std::size_t comment_length = SlotComments(slot).size();
   lbl_comments_->setText(comment_length == 0 ? "Comments: None"
                                              : QString("Comments: %1 Chars").arg(comment_length));
-  lbl_comments_->setStyleSheet("color: rgb(0,128,0)");
+  SetLabelColour(lbl_comments_, QColor(0, 128, 0));
   if (IsMomentChart(chart.Record.ChartType, chart.Record.Method)) {
     const std::size_t events = SlotEvents(slot).size();
     lbl_events_->setText(events == 0 ? "Events: None" : QString("Events: %1").arg(events));
-    lbl_events_->setStyleSheet("color: rgb(0,128,0)");
+    SetLabelColour(lbl_events_, QColor(0, 128, 0));
   } else {
     lbl_events_->setText("Cannot Have Events");
-    lbl_events_->setStyleSheet("color: rgb(255,0,0)");
+    SetLabelColour(lbl_events_, QColor(255, 0, 0));
   }
   if (bars_) bars_->RefreshSettingsPanel();
   const ChartDetails& d = chart.Record.Details;

@@ -444,7 +444,7 @@ TEST_F(ToolbarNewsTest, AUserRearrangesTheToolbarAndReadsTheNews) {
                     Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(live, &click);
   EXPECT_EQ(live->text().toStdString().substr(0, 34), "Vantor Latest: \"Reading the Moon\" ");
-  EXPECT_TRUE(live->styleSheet().contains("#008000")) << live->styleSheet().toStdString();
+  EXPECT_EQ(live->palette().color(QPalette::WindowText), QColor(0, 128, 0));
   NewsLinksWindow* links = LinksWindowShown();
   ASSERT_TRUE(links);
   test::Screenshot(*links, "news-links.png");
