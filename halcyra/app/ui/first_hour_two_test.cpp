@@ -143,6 +143,16 @@ TEST_F(FirstHourTwoTest, DesktopKeys) {
   test::CastThroughChartNew(w, {"Switched", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
   EXPECT_EQ(Label(w, "Info8"), "Tropical");
+  {
+    // The settings panel's values are drawn in their colours (navy for the points in use).
+    QLabel* info = w.findChild<QLabel*>("Info1");
+    const QImage shot = info->grab().toImage();
+    int navy = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) navy += shot.pixelColor(x, y).blue() > 2 * shot.pixelColor(x, y).red() + 40;
+    EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_GT(navy, 0) << info->text().toStdString();
+  }
   const QString before = Label(w, "lblSaved");
   w.Action("ChartToggleZodiac")->trigger();
   EXPECT_NE(ChartTable(CurrentChart()).Record.Zodiac, 1);

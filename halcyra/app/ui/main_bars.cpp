@@ -632,6 +632,8 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
 }
 
 void SetLabelColour(QLabel* label, const QColor& colour) {
+  // A label on a bar would otherwise take the bar's text role (button text), not the window's.
+  label->setForegroundRole(QPalette::WindowText);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
