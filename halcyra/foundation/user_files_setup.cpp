@@ -266,6 +266,8 @@ bool MigrateUserFiles() {
 }
 
 void InitSwissEphPath() {
+  // Each look decides afresh: files a recovery brought count as found.
+  SwissEphFilesMissing() = false;
   const std::string default_folder = FolderPath(kFolderSwissEph);
   int source = 0;
   int attempt = 0;
@@ -383,18 +385,18 @@ void RepairIniPaths(const std::string& file, int& result) {
   if (!stopped) WriteIniNumber(kMainSection, "BypassINIRepair", 1);
 }
 
-void RecoverEphemerisFiles(int mode) {
+bool RecoverEphemerisFiles(int mode) {
   const std::string recovery = FolderPath(kFolderRecovery);
-  if (!FolderHasFiles(recovery)) return;
+  if (!FolderHasFiles(recovery)) return false;
   if (mode == 1) {
     const std::string from = MatchFileNameNoCase(recovery + kInstallSettingsName);
     const std::string to = SystemSettingsDir() + kInstallSettingsName;
-    if (!QFileInfo(Q(from)).isFile() || QFileInfo::exists(Q(MatchFileNameNoCase(to)))) return;
+    if (!QFileInfo(Q(from)).isFile() || QFileInfo::exists(Q(MatchFileNameNoCase(to)))) return false;
     QDir().mkpath(Q(SystemSettingsDir()));
     CopyNew(from, to);
-    return;
+    return false;
   }
-  if (mode != 2) return;
+  if (mode != 2) return false;
   // The set-up's finished window has its pause before the window turns to the recovery.
   if (State().holding) FinishUserFilesWait();
   UserFilesWaitWindow& wait = CurrentUserFilesWaitWindow();
@@ -404,6 +406,7 @@ void RecoverEphemerisFiles(int mode) {
     CopyTreeMissing(recovery, ephe, QString::fromLatin1(kInstallSettingsName));
   }
   wait.Close();
+  return true;
 }
 
 void RetireUpdatedFilesList() {

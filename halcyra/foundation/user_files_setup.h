@@ -78,8 +78,8 @@ enum RepairResult : int { kRepairOk = 0, kRepairNoUserFolder = 1, kRepairBadLine
 void RepairIniPaths(const std::string& file, int& result);
 
 // Mode 1: restores the installation settings file from the recovery folder. Mode 2: restores the
-// ephemeris files into entry 1.
-void RecoverEphemerisFiles(int mode);
+// ephemeris files into entry 1. True when mode 2 ran a recovery (files may have been brought).
+bool RecoverEphemerisFiles(int mode);
 
 // Renames the updated-files list of a user-files tree made new at this start-up.
 void RetireUpdatedFilesList();

@@ -285,8 +285,13 @@ TEST_F(UserFilesSetupTest, RecoveryRestoresMissingFiles) {
 
   std::filesystem::remove_all(home() + "ephe");
   SetFolderPath(kFolderSwissEph, home() + "ephe/");
+  InitSwissEphPath();
+  EXPECT_TRUE(SwissEphFilesMissing());
   log_.clear();
-  RecoverEphemerisFiles(2);
+  EXPECT_TRUE(RecoverEphemerisFiles(2));
+  // The look after the recovery finds the files, and the start goes on rather than stopping.
+  InitSwissEphPath();
+  EXPECT_FALSE(SwissEphFilesMissing());
   EXPECT_TRUE(Exists(home() + "ephe/seplm06.se1"));
   EXPECT_EQ(ReadFile(home() + "ephe/sub/seas_18.se1"), "asteroids");
   EXPECT_FALSE(Exists(home() + "ephe/Halcyra9.ini"));

@@ -392,9 +392,11 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   const bool install_copy_missing = FindNoCase(SystemSettingsDir(), "Halcyra9.ini").empty();
   InitSwissEphPath();
   if (install_copy_missing) RecoverEphemerisFiles(1);
-  if (SwissEphFilesMissing()) RecoverEphemerisFiles(2);
+  const bool recovered = SwissEphFilesMissing() && RecoverEphemerisFiles(2);
   InitTables();
-  InitSwissEphPath();
+  // The files are looked for again (with another test pass of the library) only when a recovery
+  // may have brought them; otherwise the first look stands.
+  if (recovered) InitSwissEphPath();
   v.EphemerisFailure = SwissEphFilesMissing();
   if (v.EphemerisFailure) {
     std::string text = "Swiss Ephemeris files missing, contact Halcyra technical support.";
