@@ -2,9 +2,8 @@
 // The splash window, the About window with its credits, the help pages and the web and mail links
 // of the Help menu.
 #include <QDialog>
-#include <QWidget>
-
 #include <QImage>
+#include <QWidget>
 
 #include <functional>
 #include <future>
@@ -54,9 +53,10 @@ bool IsAddressOfSite(const std::string& address, const std::string& site);
 // "v 1.2.3 ": the version line of the splash window, from "1.2.3".
 std::string SplashVersionText(const std::string& dotted);
 
-// The splash's first picture, drawn on a thread of its own while the program starts: the sky and
-// the wheel at once, before the application object exists, the words once it does (the fonts need
-// it). The first splash window of the same version takes it. Made at the start of `main`.
+// The splash's first picture, drawn on a thread of its own while the program starts: the sky at
+// once, before the application object exists, the stars, the wheel and the words once it does (a
+// painter and the fonts need it). The first splash window of the same version takes it. Made at
+// the start of `main`.
 class EarlySplashPicture {
  public:
   explicit EarlySplashPicture(const std::string& version);
