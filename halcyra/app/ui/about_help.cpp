@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "halcyra/program/main_settings.h"
@@ -449,7 +450,11 @@ void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
 void SplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (first_picture_.valid()) {
-    // The first paint takes the picture drawn while the program started, and lets it go.
+    // The first paint takes the picture drawn while the program started, and lets it go. While its
+    // thread is still drawing, the window's new surface is filled once meanwhile: its memory is
+    // then in place when the picture is copied over it.
+    if (first_picture_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      p.fillRect(rect(), QColor(SkyRowColour(0, 1)));
     const QImage picture = first_picture_.get();
     if (!picture.isNull() && devicePixelRatioF() == 1.0) {
       p.drawImage(0, 0, picture);
