@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,21 +48,13 @@ int main(int argc, char** argv) {
   // The program's few threads share one memory arena: a start-up thread's arena of its own would
   // keep what it freed resident beside the window thread's.
   mallopt(M_ARENA_MAX, 1);
-  // The font list and the splash's picture are made on threads of their own while Qt starts.
+  // The font list and the splash's picture are made on threads of their own while Qt starts. Both
+  // use the application object, which is made after they start and goes after they end.
+  std::optional<QApplication> application;
   hy::FontDatabaseWarmUp fonts;
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
-  QApplication app(argc, argv);
+  QApplication& app = application.emplace(argc, argv);
   fonts.ApplicationMade();
-  // Both threads use the application object: they end before it goes, whatever way main returns.
-  struct FinishStartupThreads {
-    hy::FontDatabaseWarmUp& fonts;
-    hy::EarlySplashPicture& splash_picture;
-    ~FinishStartupThreads() {
-      splash_picture.ApplicationMade(0.0);
-      splash_picture.Finish();
-      fonts.Finish();
-    }
-  } finish_startup_threads{fonts, splash_picture};
   QApplication::setStyle(hy::MakeProgramStyle());
   QApplication::setApplicationName("Halcyra");
   QApplication::setApplicationVersion(HALCYRA_VERSION);

@@ -108,8 +108,8 @@ bool FileExistsDir(const std::string& path) {
   const QDir dir = info.dir();
   if (!pattern.contains('*') && !pattern.contains('?')) return info.isFile();
   // Matched here rather than by a name filter of QDir, which compiles a regular expression for
-  // each look-up (and loads the expression library at start-up only for that).
-  // The first match ends the look-up: a listing would read, sort and look up every entry first.
+  // each look-up (and loads the expression library at start-up only for that); the first match ends
+  // the look-up, where a listing would read, sort and look up every entry first.
   const std::string wanted = pattern.toStdString();
   for (QDirIterator it(dir.path(), QDir::Files); it.hasNext();) {
     it.next();

@@ -24,15 +24,8 @@ FontDatabaseWarmUp::FontDatabaseWarmUp() {
 }
 
 FontDatabaseWarmUp::~FontDatabaseWarmUp() {
-  if (!told_) {
-    told_ = true;
-    application_.set_value(false);
-  }
-  Finish();
-}
-
-void FontDatabaseWarmUp::Finish() {
-  if (thread_.joinable()) thread_.join();
+  if (!told_) application_.set_value(false);
+  thread_.join();
 }
 
 void FontDatabaseWarmUp::ApplicationMade() {

@@ -14,15 +14,14 @@ class FontDatabaseWarmUp {
  public:
   // Starts reading the font configuration; made before the application object.
   FontDatabaseWarmUp();
-  // Ends the thread (telling it to stop when the application never came).
+  // Ends the thread (telling it to stop when the application never came); the application object
+  // must outlive this.
   ~FontDatabaseWarmUp();
   FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
   FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
   // The application object exists: the thread goes on to fill Qt's font database.
   void ApplicationMade();
-  // Waits for the thread to end; called before the application object goes.
-  void Finish();
 
  private:
   std::promise<bool> application_;

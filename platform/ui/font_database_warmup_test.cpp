@@ -14,9 +14,8 @@ TEST(FontDatabaseWarmUpTest, TheThreadEndsWhetherOrNotTheApplicationCame) {
     FontDatabaseWarmUp warm_up;
     warm_up.ApplicationMade();
     warm_up.ApplicationMade();
-    warm_up.Finish();
-    EXPECT_FALSE(QFontDatabase::families().isEmpty());
   }
+  EXPECT_FALSE(QFontDatabase::families().isEmpty());
   { FontDatabaseWarmUp never_told; }
 }
 

@@ -384,12 +384,7 @@ EarlySplashPicture::EarlySplashPicture(const std::string& version) : version_(ve
 
 EarlySplashPicture::~EarlySplashPicture() {
   if (TheEarlySplashPicture() == this) TheEarlySplashPicture() = nullptr;
-  ApplicationMade(0.0);  // a picture still waiting for the application stops at the sky
-  Finish();
-}
-
-void EarlySplashPicture::Finish() {
-  if (picture_.valid()) picture_.wait();
+  ApplicationMade(0.0);
 }
 
 void EarlySplashPicture::ApplicationMade(qreal device_pixel_ratio) {
@@ -415,10 +410,6 @@ SplashWindow::SplashWindow(const std::string& version)
   ok->setGeometry(428, 312, 61, 25);
   ok->hide();
   if (EarlySplashPicture* early = TheEarlySplashPicture(); early && version == early->Version()) first_picture_ = early->Take();
-}
-
-SplashWindow::~SplashWindow() {
-  if (first_picture_.valid()) first_picture_.wait();
 }
 
 void SplashWindow::PaintPicture(QPainter& p) const {

@@ -60,7 +60,8 @@ std::string SplashVersionText(const std::string& dotted);
 class EarlySplashPicture {
  public:
   explicit EarlySplashPicture(const std::string& version);
-  // Waits for the thread; a picture nobody took is dropped.
+  // Waits for the thread (a picture still waiting for the application stops at the sky); a picture
+  // nobody took is dropped. The application object must outlive this.
   ~EarlySplashPicture();
   EarlySplashPicture(const EarlySplashPicture&) = delete;
   EarlySplashPicture& operator=(const EarlySplashPicture&) = delete;
@@ -71,13 +72,12 @@ class EarlySplashPicture {
   const std::string& Version() const { return version_; }
   // The picture, once; nothing before ApplicationMade.
   std::future<QImage> Take();
-  // Waits for a picture nobody took; called before the application object goes.
-  void Finish();
 
  private:
   std::string version_;
   std::promise<qreal> ratio_;
   bool told_ = false;
+  // The future of std::async: letting it go waits for the thread.
   std::future<QImage> picture_;
 };
 
@@ -87,7 +87,6 @@ class EarlySplashPicture {
 class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
-  ~SplashWindow() override;
   // The picture as the window paints it.
   QImage Picture() const;
   // A "LOADICON" start: the splash stays up with its OK button, whose click runs `on_ok` and
@@ -101,6 +100,7 @@ class SplashWindow : public QWidget {
   void PaintPicture(QPainter& p) const;
 
   std::string version_;
+  // The early picture, until the first paint takes it (letting it go waits for its thread).
   std::future<QImage> first_picture_;
 };
 
