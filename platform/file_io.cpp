@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace hy {
 namespace {
+std::atomic<unsigned long> g_files_written{0};
 bool g_crash_before_rename = false;
 long long g_fail_write_after = -1;
 std::string g_unreadable_path;
@@ -200,8 +202,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return fail(ErrorText(code));
   }
   SyncFolder(FolderOf(target));
+  ++g_files_written;
   return true;
 }
+
+unsigned long FilesWrittenSoFar() { return g_files_written; }
 
 bool CopyToNewFile(const std::string& from, const std::string& to, std::string* error) {
   auto fail = [error](int code) {

@@ -13,6 +13,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 // whole: a temporary file in the same folder ("<name>.hysave-XXXXXX") is written, flushed to disk
 // and renamed over the old. Temporaries that killed saves of the same file left are removed first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// How many files this process has written through WriteFileAtomically so far: a reader that keeps a
+// file's contents drops them when this has moved.
+unsigned long FilesWrittenSoFar();
 
 // Copies `from` to `to`, which must not exist yet: an existing file is never replaced (false, and
 // `error` says so). The copy is written under a save temporary's name and put in place whole, so

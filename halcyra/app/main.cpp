@@ -21,6 +21,7 @@
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "halcyra/wheel/font_manager.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -45,13 +46,15 @@ class QuitWhenMainWindowExposed : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The program's few threads share one memory arena: a start-up thread's arena of its own would
-  // keep what it freed resident beside the window thread's.
-  mallopt(M_ARENA_MAX, 1);
-  // The font list and the splash's picture are made on threads of their own while Qt starts. Both
-  // use the application object, which is made after they start and goes after they end.
+  // The window thread keeps the main memory arena to itself and the start-up threads share one
+  // other: in one arena all three wait on its lock, and an arena for each start-up thread keeps
+  // more of what they freed resident.
+  mallopt(M_ARENA_MAX, 2);
+  // The font list (with the families of the main window's lists) and the splash's picture are made
+  // on threads of their own while Qt starts. Both use the application object, which is made after
+  // they start and goes after they end.
   std::optional<QApplication> application;
-  hy::FontDatabaseWarmUp fonts;
+  hy::FontDatabaseWarmUp fonts({hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont())});
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
   QApplication& app = application.emplace(argc, argv);
   fonts.ApplicationMade();

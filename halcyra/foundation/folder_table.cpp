@@ -1,5 +1,9 @@
 #include "halcyra/foundation/folder_table.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -125,8 +129,24 @@ bool FolderExists(const std::string& path) {
 
 bool FolderHasFiles(const std::string& folder) {
   if (folder.empty()) return false;
-  const QDir dir(QString::fromStdString(folder));
-  return dir.exists() && QDirIterator(dir.path(), QDir::Files).hasNext();
+  // Read straight from the listing: every start asks this of each user folder. A normal file is a
+  // regular file, or a link to one, whose name does not start with a dot (hidden).
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return false;
+  bool found = false;
+  while (!found) {
+    const dirent* entry = ::readdir(listing);
+    if (!entry) break;
+    if (entry->d_name[0] == '.') continue;
+    if (entry->d_type == DT_REG) {
+      found = true;
+    } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st{};
+      found = ::fstatat(::dirfd(listing), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+  }
+  ::closedir(listing);
+  return found;
 }
 
 bool MakeFolderPath(const std::string& path) {

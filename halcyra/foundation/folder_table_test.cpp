@@ -1,6 +1,7 @@
 #include "halcyra/foundation/folder_table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +112,16 @@ TEST_F(FolderTableTest, FolderTestsAndCreation) {
   EXPECT_TRUE(FileExistsDir(home() + "x/y/seas_18.SE1"));
   EXPECT_FALSE(FileExistsDir(home() + "x/y/*.HYcht"));
   EXPECT_FALSE(FileExistsDir(home() + "x/y")) << "a folder is not a normal file";
+
+  // Only a visible regular file counts, or a link to one.
+  MakeFolderPath(home() + "f/sub");
+  EXPECT_FALSE(FolderHasFiles(home() + "f/")) << "a subfolder is not a file";
+  WriteFile("f/.hidden", "x");
+  EXPECT_FALSE(FolderHasFiles(home() + "f/")) << "a hidden file is not counted";
+  ASSERT_EQ(::symlink((home() + "f/sub").c_str(), (home() + "f/to-folder").c_str()), 0);
+  EXPECT_FALSE(FolderHasFiles(home() + "f/")) << "a link to a folder is not a file";
+  ASSERT_EQ(::symlink((home() + "x/y/seas_18.SE1").c_str(), (home() + "f/to-file").c_str()), 0);
+  EXPECT_TRUE(FolderHasFiles(home() + "f/")) << "a link to a file is";
 }
 
 TEST_F(FolderTableTest, DefaultFilesFolderMirrorsTheTree) {

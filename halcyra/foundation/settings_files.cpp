@@ -1,7 +1,11 @@
 #include "halcyra/foundation/settings_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -9,6 +13,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 
@@ -37,14 +42,46 @@ void ReportOnce(const std::string& path, const std::string& text) {
   ShowMessage(text, kMbOk | kMbIconExclamation, "Settings");
 }
 
+// A settings file kept by an open read scope, with what identified the file when it was read.
+struct KeptSettings {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  unsigned long files_written = 0;
+  std::shared_ptr<const ProfileDocument> doc;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool StillTheFileRead(const KeptSettings& kept, const struct stat& st) {
+  return kept.device == st.st_dev && kept.inode == st.st_ino && kept.size == st.st_size &&
+         SameTime(kept.modified, st.st_mtim) && SameTime(kept.changed, st.st_ctim) &&
+         kept.files_written == FilesWrittenSoFar();
+}
+
+// The files kept by the read scope open on this thread; none when no scope is open.
+thread_local std::unique_ptr<std::map<std::string, KeptSettings>> t_kept_settings;
+
 // Loads a settings file; one that is there but cannot be read is reported (once), and reads as
 // empty so that defaults apply. It is then never written (ProfileDocument::Save refuses).
-ProfileDocument LoadSettings(const std::string& path) {
-  ProfileDocument doc = ProfileDocument::Load(MatchFileNameNoCase(path));
-  if (doc.unreadable()) {
-    ReportOnce(path, "The settings file " + path + " cannot be read (" + doc.read_error() +
+std::shared_ptr<const ProfileDocument> LoadSettings(const std::string& path) {
+  struct stat st{};
+  const bool keep = t_kept_settings && !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (keep) {
+    const auto it = t_kept_settings->find(path);
+    if (it != t_kept_settings->end() && StillTheFileRead(it->second, st)) return it->second.doc;
+  }
+  const unsigned long files_written = FilesWrittenSoFar();
+  auto doc = std::make_shared<const ProfileDocument>(ProfileDocument::Load(MatchFileNameNoCase(path)));
+  if (doc->unreadable()) {
+    ReportOnce(path, "The settings file " + path + " cannot be read (" + doc->read_error() +
                          ").\nHalcyra uses its defaults where it reads this file, and writes nothing into it "
                          "while it runs, so that what the file holds is kept.");
+  } else if (keep) {
+    (*t_kept_settings)[path] =
+        KeptSettings{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, files_written, doc};
   }
   return doc;
 }
@@ -57,13 +94,24 @@ void ReportWriteFailure(const std::string& path, const std::string& error) {
 std::string ReadFrom(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& default_value) {
   std::optional<std::string> stored;
-  if (!path.empty()) stored = LoadSettings(path).Get(section, key);
+  if (!path.empty()) stored = LoadSettings(path)->Get(section, key);
   return Utf8Left(TrimBlanksAndTabs(stored ? *stored : default_value), kMaxValueChars);
 }
 
 double ParseOr(const std::string& text, double fallback) { return ParseProfileNumber(text).value_or(fallback); }
 
 }  // namespace
+
+SettingsReadScope::SettingsReadScope() {
+  if (t_kept_settings) return;
+  t_kept_settings = std::make_unique<std::map<std::string, KeptSettings>>();
+  outermost_ = true;
+}
+
+SettingsReadScope::~SettingsReadScope() {
+  if (!outermost_) return;
+  t_kept_settings.reset();
+}
 
 std::string& MainSettingsPath() {
   static std::string path;
@@ -100,7 +148,7 @@ double ReadIniNumber(const std::string& section, const std::string& key, double 
                      const std::string& file) {
   const std::string path = ResolveSettingsFile(file);
   if (path.empty()) return default_value;
-  const auto stored = LoadSettings(path).Get(section, key);
+  const auto stored = LoadSettings(path)->Get(section, key);
   if (!stored) return default_value;
   // A damaged value (empty, letters) gives the default rather than a number nobody chose.
   return ParseOr(*stored, default_value);
@@ -143,17 +191,17 @@ bool GetIniSections(const std::string& file, int& count, std::vector<std::string
 }
 
 void ReadIniNumArray(const std::string& section, const std::string& prefix, std::vector<double>& values) {
-  const ProfileDocument doc = LoadSettings(MainSettingsPath());
+  const auto doc = LoadSettings(MainSettingsPath());
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
+    const auto stored = doc->Get(section, prefix + std::to_string(i + 1));
     values[i] = stored ? ParseOr(*stored, kEmptyNumber) : kEmptyNumber;
   }
 }
 
 void ReadIniStrArray(const std::string& section, const std::string& prefix, std::vector<std::string>& values) {
-  const ProfileDocument doc = LoadSettings(MainSettingsPath());
+  const auto doc = LoadSettings(MainSettingsPath());
   for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto stored = doc.Get(section, prefix + std::to_string(i + 1));
+    const auto stored = doc->Get(section, prefix + std::to_string(i + 1));
     values[i] = stored ? Utf8Left(*stored, kMaxValueChars) : std::string();
   }
 }

@@ -14,6 +14,21 @@ namespace hy {
 
 class ProfileDocument;
 
+// While one is open, each settings file this thread reads key by key is read and parsed once, and
+// again only when the file is no longer the one read (another file, size or change time) or this
+// process has written a file since: start-up reads several hundred keys from a few files. A file
+// that is not there under the name asked for is looked for afresh at every read. Scopes nest.
+class SettingsReadScope {
+ public:
+  SettingsReadScope();
+  ~SettingsReadScope();
+  SettingsReadScope(const SettingsReadScope&) = delete;
+  SettingsReadScope& operator=(const SettingsReadScope&) = delete;
+
+ private:
+  bool outermost_ = false;
+};
+
 // Full path of the main settings file; set once at start-up (SetMainSettingsPathFromCommandLine).
 std::string& MainSettingsPath();
 // The Settings folder + the command line when that ends in ".INI" (any case, a name only),

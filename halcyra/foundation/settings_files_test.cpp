@@ -229,6 +229,39 @@ TEST_F(SettingsFilesTest, AFailedWriteIsToldOncePerFileAndTheOldFileStays) {
   EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "new");
 }
 
+TEST_F(SettingsFilesTest, AReadScopeParsesEachFileOnceAndSeesEveryChange) {
+  const std::string main = Main("[Halcyra]\r\nName=first\r\n");
+  const std::string other = FolderPath(kFolderSettings) + "Other.ini";
+  {
+    SettingsReadScope reading;
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "first");
+    // Kept: the file is not read again while it stays as it was (a read would find it unreadable).
+    SimulateUnreadableFile(main);
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "first");
+    EXPECT_TRUE(messages().shown.empty());
+    SimulateUnreadableFile("");
+    // This program's own write, another program's replacement, a rewrite in place to another size.
+    EXPECT_TRUE(WriteIniString("Halcyra", "Name", "second"));
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "second");
+    ASSERT_TRUE(WriteFileAtomically(main, "[Halcyra]\r\nName=third\r\n"));
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "third");
+    Main("[Halcyra]\r\nName=fourth!\r\n");
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "fourth!");
+    // A file missing under the name asked for is looked for at every read, in any spelling.
+    EXPECT_EQ(ReadIniString("S", "K", "none", other), "none");
+    WriteFile(other.substr(home().size(), other.size() - home().size() - 9) + "OTHER.INI", "[S]\r\nK=found\r\n");
+    EXPECT_EQ(ReadIniString("S", "K", "none", other), "found");
+    {
+      SettingsReadScope inner;  // nested: the outer scope's files stay kept when it ends
+    }
+    SimulateUnreadableFile(main);
+    EXPECT_EQ(ReadIniString("Halcyra", "Name", ""), "fourth!");
+  }
+  // Without a scope every read reads the file.
+  EXPECT_EQ(ReadIniString("Halcyra", "Name", "default"), "default");
+  EXPECT_EQ(messages().shown.size(), 1u);
+}
+
 TEST(RecentListTest, MovesToTheFrontAndDropsTheLast) {
   std::vector<double> v{1, 2, 3};
   int refills = 0;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <cmath>
 #include <QPointer>
 
@@ -270,6 +271,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
                                              std::string* stop_message, bool show) {
   // The hourglass while the program starts; a message of a step puts the arrow back for its answer.
   if (show) QApplication::setOverrideCursor(Qt::WaitCursor);
+  // The steps and the main window read their settings key by key: each file is parsed once.
+  std::optional<SettingsReadScope> reading(std::in_place);
   // The splash stays up while the main window is built, at least half a second.
   std::unique_ptr<SplashWindow> splash;
   QElapsedTimer splash_clock;
@@ -391,6 +394,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   points.GetSelectedChart = [](int& chart_id) { return MainMenu() && MainMenu()->GetChartIndex(chart_id); };
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
+  reading.reset();
   // The main window was built while the set-up's finished wait window stayed up to be read; what is
   // left of that pause is waited out before the wait window goes and the main window shows.
   FinishUserFilesWait();
