@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "halcyra/foundation/settings_files.h"
@@ -118,19 +119,29 @@ bool ReplaceWithBackup(const std::string& folder, const std::string& existing_na
 bool FillFolder(int entry, const std::string& source, const std::string& folder) {
   UserFilesWaitWindow& wait = CurrentUserFilesWaitWindow();
   const bool replaces_newer = entry == kFolderSettings || entry == kFolderCharts;
+  // What the folder holds, by name in any case, read once: each copy changes the folder, which a
+  // look-up for each file would then list again.
+  std::map<QString, QString> held;
+  for (const QString& name :
+       QDir(Q(folder)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort))
+    held.emplace(name.toCaseFolded(), name);
   for (const QString& qname : FilesOf(source)) {
     const std::string name = qname.toStdString();
     wait.SetFileCaption(name);
     const std::string from = source + name;
-    const std::string present = MatchFileNameNoCase(folder + name);
-    if (!QFileInfo::exists(Q(present))) {
+    const auto found = held.find(qname.toCaseFolded());
+    if (found == held.end()) {
       // A new file replaces nothing, so a crash could lose nothing of the user's: the copies are
       // flushed together once the set-up is done, not one by one while the user waits.
       if (!CopyToNewFile(from, folder + name)) return false;
       State().unflushed.push_back(folder + name);
+      held.emplace(qname.toCaseFolded(), qname);
       continue;
     }
     if (!replaces_newer) continue;
+    // The user's file of that name, in its own spelling when there is one.
+    const std::string present =
+        QFileInfo::exists(Q(folder + name)) ? folder + name : folder + found->second.toStdString();
     // Only a newer shipped file replaces the user's (a user's newer file is their own work).
     const QDateTime shipped = QFileInfo(Q(from)).lastModified();
     const QDateTime users = QFileInfo(Q(present)).lastModified();

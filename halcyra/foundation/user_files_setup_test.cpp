@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -123,8 +124,12 @@ TEST_F(UserFilesSetupTest, OlderTreeGetsNewerSettingsAndKeepsTheUsersCopies) {
   WriteFile("pd/defaults/Settings/HYSettings.ini", "[Form A]\r\nX=new\r\n");
   WriteFile("pd/defaults/Settings/Kept.ini", "shipped");
   WriteFile("pd/defaults/Aspects/std.asp", "shipped asp");
+  WriteFile("pd/defaults/Aspects/Grand.asp", "shipped grand");
   MigrateUserFiles();  // makes the tree
   const std::string settings = FolderPath(kFolderSettings);
+  // The user's copy under another spelling is the same file: kept, and no second copy comes.
+  QFile::rename(QString::fromStdString(FolderPath(kFolderAspects) + "Grand.asp"),
+                QString::fromStdString(FolderPath(kFolderAspects) + "GRAND.ASP"));
   WriteFile(Rel(settings) + "Halcyra9.ini", "[Halcyra]\r\nVersionMark=8000\r\n");
   WriteFile(Rel(settings) + "HYSettings.ini", "user's old");
   WriteFile(Rel(settings) + "8Old_HYSettings.ini", "an earlier backup");
@@ -140,6 +145,8 @@ TEST_F(UserFilesSetupTest, OlderTreeGetsNewerSettingsAndKeepsTheUsersCopies) {
   EXPECT_EQ(ReadFile(settings + "8Old_HYSettings.ini"), "an earlier backup");
   EXPECT_EQ(ReadFile(settings + "Kept.ini"), "user's newer");
   EXPECT_EQ(ReadFile(FolderPath(kFolderAspects) + "std.asp"), "user's asp") << "other folders never replace";
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(FolderPath(kFolderAspects) + "GRAND.ASP")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(FolderPath(kFolderAspects) + "Grand.asp")));
   EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "VersionMark", 0.0), 9008) << "the tree is marked as migrated";
 }
 

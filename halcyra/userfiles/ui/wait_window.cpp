@@ -127,7 +127,11 @@ void WaitWindow::SetFile(const std::string& text) {
 }
 
 void WaitWindow::Step() {
+  // The bar is drawn with the window's next paint: a bar given a new value paints itself at once,
+  // which with a step for each folder would paint it several times within a frame.
+  pbWait->setUpdatesEnabled(false);
   pbWait->setValue(std::min(pbWait->value() + 1, pbWait->maximum()));
+  pbWait->setUpdatesEnabled(true);
   LetPaint(pbWait->value() == pbWait->maximum());  // the finished bar is always shown
 }
 
