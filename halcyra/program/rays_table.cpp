@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "halcyra/program/main_settings.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/program/main_settings.h"
+#include "platform/folders.h"
 
 namespace hy {
 
@@ -37,8 +39,11 @@ void InitColourDefaults() {
 
 void LoadRaysTable() {
   RaysTableRecord& t = RaysTable();
-  const std::string path =
-      FolderPath(kFolderProgram) + (MainSettings().UseRaysTolmen ? "raystolm.ini" : "rays.ini");
+  // The file is looked for once: without it (as shipped) the table keeps its defaults, where each
+  // key read would look for the file again.
+  const std::string path = MatchFileNameNoCase(FolderPath(kFolderProgram) +
+                                               (MainSettings().UseRaysTolmen ? "raystolm.ini" : "rays.ini"));
+  if (!FileExists(path)) return;
   for (int s = 1; s <= 12; ++s) {
     const std::string section = "Sign" + std::to_string(s);
     const auto i = static_cast<std::size_t>(s - 1);
