@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   // more of what they freed resident.
   mallopt(M_ARENA_MAX, 2);
   // The font list (with the families of the main window's lists) and the splash's picture are made
-  // on threads of their own while Qt starts. Both use the application object, which is made after
-  // they start and goes after they end.
+  // on threads of their own while Qt starts (the picture's waits for the splash window). Both use
+  // the application object, which is made after they start and goes after they end.
   std::optional<QApplication> application;
   hy::FontDatabaseWarmUp fonts({hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont())});
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
 
   // One instance works at a time: a later one passes its command line on and ends.
   if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
-  splash_picture.ApplicationMade(app.devicePixelRatio());
   hy::InstallFeatures();
   hy::InstanceHandover handover;
   handover.Listen();

@@ -1,5 +1,6 @@
 #include "halcyra/app/ui/about_help.h"
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
@@ -69,8 +71,8 @@ void PaintSkyRows(QPainter& p, const QRectF& r) {
   p.restore();
 }
 
-// The same rows written straight into an image of pixel ratio 1, without a painter: a painter
-// needs the application object, and this part of the splash is drawn while that is made.
+// The same rows written straight into an image of pixel ratio 1 and 32 bits a pixel, without a
+// painter, whose fill of a row goes through its blending.
 void FillSkyRows(QImage& image, const QRect& r) {
   const int rows = std::max(1, r.height());
   for (int row = 0; row < rows; ++row) {
@@ -364,38 +366,32 @@ EarlySplashPicture*& TheEarlySplashPicture() {
 }  // namespace
 
 EarlySplashPicture::EarlySplashPicture(const std::string& version) : version_(version) {
-  std::future<qreal> ratio = ratio_.get_future();
-  picture_ = std::async(std::launch::async, [version, ratio = std::move(ratio)]() mutable {
+  std::future<QImage*> surface = surface_.get_future();
+  drawn_ = std::async(std::launch::async, [version, surface = std::move(surface)]() mutable {
+    QImage* image = surface.get();
+    if (!image) return false;
     const QRect sky(2, 2, kSplashWidth - 4, kSplashHeight - 4);
-    QImage picture(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
-    FillSkyRows(picture, sky);
-    // The rest needs a painter and fonts, which need the application object; a screen of another
-    // pixel ratio gets the splash drawn on it directly.
-    if (ratio.get() != 1.0) return QImage();
-    QPainter p(&picture);
+    FillSkyRows(*image, sky);
+    QPainter p(image);
     p.setRenderHint(QPainter::Antialiasing);
     PaintSkyFigures(p, sky);
     PaintSkyWords(p, sky, version);
     PaintSplashBorder(p);
-    return picture;
+    return true;
   });
   TheEarlySplashPicture() = this;
 }
 
 EarlySplashPicture::~EarlySplashPicture() {
   if (TheEarlySplashPicture() == this) TheEarlySplashPicture() = nullptr;
-  ApplicationMade(0.0);
+  if (!told_) surface_.set_value(nullptr);
 }
 
-void EarlySplashPicture::ApplicationMade(qreal device_pixel_ratio) {
-  if (told_) return;
+std::future<bool> EarlySplashPicture::DrawInto(QImage* surface) {
+  if (told_ || !surface) return {};
   told_ = true;
-  ratio_.set_value(device_pixel_ratio);
-}
-
-std::future<QImage> EarlySplashPicture::Take() {
-  if (!told_) return {};
-  return std::move(picture_);
+  surface_.set_value(surface);
+  return std::move(drawn_);
 }
 
 SplashWindow::SplashWindow(const std::string& version)
@@ -409,7 +405,39 @@ SplashWindow::SplashWindow(const std::string& version)
   ok->setObjectName("OKButton");
   ok->setGeometry(428, 312, 61, 25);
   ok->hide();
-  if (EarlySplashPicture* early = TheEarlySplashPicture(); early && version == early->Version()) first_picture_ = early->Take();
+  EarlySplashPicture* early = TheEarlySplashPicture();
+  if (!early || version != early->Version() || devicePixelRatioF() != 1.0) return;
+  // The window and its surface are made now, hidden, and the picture is drawn on the surface by the
+  // early picture's thread while the program starts; the window thread then only shows it. A
+  // surface of another kind (or a later splash) is painted as usual.
+  create();
+  QBackingStore* store = backingStore();
+  if (!store) return;
+  store->resize(size());
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (image->size() != size() || image->devicePixelRatio() != 1.0 ||
+      (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+       format != QImage::Format_ARGB32_Premultiplied))
+    return;
+  first_picture_ = early->DrawInto(image);
+  if (first_picture_.valid()) surface_ = image;
+}
+
+SplashWindow::~SplashWindow() {
+  // The thread may still be drawing on the surface, which goes with the window.
+  if (first_picture_.valid()) first_picture_.wait();
+}
+
+void SplashWindow::showEvent(QShowEvent* event) {
+  // Nothing of the window is drawn before the thread is done with its surface.
+  if (first_picture_.valid()) {
+    if (!first_picture_.get()) surface_ = nullptr;
+    if (surface_) surface_bits_ = surface_->constBits();
+  }
+  QWidget::showEvent(event);
 }
 
 void SplashWindow::PaintPicture(QPainter& p) const {
@@ -439,19 +467,16 @@ void SplashWindow::ShowOkButton(std::function<void()> on_ok) {
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  if (first_picture_.valid()) {
-    // The first paint takes the picture drawn while the program started, and lets it go. While its
-    // thread is still drawing, the window's new surface is filled once meanwhile: its memory is
-    // then in place when the picture is copied over it.
-    if (first_picture_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-      p.fillRect(rect(), QColor(SkyRowColour(0, 1)));
-    const QImage picture = first_picture_.get();
-    if (!picture.isNull() && devicePixelRatioF() == 1.0) {
-      p.drawImage(0, 0, picture);
+  // The first paint finds the picture on the surface already, when the surface is still the one
+  // drawn on; later paints draw straight onto the window.
+  if (QImage* drawn = std::exchange(surface_, nullptr)) {
+    QBackingStore* store = backingStore();
+    if (store && store->paintDevice() == drawn && drawn->constBits() == surface_bits_ && drawn->size() == size()) {
+      first_paint_found_picture_ = true;
       return;
     }
   }
+  QPainter p(this);
   PaintPicture(p);
 }
 

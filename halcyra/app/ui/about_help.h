@@ -53,40 +53,41 @@ bool IsAddressOfSite(const std::string& address, const std::string& site);
 // "v 1.2.3 ": the version line of the splash window, from "1.2.3".
 std::string SplashVersionText(const std::string& dotted);
 
-// The splash's first picture, drawn on a thread of its own while the program starts: the sky at
-// once, before the application object exists, the stars, the wheel and the words once it does (a
-// painter and the fonts need it). The first splash window of the same version takes it. Made at
-// the start of `main`.
+// The splash's first picture, drawn on a thread of its own while the program starts, straight on
+// the surface of the first splash window of the same version, which is made hidden at the start
+// of the start-up. Made at the start of `main`; its thread waits for that surface.
 class EarlySplashPicture {
  public:
   explicit EarlySplashPicture(const std::string& version);
-  // Waits for the thread (a picture still waiting for the application stops at the sky); a picture
-  // nobody took is dropped. The application object must outlive this.
+  // Tells the thread to end when no splash window gave it a surface; letting the thread's future go
+  // waits for it. The application object must outlive this.
   ~EarlySplashPicture();
   EarlySplashPicture(const EarlySplashPicture&) = delete;
   EarlySplashPicture& operator=(const EarlySplashPicture&) = delete;
 
-  // The application object exists; the picture is finished for a screen of this pixel ratio (at
-  // any ratio but 1 it is dropped and the splash draws itself).
-  void ApplicationMade(qreal device_pixel_ratio);
   const std::string& Version() const { return version_; }
-  // The picture, once; nothing before ApplicationMade.
-  std::future<QImage> Take();
+  // Draws the picture on `surface` (a splash window's, 804 by 524 pixels of 32 bits, which must stay
+  // and not be shown before the future is ready), once; the future is true once it is drawn, and
+  // letting it go waits for the thread. Empty when a surface was given already.
+  std::future<bool> DrawInto(QImage* surface);
 
  private:
   std::string version_;
-  std::promise<qreal> ratio_;
+  std::promise<QImage*> surface_;
   bool told_ = false;
-  // The future of std::async: letting it go waits for the thread.
-  std::future<QImage> picture_;
+  // The future of std::async, until a splash window takes it.
+  std::future<bool> drawn_;
 };
 
-// The start-up picture with the version. Its first paint uses the early picture when there is one;
-// later paints draw straight onto the window (a kept copy would hold another 1.7 MB while the
-// program starts).
+// The start-up picture with the version. Its first paint finds the early picture on its surface
+// when there is one; later paints draw straight onto the window (a kept copy would hold another
+// 1.7 MB while the program starts).
 class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
+  ~SplashWindow() override;
+  // True once the first paint found the early picture on the surface (and drew nothing).
+  bool FirstPaintFoundPicture() const { return first_paint_found_picture_; }
   // The picture as the window paints it.
   QImage Picture() const;
   // A "LOADICON" start: the splash stays up with its OK button, whose click runs `on_ok` and
@@ -95,13 +96,18 @@ class SplashWindow : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void PaintPicture(QPainter& p) const;
 
   std::string version_;
-  // The early picture, until the first paint takes it (letting it go waits for its thread).
-  std::future<QImage> first_picture_;
+  // The early picture's thread drawing on the surface, until the window is first shown.
+  std::future<bool> first_picture_;
+  // The surface drawn on and where its pixels lay, until the first paint.
+  QImage* surface_ = nullptr;
+  const uchar* surface_bits_ = nullptr;
+  bool first_paint_found_picture_ = false;
 };
 
 class AboutWindow : public QDialog {

@@ -748,11 +748,12 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
 }
 
 void MainBars::ShowBar(int bar, bool visible) {
-  if (bar == 0) commands_->setVisible(visible);
-  if (bar == 1) now_bar_->setVisible(visible);
-  if (bar == 2) settings_bar_->setVisible(visible);
-  if (bar == 3) planet_bar_->setVisible(visible);
-  if (bar == 4) news_bar_->setVisible(visible);
+  QToolBar* const bars[] = {commands_, now_bar_, settings_bar_, planet_bar_, news_bar_};
+  if (bar < 0 || bar > 4 || !bars[bar]) return;
+  // A bar that is not hidden is shown, or will be with its window: showing it once more would lay it
+  // out at once, and again when the window lays everything out.
+  if (visible && !bars[bar]->isHidden()) return;
+  bars[bar]->setVisible(visible);
 }
 
 void MainBars::LoadButtonImages(const std::string& layout) {

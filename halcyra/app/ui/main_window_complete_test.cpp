@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -303,41 +304,42 @@ TEST(SplashTest, VersionLineHasABlankAfterTheVAndAtTheEnd) {
   EXPECT_FALSE(splash.Picture().isNull());
 }
 
-// The splash picture drawn while the program starts (the sky before the application object, the
-// rest on its thread) is the picture the splash draws itself, and only the first splash of its
-// version takes it.
-TEST(SplashTest, TheEarlyPictureIsTheSplashsOwnAndIsTakenOnce) {
+// The splash picture drawn on the first splash window's surface while the program starts is the
+// picture the splash draws itself; its first paint then draws nothing, and only the first splash of
+// the version gets it.
+TEST(SplashTest, TheEarlyPictureIsDrawnOnTheFirstSplashsSurface) {
   const std::string version = SplashVersionText("2.1.5");
-  QImage early_picture;
-  {
-    EarlySplashPicture early(version);
-    early.ApplicationMade(1.0);
-    SplashWindow other(SplashVersionText("2.1.6"));  // another version leaves it
-    std::future<QImage> taken = early.Take();
-    ASSERT_TRUE(taken.valid());
-    early_picture = taken.get();
-    EXPECT_FALSE(early.Take().valid());  // once only
-  }
+  auto early = std::make_unique<EarlySplashPicture>(version);
+  SplashWindow other(SplashVersionText("2.1.6"));  // another version leaves it
   SplashWindow splash(version);
-  const QImage own = splash.Picture().convertToFormat(QImage::Format_RGB32);
-  const QImage early_rgb = early_picture.convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(early_rgb.size(), own.size());
+  SplashWindow second(version);  // drawn on by nobody
+  splash.show();
+  second.show();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(splash.FirstPaintFoundPicture());
+  EXPECT_FALSE(second.FirstPaintFoundPicture());
+  early.reset();
+
+  const QImage drawn = static_cast<QImage*>(splash.backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+  const QImage own = other.Picture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(drawn.size(), own.size());
   // The sky, the stars, the wheel and the border pixel for pixel; the words (left of x 460) come
   // from the same drawing, though large glyphs a thread has drawn before may be smoothed apart.
   int differing = 0;
   for (int y = 0; y < own.height(); ++y) {
     for (int x = 0; x < own.width(); ++x) {
-      if (early_rgb.pixel(x, y) == own.pixel(x, y)) continue;
+      if (drawn.pixel(x, y) == own.pixel(x, y)) continue;
       ++differing;
       ASSERT_TRUE(x >= 40 && x < 460) << "pixel " << x << "," << y;
     }
   }
   EXPECT_LT(differing, own.width() * own.height() / 100);
 
-  // A screen of another pixel ratio gets no early picture; one never told of the application ends.
-  EarlySplashPicture scaled(version);
-  scaled.ApplicationMade(2.0);
-  EXPECT_TRUE(scaled.Take().get().isNull());
+  // A splash closed before it was shown waits for the drawing; one never given a surface ends.
+  {
+    EarlySplashPicture closed_early(version);
+    SplashWindow closed(version);
+  }
   EarlySplashPicture abandoned(version);
 }
 

@@ -290,12 +290,6 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     if (stop_message) *stop_message = result.message;
     return nullptr;
   }
-  // The splash comes up once the steps are done (a few milliseconds on a warm start), with the
-  // picture drawn meanwhile on a thread of its own, and stays while the main window is built.
-  if (splash) {
-    if (show) splash->show();
-    splash_clock.start();
-  }
   // The place look-up asks the atlas through its window, which lives above the start-up code.
   RegisterAtlasPlaceLookup();
   // The entry window's Now keeps the seconds when the settings say so, at every reading of them.
@@ -395,6 +389,12 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
   reading.reset();
+  // The splash comes up once the main window is built (a few milliseconds on a warm start), its
+  // picture drawn meanwhile on its surface by a thread of its own, and stays a second over it.
+  if (splash) {
+    if (show) splash->show();
+    splash_clock.start();
+  }
   // The main window was built while the set-up's finished wait window stayed up to be read; what is
   // left of that pause is waited out before the wait window goes and the main window shows.
   FinishUserFilesWait();
