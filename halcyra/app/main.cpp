@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <malloc.h>
@@ -21,7 +22,6 @@
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
-#include "halcyra/wheel/font_manager.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -50,11 +50,16 @@ int main(int argc, char** argv) {
   // other: in one arena all three wait on its lock, and an arena for each start-up thread keeps
   // more of what they freed resident.
   mallopt(M_ARENA_MAX, 2);
-  // The font list (with the families of the main window's lists) and the splash's picture are made
-  // on threads of their own while Qt starts (the picture's waits for the splash window). Both use
-  // the application object, which is made after they start and goes after they end.
+  // The font list and the splash's picture are made on threads of their own while Qt starts (the
+  // picture's waits for the splash window). Both use the application object, which is made after
+  // they start and goes after they end.
+  // While the program starts, Qt's painting keeps to one helper thread: the splash picture's large
+  // fills would otherwise start a thread for each part, beside the start-up's own threads.
+  QThreadPool& painting_helpers = *QThreadPool::globalInstance();
+  const int helper_threads = painting_helpers.maxThreadCount();
+  painting_helpers.setMaxThreadCount(1);
   std::optional<QApplication> application;
-  hy::FontDatabaseWarmUp fonts({hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont())});
+  hy::FontDatabaseWarmUp fonts;
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
   QApplication& app = application.emplace(argc, argv);
   fonts.ApplicationMade();
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
     QMessageBox::warning(nullptr, "Halcyra", QString::fromStdString(stop_message));
     return 1;
   }
+  painting_helpers.setMaxThreadCount(helper_threads);
   hy::InstallFirstRunQuestions(window.get());
   hy::MaybePopupSabianOracle(window.get());  // the daily oracle, when the user asked for it
   return QApplication::exec();

@@ -8,9 +8,9 @@
 
 namespace hy {
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(std::vector<QStringList> fonts_in_use) {
+FontDatabaseWarmUp::FontDatabaseWarmUp() {
   std::future<bool> application = application_.get_future();
-  thread_ = std::thread([application = std::move(application), fonts = std::move(fonts_in_use)]() mutable {
+  thread_ = std::thread([application = std::move(application)]() mutable {
     // The configuration library is the one Qt's font database reads through, loaded with Qt; it is
     // looked up rather than linked, so that a Qt without it simply skips this step.
     using Init = int (*)();
@@ -20,11 +20,6 @@ FontDatabaseWarmUp::FontDatabaseWarmUp(std::vector<QStringList> fonts_in_use) {
     // Resolving the application's font once also keeps the fallback families of its family in
     // the database's shared cache; the font itself is loaded again by each thread that draws.
     QFontInfo(QGuiApplication::font()).family();
-    for (const QStringList& families : fonts) {
-      QFont font;
-      font.setFamilies(families);
-      QFontInfo(font).family();
-    }
   });
 }
 

@@ -5,19 +5,15 @@
 // title can be drawn. Both are safe from another thread: the configuration library sets up its
 // configuration once, atomically, and Qt's font database is guarded by its own lock, so a window
 // that needs a font before the thread is done waits for it rather than reading the list again.
-#include <QStringList>
-
 #include <future>
 #include <thread>
-#include <vector>
 
 namespace hy {
 
 class FontDatabaseWarmUp {
  public:
-  // Starts reading the font configuration; made before the application object. The families the
-  // first window's controls ask for, each list one font's families in order, are resolved too.
-  explicit FontDatabaseWarmUp(std::vector<QStringList> fonts_in_use = {});
+  // Starts reading the font configuration; made before the application object.
+  FontDatabaseWarmUp();
   // Ends the thread (telling it to stop when the application never came); the application object
   // must outlive this.
   ~FontDatabaseWarmUp();
