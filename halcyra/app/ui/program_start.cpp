@@ -273,7 +273,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   if (show) QApplication::setOverrideCursor(Qt::WaitCursor);
   // The steps and the main window read their settings key by key: each file is parsed once.
   std::optional<SettingsReadScope> reading(std::in_place);
-  // The splash stays up while the main window is built, at least half a second.
+  // The splash window is made now, its picture drawn while the program starts; it comes up once the
+  // main window is built.
   std::unique_ptr<SplashWindow> splash;
   QElapsedTimer splash_clock;
   // "LOADICON": the splash stays up with an OK button that shows the main window.
