@@ -312,13 +312,10 @@ namespace {
 // "0".."9": the highest digit d for which the shipped Settings defaults hold "Updates9<d>.ini";
 // `fallback` when there is none.
 std::string FindUpdatesListDigit(const std::string& fallback) {
-  // The folder's files are listed once for the ten names.
-  const QStringList files = QDir(Q(DefaultUserFilesFolder(kFolderSettings))).entryList(QDir::Files | QDir::Hidden);
+  const std::string shipped = DefaultUserFilesFolder(kFolderSettings);
   for (int d = 9; d >= 0; --d) {
-    const QString wanted = QString("Updates9%1.ini").arg(d);
-    for (const QString& name : files) {
-      if (name.compare(wanted, Qt::CaseInsensitive) == 0) return std::to_string(d);
-    }
+    const std::string digit = std::to_string(d);
+    if (QFileInfo(Q(MatchFileNameNoCase(shipped + "Updates9" + digit + ".ini"))).isFile()) return digit;
   }
   return fallback;
 }

@@ -425,11 +425,6 @@ SplashWindow::SplashWindow(const std::string& version)
   if (first_picture_.valid()) surface_ = image;
 }
 
-SplashWindow::~SplashWindow() {
-  // The thread may still be drawing on the surface, which goes with the window.
-  if (first_picture_.valid()) first_picture_.wait();
-}
-
 void SplashWindow::showEvent(QShowEvent* event) {
   // Nothing of the window is drawn before the thread is done with its surface.
   if (first_picture_.valid()) {

@@ -85,7 +85,6 @@ class EarlySplashPicture {
 class SplashWindow : public QWidget {
  public:
   explicit SplashWindow(const std::string& version);
-  ~SplashWindow() override;
   // True once the first paint found the early picture on the surface (and drew nothing).
   bool FirstPaintFoundPicture() const { return first_paint_found_picture_; }
   // The picture as the window paints it.
@@ -102,7 +101,8 @@ class SplashWindow : public QWidget {
   void PaintPicture(QPainter& p) const;
 
   std::string version_;
-  // The early picture's thread drawing on the surface, until the window is first shown.
+  // The early picture's thread drawing on the surface, until the window is first shown. A future of
+  // std::async: letting it go waits for the thread, before the surface goes with the window.
   std::future<bool> first_picture_;
   // The surface drawn on and where its pixels lay, until the first paint.
   QImage* surface_ = nullptr;
