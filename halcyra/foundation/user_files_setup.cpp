@@ -262,11 +262,12 @@ bool MigrateUserFiles() {
     }
   }
   if (shown) {
-    wait.StepProgress();
     // The finished window stays up a moment to be read. Only its end is noted here: the start-up
-    // goes on with its work meanwhile, and FinishUserFilesWait waits out what is left.
+    // goes on with its work meanwhile, and FinishUserFilesWait waits out what is left. The pause
+    // runs from the work's end; the window's last step is drawn within it.
     State().holding = true;
     State().pause_end = QDeadlineTimer(std::max(0, MigrateFinalPauseMs()));
+    wait.StepProgress();
   }
   // The tree is now of this version; an existing settings file records it so that the next start
   // does not migrate again.

@@ -19,7 +19,8 @@ namespace hy {
 class UserFilesWaitWindow {
  public:
   virtual ~UserFilesWaitWindow() = default;
-  // Prepares and shows the window for the creation of folders.
+  // Prepares the window for the creation of folders; it comes up once the work has run a moment,
+  // or at the work's last step.
   virtual void InitForFolderCreation(const std::string& folder_label) = 0;
   virtual void SetFolderCaption(const std::string& text) = 0;
   virtual void SetFileCaption(const std::string& text) = 0;

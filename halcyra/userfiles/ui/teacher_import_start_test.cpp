@@ -50,18 +50,20 @@
 namespace hy {
 namespace {
 
-// The real wait window, watched: was it on screen, captioned "Wait...", while the folders were made?
+// The real wait window, watched: was it on screen, captioned "Wait...", while the folders were made
+// (it comes up at the latest with the last step)?
 class WatchedWaitWindow : public UserFilesWaitWindow {
  public:
   explicit WatchedWaitWindow(bool* seen) : inner_(MakeUserFilesWaitWindow()), seen_(seen) {}
-  void InitForFolderCreation(const std::string& folder) override {
-    inner_->InitForFolderCreation(folder);
-    if (TheWaitWindow().isVisible() && TheWaitWindow().windowTitle() == "Wait...") *seen_ = true;
-    test::Screenshot(TheWaitWindow(), "wait_window.png");
-  }
+  void InitForFolderCreation(const std::string& folder) override { inner_->InitForFolderCreation(folder); }
   void SetFolderCaption(const std::string& t) override { inner_->SetFolderCaption(t); }
   void SetFileCaption(const std::string& t) override { inner_->SetFileCaption(t); }
-  void StepProgress() override { inner_->StepProgress(); }
+  void StepProgress() override {
+    inner_->StepProgress();
+    if (*seen_ || !TheWaitWindow().isVisible() || TheWaitWindow().windowTitle() != "Wait...") return;
+    *seen_ = true;
+    test::Screenshot(TheWaitWindow(), "wait_window.png");
+  }
   void HideProgress() override { inner_->HideProgress(); }
   void ShowMessageCentred(const std::string& t) override { inner_->ShowMessageCentred(t); }
   void Close() override { inner_->Close(); }

@@ -20,6 +20,10 @@ QPointer<WaitWindow>& Instance() {
 // The window is drawn again at most once a frame: a caption per copied file, each drawn at once,
 // cost the set-up more time than its copies.
 constexpr int kFrameMs = 16;
+// The folder creation's window comes up once its work has run this long, or when the work is done:
+// set-up work that ends sooner would only flash it, and its making and first paint would cost the
+// work more time than its copies.
+constexpr int kShowAfterMs = 200;
 
 class StartupWaitWindow : public UserFilesWaitWindow {
  public:
@@ -93,13 +97,17 @@ void WaitWindow::InitForFolderCreation(const std::string& folder) {
   lblFolder->setText(QString::fromStdString(folder));
   lblFile->clear();
   qApp->installEventFilter(this);
-  ShowCentred();
+  show_pending_ = true;
+  asked_.start();
 }
 
 bool WaitWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
     auto* shown = static_cast<QWidget*>(watched);
-    if (shown->isWindow() && shown->isModal() && isVisible()) hide();
+    if (shown->isWindow() && shown->isModal() && (isVisible() || show_pending_)) {
+      show_pending_ = false;
+      hide();
+    }
   }
   return false;
 }
@@ -113,6 +121,7 @@ void WaitWindow::ShowMessageCentred(const std::string& text) {
   }
   lblMessage->setText(QString::fromStdString(text));
   lblMessage->show();
+  show_pending_ = false;
   ShowCentred();
 }
 
@@ -127,15 +136,20 @@ void WaitWindow::SetFile(const std::string& text) {
 }
 
 void WaitWindow::Step() {
+  // The step after the last folder's, on a full bar, ends the work: a window not yet up comes up
+  // then (the last folder's step only fills the bar).
+  const bool work_done = pbWait->value() == pbWait->maximum();
   // The bar is drawn with the window's next paint: a bar given a new value paints itself at once,
   // which with a step for each folder would paint it several times within a frame.
   pbWait->setUpdatesEnabled(false);
   pbWait->setValue(std::min(pbWait->value() + 1, pbWait->maximum()));
   pbWait->setUpdatesEnabled(true);
-  LetPaint(pbWait->value() == pbWait->maximum());  // the finished bar is always shown
+  const bool full = pbWait->value() == pbWait->maximum();
+  LetPaint(show_pending_ ? work_done : full);  // the finished bar is always shown
 }
 
 void WaitWindow::HideProgress() {
+  show_pending_ = false;  // the work is over: a window not yet up has nothing left to show
   for (QWidget* w : {static_cast<QWidget*>(lblFolder), static_cast<QWidget*>(lblFolderDesc),
                      static_cast<QWidget*>(lblFile), static_cast<QWidget*>(lblFileDesc),
                      static_cast<QWidget*>(pbWait)}) {
@@ -145,6 +159,12 @@ void WaitWindow::HideProgress() {
 }
 
 void WaitWindow::LetPaint(bool now) {
+  if (show_pending_) {
+    if (!now && asked_.elapsed() < kShowAfterMs) return;
+    show_pending_ = false;
+    ShowCentred();
+    return;
+  }
   if (!now && painted_.isValid() && painted_.elapsed() < kFrameMs) return;
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   painted_.start();

@@ -18,8 +18,9 @@ namespace hy {
 class WaitWindow : public QDialog {
  public:
   explicit WaitWindow(QWidget* parent = nullptr);
-  // Shows the folder labels and the bar (0 of 14, one step per user-files subfolder), names the
-  // folder and shows the window centred on the screen without waiting.
+  // Shows the folder labels and the bar (0 of 14, one step per user-files subfolder) and names the
+  // folder; the window comes up centred on the screen, without waiting, once the work has run a
+  // moment or at its last step.
   void InitForFolderCreation(const std::string& folder);
   // A message instead of the folder labels (the teacher packages).
   void ShowMessageCentred(const std::string& text);
@@ -45,6 +46,9 @@ class WaitWindow : public QDialog {
   // Lets the window paint (and the window thread's timers run); at most once a frame unless `now`.
   void LetPaint(bool now = false);
   QElapsedTimer painted_;
+  // The folder creation's window is to come up (LetPaint shows it); asked_ runs from the asking.
+  bool show_pending_ = false;
+  QElapsedTimer asked_;
 };
 
 // The one wait window of the program (made when first asked for), and its closing.
