@@ -3,6 +3,10 @@
 // start on a prepared home, first start on a fresh home each time; the peak memory of each child.
 // Goals: warm start at most 1.5 times the bare window; first start at most 1.5 times plus the
 // pauses the first start asks for; peak memory at most 1.5 times the bare window's.
+// The machine's speed drifts from one second to the next (by a third and more on a shared
+// machine), so each start of the program is paired with a start of the bare window just before it,
+// and the goals are checked on the medians of those interleaved starts (counters "median_ms" and
+// "bare_ms"); the bare window's own benchmark is kept for reference.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,6 +19,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -63,37 +68,57 @@ std::vector<std::string> CommonEnv(const std::string& home) {
   return {"QT_QPA_PLATFORM=offscreen", "HALCYRA_QUIT_WHEN_SHOWN=1", "HALCYRA_HOME=" + home};
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args, bool fresh_home,
-             const std::string& warm_home) {
-  long peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    QTemporaryDir fresh;
-    const std::string home = fresh_home ? (fresh.path() + "/").toStdString() : warm_home;
-    state.ResumeTiming();
-    double seconds = 0;
-    long kb = 0;
-    if (!RunChild(args, CommonEnv(home), seconds, kb)) {
-      state.SkipWithError("the program did not start and end cleanly");
-      return;
-    }
-    state.SetIterationTime(seconds);
-    peak = std::max(peak, kb);
-  }
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-}
-
 std::string& WarmHome() {
   static std::string home;
   return home;
 }
 
-void BM_BareQtMainWindow(benchmark::State& state) { Measure(state, {SelfPath(), "--bare-window"}, false, WarmHome()); }
-void BM_StartupWarm(benchmark::State& state) { Measure(state, {HALCYRA_EXE}, false, WarmHome()); }
-void BM_StartupFirst(benchmark::State& state) { Measure(state, {HALCYRA_EXE}, true, WarmHome()); }
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration starts `args`; with `paired`, a bare window is started just before it, untimed.
+void Measure(benchmark::State& state, const std::vector<std::string>& args, bool fresh_home, bool paired) {
+  long peak = 0, bare_peak = 0;
+  std::vector<double> times, bare_times;
+  for (auto _ : state) {
+    QTemporaryDir fresh;
+    const std::string home = fresh_home ? (fresh.path() + "/").toStdString() : WarmHome();
+    double seconds = 0;
+    long kb = 0;
+    if (paired) {
+      if (!RunChild({SelfPath(), "--bare-window"}, CommonEnv(WarmHome()), seconds, kb)) {
+        state.SkipWithError("the bare window did not start and end cleanly");
+        return;
+      }
+      bare_times.push_back(seconds * 1e3);
+      bare_peak = std::max(bare_peak, kb);
+    }
+    if (!RunChild(args, CommonEnv(home), seconds, kb)) {
+      state.SkipWithError("the program did not start and end cleanly");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    times.push_back(seconds * 1e3);
+    peak = std::max(peak, kb);
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["median_ms"] = Median(times);
+  if (paired) {
+    state.counters["bare_ms"] = Median(bare_times);
+    state.counters["bare_peak_MB"] = static_cast<double>(bare_peak) / 1024.0;
+  }
+}
+
+void BM_BareQtMainWindow(benchmark::State& state) { Measure(state, {SelfPath(), "--bare-window"}, false, false); }
+void BM_StartupWarm(benchmark::State& state) { Measure(state, {HALCYRA_EXE}, false, true); }
+void BM_StartupFirst(benchmark::State& state) { Measure(state, {HALCYRA_EXE}, true, true); }
 BENCHMARK(BM_BareQtMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_StartupWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_StartupFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_StartupWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
+BENCHMARK(BM_StartupFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 int BareWindow(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -125,17 +150,23 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   hy::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto& t = reporter.seconds;
-  auto peak = [&](const char* name) { return reporter.counters[name]["peak_MB"]; };
-  if (t.count("BM_BareQtMainWindow") && t.count("BM_StartupWarm")) {
-    std::printf("warm start / bare window: %.2fx (goal: at most 1.5x)\n",
-                t["BM_StartupWarm"] / t["BM_BareQtMainWindow"]);
+  auto counter = [&](const char* name, const char* which) { return reporter.counters[name][which]; };
+  if (reporter.counters.count("BM_StartupWarm")) {
+    const double bare = counter("BM_StartupWarm", "bare_ms");
+    std::printf("warm start / bare window (medians of interleaved starts, %.1f ms / %.1f ms): %.2fx (goal: at most 1.5x)\n",
+                counter("BM_StartupWarm", "median_ms"), bare, counter("BM_StartupWarm", "median_ms") / bare);
     std::printf("peak memory / bare window: %.2fx (goal: at most 1.5x)\n",
-                peak("BM_StartupWarm") / peak("BM_BareQtMainWindow"));
+                counter("BM_StartupWarm", "peak_MB") / counter("BM_StartupWarm", "bare_peak_MB"));
   }
-  if (t.count("BM_BareQtMainWindow") && t.count("BM_StartupFirst"))
-    std::printf("first start / bare window: %.2fx, %.2f s above the bare window (the pauses asked for included)\n",
-                t["BM_StartupFirst"] / t["BM_BareQtMainWindow"], t["BM_StartupFirst"] - t["BM_BareQtMainWindow"]);
+  if (reporter.counters.count("BM_StartupFirst")) {
+    // The first start's one pause: the finished user-files window stays up two seconds.
+    constexpr double kPausesMs = 2000;
+    const double first = counter("BM_StartupFirst", "median_ms");
+    const double bare = counter("BM_StartupFirst", "bare_ms");
+    std::printf("first start (median of interleaved starts): %.0f ms, %.0f ms without the %.0f ms pause = %.2fx the bare "
+                "window's %.1f ms (goal: at most 1.5x)\n",
+                first, first - kPausesMs, kPausesMs, (first - kPausesMs) / bare, bare);
+  }
   benchmark::Shutdown();
   return 0;
 }
