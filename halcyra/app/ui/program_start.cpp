@@ -395,6 +395,10 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   if (splash) {
     if (show) splash->show();
     splash_clock.start();
+    // A first start's finished wait window, up for its closing pause, is there to be read: it stays
+    // above the splash, which would otherwise cover it for the whole pause.
+    QWidget* wait = ShownUserFilesWaitWidget();
+    if (show && wait && wait->isVisible()) wait->raise();
   }
   // The main window was built while the set-up's finished wait window stayed up to be read; what is
   // left of that pause is waited out before the wait window goes and the main window shows.
