@@ -244,7 +244,13 @@ static void ApplyPath(const std::string& folder) {
 }
 
 void SetSwissEphPath(const std::string& folder, int last_point) {
-  ApplyPath(folder);
+  UseSwissEphPath(folder);
+  TestSwissEphPath(last_point);
+}
+
+void UseSwissEphPath(const std::string& folder) { ApplyPath(folder); }
+
+void TestSwissEphPath(int last_point) {
   // A test pass, so that missing or damaged files are reported now rather than mid-work.
   auto probe = std::make_unique<ChartSlot>();
   CalcBodiesSwiss(*probe, 0, last_point, 0.0, 0.0);

@@ -56,6 +56,9 @@ void ResetSwissEphState();
 // `last_point` bounds the test pass (0: every point); the start-up proves the planets' files and
 // leaves the optional asteroid files to the first chart that needs them.
 void SetSwissEphPath(const std::string& folder, int last_point = 0);
+// The two halves of SetSwissEphPath: the folder set without the test pass, and the test pass alone.
+void UseSwissEphPath(const std::string& folder);
+void TestSwissEphPath(int last_point = 0);
 // Sets the folder of the settings when no folder has been set yet in this run.
 void EnsureSwissEphPath();
 void CloseSwissEph();

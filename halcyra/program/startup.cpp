@@ -251,18 +251,34 @@ void InstallEngineServices() {
   SetUserPointHooks(std::move(points));
   // A search step lets the progress window's Cancel be pressed.
   SetSearchYield([] { QCoreApplication::processEvents(); });
-  // The folder the start-up finds reaches the library, proved by a test calculation.
+  // The folder the start-up finds reaches the library at once; the test calculation that proves it
+  // runs once the main window is up (RunStartupEphemerisTest), none of the first window needing it.
   SetSwissEphPathHandler([](const std::string& folder) {
     CalcOptions().SwissEphemPath = folder;
-    SetSwissEphPath(folder, ChartPoint::kChiron);
+    UseSwissEphPath(folder);
+    StartupEphemerisTestPending() = true;
   });
+}
+
+bool& StartupEphemerisTestPending() {
+  static bool pending = false;
+  return pending;
+}
+
+void RunStartupEphemerisTest() {
+  if (!StartupEphemerisTestPending()) return;
+  StartupEphemerisTestPending() = false;
+  TestSwissEphPath(ChartPoint::kChiron);
 }
 
 StartupValues& Startup() {
   static StartupValues values;
   return values;
 }
-void ResetStartup() { Startup() = StartupValues{}; }
+void ResetStartup() {
+  Startup() = StartupValues{};
+  StartupEphemerisTestPending() = false;
+}
 
 std::string SettingsFileNameForCommandLine(const std::string& command_line) {
   if (command_line.size() >= 4 && AsciiUpper(command_line.substr(command_line.size() - 4)) == ".INI") {

@@ -70,6 +70,10 @@ void ReloadUserDefinedPoints();
 // source, the fixed-star and Arabic-parts files of extra points, the user-defined points file
 // reader, the search yield and the ephemeris-folder handler.
 void InstallEngineServices();
+// The start-up's test calculation of the ephemeris folder it found is still to run; it runs once
+// (RunStartupEphemerisTest) when the main window is up, before any command of the command line.
+bool& StartupEphemerisTestPending();
+void RunStartupEphemerisTest();
 
 // After the main window is made: offers the charts of a previous run that did not end normally,
 // or reloads the retained charts; then sets the menu state for the list.

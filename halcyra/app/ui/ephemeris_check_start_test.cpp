@@ -1,0 +1,90 @@
+// The start-up's test calculation of the ephemeris folder runs once the main window is up: a file the
+// folder lacks is reported over the main window, before anything of the command line is cast.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <string>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/program/startup.h"
+
+namespace hy {
+namespace {
+
+// Answers every box (leaving "Do not show this again" alone), noting whether the main window was
+// there when the report of the missing file came.
+class WindowAwareBackend : public test::AnsweringBackend {
+ public:
+  MessageAnswer Show(const MessageRequest& request) override {
+    if (request.prompt.find("seas_18.se1") != std::string::npos) missing_file_reported_over_window = TheMainWindow() != nullptr;
+    MessageAnswer answer = AnsweringBackend::Show(request);
+    answer.ticked = false;
+    return answer;
+  }
+  int missing_file_reported_over_window = -1;  // -1: never reported
+};
+
+class EphemerisCheckStartTest : public test::ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    auto backend = std::make_unique<WindowAwareBackend>();
+    watching_ = backend.get();
+    boxes_ = backend.get();
+    SetMessageBackend(std::move(backend));
+  }
+  void TearDown() override {
+    unsetenv("SE_EPHE_PATH");
+    ProgramRunTest::TearDown();
+  }
+  // The system's ephemeris files but the one of Chiron and the main asteroids for 1800 to 2400.
+  std::string FolderWithoutChiron() {
+    const std::string folder = home() + "ephe/";
+    QDir().mkpath(QString::fromStdString(folder));
+    const QDir system("/usr/share/libswe/ephe");
+    for (const QFileInfo& file : system.entryInfoList({"*.se1"}, QDir::Files)) {
+      if (file.fileName() == "seas_18.se1") continue;
+      QFile::link(file.absoluteFilePath(), QString::fromStdString(folder) + file.fileName());
+    }
+    return folder;
+  }
+  WindowAwareBackend* watching_ = nullptr;
+};
+
+TEST_F(EphemerisCheckStartTest, AFileTheFolderLacksIsReportedOnceTheMainWindowIsUp) {
+  if (!QFileInfo::exists("/usr/share/libswe/ephe/seas_18.se1")) GTEST_SKIP() << "no system ephemeris files";
+  setenv("SE_EPHE_PATH", FolderWithoutChiron().c_str(), 1);
+  std::string stop;
+
+  // Not shown: the test runs at the end of the start-up, the main window made.
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  EXPECT_FALSE(StartupEphemerisTestPending());
+  EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
+
+  // Shown: the start-up steps only set the folder; the test follows the window's first exposure.
+  window_.reset();
+  ResetProgramRun();
+  watching_->missing_file_reported_over_window = -1;
+  ASSERT_TRUE(RunStartupSteps("").outcome != StartupOutcome::kStop);
+  EXPECT_TRUE(StartupEphemerisTestPending());
+  EXPECT_TRUE(SwissEphState().PathSet);
+  EXPECT_EQ(watching_->missing_file_reported_over_window, -1);
+  ResetProgramRun();
+  window_ = StartMainProgram("", nullptr, &stop, true);
+  ASSERT_TRUE(window_) << stop;
+  QElapsedTimer clock;
+  clock.start();
+  while (StartupEphemerisTestPending() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(StartupEphemerisTestPending());
+  EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
+}
+
+}  // namespace
+}  // namespace hy
