@@ -265,10 +265,27 @@ bool& StartupEphemerisTestPending() {
   return pending;
 }
 
-void RunStartupEphemerisTest() {
-  if (!StartupEphemerisTestPending()) return;
-  StartupEphemerisTestPending() = false;
-  TestSwissEphPath(ChartPoint::kChiron);
+namespace {
+std::vector<std::function<void()>>& AfterFirstWindowSteps() {
+  static std::vector<std::function<void()>> steps;
+  return steps;
+}
+bool& AfterFirstWindowStepsPending() {
+  static bool pending = false;
+  return pending;
+}
+}  // namespace
+
+void AddAfterFirstWindowStep(std::function<void()> step) { AfterFirstWindowSteps().push_back(std::move(step)); }
+
+void RunAfterFirstWindowSteps() {
+  if (StartupEphemerisTestPending()) {
+    StartupEphemerisTestPending() = false;
+    TestSwissEphPath(ChartPoint::kChiron);
+  }
+  if (!AfterFirstWindowStepsPending()) return;
+  AfterFirstWindowStepsPending() = false;
+  for (const auto& step : AfterFirstWindowSteps()) step();
 }
 
 StartupValues& Startup() {
@@ -278,6 +295,7 @@ StartupValues& Startup() {
 void ResetStartup() {
   Startup() = StartupValues{};
   StartupEphemerisTestPending() = false;
+  AfterFirstWindowStepsPending() = false;
 }
 
 std::string SettingsFileNameForCommandLine(const std::string& command_line) {
@@ -343,7 +361,10 @@ std::vector<std::function<void()>>& LateStartupSteps() {
 }  // namespace
 
 void AddLateStartupStep(std::function<void()> step) { LateStartupSteps().push_back(std::move(step)); }
-void ClearLateStartupSteps() { LateStartupSteps().clear(); }
+void ClearLateStartupSteps() {
+  LateStartupSteps().clear();
+  AfterFirstWindowSteps().clear();
+}
 
 StartupResult RunStartupSteps(const std::string& command_line) {
   StartupValues& v = Startup();
@@ -474,6 +495,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     WriteIniString(kSecProduct, "PrinterFont", MainSettings().PrinterFont);
   }
   for (const auto& step : LateStartupSteps()) step();
+  AfterFirstWindowStepsPending() = true;
   return {};
 }
 

@@ -31,7 +31,8 @@ struct StartupResult {
 };
 
 // Steps of later subsystems that the start-up runs after all settings are read (the page-object
-// types and their definition files, for one); installed before the start-up runs.
+// types, for one); installed before the start-up runs. Clearing forgets these and the steps added
+// with AddAfterFirstWindowStep.
 void AddLateStartupStep(std::function<void()> step);
 void ClearLateStartupSteps();
 
@@ -70,10 +71,12 @@ void ReloadUserDefinedPoints();
 // source, the fixed-star and Arabic-parts files of extra points, the user-defined points file
 // reader, the search yield and the ephemeris-folder handler.
 void InstallEngineServices();
-// The start-up's test calculation of the ephemeris folder it found is still to run; it runs once
-// (RunStartupEphemerisTest) when the main window is up, before any command of the command line.
+// Work of the start-up that no part of the first window needs runs once the main window is up
+// (RunAfterFirstWindowSteps, once a start-up, before any command of the command line): the test
+// calculation of the ephemeris folder found (pending until then), and the steps features add.
 bool& StartupEphemerisTestPending();
-void RunStartupEphemerisTest();
+void AddAfterFirstWindowStep(std::function<void()> step);
+void RunAfterFirstWindowSteps();
 
 // After the main window is made: offers the charts of a previous run that did not end normally,
 // or reloads the retained charts; then sets the menu state for the list.

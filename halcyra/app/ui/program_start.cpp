@@ -432,12 +432,12 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
       }
     });
   }
-  // The ephemeris folder's test calculation, and the default place's zone from the atlas (and a first
-  // start's place), once the window is up: the atlas and its database library are opened then, not
-  // before the first window. A first start that took the default place from the system's zone asks
-  // the user about it once the splash has gone.
+  // What the first window does not need (RunAfterFirstWindowSteps), and the default place's zone from
+  // the atlas (and a first start's place), once the window is up: the atlas and its database library
+  // are opened then, not before the first window. A first start that took the default place from
+  // the system's zone asks the user about it once the splash has gone.
   const std::function<void()> finish_place_zone = [main, show, splash_clock] {
-    RunStartupEphemerisTest();
+    RunAfterFirstWindowSteps();
     if (!FinishStartupPlaceZone()) return;
     if (main) main->ShowDefaultPlaceAgain();
     if (show && DefaultPlaceChosenFromZone() && main) {

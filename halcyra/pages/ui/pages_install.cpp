@@ -59,7 +59,6 @@ void InstallChartPages() {
     ResetPageObjectTypes();
     PageObjectTypes().CreateTypes(LongestName(t.ElementNames, 5), LongestName(t.ModeNames, 8),
                                   LongestName(t.RayNames, 7));
-    WriteObjectDefinitionFiles();
     CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
     // The single-chart page drawn last in the previous run (a double-click on the chart list may
     // show charts on it); only a page file name of the program's or the user's pages is taken.
@@ -71,6 +70,8 @@ void InstallChartPages() {
     }
     LastSingleChartPage() = page;
   });
+  // The page objects' definitions for the page designer, which the main window does not read.
+  AddAfterFirstWindowStep([] { WriteObjectDefinitionFiles(); });
   SetViewPageCommand(&RunViewPageCommand);
   PageBrowserOpener() = [](int chart_filter, const std::string& current, bool user_only, const std::string& tag,
                             bool show_apply, QWidget* parent) {

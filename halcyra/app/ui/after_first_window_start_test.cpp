@@ -1,5 +1,6 @@
-// The start-up's test calculation of the ephemeris folder runs once the main window is up: a file the
-// folder lacks is reported over the main window, before anything of the command line is cast.
+// Start-up work the first window does not need runs once the main window is up: the test calculation
+// of the ephemeris folder (a file the folder lacks is reported over the main window) and the page
+// designer's object definitions.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/swiss_eph.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/program/startup.h"
 
 namespace hy {
@@ -30,7 +33,7 @@ class WindowAwareBackend : public test::AnsweringBackend {
   int missing_file_reported_over_window = -1;  // -1: never reported
 };
 
-class EphemerisCheckStartTest : public test::ProgramRunTest {
+class AfterFirstWindowStartTest : public test::ProgramRunTest {
  protected:
   void SetUp() override {
     ProgramRunTest::SetUp();
@@ -38,8 +41,10 @@ class EphemerisCheckStartTest : public test::ProgramRunTest {
     watching_ = backend.get();
     boxes_ = backend.get();
     SetMessageBackend(std::move(backend));
+    InstallChartPages();  // the feature that writes the definitions, as the program installs it
   }
   void TearDown() override {
+    ClearLateStartupSteps();
     unsetenv("SE_EPHE_PATH");
     ProgramRunTest::TearDown();
   }
@@ -57,7 +62,7 @@ class EphemerisCheckStartTest : public test::ProgramRunTest {
   WindowAwareBackend* watching_ = nullptr;
 };
 
-TEST_F(EphemerisCheckStartTest, AFileTheFolderLacksIsReportedOnceTheMainWindowIsUp) {
+TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitionsWrittenOnceTheWindowIsUp) {
   if (!QFileInfo::exists("/usr/share/libswe/ephe/seas_18.se1")) GTEST_SKIP() << "no system ephemeris files";
   setenv("SE_EPHE_PATH", FolderWithoutChiron().c_str(), 1);
   std::string stop;
@@ -69,13 +74,17 @@ TEST_F(EphemerisCheckStartTest, AFileTheFolderLacksIsReportedOnceTheMainWindowIs
   EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
 
   // Shown: the start-up steps only set the folder; the test follows the window's first exposure.
+  const QString definitions = QString::fromStdString(FolderPath(kFolderAppDataLocal) + "objects.dfn");
+  EXPECT_TRUE(QFile::exists(definitions));
   window_.reset();
   ResetProgramRun();
+  ASSERT_TRUE(QFile::remove(definitions));
   watching_->missing_file_reported_over_window = -1;
   ASSERT_TRUE(RunStartupSteps("").outcome != StartupOutcome::kStop);
   EXPECT_TRUE(StartupEphemerisTestPending());
   EXPECT_TRUE(SwissEphState().PathSet);
   EXPECT_EQ(watching_->missing_file_reported_over_window, -1);
+  EXPECT_FALSE(QFile::exists(definitions));
   ResetProgramRun();
   window_ = StartMainProgram("", nullptr, &stop, true);
   ASSERT_TRUE(window_) << stop;
@@ -84,6 +93,7 @@ TEST_F(EphemerisCheckStartTest, AFileTheFolderLacksIsReportedOnceTheMainWindowIs
   while (StartupEphemerisTestPending() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_FALSE(StartupEphemerisTestPending());
   EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
+  EXPECT_TRUE(QFile::exists(definitions));
 }
 
 }  // namespace
