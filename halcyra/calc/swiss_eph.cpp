@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_settings.h"
@@ -74,6 +75,15 @@ std::string PointOfFile(const std::string& file) {
   const std::string base = file.substr(file.find_last_of("/\\") == std::string::npos ? 0 : file.find_last_of("/\\") + 1);
   std::size_t k = base.find_first_of("0123456789");
   if (k == std::string::npos || base.size() < 4 || base.substr(base.size() - 4) != ".se1" || base[0] != 's') return file;
+  // The library's main files, one per 600 years ("sepl_18.se1", "seasm54.se1"), hold whole groups of
+  // points; the number in their name is a century, not an asteroid.
+  static const std::pair<const char*, const char*> kMainFiles[] = {
+      {"sepl", "the planets"}, {"semo", "the Moon"}, {"seas", "Chiron and the main asteroids"}};
+  for (const auto& [prefix, points] : kMainFiles) {
+    if (base.rfind(prefix, 0) == 0 && base.size() > 4 && (base[4] == '_' || base[4] == 'm')) {
+      return std::string(points) + " (" + file + ")";
+    }
+  }
   long number = 0;
   while (k < base.size() && std::isdigit(static_cast<unsigned char>(base[k])) && number < 10000000) number = number * 10 + (base[k++] - '0');
   if (number <= 0) return file;

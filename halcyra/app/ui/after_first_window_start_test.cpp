@@ -25,7 +25,9 @@ namespace {
 class WindowAwareBackend : public test::AnsweringBackend {
  public:
   MessageAnswer Show(const MessageRequest& request) override {
-    if (request.prompt.find("seas_18.se1") != std::string::npos) missing_file_reported_over_window = TheMainWindow() != nullptr;
+    if (request.prompt.find("Left out: Chiron and the main asteroids (seas_18.se1)") != std::string::npos) {
+      missing_file_reported_over_window = TheMainWindow() != nullptr;
+    }
     MessageAnswer answer = AnsweringBackend::Show(request);
     answer.ticked = false;
     return answer;
