@@ -252,7 +252,7 @@ void InstallEngineServices() {
   // A search step lets the progress window's Cancel be pressed.
   SetSearchYield([] { QCoreApplication::processEvents(); });
   // The folder the start-up finds reaches the library at once; the test calculation that proves it
-  // runs once the main window is up (RunStartupEphemerisTest), none of the first window needing it.
+  // runs once the main window is up (RunAfterFirstWindowSteps), none of the first window needing it.
   SetSwissEphPathHandler([](const std::string& folder) {
     CalcOptions().SwissEphemPath = folder;
     UseSwissEphPath(folder);
