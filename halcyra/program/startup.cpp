@@ -256,13 +256,7 @@ void InstallEngineServices() {
   SetSwissEphPathHandler([](const std::string& folder) {
     CalcOptions().SwissEphemPath = folder;
     UseSwissEphPath(folder);
-    StartupEphemerisTestPending() = true;
   });
-}
-
-bool& StartupEphemerisTestPending() {
-  static bool pending = false;
-  return pending;
 }
 
 namespace {
@@ -270,7 +264,7 @@ std::vector<std::function<void()>>& AfterFirstWindowSteps() {
   static std::vector<std::function<void()>> steps;
   return steps;
 }
-bool& AfterFirstWindowStepsPending() {
+bool& AfterFirstWindowPending() {
   static bool pending = false;
   return pending;
 }
@@ -278,13 +272,13 @@ bool& AfterFirstWindowStepsPending() {
 
 void AddAfterFirstWindowStep(std::function<void()> step) { AfterFirstWindowSteps().push_back(std::move(step)); }
 
+bool AfterFirstWindowWorkPending() { return AfterFirstWindowPending(); }
+
 void RunAfterFirstWindowSteps() {
-  if (StartupEphemerisTestPending()) {
-    StartupEphemerisTestPending() = false;
-    TestSwissEphPath(ChartPoint::kChiron);
-  }
-  if (!AfterFirstWindowStepsPending()) return;
-  AfterFirstWindowStepsPending() = false;
+  if (!AfterFirstWindowPending()) return;
+  AfterFirstWindowPending() = false;
+  // A start-up that did not stop found the ephemeris folder and set it.
+  TestSwissEphPath(ChartPoint::kChiron);
   for (const auto& step : AfterFirstWindowSteps()) step();
 }
 
@@ -294,8 +288,7 @@ StartupValues& Startup() {
 }
 void ResetStartup() {
   Startup() = StartupValues{};
-  StartupEphemerisTestPending() = false;
-  AfterFirstWindowStepsPending() = false;
+  AfterFirstWindowPending() = false;
 }
 
 std::string SettingsFileNameForCommandLine(const std::string& command_line) {
@@ -495,7 +488,7 @@ StartupResult RunStartupSteps(const std::string& command_line) {
     WriteIniString(kSecProduct, "PrinterFont", MainSettings().PrinterFont);
   }
   for (const auto& step : LateStartupSteps()) step();
-  AfterFirstWindowStepsPending() = true;
+  AfterFirstWindowPending() = true;
   return {};
 }
 

@@ -72,10 +72,11 @@ void ReloadUserDefinedPoints();
 // reader, the search yield and the ephemeris-folder handler.
 void InstallEngineServices();
 // Work of the start-up that no part of the first window needs runs once the main window is up
-// (RunAfterFirstWindowSteps, once a start-up, before any command of the command line): the test
-// calculation of the ephemeris folder found (pending until then), and the steps features add.
-bool& StartupEphemerisTestPending();
+// (RunAfterFirstWindowSteps, once after each start-up that did not stop, before any command of the
+// command line): the test calculation of the ephemeris folder found, and the steps features add.
 void AddAfterFirstWindowStep(std::function<void()> step);
+// True from the end of a start-up's steps until that work has run.
+bool AfterFirstWindowWorkPending();
 void RunAfterFirstWindowSteps();
 
 // After the main window is made: offers the charts of a previous run that did not end normally,

@@ -72,7 +72,7 @@ TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitio
   // Not shown: the test runs at the end of the start-up, the main window made.
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
-  EXPECT_FALSE(StartupEphemerisTestPending());
+  EXPECT_FALSE(AfterFirstWindowWorkPending());
   EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
 
   // Shown: the start-up steps only set the folder; the test follows the window's first exposure.
@@ -83,7 +83,7 @@ TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitio
   ASSERT_TRUE(QFile::remove(definitions));
   watching_->missing_file_reported_over_window = -1;
   ASSERT_TRUE(RunStartupSteps("").outcome != StartupOutcome::kStop);
-  EXPECT_TRUE(StartupEphemerisTestPending());
+  EXPECT_TRUE(AfterFirstWindowWorkPending());
   EXPECT_TRUE(SwissEphState().PathSet);
   EXPECT_EQ(watching_->missing_file_reported_over_window, -1);
   EXPECT_FALSE(QFile::exists(definitions));
@@ -92,8 +92,10 @@ TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitio
   ASSERT_TRUE(window_) << stop;
   QElapsedTimer clock;
   clock.start();
-  while (StartupEphemerisTestPending() && clock.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_FALSE(StartupEphemerisTestPending());
+  while (AfterFirstWindowWorkPending() && clock.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_FALSE(AfterFirstWindowWorkPending());
   EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
   EXPECT_TRUE(QFile::exists(definitions));
 }

@@ -436,7 +436,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // the atlas (and a first start's place), once the window is up: the atlas and its database library
   // are opened then, not before the first window. A first start that took the default place from
   // the system's zone asks the user about it once the splash has gone.
-  const std::function<void()> finish_place_zone = [main, show, splash_clock] {
+  const std::function<void()> after_first_window = [main, show, splash_clock] {
     RunAfterFirstWindowSteps();
     if (!FinishStartupPlaceZone()) return;
     if (main) main->ShowDefaultPlaceAgain();
@@ -447,11 +447,11 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     }
   };
   if (show || load_icon) {
-    new AfterFirstExposure(window.get(), finish_place_zone);
+    new AfterFirstExposure(window.get(), after_first_window);
     // A window that is never exposed (started minimised) still gets the zone before long.
-    QTimer::singleShot(1000, window.get(), finish_place_zone);
+    QTimer::singleShot(1000, window.get(), after_first_window);
   } else {
-    finish_place_zone();
+    after_first_window();
   }
   QApplication::processEvents();
 
@@ -460,13 +460,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   const std::string line = TrimBlanks(Startup().CommandLine);
   QString upper = QString::fromStdString(line).toUpper();
   if (!line.empty() && line != "/debug" && upper != "LOADICON") {
-    finish_place_zone();
+    after_first_window();
     ProcessCommandLine(line);
   }
   // Shipped files that this release changed are offered once the window is up.
   OfferUpdatedFiles(window.get());
   // The start-up task list is replayed once the window is up; the last list is loaded after it.
-  if (StartupTaskListNamed()) finish_place_zone();
+  if (StartupTaskListNamed()) after_first_window();
   RunStartupTaskFiles();
   if (show) {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
