@@ -116,6 +116,9 @@ void PaintSkyWords(QPainter& p, const QRectF& r, const std::string& version) {
   title.setPixelSize(static_cast<int>(r.height() * 0.13));
   title.setBold(true);
   title.setItalic(true);
+  // The title and the version are plain Latin letters: their fonts need no fallback families, whose
+  // look-up would hold the font database while the program starts and the window thread waits.
+  title.setStyleStrategy(QFont::NoFontMerging);
   p.setFont(title);
   p.setPen(QColor(255, 170, 0));
   p.drawText(QRectF(r.width() * 0.06, r.height() * 0.28, r.width() * 0.5, r.height() * 0.2),
@@ -124,6 +127,7 @@ void PaintSkyWords(QPainter& p, const QRectF& r, const std::string& version) {
   text.setPixelSize(static_cast<int>(r.height() * 0.05));
   text.setBold(true);
   text.setItalic(true);
+  text.setStyleStrategy(QFont::NoFontMerging);
   p.setFont(text);
   p.setPen(Qt::white);
   p.drawText(QRectF(r.width() * 0.06, r.height() * 0.5, r.width() * 0.5, r.height() * 0.08),

@@ -208,6 +208,24 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   setWindowTitle(Q("Halcyra " + Startup().VersionText));
   SetMainMenu(this);
 
+  // The menus and most of the bars are made first: they measure no text, while the panels' first
+  // text waits for the font list, which another thread may still be reading at this point.
+  BuildMenus();
+  // Each change of the recent pages shows in the View menu and is kept at once, so that the list
+  // survives a run that does not end normally.
+  SetRecentPageMenuFunction([this](int item, const std::string& caption) {
+    if (QAction* action = Action("mnuViewUser" + std::to_string(item))) {
+      action->setText(Q(caption));
+      action->setVisible(true);
+    }
+    if (item >= 1 && item <= RecentPages().count) {
+      WriteIniString(kSecProduct, "UserPage" + std::to_string(item), RecentPages().entries[static_cast<std::size_t>(item)]);
+    }
+  });
+  AddRecentPage("");
+  InitNewsCheck();
+  bars_ = new MainBars(this);
+
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
 
@@ -249,21 +267,6 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   status_->setObjectName("PanelStatus");
   statusBar()->addWidget(status_, 1);
 
-  BuildMenus();
-  // Each change of the recent pages shows in the View menu and is kept at once, so that the list
-  // survives a run that does not end normally.
-  SetRecentPageMenuFunction([this](int item, const std::string& caption) {
-    if (QAction* action = Action("mnuViewUser" + std::to_string(item))) {
-      action->setText(Q(caption));
-      action->setVisible(true);
-    }
-    if (item >= 1 && item <= RecentPages().count) {
-      WriteIniString(kSecProduct, "UserPage" + std::to_string(item), RecentPages().entries[static_cast<std::size_t>(item)]);
-    }
-  });
-  AddRecentPage("");
-  InitNewsCheck();
-  bars_ = new MainBars(this);
   InstallSelectionEditorHooks();
   list_->Attach();
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
