@@ -22,6 +22,7 @@
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "halcyra/wheel/font_manager.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -59,7 +60,11 @@ int main(int argc, char** argv) {
   const int helper_threads = painting_helpers.maxThreadCount();
   painting_helpers.setMaxThreadCount(1);
   std::optional<QApplication> application;
-  hy::FontDatabaseWarmUp fonts;
+  // The main window's lists show the standard screen font (as ControlFont gives it, unless the
+  // settings put the glyph font everywhere): its fallback families are looked up on the font
+  // list's thread too.
+  hy::FontDatabaseWarmUp fonts(hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont()),
+                               hy::FontManagerClass::StdFontSize());
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
   QApplication& app = application.emplace(argc, argv);
   fonts.ApplicationMade();

@@ -2,15 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 
 namespace hy {
 
-FontDatabaseWarmUp::FontDatabaseWarmUp() {
+FontDatabaseWarmUp::FontDatabaseWarmUp(QStringList first_text, double first_text_points) {
   std::future<bool> application = application_.get_future();
-  thread_ = std::thread([application = std::move(application)]() mutable {
+  thread_ = std::thread([application = std::move(application), first_text = std::move(first_text),
+                         first_text_points]() mutable {
     // The configuration library is the one Qt's font database reads through, loaded with Qt; it is
     // looked up rather than linked, so that a Qt without it simply skips this step.
     using Init = int (*)();
@@ -20,6 +22,14 @@ FontDatabaseWarmUp::FontDatabaseWarmUp() {
     // Resolving the application's font once also keeps the fallback families of its family in
     // the database's shared cache; the font itself is loaded again by each thread that draws.
     QFontInfo(QGuiApplication::font()).family();
+    // The same for the first windows' text font, when it is another family: the window thread then
+    // finds its fallbacks looked up once it lays out its first panels.
+    if (!first_text.isEmpty()) {
+      QFont text;
+      text.setFamilies(first_text);
+      if (first_text_points > 0) text.setPointSizeF(first_text_points);
+      QFontInfo(text).family();
+    }
   });
 }
 

@@ -5,6 +5,8 @@
 // title can be drawn. Both are safe from another thread: the configuration library sets up its
 // configuration once, atomically, and Qt's font database is guarded by its own lock, so a window
 // that needs a font before the thread is done waits for it rather than reading the list again.
+#include <QStringList>
+
 #include <future>
 #include <thread>
 
@@ -12,8 +14,10 @@ namespace hy {
 
 class FontDatabaseWarmUp {
  public:
-  // Starts reading the font configuration; made before the application object.
-  FontDatabaseWarmUp();
+  // Starts reading the font configuration; made before the application object. `first_text` names
+  // the families and point size of the first windows' own text font (beside the application's
+  // font), whose fallback families are looked up as well; none when empty.
+  explicit FontDatabaseWarmUp(QStringList first_text = {}, double first_text_points = 0);
   // Ends the thread (telling it to stop when the application never came); the application object
   // must outlive this.
   ~FontDatabaseWarmUp();
