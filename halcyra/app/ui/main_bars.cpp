@@ -762,11 +762,13 @@ void MainBars::LoadButtonImages(const std::string& layout) {
     if (button) button->deleteLater();
     button = nullptr;
   }
+  entries_.clear();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int screen_twips = screen ? screen->geometry().width() * 15 : 0;
   for (const ToolbarEntry& entry : ParseToolbarLayout(layout, screen_twips)) {
+    entries_.push_back({entry.id < 1 ? -1 : entry.id, entry.visible});
     if (entry.id < 1) {
-      commands_->addSeparator()->setVisible(entry.visible);
+      if (entry.visible) commands_->addSeparator();
       continue;
     }
     const ToolbarButtonInfo& info = *ToolbarButton(entry.id);
@@ -781,7 +783,7 @@ void MainBars::LoadButtonImages(const std::string& layout) {
       connect(item, &QAction::changed, button, [this, id] { RefreshButtonEnabled(id); });
     }
     buttons_[static_cast<std::size_t>(id)] = button;
-    commands_->addAction(button);
+    if (entry.visible) commands_->addAction(button);
     RefreshButtonEnabled(id);
   }
 }
@@ -808,18 +810,7 @@ void MainBars::SetButtonStatus(int id, bool available) {
   RefreshButtonEnabled(id);
 }
 
-std::vector<ToolbarEntry> MainBars::ToolbarEntriesNow() const {
-  std::vector<ToolbarEntry> entries;
-  for (const QAction* action : commands_->actions()) {
-    if (action->isSeparator()) {
-      entries.push_back({-1, action->isVisible()});
-      continue;
-    }
-    const int id = ToolbarButtonIdOfKey(action->objectName().toStdString());
-    if (id >= 1 && id <= kToolbarButtonCount) entries.push_back({id, action->isVisible()});
-  }
-  return entries;
-}
+std::vector<ToolbarEntry> MainBars::ToolbarEntriesNow() const { return entries_; }
 
 void MainBars::RunButton(int id) {
   QAction* button = Button(id);

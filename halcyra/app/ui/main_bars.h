@@ -121,6 +121,9 @@ class MainBars : public QObject {
   QLabel* eclipses_ = nullptr;
   QLabel* phases_ = nullptr;
   std::array<QAction*, kToolbarButtonCount + 1> buttons_{};
+  // The toolbar's positions as loaded, hidden ones included: a hidden button is kept as its action
+  // only, outside the bar, which would make a tool button for it.
+  std::vector<ToolbarEntry> entries_;
   QToolBar* news_bar_ = nullptr;
   QLabel* news_line_ = nullptr;
 };

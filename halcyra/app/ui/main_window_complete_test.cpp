@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "halcyra/program/chart_commands.h"
@@ -479,19 +480,26 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
     }
   }
 
-  // The toolbar: every one of the 53 buttons exists, each with its own picture; a button runs its
-  // menu item and greys with it when its feature is not built.
+  // The toolbar: every one of the 53 buttons exists, each with its own picture, and the bar shows
+  // the visible ones (a hidden button waits outside it until the editor shows it); a button runs
+  // its menu item and greys with it when its feature is not built.
   QToolBar* toolbar = w.findChild<QToolBar*>("Toolbar1");
   ASSERT_TRUE(toolbar);
-  int buttons = 0, shown = 0;
-  for (QAction* a : toolbar->actions()) {
-    if (a->isSeparator()) continue;
+  int buttons = 0, hidden = 0;
+  for (int id = 1; id <= kToolbarButtonCount; ++id) {
+    QAction* a = w.Bars()->Button(id);
+    if (!a) continue;
     ++buttons;
-    shown += a->isVisible() ? 1 : 0;
     EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    EXPECT_EQ(toolbar->actions().contains(a), a->isVisible()) << a->objectName().toStdString();
+    hidden += a->isVisible() ? 0 : 1;
   }
   EXPECT_EQ(buttons, 53);
-  EXPECT_GE(shown, 20);
+  EXPECT_GE(buttons - hidden, 20);
+  EXPECT_GE(hidden, 1);
+  int tool_buttons = 0;
+  for (QToolButton* b : toolbar->findChildren<QToolButton*>()) tool_buttons += b->defaultAction() ? 1 : 0;
+  EXPECT_EQ(tool_buttons, buttons - hidden);
   EXPECT_TRUE(w.Bars()->Button(1)->isEnabled());
   EXPECT_FALSE(w.Bars()->Button(11)->isEnabled());  // printing is not built
   // With no chart yet, Save is greyed in the menu; its button stays clickable and says why.
