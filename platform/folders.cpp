@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -133,6 +135,33 @@ struct FolderListing {
   QStringList entries;
 };
 
+// The names in a folder, as its listing with files, folders and hidden names gives them (a link
+// counts when what it points to is there; devices, pipes and sockets do not), sorted as that listing
+// sorts them: by name regardless of case. Read straight from the folder: a listing through Qt looks
+// up every entry's kind and details, which costs several times as much in a full folder.
+QStringList ReadFolderNames(const std::string& folder) {
+  QStringList names;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool wanted = entry->d_type == DT_REG || entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat target {};
+      const std::string full = folder + "/" + name;
+      wanted = ::stat(full.c_str(), &target) == 0 && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
+    }
+    if (wanted) names.push_back(QFile::decodeName(name));
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int blind = a.compare(b, Qt::CaseInsensitive);
+    return blind != 0 ? blind < 0 : a < b;
+  });
+  return names;
+}
+
 QStringList ListFolder(const QDir& dir) {
   const std::string folder = QFile::encodeName(dir.path()).toStdString();
   struct stat st{};
@@ -146,7 +175,7 @@ QStringList ListFolder(const QDir& dir) {
         it->second.changed.tv_nsec == st.st_ctim.tv_nsec)
       return it->second.entries;
   }
-  QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  QStringList entries = ReadFolderNames(folder);
   if (stamped && std::time(nullptr) - st.st_ctim.tv_sec >= 2) {
     std::lock_guard<std::mutex> lock(guard);
     listings[folder] = FolderListing{st.st_ctim, st.st_ino, entries};

@@ -1,6 +1,8 @@
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +45,21 @@ TEST_F(FoldersTest, MatchFileNameNoCaseFindsTheFileAsSpelt) {
   EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/HALCYRA9.INI"), home() + "Sub/Halcyra9.ini");
   EXPECT_EQ(MatchFileNameNoCase(home() + "Sub/new.ini"), home() + "Sub/new.ini");
   EXPECT_EQ(MatchFileNameNoCase(home() + "nosub/a.ini"), home() + "nosub/a.ini");
+
+  // Hidden files, folders and links to what is there are found; a broken link, a pipe and a socket
+  // are not files to be found under another spelling.
+  WriteFile("Sub/.Hidden.ini", "h");
+  const std::string sub = home() + "Sub/";
+  ASSERT_EQ(::mkdir((sub + "Charts").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("Halcyra9.ini", (sub + "Linked.ini").c_str()), 0);
+  ASSERT_EQ(::symlink("gone.ini", (sub + "Broken.ini").c_str()), 0);
+  ASSERT_EQ(::mkfifo((sub + "Pipe.ini").c_str(), 0600), 0);
+  const struct {
+    const char* asked;
+    const char* found;
+  } cases[] = {{".HIDDEN.INI", ".Hidden.ini"}, {"charts", "Charts"}, {"LINKED.INI", "Linked.ini"},
+               {"broken.ini", "broken.ini"},   {"pipe.ini", "pipe.ini"}};
+  for (const auto& c : cases) EXPECT_EQ(MatchFileNameNoCase(sub + c.asked), sub + c.found) << c.asked;
 }
 
 TEST_F(FoldersTest, MatchFileNameNoCaseSeesFilesAddedAndRemovedAfterALookUp) {

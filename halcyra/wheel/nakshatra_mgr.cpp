@@ -140,8 +140,9 @@ void NakshatraManager::ReadColorFile(const std::string& color_file, bool fill_co
   if (!file) return;
   err_flag = false;
   auto& table = fill_colors ? fill_ : color_;
-  // A short file sets the colours it holds; a colour cut short by the end of the file is left alone.
-  for (int n = 1; n <= 27 && !file.AtEnd(); ++n) {
+  // A short file sets the colours it holds; a colour cut short by the end of the file is left alone
+  // (a short read is the end: the file's size is not asked for again at each colour).
+  for (int n = 1; n <= 27; ++n) {
     const std::string b = file.Read(4);
     if (b.size() < 4) break;
     table[static_cast<std::size_t>(n)] = FromBytes(b);
