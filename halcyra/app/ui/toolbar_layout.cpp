@@ -78,16 +78,6 @@ std::string ToolbarButtonKey(int id) {
   return key;
 }
 
-int ToolbarButtonIdOfKey(const std::string& key) {
-  if (key.size() < 3) return 0;
-  int id = 0;
-  for (std::size_t i = key.size() - 3; i < key.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(key[i]))) return 0;
-    id = id * 10 + (key[i] - '0');
-  }
-  return id;
-}
-
 std::string DefaultToolbarLayout(int screen_width_twips) {
   if (screen_width_twips <= kNarrowToolbarScreenTwips) {
     return "01021026xx030406xx28322237xx141538xx1617182423214651xx19xx20uu"

@@ -25,8 +25,6 @@ const ToolbarButtonInfo* ToolbarButton(int id);
 
 // "Btn001".."Btn053".
 std::string ToolbarButtonKey(int id);
-// The id in a key's last three characters; 0 when they are not digits.
-int ToolbarButtonIdOfKey(const std::string& key);
 
 // One position of the toolbar: a button id, or -1 for a separator.
 struct ToolbarEntry {

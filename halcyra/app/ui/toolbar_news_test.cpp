@@ -105,9 +105,6 @@ TEST(ToolbarLayoutTest, UnnamedButtonsTakeTheVisibilityAtTheEndAndDamagedCodesAr
   EXPECT_EQ(BuildToolbarLayout({1, -1, 11}, {-1, 10}), "01xx11uu10");
   EXPECT_EQ(BuildToolbarLayout({}, {-1, 10, 2}), "uu1002");
   EXPECT_EQ(ToolbarButtonKey(7), "Btn007");
-  EXPECT_EQ(ToolbarButtonIdOfKey("Btn053"), 53);
-  EXPECT_EQ(ToolbarButtonIdOfKey("Btn0a1"), 0);
-  EXPECT_EQ(ToolbarButtonIdOfKey("Btn000"), 0);
 }
 
 // ---- A started program ----
