@@ -22,8 +22,9 @@ FontDatabaseWarmUp::FontDatabaseWarmUp(QStringList first_text, double first_text
     // Resolving the application's font once also keeps the fallback families of its family in
     // the database's shared cache; the font itself is loaded again by each thread that draws.
     QFontInfo(QGuiApplication::font()).family();
-    // The same for the first windows' text font, when it is another family: the window thread then
-    // finds its fallbacks looked up once it lays out its first panels.
+    // The same for the first windows' text font (a family the application's font already resolved
+    // is found in the cache at once): the window thread then finds its fallbacks looked up when it
+    // lays out its first panels.
     if (!first_text.isEmpty()) {
       QFont text;
       text.setFamilies(first_text);
