@@ -23,6 +23,7 @@
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/wheel/font_manager.h"
+#include "platform/heap_warmup.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
   // other: in one arena all three wait on its lock, and an arena for each start-up thread keeps
   // more of what they freed resident.
   mallopt(M_ARENA_MAX, 2);
+  // Making the first windows takes about a megabyte of fresh memory on this thread: it is made
+  // present at once rather than a page at a time.
+  hy::WarmUpHeap(1200 * 1024);
   // The font list and the splash's picture are made on threads of their own while Qt starts (the
   // picture's waits for the splash window). Both use the application object, which is made after
   // they start and goes after they end.
