@@ -52,26 +52,27 @@ int main(int argc, char** argv) {
   // other: in one arena all three wait on its lock, and an arena for each start-up thread keeps
   // more of what they freed resident.
   mallopt(M_ARENA_MAX, 2);
+  // The font list and the splash's picture are made on threads of their own while Qt starts (the
+  // picture's waits for the splash window). Both use the application object, which is made after
+  // they start and goes after they end. The font list's thread starts first of all: reading the
+  // font configuration takes longer than making the application object.
+  std::optional<QApplication> application;
+  hy::FontDatabaseWarmUp fonts;
   // Making the first windows takes about a megabyte of fresh memory on this thread: it is made
   // present at once rather than a page at a time.
   hy::WarmUpHeap(1200 * 1024);
-  // The font list and the splash's picture are made on threads of their own while Qt starts (the
-  // picture's waits for the splash window). Both use the application object, which is made after
-  // they start and goes after they end.
   // While the program starts, Qt's painting keeps to one helper thread: the splash picture's large
   // fills would otherwise start a thread for each part, beside the start-up's own threads.
   QThreadPool& painting_helpers = *QThreadPool::globalInstance();
   const int helper_threads = painting_helpers.maxThreadCount();
   painting_helpers.setMaxThreadCount(1);
-  std::optional<QApplication> application;
+  hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
+  QApplication& app = application.emplace(argc, argv);
   // The main window's lists show the standard screen font (as ControlFont gives it, unless the
   // settings put the glyph font everywhere): its fallback families are looked up on the font
   // list's thread too.
-  hy::FontDatabaseWarmUp fonts(hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont()),
-                               hy::FontManagerClass::StdFontSize());
-  hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
-  QApplication& app = application.emplace(argc, argv);
-  fonts.ApplicationMade();
+  fonts.ApplicationMade(hy::FontManagerClass::FamiliesFor(hy::FontManagerClass::StdScreenFont()),
+                        hy::FontManagerClass::StdFontSize());
   QApplication::setStyle(hy::MakeProgramStyle());
   QApplication::setApplicationName("Halcyra");
   QApplication::setApplicationVersion(HALCYRA_VERSION);

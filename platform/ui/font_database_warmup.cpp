@@ -11,17 +11,17 @@
 
 namespace hy {
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(QStringList first_text, double first_text_points) {
-  std::future<bool> application = application_.get_future();
-  thread_ = std::thread([application = std::move(application), first_text = std::move(first_text),
-                         first_text_points]() mutable {
+FontDatabaseWarmUp::FontDatabaseWarmUp() {
+  std::future<Application> application = application_.get_future();
+  thread_ = std::thread([application = std::move(application)]() mutable {
     // Reading the font list takes about a megabyte of fresh memory: made present at once.
     WarmUpHeap(1000 * 1024);
     // The configuration library is the one Qt's font database reads through, loaded with Qt; it is
     // looked up rather than linked, so that a Qt without it simply skips this step.
     using Init = int (*)();
     if (auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
-    if (!application.get()) return;
+    const Application made = application.get();
+    if (!made.made) return;
     QFontDatabase::families();
     // Resolving the application's font once also keeps the fallback families of its family in
     // the database's shared cache; the font itself is loaded again by each thread that draws.
@@ -29,24 +29,24 @@ FontDatabaseWarmUp::FontDatabaseWarmUp(QStringList first_text, double first_text
     // The same for the first windows' text font (a family the application's font already resolved
     // is found in the cache at once): the window thread then finds its fallbacks looked up when it
     // lays out its first panels.
-    if (!first_text.isEmpty()) {
+    if (!made.first_text.isEmpty()) {
       QFont text;
-      text.setFamilies(first_text);
-      if (first_text_points > 0) text.setPointSizeF(first_text_points);
+      text.setFamilies(made.first_text);
+      if (made.first_text_points > 0) text.setPointSizeF(made.first_text_points);
       QFontInfo(text).family();
     }
   });
 }
 
 FontDatabaseWarmUp::~FontDatabaseWarmUp() {
-  if (!told_) application_.set_value(false);
+  if (!told_) application_.set_value({});
   thread_.join();
 }
 
-void FontDatabaseWarmUp::ApplicationMade() {
+void FontDatabaseWarmUp::ApplicationMade(QStringList first_text, double first_text_points) {
   if (told_) return;
   told_ = true;
-  application_.set_value(true);
+  application_.set_value({true, std::move(first_text), first_text_points});
 }
 
 }  // namespace hy

@@ -14,21 +14,26 @@ namespace hy {
 
 class FontDatabaseWarmUp {
  public:
-  // Starts reading the font configuration; made before the application object. `first_text` names
-  // the families and point size of the first windows' own text font (beside the application's
-  // font), whose fallback families are looked up as well; none when empty.
-  explicit FontDatabaseWarmUp(QStringList first_text = {}, double first_text_points = 0);
+  // Starts reading the font configuration; made before the application object.
+  FontDatabaseWarmUp();
   // Ends the thread (telling it to stop when the application never came); the application object
   // must outlive this.
   ~FontDatabaseWarmUp();
   FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
   FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
 
-  // The application object exists: the thread goes on to fill Qt's font database.
-  void ApplicationMade();
+  // The application object exists: the thread goes on to fill Qt's font database. `first_text`
+  // names the families and point size of the first windows' own text font (beside the
+  // application's font), whose fallback families are looked up as well; none when empty.
+  void ApplicationMade(QStringList first_text = {}, double first_text_points = 0);
 
  private:
-  std::promise<bool> application_;
+  struct Application {
+    bool made = false;
+    QStringList first_text;
+    double first_text_points = 0;
+  };
+  std::promise<Application> application_;
   bool told_ = false;
   std::thread thread_;
 };
