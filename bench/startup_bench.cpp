@@ -7,8 +7,15 @@
 // machine), so each start of the program is paired with a start of the bare window just before it,
 // and the goals are checked on the medians of those interleaved starts (counters "median_ms" and
 // "bare_ms"); the bare window's own benchmark is kept for reference.
+// The processors of a virtual machine need not be alike either: on this one a page fault costs a
+// third less on some than on others, and a child starts where its parent runs. A single-threaded
+// bare window started from a benchmark that stays on a quick processor would then meet that
+// processor at nearly every start, and a program whose threads spread over the others would not.
+// So each pair of starts begins on the next processor in turn (the children themselves may run on
+// any), and every processor has its share of both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,13 +38,43 @@
 
 namespace {
 
+// The processors this benchmark may use, as it started.
+const cpu_set_t& AllProcessors() {
+  static const cpu_set_t all = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_ZERO(&set);
+    return set;
+  }();
+  return all;
+}
+
+// Moves this benchmark to the `turn`-th of its processors (counting round); its children are given
+// all of them back when they start.
+void StartFromProcessor(int turn) {
+  const cpu_set_t& all = AllProcessors();
+  const int count = CPU_COUNT(&all);
+  if (count < 2) return;
+  int wanted = turn % count;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &all) || wanted-- != 0) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    return;
+  }
+}
+
 // Runs a program to its end; the wall time in seconds and the peak resident memory in kB.
 bool RunChild(const std::vector<std::string>& args, const std::vector<std::string>& env, double& seconds,
               long& peak_kb) {
+  const cpu_set_t& all = AllProcessors();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    if (CPU_COUNT(&all) > 0) sched_setaffinity(0, sizeof all, &all);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -84,7 +121,9 @@ double Median(std::vector<double> values) {
 void Measure(benchmark::State& state, const std::vector<std::string>& args, bool fresh_home, bool paired) {
   long peak = 0, bare_peak = 0;
   std::vector<double> times, bare_times;
+  int turn = 0;
   for (auto _ : state) {
+    StartFromProcessor(turn++);
     QTemporaryDir fresh;
     const std::string home = fresh_home ? (fresh.path() + "/").toStdString() : WarmHome();
     double seconds = 0;
@@ -138,6 +177,7 @@ int BareWindow(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(argc, argv);
+  AllProcessors();  // noted before the benchmark moves itself
   QTemporaryDir warm;
   WarmHome() = (warm.path() + "/").toStdString();
   double seconds = 0;
