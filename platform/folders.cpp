@@ -76,10 +76,14 @@ std::string ProgramFileDir() {
 
 namespace {
 std::string RealProgramFileDir() {
-  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-  const QString target = exe.symLinkTarget();
-  if (!target.isEmpty()) return WithTrailingSlash(QFileInfo(target).absolutePath().toStdString());
-  return WithTrailingSlash(QDir::currentPath().toStdString());
+  // The running program's file stays where it was started from: it is looked up once.
+  static const std::string dir = [] {
+    const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    const QString target = exe.symLinkTarget();
+    if (!target.isEmpty()) return WithTrailingSlash(QFileInfo(target).absolutePath().toStdString());
+    return WithTrailingSlash(QDir::currentPath().toStdString());
+  }();
+  return dir;
 }
 }  // namespace
 
