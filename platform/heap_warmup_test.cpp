@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <latch>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace hy {
@@ -16,28 +18,34 @@ long ThreadPageFaults() {
   return usage.ru_minflt;
 }
 
-// Small allocations worth half a megabyte on a fresh thread (a fresh memory arena): the page
-// faults they take, after warming up `warm_bytes` of the arena first.
-long FaultsOfFreshAllocations(std::size_t warm_bytes) {
-  long faults = 0;
-  std::thread([&] {
+// Small allocations worth half a megabyte, each batch on a thread of its own, both threads alive
+// together so that each has a fresh memory arena of its own: the page faults each batch takes,
+// the first without a warm-up, the second after warming up a megabyte of its arena.
+std::pair<long, long> FaultsWithoutAndWithWarmUp() {
+  long faults[2] = {0, 0};
+  std::latch measured(2);
+  auto measure = [&](int which) {
+    void* first = std::malloc(64);  // the arena exists before the count starts
+    if (which == 1) WarmUpHeap(1024 * 1024);
     std::vector<void*> blocks;
     blocks.reserve(2048);
-    void* first = std::malloc(64);  // the arena exists before the count starts
-    WarmUpHeap(warm_bytes);
     const long before = ThreadPageFaults();
     for (int i = 0; i < 2048; ++i) blocks.push_back(std::malloc(256));
-    faults = ThreadPageFaults() - before;
+    faults[which] = ThreadPageFaults() - before;
+    measured.arrive_and_wait();
     for (void* block : blocks) std::free(block);
     std::free(first);
-  }).join();
-  return faults;
+  };
+  std::thread without(measure, 0);
+  std::thread with(measure, 1);
+  without.join();
+  with.join();
+  return {faults[0], faults[1]};
 }
 
 TEST(HeapWarmUpTest, LaterAllocationsFindTheirPagesPresent) {
   // Half a megabyte is some 128 pages: without the warm-up each is a fault of its own.
-  const long cold = FaultsOfFreshAllocations(0);
-  const long warm = FaultsOfFreshAllocations(1024 * 1024);
+  const auto [cold, warm] = FaultsWithoutAndWithWarmUp();
   EXPECT_GT(cold, 100);
   EXPECT_LT(warm, cold / 8);
 }
