@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -41,5 +43,15 @@ std::string TempHomeTest::WriteFile(const std::string& relative, const std::stri
 std::string TempHomeTest::ReadFile(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
 
 std::string SourceDataDir() { return std::string(HY_SOURCE_DATA_DIR) + "/"; }
+
+bool ChooseFileAndAccept(QFileDialog& dialog, const std::string& path) {
+  const QString wanted = QString::fromStdString(path);
+  dialog.selectFile(wanted);
+  if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(wanted).fileName());
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first() != wanted) return false;
+  static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept() is protected
+  return true;
+}
 
 }  // namespace hy::test

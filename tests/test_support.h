@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+class QFileDialog;
+
 namespace hy {
 class RecordingMessageBackend;
 
@@ -35,6 +37,11 @@ class TempHomeTest : public ::testing::Test {
 
 // The source tree's data/ folder, ending in '/'.
 std::string SourceDataDir();
+
+// Chooses `path` in an open file dialog and accepts it; false (the dialog left open) while the
+// dialog does not yet name that file. The dialog leaves its name box alone while the box has the
+// keyboard, so the name is typed there too: a poller calls this again until it returns true.
+bool ChooseFileAndAccept(QFileDialog& dialog, const std::string& path);
 
 }  // namespace test
 }  // namespace hy

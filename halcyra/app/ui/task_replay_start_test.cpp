@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -103,16 +102,9 @@ class TaskReplayStartTest : public test::ProgramRunTest {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         if (!dialog || !dialog->isVisible() || dialog->objectName() != name) continue;
-        const QString wanted = QString::fromStdString(path);
-        dialog->selectFile(wanted);
-        // The dialog leaves its name box alone while the box has the keyboard: the name is typed
-        // there, and the dialog is accepted once it names the file (else asked again next poll).
-        if (auto* box = dialog->findChild<QLineEdit*>("fileNameEdit")) box->setText(QFileInfo(wanted).fileName());
-        const QStringList chosen = dialog->selectedFiles();
-        if (chosen.isEmpty() || chosen.first() != wanted) return;
+        if (!test::ChooseFileAndAccept(*dialog, path)) return;  // asked again at the next poll
         poll->stop();
         poll->deleteLater();
-        static_cast<QDialog*>(dialog)->accept();
         return;
       }
     });

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPrinter>
 #include <QTimer>
 #include <QTreeWidget>
@@ -107,16 +106,7 @@ class GraphicEphemerisStartTest : public test::ProgramRunTest {
   }
   static void WhenSaveDialogShows(const std::string& path) {
     WhenShown<QFileDialog>([path](QFileDialog& dialog) {
-      if (dialog.objectName() != "SaveImageDialog") return false;
-      const QString wanted = QString::fromStdString(path);
-      dialog.selectFile(wanted);
-      // The dialog leaves its name box alone while the box has the keyboard: the name is typed
-      // there, and the dialog is accepted once it names the file.
-      if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setText(QFileInfo(wanted).fileName());
-      const QStringList chosen = dialog.selectedFiles();
-      if (chosen.isEmpty() || chosen.first() != wanted) return false;
-      static_cast<QDialog&>(dialog).accept();
-      return true;
+      return dialog.objectName() == "SaveImageDialog" && test::ChooseFileAndAccept(dialog, path);
     });
   }
   // The Sun's ecliptic longitude at a universal moment.
