@@ -8,6 +8,7 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/aspect_startup.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 
 namespace hy {
@@ -49,7 +50,8 @@ void InitAspectsAtStartup() {
     const std::string glyph = Glyphs().Aspect(id);
     return glyph.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(glyph[0]);
   };
-  switches.AspectGlyphText = [](int id) { return Glyphs().GlyphToText(Glyphs().Aspect(id)); };
+  // The symbol itself (as the wheels draw it), not its plain-text name.
+  switches.AspectGlyphText = [](int id) { return GlyphText(Glyphs().Aspect(id)).toStdString(); };
   switches.AspectColour = [](int id) -> std::optional<std::uint32_t> {
     if (id < 1 || id > 26) return std::nullopt;
     return ColourTables().AspectColours[static_cast<std::size_t>(id)];

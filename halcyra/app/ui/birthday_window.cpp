@@ -1,5 +1,7 @@
 #include "halcyra/app/ui/birthday_window.h"
 
+#include "halcyra/foundation/text_utils.h"
+
 #include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -176,7 +178,11 @@ void BirthdayWindow::OpenSelectedChart() {
   const auto sections = SelectedSections();
   if (sections.empty()) return;
   const BirthdayEntry e = ReadBirthdayEntry(sections.front());
-  if (e.ChartFile.empty() || !ChartFileExists(e.ChartFile) || e.ChartRec < 1) {
+  if (TrimBlanks(e.ChartFile).empty() || e.ChartRec < 1) {
+    ShowMessage("This birthday reminder has no saved chart.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  if (!ChartFileExists(e.ChartFile)) {
     ShowMessage("This chart for this birthday reminder no longer exists in its original location.", kMbIconExclamation,
                 "Halcyra");
     return;

@@ -1,4 +1,5 @@
 #include "halcyra/app/ui/first_run_questions.h"
+#include "halcyra/foundation/text_utils.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,9 @@ bool AskFirstRunQuestions(QWidget* parent, const FirstRunActions& actions) {
     if (parent) parent->repaint();
     actions.ImportEarlierVersion();
   }
-  if (actions.NewsLinks && ShowMessage(kFirstRunNewsOffer, kQuestion, "Vantor") == kIdYes) {
+  // Without a website address the links are the shipped ones: there is nothing to fetch.
+  if (actions.NewsLinks && !TrimBlanks(MainSettings().WebsiteAddress).empty() &&
+      ShowMessage(kFirstRunNewsOffer, kQuestion, "Vantor") == kIdYes) {
     if (parent) parent->repaint();
     actions.NewsLinks();
   }

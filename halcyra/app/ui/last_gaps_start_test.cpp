@@ -296,6 +296,8 @@ TEST_F(LastGapsStartTest, TheFirstActivationAsksTheFirstRunQuestionsOnce) {
   InstallFirstRunQuestions(window_.get());  // as main() does after the start-up
   // The update offer waits until the program file is older than the set days; -1 makes it due.
   WriteIniNumber(kSecProduct, "FirstUpdateCheckDays", -1);
+  // The news links are offered from the internet only where a website is set to fetch them from.
+  MainSettings().WebsiteAddress = "https://halcyra.org/";
   boxes_->shown.clear();
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(window_.get(), &activate);

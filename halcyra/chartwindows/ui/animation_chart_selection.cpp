@@ -206,7 +206,9 @@ std::string AnimationChartSelection::Prefix(int line) const {
 
 void AnimationChartSelection::Prepare(const std::string& caption, const std::vector<std::string>& placements,
                                       int described) {
-  if (!caption.empty()) setWindowTitle(Q(caption));
+  // The window keeps its own caption whatever page it sets up; the page names itself in the list.
+  static_cast<void>(caption);
+  setWindowTitle("Chart Selection");
   wheel_list_->clear();
   page_chart_count_ = static_cast<int>(std::min<std::size_t>(placements.size(), kAnimWheelCount));
   for (int i = 0; i < page_chart_count_; ++i) {
