@@ -20,9 +20,22 @@ const char* const kSample =
 void SelectByName(QListWidget* list, const std::string& name) {
   int chosen = 0;
   const QString wanted = QString::fromStdString(TrimBlanks(name));
+  int found = -1;
   for (int i = 0; i < list->count(); ++i) {
-    if (list->item(i)->text().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) chosen = i;
+    if (list->item(i)->text().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) found = i;
   }
+  // The stored defaults name the program's own fonts, which are no system families: the family
+  // they are drawn with here is the one shown, so that Select keeps what the user sees.
+  if (found < 0) {
+    for (const QString& family : FontManagerClass::FamiliesFor(TrimBlanks(name))) {
+      const QList<QListWidgetItem*> items = list->findItems(family, Qt::MatchFixedString);
+      if (!items.isEmpty()) {
+        found = list->row(items.last());
+        break;
+      }
+    }
+  }
+  if (found >= 0) chosen = found;
   if (list->count() > 0) list->setCurrentRow(chosen);
 }
 
@@ -73,14 +86,17 @@ void FontSelectDialog::ShowSample(bool printer) {
 }
 
 void FontSelectDialog::Select() {
+  // The settings keep the choice: Save Settings and the saving on exit write these names.
   if (QListWidgetItem* item = ui_->PrinterFontList->currentItem()) {
     FontManager().SetPrinterFont(item->text().trimmed().toStdString());
+    MainSettings().PrinterFont = FontManager().PrinterFont();
   }
   const int size = ui_->cmbSize->currentText().toInt();
   MainSettings().RepFontSize = size;
   WriteIniString(kSecProduct, "RepFontSize", std::to_string(size));
   if (QListWidgetItem* item = ui_->ScreenFontList->currentItem()) {
     FontManager().SetScreenFont(item->text().trimmed().toStdString());
+    MainSettings().ScreenFont = FontManager().ScreenFont();
   }
   accept();
 }
