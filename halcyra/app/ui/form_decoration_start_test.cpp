@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +226,19 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
   DynamicEntryDialog* entry = DynamicEntryInstance();
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(CaptionFrame(entry->findChild<QGroupBox*>("frmEphemeris"), 0));
+  // Each selection file sits sunk in an option area of its own.
+  for (const QString& name : {QString("SelectionFile1"), QString("SelectionFile4"), QString("labelUDP")}) {
+    QWidget* control = entry->findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr) << name.toStdString();
+    auto* area = qobject_cast<QFrame*>(control->parentWidget());
+    ASSERT_NE(area, nullptr) << name.toStdString();
+    EXPECT_EQ(area->frameShape(), QFrame::Panel);
+    EXPECT_EQ(area->frameShadow(), QFrame::Sunken);
+    // The panel's edge is drawn: its left column differs from the window beside it.
+    const QImage image = area->grab().toImage();
+    EXPECT_NE(image.pixelColor(0, image.height() / 2).rgb(), area->palette().color(QPalette::Window).rgb())
+        << name.toStdString();
+  }
   entry->ChartDate()->setText("1 Jan 2025");
   entry->OKButton()->click();
   DynamicEventsWindow* view = DynamicEventsWindowInstance();

@@ -1,5 +1,7 @@
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 
+#include "halcyra/foundation/ui/form_frames.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -104,6 +106,9 @@ void SelectionFileBox::paintEvent(QPaintEvent*) {
     const QRect text = r.adjusted(4, 0, -4, 0);
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, Q(captions_[static_cast<std::size_t>(row)]));
     const QRect name = text.adjusted(caption_width + 8, 0, 0, 0);
+    // The file name's area is an option area: sunken, as the dynamic dialog's are.
+    PaintCalcOptionFrames(p, QRect(name.left() - 3, r.top() + 2, r.right() - 2 - (name.left() - 3), r.height() - 4));
+    p.setPen(palette().color(QPalette::ButtonText));
     p.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(Q(names_[static_cast<std::size_t>(row)]), Qt::ElideRight, name.width()));
   }

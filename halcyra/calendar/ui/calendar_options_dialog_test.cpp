@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -16,6 +18,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "tests/test_support.h"
 
@@ -81,6 +84,30 @@ TEST_F(CalendarOptionsDialogTest, ZoneButtonFillsTheZoneFromTheZoneList) {
   // Every accelerator of the window is its own.
   const auto clashes = DuplicateAccelerators(&dialog);
   EXPECT_TRUE(clashes.empty()) << (clashes.empty() ? "" : clashes[0]);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Each file name lies in a sunken option area: a shadow line just left of and above it.
+TEST(SelectionFileBoxTest, FileNamesSitInSunkenOptionAreas) {
+  SelectionFileBox box({"Transits:", "Progs:"});
+  box.SetFileName(0, "standard");
+  box.resize(260, box.sizeHint().height());
+  const QImage image = box.grab().toImage();
+  const QRect row = box.RowRect(0);
+  const QColor shadow = ButtonShadowColour();
+  // The top line runs along the name's area, most of the row's width.
+  int longest = 0;
+  for (int y = row.top(); y <= row.top() + 2; ++y) {
+    int shadow_pixels = 0;
+    for (int x = 0; x < image.width(); ++x) shadow_pixels += image.pixelColor(x, y).rgb() == shadow.rgb() ? 1 : 0;
+    longest = std::max(longest, shadow_pixels);
+  }
+  EXPECT_GT(longest, image.width() / 2);
 }
 
 }  // namespace

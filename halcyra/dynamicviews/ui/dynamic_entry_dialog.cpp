@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QDir>
 #include <QGridLayout>
+#include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -84,6 +86,19 @@ class FileRowBox : public QComboBox {
  private:
   std::function<void()> choose_;
 };
+
+// Each selection file is an option area of its own: the control in a sunken panel (the platform's
+// frame, one line each side, shadow left and top, light right and bottom).
+QFrame* SunkenOptionArea(QWidget* control, QWidget* owner) {
+  auto* frame = new QFrame(owner);
+  frame->setObjectName(control->objectName() + "Area");
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(control);
+  return frame;
+}
 
 // The user-defined points file's name: a click chooses another.
 class ClickLabel : public QLabel {
@@ -402,7 +417,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     QGridLayout* l = aspect ? asl : ptl;
     int& row = aspect ? aspect_row : point_row;
     l->addWidget(label, row, 0, Qt::AlignRight);
-    l->addWidget(combo, row, 1);
+    l->addWidget(SunkenOptionArea(combo, owner), row, 1);
     ++row;
   }
   auto* user = new QLabel("User:", points);
@@ -413,7 +428,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   udp_label_->setCursor(Qt::PointingHandCursor);
   udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ptl->addWidget(user, point_row, 0, Qt::AlignRight);
-  ptl->addWidget(udp_label_, point_row, 1);
+  ptl->addWidget(SunkenOptionArea(udp_label_, points), point_row, 1);
   right->addWidget(points);
   right->addWidget(aspects);
   setup_button_ = new QPushButton("S&ave Selection...", this);

@@ -127,6 +127,18 @@ void DrawControlBevel(QPainter& painter, const QWidget& control) {
   Draw3DRect(painter, box);
 }
 
+void PaintCalcOptionFrames(QPainter& painter, const QRect& pixels) {
+  FrameBox box;
+  box.Left = pixels.left() * kTwipsPerPixel;
+  box.Top = pixels.top() * kTwipsPerPixel;
+  box.Right = (pixels.left() + pixels.width()) * kTwipsPerPixel;
+  box.Bottom = (pixels.top() + pixels.height()) * kTwipsPerPixel;
+  box.Shadow = ButtonShadowColour();
+  box.Highlight = ButtonHighlightColour();
+  TwipsScope twips(painter);
+  Draw3DRect(painter, box);
+}
+
 void PaintFormBorder(QPainter& painter, const QWidget& window) {
   const int w = window.width() * kTwipsPerPixel, h = window.height() * kTwipsPerPixel;
   TwipsScope twips(painter);

@@ -43,6 +43,10 @@ void PaintFormBorder(QPainter& painter, const QWidget& window);
 // 2 centred.
 void PaintEditFormFrames(QPainter& painter, const QRect& pixels, const QString& caption, int alignment);
 
+// The sunken bevel round an option area `pixels` of a window or picture (the painter's pixels): one
+// line each side, 20 twips outside the area, shadow left and top, highlight right and bottom.
+void PaintCalcOptionFrames(QPainter& painter, const QRect& pixels);
+
 // Has a group box of an edit form paint its frame as the etched caption frame above, its title as
 // the caption (alignment as for PaintEditFormFrames), in place of the platform's own group frame.
 void KeepEditFormFrame(QGroupBox* box, int alignment);
