@@ -96,7 +96,9 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const double cell = 2 * r / (static_cast<double>(n) + 2);
   const double F = cell * 0.9;  // base size in pixels
   const QFont head_font = GridFont(0.85 * F, request.DeviceKind == 1);
-  QFont orb_font = GridFont(0.45 * F);
+  const int orb_kind = two && IsEventOrTransitChart(request.Slot2) ? kOrbTransiting : kOrbNatal;
+  // Orbs of ten degrees or more take a digit more: their texts are drawn smaller.
+  QFont orb_font = GridFont((MaxAspectOrb(orb_kind) > 10.01 ? 0.375 : 0.45) * F);
   const bool orbs_shown = QFontMetricsF(orb_font).height() > 7;
   QFont asp_font = GridFont(0.555 * F * (orbs_shown ? 1 : 2), true);
   const QColor black = DeviceQColor(0);
@@ -110,7 +112,7 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const AspectSet& set = AspectTables().Active;
   const AspectFilterRecord& filter = AspectFilter();
   AspectTestOptions options;
-  options.Kind = two && IsEventOrTransitChart(request.Slot2) ? kOrbTransiting : kOrbNatal;
+  options.Kind = orb_kind;
   options.IncludeDisabled = filter.Algorithm == 4 || filter.Algorithm == 5 || filter.Algorithm == 6;
   options.OnlyAspect = filter.Algorithm == 5 ? filter.Aspect : 0;
 
@@ -243,6 +245,7 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
               point_colour(cols[k]));
   }
   painter.restore();
+  result.OrbTextPixels = orb_font.pixelSize();
   return result;
 }
 

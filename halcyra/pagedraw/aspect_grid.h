@@ -24,6 +24,7 @@ struct GridDrawResult {
   int Aspects = 0;                               // cells holding an aspect
   double CellWidth = 0, CellHeight = 0;
   std::vector<int> ColumnPoints, RowPoints;      // the points of the columns and rows, in order
+  int OrbTextPixels = 0;                          // the orb texts' size (smaller for two-digit orbs)
 };
 GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request);
 

@@ -294,6 +294,20 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   const GridDrawResult half = DrawAspectGrid(painter, request);
   EXPECT_EQ(half.Columns, half.Rows + 1);
   EXPECT_GT(half.Aspects, 3);
+  // An aspect set with a twelve-degree orb gets the smaller orb texts, which hold the extra digit.
+  {
+    const AspectSet kept = AspectTables().Active;
+    for (AspectDefinition& a : AspectTables().Active.Aspects) {
+      if (a.Enabled) {
+        a.Orbs.fill(12.0);
+        break;
+      }
+    }
+    const GridDrawResult wide_orbs = DrawAspectGrid(painter, request);
+    AspectTables().Active = kept;
+    EXPECT_LT(wide_orbs.OrbTextPixels, half.OrbTextPixels);
+    EXPECT_NEAR(wide_orbs.OrbTextPixels, half.OrbTextPixels * 0.375 / 0.45, 1.0);
+  }
   // With angles shown the half grid grows sideways and still finds the same aspects.
   MainSettings().ShowAnglesInGrid = true;
   QImage wide(1000, 600, QImage::Format_RGB32);

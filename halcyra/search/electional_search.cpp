@@ -1,5 +1,7 @@
 #include "halcyra/search/electional_search.h"
 
+#include "halcyra/aspects/aspect_queries.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -47,16 +49,18 @@ ZoneRecord ZoneAt(double ut, const SearchSettings& s) {
 }
 
 // The smallest span of orbs (applying plus separating) of the aspects an aspect code stands for.
-double OrbSpan(int aspect) {
+// The narrowest orb window of the criteria's aspect set (its file; the active set when none is
+// named), or of the set the search has loaded when that file cannot be read.
+double OrbSpan(int aspect, const std::string& set_name) {
+  const double window = NarrowestOrbWindow(aspect, TrimBlanks(set_name));
+  if (window > 0.0) return window;
   const AspectSet& set = SearchAspects();
   double span = 30.0;
   for (int n = 1; n <= set.Count(); ++n) {
     const AspectDefinition* def = set.At(n);
     if (!def) continue;
     if (aspect > 0 ? n != aspect : !def->Enabled) continue;
-    for (int column : {kOrbLuminary, kOrbOther}) {
-      span = std::min(span, def->OrbOf(kOrbNatal, column, kOrbApplying) + def->OrbOf(kOrbNatal, column, kOrbSeparating));
-    }
+    span = std::min(span, def->OrbOf(kOrbNatal, kOrbOther, kOrbApplying) + def->OrbOf(kOrbNatal, kOrbOther, kOrbSeparating));
   }
   return std::max(span, 0.0);
 }
@@ -370,9 +374,9 @@ double ChooseSearchStep(const SearchCriteria& criteria) {
         step = Base(g(k.Item1));
         if (k.Modifier1 >= 1 && k.Modifier1 <= 5 && step < 1.0) step = 1.0;
         break;
-      case kAspectBetween: step = Base(std::min(g(k.Item1), g(k.Item3))) * OrbSpan(k.Item2) / 30.0; break;
+      case kAspectBetween: step = Base(std::min(g(k.Item1), g(k.Item3))) * OrbSpan(k.Item2, criteria.AspectSetName) / 30.0; break;
       case kInHouse: step = 1.0 / 96.0; break;
-      case kAspectToDegree: step = Base(g(k.Item1)) * OrbSpan(k.Item2) / 30.0; break;
+      case kAspectToDegree: step = Base(g(k.Item1)) * OrbSpan(k.Item2, criteria.AspectSetName) / 30.0; break;
       case kHasPattern: {
         step = 7.0;
         const PointSelection& sel = PatternTable().PatternPointSelection;

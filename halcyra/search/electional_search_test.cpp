@@ -7,6 +7,8 @@
 
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/aspects/aspect_set_file.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
@@ -77,6 +79,24 @@ class ElectionalSearchTest : public test::CalcTest {
     return std::fabs(e.JulianDay - jd) * 86400.0;
   }
 };
+
+// The step of an aspect follows the orbs of the aspect set the criteria name, read from its file.
+TEST_F(ElectionalSearchTest, StepFollowsTheOrbsOfTheNamedAspectSet) {
+  SetFolderPath(kFolderAspects, home() + "aspects/");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home() + "aspects")));
+  AspectSet narrow;
+  LoadStandardAspectSet(narrow);
+  ASSERT_NE(narrow.At(4), nullptr);
+  narrow.At(4)->Orbs.fill(3.0);  // the square: 3 + 3 degrees
+  ASSERT_TRUE(WriteAspectSetFile(home() + "aspects/narrow.asp", narrow));
+  SearchCriteria c;
+  c.Items = {Line(kAspectBetween, 1, 4, 7)};  // Moon square Mars: a day times 6 over 30
+  c.AspectSetName = "narrow";
+  EXPECT_NEAR(ChooseSearchStep(c), 6.0 / 30.0, 1e-9);
+  // A set that cannot be read leaves the set in force to decide.
+  c.AspectSetName = "missing";
+  EXPECT_NEAR(ChooseSearchStep(c), 18.0 / 30.0, 1e-9);
+}
 
 TEST_F(ElectionalSearchTest, StepFollowsTheFastestItemAndTheOrbs) {
   SearchCriteria c;
