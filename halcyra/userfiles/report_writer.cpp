@@ -10,6 +10,7 @@
 
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/file_io.h"
@@ -89,6 +90,61 @@ ReportWriterCommand StartReportWriter(int position, const std::vector<const Char
   }
   if (!registry.SetRegVal(kHiveCurrentUser, kReportWriterStartKey, "Done", "0")) return {};
   return {info.Program, {"DoStart"}};
+}
+
+namespace {
+
+// A chart file of the version-5 format holding `chart` as record 1, written afresh.
+bool WriteSingleChartFile(const std::string& path, const ChartRecord& chart) {
+  QFile::remove(QString::fromStdString(path));
+  if (!CreateChartFile(path, ChartFileFormat::kV5, "HY5 Charts")) return false;
+  int count = 0;
+  int handle = OpenChartFile(path, count);
+  if (handle == 0) return false;
+  const bool written = WriteChartRecord(ChartFileFormat::kV5, handle, 1, chart);
+  CloseChartFile(ChartFileFormat::kV5, handle);
+  return written;
+}
+
+}  // namespace
+
+SiblingPrograms& SiblingProgramPaths() {
+  static SiblingPrograms programs;
+  return programs;
+}
+
+void FindSiblingProgramPaths() {
+  SiblingPrograms& p = SiblingProgramPaths();
+  const std::string folder = RegistryReader().GetRegVal(kHiveCurrentUser, kOutsideProgramKey, "Path");
+  p.OutsideChartProgram = folder.empty() ? std::string() : JoinFolderPath(folder, "/") + kOutsideProgramName;
+  p.DistributorCharts = p.DistributorFolder + "charts";
+  p.DistributorReports = p.DistributorFolder + "reports";
+  for (std::string* path : {&p.OutsideChartProgram, &p.DistributorCharts, &p.DistributorReports}) {
+    if (!path->empty() && !FileExists(*path)) path->clear();
+  }
+}
+
+ReportWriterCommand StartOutsideChartProgram(const ChartRecord& chart) {
+  const std::string program = SiblingProgramPaths().OutsideChartProgram;
+  if (program.empty()) return {};
+  const std::string chart_file = QFileInfo(QString::fromStdString(program)).absolutePath().toStdString() + "/Start.cht";
+  if (!WriteSingleChartFile(chart_file, chart)) return {};
+  const Registry64& registry = RegistryReader();
+  if (!registry.SetRegVal(kHiveCurrentUser, kOutsideProgramStartKey, "ChartFile", chart_file) ||
+      !registry.SetRegVal(kHiveCurrentUser, kOutsideProgramStartKey, "ChartIndex", "1") ||
+      !registry.SetRegVal(kHiveCurrentUser, kOutsideProgramStartKey, "Done", "0")) {
+    return {};
+  }
+  return {program, {"DoStart"}};
+}
+
+ReportWriterCommand StartDistributorProgram(bool reports, const ChartRecord& chart) {
+  const SiblingPrograms& p = SiblingProgramPaths();
+  const std::string program = reports ? p.DistributorReports : p.DistributorCharts;
+  if (program.empty()) return {};
+  const std::string chart_file = program + "-start.cht";
+  if (!WriteSingleChartFile(chart_file, chart)) return {};
+  return {program, {chart_file, "1"}};
 }
 
 }  // namespace hy

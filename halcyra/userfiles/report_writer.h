@@ -46,4 +46,29 @@ struct ReportWriterCommand {
 };
 ReportWriterCommand StartReportWriter(int position, const std::vector<const ChartRecord*>& charts);
 
+// The outside chart programs of other firms that the View menu offers when they are installed:
+// one registered in the registry stand-in (its folder under "Path"), two at fixed places of the
+// distributor's folder. Each path is empty when its program is not there.
+inline constexpr const char* kOutsideProgramKey = "Software\\Outside Chart Program";
+inline constexpr const char* kOutsideProgramStartKey = "Software\\Outside Chart Program\\Start";
+inline constexpr const char* kOutsideProgramName = "chartprogram";
+struct SiblingPrograms {
+  std::string OutsideChartProgram;
+  std::string DistributorCharts;
+  std::string DistributorReports;
+  // Where the distributor's programs are looked for (tests move it).
+  std::string DistributorFolder = "/opt/distributor/";
+};
+SiblingPrograms& SiblingProgramPaths();
+// Sets the three paths (the start-up does it once); the main window shows an entry per path set.
+void FindSiblingProgramPaths();
+
+// The hand-over to the outside chart program: the chart as record 1 of "Start.cht" in its folder,
+// the start request under its key, and the command (the program and "DoStart"). Empty when a
+// step failed: nothing is to be started then.
+ReportWriterCommand StartOutsideChartProgram(const ChartRecord& chart);
+// The hand-over to a distributor program (`reports`: the report program): the chart as record 1 of
+// its own chart file beside it, and the command (the program, the file and "1").
+ReportWriterCommand StartDistributorProgram(bool reports, const ChartRecord& chart);
+
 }  // namespace hy

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -34,9 +37,13 @@
 #include "halcyra/foundation/settings_files.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 
 #include <swephexp.h>
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/os_version.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -304,24 +311,124 @@ void SendMail(const std::string& subject, const std::string& body, const std::st
   SendMailByLink(subject, body, attachments, addresses);
 }
 
+namespace {
+
+// The file line of the support report: "name, folder, date and time, version, size bytes", or
+// "name, Absent".
+std::string FileLineOf(const std::string& name, const QFileInfo& file, const QString& version) {
+  if (!file.exists()) return name + ", Absent";
+  return name + ", " + file.absolutePath().toStdString() + ", " +
+         QLocale().toString(file.lastModified(), QLocale::ShortFormat).toStdString() + ", " + version.toStdString() +
+         ", " + std::to_string(file.size()) + " bytes";
+}
+
+// A shared library's version from its file name ("libswe.so.2.10.03" gives 2.10.3.0).
+QString LibraryVersion(const QString& path) {
+  const int so = path.lastIndexOf(".so.");
+  QStringList parts = so < 0 ? QStringList() : path.mid(so + 4).split('.');
+  QStringList numbers;
+  for (int i = 0; i < 4; ++i) numbers << QString::number(i < parts.size() ? parts[i].toInt() : 0);
+  return numbers.join('.');
+}
+
+// The path of the loaded library whose file name starts with `prefix`, from the process's maps.
+QString LoadedLibrary(const QString& prefix) {
+  QFile maps("/proc/self/maps");
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  const QStringList lines = QString::fromLocal8Bit(maps.readAll()).split('\n');
+  for (const QString& line : lines) {
+    const int slash = line.indexOf('/');
+    if (slash < 0) continue;
+    const QString path = line.mid(slash).trimmed();
+    if (QFileInfo(path).fileName().startsWith(prefix)) return path;
+  }
+  return {};
+}
+
+std::string ProcessorName() {
+  QFile cpu("/proc/cpuinfo");
+  if (!cpu.open(QIODevice::ReadOnly)) return QSysInfo::currentCpuArchitecture().toStdString();
+  for (const QString& line : QString::fromLocal8Bit(cpu.readAll()).split('\n')) {
+    if (line.startsWith("model name")) return line.mid(line.indexOf(':') + 1).trimmed().toStdString();
+  }
+  return QSysInfo::currentCpuArchitecture().toStdString();
+}
+
+}  // namespace
+
+std::string GetFileVersionText(const std::string& name, const std::string& folder) {
+  const QString dir = QString::fromStdString(folder.empty() ? ProgramFileDir() : folder);
+  const QFileInfo file(QDir(dir).filePath(QString::fromStdString(name)));
+  const QString version = QCoreApplication::applicationVersion();
+  return FileLineOf(name, file, version.isEmpty() ? QString("0.0.0.0") : version + ".0");
+}
+
 std::string BuildSystemInfoReport() {
   QStringList lines;
-  lines << "System: " + QSysInfo::prettyProductName() + "; kernel " + QSysInfo::kernelType() + " " +
-               QSysInfo::kernelVersion() + "; " + QSysInfo::currentCpuArchitecture();
-  lines << "Locale: " + QLocale().name();
-  for (QScreen* screen : QGuiApplication::screens()) {
-    lines << QString("Screen: %1 x %2, scale %3").arg(screen->size().width()).arg(screen->size().height())
-                 .arg(screen->devicePixelRatio());
+  lines << QString::fromStdString(GetWindowsVersionName());
+  lines << "PlatformID: " + QSysInfo::prettyProductName() + " (" + QSysInfo::kernelType() + " " +
+               QSysInfo::kernelVersion() + ", " + QSysInfo::currentCpuArchitecture() + ")";
+  lines << "CPU: " + QString::fromStdString(ProcessorName());
+  lines << "RAM: " + QString::number(static_cast<double>(GetTotalPhysMem()) / 1048576.0, 'f', 1) + "Mb";
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    lines << QString("Screen: %1x%2 (%3x%4DPI)")
+                 .arg(screen->size().width())
+                 .arg(screen->size().height())
+                 .arg(qRound(screen->logicalDotsPerInchX()))
+                 .arg(qRound(screen->logicalDotsPerInchY()));
   }
-  lines << "Qt: " + QString(qVersion());
-  char version[256] = {};
-  swe_version(version);
-  lines << "Swiss Ephemeris: " + QString::fromLatin1(version);
-  const QFileInfo program(QCoreApplication::applicationFilePath());
-  lines << program.fileName() + ", " + program.absolutePath() + ", " +
-               program.lastModified().toString(Qt::ISODate) + ", " + QCoreApplication::applicationVersion() + ", " +
-               QString::number(program.size()) + " bytes";
+  const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  lines << "Printer: " + (printer.isNull() ? QString("none") : printer.printerName() + "; " + printer.makeAndModel());
+  lines << "Locale: " + QLocale().name();
+  // The suite's programs beside this one, then the libraries it runs on as loaded.
+  for (const char* program : {"halcyra", "plattera", "cyclorin", "listorel"}) {
+    lines << QString::fromStdString(GetFileVersionText(program, ""));
+  }
+  char swe[256] = {};
+  swe_version(swe);
+  const struct {
+    const char* prefix;
+    QString version;
+  } kLibraries[] = {{"libswe.so", QString::fromLatin1(swe) + ".0"},
+                    {"libQt6Core.so", QString(qVersion()) + ".0"},
+                    {"libQt6Gui.so", QString(qVersion()) + ".0"},
+                    {"libQt6Widgets.so", QString(qVersion()) + ".0"},
+                    {"libQt6PrintSupport.so", QString(qVersion()) + ".0"},
+                    {"libsqlite3.so", QString()},
+                    {"libgif.so", QString()}};
+  for (const auto& library : kLibraries) {
+    const QString path = LoadedLibrary(library.prefix);
+    const std::string name = path.isEmpty() ? std::string(library.prefix) : QFileInfo(path).fileName().toStdString();
+    lines << QString::fromStdString(
+        FileLineOf(name, QFileInfo(path), library.version.isEmpty() ? LibraryVersion(path) : library.version));
+  }
   return lines.join("\r\n").toStdString();
+}
+
+void OpenWebsitePage(const char* page) {
+  const QUrl site(QString::fromStdString(MainSettings().WebsiteAddress));
+  if (site.host().isEmpty()) {
+    ShowMessage("No website address is set. Put it in the setting \"WebsiteAddress\" of the [Halcyra] section of "
+                "the main settings file.",
+                kMbOk | kMbIconInformation, "Halcyra");
+    return;
+  }
+  OpenUrl(*page ? site.resolved(QUrl(page)) : site);
+}
+
+std::string ListInstalledVersions() {
+  std::string text;
+  // Older installations that left their settings behind, newest first.
+  const std::string settings = GetSpecialFolder(36);
+  for (int n = 6; n >= 1; --n) {
+    const std::string file = MatchFileNameNoCase(JoinPath(settings, "halcyra" + std::to_string(n) + ".ini"));
+    const std::string folder = ReadIniStringFile(kSecProduct, "SystemDataPath", "", file);
+    if (folder.empty() || !FileExists(JoinPath(folder, "halcyra"))) continue;
+    text += "HYv" + std::to_string(n) + " SystemDataPath=" + folder + "\r\n";
+    text += " " + GetFileVersionText("halcyra", folder) + "\r\n";
+  }
+  text += "Halcyra " + QCoreApplication::applicationVersion().toStdString() + "\r\n";
+  return text;
 }
 
 std::string ReadTextFileAll() {
@@ -334,8 +441,7 @@ std::string SupportMailBody() {
   return "Dear Halcyra Technical Support,\r\n\r\nMy support query is...\r\n\r\n\r\n\r\n"
          "To help us with our enquiries, please leave all of the following data unchanged.\r\n"
          "=DIR" + rule + "\r\n" + FolderListText() + "\r\n=SYS" + rule + "\r\n" + BuildSystemInfoReport() +
-         "\r\n=INI" + rule + "\r\n" + ReadTextFileAll() + "\r\n=OTH" + rule + "\r\n" +
-         "Halcyra " + QCoreApplication::applicationVersion().toStdString() + "\r\n";
+         "\r\n=INI" + rule + "\r\n" + ReadTextFileAll() + "\r\n=OTH" + rule + "\r\n" + ListInstalledVersions();
 }
 
 std::string SplashVersionText(const std::string& dotted) {
@@ -492,7 +598,15 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   }
   picture->setPixmap(QPixmap::fromImage(image));
   picture->setAlignment(Qt::AlignCenter);
+  // The picture is the program's logo: a click opens its website.
+  picture->setObjectName("Image1");
+  picture->setCursor(Qt::PointingHandCursor);
+  picture->installEventFilter(this);
   layout->addWidget(picture);
+  auto* system = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
+  system->setObjectName("lblWindows");
+  system->setAlignment(Qt::AlignCenter);
+  system->setStyleSheet("color: rgb(255,0,255)");
   auto* created = new QLabel(this);
   created->setObjectName("lblCreated");
   const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -500,6 +614,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   created->setAlignment(Qt::AlignCenter);
   created->setStyleSheet("color: rgb(0,0,255)");
   layout->addWidget(created);
+  layout->addWidget(system);
   auto* credits = new QTextBrowser(this);
   credits->setObjectName("txtCredits");
   credits->setOpenLinks(false);
@@ -524,6 +639,14 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   ok->setObjectName("Command1");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
+}
+
+bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched->objectName() == "Image1" && event->type() == QEvent::MouseButtonRelease) {
+    OpenWebsitePage("");
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace hy

@@ -43,7 +43,15 @@ void SendMail(const std::string& subject, const std::string& body, const std::st
 // The support mail's report: the system, the program and its libraries, the folders and the
 // main settings file.
 std::string BuildSystemInfoReport();
+// The file line of a program of the suite in `folder` (empty: this program's folder).
+std::string GetFileVersionText(const std::string& name, const std::string& folder);
+// Older installations found through their settings files, and this version; each line ends with a
+// line break.
+std::string ListInstalledVersions();
 std::string ReadTextFileAll();
+// The program's website, or a page of it. No address is made up: without one set, the user is told
+// where to set it rather than sent to a page that may belong to anyone.
+void OpenWebsitePage(const char* page);
 std::string SupportMailBody();
 
 // A web address from outside (a downloaded file) is opened only when it is an https or http address
@@ -113,6 +121,9 @@ class SplashWindow : public QWidget {
 class AboutWindow : public QDialog {
  public:
   explicit AboutWindow(QWidget* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace hy

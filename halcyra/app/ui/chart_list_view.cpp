@@ -2,7 +2,10 @@
 
 #include "halcyra/tasks/task_recording.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QStyle>
 
 #include "halcyra/calc/chart_descriptions.h"
@@ -42,6 +45,26 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 ChartListView::~ChartListView() { Detach(); }
+
+void ChartListView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) {
+    QTreeWidget::mousePressEvent(event);
+    return;
+  }
+  // The row under the mouse joins the selection (alone, unless several rows were already chosen);
+  // the current chart stays as it was. Beside the rows a right click does nothing.
+  QTreeWidgetItem* item = itemAt(event->position().toPoint());
+  event->accept();
+  if (!item) return;
+  if (GetChartSelCount() < 2) selectionModel()->clearSelection();
+  selectionModel()->select(indexFromItem(item), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Q_EMIT RowMenuRequested(indexOfTopLevelItem(item) + 1, event->globalPosition().toPoint());
+}
+
+void ChartListView::contextMenuEvent(QContextMenuEvent* event) {
+  // The list has its own menu (on the right button's press): never the window background's.
+  event->accept();
+}
 
 void ChartListView::FillRow(QTreeWidgetItem* item, int row) {
   const auto& ids = ChartList().ListChartIds;

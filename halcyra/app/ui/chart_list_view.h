@@ -31,6 +31,14 @@ class ChartListView : public QTreeWidget {
   // Column codes shown, in order.
   const std::vector<int>& Columns() const { return columns_; }
 
+ Q_SIGNALS:
+  // A right click on row `row` (from 1), which has joined the selection; `global` is the mouse.
+  void RowMenuRequested(int row, const QPoint& global);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
  private:
   void FillRow(QTreeWidgetItem* item, int row);
   std::vector<int> columns_;

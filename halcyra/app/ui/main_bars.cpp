@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -682,7 +683,9 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   for (int row = 1; row <= 14; ++row) {
     const int column = row <= 7 ? 0 : 2;
     const int line = (row - 1) % 7;
-    grid->addWidget(new QLabel(labels[row], box), line, column);
+    auto* caption = new QLabel(labels[row], box);
+    caption->setObjectName(QString("InfoCaption%1").arg(row));
+    grid->addWidget(caption, line, column);
     auto* value = new QLabel(box);
     value->setObjectName(QString("Info%1").arg(row));
     SetLabelColour(value, row <= 3 || row == 12 || row == 13 ? QColor(0, 0, 128)
@@ -690,8 +693,12 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
                                                              : QColor(128, 0, 0));
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
-    // Zodiac, angle progressions and atlas open the preferences on their own tab.
-    if (row == 8 || row == 9 || row == 11) value->installEventFilter(this);
+    settings_captions_[static_cast<std::size_t>(row)] = caption;
+    // Each cell, caption and value, opens what sets its value.
+    for (QLabel* label : {caption, value}) {
+      label->installEventFilter(this);
+      label->setCursor(Qt::PointingHandCursor);
+    }
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
@@ -901,11 +908,11 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::MouseButtonRelease) {
-    const std::pair<int, int> kSettingTabs[] = {{8, 2}, {9, 1}, {11, 10}};
-    for (const auto& [row, tab] : kSettingTabs) {
-      if (watched == settings_[static_cast<std::size_t>(row)]) {
-        window_->ShowPreferences(tab);
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (int row = 1; row <= 14; ++row) {
+      if (watched == settings_[static_cast<std::size_t>(row)] ||
+          watched == settings_captions_[static_cast<std::size_t>(row)]) {
+        window_->SettingsCellClick(row - 1);
         return true;
       }
     }

@@ -116,6 +116,7 @@ class MainBars : public QObject {
   QToolBar* planet_bar_ = nullptr;
   QToolBar* settings_bar_ = nullptr;
   std::array<QLabel*, 15> settings_{};
+  std::array<QLabel*, 15> settings_captions_{};
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;

@@ -3,6 +3,8 @@
 #include "halcyra/program/ui/chart_option_files.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
+#include <charconv>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -13,9 +15,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
@@ -60,6 +65,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -81,6 +87,9 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/foundation/system_services.h"
+#include "platform/profile.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
@@ -90,26 +99,54 @@
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "halcyra/pagedraw/wheel_preview.h"
+#include "halcyra/wheel/zodiac_ring.h"
+#include "halcyra/wheel/wheel_design.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "halcyra/interps/interp_files.h"
 
 namespace hy {
 namespace {
 
-// The program's website, or a page of it. No address is made up: without one set, the user is told
-// where to set it rather than sent to a page that may belong to anyone.
-void OpenWebsitePage(const char* page) {
-  const QUrl site(QString::fromStdString(MainSettings().WebsiteAddress));
-  if (site.host().isEmpty()) {
-    ShowMessage("No website address is set. Put it in the setting \"WebsiteAddress\" of the [Halcyra] section of "
-                "the main settings file.",
-                kMbOk | kMbIconInformation, "Halcyra");
-    return;
-  }
-  OpenUrl(*page ? site.resolved(QUrl(page)) : site);
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The preview's picture: the wheel drawn for its size, redrawn when the size changes.
+class PreviewPicture : public QWidget {
+ public:
+  explicit PreviewPicture(QWidget* parent) : QWidget(parent) {
+    setObjectName("PreviewWheel");
+    setMinimumSize(120, 120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+  void SetImage(const QImage& image) {
+    image_ = image;
+    update();
+  }
+  const QImage& Image() const { return image_; }
+  std::function<void()> Resized;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), image_.isNull() ? palette().window().color() : QColor(image_.pixel(0, 0)));
+    if (!image_.isNull()) painter.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (Resized && !image_.isNull() && image_.size() != size()) QTimer::singleShot(0, this, [this] {
+        if (Resized && image_.size() != size()) Resized();
+      });
+  }
+
+ private:
+  QImage image_;
+};
+
+// The design of the preview wheels, as a page object names it.
+std::string PreviewDesignName() {
+  std::string file = FileNamePart(CurrentDesignDefaults().WheelFile[6]);
+  return file.substr(0, file.rfind('.'));
+}
 
 MainWindowCommands& Commands() { return InstalledMainWindowCommands(); }
 NewChartCommand& NewChart() { return Commands().NewChart; }
@@ -194,6 +231,30 @@ void MainWindow::RefreshSettingsPanel() {
   if (bars_) bars_->RefreshSettingsPanel();
 }
 
+void MainWindow::SettingsCellClick(int cell) {
+  // Each cell opens what the menus open for the setting it shows.
+  static const char* const kCellItems[] = {"SelectPoints", "Aspects1", "AspectPoints", "SelectParts", "Aspects3",
+                                           "SelectStars",  "Aspects2", "",             "",            "ChartOpen",
+                                           "",             "",         "",             "PrintQueue"};
+  if (cell < 0 || cell > 13) return;
+  switch (cell) {
+    case 7: ShowPreferences(2); break;
+    case 8: ShowPreferences(1); break;
+    case 10: ShowPreferences(10); break;
+    case 11:
+    case 12:
+      if (SchemeCommand()) SchemeCommand()(this, cell - 11);
+      break;
+    case 13: StartPrintQueue(); break;
+    default:
+      if (QAction* item = Action(kCellItems[cell])) item->trigger();
+      break;
+  }
+  update();
+  if (bars_) bars_->RefreshSettingsPanel();
+  ReselectCurrentChart();
+}
+
 void MainWindow::ShowPreferences(int tab) {
   if (!PrefsCommand()) return;
   PrefsCommand()(this, tab);
@@ -232,13 +293,58 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   auto* preview_panel = new QGroupBox("Current Chart Preview", central);
   preview_panel->setObjectName("PanelCurChart");
   auto* preview_layout = new QVBoxLayout(preview_panel);
-  preview_ = new QTreeWidget(preview_panel);
+  // The wheel, or the chart's details (its points, and its comments below them).
+  preview_stack_ = new QStackedWidget(preview_panel);
+  preview_stack_->setObjectName("PreviewStack");
+  auto* wheel = new PreviewPicture(preview_stack_);
+  wheel->Resized = [this] { ReselectCurrentChart(); };
+  preview_wheel_ = wheel;
+  preview_stack_->addWidget(wheel);
+  auto* details = new QWidget(preview_stack_);
+  auto* details_layout = new QVBoxLayout(details);
+  details_layout->setContentsMargins(0, 0, 0, 0);
+  preview_details_ = new QLabel(details);
+  preview_details_->setObjectName("PreviewDetails");
+  preview_details_->setWordWrap(true);
+  details_layout->addWidget(preview_details_);
+  preview_ = new QTreeWidget(details);
   preview_->setObjectName("Window1");
   preview_->setRootIsDecorated(false);
   preview_->setHeaderLabels({"Point", "Position", "House"});
   ApplyControlFont(preview_);
   preview_->header()->setStretchLastSection(false);
-  preview_layout->addWidget(preview_, 1);
+  details_layout->addWidget(preview_, 1);
+  preview_comments_ = new QPlainTextEdit(details);
+  preview_comments_->setObjectName("PreviewComments");
+  preview_comments_->setReadOnly(true);
+  preview_comments_->setMaximumHeight(120);
+  details_layout->addWidget(preview_comments_);
+  preview_stack_->addWidget(details);
+  preview_layout->addWidget(preview_stack_, 1);
+  // A right click on the preview offers its own menu, never the window background's.
+  popup2_ = new QMenu(this);
+  popup2_->setObjectName("Popup2");
+  const char* const preview_captions[] = {"Chart &Wheel", "Chart &Details", "Chart Details && &Comments"};
+  for (int i = 0; i <= 2; ++i) {
+    QAction* item = popup2_->addAction(preview_captions[i]);
+    item->setObjectName(QString("Popup2Preview%1").arg(i));
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, i] { SetPreviewOption(i); });
+  }
+  popup2_->addSeparator();
+  QAction* wheel_style = popup2_->addAction("Preview Wheel Style...");
+  wheel_style->setObjectName("Popup2WheelStyle");
+  connect(wheel_style, &QAction::triggered, this, [this] {
+    if (QAction* item = Action("WheelStyle7")) item->trigger();
+  });
+  for (QWidget* w : {static_cast<QWidget*>(preview_wheel_), static_cast<QWidget*>(preview_),
+                     static_cast<QWidget*>(preview_details_), static_cast<QWidget*>(preview_comments_)}) {
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& pos) {
+      QWidget* origin = w == preview_ ? preview_->viewport() : w;
+      popup2_->popup(origin->mapToGlobal(pos));
+    });
+  }
   lbl_saved_ = new QLabel(preview_panel);
   lbl_saved_->setObjectName("lblSaved");
   lbl_events_ = new QLabel(preview_panel);
@@ -249,6 +355,8 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   labels->addWidget(lbl_saved_);
   labels->addWidget(lbl_events_);
   labels->addWidget(lbl_comments_);
+  // The state labels open what they tell of: the chart's file, its events, its comments.
+  for (QLabel* label : {lbl_saved_, lbl_events_, lbl_comments_}) label->installEventFilter(this);
   preview_layout->addLayout(labels);
   layout->addWidget(preview_panel, 2);
 
@@ -269,6 +377,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
 
   InstallSelectionEditorHooks();
   list_->Attach();
+  connect(list_, &ChartListView::RowMenuRequested, this, &MainWindow::ChartListRightClick);
   connect(list_, &QTreeWidget::itemClicked, this, [this] {
     int id = 0;
     if (GetChartIndex(id)) OnChartClick(id);
@@ -312,6 +421,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
     if (MainWindow* main = TheMainWindow()) main->ApplyLoadedSettings();
   });
   ApplyLoadedSettings();
+  SetPreviewOption(MainSettings().PreviewOption);
   ApplyMenuState(LastMenuState());
   resize(1040, 760);  // room for the bars and the settings panel
   RestoreWindowPlacement(this, "MainMenu", 2);
@@ -375,7 +485,7 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] { ShowSubsidiaryDialog(ChartType::kLocality, this); });
   connect(AddItem(chart, "ChartVedic", "&Vedic...", true), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
-  chart->addSeparator();
+  actions_["SepBar"] = chart->addSeparator();
   QAction* save = AddItem(chart, "ChartSave", "&Save to File...", true);
   save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::SaveAs)});
   connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
@@ -418,6 +528,7 @@ void MainWindow::BuildMenus() {
           [this] { ShowBirthdayReminders(this, false); });
   QMenu* backup = chart->addMenu("Bac&kup && Restore");
   backup->setObjectName("mnuBackupx");
+  actions_["mnuBackupx"] = backup->menuAction();
   connect(AddItem(backup, "mnuBackup", "&Backup Files...", true), &QAction::triggered, this,
           [this] { RunBackupChartFiles(this, false); });
   connect(AddItem(backup, "mnuBackupCharts", "Backup &Charts...", true), &QAction::triggered, this,
@@ -429,13 +540,15 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
           });
-  chart->addSeparator();
+  actions_["SepBar1"] = chart->addSeparator();
   connect(AddItem(chart, "PrintChart", "&Print Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_P)),
           &QAction::triggered, this, [this] { PrintChartPages(false); });
   connect(AddItem(chart, "PrintGrid", "Print Grid...", true), &QAction::triggered, this,
           [this] { PrintChartPages(true); });
+  connect(AddItem(chart, "Margins", "Page Margins...", true), &QAction::triggered, this, &MainWindow::PageMargins);
   QMenu* queue = chart->addMenu("Print &Queue");
   queue->setObjectName("mnuQueue");
+  actions_["mnuQueue"] = queue->menuAction();
   QAction* start_queue = AddItem(queue, "PrintQueue", "Start Print &Queue...", true);
   QAction* clear_queue = AddItem(queue, "PrintClear", "Clear Print Q&ueue...", true);
   connect(start_queue, &QAction::triggered, this, &MainWindow::StartPrintQueue);
@@ -443,7 +556,7 @@ void MainWindow::BuildMenus() {
   // The queue enables both entries when a job is added and disables them when it is emptied.
   start_queue->setEnabled(PrintQueue().QueueSize() > 0);
   clear_queue->setEnabled(PrintQueue().QueueSize() > 0);
-  chart->addSeparator();
+  actions_["SepBar13"] = chart->addSeparator();
   connect(AddItem(chart, "ExitSystem", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
@@ -489,6 +602,8 @@ void MainWindow::BuildMenus() {
     });
   }
 
+  BuildOutsideProgramItems(view);
+
   // The user's own recently viewed pages, filled in as pages are viewed (hidden until then).
   view->addSeparator();
   for (int i = 1; i <= kMaxRecentPages; ++i) {
@@ -501,11 +616,13 @@ void MainWindow::BuildMenus() {
   }
 
   QMenu* reports = menuBar()->addMenu("&Reports");
-  connect(AddItem(reports, "ReportCurrent", "&Current Chart", static_cast<bool>(ReportsCommand())),
+  connect(AddItem(reports, "ReportCurrent", "&Current Chart", static_cast<bool>(ReportsCommand()),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F1)),
           &QAction::triggered, this, [this] {
             if (ReportsCommand()) ReportsCommand()(this, false);
           });
-  connect(AddItem(reports, "ReportSynastry", "&Synastry...", static_cast<bool>(ReportsCommand())),
+  connect(AddItem(reports, "ReportSynastry", "&Synastry...", static_cast<bool>(ReportsCommand()),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F2)),
           &QAction::triggered, this, [this] {
             if (ReportsCommand()) ReportsCommand()(this, true);
           });
@@ -526,6 +643,29 @@ void MainWindow::BuildMenus() {
             command("InterpsSyn"));
     connect(AddItem(reports, "HelpInterp", "&Interpretations...", interps), &QAction::triggered, this,
             command("HelpInterp"));
+    // The interpretation file of each kind, chosen in the file-management window.
+    QMenu* interp_files = reports->addMenu("Interpretation Fi&les");
+    interp_files->setObjectName("mnuInterpFiles");
+    const char* const interp_captions[] = {"Natal...",
+                                           "Progressed...",
+                                           "Return...",
+                                           "Combined...",
+                                           "Pre-Natal...",
+                                           "Synastry...",
+                                           "Transits to Natal...",
+                                           "Progressions to Natal...",
+                                           "Directions to Natal...",
+                                           "Transits to Natal (Calendar)...",
+                                           "Firdaria...",
+                                           "Midpoints..."};
+    for (int kind = 1; kind <= 12; ++kind) {
+      connect(AddItem(interp_files, "HelpInterpFile" + std::to_string(kind), interp_captions[kind - 1], true),
+              &QAction::triggered, this, [kind] {
+                CloseInterpFile();
+                InterpFiles().CurrentInterpKind = kind;
+                SetupFileList(kFileKindInterpretations, InterpFileBaseName(kind), kind, "");
+              });
+    }
     QMenu* firdaria = reports->addMenu("Fi&rdaria Report");
     int n = 0;
     for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {
@@ -554,6 +694,19 @@ void MainWindow::BuildMenus() {
   // The preferences on their word-processor tab.
   connect(AddItem(reports, "InterpsWP", "&Word Processor Options...", static_cast<bool>(PrefsCommand())),
           &QAction::triggered, this, [this] { ShowPreferences(9); });
+  // The paran kinds the tables of parans list (bits of one setting).
+  QMenu* parans = reports->addMenu("&Parans to Use");
+  parans->setObjectName("mnuParans");
+  const char* const paran_captions[] = {"&Rise", "&Upper", "&Set", "&Lower"};
+  for (int i = 0; i <= 3; ++i) {
+    QAction* item = AddItem(parans, "Parans" + std::to_string(i), paran_captions[i], true);
+    item->setCheckable(true);
+    item->setChecked((MainSettings().ParanFlag & (1 << i)) != 0);
+    connect(item, &QAction::triggered, this, [i](bool on) {
+      int& flag = MainSettings().ParanFlag;
+      flag = on ? (flag | (1 << i)) : (flag & ~(1 << i));
+    });
+  }
   reports->addSeparator();
   connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
           &QAction::triggered, this, [this] {
@@ -731,7 +884,7 @@ void MainWindow::BuildMenus() {
   });
   connect(AddItem(options, "ColorsScheme", "Color Scheme...", static_cast<bool>(SchemeCommand())),
           &QAction::triggered, this, [this] {
-            if (SchemeCommand()) SchemeCommand()(this);
+            if (SchemeCommand()) SchemeCommand()(this, 0);
           });
   // The aspect highlighting, the fonts and the superimposition act on every chart window; each
   // window redraws what it shows.
@@ -853,8 +1006,16 @@ void MainWindow::BuildMenus() {
     SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
              MainSettings().SuggestAddress);
   });
+  connect(AddItem(help, "HelpTwitterSite", "Visit &Twitter Site...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("twitter/"); });
+  connect(AddItem(help, "HelpFacebookSite", "Visit &Facebook Group...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("facebook/"); });
   connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
           [] { OpenWebsitePage(""); });
+  connect(AddItem(help, "mnuHelpOtherProducts", "Other P&roducts...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("products/"); });
+  connect(AddItem(help, "mnuHelpAstroSchools", "Astrology Schools...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("teachers/astrologyschools.html"); });
   // The news service is named once in its items' tips, for a user who meets the name first here.
   const QString news_tip = "Vantor is Halcyra's news service: astrology news, events and articles";
   QAction* news = AddItem(help, "mnuVantor", "Vantor Ne&ws...", true);
@@ -887,6 +1048,85 @@ void MainWindow::BuildMenus() {
 
   for (const char* name : kChartItems) {
     if (QAction* a = Action(name)) chart_items_.push_back(a);
+  }
+}
+
+void MainWindow::BuildOutsideProgramItems(QMenu* view) {
+  view->addSeparator();
+  // The maker's sky-viewing program, always offered: the star and points files and the chart id.
+  connect(AddItem(view, "Domeris", "D&omeris...", true, QKeySequence(Qt::CTRL | Qt::Key_F7)), &QAction::triggered,
+          this, [this] {
+            int id = 0;
+            GetChartIndex(id);  // without a chart the id stays 0
+            const MainSettingsRecord& s = MainSettings();
+            const ProgramLaunch launch{JoinPath(ProgramFileDir(), "domeris"),
+                                       {TrimBlanks(s.StarFileName) + ".fst", TrimBlanks(s.PointFileName) + ".pts",
+                                        std::to_string(id)}};
+            if (!FileExists(launch.Program)) {
+              std::string command = launch.Program;
+              for (const std::string& a : launch.Arguments) command += " " + a;
+              ShowTaskError(command, 53);
+              return;
+            }
+            LaunchProgram(launch);
+          });
+  // The sibling map program, shown when it is installed beside this one.
+  const std::string map_program = JoinPath(ProgramFileDir(), "ambrel");
+  QAction* maps = AddItem(view, "Maps", "&Ambrel...", true, QKeySequence(Qt::CTRL | Qt::Key_F8));
+  maps->setVisible(FileExists(map_program));
+  connect(maps, &QAction::triggered, this, [this, map_program] {
+    const MainSettingsRecord& s = MainSettings();
+    const std::string points = TrimBlanks(s.PointFileName), colours = TrimBlanks(s.ColPntFileName);
+    if (points.find(' ') != std::string::npos || colours.find(' ') != std::string::npos) {
+      ShowMessage("The name of the points file: " + points + ".pts" + " and the name of the points color file : " +
+                      colours + ".cpt" + " should not have space, please rename them.",
+                  kMbIconExclamation, "Halcyra");
+      return;
+    }
+    int id = 0;
+    if (!GetChartIndex(id)) return;
+    int major = 0, minor = 0, third = 0, fourth = 0;
+    GetFileVersion(map_program, major, minor, third, fourth);
+    if (major == 3 && minor == 0 && fourth <= 12) {
+      ShowMessage("You need to download the latest patch update for Ambrel before it will correctly display this "
+                  "chart from Halcyra v9",
+                  kMbIconExclamation, "Halcyra");
+    }
+    LaunchProgram({map_program, {std::to_string(id), points + ".pts", colours + ".cpt", "9"}});
+  });
+  // Its light edition is offered only when a command line names it; this one never does.
+  QAction* lite = AddItem(view, "MapsLite", "A&mbrel Lite...", true);
+  lite->setVisible(false);
+  // The outside chart programs of other firms, each offered where it is installed.
+  FindSiblingProgramPaths();
+  const SiblingPrograms& sibling = SiblingProgramPaths();
+  QAction* outside = AddItem(view, "mnuOutsideChartProgram", "Outs&ide Chart Program...", true,
+                             QKeySequence(Qt::CTRL | Qt::Key_F9));
+  outside->setVisible(!sibling.OutsideChartProgram.empty());
+  connect(outside, &QAction::triggered, this, [this] {
+    int id = 0;
+    if (!GetChartIndex(id)) return;
+    const int slot = GetChartSlot(id);
+    if (!IsValidSlot(slot)) return;
+    const ReportWriterCommand command = StartOutsideChartProgram(ChartTable(slot).Record);
+    if (!command.program.empty()) LaunchProgram({command.program, command.arguments});
+  });
+  const std::pair<const char*, const char*> distributor[] = {{"mnuDistributorCharts", "Distributor Cha&rts..."},
+                                                            {"mnuDistributorReports", "Distributor Reports..."}};
+  for (int i = 0; i < 2; ++i) {
+    const bool reports = i == 1;
+    QAction* item = AddItem(view, distributor[i].first, distributor[i].second, true,
+                            reports ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_F11));
+    item->setVisible(!(reports ? sibling.DistributorReports : sibling.DistributorCharts).empty());
+    connect(item, &QAction::triggered, this, [this, reports] {
+      // The first selected chart in list order.
+      const std::vector<int> rows = list_->SelectedRows();
+      if (rows.empty()) return;
+      const int slot = SlotOfRow(rows.front());
+      if (!IsValidSlot(slot)) return;
+      const ReportWriterCommand command = StartDistributorProgram(reports, ChartTable(slot).Record);
+      if (!command.program.empty()) LaunchProgram({command.program, command.arguments});
+    });
   }
 }
 
@@ -1081,6 +1321,8 @@ void MainWindow::ApplyLoadedSettings() {
   ToggleMenuCheck(Action("DynMaxAccuracy"), s.DynFullAccuracyOn, false);
   ToggleMenuCheck(Action("SaveSettings"), s.SaveOnExit, false);
   Action(s.FirdariaVariant ? "mnuFirdariaType1" : "mnuFirdariaType0")->setChecked(true);
+  for (int i = 0; i <= 3; ++i) Action("Parans" + std::to_string(i))->setChecked((s.ParanFlag & (1 << i)) != 0);
+  if (preview_stack_) SetPreviewOption(s.PreviewOption);
   const char* const switches[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
   for (int n = 1; n <= 5; ++n) {
     QAction* item = Action(switches[n - 1]);
@@ -1206,6 +1448,8 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     lbl_events_->setText("Cannot Have Events");
     SetLabelColour(lbl_events_, QColor(255, 0, 0));
   }
+  lbl_saved_->setCursor(lbl_saved_->toolTip().isEmpty() || !from_file ? Qt::ArrowCursor : Qt::PointingHandCursor);
+  DrawPreviewOf(slot);
   if (bars_) bars_->RefreshSettingsPanel();
   const ChartDetails& d = chart.Record.Details;
   status_->setText(Q("Current chart #" + std::to_string(chart.ChartId) + ": " + ChartNameText(slot) + "  " +
@@ -1213,7 +1457,154 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
                      (d.Country.empty() ? "" : ", " + d.Country)));
 }
 
+void MainWindow::DrawPreviewOf(int slot) {
+  ChartSlot& chart = ChartTable(slot);
+  const int option = std::clamp(MainSettings().PreviewOption, 0, 2);
+  const double font_size = option == 0 ? 8.25 : MainSettings().PreviewCaptionFontSize;
+  const ChartDetails& d = chart.Record.Details;
+  const std::string when = DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment);
+  const std::string where = d.Place + (d.Country.empty() ? "" : ", " + d.Country);
+  // The chart's own displayed-points file, when it has one, is named in the corner.
+  std::string& own = chart.SelectionName;
+  own = TrimBlanks(own.substr(0, own.find('\0')));
+  if (option == 0) {
+    const QSize size = preview_wheel_->size().expandedTo(QSize(120, 120));
+    // A chart that could not be calculated has no wheel to show: its caption alone.
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ToQColor(PageOutput().OutputBackColour));
+    if (!ChartCalculationFailed(chart)) {
+      image = DrawPagePreviewForFile(size.width(), size.height(), {slot}, PreviewDesignName());
+    }
+    QPainter painter(&image);
+    QFont font = preview_->font();
+    font.setPointSizeF(font_size);
+    painter.setFont(font);
+    painter.setPen(ToQColor(PageOutput().OutputForeColour));
+    const QFontMetrics metrics(font);
+    int y = metrics.ascent() + 2;
+    for (const std::string& line : {ChartNameText(slot), ChartTypeText(chart.Record), when, where}) {
+      painter.drawText(4, y, Q(line));
+      y += metrics.height();
+    }
+    if (!own.empty()) {
+      painter.setPen(QColor(0, 128, 0));
+      const int bottom = image.height() - 4 - metrics.descent();
+      const QString lines[] = {"Displayed Points", Q(own).toUpper()};
+      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(lines[0]), bottom, lines[0]);
+      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(lines[1]), bottom - metrics.height(), lines[1]);
+    }
+    painter.end();
+    static_cast<PreviewPicture*>(preview_wheel_)->SetImage(image);
+    return;
+  }
+  QStringList details{Q(ChartNameText(slot)), Q(ChartTypeText(chart.Record)), Q(when), Q(ZoneText(d.Zone)), Q(where),
+                      Q(FormatLatitude(d.Latitude) + "  " + FormatLongitude(d.Longitude))};
+  if (!own.empty()) details << "Displayed Points: " + Q(own).toUpper();
+  preview_details_->setText(details.join('\n'));
+  QFont font = preview_details_->font();
+  font.setPointSizeF(font_size);
+  preview_details_->setFont(font);
+  preview_comments_->setFont(font);
+  preview_comments_->setPlainText(Q(SlotComments(slot)));
+}
+
+void MainWindow::SetPreviewOption(int option) {
+  option = std::clamp(option, 0, 2);
+  MainSettings().PreviewOption = option;
+  for (int i = 0; i <= 2; ++i) {
+    if (QAction* item = popup2_->findChild<QAction*>(QString("Popup2Preview%1").arg(i))) item->setChecked(i == option);
+  }
+  preview_stack_->setCurrentIndex(option == 0 ? 0 : 1);
+  preview_comments_->setVisible(option == 2);
+  ReselectCurrentChart();
+}
+
+void MainWindow::ShowFullChartMenu(bool visible) {
+  for (const char* name : {"ChartCreate", "ChartOpen", "ChartProgressed", "ChartReturn", "ChartHarmonic",
+                           "ChartCombine", "ChartPreNatal", "ChartRise", "ChartPhase", "ChartLocality", "ChartVedic",
+                           "SepBar", "mnuChartSearch", "SepBar1", "SepBar14", "PrintChart", "PrintGrid", "Margins",
+                           "mnuQueue", "SepBar13", "ExitSystem", "mnuBirthdays", "mnuBackupx"}) {
+    if (QAction* item = Action(name)) item->setVisible(visible);
+  }
+}
+
+void MainWindow::ChartListRightClick(int row, const QPoint& global) {
+  if (row < 1 || row > GetChartCount()) return;
+  ShowFullChartMenu(false);
+  auto* menu = menuBar()->findChild<QMenu*>("Chartx");
+  if (!menu) return;
+  // The hidden items come back once the pop-up has gone, whichever way it went.
+  connect(menu, &QMenu::aboutToHide, this, [this] { ShowFullChartMenu(true); }, Qt::SingleShotConnection);
+  menu->popup(global);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == lbl_comments_) {
+      ChartEditComment();
+      return true;
+    }
+    if (watched == lbl_events_) {
+      if (QAction* item = Action("ChartEditEvents"); item && item->isEnabled()) ChartEditEvents();
+      return true;
+    }
+    if (watched == lbl_saved_) {
+      SavedLabelClick();
+      return true;
+    }
+  }
+  return MainWindowBase::eventFilter(watched, event);
+}
+
+void MainWindow::SavedLabelClick() {
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  const int slot = GetChartSlot(id);
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& chart = ChartTable(slot);
+  const std::string path = TrimBlanks(chart.FileName);
+  if (!chart.Saved || path.empty() || chart.RecordNumber < 1) return;
+  if (!FileExists(path)) {
+    ShowMessage("This chart no longer exists in its original location.", kMbIconExclamation, "Halcyra");
+    return;
+  }
+  const int record = chart.RecordNumber;
+  ChartDatabaseDialog& db = ChartDB(this);
+  db.SetListedFile(path, false);
+  db.LoadChartFileList(-1);
+  const int position = db.List().PositionOf(record);
+  if (position > 0) db.LoadChartFileList(position);
+  db.Launch(0, 0);
+  ReselectCurrentChart();
+}
+
 // ---- Commands ----
+
+void MainWindow::PageMargins() {
+  MainSettingsRecord& m = MainSettings();
+  // The settings hold the margins the pages print with; the input edits them through its own copy.
+  hy::PageMargins& margins = PrinterMargins();
+  margins = {static_cast<float>(m.LMargin), static_cast<float>(m.RMargin), static_cast<float>(m.TMargin),
+             static_cast<float>(m.BMargin)};
+  UserInputRequest request;
+  request.caption = "Page Margins";
+  request.prompt = "Enter the Left, Right, Top and Bottom margins, as a proportion of page size, separated by spaces.";
+  // Each in its shortest plain form (0.01, not the float's 0.0099999998).
+  auto text = [](float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+  };
+  request.text = text(margins.left) + "  " + text(margins.right) + "  " + text(margins.top) + "  " + text(margins.bottom);
+  request.mode = kInputMargins;
+  RunUserInput(this, request);
+  m.LMargin = ParseProfileNumber(text(margins.left)).value_or(m.LMargin);
+  m.RMargin = ParseProfileNumber(text(margins.right)).value_or(m.RMargin);
+  m.TMargin = ParseProfileNumber(text(margins.top)).value_or(m.TMargin);
+  m.BMargin = ParseProfileNumber(text(margins.bottom)).value_or(m.BMargin);
+  update();
+}
 
 void MainWindow::ChartCreate() {
   if (NewChart()) {

@@ -14,6 +14,8 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
+class QStackedWidget;
 class QTimer;
 class QTreeWidget;
 
@@ -47,8 +49,23 @@ class MainWindow : public MainWindowBase {
   // The menu action of a control name ("ChartSave"), or nullptr.
   QAction* Action(const std::string& name) const override;
   void RefreshSettingsPanel() override;
+  // A left click on cell 0..13 of the Current Settings panel (down the first column, then the second).
+  void SettingsCellClick(int cell);
   ChartListView* ChartList() const { return list_; }
+  // The current chart's points table (the details view of the preview).
   QTreeWidget* Preview() const { return preview_; }
+  // The preview's picture of the current chart's wheel (drawn in wheel mode).
+  QWidget* PreviewWheel() const { return preview_wheel_; }
+  // The preview's pop-up menu (Chart Wheel, Chart Details, Details & Comments, Preview Wheel Style).
+  QMenu* PreviewMenu() const { return popup2_; }
+  // Shows the preview as a wheel (0), the chart details (1) or details and comments (2).
+  void SetPreviewOption(int option);
+  // Hides (false) or shows again the Chart menu items that do not act on listed charts, so that the
+  // same menu serves as the chart list's pop-up.
+  void ShowFullChartMenu(bool visible);
+  // A right click on row `row` (from 1) of the chart list: the row joins the selection and the
+  // Chart menu pops up at `global`.
+  void ChartListRightClick(int row, const QPoint& global);
   MainBars* Bars() const { return bars_; }
   // The bars' panels of the moment show the default place as it now is (its zone looked up anew).
   void ShowDefaultPlaceAgain();
@@ -77,13 +94,18 @@ class MainWindow : public MainWindowBase {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
                    const QKeySequence& shortcut = QKeySequence());
   void BuildMenus();
   void BuildUtilitiesMenu();
+  // View: the outside programs the chart goes to (the sky viewer, the map program, others' programs).
+  void BuildOutsideProgramItems(QMenu* view);
   void ShowCurrentChartPreview(int chart_id);
+  // Draws the preview of the chart in `slot` as the preview option says.
+  void DrawPreviewOf(int slot);
   void ReselectCurrentChart();
   void ChartCreate();
   void ChartSave();
@@ -109,9 +131,18 @@ class MainWindow : public MainWindowBase {
   void SelectedFileChanged();
   // Chart Options > Current Chart's Points: the displayed-points file of the current chart alone.
   void SelectPointsCur();
+  // The saved-state label: the chart's file in the chart database, its record selected.
+  void SavedLabelClick();
+  // Chart > Page Margins...: the four margins in the one-line input.
+  void PageMargins();
 
   ChartListView* list_ = nullptr;
   QTreeWidget* preview_ = nullptr;
+  QStackedWidget* preview_stack_ = nullptr;
+  QWidget* preview_wheel_ = nullptr;
+  QLabel* preview_details_ = nullptr;
+  QPlainTextEdit* preview_comments_ = nullptr;
+  QMenu* popup2_ = nullptr;
   // Charts whose zodiac, houses or node were switched here since they were last saved: their file
   // record no longer says what the list shows.
   std::set<int> changed_chart_ids_;

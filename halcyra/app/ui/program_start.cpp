@@ -1,5 +1,7 @@
 #include "halcyra/app/ui/program_start.h"
 
+#include "halcyra/pagedraw/placed_glyphs.h"
+
 #include "halcyra/app/ui/news_links.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
@@ -488,6 +490,8 @@ void ResetProgramRun() {
   ResetSwissEphState();
   ResetNews();
   ResetPracticeWindows();
+  // The wheels of the last run's pages and previews are gone with its windows.
+  ClearDrawnWheels();
 }
 
 }  // namespace hy

@@ -528,8 +528,8 @@ void ShowColourSchemeDialog(QWidget* parent, int device) {
 }
 
 void InstallColourSchemeDialog() {
-  SetColourSchemeCommand([](MainWindowBase* window) {
-    ShowColourSchemeDialog(window, 0);
+  SetColourSchemeCommand([](MainWindowBase* window, int device) {
+    ShowColourSchemeDialog(window, device);
     if (window) window->update();
   });
   SetColourSchemeOpener([](QWidget* parent) { ShowColourSchemeDialog(parent, 0); });

@@ -86,7 +86,8 @@ using PreferencesCommand = std::function<void(QWidget* parent, int tab)>;
 void SetPreferencesCommand(PreferencesCommand command);
 // Chart Options > Color Scheme... opens the colour scheme window through this; unset, the item stays
 // disabled.
-using ColourSchemeCommand = std::function<void(MainWindowBase* window)>;
+// `device`: 0 the screen colours, 1 the printer colours.
+using ColourSchemeCommand = std::function<void(MainWindowBase* window, int device)>;
 void SetColourSchemeCommand(ColourSchemeCommand command);
 // The shut-down's question about unsaved charts: true to go on closing, false to cancel. Unset,
 // the "Unsaved Charts" window is shown.
