@@ -48,6 +48,13 @@
 namespace hy {
 
 namespace {
+DynamicOutputRecorder& OutputRecorder() {
+  static DynamicOutputRecorder recorder;
+  return recorder;
+}
+}  // namespace
+
+namespace {
 DynamicEventsWindow*& Instance() {
   static DynamicEventsWindow* window = nullptr;
   return window;
@@ -606,13 +613,6 @@ void DynamicEventsWindow::ViewEventChart() {
   if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
   status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
 }
-
-namespace {
-DynamicOutputRecorder& OutputRecorder() {
-  static DynamicOutputRecorder recorder;
-  return recorder;
-}
-}  // namespace
 
 void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
 
