@@ -238,6 +238,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_->setHeaderLabels({"Point", "Position", "House"});
   ApplyControlFont(preview_);
   preview_->header()->setStretchLastSection(false);
+  // The table fills its panel: the positions take the room the point names and houses leave.
+  preview_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  preview_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  preview_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   preview_layout->addWidget(preview_, 1);
   lbl_saved_ = new QLabel(preview_panel);
   lbl_saved_->setObjectName("lblSaved");
@@ -377,7 +381,8 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
   chart->addSeparator();
   QAction* save = AddItem(chart, "ChartSave", "&Save to File...", true);
-  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::SaveAs)});
+  // Ctrl+Shift+S spelled out: some desktops bind no Save As key.
+  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
@@ -893,8 +898,11 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildUtilitiesMenu() {
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   utilities->setObjectName("Utilities");
-  connect(AddItem(utilities, "UtilAssist", "&Vavuravezu'v Arivavade...", true), &QAction::triggered, this,
-          [this] { ShowTaskRecorder(this); });
+  QAction* recorder = AddItem(utilities, "UtilAssist", "&Vavuravezu'v Arivavade...", true);
+  // The name says nothing to a new user: the tip says what it does.
+  recorder->setStatusTip("Records the commands you give as a task list, to run again later or at each start");
+  recorder->setToolTip(recorder->statusTip());
+  connect(recorder, &QAction::triggered, this, [this] { ShowTaskRecorder(this); });
   connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
           [this] { ShowBirthdayReminders(this, false); });
   connect(AddItem(utilities, "UtilImport", "&Import Charts and Settings...", true), &QAction::triggered, this,
@@ -980,8 +988,10 @@ void MainWindow::BuildUtilitiesMenu() {
           [editor] { LaunchProgram({editor, {}}); });
   int index = 1;
   for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
-    ++index;
     const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, ProgramFileDir());
+    // One of the desktop's own programs that this system does not have is left out.
+    if (IsDesktopUtility(entry.Program) && launch.Program.empty()) continue;
+    ++index;
     connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
             &QAction::triggered, this, [launch] { LaunchProgram(launch); });
   }
@@ -1012,9 +1022,10 @@ void MainWindow::ApplyBarVisibility() {
     const QAction* item = Action("mnuPrefView" + std::to_string(i));
     all = all && item && item->isChecked();
   }
-  // A low window never shows all five bars: the settings panel gives way (10455 twips).
+  // A low window (below 10455 twips) cannot show all five bars at their full height: the settings
+  // panel folds into four lines rather than going, so that it stays in view on a small screen.
   const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
-  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
+  if (bars_) bars_->SetCompactSettings(all && height_pixels * 15 < 10455);
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
