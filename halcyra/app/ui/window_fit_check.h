@@ -77,7 +77,6 @@ inline const char* const kMenuWindows[] = {
     "UtilAssist",
     "UtilImport",
     // Help
-    "HelpIndex",
     "mnuVantor",
     "mnuVantorOptions",
     "About",

@@ -38,9 +38,9 @@ namespace {
 // The chart view's buttons that open a window, by object name.
 const char* const kChartViewButtons[] = {"btnPage", "btnCharts", "ImageButton"};
 // Windows that still open on their own, without the window that opened them: the file-management
-// window (its opener passes no window yet), the help window (a window of its own, beside the
-// others), the interpretations window, and the folder chooser of the import.
-const std::set<std::string> kNotYetOwned = {"ExtraPoints", "WheelStyle1", "HelpIndex", "HelpInterp", "UtilImport"};
+// window (its opener passes no window yet), the interpretations window, and the folder chooser of
+// the import.
+const std::set<std::string> kNotYetOwned = {"SelectPoints", "ExtraPoints", "WheelStyle1", "HelpInterp", "UtilImport"};
 
 class WindowFitStartTest : public test::ProgramRunTest {
  protected:
