@@ -414,7 +414,7 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ReportExport", "Export Charts &as Text...", true), &QAction::triggered, this,
           [this] { ShowExportWindow(this, false, true); });
   // The same charts as fixed-column lines, the form other astrology programs read.
-  connect(AddItem(chart, "ChartExportFixed", "Export Charts as &Fixed-Column Text", true), &QAction::triggered,
+  connect(AddItem(chart, "ChartExportFixed", "Export Charts as Fixed-Column Text", true), &QAction::triggered,
           this, &MainWindow::ChartExportFixedText);
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);

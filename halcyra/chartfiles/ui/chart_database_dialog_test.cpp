@@ -99,6 +99,7 @@ class ChartDatabaseDialogTest : public test::TempHomeTest {
 // the window and the file are closed and the window is made afresh.
 TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening) {
   const std::string path = MakeCurrentFile("Panes", {Person("Abe Able", 1950), Person("Bo Baker", 1960)});
+  RecentChartFiles().clear();  // the list opens the current chart file, not one an earlier test opened
   ChartDatabaseDialog& db = ChartDB();
   ChartDatabase().SortBy = -1;
   db.LoadChartFileList(2);
@@ -383,11 +384,12 @@ namespace {
 
 // Print Details asks once: the print dialog itself carries the question, no message box before it.
 TEST_F(ChartDatabaseDialogTest, PrintDetailsAsksOnceInThePrintDialog) {
-  MakeCurrentFile("Listing", {Person("Abe Able", 1950), Person("Bo Baker", 1960), Person("Cy Carr", 1970)});
-  ChartDatabaseDialog& db = ChartDB();
+  const std::string path =
+      MakeCurrentFile("Listing", {Person("Abe Able", 1950), Person("Bo Baker", 1960), Person("Cy Carr", 1970)});
   ChartDatabase().SortBy = -1;
-  db.LoadChartFileList(2);
-  db.SelectionChanged();
+  ProcessChartCommandLine("LIST \"" + path + "\"");
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.ListFilePath(), path);
   ASSERT_EQ(RowCount(db), 3);
   Focus(db, 1);
   Select(db, 1);
