@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "halcyra/calendar/calendar_export.h"
 #include "halcyra/calendar/calendar_request.h"
@@ -11,6 +12,7 @@
 #include "halcyra/calendar/calendar_text.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/calendar_views.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/folder_table.h"
@@ -265,6 +267,36 @@ TEST(CalendarRunEstimatesTest, ParabolaAndSecantZeros) {
   EXPECT_NEAR(SecantZero({3, 2, 1, -1, -2}, {10, 11, 12, 13, 14}), 12.5, 1e-12);
   // No change of sign: the end nearer to zero is extrapolated.
   EXPECT_NEAR(SecantZero({4, 3, 2.5, 2, 1}, {0, 1, 2, 3, 4}), 3, 1e-12);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+TEST(CalendarDayBoxTest, TheRadixCaptionSaysWhenTheRadixIsAReturn) {
+  ChartRecord natal;
+  natal.ChartType = ChartType::kNatal;
+  natal.Details.Name = "Ulm Birth";
+  EXPECT_EQ(CalendarRadixLines(natal), (std::vector<std::string>{"Radix Chart:", "Ulm Birth"}));
+  ChartRecord solar = natal;
+  solar.ChartType = ChartType::kReturn;
+  solar.Method = 5;
+  solar.Details.Name = "Solar Return 2026";
+  const std::vector<std::string> lines = CalendarRadixLines(solar);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "(Solar Return)");
+}
+
+TEST(CalendarDayBoxTest, EventTextStaysReadableOnALargeScreen) {
+  // A month at 1600x1000: boxes about 220 wide and 140 high. On screen the events are never below
+  // a readable size; on paper they keep their proportion to the box.
+  for (int index : {0, 1, 2}) {
+    EXPECT_GE(CalendarEventPixels(140, index, true), 11.0) << index;
+    EXPECT_LT(CalendarEventPixels(140, index, false), 11.0) << index;
+  }
+  EXPECT_DOUBLE_EQ(CalendarEventPixels(400, 2, true), 36.0);  // a large day view: in proportion
 }
 
 }  // namespace

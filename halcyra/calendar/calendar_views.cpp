@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
@@ -133,8 +134,7 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
                           double day_offset) {
   const CalendarSettings& s = CalSettings();
   const int l = a.left(), t = a.top(), r = a.left() + a.width(), b = a.top() + a.height();
-  const double factor = s.FontSizeIndex == 0 ? 0.06 : (s.FontSizeIndex == 1 ? 0.07 : 0.09);
-  const double size = factor * c.FontSize;
+  const double size = CalendarEventPixels(c.FontSize, s.FontSizeIndex, c.Screen);
   const int lh = R(size / 0.92);
   if (lh <= 0) return;  // no room for a single row
   const int max_rows = (b - t) / lh;
@@ -344,6 +344,24 @@ DateTimeRecord AddCalendarDays(const DateTimeRecord& d, int days) {
   return out;
 }
 
+double CalendarEventPixels(double box_font_size, int font_size_index, bool screen) {
+  const double factor = font_size_index == 0 ? 0.06 : (font_size_index == 1 ? 0.07 : 0.09);
+  // A large screen's boxes are wide but short: in proportion alone the text would be too small to
+  // read, so the screen keeps a readable least size (paper keeps the proportion).
+  constexpr double kLeastScreenPixels = 11.0;
+  const double pixels = factor * box_font_size;
+  return screen && box_font_size > 0 ? std::max(pixels, kLeastScreenPixels) : pixels;
+}
+
+std::vector<std::string> CalendarRadixLines(const ChartRecord& radix) {
+  std::vector<std::string> lines{"Radix Chart:", TrimBlanks(radix.Details.Name)};
+  if (radix.ChartType != ChartType::kNatal) {
+    const std::string kind = TrimBlanks(ChartTypeText(radix));
+    if (!kind.empty()) lines.push_back("(" + kind + ")");
+  }
+  return lines;
+}
+
 void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, double row_height,
                         const DateTimeRecord& date, bool draw_border, int kind) {
   const int L = box.left(), T = box.top(), Rt = box.left() + box.width();
@@ -367,9 +385,11 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
     PainterState keep(p);
     p.setFont(TextFont(0.07 * H, true));
     p.setPen(Qt::black);
-    TextAt(p, R(L + 0.5 * W), R(T + 0.2 * H), "Radix Chart:", Align::Centre);
-    TextAt(p, R(L + 0.5 * W), R(T + 0.3 * H),
-           QString::fromStdString(TrimBlanks(ChartTable(radix_slot).Record.Details.Name)), Align::Centre);
+    const std::vector<std::string> lines = CalendarRadixLines(ChartTable(radix_slot).Record);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      TextAt(p, R(L + 0.5 * W), R(T + (0.2 + 0.1 * static_cast<double>(i)) * H), QString::fromStdString(lines[i]),
+             Align::Centre);
+    }
     return;
   }
   const int top_band = R(0.2 * H);

@@ -5,6 +5,7 @@
 // on the output's painter or writes the period's events into the output's text.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QRect>
 
@@ -14,6 +15,8 @@
 class QPainter;
 
 namespace hy {
+
+struct ChartRecord;
 
 enum CalendarViewKind : int { kCalMonthView = 0, kCalWeekView = 1, kCalDayView = 2 };
 
@@ -38,6 +41,14 @@ void ShowCalendarView(int view, int radix_slot, const DateTimeRecord& date, Cale
 // bottom is rewritten to its top + the whole part of `row_height`.
 void DrawCalendarDayBox(QPainter& painter, int radix_slot, bool screen, QRect& box, double row_height,
                         const DateTimeRecord& date, bool draw_border, int kind);
+
+// The pixel size of the event lines of a day box whose size measure is `box_font_size` (the smaller
+// of its height and 0.8 of its width), by the settings' font size (0 small, 1 medium, 2 large).
+// On screen never below what can be read.
+double CalendarEventPixels(double box_font_size, int font_size_index, bool screen);
+// The caption cell's lines about the radix: "Radix Chart:", its name, and its kind in brackets
+// when it is not a birth chart ("(Solar Return)").
+std::vector<std::string> CalendarRadixLines(const ChartRecord& radix);
 
 // The progress of a calendar calculation (shown by the calendar window's progress panel): begin,
 // a fraction 0..1 (the panel may set CancelRequested), end. Unset: nothing is shown.

@@ -16,6 +16,10 @@ namespace hy {
 
 constexpr std::int32_t kNoTableKey = -2147483647 - 1;
 
+// What the program calls its atlas and its own place files, wherever it names them.
+inline constexpr const char* kAtlasName = "Halcyra's atlas";
+inline constexpr const char* kPlaceFilesName = "Halcyra's place files";
+
 // Program-wide state of the binding.
 struct AtlasBindingState {
   bool UseAtlas = false;          // places are looked up in the atlas rather than the place files

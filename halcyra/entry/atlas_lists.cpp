@@ -158,4 +158,21 @@ AtlasList BuildAtlasPlaceList(int mode, const std::string& place, const std::str
   return list;
 }
 
+AtlasList BuildAtlasPlaceListWorldwide(const std::string& place, const std::string& country) {
+  atlas::Atlas& a = atlas::TheAtlas();
+  AtlasList list = BuildAtlasPlaceList(3, place, country, 0, 0, 0);
+  const int home = a.SetCountryByName(country);
+  for (AtlasListEntry& e : list.entries) e.list_index = home;
+  for (const atlas::PlaceMatch& m : a.FindAllByName(place)) {
+    if (m.list_index == home) continue;
+    std::string where = StripLigatures(m.county);
+    if (!where.empty()) where += ", ";
+    where += m.list_name;
+    list.entries.push_back({StripLigatures(m.name) + "\t" + where, m.place_index, m.list_index});
+  }
+  if (list.entries.empty()) return BuildAtlasPlaceList(0, place, country, 0, 0, 0);
+  list.highlight = 1;
+  return list;
+}
+
 }  // namespace hy

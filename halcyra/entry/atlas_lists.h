@@ -9,7 +9,8 @@ namespace hy {
 
 struct AtlasListEntry {
   std::string text;
-  int index = -1;  // atlas index of the country or place
+  int index = -1;       // atlas index of the country or place
+  int list_index = -1;  // a place's country or state, when the list holds places of several
 };
 
 struct AtlasList {
@@ -39,5 +40,11 @@ bool AtlasPatternMatch(const std::string& pattern, const std::string& text);
 // 3 beginning with `place` (case ignored). An unknown country gives an empty list.
 AtlasList BuildAtlasPlaceList(int mode, const std::string& place, const std::string& country, float radius,
                               double latitude, double longitude);
+
+// The places a typed name can mean, for a name `country` does not hold: the country's places that
+// begin with it first, then the places of that name in every other country or state (each entry
+// "place<TAB>county, country", its list index set). With none of either, the country's whole list
+// (mode 0) near the name.
+AtlasList BuildAtlasPlaceListWorldwide(const std::string& place, const std::string& country);
 
 }  // namespace hy

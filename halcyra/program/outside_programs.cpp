@@ -1,5 +1,7 @@
 #include "halcyra/program/outside_programs.h"
 
+#include <optional>
+
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -9,6 +11,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "platform/desktop_apps.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 
@@ -94,7 +97,16 @@ std::vector<UtilityMenuEntry> LoadUtilitiesMenu() {
   return ReadUtilitiesMenuFile(MatchFileNameNoCase(path));
 }
 
+bool IsDesktopUtility(const std::string& text) { return TrimBlanks(text).rfind("xdg:", 0) == 0; }
+
 ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder) {
+  if (IsDesktopUtility(text)) {
+    const std::string what = TrimBlanks(text).substr(4);
+    const std::optional<DesktopApp> app =
+        what.find('/') != std::string::npos ? DefaultAppForType(what) : FirstAppInCategory(what);
+    if (!app) return {};
+    return {app->program, app->arguments};
+  }
   QString program = QString::fromStdString(text);
   program.remove("%U");
   program = program.trimmed();

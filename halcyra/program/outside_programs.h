@@ -30,7 +30,12 @@ struct ProgramLaunch {
 
 // The program of a Utilities entry: "%U" removed and the rest trimmed, "%S" replaced by the program
 // data folder; a bare name is taken from the program's own folder when it is there, and otherwise
-// left for the system's search path.
+// left for the system's search path. "xdg:" names one of the desktop's own programs: "xdg:text/plain"
+// the user's default program for that kind of file, "xdg:Calculator" the first program of that
+// menu category; its program is empty when the desktop has none installed.
+ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder);
+// True for an entry of the "xdg:" form.
+bool IsDesktopUtility(const std::string& text);
 ProgramLaunch ResolveUtilityProgram(const std::string& text, const std::string& program_folder);
 
 // Starts a program without waiting for it. Installable so that tests record the launch.

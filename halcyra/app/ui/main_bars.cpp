@@ -685,15 +685,19 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     const int line = (row - 1) % 7;
     auto* caption = new QLabel(labels[row], box);
     caption->setObjectName(QString("InfoCaption%1").arg(row));
+    setting_captions_[static_cast<std::size_t>(row)] = caption;
     grid->addWidget(caption, line, column);
     auto* value = new QLabel(box);
     value->setObjectName(QString("Info%1").arg(row));
     SetLabelColour(value, row <= 3 || row == 12 || row == 13 ? QColor(0, 0, 128)
                           : row == 14                        ? QColor(128, 0, 128)
                                                              : QColor(128, 0, 0));
+    // A long file name is cut short rather than pushing the panel off a small screen (a tool bar
+    // hides what does not fit).
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    value->setMinimumWidth(60);
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
-    settings_captions_[static_cast<std::size_t>(row)] = caption;
     // Each cell, caption and value, opens what sets its value.
     for (QLabel* label : {caption, value}) {
       label->installEventFilter(this);
@@ -702,6 +706,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
+  settings_grid_ = grid;
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   settings_bar_->addWidget(box);
   RefreshSettingsPanel();
@@ -752,6 +757,23 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
   window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, settings_bar_);
+}
+
+void MainBars::SetCompactSettings(bool compact) {
+  if (!settings_grid_ || compact == compact_settings_) return;
+  compact_settings_ = compact;
+  for (int row = 1; row <= 14; ++row) {
+    QLabel* caption = setting_captions_[static_cast<std::size_t>(row)];
+    QLabel* value = settings_[static_cast<std::size_t>(row)];
+    settings_grid_->removeWidget(caption);
+    settings_grid_->removeWidget(value);
+    const int line = compact ? (row - 1) / 4 : (row - 1) % 7;
+    const int column = compact ? ((row - 1) % 4) * 2 : (row <= 7 ? 0 : 2);
+    settings_grid_->addWidget(caption, line, column);
+    settings_grid_->addWidget(value, line, column + 1);
+  }
+  for (int column = 0; column < 8; ++column) settings_grid_->setColumnStretch(column, column % 2 == 1 && (compact || column < 4) ? 1 : 0);
+  settings_grid_->invalidate();
 }
 
 void MainBars::ShowBar(int bar, bool visible) {
@@ -911,7 +933,7 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     for (int row = 1; row <= 14; ++row) {
       if (watched == settings_[static_cast<std::size_t>(row)] ||
-          watched == settings_captions_[static_cast<std::size_t>(row)]) {
+          watched == setting_captions_[static_cast<std::size_t>(row)]) {
         window_->SettingsCellClick(row - 1);
         return true;
       }
@@ -965,7 +987,7 @@ void MainBars::RefreshSettingsPanel() {
       ZodiacPanelText(),
       m.ProgAngles >= 1 && m.ProgAngles <= 5 ? kProgressions[m.ProgAngles] : "",
       m.ChartFileName,
-      m.UseAtlas ? "Halcyra atlas (GeoNames)" : "Halcyra place files",
+      m.UseAtlas ? kAtlasName : kPlaceFilesName,
       ColourSchemes()[0].Name,
       ColourSchemes()[1].Name,
       std::to_string(PrintQueue().QueueSize())};

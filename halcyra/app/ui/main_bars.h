@@ -13,6 +13,7 @@
 
 class QAction;
 class QColor;
+class QGridLayout;
 class QLabel;
 class QMainWindow;
 class QStyle;
@@ -75,6 +76,10 @@ class MainBars : public QObject {
   // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 2 current settings, 3 planet bar,
   // 4 news line.
   void ShowBar(int bar, bool visible);
+  // A low window shows the Current Settings panel in four columns of pairs (four lines) rather
+  // than two (seven lines), so that it stays in view.
+  void SetCompactSettings(bool compact);
+  bool CompactSettings() const { return compact_settings_; }
 
   // Rebuilds the command toolbar from a layout string; "" gives the built-in layout for the
   // screen's width.
@@ -116,7 +121,9 @@ class MainBars : public QObject {
   QToolBar* planet_bar_ = nullptr;
   QToolBar* settings_bar_ = nullptr;
   std::array<QLabel*, 15> settings_{};
-  std::array<QLabel*, 15> settings_captions_{};
+  std::array<QLabel*, 15> setting_captions_{};
+  QGridLayout* settings_grid_ = nullptr;
+  bool compact_settings_ = false;
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;

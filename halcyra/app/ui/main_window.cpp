@@ -66,6 +66,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
@@ -169,7 +170,7 @@ const char* const kChartItems[] = {
     "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal", "ChartPhase",
     "ChartLocality",   "ChartVedic",    "ChartSave",        "ChartEdit",       "ChartCopy",
     "ChartEditComment", "ChartEditEvents", "ChartDelete",   "ChartRetain",     "mnuEmail",
-    "ReportExport",    "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
+    "ReportExport",    "ChartExportFixed", "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
     "ViewChGr",        "ViewGrid",      "ChartDualWheel",   "ChartBiWheel",    "ChartTriWheel",
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
     "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
@@ -312,6 +313,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_->setHeaderLabels({"Point", "Position", "House"});
   ApplyControlFont(preview_);
   preview_->header()->setStretchLastSection(false);
+  // The table fills its panel: the positions take the room the point names and houses leave.
+  preview_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  preview_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  preview_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   details_layout->addWidget(preview_, 1);
   preview_comments_ = new QPlainTextEdit(details);
   preview_comments_->setObjectName("PreviewComments");
@@ -486,7 +491,8 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
   actions_["SepBar"] = chart->addSeparator();
   QAction* save = AddItem(chart, "ChartSave", "&Save to File...", true);
-  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::SaveAs)});
+  // Ctrl+Shift+S spelled out: some desktops bind no Save As key.
+  save->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
@@ -521,6 +527,9 @@ void MainWindow::BuildMenus() {
   // The selected charts of the list, as delimited text for spreadsheets.
   connect(AddItem(chart, "ReportExport", "Export Charts &as Text...", true), &QAction::triggered, this,
           [this] { ShowExportWindow(this, false, true); });
+  // The same charts as fixed-column lines, the form other astrology programs read.
+  connect(AddItem(chart, "ChartExportFixed", "Export Charts as Fixed-Column Text", true), &QAction::triggered,
+          this, &MainWindow::ChartExportFixedText);
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);
   connect(AddItem(chart, "mnuBirthdays", "Vie&w Birthday Reminders...", true), &QAction::triggered, this,
@@ -1109,8 +1118,11 @@ void MainWindow::BuildOutsideProgramItems(QMenu* view) {
 void MainWindow::BuildUtilitiesMenu() {
   QMenu* utilities = menuBar()->addMenu("&Utilities");
   utilities->setObjectName("Utilities");
-  connect(AddItem(utilities, "UtilAssist", "&Vavuravezu'v Arivavade...", true), &QAction::triggered, this,
-          [this] { ShowTaskRecorder(this); });
+  QAction* recorder = AddItem(utilities, "UtilAssist", "&Vavuravezu'v Arivavade...", true);
+  // The name says nothing to a new user: the tip says what it does.
+  recorder->setStatusTip("Records the commands you give as a task list, to run again later or at each start");
+  recorder->setToolTip(recorder->statusTip());
+  connect(recorder, &QAction::triggered, this, [this] { ShowTaskRecorder(this); });
   connect(AddItem(utilities, "UtilBirthdays", "Birth&day Reminders...", true), &QAction::triggered, this,
           [this] { ShowBirthdayReminders(this, false); });
   connect(AddItem(utilities, "UtilImport", "&Import Charts and Settings...", true), &QAction::triggered, this,
@@ -1196,8 +1208,10 @@ void MainWindow::BuildUtilitiesMenu() {
           [editor] { LaunchProgram({editor, {}}); });
   int index = 1;
   for (const UtilityMenuEntry& entry : LoadUtilitiesMenu()) {
-    ++index;
     const ProgramLaunch launch = ResolveUtilityProgram(entry.Program, ProgramFileDir());
+    // One of the desktop's own programs that this system does not have is left out.
+    if (IsDesktopUtility(entry.Program) && launch.Program.empty()) continue;
+    ++index;
     connect(AddItem(utilities, "Utility" + std::to_string(index), QString::fromStdString(entry.Caption), true),
             &QAction::triggered, this, [launch] { LaunchProgram(launch); });
   }
@@ -1228,9 +1242,10 @@ void MainWindow::ApplyBarVisibility() {
     const QAction* item = Action("mnuPrefView" + std::to_string(i));
     all = all && item && item->isChecked();
   }
-  // A low window never shows all five bars: the settings panel gives way (10455 twips).
+  // A low window (below 10455 twips) cannot show all five bars at their full height: the settings
+  // panel folds into four lines rather than going, so that it stays in view on a small screen.
   const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
-  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
+  if (bars_) bars_->SetCompactSettings(all && height_pixels * 15 < 10455);
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
@@ -1706,6 +1721,28 @@ void MainWindow::ChartAddBirthdays() {
   ShowMessage("You have added " + std::to_string(count) +
                   " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
               kMbOk, "Halcyra");
+}
+
+void MainWindow::ChartExportFixedText() {
+  std::vector<int> slots;
+  for (int row : list_->SelectedRows())
+    if (const int slot = SlotOfRow(row); slot != 0) slots.push_back(slot);
+  if (slots.empty()) {
+    ShowMessage("There are no selected charts to export.", kMbIconStop, "No Charts Selected");
+    return;
+  }
+  // Each export starts a new file: the lines of an earlier one are not kept.
+  const std::string path = FolderPath(kFolderReports) + "ChartExport.txt";
+  std::string error;
+  if (!DeleteFileIfExists(path, error)) {
+    ShowMessage("The old export file " + path + " could not be replaced: " + error, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  for (int slot : slots)
+    if (!ExportChartsAsText(ChartTable(slot).Record, path)) return;  // the writer has said why
+  ShowMessage(std::to_string(slots.size()) + (slots.size() == 1 ? " chart was" : " charts were") + " exported to " +
+                  path + ".",
+              kMbIconInformation, "Halcyra");
 }
 
 void MainWindow::ToggleSelectedCoords() { ToggleSelectedCharts(&ToggleChartCoords); }

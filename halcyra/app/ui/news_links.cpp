@@ -299,7 +299,11 @@ NewsLinksWindow::NewsLinksWindow(QWidget* parent) : QDialog(parent) {
     const QString link = item ? item->data(0, Qt::UserRole).toString() : QString();
     open->setEnabled(!link.isEmpty());
     QString text = item ? item->data(0, Qt::UserRole + 1).toString() : QString();
-    if (!link.isEmpty()) text += (text.isEmpty() ? "" : "\n") + link;
+    // A web address is shown as it is; a page of the user guide by what it is, not its file name.
+    if (!link.isEmpty()) {
+      text += (text.isEmpty() ? "" : "\n") +
+              (IsGuidePageLink(link.toStdString()) ? QStringLiteral("A page of the user guide: Open Link shows it.") : link);
+    }
     description_->setText(text);
   });
   Reload();

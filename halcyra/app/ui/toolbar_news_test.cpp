@@ -451,6 +451,9 @@ TEST_F(ToolbarNewsTest, AUserRearrangesTheToolbarAndReadsTheNews) {
   EXPECT_EQ(links->Tree()->topLevelItemCount(), 2);
   // A web link opens in the browser; a file link from the list is refused.
   links->Tree()->setCurrentItem(links->Tree()->topLevelItem(0)->child(0));
+  // The description names what the link is, never a raw file name.
+  const QString description = links->findChild<QLabel*>("lblDescription")->text();
+  EXPECT_FALSE(description.contains("first-start.html")) << description.toStdString();
   EXPECT_TRUE(links->OpenSelected());
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].toString(), "https://halcyra.org/events/solstice");
@@ -513,6 +516,9 @@ TEST_F(ToolbarNewsTest, WithNoWebsiteSetTheNewsLineShowsTheShippedListOffline) {
   ASSERT_EQ(links->Tree()->topLevelItemCount(), 2);
   // A guide page opens in the help window, not in a browser.
   links->Tree()->setCurrentItem(links->Tree()->topLevelItem(0)->child(0));
+  // The description names what the link is, never a raw file name.
+  const QString description = links->findChild<QLabel*>("lblDescription")->text();
+  EXPECT_FALSE(description.contains("first-start.html")) << description.toStdString();
   EXPECT_TRUE(links->OpenSelected());
   EXPECT_TRUE(opened_.empty());
   bool shown = false;
@@ -677,15 +683,18 @@ TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDrops
   const QImage plain = w.centralWidget()->grab().toImage();
   EXPECT_EQ(plain.pixelColor(plain.width() - 3, 3), QColor(200, 220, 240));
 
-  // A window 697 pixels high keeps all five bars; one pixel lower the settings panel goes.
+  // A window 697 pixels high shows all five bars in full; one pixel lower the settings panel folds
+  // into four lines and stays.
   for (int i = 0; i < 5; ++i) w.Action("mnuPrefView" + std::to_string(i))->setChecked(true);
   w.resize(1040, 697);
   w.ApplyBarVisibility();
   EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
+  EXPECT_FALSE(w.Bars()->CompactSettings());
   w.resize(1040, 696);
   w.ApplyBarVisibility();
-  EXPECT_FALSE(w.Action("mnuPrefView2")->isChecked());
-  EXPECT_FALSE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
+  EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
+  EXPECT_TRUE(w.Bars()->CompactSettings());
+  EXPECT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
   EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
 }
 

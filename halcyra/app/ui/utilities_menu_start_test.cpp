@@ -1,10 +1,12 @@
-// The Utilities menu of a fresh start: the shipped entries, and the menu editor when it is
-// installed beside the program.
+// The Utilities menu of a fresh start: the desktop's own programs the shipped entries name (those
+// this system has), and the menu editor when it is installed beside the program.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,14 +27,40 @@ class UtilitiesMenuStartTest : public test::ProgramRunTest {
     });
   }
   void TearDown() override {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+      if (saved_.count(name)) qputenv(name, saved_[name]);
+      else qunsetenv(name);
+    }
     SetProgramLauncher({});
     OverrideProgramFileDir("");
     ProgramRunTest::TearDown();
   }
+  // A desktop of its own below the home: a text editor installed and chosen for plain text, a
+  // calculator whose program is missing, no file manager.
+  std::string FakeDesktop() {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+      if (qEnvironmentVariableIsSet(name)) saved_[name] = qgetenv(name);
+    }
+    const std::string editor = WriteFile("desk/bin/notes-editor", "#!/bin/sh\n");
+    QFile::setPermissions(QString::fromStdString(editor), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteFile("desk/share/applications/notes.desktop",
+              "[Desktop Entry]\nType=Application\nName=Notes\nExec=" + editor + " --new-window %U\n");
+    WriteFile("desk/share/applications/sums.desktop",
+              "[Desktop Entry]\nType=Application\nName=Sums\nCategories=Utility;Calculator;\nExec=" + home() +
+                  "desk/bin/no-such-calculator\n");
+    WriteFile("desk/config/mimeapps.list", "[Default Applications]\ntext/plain=notes.desktop;\n");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home() + "desk/share"));
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(home() + "desk/none"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home() + "desk/config"));
+    qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(home() + "desk/none"));
+    return editor;
+  }
   std::vector<ProgramLaunch> launched_;
+  std::map<std::string, QByteArray> saved_;
 };
 
 TEST_F(UtilitiesMenuStartTest, AFreshStartListsTheShippedEntriesAndStartsTheMenuEditor) {
+  const std::string editor = FakeDesktop();
   const std::string bin = home() + "bin/";
   WriteFile("bin/listorel", "#!/bin/sh\n");
   OverrideProgramFileDir(bin);
@@ -43,20 +71,21 @@ TEST_F(UtilitiesMenuStartTest, AFreshStartListsTheShippedEntriesAndStartsTheMenu
     EXPECT_EQ(m.prompt.find("Halcyra9.mnu"), std::string::npos) << m.prompt;
   }
 
+  // The shipped menu names no program of one desktop: it asks the desktop for its own.
   const std::vector<UtilityMenuEntry> shipped =
       ReadUtilitiesMenuFile(test::SourceDataDir() + "defaults/Settings/Halcyra9.mnu");
   ASSERT_GE(shipped.size(), 3u);
-  for (std::size_t i = 0; i < shipped.size(); ++i) {
-    QAction* item = window_->Action("Utility" + std::to_string(i + 2));
-    ASSERT_TRUE(item) << i;
-    EXPECT_EQ(item->text().toStdString(), shipped[i].Caption);
-    EXPECT_TRUE(item->isEnabled());
-  }
-  EXPECT_FALSE(window_->Action("Utility" + std::to_string(shipped.size() + 2)));
-  // A bare program name goes to the launcher unchanged, for the system's search path.
-  window_->Action("Utility2")->trigger();
+  for (const UtilityMenuEntry& entry : shipped) EXPECT_TRUE(IsDesktopUtility(entry.Program)) << entry.Program;
+  // Only the text editor is installed here: it alone is listed, and starts the desktop's editor.
+  QAction* editor_item = window_->Action("Utility2");
+  ASSERT_TRUE(editor_item);
+  EXPECT_EQ(editor_item->text().toStdString(), "&Text Editor");
+  EXPECT_TRUE(editor_item->isEnabled());
+  EXPECT_FALSE(window_->Action("Utility3"));
+  editor_item->trigger();
   ASSERT_EQ(launched_.size(), 1u);
-  EXPECT_EQ(launched_[0].Program, shipped[0].Program);
+  EXPECT_EQ(launched_[0].Program, editor);
+  EXPECT_EQ(launched_[0].Arguments, std::vector<std::string>{"--new-window"});
 
   QAction* assign = window_->Action("Utility1");
   ASSERT_TRUE(assign);

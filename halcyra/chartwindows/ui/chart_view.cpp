@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QAction>
 #include <QPrinter>
 
 #include "halcyra/foundation/ui/print_queue.h"
@@ -202,6 +203,20 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ShowPrintDialog(this, request);
   });
   connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
+  // The desktop's keys act on the page shown: copy it, save it as a picture, print it.
+  const std::pair<QKeySequence::StandardKey, const char*> page_keys[] = {
+      {QKeySequence::Copy, "Copy Page"}, {QKeySequence::Save, "Save Page as Picture..."}, {QKeySequence::Print, "Print..."}};
+  for (const auto& [key, caption] : page_keys) {
+    auto* action = new QAction(QString::fromLatin1(caption), this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, key = key] {
+      if (key == QKeySequence::Copy) CopyToClipboard();
+      else if (key == QKeySequence::Save) SavePageCommand();
+      else if (ui_->PrintButton->isEnabled()) ui_->PrintButton->click();
+    });
+  }
   // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.
   connect(ui_->TransitButton, &QPushButton::clicked, this, [] {
     if (MainWindowBase* main = MainMenu()) {
@@ -1105,6 +1120,16 @@ void ChartView::CopySendCommand() {
   const bool ok = choice.destination == CopyChoice::kMail ? SendImage(path.toStdString(), error)
                                                           : SaveImageAs(path.toStdString(), error);
   if (!ok) ShowMessage(error, kMbIconExclamation, "Copy Error");
+}
+
+void ChartView::SavePageCommand() {
+  if (shown_entry_ < 1) return;
+  const QString start = Q(FolderPath(kFolderReports)) + "HYPage.png";
+  const QString path = QFileDialog::getSaveFileName(this, "Save Page as Picture", start,
+                                                    "Pictures (*.png *.svg *.pdf *.bmp *.jpg *.gif)");
+  if (path.isEmpty()) return;
+  std::string error;
+  if (!SaveImageAs(path.toStdString(), error)) ShowMessage(error, kMbIconExclamation, "Save Error");
 }
 
 void ChartView::Quit() {

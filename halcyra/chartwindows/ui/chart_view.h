@@ -85,6 +85,8 @@ class ChartView : public QWidget {
   bool SaveImageAs(const std::string& path, std::string& error);
   bool SendImage(const std::string& path, std::string& error);
   void CopySendCommand();
+  // Ctrl+S: the page shown, saved as a picture of the format its file name ends in.
+  void SavePageCommand();
 
   // The dial pointer: the panel over a dial's hub, its stepper and step mode (0 degree, 2 planet).
   bool DialPanelVisible() const;

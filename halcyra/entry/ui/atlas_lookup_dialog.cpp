@@ -88,7 +88,7 @@ std::function<bool(AtlasLookupDialog&)>& AtlasLookupDialog::ReturnPlaceToForm() 
 
 AtlasLookupDialog::AtlasLookupDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AtlasData"));
-  setWindowTitle(tr("Halcyra's atlas"));
+  setWindowTitle(QString::fromUtf8(kAtlasName));
 
   place_ = new QLineEdit(this);
   place_->setObjectName(QStringLiteral("Place"));
@@ -292,7 +292,10 @@ void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool&
       if (r == atlas::kCountryNotFound) {
         ShowCountryList(name, lookup_country_, found, true);
         country_list_shown = true;
-      } else if (r == atlas::kCityNotFound || r == atlas::kCountyNotFound) {
+      } else if (r == atlas::kCityNotFound) {
+        // Not in this country: its places of that beginning first, then the namesakes elsewhere.
+        ShowPlaceList(4, name, lookup_country_, 0, 0, 0, found);
+      } else if (r == atlas::kCountyNotFound) {
         ShowPlaceList(0, name, lookup_country_, 0, 0, 0, found);
       } else if (flag) {
         ShowPlaceList(3, name, lookup_country_, 0, 0, 0, found);
@@ -323,6 +326,7 @@ void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool&
   }
   looked_up.Zone.ZoneAbbrev = Abbrev5(abbreviation);
   looked_up.Zone.ZoneHours = hours;
+  results_for_ = TrimBlanks(place_->text().toStdString());
   found = true;
 }
 
@@ -335,8 +339,9 @@ void AtlasLookupDialog::ShowCountryList(const std::string& place, const std::str
   const AtlasList list = BuildAtlasCountryList(place, country, filter_by_place, us_limit);
   AtlasPick().mode = list.mode == 2 ? kPickCountriesForPlace : kPickCountries;
   AtlasPick().choice.reset();
-  AtlasPlacePicker picker(this);
+  AtlasPlacePicker picker(PickerParent());
   picker.Fill(list);
+  picker.PlaceBelow(PickerField());
   RunAtlasModal(picker);
   if (!AtlasPick().choice) return;
   ++country_choices_;
@@ -354,9 +359,11 @@ void AtlasLookupDialog::ShowPlaceList(int mode, const std::string& place, const 
   AtlasPick().mode = kPickPlaces;
   AtlasPick().country = list_country;
   AtlasPick().choice.reset();
-  const AtlasList list = BuildAtlasPlaceList(mode, place, list_country, radius, latitude, longitude);
-  AtlasPlacePicker picker(this);
+  const AtlasList list = mode == 4 ? BuildAtlasPlaceListWorldwide(place, list_country)
+                                   : BuildAtlasPlaceList(mode, place, list_country, radius, latitude, longitude);
+  AtlasPlacePicker picker(PickerParent());
   picker.Fill(list);
+  picker.PlaceBelow(PickerField());
   bool nested_found = false;
   state_changed_ = false;
   AtlasPlacePicker::ChangeStateHandler() = [this, &nested_found](const std::string& current) {
@@ -371,8 +378,33 @@ void AtlasLookupDialog::ShowPlaceList(int mode, const std::string& place, const 
     return;
   }
   if (!AtlasPick().choice) return;
-  ApplyAtlasPlace(*AtlasPick().choice, AtlasPick().country);
+  std::string chosen_country = AtlasPick().country;
+  if (AtlasPick().choice_list >= 0) {
+    atlas::Atlas& a = atlas::TheAtlas();
+    const int home = a.SetCountryByName(list_country);
+    a.SetCountryByIndex(AtlasPick().choice_list);
+    if (AtlasPick().choice_list != home) {
+      // A place of another country: the caller takes the country with it.
+      chosen_country = a.CountryAt(AtlasPick().choice_list);
+      ++country_choices_;
+    }
+  }
+  ApplyAtlasPlace(*AtlasPick().choice, chosen_country);
   found = true;
+}
+
+QWidget* AtlasLookupDialog::PickerParent() {
+  // Shown for a lookup from another window's field, the lists belong to that window.
+  if (isVisible()) return this;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return this;
+}
+
+QWidget* AtlasLookupDialog::PickerField() const {
+  if (isVisible()) return place_;
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() != this ? focus : nullptr;
 }
 
 void AtlasLookupDialog::ApplyAtlasPlace(int index, const std::string& country) {
@@ -384,6 +416,7 @@ void AtlasLookupDialog::ApplyAtlasPlace(int index, const std::string& country) {
   const double lat = f[1] / 3600.0;
   const double lon = f[2] / 3600.0;
   place_->setText(QString::fromStdString(city + ", " + country));
+  results_for_ = TrimBlanks(place_->text().toStdString());
   city_->setText(QString::fromStdString(city));
   county_->setText(QString::fromStdString(county));
   state_->setText(QString::fromStdString(country));
@@ -492,6 +525,16 @@ void AtlasLookupDialog::OnPersonalAtlas() {
 }
 
 void AtlasLookupDialog::OnSelect() {
+  // The last look-up stays shown when the window opens again with another place typed; it is not
+  // that place, so it is not handed over until the new place is looked up.
+  const std::string typed = TrimBlanks(place_->text().toStdString());
+  if (!TrimBlanks(city_->text().toStdString()).empty() && typed != results_for_) {
+    ShowMessage("The place shown is " + results_for_ + ", from the last look-up. Press Look Up to find " + typed +
+                    ".",
+                kMbIconInformation, "Halcyra's atlas");
+    place_->setFocus();
+    return;
+  }
   if (ReturnPlaceToForm() && ReturnPlaceToForm()(*this)) hide();
 }
 

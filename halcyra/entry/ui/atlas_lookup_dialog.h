@@ -27,7 +27,8 @@ class AtlasLookupDialog : public QDialog {
   void MainLookup(bool& found, bool& std_table_flag, bool& country_list_shown, bool test_std_table);
   // The countries and states (those holding `place` when filtered); a choice runs MainLookup again.
   void ShowCountryList(const std::string& place, const std::string& country, bool& result, bool filter_by_place);
-  // The places of a country or state by mode (0 all, 1 box, 2 pattern, 3 prefix); a choice is applied.
+  // The places of a country or state by mode (0 all, 1 box, 2 pattern, 3 prefix, 4 prefix and the
+  // namesakes in every other country); a choice is applied.
   void ShowPlaceList(int mode, const std::string& place, const std::string& country, float radius, double latitude,
                      double longitude, bool& found);
   // The zone changes of LookedUpPlace in the zone-change list.
@@ -66,6 +67,9 @@ class AtlasLookupDialog : public QDialog {
   bool ZoneAtDialogMoment(std::int16_t first, std::int16_t second, double longitude, const std::string& fixed_abbrev,
                           float fixed_hours, bool fixed, float& hours, std::string& abbreviation);
   void ApplyAtlasPlace(int index, const std::string& country);
+  // The window the place and country lists open over, and the field they open by.
+  QWidget* PickerParent();
+  QWidget* PickerField() const;
 
   QLineEdit* place_ = nullptr;
   QLineEdit* date_ = nullptr;
@@ -77,6 +81,8 @@ class AtlasLookupDialog : public QDialog {
   QLabel* longitude_ = nullptr;
   QLabel* hours_ = nullptr;
   std::string lookup_country_;
+  // The typed place the shown result was looked up for.
+  std::string results_for_;
   std::string caller_name_;
   std::string error_texts_[5];
   bool state_changed_ = false;

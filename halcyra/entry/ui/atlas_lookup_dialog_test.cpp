@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/atlas_lists.h"
 #include "halcyra/entry/personal_atlas.h"
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
@@ -174,6 +176,62 @@ TEST_F(AtlasLookupDialogTest, UnknownPlaceListsTheCountrysPlaces) {
   EXPECT_EQ(LookedUpPlace().Place, shown_[0].lines[0].substr(0, shown_[0].lines[0].find('\t')));
 }
 
+TEST_F(AtlasLookupDialogTest, PlaceTheCountryLacksIsOfferedFromEveryCountry) {
+  // Ulm typed with the default place's country: Britain holds no Ulm, so the list offers the
+  // Ulms of the world, each with its country, and the choice brings its own country along.
+  SetAtlasModalRunner([this](QDialog& d) { return Record(d, -1, "Ulm\t"); });
+  dialog_->PlaceBox()->setText("Ulm, Britain (UK)");
+  bool found = false, std_table = false, list_shown = false;
+  dialog_->MainLookup(found, std_table, list_shown, false);
+  ASSERT_TRUE(found);
+  ASSERT_EQ(shown_.size(), 1u);
+  ASSERT_FALSE(shown_[0].lines.empty());
+  EXPECT_EQ(shown_[0].lines[0].rfind("Ulm\t", 0), 0u) << shown_[0].lines[0];
+  EXPECT_NE(shown_[0].lines[0].find("Germany"), std::string::npos) << shown_[0].lines[0];
+  EXPECT_TRUE(list_shown);  // the caller takes the country too
+  EXPECT_EQ(dialog_->LabelText("City"), "Ulm");
+  EXPECT_EQ(dialog_->LabelText("State"), "Germany");
+  EXPECT_EQ(LookedUpPlace().Country, "Germany");
+  EXPECT_NEAR(LookedUpPlace().Latitude, 48.398, 0.01);
+  EXPECT_NEAR(LookedUpPlace().Longitude, -9.99, 0.01);  // east is negative
+  EXPECT_EQ(LookedUpPlace().FirstAtlasCode, atlas::TheAtlas().ZoneCode("Europe/Berlin"));
+
+  // The country's own places of that beginning come first, the namesakes elsewhere after them.
+  const AtlasList list = BuildAtlasPlaceListWorldwide("Spring", "Britain (UK)");
+  ASSERT_FALSE(list.entries.empty());
+  EXPECT_EQ(list.entries[0].text.rfind("Springfield\t", 0), 0u);
+  EXPECT_EQ(atlas::TheAtlas().CountryAt(list.entries[0].list_index), "Britain (UK)");
+  // A name found nowhere leaves the country's whole list, as before.
+  const AtlasList none = BuildAtlasPlaceListWorldwide("Qqqqville", "France");
+  EXPECT_FALSE(none.entries.empty());
+  EXPECT_EQ(none.mode, 0);
+}
+
+TEST_F(AtlasLookupDialogTest, PlaceListOpensByTheFieldItWasTypedIn) {
+  QWidget form;
+  auto* field = new QLineEdit(&form);
+  form.resize(400, 300);
+  field->setGeometry(20, 20, 200, 24);
+  form.move(10, 10);
+  form.show();
+  field->setFocus();
+  QPoint at;
+  QWidget* parent = nullptr;
+  SetAtlasModalRunner([&](QDialog& d) {
+    at = d.pos();
+    parent = d.parentWidget();
+    d.reject();
+    return QDialog::Rejected;
+  });
+  QApplication::setActiveWindow(&form);
+  EXPECT_FALSE(Lookup("Qqqqville, France"));
+  // Not at the screen's corner: by the field, in the window it was typed in.
+  const QPoint below = field->mapToGlobal(QPoint(0, field->height()));
+  EXPECT_NEAR(at.x(), below.x(), 2);
+  EXPECT_NEAR(at.y(), below.y(), 2);
+  EXPECT_EQ(parent, &form);
+}
+
 TEST_F(AtlasLookupDialogTest, MessagesForUnreadablePlacesAndAMissingAtlas) {
   // Nothing typed: no country holds an empty name, so the plain list of countries is offered.
   EXPECT_FALSE(Lookup("   "));
@@ -263,7 +321,8 @@ TEST_F(AtlasLookupDialogTest, PlaceChosenAfterChangeStateCarriesTheChosenCountry
   ASSERT_TRUE(found);
   ASSERT_EQ(shown_.size(), 3u);
   EXPECT_EQ(shown_[0].title, "Select Place in Australia");
-  EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Place", "County or Province"}));
+  // Australia holds no Paris: the first list offers the Paris of every other country, with it.
+  EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Place", "County or Province, Country or State"}));
   EXPECT_EQ(shown_[1].headers, (std::vector<std::string>{"Country or State"}));
   EXPECT_EQ(shown_[2].title, "Select Place in France");
   EXPECT_TRUE(country_chosen);
@@ -297,6 +356,32 @@ TEST_F(AtlasLookupDialogTest, SelectHandsThePlaceToTheCallingWindow) {
   dialog_->show();
   dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
   EXPECT_EQ(place->text(), "Kolkata");
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
+// Opened again with another place typed, the window still shows the last look-up, but Select hands
+// over nothing until the new place is looked up.
+TEST_F(AtlasLookupDialogTest, SelectWaitsForTheLookUpOfANewlyTypedPlace) {
+  QWidget caller;
+  caller.setObjectName(QStringLiteral("ChartEntry"));
+  auto* place = new QLineEdit(&caller);
+  place->setObjectName(QStringLiteral("Placename"));
+  ASSERT_TRUE(Lookup("Kolkata, India"));
+  dialog_->SetCallerName("ChartEntry");
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  ASSERT_EQ(place->text(), "Kolkata");
+  place->clear();
+  dialog_->PlaceBox()->setText(QStringLiteral("London, England"));
+  dialog_->show();
+  EXPECT_EQ(dialog_->LabelText("City"), "Kolkata");  // kept, as the window shows it
+  messages().shown.clear();
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(place->text(), "");
+  EXPECT_TRUE(dialog_->isVisible());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  ASSERT_TRUE(Lookup("London, England"));
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(place->text(), "London");
   EXPECT_FALSE(dialog_->isVisible());
 }
 

@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 
+#include <QPointer>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -306,6 +308,9 @@ void ChartEntryDialog::FitToScreen(const QRect& room) {
 
 void ChartEntryDialog::LaunchAndThenShowForm(int modal, QWidget* caller) {
   caller_form_ = caller;
+  // A child of the window it was opened from: kept in front of it, and back to it when closed.
+  if (caller && caller->window() != this && parentWidget() != caller->window() && !isVisible())
+    setParent(caller->window(), windowFlags());
   if (modal == 1) {
     RunAtlasModal(*this);
   } else {
@@ -1036,8 +1041,9 @@ void ChartEntryDialog::AcceptChartEntry(bool close) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-ChartEntryDialog*& WindowInstance() {
-  static ChartEntryDialog* window = nullptr;
+// Guarded: the window belongs to the window that opened it last and goes with it.
+QPointer<ChartEntryDialog>& WindowInstance() {
+  static QPointer<ChartEntryDialog> window;
   return window;
 }
 }  // namespace
@@ -1048,7 +1054,7 @@ ChartEntryDialog& ChartEntryWindow() {
 }
 
 void ResetChartEntryWindow() {
-  delete WindowInstance();
+  delete WindowInstance().data();
   WindowInstance() = nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -80,13 +82,17 @@ AtlasPlacePicker::AtlasPlacePicker(QWidget* parent) : QDialog(parent) {
 
 void AtlasPlacePicker::Fill(const AtlasList& list) {
   list_->clear();
+  bool spans_countries = false;
   for (const AtlasListEntry& e : list.entries) {
     auto* item = new QTreeWidgetItem(list_);
     const auto tab = e.text.find('\t');
     item->setText(0, QString::fromStdString(e.text.substr(0, tab)));
     if (tab != std::string::npos) item->setText(1, QString::fromStdString(e.text.substr(tab + 1)));
     item->setData(0, Qt::UserRole, e.index);
+    item->setData(0, Qt::UserRole + 1, e.list_index);
+    if (e.list_index >= 0 && e.list_index != atlas::TheAtlas().SelectedCountry()) spans_countries = true;
   }
+  if (spans_countries) list_->setHeaderLabels({tr("Place"), tr("County or Province, Country or State")});
   // Wide enough for the longest name, so that a long place does not run into its county.
   if (list_->columnCount() > 1) {
     list_->resizeColumnToContents(0);
@@ -104,7 +110,9 @@ void AtlasPlacePicker::Fill(const AtlasList& list) {
 void AtlasPlacePicker::OnHighlight(int row) {
   if (row < 0) return;
   const int i = list_->topLevelItem(row)->data(0, Qt::UserRole).toInt();
-  const atlas::Atlas& a = atlas::TheAtlas();
+  atlas::Atlas& a = atlas::TheAtlas();
+  const int list_index = list_->topLevelItem(row)->data(0, Qt::UserRole + 1).toInt();
+  if (list_index >= 0) a.SetCountryByIndex(list_index);
   const int mode = AtlasPick().mode;
   if (mode == kPickPlaces) {
     atlas::PlaceFields f{};
@@ -121,9 +129,11 @@ void AtlasPlacePicker::OnHighlight(int row) {
 
 void AtlasPlacePicker::OnSelect() {
   AtlasPick().choice.reset();
+  AtlasPick().choice_list = -1;
   QTreeWidgetItem* item = list_->currentItem();
   if (list_->topLevelItemCount() > 0 && item) {
     AtlasPick().choice = item->data(0, Qt::UserRole).toInt();
+    AtlasPick().choice_list = item->data(0, Qt::UserRole + 1).toInt();
     if (AtlasPick().mode == kPickCountries || AtlasPick().mode == kPickCountriesForPlace)
       AtlasPick().country = item->text(0).toStdString();
   }
@@ -133,6 +143,21 @@ void AtlasPlacePicker::OnSelect() {
 void AtlasPlacePicker::reject() {
   AtlasPick().choice.reset();
   QDialog::reject();
+}
+
+void AtlasPlacePicker::PlaceBelow(const QWidget* field) {
+  if (!field || !field->isVisible()) return;
+  QPoint at = field->mapToGlobal(QPoint(0, field->height()));
+  const QScreen* screen = field->screen() ? field->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    // Above the field when there is no room below it.
+    if (at.y() + size.height() > room.bottom()) at.setY(field->mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+  }
+  move(at);
 }
 
 void AtlasPlacePicker::OnChangeState() {

@@ -21,6 +21,7 @@ enum AtlasPickModeKind : int { kPickCountries = 0, kPickPlaces = 1, kPickCountri
 struct AtlasPickState {
   int mode = kPickCountries;
   std::optional<int> choice;  // atlas index of the chosen entry; empty: no choice
+  int choice_list = -1;       // the chosen place's country or state, when the list spans several
   std::string country;        // the country or state whose places are listed / the chosen entry
   std::string place;          // the typed place of a filtered country list
 };
@@ -39,6 +40,8 @@ class AtlasPlacePicker : public QDialog {
   static std::function<void(const std::string& country)>& ChangeStateHandler();
 
   void reject() override;
+  // Places the picker just below `field` (the field the place was typed in), kept on its screen.
+  void PlaceBelow(const QWidget* field);
 
  private:
   void OnHighlight(int row);

@@ -206,6 +206,8 @@ ColourSchemeDialog::ColourSchemeDialog(int device, QWidget* parent) : QDialog(pa
     file->setObjectName(QString("lblFile%1").arg(r));
     file->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     file->setMinimumWidth(150);
+    // A long file name is cut short rather than widening the window past a small screen.
+    file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     file->setCursor(Qt::PointingHandCursor);
     file->setToolTip("Click to change");
     file->installEventFilter(this);

@@ -1,5 +1,7 @@
 #include "halcyra/prefs/ui/preferences_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -133,7 +137,9 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   tabs = new QTabWidget;
   tabs->setObjectName("tbsOptions");
-  tabs->setUsesScrollButtons(false);  // every tab in view, as one strip
+  // On a small screen the strip scrolls and each page scrolls, so that OK, Cancel and every tab stay
+  // in reach.
+  tabs->setUsesScrollButtons(true);
   layout->addWidget(tabs, 1);
   AddTab(BuildCalculations(), kCalculations, "Calculations", "Chart calculation options");
   AddTab(BuildProgsDirns(), kProgsDirns, "Progs/Dirns", "Progressions and directions options");
@@ -169,7 +175,13 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void PreferencesDialog::AddTab(QWidget* page, int position, const char* caption, const char* tip) {
-  const int index = tabs->addTab(page, caption);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName(page->objectName().isEmpty() ? QString("scroll%1").arg(position)
+                                                       : page->objectName() + "Scroll");
+  scroller->setWidget(page);
+  scroller->setWidgetResizable(true);
+  scroller->setFrameShape(QFrame::NoFrame);
+  const int index = tabs->addTab(scroller, caption);
   tabs->setTabToolTip(index, tip);
   tab_positions_.push_back(position);
 }
@@ -186,6 +198,18 @@ void PreferencesDialog::SelectTab(int tab) {
       return;
     }
   }
+}
+
+QSize PreferencesDialog::FittingSize() const {
+  QSize page(0, 0);
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (auto* scroller = qobject_cast<QScrollArea*>(tabs->widget(i)); scroller && scroller->widget())
+      page = page.expandedTo(scroller->widget()->sizeHint());
+  }
+  const QSize chrome = sizeHint() - tabs->currentWidget()->sizeHint();
+  QSize want = page + chrome + QSize(8, 8);
+  if (const QScreen* s = screen()) want = want.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+  return want;
 }
 
 void PreferencesDialog::NextTab() { tabs->setCurrentIndex((tabs->currentIndex() + 1) % tabs->count()); }
@@ -701,7 +725,8 @@ QWidget* PreferencesDialog::BuildPlaces() {
   auto* atlas = Frame("Atlas to Use");
   auto* al = new QGridLayout(atlas);
   optAtlas = new QButtonGroup(this);
-  const char* const captions[] = {"&Halcyra", "&Atlas (Built-in)", "Atlas (&Standalone)"};
+  // The atlas has one name everywhere: the lookup window's, the settings panel's and this.
+  const char* const captions[] = {"Halcyra's &place files", "Halcyra's &atlas", "Atlas (&Standalone)"};
   for (int i = 0; i < 3; ++i) {
     auto* b = Plain(new QRadioButton(captions[i]));
     optAtlas->addButton(b, i);
@@ -759,7 +784,7 @@ void PreferencesDialog::AtlasClicked(int index) {
   AtlasBindingState& binding = AtlasBinding();
   std::string name;
   if (index == 1 || index == 2) {
-    name = index == 1 ? "Built-in Atlas" : "Standalone Atlas";
+    name = index == 1 ? kAtlasName : "Standalone Atlas";
     binding.UseEmbeddedAtlas = index == 1;
     binding.UseAtlas = InitAtlas(binding.UseEmbeddedAtlas);
     if (!binding.UseAtlas) {
@@ -767,7 +792,7 @@ void PreferencesDialog::AtlasClicked(int index) {
       optAtlas->button(0)->setChecked(true);
     }
   } else {
-    name = "Halcyra";
+    name = kPlaceFilesName;
     binding.UseAtlas = false;
   }
   std::string info = name;
@@ -1468,10 +1493,18 @@ void ShowPreferences(QWidget* parent, int tab) {
   PreferencesDialog& dialog = PreferencesWindow();
   dialog.LoadFromSettings(tab);
   if (parent) {
-    // Over the window that opened it (the one dialog has no parent of its own).
+    // Over the window that opened it, and its child, so that closing it returns there.
+    if (dialog.parentWidget() != parent->window()) dialog.setParent(parent->window(), dialog.windowFlags());
     dialog.adjustSize();
+    dialog.resize(dialog.FittingSize());
     const QRect area = parent->window()->frameGeometry();
-    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    QPoint at = area.center() - QPoint(dialog.width() / 2, dialog.height() / 2);
+    if (const QScreen* s = parent->screen()) {
+      const QRect room = s->availableGeometry();
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - dialog.width())));
+      at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - dialog.height())));
+    }
+    dialog.move(at);
   }
   if (ModalRunner()) {
     ModalRunner()(dialog);

@@ -48,6 +48,8 @@ class PreferencesDialog : public QDialog {
   // The tab position shown now.
   int CurrentTab() const;
   void SelectTab(int tab);
+  // Room for the largest page without scrolling, as far as the screen allows.
+  QSize FittingSize() const;
   // Ctrl+Tab: the next tab, from the last to the first.
   void NextTab();
 
