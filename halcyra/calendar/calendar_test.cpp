@@ -292,10 +292,12 @@ TEST(CalendarDayBoxTest, TheRadixCaptionSaysWhenTheRadixIsAReturn) {
 TEST(CalendarDayBoxTest, EventTextStaysReadableOnALargeScreen) {
   // A month at 1600x1000: boxes about 220 wide and 140 high. On screen the events are never below
   // a readable size; on paper they keep their proportion to the box.
+  const double proportion[] = {0.06, 0.07, 0.09};  // of the box's font size, by the size chosen
   for (int index : {0, 1, 2}) {
     EXPECT_GE(CalendarEventPixels(140, index, true), 11.0) << index;
-    EXPECT_LT(CalendarEventPixels(140, index, false), 11.0) << index;
+    EXPECT_DOUBLE_EQ(CalendarEventPixels(140, index, false), proportion[index] * 140) << index;
   }
+  EXPECT_LT(CalendarEventPixels(140, 0, false), 11.0);  // the smallest would be unreadable on screen
   EXPECT_DOUBLE_EQ(CalendarEventPixels(400, 2, true), 36.0);  // a large day view: in proportion
 }
 

@@ -225,6 +225,7 @@ TEST_F(FirstHourThreeStartTest, EveryKeyOfTheKeysPageDoesWhatThePageSays) {
     }
   }
   for (QAction* a : w.menuBar()->findChildren<QAction*>()) {
+    if (!a->isVisible()) continue;  // an outside program's item, shown only when it is installed
     for (const QKeySequence& key : a->shortcuts()) {
       EXPECT_TRUE(listed.count(key.toString())) << Caption(a).toStdString() << " has " << key.toString().toStdString()
                                                 << ", which the keys page does not list";

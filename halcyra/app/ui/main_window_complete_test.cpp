@@ -165,7 +165,7 @@ TEST_F(MailSendingTest, ALongBodyReplacesTheClipboardOnlyWithTheUsersLeave) {
   for (const char* section : {"=DIR====", "=SYS====", "=INI====", "=OTH===="}) {
     EXPECT_NE(body.find(section), std::string::npos) << section;
   }
-  EXPECT_NE(body.find("Swiss Ephemeris: "), std::string::npos);
+  EXPECT_NE(body.find("libswe"), std::string::npos);  // the ephemeris library's file line
 }
 
 class UpdateCheckTest : public MailSendingTest {
