@@ -27,6 +27,15 @@ std::function<void()>& YieldFunction() {
 constexpr int kMaxNewtonSteps = 100;
 constexpr double kResidualLimit = 1.8e-5;
 
+// The residual limit alone leaves the Sun up to 1.6 s from the crossing; the last Newton step, taken
+// without a further calculation, brings every body well inside 0.1 s (its error is the square of the
+// residual's). A body standing still keeps the time it has.
+double LastNewtonStep(double residual, double speed) {
+  if (speed == 0.0) return 0.0;
+  const double step = residual / speed;
+  return std::fabs(step) < 0.01 ? step : 0.0;
+}
+
 double SignedDifference(double target, double longitude) { return FMod(target - longitude + 180.0, 360.0) - 180.0; }
 double Residual(double longitude, double target, double modulus) {
   return FMod(longitude - target + modulus / 2.0, modulus) - modulus / 2.0;
@@ -178,6 +187,7 @@ void ScanReturnWindow(double start_jd, int point, double target, int slot, int& 
             }
             e = SignedDifference(target, xl);
           }
+          x += LastNewtonStep(e, s);  // a slow planet is still seconds away at this residual
           if (static_cast<int>(times.size()) <= count) times.resize(count + 1);
           bool placed = false;
           for (int i = 1; i <= count - 1; ++i) {
@@ -276,6 +286,7 @@ bool SearchPointLongitudeTime(int point, double start_jd, double target, int dir
       if (!place(jd, lon, speed)) break;
       const double r = Residual(lon, target, M);
       if (std::fabs(r) <= kResidualLimit) {
+        jd -= LastNewtonStep(r, speed);
         ok = true;
         break;
       }
@@ -315,11 +326,12 @@ bool SearchLunarPhase(double start_jd, double latitude, double longitude, double
   for (int i = 0; i < kMaxNewtonSteps; ++i) {
     if (!place(jd)) break;
     const double r = Residual(s.Longitude[1] - s.Longitude[3], target, M);
+    const double relative = s.LongitudeSpeed[1] - s.LongitudeSpeed[3];
     if (std::fabs(r) <= kResidualLimit) {
+      jd -= LastNewtonStep(r, relative);
       ok = true;
       break;
     }
-    const double relative = s.LongitudeSpeed[1] - s.LongitudeSpeed[3];
     if (s.LongitudeSpeed[3] != 0.0 && relative != 0.0) jd -= r / relative;
   }
   result_jd = jd;

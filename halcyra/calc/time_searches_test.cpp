@@ -93,6 +93,47 @@ TEST_F(TimeSearchTest, MarchEquinox2000) {
   EXPECT_NEAR(ut, JulianDayAtTime(20, 3, 2000, 7 + 35 / 60.0 + 15 / 3600.0), kSecond);
 }
 
+// The moment the library's own apparent longitude of `body` crosses `target` between `before` and
+// `after`, by bisection on its calculation alone (no step of ours).
+double LibraryCrossing(int body, double target, double before, double after) {
+  auto off = [&](double jd) {
+    double x[6];
+    char err[256];
+    swe_calc(jd, body, SEFLG_SWIEPH, x, err);
+    return std::remainder(x[0] - target, 360.0);
+  };
+  const bool rising = off(before) < 0;
+  double lo = before, hi = after;
+  for (int i = 0; i < 60 && hi - lo > 1e-10; ++i) {
+    const double mid = (lo + hi) / 2;
+    ((off(mid) < 0) == rising ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+TEST_F(TimeSearchTest, SeasonsAndIngressesWithinATenthOfASecond) {
+  // Every equinox and solstice of 1900-2100, and ten years of the Moon's sign ingresses, each found
+  // within 0.1 s of the library's crossing.
+  struct Case { int point, body; double division; int count; };
+  const Case cases[] = {{3, SE_SUN, 90, 804}, {1, SE_MOON, 30, 1630}};
+  for (const Case& c : cases) {
+    double jd = JulianDayAtTime(1, 1, 1900, 0);
+    double worst = 0;
+    for (int i = 0; i < c.count; ++i) {
+      double x[6];
+      char err[256];
+      swe_calc(jd, c.body, SEFLG_SWIEPH, x, err);
+      const double target = std::fmod(std::floor(x[0] / c.division) * c.division + c.division, 360.0);
+      double found = 0;
+      ASSERT_TRUE(SearchPointLongitudeTime(c.point, jd, target, 1, 0, false, 0, 0, found, -1)) << c.point << " " << i;
+      const double exact = LibraryCrossing(c.body, target, found - 0.25, found + 0.25);
+      worst = std::max(worst, std::fabs(found - exact));
+      jd = std::max(found, jd) + 1.0;
+    }
+    EXPECT_LT(worst * 86400.0, 0.1) << "point " << c.point;
+  }
+}
+
 TEST_F(TimeSearchTest, LunarPhasesAgreeWithTheLibrary) {
   // The library's own elongation at the found moments: new Moon forward, full Moon backward.
   const double start = JulianDayAtTime(15, 6, 2024, 0);
@@ -107,7 +148,7 @@ TEST_F(TimeSearchTest, LunarPhasesAgreeWithTheLibrary) {
     Library(jd, SE_SUN, SEFLG_SWIEPH | SEFLG_SPEED, sun);
     const double m = c.half ? 180.0 : 360.0;
     double r = std::fmod(moon[0] - sun[0] - c.target + 720.0 + m / 2, m) - m / 2;
-    EXPECT_LT(std::fabs(r), 1e-4);
+    EXPECT_LT(std::fabs(r), 1e-5);  // under 0.1 s of the Moon's gain on the Sun
   }
 }
 
