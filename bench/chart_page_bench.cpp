@@ -1,8 +1,10 @@
-// A single-wheel page with aspect lines for one calculated chart, drawn into a 1200x1200 image and
-// into a PDF. Goals: under 20 ms a page to the image, under 50 ms to PDF.
+// A single-wheel page with aspect lines for one calculated chart, drawn into a 1200x1200 image, into
+// a PDF, and written as a PNG file as Copy/Send writes it. Goals: under 20 ms a page to the image,
+// under 50 ms to PDF, under 30 ms to the PNG file (drawing and encoding).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
@@ -21,6 +23,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/page_output.h"
@@ -62,6 +65,22 @@ void BM_UniPageToPdf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UniPageToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_UniPageToPngFile(benchmark::State& state) {
+  QTemporaryDir dir;
+  hy::PageFileRequest request;
+  request.LayoutFile = Page();
+  request.ChartRefs = {-1};
+  request.Path = dir.path().toStdString() + "/page.png";
+  request.WidthPx = 1200;
+  request.HeightPx = 1200;
+  request.ReplaceExisting = true;
+  for (auto _ : state) {
+    if (!hy::WriteChartPageFile(request).Ok) state.SkipWithError("page not written");
+  }
+  state.counters["bytes"] = static_cast<double>(QFileInfo(QString::fromStdString(request.Path)).size());
+}
+BENCHMARK(BM_UniPageToPngFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

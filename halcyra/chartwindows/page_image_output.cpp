@@ -23,6 +23,7 @@
 #include <cctype>
 
 #include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "platform/deferred_library.h"
@@ -239,7 +240,9 @@ bool SavePageImage(const PageImageRequest& request, const std::string& path, Pag
       const int quality = format == PageImageFormat::kJpeg ? std::clamp(request.jpeg_quality, 1, 100) : -1;
       const QImage picture = format == PageImageFormat::kPng ? *request.shown
                                                              : request.shown->convertToFormat(QImage::Format_RGB32);
-      if (!picture.save(&buffer, kind, quality)) {
+      const bool saved =
+          format == PageImageFormat::kPng ? WritePagePng(picture, &buffer) : picture.save(&buffer, kind, quality);
+      if (!saved) {
         error = std::string("The ") + kind + " picture could not be made.";
         return false;
       }

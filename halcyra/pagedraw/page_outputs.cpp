@@ -74,7 +74,8 @@ PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
     QImage image = RenderChartPageImage(request.LayoutFile, request.ChartRefs, w, h, &result.Error);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    drawn = !image.isNull() && image.save(&buffer, ext == "jpeg" ? "jpg" : ext.c_str());
+    drawn = !image.isNull() &&
+            (ext == "png" ? WritePagePng(image, &buffer) : image.save(&buffer, ext == "jpeg" ? "jpg" : ext.c_str()));
     if (!image.isNull() && !drawn) result.Error = "The picture file " + path + " could not be written.";
   } else if (ext == "svg") {
     QBuffer buffer(&bytes);
@@ -110,6 +111,12 @@ PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
   result.Ok = true;
   result.Written = path;
   return result;
+}
+
+bool WritePagePng(const QImage& image, QIODevice* device) {
+  // Qt maps quality onto zlib's level (100 - quality) * 9 / 91: 80 gives level 1.
+  constexpr int kPngQuality = 80;
+  return image.save(device, "PNG", kPngQuality);
 }
 
 PageOutputResult CopyChartPageToClipboard(const std::string& layout_file, const std::vector<int>& chart_refs,

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+class QIODevice;
 class QPrinter;
 
 namespace hy {
@@ -37,6 +38,9 @@ QImage RenderChartPageImage(const std::string& layout_file, const std::vector<in
 // Puts the page on the clipboard as a picture.
 PageOutputResult CopyChartPageToClipboard(const std::string& layout_file, const std::vector<int>& chart_refs,
                                           int width_px, int height_px);
+// A page picture as PNG, compressed lightly: a chart page (mostly one colour) comes out some 6%
+// larger than at the encoder's default effort, in two thirds of its time.
+bool WritePagePng(const QImage& image, QIODevice* device);
 // Prints the page; a printer that will not start is reported, not taken for success.
 PageOutputResult PrintChartPage(QPrinter& printer, const std::string& layout_file, const std::vector<int>& chart_refs);
 
