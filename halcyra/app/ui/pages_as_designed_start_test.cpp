@@ -17,7 +17,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
@@ -82,15 +84,37 @@ class PagesAsDesignedStartTest : public test::ProgramRunTest {
     });
     poll->start();
   }
-  static int Coloured(const QImage& image) {
-    int n = 0;
+  // The share of the page's ink drawn in one of `colours` (within a small distance).
+  static double ShareIn(const QImage& image, const std::vector<QColor>& colours) {
+    int matched = 0, ink = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++n;
+        if (c.red() > 245 && c.green() > 245 && c.blue() > 245) continue;
+        ++ink;
+        for (const QColor& k : colours) {
+          if (std::abs(c.red() - k.red()) + std::abs(c.green() - k.green()) + std::abs(c.blue() - k.blue()) < 24) {
+            ++matched;
+            break;
+          }
+        }
       }
     }
-    return n;
+    return ink == 0 ? 0.0 : static_cast<double>(matched) / ink;
+  }
+  // The chart view at 800x600 and at full size, for a look (only when pictures are asked for).
+  static void Look(ChartView& view, const std::string& name) {
+    if (!std::getenv("HY_SCREENSHOT_DIR")) return;
+    const QSize kept = view.size();
+    for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
+      view.resize(size);
+      QApplication::processEvents();
+      view.DoReDraw();
+      test::Screenshot(view, (name + "_" + std::to_string(size.width()) + ".png").c_str());
+    }
+    view.resize(kept);
+    QApplication::processEvents();
+    view.DoReDraw();
   }
   static QImage PdfPicture(const std::string& pdf, const std::string& stem) {
     QProcess p;
@@ -140,6 +164,7 @@ TEST_F(PagesAsDesignedStartTest, ConstellationsCrystalCuspsDarkSchemeFilterAndPr
   view.findChild<QPushButton*>("btnWheel")->click();
   ASSERT_EQ(MainSettings().WheelFile[0], "constell.wh1");
   ASSERT_FALSE(DrawnWheels().empty());
+  Look(view, "pages_as_designed_constellations_crystal");
 
   // Color Scheme...: the dark screen scheme; the page's background turns dark.
   SetColourSchemeRunner([](ColourSchemeDialog& d) {
@@ -156,7 +181,7 @@ TEST_F(PagesAsDesignedStartTest, ConstellationsCrystalCuspsDarkSchemeFilterAndPr
   shown.setDevicePixelRatio(1);
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.pixelColor(2, 2), ToQColor(dark));
-  test::Screenshot(view, "pages_as_designed_dark.png");
+  Look(view, "pages_as_designed_dark");
 
   // Aspect Highlighting & Filtering: by individual aspect, the opposition, applied.
   const AspectSet& set = AspectTables().Active;
@@ -173,11 +198,20 @@ TEST_F(PagesAsDesignedStartTest, ConstellationsCrystalCuspsDarkSchemeFilterAndPr
   ASSERT_GE(item, 0);
   aspects->setCurrentIndex(item);
   emit aspects->activated(item);
+  ClearDrawnWheels(view.SelectedEntry());
   dialog->findChild<QPushButton*>("btnApply")->click();
   EXPECT_EQ(MainSettings().FilterAlgorithm, 5);
-  const DrawnWheelRecord& filtered = DrawnWheels().back();
+  EXPECT_EQ(AspectFilter().Algorithm, 5);
+  EXPECT_EQ(AspectFilter().Aspect, opposition);
+  // The chart view's wheel (the main window's preview keeps a filter of its own).
+  const DrawnWheelRecord* view_wheel = nullptr;
+  for (const DrawnWheelRecord& r : DrawnWheels())
+    if (r.PageSlot == view.SelectedEntry()) view_wheel = &r;
+  ASSERT_NE(view_wheel, nullptr);
+  const DrawnWheelRecord& filtered = *view_wheel;
   ASSERT_FALSE(filtered.AspectLines.empty());
   for (const DrawnAspectLine& l : filtered.AspectLines) EXPECT_EQ(l.AspectId, set.At(opposition)->ID);
+  Look(view, "pages_as_designed_filtered");
   dialog->close();
 
   // Print: the page goes to the PDF printer in the printer scheme, on white paper.
@@ -188,13 +222,20 @@ TEST_F(PagesAsDesignedStartTest, ConstellationsCrystalCuspsDarkSchemeFilterAndPr
   const QImage printed = PdfPicture(pdf, home() + "printed");
   ASSERT_FALSE(printed.isNull());
   EXPECT_EQ(printed.pixelColor(1, 1), QColor(Qt::white));
-  // The screen's own colours on white paper (the page saved as a PDF file) have more colour than
-  // the printer scheme's black points and signs.
+  // The screen scheme's bright sign and point colours are on the page saved as a PDF file, and
+  // not on the printed one: the printer scheme draws them black.
+  std::vector<QColor> screen_colours;
+  for (int i = 1; i <= 12; ++i) {
+    const std::uint32_t c = ColourTables().SignColours[static_cast<std::size_t>(i)];
+    if (std::max({c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}) > 128) screen_colours.push_back(ToQColor(c));
+  }
+  ASSERT_FALSE(screen_colours.empty());
   std::string error;
   ASSERT_TRUE(view.SaveImageAs(home() + "saved.pdf", error)) << error;
   const QImage saved = PdfPicture(home() + "saved.pdf", home() + "saved");
   ASSERT_FALSE(saved.isNull());
-  EXPECT_LT(Coloured(printed), Coloured(saved) / 2) << Coloured(printed) << " " << Coloured(saved);
+  EXPECT_LT(ShareIn(printed, screen_colours) * 4, ShareIn(saved, screen_colours))
+      << ShareIn(printed, screen_colours) << " " << ShareIn(saved, screen_colours);
   // The screen keeps the dark scheme's colours.
   EXPECT_EQ(CurrentColours().ColPntFileName, ColourSchemes()[0].PointsFile);
   w.SkipUnsavedCheck = true;

@@ -145,10 +145,11 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_EQ(view_->ShownEntry(), 2);
   view_->PreviousPage();
 
-  // Five charts on a two-chart page open two pages; the fifth chart is left over.
+  // Five charts on a two-chart page open two pages; the fifth chart is left over. (The charts
+  // being the same, the second page is the first one again: one line.)
   const int rows = ChartViewRowCount();
   EXPECT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7, 7, 7, 7}));
-  EXPECT_EQ(ChartViewRowCount(), rows + 2);
+  EXPECT_EQ(ChartViewRowCount(), rows + 1);
   EXPECT_FALSE(view_->ShowChartsOnPage(Page("missing.pag"), {7}));
   EXPECT_EQ(messages().shown.back().prompt, "Page file not found: " + Page("missing.pag"));
   view_->SelectRow(1);
