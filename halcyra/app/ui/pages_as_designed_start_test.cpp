@@ -72,6 +72,8 @@ class PagesAsDesignedStartTest : public test::ProgramRunTest {
     DynamicSelectionOpener() = nullptr;
     TimeMapOpener() = nullptr;
     ResetAspectFilter();
+    ClearDrawnWheels();
+    ResetChartViewEntries();
   }
   static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
     auto* poll = new QTimer;
