@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
 
 #include "halcyra/chartwindows/dial_pointer.h"
 #include "halcyra/chartwindows/ui/chart_option_items.h"
@@ -459,7 +460,9 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   // Too few charts for the page: the last one fills the remaining places.
   while (static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
   if (const int shown = FindViewEntry(page_file, ids); shown > 0) {
-    // The page is listed already: its line is selected and the page drawn again, no line added.
+    // The page is listed already: its line is selected and the page drawn again, no line added;
+    // what its earlier drawing left for the hit tests goes.
+    ClearDrawnWheels(shown);
     if (isMinimized()) showNormal();
     if (!isVisible()) show();
     raise();
