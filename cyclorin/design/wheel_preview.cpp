@@ -12,6 +12,7 @@
 #include "cyclorin/design/editor_tables.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/cusp_shapes.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -238,62 +239,8 @@ void PreviewPainter::CuspAnnotation(const CuspBlock& b, const HouseLineBlock& li
 }
 
 void PreviewPainter::CuspShape(const CuspBlock& b, const SampleChart& s, double r_in, double r_out, double rotation) {
-  const double deg = 180.0 / std::numbers::pi;
-  p_.setBrush(Qt::NoBrush);
-  if (b.CuspStyle == 2) {
-    const double ra = r_in + 0.2 * (r_out - r_in), rb = r_in + 0.8 * (r_out - r_in);
-    if (ra <= 0) return;
-    std::array<QPolygonF, 13> crystals;
-    for (int c = 1; c <= 12; ++c) {
-      const double t = s.cusp[static_cast<std::size_t>(c)];
-      QPolygonF poly;
-      poly << At(t, r_in, rotation) << At(t - 3 * rb / ra, ra, rotation) << At(t - 3, rb, rotation)
-           << At(t, r_out, rotation) << At(t + 3, rb, rotation) << At(t + 3 * rb / ra, ra, rotation);
-      // Whole pixels, as the device points of the outline are.
-      for (QPointF& q : poly) q = QPointF(std::nearbyint(q.x()), std::nearbyint(q.y()));
-      crystals[static_cast<std::size_t>(c)] = poly;
-      p_.drawPolygon(poly);
-    }
-    for (int c = 1; c <= 12; ++c) {
-      const QPolygonF& now = crystals[static_cast<std::size_t>(c)];
-      const QPolygonF& before = crystals[static_cast<std::size_t>(c == 1 ? 12 : c - 1)];
-      p_.drawLine(now[1], before[5]);
-      p_.drawLine(now[2], before[4]);
-    }
-  } else if (b.CuspStyle == 3) {
-    const double rd = (r_out - r_in) / 3.0;
-    if (rd <= 0) return;
-    const double gamma = ArcSine(std::clamp(rd / (r_in + rd), -1.0, 1.0)) * deg;
-    const double length = std::sqrt(std::max(0.0, (r_out - r_in) * (r_out - r_in) - rd * rd));
-    const double delta = length > 0 ? ArcSine(std::clamp(rd / length, -1.0, 1.0)) * deg : 90.0;
-    for (int c = 1; c <= 12; ++c) {
-      const double cusp = s.cusp[static_cast<std::size_t>(c)];
-      const double t = cusp - rotation;
-      const QPointF drop = At(cusp, r_in + rd, rotation);
-      Arc(drop, rd, t + 90 - delta, t - 90 + delta);
-      const QPointF tip = At(cusp, r_out, rotation);
-      for (double a : {t - 90 + delta, t + 90 - delta}) {
-        const double ar = a * std::numbers::pi / 180.0;
-        p_.drawLine(QPointF(drop.x() - rd * std::cos(ar), drop.y() + rd * std::sin(ar)), tip);
-      }
-      const double next = s.cusp[static_cast<std::size_t>(c % 12 + 1)];
-      Arc(centre_, r_in + rd, cusp + gamma - rotation, next - gamma - rotation);
-    }
-  } else if (b.CuspStyle == 4) {
-    if (r_out + r_in <= 0 || r_out <= 0) return;
-    const double a = (r_out - r_in) * r_in / (r_out + r_in);
-    const double bb = (r_out - r_in) * r_out / (r_out + r_in);
-    const double alpha = ArcSine(std::clamp(bb / r_out, -1.0, 1.0)) * deg;
-    const double beta = alpha / 2;
-    for (int c = 1; c <= 12; ++c) {
-      const double t = s.cusp[static_cast<std::size_t>(c)];
-      const double c1 = t - alpha - rotation, c2 = t + alpha - rotation;
-      Arc(At(t - alpha, r_in, rotation), a, c1 - 90 - beta, c1);
-      Arc(At(t - alpha, r_out, rotation), bb, t + 90 - beta, c1 - 180);
-      Arc(At(t + alpha, r_in, rotation), a, c2, c2 + 90 + beta);
-      Arc(At(t + alpha, r_out, rotation), bb, c2 - 180, t - 90 - beta);
-    }
-  }
+  // The main program's own cusp decorations, so that the editor and the pages agree.
+  DrawCuspShapes(p_, WheelProjector(centre_, R_, rotation), b.CuspStyle, s.cusp, r_in, r_out);
 }
 
 void PreviewPainter::AspectLines(const SampleChart& s) {

@@ -18,6 +18,7 @@ struct AspectHighlightSettings {
   std::uint8_t LineWidthMultiplier = 1;
   std::vector<AspectHighlightBand> Bands;  // in the order entered
   bool AppSepStyle = false;                // applying solid, separating dotted
+  bool DrawConjunction = false;            // conjunctions get lines too
 };
 
 // The program-wide choice (the settings' "AspectHighlight" section, then the highlighting dialog).

@@ -64,6 +64,16 @@ std::string PageEntryCaption(const std::string& description, const std::vector<i
   return text;
 }
 
+int FindViewEntry(const std::string& page_file, const std::vector<int>& chart_ids) {
+  for (int row = 1; row <= ChartViewRowCount(); ++row) {
+    const int entry = ImageSlotOfIndex(row);
+    const ChartViewEntry* e = ViewEntry(entry);
+    if (!e || e->PageFile != page_file || e->NumCharts != static_cast<int>(chart_ids.size())) continue;
+    if (std::equal(chart_ids.begin(), chart_ids.end(), e->ChartIds.begin())) return entry;
+  }
+  return 0;
+}
+
 int StorePageEntry(const std::string& page_file, const std::vector<int>& chart_ids) {
   const int entry = NextViewEntry();
   ChartViewEntry& e = *ViewEntry(entry);

@@ -41,6 +41,8 @@ int NextViewEntry();
 // The entry's tool tip: the trimmed page description, ": ", the chart names separated by "/", each
 // followed by its kind in brackets when the chart is no moment-and-place chart.
 std::string PageEntryCaption(const std::string& description, const std::vector<int>& chart_slots);
+// The entry of a listed page that shows this page file for these charts; 0 when none.
+int FindViewEntry(const std::string& page_file, const std::vector<int>& chart_ids);
 // Stores a page in an entry (caption, row text, charts) and returns the entry.
 int StorePageEntry(const std::string& page_file, const std::vector<int>& chart_ids);
 // Swap: the chart ids rotate left by one and the row text follows.
@@ -48,7 +50,8 @@ void SwapEntryCharts(int entry);
 // The chart selection's choice: chart 1 of the entry becomes chart_id, and the row text keeps what
 // stands up to its first blank, then one blank and the chart id.
 void SetEntryFirstChart(int entry, int chart_id);
-// The multi-wheel selection's choice: the entry shows these charts; its caption and row text follow.
+// The multi-wheel selection's choice: the entry shows these charts; its caption and row text follow
+// (also for a new page file of the entry).
 void SetEntryCharts(int entry, const std::vector<int>& chart_ids);
 
 }  // namespace hy

@@ -1,8 +1,10 @@
 #include "halcyra/pagedraw/aspect_filter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/program/main_settings.h"
 
 namespace hy {
 
@@ -12,6 +14,22 @@ AspectFilterRecord& AspectFilter() {
 }
 
 void ResetAspectFilter() { AspectFilter() = AspectFilterRecord(); }
+
+void LoadAspectFilterFromSettings() {
+  const MainSettingsRecord& m = MainSettings();
+  AspectFilterRecord& f = AspectFilter();
+  auto byte = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
+  f.Algorithm = std::clamp(m.FilterAlgorithm, 0, 7);
+  f.Percent = byte(m.FilterPercent);
+  f.MaxOrb = static_cast<float>(m.FilterMaxOrb);
+  f.Harmonic = byte(m.FilterHarmonic);
+  f.Aspect = byte(m.FilterAspect);
+  f.AspectPattern = byte(m.FilterAspectPattern);
+  f.Point = byte(m.FilterPoint);
+  f.AppSep = byte(std::clamp(m.FilterAppSep, 0, 2));
+  f.AutoApply = m.FilterAutoApply;
+  f.AutoReset = m.FilterAutoReset;
+}
 
 bool IsAspectFilteredOut(const AspectFilterRecord& filter, int aspect, float orb, float orb_ratio, bool applying,
                          const std::vector<PointPair>& pattern_pairs, int point1, int point2) {

@@ -23,6 +23,9 @@ struct AspectFilterRecord {
 
 AspectFilterRecord& AspectFilter();
 void ResetAspectFilter();
+// The filter of the main settings' "AspectFilter" section (as the highlighting dialog stores it)
+// becomes the program-wide filter: after every settings read and every Apply of the dialog.
+void LoadAspectFilterFromSettings();
 
 using PointPair = std::pair<int, int>;
 

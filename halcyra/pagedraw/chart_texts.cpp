@@ -15,6 +15,7 @@
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/rect_class.h"
+#include "halcyra/pagedraw/device_style.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
@@ -108,7 +109,7 @@ bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int k
   const double line = tm.height() * 1.0;
   QPainter& p = args.painter;
   p.save();
-  const QColor ink = ToQColor(PageOutput().ColourOutput ? 0x202020 : 0);
+  const QColor ink = DeviceQColor(0x202020);
   for (int i = 1; i <= 12; ++i) {
     const int h = up ? 13 - i : i;
     const double lon = chart.Cusps[static_cast<std::size_t>(h)];
@@ -135,7 +136,7 @@ bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int k
     cx += degree_w;
     const QString glyph = GlyphText(Glyphs().Sign(sign));
     p.setFont(glyph_font);
-    p.setPen(ToQColor(PageOutput().ColourOutput ? ColourTables().SignColours[static_cast<std::size_t>(sign)] : 0));
+    p.setPen(DeviceQColor(ColourTables().SignColours[static_cast<std::size_t>(sign)]));
     const QRectF ink_box = QFontMetricsF(glyph_font).tightBoundingRect(glyph);
     p.drawText(QPointF(cx + sign_w / 2 - ink_box.center().x(), base - tm.ascent() * 0.42 - ink_box.center().y()), glyph);
     cx += sign_w;

@@ -1,6 +1,7 @@
 #include "halcyra/pagedraw/device_style.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "halcyra/pages/page_output.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -12,11 +13,12 @@ PageScales& CurrentPageScales() {
   return scales;
 }
 
-std::uint32_t DeviceColor(std::uint32_t colour) {
-  const PageOutputState& out = PageOutput();
-  colour &= 0xFFFFFFu;
-  if (out.ColourOutput) return colour;
-  return colour == (out.OutputBackColour & 0xFFFFFFu) ? colour : 0u;
+std::uint32_t DeviceColor(std::uint32_t colour, std::int64_t background) {
+  return OutputDeviceColor(colour, background);
+}
+
+std::uint32_t MonoPrintColor(std::uint32_t colour, std::int64_t background) {
+  return OutputFillColor(colour, background);
 }
 
 QColor DeviceQColor(std::uint32_t colour) { return ToQColor(DeviceColor(colour)); }

@@ -28,9 +28,14 @@ class PageScalesScope {
   PageScales saved_;
 };
 
-// The colour a stored colour (0x00BBGGRR) is drawn in on the open output: unchanged in colour
-// output; in monochrome the background colour stays, everything else turns black.
-std::uint32_t DeviceColor(std::uint32_t colour);
+// The colour a stored colour (0x00BBGGRR) is drawn in on the open output, against its background
+// (`background` -1: the output's): black contrasts with the background (black on light, white on
+// dark); in colour output white is drawn in the background colour and a dark colour on a dark
+// background is turned bright; in monochrome every other colour is the background's contrast colour.
+std::uint32_t DeviceColor(std::uint32_t colour, std::int64_t background = -1);
+// The colour areas are filled with: white in monochrome; the colour itself on a light background,
+// its complement on a dark one.
+std::uint32_t MonoPrintColor(std::uint32_t colour, std::int64_t background = -1);
 QColor DeviceQColor(std::uint32_t colour);
 // A design pen width (1 = the thinnest line) in device units; never below a hairline.
 double ScaledPenWidth(double width);

@@ -26,8 +26,10 @@ struct PlacedGlyph {
 // One drawn aspect line: the two points (chart places and point numbers) and its ends.
 struct DrawnAspectLine {
   int FromPlace = 1, FromPoint = 0, ToPlace = 1, ToPoint = 0;
+  int FromEntry = 0, ToEntry = 0;  // an extra-ring point's entry (its point number then 0)
   int AspectId = 0;
   QPointF From, To;
+  QRectF GlyphBox;  // the aspect's glyph in the line's gap; empty when drawn without one
 };
 
 struct DrawnWheelRecord {

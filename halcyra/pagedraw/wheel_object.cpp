@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/rulerships.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/work_slot_calc.h"
@@ -271,7 +273,15 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   context.device = request.DeviceKind;
   context.pen_scale = scales.PenScale;
   context.device_color = [](std::uint32_t c) { return DeviceColor(c); };
+  context.fill_color = [](std::uint32_t c) { return MonoPrintColor(c); };
+  context.colour_output = PageOutput().ColourOutput;
   context.fill_allowed = true;
+  // Constellation rings and the dignity-table divisions read the tables the start-up filled.
+  context.constellation_starts = &ProgramTables().ConstellationStarts;
+  context.dignity_code = [](int degree, int which) {
+    const auto& row = RulershipTables().DegreeDignities[static_cast<std::size_t>(std::clamp(degree, 0, 359) + 1)];
+    return static_cast<char>(row[static_cast<std::size_t>(std::clamp(which, 1, 2) - 1)]);
+  };
   // The extra ring's points of each chart whose design places that ring: the file is read once per
   // wheel, the positions taken before any superimposition turns the chart (a star keeps its place).
   std::array<std::vector<RingPoint>, 6> ring_points;
@@ -451,18 +461,24 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     wp.DrawChartPointer(pslot, chart_points[1], request.PointerPosition, MainSettings().DialOrb);
   } else {
     const AspectLineBlock& a = design.AspectLines;
-    if (a.FromCircle != 0 && a.ToCircle != 0 && DisplayOptions().AspectLines()) {
+    if (a.FromCircle != 0 && a.ToCircle != 0) {
       const int from = std::clamp<int>(a.FromChart, 1, charts), to = std::clamp<int>(a.ToChart, 1, charts);
       const int from_slot = request.Slots[static_cast<std::size_t>(from)];
       const int to_slot = request.Slots[static_cast<std::size_t>(to)];
       if (IsValidSlot(from_slot) && IsValidSlot(to_slot)) {
-        const auto& fp = chart_points[static_cast<std::size_t>(from)];
+        // A chart's extra-ring points take part in its lines and ticks after its own points.
+        auto joined = [&](int place) {
+          std::vector<RingPoint> all = chart_points[static_cast<std::size_t>(place)];
+          const auto& extra = ring_points[static_cast<std::size_t>(place)];
+          all.insert(all.end(), extra.begin(), extra.end());
+          return all;
+        };
+        const std::vector<RingPoint> fp = joined(from);
         if (from == to) {
           record.AspectLines = wp.DrawAspectLines(from_slot, from_slot, fp, fp, kOrbNatal);
         } else {
-          record.AspectLines =
-              wp.DrawAspectLines(from_slot, to_slot, fp, chart_points[static_cast<std::size_t>(to)],
-                                 IsEventOrTransitChart(to_slot) ? kOrbTransiting : kOrbNatal);
+          record.AspectLines = wp.DrawAspectLines(from_slot, to_slot, fp, joined(to),
+                                                  IsEventOrTransitChart(to_slot) ? kOrbTransiting : kOrbNatal);
         }
         for (DrawnAspectLine& l : record.AspectLines) {
           l.FromPlace = from;

@@ -20,7 +20,10 @@
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pagedraw/styled_text.h"
 #include "halcyra/pages/page_output.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/cusp_shapes.h"
+#include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 
@@ -134,7 +137,9 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
                                            h.AngularLineStyle)
                                : DesignPen(static_cast<std::uint32_t>(h.OtherLineColor), h.OtherLineWidth,
                                            h.OtherLineStyle);
-      if (pen.style() == Qt::NoPen) continue;
+      // A line coloured exactly white is not drawn (on a dark screen or in monochrome it would show).
+      const std::int32_t stored = angular ? h.AngularLineColor : h.OtherLineColor;
+      if (pen.style() == Qt::NoPen || (static_cast<std::uint32_t>(stored) & 0xFFFFFFu) == 0xFFFFFFu) continue;
       p_.setPen(pen);
       const double a = cusps[static_cast<std::size_t>(c)];
       auto line = [&](double from_r, double to_r) {
@@ -177,26 +182,78 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
 
 void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& cusps) {
   if (dial_) return;
+  // Drawn where the cusps stand (equal or expanded houses move them), the texts give the real cusps.
+  bool moved = false;
+  for (int c = 1; c <= 12; ++c)
+    moved = moved || std::abs(Norm360(angles[static_cast<std::size_t>(c)] - cusps[static_cast<std::size_t>(c)])) > 1e-9;
   for (int ring = 1; ring <= 2; ++ring) {
     const CuspBlock& b = d_.CuspAnnotation[WheelDesignRecord::RingIndex(chart, ring)];
-    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) continue;
+    // A missing first ring also leaves the second undrawn.
+    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) break;
     const double r_in = CircleRadius(b.InnerCircle), r_out = CircleRadius(b.OuterCircle);
     if (r_in <= 0 || r_out <= 0) continue;
-    const double r = (r_in + r_out) / 2;
+    const double w = r_out - r_in;
+    // The ticks take the pens of the chart's first house lines (chart 1's when it has none).
+    const HouseLineBlock* lines = &d_.HouseLines[WheelDesignRecord::RingIndex(chart, 1)];
+    if (!(lines->InnerCircle > 0 && lines->OuterCircle > 0)) lines = &d_.HouseLines[WheelDesignRecord::RingIndex(1, 1)];
+    for (int side = 0; side < 2; ++side) {
+      const double length = side == 0 ? b.InnerTickLength : b.OuterTickLength;
+      if (length <= 0) continue;
+      const double base = side == 0 ? r_in : r_out;
+      const double tip = base + (side == 0 ? 1.0 : -1.0) * wheel_.radius() * length;
+      for (int c = 1; c <= 12; ++c) {
+        const bool angular = (c - 1) % 3 == 0;
+        const QPen pen = angular ? DesignPen(static_cast<std::uint32_t>(lines->AngularLineColor), lines->AngularLineWidth,
+                                             lines->AngularLineStyle)
+                                 : DesignPen(static_cast<std::uint32_t>(lines->OtherLineColor), lines->OtherLineWidth,
+                                             lines->OtherLineStyle);
+        if (pen.style() == Qt::NoPen) continue;
+        p_.setPen(pen);
+        const double a = angles[static_cast<std::size_t>(c)];
+        p_.drawLine(wheel_.At(a, base), wheel_.At(a, tip));
+      }
+    }
     const QFont deg_font = TextFont(FontPixels(b.DegreesFontSize), b.DegreesBold != 0);
     const QFont min_font = TextFont(FontPixels(b.MinutesFontSize), b.MinutesBold != 0);
-    const QFont sign_font = SymbolFont(FontPixels(b.GlyphsFontSize), b.GlyphsBold != 0);
+    QFont sign_font = b.GlyphsVisible == 1 ? TextFont(FontPixels(b.GlyphsFontSize), b.GlyphsBold != 0)
+                                           : SymbolFont(FontPixels(b.GlyphsFontSize), b.GlyphsBold != 0);
+    sign_font.setItalic(b.GlyphsItalic != 0);
     const QFont angle_deg_font = TextFont(FontPixels(b.DegreesFontSize), true);
+    auto sign_text_of = [&b](int sign) {
+      if (b.GlyphsVisible == 0) return QString();
+      if (b.GlyphsVisible == 1) return QString::fromStdString(SignAbbrevs()[static_cast<std::size_t>(std::clamp(sign, 1, 12) - 1)]);
+      return SignGlyph(sign);
+    };
+    // Where the texts stand across the ring, and how far the degrees and minutes stand from the cusp.
+    double glyph_at = 0.5, deg_at = 0.5, min_at = 0.5, offset = 5;
+    switch (b.CuspStyle) {
+      case 2: glyph_at = 0.5; deg_at = 0.75; min_at = 0.25; offset = 0; break;
+      case 3: glyph_at = 0.4; deg_at = 0.65; min_at = 0.15; offset = 0; break;
+      case 4: glyph_at = 0.2; deg_at = 0.2; min_at = 0.2; offset = 5; break;
+      default: break;
+    }
+    if (b.GlyphsVisible == 0) offset = (b.DegreesVisible != 0 && b.MinutesVisible != 0) ? offset / 2 : 0;
+    const bool decorated = b.CuspStyle >= 2 && b.CuspStyle <= 4;
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];
       const double at = angles[static_cast<std::size_t>(c)];
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
       const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
-      const QString sign_text = b.GlyphsVisible != 0 ? SignGlyph(sign) : QString();
+      const QString sign_text = sign_text_of(sign);
       const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(Norm360(lon), 30.0)) : QString();
       const QString min_text = b.MinutesVisible != 0 ? MinuteText(lon) : QString();
-      // Laid along the ring: degrees, the sign glyph on the cusp, the minutes.
       const QFont& df = angular ? angle_deg_font : deg_font;
+      if (decorated) {
+        // The shapes' places: the sign on the cusp, degrees and minutes across the ring (on the far
+        // half of the wheel their order along it turns round).
+        const double turn = c <= 6 ? offset : -offset;
+        CentredText(wheel_.At(at, r_in + w * glyph_at), sign_text, sign_font, DeviceQColor(SignColour(sign)));
+        CentredText(wheel_.At(at - turn, r_in + w * deg_at), deg_text, df, DeviceQColor(0));
+        CentredText(wheel_.At(at + turn, r_in + w * min_at), min_text, min_font, DeviceQColor(0));
+        continue;
+      }
+      const double r = (r_in + r_out) / 2;
+      // Laid along the ring: degrees, the sign glyph on the cusp, the minutes.
       const double sign_w = sign_text.isEmpty() ? 0 : QFontMetricsF(sign_font).tightBoundingRect(sign_text).width();
       const double deg_w = QFontMetricsF(df).horizontalAdvance(deg_text);
       const double min_w = QFontMetricsF(min_font).horizontalAdvance(min_text);
@@ -209,6 +266,36 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       CentredText(wheel_.At(at, r), sign_text, sign_font, DeviceQColor(SignColour(sign)));
       CentredText(wheel_.At(a_deg, r), deg_text, df, DeviceQColor(kTextGrey));
       CentredText(wheel_.At(a_min, r), min_text, min_font, DeviceQColor(kTextGrey));
+    }
+    // Intercepted signs: a sign wholly inside a house, at its middle (spread through the house
+    // where the houses are drawn moved), with its opposite across the wheel.
+    if (b.ShowInterceptions != 0 && b.GlyphsVisible != 0) {
+      const double glyph_r = decorated ? r_in + w * glyph_at : (r_in + r_out) / 2;
+      for (int h = 1; h <= 6; ++h) {
+        const int s1 = static_cast<int>(std::floor(Norm360(cusps[static_cast<std::size_t>(h)]) / 30.0)) + 1;
+        const int s2 = static_cast<int>(std::floor(Norm360(cusps[static_cast<std::size_t>(h + 1)]) / 30.0)) + 1;
+        const int n = ((s2 - s1 + 12) % 12) - 1;
+        const double from = angles[static_cast<std::size_t>(h)];
+        const double span = Norm360(angles[static_cast<std::size_t>(h + 1)] - from);
+        for (int j = 1; j <= n; ++j) {
+          const int sign = (s1 + j - 1) % 12 + 1;
+          const double a = moved ? from + span * j / (n + 1) : (sign - 1) * 30.0 + 15.0;
+          const int opposite = (sign + 5) % 12 + 1;
+          CentredText(wheel_.At(a, glyph_r), sign_text_of(sign), sign_font, DeviceQColor(SignColour(sign)));
+          CentredText(wheel_.At(a + 180.0, glyph_r), sign_text_of(opposite), sign_font, DeviceQColor(SignColour(opposite)));
+        }
+      }
+    }
+    if (decorated) {
+      // The decoration in the ring's inner circle colour, as wide as the angular house lines.
+      const HouseLineBlock& own = d_.HouseLines[WheelDesignRecord::RingIndex(chart, ring)];
+      QPen pen = DesignPen(static_cast<std::uint32_t>(d_.LineColor[static_cast<std::size_t>(b.InnerCircle - 1)]),
+                           std::max<int>(1, own.AngularLineWidth));
+      pen.setStyle(Qt::SolidLine);
+      p_.setPen(pen);
+      std::array<double, 13> drawn{};
+      for (int c = 1; c <= 12; ++c) drawn[static_cast<std::size_t>(c)] = angles[static_cast<std::size_t>(c)];
+      DrawCuspShapes(p_, wheel_, b.CuspStyle, drawn, r_in, r_out);
     }
   }
 }
@@ -462,63 +549,132 @@ std::vector<DrawnAspectLine> WheelPainter::DrawAspectLines(int from_slot, int to
   const double rf = CircleRadius(b.FromCircle), rt = CircleRadius(b.ToCircle);
   if (rf <= 0 || rt <= 0) return drawn;
   const bool same = from_slot == to_slot && &from == &to;
+  auto angle_of = [](const RingPoint& pt) { return pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude; };
+  // Ticks at the exact positions of the points, whatever the display switches say; the lines end
+  // at the ticks' inner ends.
+  const double tf = b.FromTickRatio * wheel_.radius(), tt = b.ToTickRatio * wheel_.radius();
+  auto ticks = [&](const std::vector<RingPoint>& points, double r, double t, int width) {
+    if (t <= 0) return;
+    for (const RingPoint& pt : points) {
+      p_.setPen(DesignPen(pt.RingEntry > 0 ? pt.OwnColour : PointColour(pt.Point), width));
+      p_.drawLine(wheel_.At(angle_of(pt), r), wheel_.At(angle_of(pt), r - t));
+    }
+  };
+  ticks(from, rf, tf, b.FromTickWidth);
+  if (!same) ticks(to, rt, tt, b.ToTickWidth);
+  if (!DisplayOptions().AspectLines()) return drawn;
+  const double ef = rf - std::max(0.0, tf), et = rt - std::max(0.0, tt);
+
   const AspectSet& set = AspectTables().Active;
+  const AspectFilterRecord& filter = AspectFilter();
+  // Filters that pick the aspects themselves look at disabled aspects too; "one aspect" asks the
+  // finder for that aspect alone.
+  const bool picks = filter.Algorithm >= 4 && filter.Algorithm <= 6;
   AspectTestOptions options;
   options.Kind = std::clamp(orb_kind, 1, 3);
-  // Ticks at the exact positions of the joined points.
-  auto tick = [&](const RingPoint& pt, double r, float ratio, int width) {
-    if (ratio <= 0) return;
-    p_.setPen(DesignPen(PointColour(pt.Point), width));
-    const double a = pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude;
-    p_.drawLine(wheel_.At(a, r), wheel_.At(a, r - ratio * wheel_.radius()));
-  };
+  options.IncludeDisabled = picks;
+  options.OnlyAspect = filter.Algorithm == 5 ? filter.Aspect : 0;
   std::vector<PointPair> pattern_pairs;
-  if (AspectFilter().Algorithm == 6) {
+  if (filter.Algorithm == 6) {
     int count = 0;
     std::vector<PatternPointPair> pairs;
-    FindChartPatterns(from_slot, to_slot, AspectFilter().AspectPattern, count, pairs, true);
+    FindChartPatterns(from_slot, to_slot, filter.AspectPattern, count, pairs, true);
     for (int k = 0; k < count && k < static_cast<int>(pairs.size()); ++k)
       pattern_pairs.emplace_back(pairs[static_cast<std::size_t>(k)].P1, pairs[static_cast<std::size_t>(k)].P2);
   }
+  const bool glyphs = DisplayOptions().AspectGlyphs();
+  const QFont glyph_font = SymbolFont(FontPixels(8.25));
+  const bool unidirectional = set.Header.Unidirectional != 0;
+  auto find = [&](const RingPoint& a, const RingPoint& c, int slot_a, int slot_c) {
+    if (a.RingEntry == 0 && c.RingEntry == 0) return FindAspectWithSet(set, slot_a, slot_c, a.Point, c.Point, options);
+    // An extra-ring point is no point of the chart table: its aspect is found on the positions drawn.
+    auto chart_position = [](const RingPoint& pt, int slot) {
+      BodyPosition pos;
+      pos.Longitude = pt.Longitude;
+      if (pt.RingEntry == 0 && IsValidSlot(slot) && pt.Point >= 1 && pt.Point <= kMaxPoints)
+        pos.LongitudeSpeed = ChartTable(slot).LongitudeSpeed[static_cast<std::size_t>(pt.Point)];
+      return pos;
+    };
+    const int pa = a.RingEntry > 0 ? kExtraPointNumber : a.Point;
+    const int pc = c.RingEntry > 0 ? kExtraPointNumber : c.Point;
+    return FindAspectCore(set, false, pa, pc, chart_position(a, slot_a), chart_position(c, slot_c), options);
+  };
   for (std::size_t i = 0; i < from.size(); ++i) {
     for (std::size_t j = same ? i + 1 : 0; j < to.size(); ++j) {
       const RingPoint& a = from[i];
       const RingPoint& c = to[j];
-      const AspectResult r = FindAspectWithSet(set, from_slot, to_slot, a.Point, c.Point, options);
-      if (r.Code <= 0) continue;
+      AspectResult r = find(a, c, from_slot, to_slot);
+      if (r.Code <= 0 && unidirectional) r = find(c, a, to_slot, from_slot);
+      if (r.Code <= 0 || r.OrbAllowed == 0) continue;
       const AspectDefinition* def = set.At(r.Code);
       if (!def || def->ID == kParallelId || def->ID == kContraParallelId) continue;
-      if (std::fmod(def->Angle, 360.0) == 0.0) continue;  // conjunctions have no line
-      const float ratio = r.OrbAllowed > 0 ? std::abs(r.Orb) / r.OrbAllowed : 0.0f;
-      if (IsAspectFilteredOut(AspectFilter(), r.Code, r.Orb, ratio, r.Applying, pattern_pairs, a.Point, c.Point))
-        continue;
+      if (!def->Enabled && !picks) continue;
+      const bool conjunction = std::fmod(def->Angle, 360.0) == 0.0;
+      if (conjunction && !AspectHighlightOptions().DrawConjunction) continue;
+      const float ratio = std::abs(r.Orb / r.OrbAllowed);
+      const int p1 = a.RingEntry > 0 ? -static_cast<int>(i + 1) : a.Point;
+      const int p2 = c.RingEntry > 0 ? -static_cast<int>(j + 1) : c.Point;
+      if (IsAspectFilteredOut(filter, r.Code, r.Orb, ratio, r.Applying, pattern_pairs, p1, p2)) continue;
       std::uint32_t colour = def->Colour;
       if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
         colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
       // The set's line style and the user's highlighting choose the pen; without highlighting,
       // closer aspects are drawn heavier.
-      const float ratio_abs = r.OrbAllowed > 0 ? std::abs(r.Orb / r.OrbAllowed) : 0.0f;
       std::int16_t style = 0;
       std::int16_t base = static_cast<std::int16_t>(std::max(1, d_.LineWidth[static_cast<std::size_t>(b.FromCircle - 1)] - 1));
       std::int16_t hw = base;
-      AspectHighlightStyle(AspectHighlightOptions(), r.Code, r.Orb, ratio_abs, r.Partile, r.Applying, style, hw);
+      AspectHighlightStyle(AspectHighlightOptions(), r.Code, r.Orb, ratio, r.Partile, r.Applying, style, hw);
       double width = hw;
-      if (AspectHighlightOptions().HighlightType == 0) width = base * (0.5 + 1.3 * (1.0 - std::min(1.0f, ratio_abs)));
+      if (AspectHighlightOptions().HighlightType == 0) width = base * (0.5 + 1.3 * (1.0 - std::min(1.0f, ratio)));
       QPen pen = DesignPen(colour, 1, style);
       pen.setWidthF(std::max(0.5, width * CurrentPageScales().PenScale));
       p_.setPen(pen);
       DrawnAspectLine line;
-      line.FromPoint = a.Point;
-      line.ToPoint = c.Point;
+      line.FromPoint = a.RingEntry > 0 ? 0 : a.Point;
+      line.ToPoint = c.RingEntry > 0 ? 0 : c.Point;
+      line.FromEntry = a.RingEntry;
+      line.ToEntry = c.RingEntry;
       line.AspectId = def->ID;
-      line.From = wheel_.At(a.DrawAngle >= 0 ? a.DrawAngle : a.Longitude, rf);
-      line.To = wheel_.At(c.DrawAngle >= 0 ? c.DrawAngle : c.Longitude, rt);
-      p_.drawLine(line.From, line.To);
+      line.From = wheel_.At(angle_of(a), ef);
+      line.To = wheel_.At(angle_of(c), et);
+      QString glyph;
+      if (glyphs && !conjunction) {
+        glyph = def->ID >= 1 && def->ID <= 26 ? GlyphText(Glyphs().Aspect(def->ID)) : QString();
+        if (glyph.isEmpty() && def->Glyph != 0) glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
+      }
+      const QPointF delta = line.To - line.From;
+      const double length = std::hypot(delta.x(), delta.y());
+      // The gap: 0.045 of the radius either side of the middle; a line too short for it keeps
+      // its glyph at the middle and no line.
+      const double g = wheel_.radius() * 0.045 / std::max(3.0, length);
+      QRectF glyph_box;
+      QPointF baseline;
+      if (!glyph.isEmpty()) {
+        const QPointF middle = (line.From + line.To) / 2;
+        const QRectF ink = QFontMetricsF(glyph_font).tightBoundingRect(glyph);
+        baseline = QPointF(middle.x() - ink.center().x(), middle.y() - ink.center().y());
+        glyph_box = ink.translated(baseline);
+        // Lines that cross at their middles (oppositions through the centre) would pile their
+        // glyphs up: a glyph that would cover one already drawn is left out, its line drawn whole.
+        for (const DrawnAspectLine& other : drawn) {
+          if (!other.GlyphBox.isEmpty() && other.GlyphBox.intersects(glyph_box)) glyph_box = QRectF();
+        }
+      }
+      if (glyph_box.isEmpty()) {
+        p_.drawLine(line.From, line.To);
+      } else {
+        if (g < 0.5) {
+          p_.drawLine(line.From, line.From + delta * (0.5 - g));
+          p_.drawLine(line.To - delta * (0.5 - g), line.To);
+        }
+        line.GlyphBox = glyph_box;
+        p_.setFont(glyph_font);
+        p_.setPen(DeviceQColor(colour));
+        p_.drawText(baseline, glyph);
+      }
       drawn.push_back(line);
     }
   }
-  for (const RingPoint& pt : from) tick(pt, rf, b.FromTickRatio, b.FromTickWidth);
-  if (!same) for (const RingPoint& pt : to) tick(pt, rt, b.ToTickRatio, b.ToTickWidth);
   return drawn;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -19,6 +20,21 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
 QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
                               bool dial_wanted, PreviewWheelState& state) {
   const int w = std::clamp(width, 8, 4000), h = std::clamp(height, 8, 4000);
+  // A preview is a screen picture: the screen scheme's background and colour rules, whatever
+  // output was opened last; the page output state comes back afterwards.
+  struct ScreenState {
+    PageOutputState saved = PageOutput();
+    ScreenState() {
+      PageOutput().ColourOutput = true;
+      PageOutput().OutputBackColour = BackgroundColour() & 0xFFFFFFu;
+      PageOutput().OutputForeColour = Contrast().contrast & 0xFFFFFFu;
+    }
+    ~ScreenState() {
+      QPainter* painter = PageOutput().Painter;
+      PageOutput() = saved;
+      PageOutput().Painter = painter;
+    }
+  } screen_state;
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(ToQColor(PageOutput().OutputBackColour));
   const int charts = std::clamp(static_cast<int>(chart_slots.size()), 1, 5);

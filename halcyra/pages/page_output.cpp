@@ -1,10 +1,20 @@
 #include "halcyra/pages/page_output.h"
 
+#include <QBrush>
+
+#include <algorithm>
+#include <cmath>
 #include <QColor>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/pages/page_layout.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/wheel/colour_files.h"
 
 namespace hy {
 namespace {
@@ -14,7 +24,59 @@ std::unique_ptr<QPainter>& OpenPainter() {
   return painter;
 }
 
+// The screen scheme's background picture over the whole page, tiled or stretched as the scheme says.
+void DrawScreenBackgroundPicture(QPainter& painter, int width, int height) {
+  const CurrentColourSettings& c = CurrentColours();
+  if (c.BackGraphic.empty() || !FileExists(c.BackGraphic)) return;
+  const QImage picture(QString::fromStdString(c.BackGraphic));
+  if (picture.isNull()) return;
+  if (c.TileBackGraphic) {
+    painter.fillRect(QRect(0, 0, width, height), QBrush(picture));
+  } else {
+    painter.drawImage(QRect(0, 0, width, height), picture);
+  }
+}
+
+int Brightness(std::uint32_t c) {
+  return static_cast<int>(std::max({c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu}));
+}
+
+bool IsLight(std::uint32_t c) { return Brightness(c) > 128; }
+
+std::uint32_t BackgroundOf(std::int64_t background) {
+  return background < 0 ? (PageOutput().OutputBackColour & 0xFFFFFFu) : static_cast<std::uint32_t>(background) & 0xFFFFFFu;
+}
+
+// The same hue at brightness 255 - m (m the brightest component), halves rounded to even.
+std::uint32_t InvertBrightness(std::uint32_t c) {
+  const int m = Brightness(c);
+  if (m == 0) return 0xFFFFFFu;
+  const float f = static_cast<float>(255 - m) / static_cast<float>(m);
+  auto part = [f](std::uint32_t v) {
+    return static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::nearbyint(f * static_cast<float>(v))), 0, 255));
+  };
+  return part(c & 0xFFu) | (part((c >> 8) & 0xFFu) << 8) | (part((c >> 16) & 0xFFu) << 16);
+}
+
 }  // namespace
+
+std::uint32_t OutputDeviceColor(std::uint32_t colour, std::int64_t background) {
+  const std::uint32_t bg = BackgroundOf(background);
+  const std::uint32_t c = colour & 0xFFFFFFu;
+  const std::uint32_t contrast = IsLight(bg) ? 0u : 0xFFFFFFu;
+  if (c == 0 || !PageOutput().ColourOutput) return contrast;
+  if (c == 0xFFFFFFu) return bg;
+  if (IsLight(bg) || IsLight(c)) return c;
+  return InvertBrightness(c);
+}
+
+std::uint32_t OutputFillColor(std::uint32_t colour, std::int64_t background) {
+  const std::uint32_t c = colour & 0xFFFFFFu;
+  if (!PageOutput().ColourOutput) return 0xFFFFFFu;
+  if (IsLight(BackgroundOf(background))) return c;
+  auto complement = [](std::uint32_t v) { return std::min<std::uint32_t>(255u, 256u - v); };
+  return complement(c & 0xFFu) | (complement((c >> 8) & 0xFFu) << 8) | (complement((c >> 16) & 0xFFu) << 16);
+}
 
 PageOutputState& PageOutput() {
   static PageOutputState state;
@@ -26,19 +88,28 @@ void ResetPageOutput() {
   PageOutput() = PageOutputState();
 }
 
-bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, const PageFormat& format) {
+bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, const PageFormat& format,
+                     bool force_monochrome) {
   (void)margin_mode;  // printer margins are the format's own here
   EndPageOutput();
   if (!device || device->width() < 1 || device->height() < 1) return false;
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(device)) return false;
   PageOutputState& s = PageOutput();
-  const std::uint32_t fore = s.OutputForeColour;
-  const std::uint32_t back = s.OutputBackColour;
   s = PageOutputState();
-  s.OutputForeColour = fore;
-  s.OutputBackColour = back;
   s.OutputDevice = device_kind;
+  if (device_kind == kOutputScreen) {
+    s.OutputBackColour = BackgroundColour() & 0xFFFFFFu;
+    s.OutputForeColour = Contrast().contrast & 0xFFFFFFu;
+    s.ColourOutput = true;
+  } else {
+    s.OutputBackColour = 0xFFFFFF;
+    s.OutputForeColour = 0x000000;
+    const float depth = PrintColourDepth();
+    s.ColourOutput = device_kind == kOutputPrinter ? (depth == 0.0f || depth > 2.0f) : !MainSettings().MFMonochrome;
+  }
+  if (force_monochrome) s.ColourOutput = false;
+  const std::uint32_t back = s.OutputBackColour;
   const double w = device->width();
   const double h = device->height();
   const double ml = format.NewMargin(1), mt = format.NewMargin(2), mr = format.NewMargin(3), mb = format.NewMargin(4);
@@ -57,6 +128,7 @@ bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, con
   painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
   const QColor background(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
   painter->fillRect(0, 0, device->width(), device->height(), background);
+  if (device_kind == kOutputScreen) DrawScreenBackgroundPicture(*painter, device->width(), device->height());
   s.Painter = painter.get();
   OpenPainter() = std::move(painter);
   return true;

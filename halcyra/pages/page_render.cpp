@@ -1,5 +1,7 @@
 #include "halcyra/pages/page_render.h"
 
+#include "halcyra/wheel/colour_files.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -89,6 +91,27 @@ class ObjectColourScope {
  private:
   std::uint32_t fore_, back_;
   int force_;
+};
+
+// A printed page takes the printer colour scheme's colour files; the screen's come back after it.
+class PrinterSchemeScope {
+ public:
+  explicit PrinterSchemeScope(bool printing) : active_(printing && !ColourSchemes()[1].SignsFile.empty()) {
+    if (!active_) return;
+    saved_ = CurrentColours();
+    UseSchemeColourFiles(ColourSchemes()[1]);
+  }
+  ~PrinterSchemeScope() {
+    if (!active_) return;
+    CurrentColours() = saved_;
+    LoadColourFiles();
+  }
+  PrinterSchemeScope(const PrinterSchemeScope&) = delete;
+  PrinterSchemeScope& operator=(const PrinterSchemeScope&) = delete;
+
+ private:
+  bool active_;
+  CurrentColourSettings saved_;
 };
 
 // A chart slot's points selection replaced for one object and put back afterwards.
@@ -581,6 +604,7 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
     if (slots[i] > 0 && ChartCalculationFailed(ChartTable(slots[i]))) ReportFailedChart(ChartTable(slots[i]));
   }
 
+  const PrinterSchemeScope printer_scheme(device_kind == kOutputPrinter);
   if (!BeginPageOutput(device_kind, margin_mode, target, *format)) {
     ReportDrawError(layout_file, "The output could not be opened for drawing.");
     failed = true;

@@ -32,6 +32,7 @@ void ApplyMainAspectSettings() {
   h.HighlightType = s.HighlightAlgorithm;
   h.LineWidthMultiplier = static_cast<std::uint8_t>(std::clamp(s.HighlightMultiplier, 0, 255));
   h.AppSepStyle = s.UseAppSepLineStyle;
+  h.DrawConjunction = s.DrawConjunction;
   h.Bands.clear();
   for (std::size_t i = 0; i < s.HighlightMaxOrb.size() && i < s.HighlightStepMultiplier.size(); ++i) {
     h.Bands.push_back({static_cast<float>(s.HighlightMaxOrb[i]),

@@ -34,12 +34,12 @@ int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 QColor Rgb(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // A colour as the output shows it: black on a dark background turns to the output's fore colour,
-// and a monochrome output draws everything in it.
+// a monochrome output draws everything in it, and a dark colour on a dark screen is turned bright.
 QColor DeviceColour(std::uint32_t c) {
   const PageOutputState& out = PageOutput();
   if (!out.ColourOutput) return Rgb(out.OutputForeColour);
   if (c == 0) return Rgb(out.OutputForeColour);
-  return Rgb(c);
+  return Rgb(OutputDeviceColor(c));
 }
 
 int RuleGap() {

@@ -9,6 +9,7 @@
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/reports/aspect_reports.h"
 #include "halcyra/reports/extra_point_reports.h"
 #include "halcyra/reports/midpoints.h"
@@ -436,6 +437,44 @@ TEST_F(AspectPointReportsTest, MidpointWeightingCountsHarmonicContactsOfTheirOwn
   EXPECT_NE(text.find("Harmonic Weights"), std::string::npos);
   // One row a line: the first midpoint row holds the strongest midpoint and the strongest point.
   EXPECT_NE(text.find("\nNo.WgtHtsMPPosnHsPointWgtHts\n1"), std::string::npos) << text;
+}
+
+TEST_F(AspectPointReportsTest, PageBoxAspectListsHideWhatTheAspectFilterHides) {
+  const int slot = CastLondon();
+  Reports().ReportPointSel[1].fill(false);
+  for (int p = 1; p <= 13; ++p) Reports().ReportPointSel[1][static_cast<std::size_t>(p)] = true;
+  ChartAspectList all;
+  ListChartAspects(slot, slot, 99.0f, false, false, true, all, true, false);
+  ASSERT_GE(all.Codes.size(), 5u);
+  const AspectSet& set = AspectTables().Active;
+  int opposition = 0;
+  for (int i = 1; i <= set.Count(); ++i)
+    if (std::abs(set.At(i)->Angle - 180.0) < 1e-9) opposition = i;
+  ASSERT_GT(opposition, 0);
+
+  struct Case {
+    int algorithm;
+    float max_orb;
+  };
+  for (const Case c : {Case{5, 0}, Case{3, 2.0f}}) {
+    SCOPED_TRACE(c.algorithm);
+    ResetAspectFilter();
+    AspectFilter().Algorithm = c.algorithm;
+    AspectFilter().Aspect = static_cast<std::uint8_t>(opposition);
+    AspectFilter().MaxOrb = c.max_orb;
+    ChartAspectList kept;
+    ListChartAspects(slot, slot, 99.0f, false, false, true, kept, true, false);
+    EXPECT_LT(kept.Codes.size(), all.Codes.size());
+    for (std::size_t k = 0; k < kept.Codes.size(); ++k) {
+      if (c.algorithm == 5) EXPECT_EQ(std::abs(kept.Codes[k]), opposition);
+      if (c.algorithm == 3) EXPECT_LT(kept.Orbs[k], 2.0f);
+    }
+    // The reports' own lists do not filter.
+    ChartAspectList unfiltered;
+    ListChartAspects(slot, slot, 99.0f, false, false, true, unfiltered, false, false);
+    EXPECT_GE(unfiltered.Codes.size(), all.Codes.size());
+  }
+  ResetAspectFilter();
 }
 
 }  // namespace

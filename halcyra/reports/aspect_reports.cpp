@@ -8,12 +8,14 @@
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/reports/report_buffer.h"
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/reports/report_run.h"
@@ -53,6 +55,20 @@ void ListChartAspects(int chart_a, int chart_b, float orb_limit, bool three_d, b
   if (two && transit_orbs && IsEventOrTransitChart(chart_b) && AspectOptions().UseTranOrbsForTranCharts)
     pass1_class = kOrbTransiting;
   const auto& set = AspectTables().Active;
+  // The page boxes' lists hide what the aspect filter hides: a filter that picks the aspects looks
+  // at disabled ones too, "one aspect" asks the finder for that aspect alone, a pattern filter
+  // keeps the pairs of the chosen pattern.
+  const AspectFilterRecord filter = AspectFilter();
+  const bool filtering = use_filter && filter.Algorithm != 0;
+  const bool picks = filtering && filter.Algorithm >= 4 && filter.Algorithm <= 6;
+  std::vector<PointPair> pattern_pairs;
+  if (filtering && filter.Algorithm == 6) {
+    int count = 0;
+    std::vector<PatternPointPair> pairs;
+    FindChartPatterns(chart_a, chart_b, filter.AspectPattern, count, pairs, true);
+    for (int k = 0; k < count && k < static_cast<int>(pairs.size()); ++k)
+      pattern_pairs.emplace_back(pairs[static_cast<std::size_t>(k)].P1, pairs[static_cast<std::size_t>(k)].P2);
+  }
   const int n = NumPoints();
   for (int i = 1; i <= n; ++i) {
     const int pb = MapPointIndex(i);
@@ -67,13 +83,20 @@ void ListChartAspects(int chart_a, int chart_b, float orb_limit, bool three_d, b
         if (pass == 1) {
           AspectTestOptions o;
           o.Kind = pass1_class;
+          o.IncludeDisabled = picks;
+          o.OnlyAspect = filtering && filter.Algorithm == 5 ? filter.Aspect : 0;
           const AspectResult found = FindAspectActive(chart_a, chart_b, pa, pb, o);
           code = found.Code;
           orb = found.Orb;
           applying = found.Applying;
-          if (code > 0 && use_filter) {
+          if (code > 0 && use_filter && found.OrbAllowed != 0) {
             const AspectDefinition* def = set.At(code);
-            if (def && !def->Enabled) code = 0;
+            const float ratio = std::fabs(found.Orb / found.OrbAllowed);
+            if (def && !def->Enabled && !picks) {
+              code = 0;
+            } else if (IsAspectFilteredOut(filter, code, found.Orb, ratio, applying, pattern_pairs, pb, pa)) {
+              code = 0;
+            }
           }
         } else {
           const ParallelResult found =

@@ -208,7 +208,7 @@ void RingPainter::DrawRing(int chart, int ring) {
 
   const std::vector<Sector> sectors = Sectors();
   const int type = z.GlyphType;
-  const bool fills = z.FillSigns != 0 && c_.fill_allowed && type != 1;
+  const bool fills = z.FillSigns != 0 && c_.fill_allowed && c_.colour_output && type != 1;
 
   // Fills first, so that the lines and glyphs stand on them.
   if (fills && c_.fill_solid) {
@@ -217,7 +217,7 @@ void RingPainter::DrawRing(int chart, int ring) {
       const int nak = std::clamp(static_cast<int>(s.longitude * 27.0 / 360.0) + 1, 1, 27);
       const std::uint32_t colour = IsNakshatraRingText(type) ? NakshatraMgr().FillColor(nak)
                                                              : ColourTables().SignFillColours[static_cast<std::size_t>(sign)];
-      FillSector(s, Device(colour));
+      FillSector(s, ToQColor(colour));  // fill colours stand as they are, on any background
     }
   }
 
@@ -385,12 +385,18 @@ void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const
   };
   const int circles = std::clamp<int>(design.NumCircles, 0, kMaxDesignCircles);
   const QPointF centre = wheel.centre();
-  for (int i = 0; i < circles; ++i) {
+  // A white fill is the output's background; other fills take the device's fill colour.
+  auto fill = [&context, &device](std::int32_t c) {
+    const auto colour = static_cast<std::uint32_t>(c) & 0xFFFFFFu;
+    if (colour == 0xFFFFFFu || !context.fill_color) return device(c);
+    return ToQColor(context.fill_color(colour));
+  };
+  for (int i = 0; i < circles && context.colour_output; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (design.FillCircle[k] == 0) continue;
     const double r = wheel.radius() * design.Radius[k];
     painter.setPen(Qt::NoPen);
-    painter.setBrush(device(design.FillColor[k]));
+    painter.setBrush(fill(design.FillColor[k]));
     painter.drawEllipse(centre, r, r);
   }
   painter.setBrush(Qt::NoBrush);

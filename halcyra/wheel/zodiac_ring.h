@@ -31,6 +31,10 @@ struct RingDrawContext {
   double pixels_per_point = 96.0 / 72.0;
   bool fill_allowed = true;  // the output device's first fill switch
   bool fill_solid = true;    // its second fill switch
+  // False on a monochrome output: circles are outlined only and no sector is filled.
+  bool colour_output = true;
+  // The colour an area is filled with on this device (MonoPrintColor); unset: as the lines.
+  std::function<std::uint32_t(std::uint32_t)> fill_color;
   // The colour a stored colour is drawn in on this device (DeviceColor); unset: as stored.
   std::function<std::uint32_t(std::uint32_t)> device_color;
   // Extra turn of chart c's rings (WheelRotationOffset of the zodiac type, anchor chart and chart c).

@@ -17,6 +17,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/pagedraw/aspect_filter.h"
 #include "ui_aspect_highlight_dialog.h"
 
 namespace hy {
@@ -70,8 +71,9 @@ void StoreAspectHighlightFilter(const AspectHighlightFilter& s) {
   m.FilterAppSep = s.AppSep;
   m.FilterAutoApply = s.AutoApply;
   m.FilterAutoReset = s.AutoReset;
-  // The highlighting pens follow the settings record.
+  // The highlighting pens and the page drawing's filter follow the settings record.
   ApplyMainAspectSettings();
+  LoadAspectFilterFromSettings();
 }
 
 std::string AspectHighlightDialog::BandLine(double orb, int multiplier) {

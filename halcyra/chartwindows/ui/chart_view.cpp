@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
 
 #include "halcyra/chartwindows/dial_pointer.h"
 #include "halcyra/chartwindows/ui/chart_option_items.h"
@@ -473,6 +474,26 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   const int needed = PageFileChartCount(page_file);
   // Too few charts for the page: the last one fills the remaining places.
   while (static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
+  if (const int shown = FindViewEntry(page_file, ids); shown > 0) {
+    // The page is listed already: its line is selected and the page drawn again, no line added;
+    // what its earlier drawing left for the hit tests goes.
+    ClearDrawnWheels(shown);
+    if (isMinimized()) showNormal();
+    if (!isVisible()) show();
+    raise();
+    activateWindow();
+    for (int row = 1; row <= ChartViewRowCount(); ++row) {
+      if (ImageSlotOfIndex(row) != shown) continue;
+      if (ui_->ChartList->currentRow() == row - 1) {
+        Redraw();
+      } else {
+        images_[static_cast<std::size_t>(shown)] = QImage();
+        SelectRow(row);
+      }
+      break;
+    }
+    return !images_[static_cast<std::size_t>(shown)].isNull();
+  }
   const int entry = StorePageEntry(page_file, ids);
   images_[static_cast<std::size_t>(entry)] = QImage();
   size_index_[static_cast<std::size_t>(entry)] = 0;
@@ -501,6 +522,15 @@ void ChartView::ApplyPage(const std::string& page_file) {
   if (ChartViewEntry* entry = ViewEntry(e)) {
     entry->PageFile = page_file;
     size_index_[static_cast<std::size_t>(e)] = 0;
+    // The line and its tool tip name the page now shown (its charts stay).
+    SetEntryCharts(e, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + std::max(1, entry->NumCharts)));
+    const int row = ui_->ChartList->currentRow();
+    FillRows();
+    if (row >= 0 && row < ui_->ChartList->count()) {
+      filling_rows_ = true;
+      ui_->ChartList->setCurrentRow(row);
+      filling_rows_ = false;
+    }
     DoReDraw();
   }
 }

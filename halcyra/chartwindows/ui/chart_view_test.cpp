@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
@@ -28,6 +29,9 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "platform/message_backend.h"
@@ -141,10 +145,11 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_EQ(view_->ShownEntry(), 2);
   view_->PreviousPage();
 
-  // Five charts on a two-chart page open two pages; the fifth chart is left over.
+  // Five charts on a two-chart page open two pages; the fifth chart is left over. (The charts
+  // being the same, the second page is the first one again: one line.)
   const int rows = ChartViewRowCount();
   EXPECT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7, 7, 7, 7}));
-  EXPECT_EQ(ChartViewRowCount(), rows + 2);
+  EXPECT_EQ(ChartViewRowCount(), rows + 1);
   EXPECT_FALSE(view_->ShowChartsOnPage(Page("missing.pag"), {7}));
   EXPECT_EQ(messages().shown.back().prompt, "Page file not found: " + Page("missing.pag"));
   view_->SelectRow(1);
@@ -186,6 +191,32 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   if (wide.height() <= area->viewport()->height()) {
     QApplication::sendEvent(view_->Picture(), &down);
     EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+  }
+}
+
+TEST_F(ChartViewTest, PageListLinesFollowTheAppliedPageAndAViewAgainAddsNoLine) {
+  auto* list = view_->findChild<QListWidget*>("ChartList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
+  ASSERT_EQ(list->count(), 1);
+  const QString uni_line = list->item(0)->text();
+  // The same page for the same chart again: its line is selected, no second one added.
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
+  EXPECT_EQ(list->count(), 1);
+  EXPECT_EQ(list->currentRow(), 0);
+
+  for (const char* name : {"square.pag", "extrapts.pag"}) {
+    SCOPED_TRACE(name);
+    auto page = ReadPageFile(Page(name), 0, false);
+    ASSERT_TRUE(page);
+    view_->ApplyPage(Page(name));
+    ASSERT_EQ(list->count(), 1);
+    const QString line = list->item(0)->text();
+    EXPECT_EQ(line.toStdString(), TrimBlanks(page->ListAbbreviation()) + " 7");
+    EXPECT_NE(line, uni_line);
+    EXPECT_EQ(list->item(0)->toolTip().toStdString().rfind(TrimBlanks(page->Description()) + ": ", 0), 0u)
+        << list->item(0)->toolTip().toStdString();
+    EXPECT_EQ(list->currentRow(), 0);
   }
 }
 

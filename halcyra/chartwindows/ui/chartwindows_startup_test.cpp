@@ -202,7 +202,8 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
     ClearImagesForShots(view);
   }
 
-  // View > Page Topic Index: the chosen page becomes a second entry of the chart view.
+  // View > Page Topic Index: the chosen page (the browser offers the page shown, for the same chart)
+  // is the page already listed: its line is shown again, no second line is added.
   QTimer::singleShot(0, [] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (auto* b = qobject_cast<PageBrowser*>(top); b && b->isVisible()) {
@@ -212,16 +213,16 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
     }
   });
   w.Action("ViewPage")->trigger();
-  EXPECT_EQ(view.SelectedEntry(), 2);
-  view.PreviousPage();
+  EXPECT_EQ(view.SelectedEntry(), 1);
   EXPECT_EQ(view.ShownEntry(), 1);
+  EXPECT_EQ(ChartViewRowCount(), 1);
 
   // Quit hides it; Last Image brings it back with its pages.
   view.Quit();
   EXPECT_FALSE(view.isVisible());
   w.Action("LastImage")->trigger();
   EXPECT_TRUE(view.isVisible());
-  EXPECT_EQ(ChartViewRowCount(), 2);
+  EXPECT_EQ(ChartViewRowCount(), 1);
   for (const MessageRequest& m : messages().shown) {
     EXPECT_TRUE(m.title != "Draw Error" && m.title != "Copy Error") << m.prompt;
   }

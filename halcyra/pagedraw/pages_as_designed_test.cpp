@@ -1,0 +1,389 @@
+// What a design, a colour scheme and the chart options ask of a drawn page reaches it: constellation
+// rings, cusp shapes and ticks, intercepted signs, aspect glyphs and ticks, the scheme's background,
+// monochrome output, the aspect filter of the settings.
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_highlight.h"
+#include "halcyra/calc/extra_point_files.h"
+#include "halcyra/calc/zodiac.h"
+#include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pagedraw/pagedraw_test_fixture.h"
+#include "halcyra/pagedraw/ring_spread.h"
+#include "halcyra/pagedraw/wheel_object.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/wheel_design.h"
+#include "halcyra/wheel/wheel_projector.h"
+#include "halcyra/wheel/zodiac_ring.h"
+
+namespace hy {
+namespace {
+
+void Keep(const QImage& image, const std::string& name) {
+  if (const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR")) image.save(QString::fromStdString(std::string(dir) + "/" + name));
+}
+
+bool IsWhite(const QColor& c) { return c.red() > 245 && c.green() > 245 && c.blue() > 245; }
+
+class PagesAsDesignedTest : public test::PageDrawTest {
+ protected:
+  // Draws the design for the chart in slot 1 on a white square image.
+  QImage DrawDesign(const WheelDesignRecord& design, int size = 800) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = size / 2.0;
+    request.Radius = size * 0.45;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);
+    painter.end();
+    return image;
+  }
+  // Share of non-white pixels on the circle of radius r around the centre of a square image.
+  static double RingInk(const QImage& image, double r) {
+    const double c = image.width() / 2.0;
+    int ink = 0;
+    const int n = 1440;
+    for (int k = 0; k < n; ++k) {
+      const double a = k * 2 * M_PI / n;
+      const QColor px = image.pixelColor(static_cast<int>(c + r * std::cos(a)), static_cast<int>(c + r * std::sin(a)));
+      if (!IsWhite(px)) ++ink;
+    }
+    return static_cast<double>(ink) / n;
+  }
+};
+
+TEST_F(PagesAsDesignedTest, ConstellationZodiacRingIsDrawnWithItsSectors) {
+  CastTwoCharts();
+  // As the start-up fills the table.
+  ProgramTables().ConstellationStarts = {28.39722,  53.12805,  89.85194,  117.70083, 137.75194,
+                                         173.56583, 217.52694, 240.43361, 247.35556, 265.95583,
+                                         299.36278, 327.19528, 351.65694};
+  WheelDesignRecord design = ReadObjectDesign("unifill", 1, false);
+  ASSERT_EQ(LastWheelDesignRead().File, "unifill");
+  ZodiacBlock& z = design.Zodiac(1, 1);
+  ASSERT_GT(z.InnerCircle, 0);
+  ASSERT_NE(z.FillSigns, 0);
+  const double mid = 0.45 * 800 *
+                     (design.Radius[static_cast<std::size_t>(z.InnerCircle - 1)] +
+                      design.Radius[static_cast<std::size_t>(z.OuterCircle - 1)]) / 2;
+  const double tropical = RingInk(DrawDesign(design), mid);
+  z.ZodiacType = 3;
+  const QImage image = DrawDesign(design);
+  Keep(image, "constellations.png");
+  // The band is filled in its sectors' colours as the tropical one is, less the gap of the
+  // thirteenth constellation that belongs to no sign.
+  EXPECT_GT(tropical, 0.8);
+  EXPECT_GT(RingInk(image, mid), 0.8 * tropical);
+}
+
+
+TEST_F(PagesAsDesignedTest, AspectLinesCarryTheirGlyphsConjunctionsOnRequestAndTicksAlways) {
+  CastTwoCharts();
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  design.AspectLines.FromTickRatio = 0.03f;
+  QImage image = DrawDesign(design);
+  Keep(image, "aspect_glyphs.png");
+  std::vector<DrawnAspectLine> lines = DrawnWheels().back().AspectLines;
+  ASSERT_GE(lines.size(), 3u);
+  const int conjunction = AspectTables().Active.At(1)->ID;
+  std::size_t with_glyph = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const DrawnAspectLine& l = lines[i];
+    SCOPED_TRACE(std::to_string(l.FromPoint) + "-" + std::to_string(l.ToPoint));
+    EXPECT_NE(l.AspectId, conjunction);  // "Draw Conjunction" is off
+    if (l.GlyphBox.isEmpty()) continue;
+    ++with_glyph;
+    // The glyph stands in the line's gap, in the middle of the line, is drawn, and covers no other.
+    EXPECT_LT(QLineF(l.GlyphBox.center(), (l.From + l.To) / 2).length(), 3.0);
+    EXPECT_GT(test::InkShare(image, static_cast<int>(l.GlyphBox.left()), static_cast<int>(l.GlyphBox.top()),
+                             static_cast<int>(l.GlyphBox.width()) + 1, static_cast<int>(l.GlyphBox.height()) + 1),
+              0.05);
+    for (std::size_t k = 0; k < i; ++k) EXPECT_FALSE(lines[k].GlyphBox.intersects(l.GlyphBox));
+  }
+  EXPECT_GE(with_glyph * 2, lines.size());
+
+  // "Draw Conjunction": the conjunctions get lines, without a glyph.
+  AspectHighlightOptions().DrawConjunction = true;
+  DrawDesign(design);
+  AspectHighlightOptions().DrawConjunction = false;
+  bool any_conjunction = false;
+  for (const DrawnAspectLine& l : DrawnWheels().back().AspectLines) {
+    if (l.AspectId != conjunction) continue;
+    any_conjunction = true;
+    EXPECT_TRUE(l.GlyphBox.isEmpty());
+  }
+  EXPECT_TRUE(any_conjunction);  // Saturn, Uranus and Neptune stand together in 1990
+
+  // Aspect lines off: no line, but the position ticks stay.
+  const double r_from = 0.45 * 800 * design.Radius[static_cast<std::size_t>(design.AspectLines.FromCircle - 1)];
+  const double tick_middle = r_from - 0.015 * 0.45 * 800;
+  DisplayOptions().SetParam(3, false);
+  image = DrawDesign(design);
+  DisplayOptions().SetParam(3, true);
+  EXPECT_TRUE(DrawnWheels().back().AspectLines.empty());
+  int ticks_seen = 0;
+  const ChartSlot& s = ChartTable(1);
+  const WheelProjector projector(QPointF(400, 400), 360, s.Cusps[1]);
+  for (const PlacedGlyph& g : DrawnWheels().back().Glyphs) {
+    const QPointF at = projector.At(g.Longitude, tick_middle);
+    if (!IsWhite(image.pixelColor(static_cast<int>(std::lrint(at.x())), static_cast<int>(std::lrint(at.y()))))) ++ticks_seen;
+  }
+  EXPECT_GE(ticks_seen, static_cast<int>(DrawnWheels().back().Glyphs.size()) - 2);
+}
+
+TEST_F(PagesAsDesignedTest, ExtraRingPointsTakePartInTheAspectLines) {
+  for (const char* name : {"brady.fst", "allparts.arp"}) {
+    QFile::copy(QString::fromStdString(test::SourceDataDir() + "/defaults/Points & Colors/" + name),
+                QString::fromStdString(FolderPath(kFolderPointsColors) + name));
+  }
+  InstallExtraPointFileServices();
+  CastTwoCharts();
+  const WheelDesignRecord design = ReadObjectDesign("unixtra", 1, false);
+  ASSERT_GT(design.ExtraRingPoints[0].InnerCircle, 0);
+  DrawDesign(design);
+  int with_extra = 0;
+  for (const DrawnAspectLine& l : DrawnWheels().back().AspectLines) {
+    if (l.FromEntry > 0 || l.ToEntry > 0) ++with_extra;
+  }
+  EXPECT_GT(with_extra, 0);
+}
+
+TEST_F(PagesAsDesignedTest, TheSettingsAspectFilterHidesItsAspectsFromTheWheel) {
+  CastTwoCharts();
+  const WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  DrawDesign(design);
+  const std::vector<DrawnAspectLine> all = DrawnWheels().back().AspectLines;
+  const AspectSet& set = AspectTables().Active;
+  int opposition = 0;
+  for (int i = 1; i <= set.Count(); ++i)
+    if (std::abs(set.At(i)->Angle - 180.0) < 1e-9) opposition = i;
+  ASSERT_GT(opposition, 0);
+  const int opposition_id = set.At(opposition)->ID;
+  ASSERT_TRUE(std::any_of(all.begin(), all.end(), [&](const DrawnAspectLine& l) { return l.AspectId == opposition_id; }));
+
+  // As the highlighting dialog stores "By individual aspect" (Opposition) and a settings read applies it.
+  MainSettings().FilterAlgorithm = 5;
+  MainSettings().FilterAspect = opposition;
+  ApplySettings();
+  DrawDesign(design);
+  std::vector<DrawnAspectLine> shown = DrawnWheels().back().AspectLines;
+  ASSERT_FALSE(shown.empty());
+  for (const DrawnAspectLine& l : shown) EXPECT_EQ(l.AspectId, opposition_id);
+
+  // "By absolute maximum orb" 3 degrees: no line of a wider orb.
+  MainSettings().FilterAlgorithm = 3;
+  MainSettings().FilterMaxOrb = 3.0;
+  LoadAspectFilterFromSettings();
+  DrawDesign(design);
+  shown = DrawnWheels().back().AspectLines;
+  EXPECT_LT(shown.size(), all.size());
+  AspectTestOptions options;
+  options.IncludeDisabled = false;
+  for (const DrawnAspectLine& l : shown) {
+    const AspectResult r = FindAspectWithSet(set, 1, 1, l.FromPoint, l.ToPoint, options);
+    EXPECT_LT(std::abs(r.Orb), 3.0f) << l.FromPoint << "-" << l.ToPoint;
+  }
+}
+
+// Pixels whose colour is not a grey: the largest component more than `tolerance` above the smallest.
+int ColouredPixels(const QImage& image, const QRect& box, int tolerance = 40) {
+  int n = 0;
+  const QRect area = box.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > tolerance) ++n;
+    }
+  }
+  return n;
+}
+
+int SchemeIndex(int kind, const std::string& name) {
+  const std::array<ColourScheme, 4>& schemes = ColourSchemes();
+  (void)kind;
+  for (int i = 0; i < 4; ++i)
+    if (schemes[static_cast<std::size_t>(i)].Name == name) return i;
+  return -1;
+}
+
+TEST_F(PagesAsDesignedTest, DarkScreenSchemePaintsThePageBackgroundAndKeepsThePointsReadable) {
+  CastTwoCharts();
+  const int dark = SchemeIndex(0, "Dark Background");
+  ASSERT_GE(dark, 0);
+  ApplyColourScheme(ColourSchemes()[static_cast<std::size_t>(dark)], 0);
+  const std::uint32_t back = ColourSchemes()[static_cast<std::size_t>(dark)].BackColor;
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
+  Keep(image, "dark_scheme.png");
+  ApplyColourScheme(ColourSchemes()[0], 0);
+  for (QPoint corner : {QPoint(1, 1), QPoint(798, 1), QPoint(1, 598), QPoint(798, 598)})
+    EXPECT_EQ(image.pixelColor(corner), ToQColor(back)) << corner.x() << "," << corner.y();
+  // Every point glyph shows bright ink on the dark page.
+  const DrawnWheelRecord& w = DrawnWheels().back();
+  ASSERT_GE(w.Glyphs.size(), 10u);
+  for (const PlacedGlyph& g : w.Glyphs) {
+    int brightest = 0;
+    const QRect box = g.Box.toAlignedRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) brightest = std::max(brightest, image.pixelColor(x, y).value());
+    EXPECT_GT(brightest, 150) << "point " << g.Point;
+  }
+}
+
+TEST_F(PagesAsDesignedTest, MonochromeFilesAndBlackOnlyPrintingHaveNoColouredPixel) {
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  ASSERT_GT(ColouredPixels(image, image.rect()), 500);  // the colour page has colour
+
+  MainSettings().MFMonochrome = true;
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  MainSettings().MFMonochrome = false;
+  Keep(image, "monochrome_file.png");
+  EXPECT_EQ(ColouredPixels(image, image.rect()), 0);
+  EXPECT_GT(test::InkShare(image, 0, 0, 800, 600), 0.01);
+
+  PrintColourDepth() = 2.0f;  // "Black Only"
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  PrintColourDepth() = 0.0f;
+  Keep(image, "black_only_print.png");
+  EXPECT_EQ(ColouredPixels(image, image.rect()), 0);
+  // Light glyph colours are printed black, not light grey.
+  for (const PlacedGlyph& g : DrawnWheels().back().Glyphs) {
+    int darkest = 255;
+    const QRect box = g.Box.toAlignedRect().intersected(image.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) darkest = std::min(darkest, image.pixelColor(x, y).value());
+    EXPECT_LT(darkest, 80) << "point " << g.Point;
+  }
+}
+
+TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn) {
+  CastTwoCharts();
+  const int dark = SchemeIndex(0, "Dark Background");
+  ASSERT_GE(dark, 0);
+  ApplyColourScheme(ColourSchemes()[static_cast<std::size_t>(dark)], 0);
+  ASSERT_EQ(ColourSchemes()[1].PointsFile, "black");  // the printer scheme "Std"
+  const ColourTablesRecord screen = ColourTables();
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  Keep(image, "printer_scheme.png");
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+  // The point and sign glyphs print in the printer scheme's black.
+  const DrawnWheelRecord& w = DrawnWheels().back();
+  ASSERT_GE(w.Glyphs.size(), 10u);
+  for (const PlacedGlyph& g : w.Glyphs) EXPECT_EQ(ColouredPixels(image, g.Box.toAlignedRect()), 0) << "point " << g.Point;
+  // The screen's colours are back.
+  EXPECT_EQ(ColourTables().PointColours, screen.PointColours);
+  EXPECT_EQ(ColourTables().SignColours, screen.SignColours);
+  ApplyColourScheme(ColourSchemes()[0], 0);
+}
+
+TEST_F(PagesAsDesignedTest, CrystalCuspsTicksAndInterceptedSignsAreDrawn) {
+  CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  const ChartSlot& s = ChartTable(1);
+  auto sign_of = [](double lon) { return static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1; };
+  // Taurus (2) lies wholly inside a house, Scorpio (8) opposite it.
+  int intercepted_house = 0;
+  for (int h = 1; h <= 6; ++h)
+    if ((sign_of(s.Cusps[static_cast<std::size_t>(h + 1)]) - sign_of(s.Cusps[static_cast<std::size_t>(h)]) + 12) % 12 == 2 &&
+        sign_of(s.Cusps[static_cast<std::size_t>(h)]) == 1)
+      intercepted_house = h;
+  ASSERT_GT(intercepted_house, 0);
+
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  CuspBlock& b = design.CuspAnnotation[0];
+  ASSERT_GT(b.InnerCircle, 0);
+  const QImage plain = DrawDesign(design);
+  b.CuspStyle = 2;
+  b.ShowInterceptions = -1;
+  b.InnerTickLength = b.OuterTickLength = 0.03f;
+  const QImage crystal = DrawDesign(design);
+  Keep(crystal, "crystal_cusps.png");
+
+  const double R = 0.45 * 800;
+  const double r_in = R * design.Radius[static_cast<std::size_t>(b.InnerCircle - 1)];
+  const double r_out = R * design.Radius[static_cast<std::size_t>(b.OuterCircle - 1)];
+  const double ra = r_in + 0.2 * (r_out - r_in), rb = r_in + 0.8 * (r_out - r_in);
+  const WheelProjector wheel(QPointF(400, 400), R, s.Cusps[1]);
+  auto ink_near = [](const QImage& image, QPointF at, int half) {
+    return test::InkShare(image, static_cast<int>(at.x()) - half, static_cast<int>(at.y()) - half, 2 * half + 1, 2 * half + 1);
+  };
+  // The bands that join each crystal to the one before it, in the middle of the house.
+  int bands_plain = 0, bands_crystal = 0;
+  for (int c = 1; c <= 12; ++c) {
+    const double now = s.Cusps[static_cast<std::size_t>(c)];
+    const double before = s.Cusps[static_cast<std::size_t>(c == 1 ? 12 : c - 1)];
+    const QPointF middle = (wheel.At(now - 3 * rb / ra, ra) + wheel.At(before + 3 * rb / ra, ra)) / 2;
+    if (ink_near(plain, middle, 1) > 0) ++bands_plain;
+    if (ink_near(crystal, middle, 1) > 0) ++bands_crystal;
+  }
+  EXPECT_GE(bands_crystal, 10);
+  EXPECT_LE(bands_plain, 2);
+  // The crystal's tip on the outer circle side, 3 degrees beside the cusp at 0.8 of the ring.
+  int tips = 0;
+  for (int c = 1; c <= 12; ++c) {
+    const double a = s.Cusps[static_cast<std::size_t>(c)];
+    if (ink_near(crystal, wheel.At(a + 3, rb), 1) > 0 && ink_near(crystal, wheel.At(a - 3, rb), 1) > 0) ++tips;
+  }
+  EXPECT_GE(tips, 10);
+  // Taurus in the middle of its sign and Scorpio opposite, in the glyph place of the ring.
+  const double glyph_r = r_in + 0.5 * (r_out - r_in);
+  EXPECT_GT(ink_near(crystal, wheel.At(45.0, glyph_r), 4), 0.05);
+  EXPECT_GT(ink_near(crystal, wheel.At(225.0, glyph_r), 4), 0.05);
+  b.ShowInterceptions = 0;
+  const QImage without = DrawDesign(design);
+  EXPECT_LT(ink_near(without, wheel.At(45.0, glyph_r), 4), ink_near(crystal, wheel.At(45.0, glyph_r), 4));
+}
+
+TEST_F(PagesAsDesignedTest, DeviceColoursFollowTheBackgroundAndTheColourOutput) {
+  struct Case {
+    bool colour;
+    std::uint32_t back, in, device, fill;
+  };
+  const std::uint32_t red = ColourRgb(255, 0, 0), dark_red = ColourRgb(100, 0, 0), orange = ColourRgb(255, 200, 0);
+  const Case cases[] = {
+      {true, 0xFFFFFF, 0x000000, 0x000000, 0x000000},         // black on white
+      {true, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},         // white is the background
+      {true, 0xFFFFFF, red, red, red},
+      {true, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF},         // black on black turns white
+      {true, 0x000000, dark_red, ColourRgb(155, 0, 0), ColourRgb(156, 255, 255)},
+      {true, 0x000000, orange, orange, ColourRgb(1, 56, 255)},
+      {true, 0x000000, 0xFFFFFF, 0x000000, 0x010101},
+      {true, 0x808080, 0x000000, 0xFFFFFF, 0xFFFFFF},         // 128 grey is dark
+      {true, 0x818181, 0x000000, 0x000000, 0x000000},         // 129 is light
+      {false, 0xFFFFFF, ColourRgb(255, 255, 0), 0x000000, 0xFFFFFF},  // monochrome: black, white fills
+      {false, 0xFFFFFF, 0x808080, 0x000000, 0xFFFFFF},
+      {true, 0xFFFFFF, 0x808080 | 0x5000000u, 0x808080, 0x808080},  // only the low 24 bits count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.back) + " " + std::to_string(c.in));
+    PageOutput().ColourOutput = c.colour;
+    PageOutput().OutputBackColour = c.back;
+    EXPECT_EQ(DeviceColor(c.in), c.device);
+    EXPECT_EQ(MonoPrintColor(c.in), c.fill);
+  }
+  ResetPageOutput();
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,18 @@
+#pragma once
+// The decorations of a cusp-annotation ring around the twelve cusps: crystals joined by bands
+// (style 2), teardrops linked by arcs (3) or lotus petals (4), in the painter's pen. The chart
+// pages and the wheel-design editor's preview draw them with this one routine.
+#include <array>
+
+class QPainter;
+
+namespace hy {
+
+class WheelProjector;
+
+// cusps[1..12]: the wheel angles the cusps are drawn at; the ring runs from r_in to r_out (device
+// units). Styles other than 2, 3 and 4 draw nothing. Leaves the painter's brush empty.
+void DrawCuspShapes(QPainter& painter, const WheelProjector& wheel, int cusp_style, const std::array<double, 13>& cusps,
+                    double r_in, double r_out);
+
+}  // namespace hy
