@@ -35,6 +35,8 @@ std::string Upper(std::string s) {
 
 void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
 
+namespace {
+
 bool StartConfiguredWordProcessor(const std::string& file_name) {
   MainSettingsRecord& s = MainSettings();
   const QString program = QString::fromStdString(s.WordProcessor);
@@ -56,10 +58,13 @@ bool StartConfiguredWordProcessor(const std::string& file_name) {
   return false;
 }
 
+}  // namespace
+
 bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, DocumentNotOpened not_opened) {
   MainSettingsRecord& s = MainSettings();
   if (s.WordProcessor.empty()) s.UseDefaultWP = true;
-  if (!s.UseDefaultWP) {
+  const bool tried_configured = !s.UseDefaultWP;
+  if (tried_configured) {
     if (StartConfiguredWordProcessor(file_name)) return true;
     if (!s.UseDefaultWP) return false;
   }
@@ -67,10 +72,10 @@ bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, Document
   // word processor, else the caller's own view of the document.
   QPointer<QWidget> owner(parent);
   const bool had_owner = parent != nullptr;
-  OpenLocalFile(file_name, [file_name, owner, had_owner, not_opened](const DesktopOpenerResult& result) {
+  OpenLocalFile(file_name, [file_name, owner, had_owner, not_opened, tried_configured](const DesktopOpenerResult& result) {
     if (result.Ok) return;
     MainSettingsRecord& settings = MainSettings();
-    if (!settings.WordProcessor.empty()) {
+    if (!tried_configured && !settings.WordProcessor.empty()) {
       settings.UseDefaultWP = false;
       if (StartConfiguredWordProcessor(file_name)) return;
     }
