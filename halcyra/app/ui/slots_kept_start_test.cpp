@@ -87,8 +87,9 @@ class SlotsKeptStartTest : public test::ProgramRunTest {
     ASSERT_TRUE(IsValidSlot(CurrentChart()));
     const ChartSlot& chart = ChartTable(CurrentChart());
     ASSERT_EQ(chart.ChartId, chart_id_);
-    EXPECT_EQ(w.ChartList()->currentItem() ? w.ChartList()->currentItem()->text(0).trimmed().toStdString() : "",
-              "Kept Chart");
+    int highlighted = 0;
+    EXPECT_TRUE(w.GetChartIndex(highlighted));
+    EXPECT_EQ(highlighted, chart_id_);
 
     const std::size_t before = boxes_->shown.size();
     w.Action("ReportCurrent")->trigger();
