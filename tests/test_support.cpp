@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "platform/desktop_opener.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
 
@@ -25,10 +26,34 @@ void TempHomeTest::SetUp() {
 }
 
 void TempHomeTest::TearDown() {
+  ForgetPendingDesktopOpeners();
   SetMessageBackend(nullptr);
   messages_ = nullptr;
   unsetenv("HALCYRA_HOME");
   dir_.reset();
+}
+
+NoDesktopHandlers::NoDesktopHandlers(const std::string& root) {
+  const std::string empty = root + "no-desktop-handlers";
+  QDir().mkpath(QString::fromStdString(empty));
+  const std::vector<std::pair<const char*, const char*>> set = {
+      {"XDG_DATA_DIRS", empty.c_str()}, {"XDG_DATA_HOME", empty.c_str()}, {"XDG_CONFIG_HOME", empty.c_str()},
+      {"XDG_CONFIG_DIRS", empty.c_str()}, {"BROWSER", "/bin/false"}, {"XDG_CURRENT_DESKTOP", nullptr},
+      {"DESKTOP_SESSION", nullptr}, {"KDE_FULL_SESSION", nullptr}, {"GNOME_DESKTOP_SESSION_ID", nullptr},
+      {"MATE_DESKTOP_SESSION_ID", nullptr}};
+  for (const auto& [name, value] : set) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+}
+
+NoDesktopHandlers::~NoDesktopHandlers() {
+  for (const auto& [name, value] : saved_) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
 }
 
 std::string TempHomeTest::WriteFile(const std::string& relative, const std::string& bytes) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QTemporaryDir>
 
@@ -33,6 +36,20 @@ class TempHomeTest : public ::testing::Test {
   std::unique_ptr<QTemporaryDir> dir_;
   std::string home_;
   RecordingMessageBackend* messages_ = nullptr;
+};
+
+// While it lives, the desktop knows no program for any file type and no mail program: the opener's
+// look-up folders lie empty below `root`, no desktop session is named and the browser fallback
+// fails. What the environment held comes back afterwards.
+class NoDesktopHandlers {
+ public:
+  explicit NoDesktopHandlers(const std::string& root);
+  ~NoDesktopHandlers();
+  NoDesktopHandlers(const NoDesktopHandlers&) = delete;
+  NoDesktopHandlers& operator=(const NoDesktopHandlers&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // The source tree's data/ folder, ending in '/'.

@@ -80,4 +80,17 @@ EventList& SlotEvents(int slot);
 inline int& CurrentChart() { return ChartTableState().CurrentChart; }
 inline int& LastChartId() { return ChartTableState().LastChartId; }
 
+// A run that calculates in borrowed slots makes its work slot current while it calculates; this
+// puts the user's current chart back however the run ends (done, failed, cancelled).
+class CurrentChartKept {
+ public:
+  CurrentChartKept() : saved_(CurrentChart()) {}
+  ~CurrentChartKept() { CurrentChart() = saved_; }
+  CurrentChartKept(const CurrentChartKept&) = delete;
+  CurrentChartKept& operator=(const CurrentChartKept&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace hy

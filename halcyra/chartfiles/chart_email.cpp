@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cstdio>
 
@@ -19,6 +18,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/desktop_opener.h"
 
 namespace hy {
 namespace {
@@ -314,8 +314,11 @@ void SendMailWithMailProgram(const std::string& subject, const std::string& body
       item += c;
     }
   }
+  std::vector<std::string> attached;
   for (const auto& f : files) {
-    if (QFileInfo::exists(QString::fromStdString(f))) args << "--attach" << QString::fromStdString(f);
+    if (!QFileInfo::exists(QString::fromStdString(f))) continue;
+    args << "--attach" << QString::fromStdString(f);
+    attached.push_back(f);
   }
   // "a@x;CC:b@y;BCC:c@z": each address goes to its own option. An address that would read as an
   // option of the mail program is dropped.
@@ -333,10 +336,21 @@ void SendMailWithMailProgram(const std::string& subject, const std::string& body
     if (!option.isEmpty()) args << option;
     args << address;
   }
-  // Arguments go as a list: no shell ever sees the text.
-  if (!QProcess::startDetached("xdg-email", args)) {
-    ShowMessage("The mail program could not be started (xdg-email).", kMbIconExclamation, kProduct);
-  }
+  // Arguments go as a list: no shell ever sees the text. The mail program's answer comes later: when
+  // none took the message, the user learns where the attachments are, to send them by hand.
+  std::vector<std::string> list;
+  for (const QString& a : args) list.push_back(a.toStdString());
+  RunDesktopOpener("xdg-email", list, [attached](const DesktopOpenerResult& result) {
+    if (result.Ok) return;
+    std::string text = "The message could not be handed to a mail program.\r\n\r\n" + result.Error;
+    if (!attached.empty()) {
+      text += attached.size() == 1 ? "\r\n\r\nThe file to attach was written to:\r\n"
+                                   : "\r\n\r\nThe files to attach were written to:\r\n";
+      for (const std::string& f : attached) text += "\r\n    " + f;
+      text += "\r\n\r\nYou can attach it to a message by hand.";
+    }
+    ShowMessage(text, kMbIconExclamation, kProduct);
+  });
 }
 
 }  // namespace hy

@@ -122,6 +122,7 @@ struct PassInfo {
 }  // namespace
 
 bool CalcDynamic(int kind, int radix_id, int pos_id, bool merge) {
+  const CurrentChartKept kept;
   int radix_slot = 0, pos_slot = 0;
   if (radix_id == 0) {
     radix_slot = CurrentChart();
@@ -619,7 +620,6 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   CancelRequested() = false;
   DynamicRunActive() = false;
   if (AspectManager().AspectFile() != user_aspects) AspectManager().ResetAspectFile(true);
-  CurrentChart() = pos_slot;
   return true;
 }
 

@@ -81,6 +81,7 @@ std::vector<EclipseMoment> EclipsesOf(double from, double to) {
 
 bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEphemerisProgress& progress,
                                   std::string& error) {
+  const CurrentChartKept kept;
   if (!IsValidSlot(radix_slot) || ChartTable(radix_slot).ChartId == 0) {
     error = "There is no chart to calculate the ephemeris for.";
     return false;

@@ -28,6 +28,22 @@
 namespace hy {
 namespace {
 
+// The speech engine's error output says that no sound could be played: its own "error:" lines, or
+// the sound system finding no device.
+bool NoAudioOutput(const std::string& errors) {
+  std::size_t at = 0;
+  while (at < errors.size()) {
+    std::size_t end = errors.find('\n', at);
+    if (end == std::string::npos) end = errors.size();
+    const std::string line = errors.substr(at, end - at);
+    if (line.rfind("error:", 0) == 0 || line.find("Unknown PCM") != std::string::npos ||
+        line.find("cannot find card") != std::string::npos)
+      return true;
+    at = end + 1;
+  }
+  return false;
+}
+
 // Speaks through the espeak-ng program when it is installed.
 // espeak-ng in a process of its own. One process is kept: a new text stops the one still being
 // spoken. A start that fails, or an engine that ends with an error (no audio device, for one), is
@@ -43,10 +59,21 @@ class ProcessSpeechEngine : public SpeechEngine {
     Stop();
     process_ = std::make_unique<QProcess>();
     QProcess* process = process_.get();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, [process](int code, QProcess::ExitStatus status) {
-      if (status == QProcess::NormalExit && code != 0 && !process->property("stopped").toBool())
+      if (status != QProcess::NormalExit || process->property("stopped").toBool()) return;
+      const QByteArray errors = process->readAllStandardError();
+      if (!errors.isEmpty()) std::fwrite(errors.constData(), 1, static_cast<std::size_t>(errors.size()), stderr);
+      if (code != 0) {
         ShowMessage("Unable to run speech engine.", kMbOk | kMbIconExclamation, "Halcyra");
+        return;
+      }
+      // Without a sound device the engine still ends well, having only printed its error.
+      if (NoAudioOutput(errors.toStdString()))
+        ShowMessage("No sound can be played: this computer has no audio output device.\r\n\r\nThe interpretation "
+                    "cannot be spoken.",
+                    kMbOk | kMbIconExclamation, "Halcyra");
     });
     process->start(program_, {QStringLiteral("--"), QString::fromStdString(text)});
     if (!process->waitForStarted(3000)) {

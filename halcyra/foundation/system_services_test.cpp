@@ -263,6 +263,29 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_EQ(boxes->shown[0].prompt, "Unable to run speech engine.");
   StopSpeaking();
+
+  // Without an audio device the engine ends with 0, having printed its errors: the user is told.
+  write_engine("echo \"ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\" >&2\n"
+               "echo \"error: No such file or directory\" >&2\nexit 0\n");
+  boxes->shown.clear();
+  EXPECT_EQ(SpeakText("fourth"), 1);
+  for (int i = 0; i < 100 && boxes->shown.empty(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].prompt.rfind("No sound can be played: this computer has no audio output device.", 0), 0u)
+      << boxes->shown[0].prompt;
+  // Spoken well, nothing is said.
+  write_engine("exit 0\n");
+  boxes->shown.clear();
+  EXPECT_EQ(SpeakText("fifth"), 1);
+  for (int i = 0; i < 25; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  EXPECT_TRUE(boxes->shown.empty());
+  StopSpeaking();
   qputenv("PATH", path);
   SetMessageBackend(std::move(previous));
   SetSpeechEngine(nullptr);

@@ -2,7 +2,12 @@
 // saved, then Chart > Open lists the file and opens the chart into the calculated-charts list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,6 +38,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "platform/desktop_opener.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -239,6 +245,58 @@ TEST_F(ChartDatabaseStartTest, SelectedChartsAreSentByMailAsText) {
   EXPECT_TRUE(attachments.empty());
   EXPECT_TRUE(MainSettings().EmailAs1);  // kept with the main settings
   EXPECT_FALSE(MainSettings().EmailAs0);
+}
+
+// The same with the chart attached, when no mail program takes the message (xdg-email starts and
+// then fails): the user is told, and the message names the attachment so it can be sent by hand.
+TEST_F(ChartDatabaseStartTest, MailNoMailProgramTakesNamesTheAttachment) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ChartRecord record;
+  record.ChartType = record.Method = 1;
+  record.Details.Name = "Mae Jemison";
+  record.Details.Moment = {1956, 10, 17, 12, 0, 0};
+  record.HouseSystem = HouseSystemCode::kPlacidus;
+  record.Zodiac = ZodiacCode::kTropical;
+  record.Coordinates = CoordinateCode::kGeocentric;
+  ASSERT_GT(CastChart(record, ""), 0);
+  w.SelectSingleChart(1);
+  std::vector<std::string> ran;
+  SetDesktopOpenerRunner([&ran](const std::string& program, const std::vector<std::string>& arguments) {
+    ran = {program};
+    ran.insert(ran.end(), arguments.begin(), arguments.end());
+    return 3;  // xdg-email: no method available
+  });
+  SetAtlasModalRunner([](QDialog& dialog) {
+    auto* attach = dialog.findChild<QCheckBox*>("chkAttach");
+    if (!attach->isChecked()) attach->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
+    return 0;
+  });
+  w.Action("mnuEmail")->trigger();
+  SetAtlasModalRunner({});
+  // The answer comes back through the event loop, not before the command returns.
+  auto told = [this] {
+    for (const MessageRequest& m : messages().shown)
+      if (m.prompt.find("could not be handed to a mail program") != std::string::npos) return m.prompt;
+    return std::string();
+  };
+  EXPECT_EQ(told(), "");
+  QDeadlineTimer deadline(10000);
+  while (told().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  SetDesktopOpenerRunner({});
+  ASSERT_GE(ran.size(), 3u);
+  EXPECT_EQ(ran[0], "xdg-email");
+  const auto attach = std::find(ran.begin(), ran.end(), "--attach");
+  ASSERT_NE(attach, ran.end());
+  ASSERT_NE(attach + 1, ran.end());
+  const std::string file = *(attach + 1);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file))) << file;
+  const std::string prompt = told();
+  EXPECT_NE(prompt.find(file), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("No program on this computer is set up to open it."), std::string::npos) << prompt;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QPrinter>
@@ -1356,6 +1357,18 @@ void MainWindow::OnChartClick(int chart_id) {
     temporary = true;
   }
   CurrentChart() = found;
+  // A chart made current elsewhere (a selection window, task replay) takes the list's highlight
+  // with it, so that the list, the status bar and the preview name one chart.
+  int highlighted = 0;
+  if (!list_->GetChartIndex(highlighted) || highlighted != chart_id) {
+    const auto& ids = hy::ChartList().ListChartIds;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == chart_id) {
+        const QSignalBlocker quiet(list_);
+        list_->SelectRow(static_cast<int>(i) + 1);
+        break;
+      }
+  }
   const bool can_save = CanSaveChart(found, false);
   for (const char* name : {"ChartSave", "ChartEdit", "ChartEditComment"}) {
     if (QAction* a = Action(name)) a->setEnabled(can_save && LastMenuState() && built_[a]);

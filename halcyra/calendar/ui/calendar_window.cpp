@@ -465,11 +465,7 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
     return false;
   }
   last_file_ = path;
-  if (OpenInWordProcessor(path.toStdString(), this)) return true;
-  frmInterpDocument& view = TheInterpDocument(this);
-  view.ShowDocument("Calendar Interpretations", out.Text, MainSettings().RTFOn, path.toStdString());
-  view.show();
-  view.raise();
+  OpenDocumentOrShowIt(path.toStdString(), "Calendar Interpretations", out.Text, MainSettings().RTFOn, this);
   return true;
 }
 

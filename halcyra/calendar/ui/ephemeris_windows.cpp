@@ -213,7 +213,7 @@ void EphemerisViewer::ExportTo(const std::string& chosen) {
     ShowMessage("Error during dump to file:\n\n" + error, 0, "Halcyra");
     return;
   }
-  if (IsCsvExportPath(path)) OpenUrl(QUrl::fromLocalFile(Q(path)));
+  if (IsCsvExportPath(path)) OpenLocalFileOrSayWhere(path);
 }
 
 void EphemerisViewer::Print() { PrintEphemerisWithDialog(*this); }

@@ -41,13 +41,8 @@ void RunDynamicInterpsReport(QWidget* parent) {
                 kMbOk | kMbIconStop, "Report Error");
     return;
   }
-  if (OpenInWordProcessor(path, parent)) return;
   const std::string document = Cp1252ToUtf8(ReadWholeFile(path).value_or(std::string()));
-  frmInterpDocument& view = TheInterpDocument(parent);
-  view.ShowDocument("Dynamic Interpretations", document, MainSettings().RTFOn, path);
-  view.show();
-  view.raise();
-  view.activateWindow();
+  OpenDocumentOrShowIt(path, "Dynamic Interpretations", document, MainSettings().RTFOn, parent);
 }
 
 void InstallDynamicWindows() {

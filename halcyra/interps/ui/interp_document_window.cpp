@@ -55,10 +55,13 @@ frmInterpDocument::frmInterpDocument(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addLayout(buttons);
   resize(640, 720);
   connect(btnWordProcessor_, &QPushButton::clicked, this, [this] {
-    if (!OpenInWordProcessor(file_name_, this))
-      ShowMessage("No word processor could open " + file_name_ + ".\r\n\r\nChoose one under Preferences, or open "
+    const std::string file = file_name_;
+    auto say = [file](const std::string&) {
+      ShowMessage("No word processor could open " + file + ".\r\n\r\nChoose one under Preferences, or open "
                   "the file from your file manager.",
                   kMbOk | kMbIconExclamation, "Cannot View Report");
+    };
+    if (!OpenInWordProcessor(file, this, say)) say({});
   });
   connect(btnSaveAs_, &QPushButton::clicked, this, [this] { SaveAs(); });
   connect(btnPrint_, &QPushButton::clicked, this, [this] { Print(); });

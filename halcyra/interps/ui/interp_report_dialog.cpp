@@ -205,12 +205,7 @@ void IntPrint::View() {
   std::string document;
   const bool written = WriteReport(path, rich, document);
   QApplication::restoreOverrideCursor();
-  if (written && !OpenInWordProcessor(path, this)) {
-    frmInterpDocument& view = TheInterpDocument(parentWidget());
-    view.ShowDocument("Interpretations Report", document, rich, path);
-    view.show();
-    view.raise();
-  }
+  if (written) OpenDocumentOrShowIt(path, "Interpretations Report", document, rich, parentWidget());
   SaveCategories();
 }
 

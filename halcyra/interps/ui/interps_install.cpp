@@ -56,12 +56,7 @@ void SaveAndOpen(MainWindowBase* window, const std::string& name, const std::str
                 kMbOk | kMbIconStop, "Report Error");
     return;
   }
-  if (OpenInWordProcessor(path, window)) return;
-  frmInterpDocument& view = TheInterpDocument(window);
-  view.ShowDocument(title, document, MainSettings().RTFOn, path);
-  view.show();
-  view.raise();
-  view.activateWindow();
+  OpenDocumentOrShowIt(path, title, document, MainSettings().RTFOn, window);
 }
 
 std::string ChartTitle(int slot) {
@@ -166,11 +161,7 @@ void FirdariaInterpsFromReport(QWidget* parent, int variant, int range) {
                 kMbOk | kMbIconStop, "Report Error");
     return;
   }
-  if (OpenInWordProcessor(path, parent)) return;
-  frmInterpDocument& view = TheInterpDocument(parent);
-  view.ShowDocument("Firdaria Interpretations - " + ChartTitle(slot), document, MainSettings().RTFOn, path);
-  view.show();
-  view.raise();
+  OpenDocumentOrShowIt(path, "Firdaria Interpretations - " + ChartTitle(slot), document, MainSettings().RTFOn, parent);
 }
 
 }  // namespace

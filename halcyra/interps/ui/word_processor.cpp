@@ -1,6 +1,7 @@
 #include "halcyra/interps/ui/word_processor.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -8,6 +9,9 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/interps/ui/interp_document_window.h"
+#include "platform/cp1252.h"
+#include "platform/file_io.h"
 
 namespace hy {
 namespace {
@@ -31,35 +35,89 @@ std::string Upper(std::string s) {
 
 void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
 
-bool OpenInWordProcessor(const std::string& file_name, QWidget*) {
+namespace {
+
+bool StartConfiguredWordProcessor(const std::string& file_name) {
+  MainSettingsRecord& s = MainSettings();
+  const QString program = QString::fromStdString(s.WordProcessor);
+  const bool found = QFileInfo(program).isExecutable() || !QStandardPaths::findExecutable(program).isEmpty();
+  if (!found) {
+    ShowMessage("The file " + Upper(s.WordProcessor) + " was not found.\r\n\r\n" +
+                    "The default word processor will be tried instead.\r\n\r\n" +
+                    "You may use the Word Processor menu item to specify the correct path and name of another "
+                    "word processor if you wish.",
+                kMbOk | kMbIconStop, "Invalid Word Processor");
+    // Changed for this run only; the stored settings keep the user's choice.
+    s.UseDefaultWP = true;
+    return false;
+  }
+  if (StartProgram(program, {QString::fromStdString(file_name)})) return true;
+  ShowMessage("An error occurred whilst attempting to start the Word Processor: " + s.WordProcessor +
+                  "\r\n\r\nError: 5\r\nThe program could not be started.",
+              kMbOk | kMbIconStop, "Cannot View Report");
+  return false;
+}
+
+}  // namespace
+
+bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, DocumentNotOpened not_opened) {
   MainSettingsRecord& s = MainSettings();
   if (s.WordProcessor.empty()) s.UseDefaultWP = true;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!s.UseDefaultWP) {
-      const QString program = QString::fromStdString(s.WordProcessor);
-      const bool found = QFileInfo(program).isExecutable() || !QStandardPaths::findExecutable(program).isEmpty();
-      if (!found) {
-        ShowMessage("The file " + Upper(s.WordProcessor) + " was not found.\r\n\r\n" +
-                        "The default word processor will be tried instead.\r\n\r\n" +
-                        "You may use the Word Processor menu item to specify the correct path and name of another "
-                        "word processor if you wish.",
-                    kMbOk | kMbIconStop, "Invalid Word Processor");
-        // Changed for this run only; the stored settings keep the user's choice.
-        s.UseDefaultWP = true;
-        continue;
-      }
-      if (StartProgram(program, {QString::fromStdString(file_name)})) return true;
-      ShowMessage("An error occurred whilst attempting to start the Word Processor: " + s.WordProcessor +
-                      "\r\n\r\nError: 5\r\nThe program could not be started.",
-                  kMbOk | kMbIconStop, "Cannot View Report");
-      return false;
-    }
-    if (OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file_name)))) return true;
-    // Nothing on the desktop opens this file type: the configured word processor, when there is one.
-    if (s.WordProcessor.empty()) return false;
-    s.UseDefaultWP = false;
+  const bool tried_configured = !s.UseDefaultWP;
+  if (tried_configured) {
+    if (StartConfiguredWordProcessor(file_name)) return true;
+    if (!s.UseDefaultWP) return false;
   }
-  return false;
+  // The desktop's opener for the type; when it reports that nothing took the file, the configured
+  // word processor, else the caller's own view of the document.
+  QPointer<QWidget> owner(parent);
+  const bool had_owner = parent != nullptr;
+  OpenLocalFile(file_name, [file_name, owner, had_owner, not_opened, tried_configured](const DesktopOpenerResult& result) {
+    if (result.Ok) return;
+    MainSettingsRecord& settings = MainSettings();
+    if (!tried_configured && !settings.WordProcessor.empty()) {
+      settings.UseDefaultWP = false;
+      if (StartConfiguredWordProcessor(file_name)) return;
+    }
+    if (not_opened) {
+      not_opened(result.Error);
+      return;
+    }
+    ShowUnopenedDocument(file_name, "", had_owner ? owner.data() : nullptr, result.Error);
+  });
+  return true;
+}
+
+void OpenDocumentOrShowIt(const std::string& file_name, const std::string& title, const std::string& document,
+                          bool rich, QWidget* parent) {
+  QPointer<QWidget> owner(parent);
+  auto show = [owner, title, document, rich, file_name](const std::string&) {
+    frmInterpDocument& view = TheInterpDocument(owner.data());
+    view.ShowDocument(title, document, rich, file_name);
+    view.show();
+    view.raise();
+    view.activateWindow();
+  };
+  if (!OpenInWordProcessor(file_name, parent, show)) show({});
+}
+
+void ShowUnopenedDocument(const std::string& file_name, const std::string& title, QWidget* parent,
+                          const std::string& why) {
+  const QFileInfo info(QString::fromStdString(file_name));
+  const QString suffix = info.suffix().toLower();
+  if (suffix == "rtf" || suffix == "txt") {
+    const auto bytes = ReadWholeFile(file_name);
+    if (bytes) {
+      frmInterpDocument& view = TheInterpDocument(parent);
+      view.ShowDocument(title.empty() ? info.fileName().toStdString() : title, Cp1252ToUtf8(*bytes), suffix == "rtf",
+                        file_name);
+      view.show();
+      view.raise();
+      view.activateWindow();
+      return;
+    }
+  }
+  ShowFileWhereItWent(file_name, why);
 }
 
 }  // namespace hy

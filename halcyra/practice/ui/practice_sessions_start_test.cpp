@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTextBrowser>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/word_processor.h"
 #include "halcyra/practice/appointment_records.h"
 #include "halcyra/practice/client_records.h"
@@ -131,6 +135,23 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   EXPECT_NE(text.find("$90.00"), std::string::npos);
   EXPECT_NE(text.find("$103.50"), std::string::npos);
   EXPECT_EQ(fs::status(receipt).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // On a desktop with no program for the receipt's type the receipt shows in the program's own
+  // document window once the desktop's opener has said so.
+  {
+    const test::NoDesktopHandlers none(home());
+    MainSettings().WordProcessor.clear();
+    MainSettings().UseDefaultWP = true;
+    Child(manager, "btnAppointmentReceipt")->click();
+    EXPECT_FALSE(InterpDocumentExists() && TheInterpDocument().isVisible());
+    QDeadlineTimer deadline(20000);
+    while (!(InterpDocumentExists() && TheInterpDocument().isVisible()) && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(InterpDocumentExists() && TheInterpDocument().isVisible());
+    EXPECT_EQ(TheInterpDocument().windowTitle(), "Receipt");
+    EXPECT_TRUE(TheInterpDocument().Text()->toPlainText().contains("$103.50"));
+    DestroyInterpDocument();
+  }
 
   // Session Timer: 10 s, a pause of 5 s, 3 s more; Save stores 13 s with the appointment.
   std::int64_t now = 0;
