@@ -313,7 +313,11 @@ void TaskDynamicOutput(int kind, int destination, int radix_id, int second_id, b
       ShowPrintDialog(MainParent(), request);
     }
   } else if (kind == kTaskTimemap && DynamicReport(0).TranLines() > 0) {
-    if (destination == kDestView && TimeMapOpener()) TimeMapOpener()(MainParent());
+    if ((destination == kDestView || destination == kDestPrint) && TimeMapOpener()) TimeMapOpener()(MainParent());
+    // Printed as from the map's Print button: the print dialog confirms it.
+    if (destination == kDestPrint) {
+      if (TimeMapWindow* map = TimeMapWindowInstance()) map->PrintFromButton();
+    }
     if (hide_after) {
       if (QWidget* map = TimeMapWindowInstance()) map->hide();
     }

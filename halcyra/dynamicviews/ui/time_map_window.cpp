@@ -596,6 +596,7 @@ void TimeMapWindow::PrintFromButton() {
   PrintRequest request;
   request.caller = "TimeMap";
   request.caption = "Print Time Map";
+  request.prompt = "Send map to printer?";
   request.document_kind = "Time Map";
   request.orientation = 2;
   request.print = [this](QPrinter& printer, int) {
