@@ -123,7 +123,8 @@ void RegisterDynamicServices() {
   SetDynamicServices(std::move(services));
   // The event list's glyph, colour and bold switches live in the main settings.
   MainSettingsRecord& m = MainSettings();
-  DynamicViewSwitches() = {m.DynGlyphsOn != 0, m.DynColorsOn != 0, m.DynBoldOn != 0};
+  DynamicViewSwitches() = {m.DynGlyphsOn != 0, m.DynColorsOn != 0, m.DynBoldOn != 0,
+                           m.DynSort >= 0 && m.DynSort <= 8 ? m.DynSort : 0};
   DynamicViewSwitchesSaver() = [](const DynamicViewSwitchesRecord& sw) {
     MainSettingsRecord& s = MainSettings();
     s.DynGlyphsOn = sw.GlyphsOn;
@@ -132,6 +133,8 @@ void RegisterDynamicServices() {
     WriteIniString(kSecProduct, "DynGlyphsOn", sw.GlyphsOn ? "-1" : "0");
     WriteIniString(kSecProduct, "DynColorsOn", sw.ColorsOn ? "-1" : "0");
     WriteIniString(kSecProduct, "DynBoldOn", sw.BoldOn ? "-1" : "0");
+    s.DynSort = sw.SortKey;
+    WriteIniString(kSecProduct, "DynSort", " " + std::to_string(sw.SortKey));
   };
 }
 
@@ -324,7 +327,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   InitEclipseColumns();
   SetEclipseReportStyleObserver([] {
     const MainSettingsRecord& m = MainSettings();
-    DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn};
+    DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn, DynamicViewSwitches().SortKey};
   });
   DynamicViewSwitchesSaver() = [saver = DynamicViewSwitchesSaver()](const DynamicViewSwitchesRecord& sw) {
     if (saver) saver(sw);

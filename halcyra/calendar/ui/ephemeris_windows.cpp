@@ -340,6 +340,7 @@ void PrintEphemerisWithDialog(EphemerisViewer& viewer) {
   PrintRequest request;
   request.caller = "frmEphVw";
   request.caption = "Print Ephemeris Listing";
+  request.prompt = "Send listing to printer?";
   request.document_kind = "Ephemeris";
   request.print = [&viewer](QPrinter& printer, int copy) {
     bool cancelled = false;

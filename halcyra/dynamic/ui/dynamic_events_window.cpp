@@ -284,7 +284,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
-  export_ = new QPushButton("Interps &Report..", this);
+  export_ = new QPushButton("Interps &Report...", this);
   export_->setObjectName("ExportButton");
   export_->setEnabled(false);
   tools->addWidget(export_);
@@ -552,7 +552,7 @@ bool DynamicEventsWindow::Run() {
   print_->setEnabled(true);
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
   if (ran) {
-    const int key = DynamicRequest(0).SortIndex;
+    const int key = DynamicViewSwitches().SortKey;
     sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
     SortReport(sort_->currentIndex());
   }
@@ -583,8 +583,14 @@ void DynamicEventsWindow::ShowLines() {
 }
 
 void DynamicEventsWindow::SortReport(int key) {
+  // A report without events keeps the order it has, and the choice is not remembered.
+  if (DynamicReport(0).TranEvents() < 1) return;
   DynamicRequestRecord& r = DynamicRequest(0);
   r.SortIndex = static_cast<std::int16_t>(key);
+  if (DynamicViewSwitches().SortKey != key) {
+    DynamicViewSwitches().SortKey = key;
+    if (DynamicViewSwitchesSaver()) DynamicViewSwitchesSaver()(DynamicViewSwitches());
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();

@@ -59,6 +59,8 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/primary/primary_directions.h"
+#include "halcyra/program/main_settings.h"
 
 namespace hy {
 
@@ -198,17 +200,31 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   multiplier_->setObjectName("btnMultiplier");
   multiplier_->addItems({"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
                          "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"});
+  dir_method_ = new QComboBox(type);
+  dir_method_->setObjectName("cmbDirMethod");
+  for (int m = 1; m <= 2; ++m)
+    dir_method_->addItem(QString::fromStdString(PrimaryDirections().PrimaryDirectionMethodName(m)), m);
+  connect(dir_method_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (index >= 0) PrimaryDirections().PrimaryDirectionMethod = dir_method_->itemData(index).toInt();
+  });
+  connect(dirns_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { DirectionMethodChosen(); });
   tl->addWidget(new QLabel("Progressions", type), 0, 0);
   tl->addWidget(progs_, 1, 0, 1, 2);
   tl->addWidget(new QLabel("Directions", type), 2, 0);
   tl->addWidget(dirns_, 3, 0, 1, 2);
-  tl->addWidget(new QLabel("Mult", type), 4, 0);
+  multiplier_label_ = new QLabel("Mult", type);
+  multiplier_label_->setObjectName("lblMultiplier");
+  tl->addWidget(multiplier_label_, 4, 0);
   tl->addWidget(multiplier_, 4, 1);
+  dir_method_label_ = new QLabel("Primary Method", type);
+  dir_method_label_->setObjectName("Label13");
+  tl->addWidget(dir_method_label_, 5, 0);
+  tl->addWidget(dir_method_, 5, 1);
   for (int i : {15, 16}) {
     check_dyn_[static_cast<std::size_t>(i)] = new QCheckBox(kEventCaptions[i], type);
-    tl->addWidget(check_dyn_[static_cast<std::size_t>(i)], i == 15 ? 5 : 6, 0, 1, 2);
+    tl->addWidget(check_dyn_[static_cast<std::size_t>(i)], i == 15 ? 6 : 7, 0, 1, 2);
   }
-  tl->setRowStretch(7, 1);
+  tl->setRowStretch(8, 1);
   check_dyn_[15]->setToolTip("Apply precession Correction");
   check_dyn_[16]->setToolTip("Apply converse timing");
   grid->addWidget(type, 0, 2);
@@ -560,6 +576,7 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
+  ShowUserArcRate();
   // The chart list follows the program's charts; the current chart is selected.
   const int kept_alt = alt_radix_->currentData().toInt();
   chart_list_->blockSignals(true);
@@ -734,6 +751,27 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
     dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
   }
   multiplier_->setEnabled(dirns_->isEnabled());
+  DirectionMethodChosen();
+}
+
+// The multiplier belongs to the arc directions, the primary method to the mundane and zodiacal
+// primaries; the user arc's entry names its rate.
+void DynamicEntryDialog::DirectionMethodChosen() {
+  const int code = dirns_->currentData().toInt();
+  const bool arc = code >= 1 && code <= 3;
+  multiplier_label_->setVisible(arc);
+  multiplier_->setVisible(arc);
+  dir_method_->setEnabled(dirns_->isEnabled() && (code == 5 || code == 8));
+  const int at = dir_method_->findData(PrimaryDirections().PrimaryDirectionMethod);
+  if (at >= 0) dir_method_->setCurrentIndex(at);
+}
+
+void DynamicEntryDialog::ShowUserArcRate() {
+  const int at = dirns_->findData(4);
+  if (at < 0) return;
+  const std::string rate = FormatPosition(MainSettings().UserDirRate + 0.00007, 0, 1, true, false, false, false, false,
+                                          false);
+  dirns_->setItemText(at, QString::fromStdString("User Arc: " + rate + "/yr"));
 }
 
 void DynamicEntryDialog::ChooseUserPoints() {
@@ -1351,6 +1389,8 @@ void DynamicEntryDialog::SetMode(int mode) {
     const int code = dirns_->currentData().toInt();
     if (code == 5 || code == 7 || code == 8) dirns_->setCurrentIndex(0);
   }
+  dir_method_label_->setVisible(mode_ == 0);
+  dir_method_->setVisible(mode_ == 0);
   FillSetupList(true);
   DrawPointAspectPanel();
 }

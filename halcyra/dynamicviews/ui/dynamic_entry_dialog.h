@@ -91,6 +91,7 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* Progs() const { return progs_; }
   QComboBox* Dirns() const { return dirns_; }
   QComboBox* Multiplier() const { return multiplier_; }
+  QComboBox* PrimaryMethod() const { return dir_method_; }
   QCheckBox* CheckDyn(int index) const { return check_dyn_[static_cast<std::size_t>(index)]; }
   QLineEdit* ChartDate() const { return chart_date_; }
   QLineEdit* Period() const { return period_; }
@@ -141,6 +142,8 @@ class DynamicEntryDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void DirectionMethodChosen();
+  void ShowUserArcRate();
   void FillSetupList(bool restore);
   void FillFileLists();
   void ChartChosen();
@@ -150,6 +153,9 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* progs_ = nullptr;
   QComboBox* dirns_ = nullptr;
   QComboBox* multiplier_ = nullptr;
+  QLabel* multiplier_label_ = nullptr;
+  QComboBox* dir_method_ = nullptr;
+  QLabel* dir_method_label_ = nullptr;
   std::array<QCheckBox*, 18> check_dyn_{};
   QLineEdit* chart_date_ = nullptr;
   QLineEdit* period_ = nullptr;

@@ -37,6 +37,7 @@
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/criteria_display.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -205,19 +206,19 @@ void ChartSearchWindow::BeginSearch(const std::string& caller, const std::string
   CallerName = caller;
   InfoPanel_->setText("Searching for charts matching criteria");
   btnCancel_->setText("&Stop");
-  lblCriteria_->setText(Q(criteria_text));
+  lblCriteria_->setText(CriteriaDisplayText(criteria_text));
   show();
   raise();
   model_->removeRows(0, model_->rowCount());
   LastSortColumn = 0;
 }
 
-void ChartSearchWindow::SetStatus(const std::string& text) { InfoPanel_->setText(Q(text)); }
+void ChartSearchWindow::SetStatus(const std::string& text) { InfoPanel_->setText(CriteriaDisplayText(text)); }
 
 void ChartSearchWindow::AddFoundRow(int index) { AddRow(index); }
 
 void ChartSearchWindow::FinishSearch(const std::string& status) {
-  if (!status.empty()) InfoPanel_->setText(Q(status));
+  if (!status.empty()) InfoPanel_->setText(CriteriaDisplayText(status));
   btnCancel_->setText("&Quit");
 }
 
