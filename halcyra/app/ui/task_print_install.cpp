@@ -50,6 +50,7 @@
 #include "halcyra/reports/report_run.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/tasks/task_dates.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/start_date_dialog.h"
@@ -438,6 +439,12 @@ void InstallTaskPlayer() {
   };
   SetTaskPlayerServices(std::move(services));
   DateOptionsOpener() = EditStartDateRule;
+  StartDateRuleResolver() = [](const std::string& rule_bytes, const DateTimeRecord& radix_date,
+                               DateTimeRecord& start) {
+    const TaskDateRule rule = LoadTaskDateRule(rule_bytes);
+    if (rule.Kind >= 2) start = ResolveTaskDate(rule, radix_date);
+    return static_cast<int>(rule.Kind);
+  };
 }
 
 void InstallTaskRecording() {

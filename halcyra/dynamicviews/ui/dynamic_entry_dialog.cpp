@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/ui/place_field_checks.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -59,6 +61,7 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/primary/primary_directions.h"
 #include "halcyra/program/main_settings.h"
 
@@ -461,32 +464,11 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(now_, &QPushButton::clicked, this, [this] {
     chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
   });
-  connect(chart_date_, &QLineEdit::editingFinished, this, [this] {
-    std::int16_t d = 0, m = 0, y = 0, cal = 0;
-    bool bad = false;
-    ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, false, 1, 0);
-    if (!bad) chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
-  });
+  connect(chart_date_, &QLineEdit::editingFinished, this, [this] { LeaveStartDate(); });
   // A typed place is written back in the program's own forms once it reads well.
-  connect(latitude_, &QLineEdit::editingFinished, this, [this] {
-    double value = 0;
-    bool bad = false;
-    ParseLatitude(Trim(latitude_->text()), value, bad);
-    if (!bad) latitude_->setText(QString::fromStdString(FormatLatitude(value)));
-  });
-  connect(longitude_, &QLineEdit::editingFinished, this, [this] {
-    double value = 0;
-    bool bad = false;
-    ParseLongitude(Trim(longitude_->text()), value, bad);
-    if (!bad) longitude_->setText(QString::fromStdString(FormatLongitude(value)));
-  });
-  connect(zone_, &QLineEdit::editingFinished, this, [this] {
-    float hours = 0;
-    std::string abbreviation;
-    bool bad = false;
-    ParseZone(Trim(zone_->text()), hours, abbreviation, bad, false);
-    if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
-  });
+  // The parsers report a bad field as it is left; "&View" then refuses the same text without
+  // saying it again.
+  place_checks_.Attach(latitude_, longitude_, zone_);
   // A relocated place typed by name is looked up when the name or country is left.
   connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
@@ -634,6 +616,25 @@ void DynamicEntryDialog::ChartChosen() {
   check_dyn_[15]->setEnabled(rec.Zodiac == 1);
   alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
   FollowRadixPlace();
+  // Another radix chart (not the same one shown again at an activation) moves a rule's date.
+  if (slot != rule_radix_slot_) {
+    rule_radix_slot_ = slot;
+    ShowRuleStartDate(true);
+  }
+}
+
+// The start date of a rule that follows a date: on a new radix chart only a rule relative to the
+// radix chart's date (`radix_only`), on a loaded selection any rule with a kind.
+void DynamicEntryDialog::ShowRuleStartDate(bool radix_only) {
+  if (!StartDateRuleResolver()) return;
+  DateTimeRecord radix_date = GetNowDateTime(), start;
+  if (QListWidgetItem* item = chart_list_->currentItem()) {
+    const int slot = item->data(Qt::UserRole).toInt();
+    if (IsValidSlot(slot)) radix_date = ChartTable(slot).Record.Details.Moment;
+  }
+  const int kind = StartDateRuleResolver()(date_rule_, radix_date, start);
+  if (kind == 3 || (!radix_only && kind >= 2))
+    chart_date_->setText(QString::fromStdString(DateText(start, 0)));
 }
 
 void DynamicEntryDialog::FollowRadixPlace() {
@@ -869,9 +870,31 @@ bool DynamicEntryDialog::ViewReport() {
                            merge_->isChecked());
 }
 
+// A bad start date is reported as the field is left, once, and the focus goes back to it.
+bool DynamicEntryDialog::LeaveStartDate() {
+  const std::string text = Trim(chart_date_->text());
+  if (!reported_date_.empty() && text == reported_date_) return false;
+  std::int16_t d = 0, m = 0, y = 0, cal = 0;
+  bool bad = false;
+  ParseDate(text, d, m, y, bad, cal, true, 1, 0);
+  if (bad) {
+    reported_date_ = text;
+    QTimer::singleShot(0, chart_date_, [this] { chart_date_->setFocus(); });
+    return false;
+  }
+  reported_date_.clear();
+  chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
+  return true;
+}
+
 bool DynamicEntryDialog::CheckRequest(int& radix_slot, int& alt_slot) {
   QListWidgetItem* item = chart_list_->currentItem();
   if (!item) return false;
+  if (!reported_date_.empty() && Trim(chart_date_->text()) == reported_date_) {
+    chart_date_->setFocus();
+    return false;
+  }
+  if (!place_checks_.Ready()) return false;
   // The request reads the files of the panel through the current selection.
   DynamicSelection& sel = CurrentDynamicSelection();
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
@@ -885,13 +908,7 @@ bool DynamicEntryDialog::CheckRequest(int& radix_slot, int& alt_slot) {
   bool failed = false;
   ValidateDynamicRequest(view, request, failed);
   if (failed) {
-    // The coordinate parsers say nothing themselves.
-    if (view.Focus == "Latitude")
-      ShowMessage("The latitude \"" + view.Latitude + "\" could not be read (for example 34S55).", 48,
-                  "Error in Latitude");
-    else if (view.Focus == "Longitude")
-      ShowMessage("The longitude \"" + view.Longitude + "\" could not be read (for example 138E35).", 48,
-                  "Error in Longitude");
+    // The parsers have said what is wrong.
     if (auto* field = findChild<QWidget*>(QString::fromStdString(view.Focus))) field->setFocus();
     return false;
   }
@@ -1115,6 +1132,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   select(dirns_, r.SetupDirnMethod);
   auto_dst_->setChecked(!r.NoAutoDST);
   date_rule_ = r.SetupDateSpec;
+  ShowRuleStartDate(false);
   DrawPointAspectPanel();
 }
 
@@ -1393,6 +1411,11 @@ void DynamicEntryDialog::SetMode(int mode) {
   dir_method_->setVisible(mode_ == 0);
   FillSetupList(true);
   DrawPointAspectPanel();
+}
+
+StartDateRuleResolve& StartDateRuleResolver() {
+  static StartDateRuleResolve resolve;
+  return resolve;
 }
 
 StartDateRuleEditor& DateOptionsOpener() {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "halcyra/entry/ui/place_field_checks.h"
+
 #include "halcyra/foundation/date_time_record.h"
 
 #include "halcyra/dynamic/dynamic_setups.h"
@@ -143,6 +145,8 @@ class DynamicEntryDialog : public QDialog {
 
  private:
   void DirectionMethodChosen();
+  void ShowRuleStartDate(bool radix_only);
+  bool LeaveStartDate();
   void ShowUserArcRate();
   void FillSetupList(bool restore);
   void FillFileLists();
@@ -153,6 +157,9 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* progs_ = nullptr;
   QComboBox* dirns_ = nullptr;
   QComboBox* multiplier_ = nullptr;
+  PlaceFieldChecks place_checks_;
+  std::string reported_date_;
+  int rule_radix_slot_ = 0;
   QLabel* multiplier_label_ = nullptr;
   QComboBox* dir_method_ = nullptr;
   QLabel* dir_method_label_ = nullptr;
@@ -208,6 +215,11 @@ class DynamicEntryDialog : public QDialog {
 using StartDateRuleEditor =
     std::function<bool(QWidget* parent, std::string& rule, const DateTimeRecord& radix_date, DateTimeRecord& start)>;
 StartDateRuleEditor& DateOptionsOpener();
+// The kind of a stored start-date rule (0 none or unreadable) and, for kinds 2 and 3, the date it
+// gives against the radix chart's date. Installed by task automation.
+using StartDateRuleResolve =
+    std::function<int(const std::string& rule, const DateTimeRecord& radix_date, DateTimeRecord& start)>;
+StartDateRuleResolve& StartDateRuleResolver();
 
 // Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
 void ShowDynamicEntry(QWidget* parent);
