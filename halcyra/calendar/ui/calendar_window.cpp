@@ -1,6 +1,7 @@
 #include "halcyra/calendar/ui/calendar_window.h"
 
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/program/dynamic_setup_list.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -123,6 +124,7 @@ void OpenCalendarWindow(QWidget* parent) {
 
 CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(kCalendarWindowName);
+  DynamicSetupListStale() = true;  // the dynamic selection dialog reads its saved selections again
   setWindowTitle("Calendar");
   setWindowFlag(Qt::Window);
   saved_selection_ = CurrentDynamicSelection();

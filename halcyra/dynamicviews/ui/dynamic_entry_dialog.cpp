@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +28,8 @@
 #include <functional>
 
 #include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/aspects/aspect_set_file.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_slots.h"
@@ -61,8 +62,10 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/primary/primary_directions.h"
+#include "halcyra/program/dynamic_setup_list.h"
 #include "halcyra/program/main_settings.h"
 
 namespace hy {
@@ -484,15 +487,29 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     OpenTimeZoneDialog(this, Trim(zone_->text()));
   });
   connect(setup_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (click_loading_ && index >= 0) {
+      LoadSelection(index);
+      // The user's choice also sends "activated" at once: that one must not load a second time.
+      loaded_by_change_ = true;
+      QTimer::singleShot(0, this, [this] { loaded_by_change_ = false; });
+    }
+  });
+  // Choosing the entry already shown loads it again (its choices may have been changed since).
+  connect(setup_list_, &QComboBox::activated, this, [this](int index) {
+    if (loaded_by_change_) {
+      loaded_by_change_ = false;
+      return;
+    }
     if (click_loading_ && index >= 0) LoadSelection(index);
   });
   connect(setup_button_, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, "Save Dynamic Selections",
-                              "Enter a descriptive name under which to save the current dynamic selections.",
-                              QLineEdit::Normal, setup_list_->currentText().trimmed(), &ok);
-    if (ok) SaveSelectionAs(name);
+    UserInputRequest request;
+    request.caption = "Save Dynamic Selections";
+    request.prompt = "Enter a descriptive name under which to save the current dynamic selections.";
+    request.text = setup_list_->currentText().trimmed().toStdString();
+    request.mode = kInputText;
+    const std::string name = RunUserInput(this, request);
+    if (!name.empty()) SaveSelectionAs(QString::fromStdString(name));
   });
   connect(ok_, &QPushButton::clicked, this, [this] {
     // A failure inside the run is reported; the dialog keeps its choices.
@@ -557,6 +574,11 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
+  // Selection files copied by an import, or a calendar opened meanwhile: the list is read again.
+  if (list_mode_ != mode_ || DynamicSetupListStale()) {
+    FillSetupList(true);
+    DynamicSetupListStale() = false;
+  }
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ShowUserArcRate();
   // The chart list follows the program's charts; the current chart is selected.
@@ -795,6 +817,15 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     SetupFileList(kFileKindAspects, shown, n == 3 ? 4 : 5, "");
     if (Trim(QString::fromStdString(CurrentFile().name)) != shown) chosen = manager.AspectFile();
     manager.ResetAspectFile(false);
+    if (!chosen.empty()) {
+      AspectSet set;
+      bool failed = false;
+      ReadAspectSetFile(AspectSetFilePath(chosen), false, false, set, failed);
+      if (!failed && set.Header.TrueBody)
+        ShowMessage("This aspect set has the 3D aspects option switched on, but the dynamic report cannot use this "
+                    "option, so it will be ignored.",
+                    kMbIconInformation, "Halcyra");
+    }
   } else {
     // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
     const int sub_kind = n <= 2 ? n + 2 : n;
@@ -1137,6 +1168,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
 }
 
 void DynamicEntryDialog::FillSetupList(bool restore) {
+  list_mode_ = mode_;
   click_loading_ = false;
   setup_list_->clear();
   std::vector<std::pair<std::string, int>> list;
@@ -1149,7 +1181,8 @@ void DynamicEntryDialog::FillSetupList(bool restore) {
   setup_list_->setCurrentIndex(-1);
   click_loading_ = true;
   if (restore && setup_list_->count() > 0) {
-    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKeys[mode_], 14.0, MainSettingsPath()));
+    const double start_up = mode_ == 1 ? 7.0 : 14.0;
+    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKeys[mode_], start_up, MainSettingsPath()));
     if (n < 1 || n > setup_list_->count()) n = 1;
     setup_list_->setCurrentIndex(n - 1);
   }

@@ -160,6 +160,8 @@ class DynamicEntryDialog : public QDialog {
   PlaceFieldChecks place_checks_;
   std::string reported_date_;
   int rule_radix_slot_ = 0;
+  int list_mode_ = -1;  // the mode the saved selections were listed for
+  bool loaded_by_change_ = false;
   QLabel* multiplier_label_ = nullptr;
   QComboBox* dir_method_ = nullptr;
   QLabel* dir_method_label_ = nullptr;
