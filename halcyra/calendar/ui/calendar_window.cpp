@@ -12,6 +12,9 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLabel>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -102,6 +105,37 @@ QIcon ViewIcon(int view) {
       else p.drawRect(4 + c * 3 + (c * 3) / 5, 10 + r * 3 + (view == 1 ? 2 : 0), 2, view == 1 ? 6 : 2);
     }
   return QIcon(pm);
+}
+
+
+// The category label that the events sent to the desktop calendar carry, asked before each export
+// and kept with the calendar settings; false when the user gives the export up.
+bool AskExportCategory(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName("frmOutlook");
+  dialog.setWindowTitle("Calendar Export Options");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel("Use the following category label for newly exported calendar entries :-", &dialog);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* text = new QLineEdit(QString::fromStdString(CalSettings().AddCategory), &dialog);
+  text->setObjectName("txtAddCategory");
+  layout->addWidget(text);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* ok = new QPushButton("&Export", &dialog);
+  ok->setObjectName("btnOK");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("&Cancel", &dialog);
+  cancel->setObjectName("btnCancel");
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  layout->addLayout(row);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  CalSettings().AddCategory = TrimBlanks(text->text().toStdString());
+  return true;
 }
 
 }  // namespace
@@ -424,6 +458,7 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
     return true;
   }
   if (!IsCalendarEventMode(mode)) return false;
+  if (mode == kCalDesktop && !AskExportCategory(this)) return false;
   CalendarOutput out;
   out.Mode = mode;
   out.Text = CalendarFileHead(mode, slot);
