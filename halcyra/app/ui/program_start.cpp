@@ -12,7 +12,6 @@
 #include "halcyra/calc/chart_table.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -210,14 +209,6 @@ void InstallSubsidiaryCharts() {
   dialog.current_list_row = [] { return TheMainWindow() ? TheMainWindow()->GetChartListIndex() : -1; };
   dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
   dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
-  dialog.ask_value = [](const std::string& caption, const std::string& prompt, std::string& text) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
-                                                QString::fromStdString(prompt), QLineEdit::Normal,
-                                                QString::fromStdString(text), &ok);
-    if (ok) text = typed.toStdString();
-    return ok;
-  };
 }
 // The first-run questions come with the window's first activation: the place question waits until
 // none of them is open, so two questions never stand over each other.
