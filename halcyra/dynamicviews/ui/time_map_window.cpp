@@ -248,8 +248,8 @@ TimeMapWindow::TimeMapWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
 
   resize(kWindowWidth, 620);
   RestoreWindowPlacement(this, "Timemap", 0);
-  // The width stays that of the map; only the height follows the user.
-  FormMinMaxHook(this, kWindowWidth, 400, kWindowWidth, 0);
+  // A wider window gives the time bars more room; narrower than the map's first width it is not.
+  FormMinMaxHook(this, kWindowWidth, 400, 0, 0);
   map_ready_ = true;
   RebuildMap = true;
 }
@@ -293,7 +293,12 @@ void TimeMapWindow::ActivateMap() {
   details.replace("\r\n", "\n");
   header_->setText(details.trimmed());
   ReportText().clear();
+  DrawFullMap();
+}
 
+// The scale and the visible rows drawn for the window's present width, in the lines' present order.
+void TimeMapWindow::DrawFullMap() {
+  DynamicReportClass& report = DynamicReport(0);
   scale_->Clear();
   map_->Clear();
   {
@@ -575,6 +580,10 @@ bool TimeMapWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TimeMapWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (map_ready_ && last_radix_chart_ != 0 && event->size().width() != event->oldSize().width()) {
+    if (layout()) layout()->activate();
+    DrawFullMap();
+  }
 }
 
 void TimeMapWindow::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,7 @@ class TimeMapWindow : public QWidget {
   friend class TimeMapPicture;
   void Layout();
   void RedrawVisibleLines();
+  void DrawFullMap();
   void ScrollMap();
   void DrawRowAt(int row, double& top);
   void RedrawRow(int row);
