@@ -46,6 +46,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/word_processor.h"
@@ -319,6 +320,7 @@ void CalendarWindow::ApplyViewSize() {
   resize(size);
   // A placement the user left for this view wins over the default.
   RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  FitWindowToScreen(this);
 }
 
 void CalendarWindow::SetView(int view) {

@@ -42,6 +42,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -382,6 +383,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   // The width the window had when it last went, kept with the column layout (in twips).
   const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
   resize(std::clamp(twips / 15, 640, 4000), 640);
+  FitWindowToScreen(this);
 }
 
 void DynamicEventsWindow::ApplyBold() {

@@ -17,6 +17,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +64,7 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/foundation/text_utils.h"
@@ -164,7 +168,10 @@ DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
 DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("DynamicEntry");
   setWindowTitle("Dynamic Reports Selection");
-  auto* grid = new QGridLayout(this);
+  // The choices scroll on a small screen; the buttons under them stay in view.
+  body_ = new QWidget(this);
+  body_->setObjectName("EntryBody");
+  auto* grid = new QGridLayout(body_);
 
   // Radix chart and its alternate positions chart.
   auto* radix_box = new QVBoxLayout;
@@ -461,7 +468,16 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(queue_);
   buttons->addWidget(cancel_);
   buttons->addWidget(ok_);
-  grid->addLayout(buttons, 2, 0, 1, 3);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("EntryScroll");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(body_);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_, 1);
+  buttons->setContentsMargins(9, 0, 9, 9);
+  outer->addLayout(buttons);
 
   connect(chart_list_, &QListWidget::currentRowChanged, this, [this] { ChartChosen(); });
   connect(now_, &QPushButton::clicked, this, [this] {
@@ -534,7 +550,21 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   }
   click_loading_ = true;
   Refresh();
-  resize(sizeHint().expandedTo(QSize(760, 640)));
+  FitToScreen();
+}
+
+// The whole dialog where the screen has room for it, else as much as the screen holds.
+void DynamicEntryDialog::FitToScreen() {
+  body_->adjustSize();
+  const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  QSize want = body_->sizeHint() + QSize(bar + 2, ok_->sizeHint().height() + 12);
+  want = want.expandedTo(QSize(760, 0));
+  if (const QScreen* s = screen()) {
+    const QSize room = s->availableGeometry().size() - QSize(16, 48);  // the window manager's frame
+    want = want.boundedTo(room);
+  }
+  resize(want);
+  FitWindowToScreen(this);
 }
 
 void DynamicEntryDialog::TogglePlls() {
@@ -1444,6 +1474,7 @@ void DynamicEntryDialog::SetMode(int mode) {
   dir_method_->setVisible(mode_ == 0);
   FillSetupList(true);
   DrawPointAspectPanel();
+  FitToScreen();
 }
 
 StartDateRuleResolve& StartDateRuleResolver() {

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QPrinter;
+class QScrollArea;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -145,6 +146,7 @@ class DynamicEntryDialog : public QDialog {
 
  private:
   void DirectionMethodChosen();
+  void FitToScreen();
   void ShowRuleStartDate(bool radix_only);
   bool LeaveStartDate();
   void ShowUserArcRate();
@@ -158,6 +160,8 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* dirns_ = nullptr;
   QComboBox* multiplier_ = nullptr;
   PlaceFieldChecks place_checks_;
+  QWidget* body_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   std::string reported_date_;
   int rule_radix_slot_ = 0;
   int list_mode_ = -1;  // the mode the saved selections were listed for

@@ -44,6 +44,7 @@
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 
 namespace hy {
 
@@ -250,6 +251,7 @@ TimeMapWindow::TimeMapWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
   RestoreWindowPlacement(this, "Timemap", 0);
   // A wider window gives the time bars more room; narrower than the map's first width it is not.
   FormMinMaxHook(this, kWindowWidth, 400, 0, 0);
+  FitWindowToScreen(this);
   map_ready_ = true;
   RebuildMap = true;
 }

@@ -40,6 +40,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/search_criteria.h"
@@ -204,6 +205,7 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   RestoreWindowPlacement(this, kWindowName, 0);
   if (width() < 560 || height() < 360) resize(std::max(width(), 640), std::max(height(), 420));
+  FitWindowToScreen(this);
   {
     const QSignalBlocker block(chkPreview_);
     chkPreview_->setChecked(ReadFormNumber(kWindowName, "Preview", "", 0) != 0);

@@ -37,6 +37,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/chart_search.h"
@@ -194,6 +195,7 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   UpdateDialogButtons();
   resize(std::max(width(), 960), std::max(height(), 640));
   RestoreWindowPlacement(this, kWindowName, 0);
+  FitWindowToScreen(this);
 }
 
 SearchDialog::~SearchDialog() = default;
