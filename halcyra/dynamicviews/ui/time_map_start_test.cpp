@@ -105,10 +105,13 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   // A wider window widens the time bars; the lines keep their order.
   {
     const double right = view.TimeRight;
-    map->resize(map->width() + 300, map->height());
+    const int old_width = map->width();
+    const int wider = std::min(map->maximumWidth(), old_width + 300);
+    ASSERT_GT(wider, old_width + 50);
+    map->resize(wider, map->height());
     QApplication::processEvents();
     EXPECT_EQ(view.TimeRight, map->MapPicture()->width());
-    EXPECT_GT(view.TimeRight, right + 200);
+    EXPECT_GT(view.TimeRight, right + (wider - old_width) / 2);
     map->resize(map->minimumWidth(), map->height());
     QApplication::processEvents();
   }
