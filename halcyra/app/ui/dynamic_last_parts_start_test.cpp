@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
@@ -90,6 +92,25 @@ class DynamicLastPartsStartTest : public test::ProgramRunTest {
     CloseWindows();
     window_.reset();
     ResetProgramRun();
+  }
+  // The window lies on the screen's free area and each of its buttons is inside it, unless it
+  // sits in a scrolled area.
+  static void ExpectFits(QWidget& w, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    test::Screenshot(w, (std::string("fit_") + name + ".png").c_str());
+    const QRect free = w.screen()->availableGeometry();
+    EXPECT_LE(w.width(), free.width()) << name;
+    EXPECT_LE(w.height(), free.height()) << name;
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+      if (!b->isVisibleTo(&w)) continue;
+      bool scrolled = false;
+      for (QWidget* p = b->parentWidget(); p && p != &w; p = p->parentWidget())
+        if (qobject_cast<QScrollArea*>(p)) scrolled = true;
+      if (scrolled) continue;
+      const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(w.rect().contains(r)) << name << ": " << b->text().toStdString();
+    }
   }
   // Leaves a field as the user does, by the end of its editing.
   static void Leave(QLineEdit* field, const QString& text) {
@@ -237,6 +258,17 @@ TEST_F(DynamicLastPartsStartTest, LocalMeanTimeRegiomontanusSortAfterRestartAndP
   });
   viewer.findChild<QPushButton*>("PrintButton")->click();
   EXPECT_EQ(prompt, "Send listing to printer?");
+
+  // On this screen every window fits and its buttons are in view (or in a scrolled area).
+  again.Action("DynTransits")->trigger();
+  ExpectFits(*DynamicEntryInstance(), "Dynamic Reports Selection");
+  ExpectFits(*DynamicEventsWindowInstance(), "Dynamic Events Report");
+  DynamicEventsWindowInstance()->MapButton()->click();
+  ASSERT_NE(TimeMapWindowInstance(), nullptr);
+  ExpectFits(*TimeMapWindowInstance(), "Time Map");
+  ExpectFits(*cal, "Calendar");
+  ExpectFits(generator, "Ephemeris Generator");
+  ExpectFits(viewer, "View Ephemeris");
 }
 
 }  // namespace
