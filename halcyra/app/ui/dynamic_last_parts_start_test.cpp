@@ -160,6 +160,7 @@ TEST_F(DynamicLastPartsStartTest, LocalMeanTimeRegiomontanusSortAfterRestartAndP
   entry->CheckDyn(7)->setChecked(false);
 
   // A bad start date or latitude is said once, as the field is left; "&View" refuses it quietly.
+  boxes_->shown.clear();
   Leave(entry->ChartDate(), "31 Feb 2025");
   ASSERT_EQ(boxes_->shown.size(), 1u);
   EXPECT_EQ(boxes_->shown.back().title, "Error in Date");
