@@ -1,6 +1,7 @@
 #include "halcyra/calendar/ui/calendar_window.h"
 
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/dynamic_setup_list.h"
 
 #include <QAction>
