@@ -396,6 +396,32 @@ std::string DefuseFormula(const std::string& s) {
 
 std::string Quoted(const std::string& s) { return "\"" + Replace(s, "\"", "\"\"") + "\""; }
 
+// A cell holds UTF-8 text (positions with sign glyphs) and one-byte glyph codes (the station
+// marks): each part goes to its plain-text form, so that no glyph code reaches the file as a
+// broken character.
+std::string CellToPlain(const std::string& cell) {
+  std::string out, run;
+  const auto* b = reinterpret_cast<const unsigned char*>(cell.data());
+  const std::size_t n = cell.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = b[i];
+    const std::size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    bool utf8 = len > 1 && i + len <= n;
+    for (std::size_t k = 1; utf8 && k < len; ++k) utf8 = (b[i + k] & 0xC0) == 0x80;
+    if (utf8 || c < 127) {
+      const std::size_t take = utf8 ? len : 1;
+      run.append(cell, i, take);
+      i += take;
+      continue;
+    }
+    out += GlyphTextToPlain(run);
+    run.clear();
+    out += Glyphs().GlyphToText(std::string(1, static_cast<char>(c)));
+    ++i;
+  }
+  return out + GlyphTextToPlain(run);
+}
+
 }  // namespace
 
 bool IsCsvExportPath(const std::string& path) {
@@ -446,7 +472,7 @@ std::string EphemerisExportText(const EphemerisTable& table, bool csv, const std
       } else if (table.DecimalNotation) {
         field = cell;
       } else {
-        field = Quoted(GlyphTextToPlain(cell));
+        field = Quoted(CellToPlain(cell));
       }
       text += (c == 0 ? "" : ", ") + field;
     }

@@ -14,6 +14,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "platform/message_backend.h"
 
 namespace hy {
@@ -199,6 +200,20 @@ TEST(EphemerisExportTest, CsvAndTextRules) {
   EXPECT_FALSE(IsCsvExportPath("/tmp/x.csv/Ephem"));
   EXPECT_TRUE(IsBlankText(" \t\",, "));
   EXPECT_FALSE(IsBlankText(" a "));
+}
+
+// The station marks are one-byte glyph codes in the cells; both files get their plain letters.
+TEST(EphemerisExportTest, StationMarksArePlainText) {
+  Glyphs().InitAll();
+  EphemerisTable table;
+  table.Cells = {{"GMT", "Mercury"}, {"1 Jan 2025", "13°Ge12' " + Glyphs().Retrograde()},
+                 {"2 Jan 2025", "13°Ge02' " + Glyphs().Direct()}};
+  for (const bool csv : {false, true}) {
+    const std::string text = EphemerisExportText(table, csv, "v9.0");
+    EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << text;
+    EXPECT_NE(text.find("12' R\""), std::string::npos) << text;
+    EXPECT_NE(text.find("02' D\""), std::string::npos) << text;
+  }
 }
 
 TEST(EphemerisPrintTest, BandsRepeatColumnZeroAndPagesCountEveryRow) {

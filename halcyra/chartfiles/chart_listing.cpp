@@ -52,6 +52,24 @@ int PrintChartListing(QPagedPaintDevice& device, int kind, const std::string& pa
   int handle = OpenChartFile(path, count);
   if (handle < 1) return 0;
   const int format = CurrentFileFormat();
+  std::vector<ChartListingEntry> entries;
+  for (int p : positions) {
+    ChartListingEntry e;
+    e.Number = p;
+    if (!ReadChartRecord(format, handle, list.RecordAt(p), e.Record)) continue;
+    if (kind == 3 && e.Record.CommentRecord >= 1) {
+      e.Comments = format == ChartFileFormat::kCurrent
+                       ? ReadChartComments(format, path, list.RecordAt(p))
+                       : ReadChartComments(format, PathWithoutExtension(path) + ".chm", e.Record.CommentRecord);
+    }
+    entries.push_back(std::move(e));
+  }
+  CloseChartFile(format, handle);
+  return PrintChartListingEntries(device, kind, entries, file_title, second_title, font_size);
+}
+
+int PrintChartListingEntries(QPagedPaintDevice& device, int kind, const std::vector<ChartListingEntry>& entries,
+                             const std::string& file_title, const std::string& second_title, int font_size) {
   QPainter painter(&device);
   QFont normal("Noto Sans", std::clamp(font_size, 6, 14));
   QFont bold = normal;
@@ -86,15 +104,15 @@ int PrintChartListing(QPagedPaintDevice& device, int kind, const std::string& pa
     ++page;
     header();
   };
-  for (int p : positions) {
+  for (const ChartListingEntry& entry : entries) {
+    const int p = entry.Number;
     ++counter;
     if (counter + 1 > lines_per_page) {
       new_page();
       counter = 1;
     }
     const int top = y;
-    ChartRecord r;
-    if (!ReadChartRecord(format, handle, list.RecordAt(p), r)) continue;
+    const ChartRecord& r = entry.Record;
     const ChartDetails& d = r.Details;
     std::string name = TrimBlanks(TrimNull(d.Name));
     if (const auto tab = name.find('\t'); tab != std::string::npos) name = name.substr(0, tab);
@@ -125,9 +143,7 @@ int PrintChartListing(QPagedPaintDevice& device, int kind, const std::string& pa
     }
     painter.drawRect(QRect(0, top, w - 1, y - top));
     if (kind == 3 && r.CommentRecord >= 1) {
-      std::string text = format == ChartFileFormat::kCurrent
-                             ? ReadChartComments(format, path, list.RecordAt(p))
-                             : ReadChartComments(format, PathWithoutExtension(path) + ".chm", r.CommentRecord);
+      std::string text = entry.Comments;
       text = TrimBlanks(TrimNull(text));
       while (!text.empty()) {
         int room = h - y;
@@ -145,7 +161,6 @@ int PrintChartListing(QPagedPaintDevice& device, int kind, const std::string& pa
     }
   }
   painter.end();
-  CloseChartFile(format, handle);
   return page;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/calc/chart_record.h"
+
 class QPagedPaintDevice;
 class QPainter;
 class QRect;
@@ -18,6 +20,17 @@ struct ChartFileList;
 int PrintChartListing(QPagedPaintDevice& device, int kind, const std::string& path, const ChartFileList& list,
                       const std::vector<int>& positions, const std::string& file_title,
                       const std::string& second_title = std::string(), int font_size = 10);
+
+// One chart of a listing: its number in the listing, its record and (listing kind 3) its comments.
+struct ChartListingEntry {
+  int Number = 0;
+  ChartRecord Record;
+  std::string Comments;
+};
+// The same listing of charts already read (from any number of files).
+int PrintChartListingEntries(QPagedPaintDevice& device, int kind, const std::vector<ChartListingEntry>& entries,
+                             const std::string& file_title, const std::string& second_title = std::string(),
+                             int font_size = 10);
 
 // Draws as much of `text` word-wrapped into `rect` as fits in `max_height`, broken at a blank, tab
 // or line break; returns the characters used + 1 and sets `max_height` to the height drawn.

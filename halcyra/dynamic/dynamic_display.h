@@ -71,6 +71,7 @@ std::vector<DynamicCell> DynamicEventDrawnCells(DynamicReportClass& report, int 
 // The event list's switches, kept under the settings "DynGlyphsOn", "DynColorsOn", "DynBoldOn".
 struct DynamicViewSwitchesRecord {
   bool GlyphsOn = true, ColorsOn = true, BoldOn = true;
+  int SortKey = 0;  // the event list's sort, 0..8
 };
 DynamicViewSwitchesRecord& DynamicViewSwitches();
 // Called when the window changes a switch; installed at start-up to keep them in the settings.

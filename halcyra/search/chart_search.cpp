@@ -164,8 +164,24 @@ bool SearchChartFiles(const std::vector<std::string>& paths, const std::string& 
   state.FoundCharts.clear();
   if (WindowHooks().begin) WindowHooks().begin(caller, CriteriaSummaryText(criteria));
   long searched = 0, found = 0;
-  SearchFileList(paths, MatchLimit, state.FoundCharts, searched, found);
-  const std::string final_status = searched > 0 ? ChartSearchSummary(criteria, found, searched) : std::string();
+  // A chart file that is not there is named in the status, never searched (or made) empty.
+  std::vector<std::string> present, missing;
+  for (const std::string& path : paths) {
+    if (FileExists(path)) {
+      present.push_back(path);
+    } else {
+      const std::size_t cut = path.find_last_of("/\\");
+      missing.push_back(cut == std::string::npos ? path : path.substr(cut + 1));
+    }
+  }
+  SearchFileList(present, MatchLimit, state.FoundCharts, searched, found);
+  std::string final_status = searched > 0 ? ChartSearchSummary(criteria, found, searched)
+                                          : std::string("Finished - no charts were searched");
+  if (!missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    final_status += (missing.size() == 1 ? " - chart file not found: " : " - chart files not found: ") + names;
+  }
   state.SearchStopRequested = false;
   state.SearchRunning = false;
   if (WindowHooks().finish) WindowHooks().finish(final_status);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 #include <tuple>
@@ -453,8 +454,18 @@ TEST_F(ChartSearchTest, NameSearchStopsAtTheRequestAndSkipsMissingFiles) {
   SetChartSearchWindowHooks(hooks);
   SearchChartFiles({folder + "missing.HYcht", folder + "A.HYcht", folder + "B.HYcht"}, "ChartDB");
   EXPECT_EQ(SearchState().FoundCharts.size(), 1u);
-  EXPECT_EQ(final_status.substr(final_status.find("Finished")), "Finished - Found 1 from 30 searched (3.33%)");
+  EXPECT_EQ(final_status.substr(final_status.find("Finished")),
+            "Finished - Found 1 from 30 searched (3.33%) - chart file not found: missing.HYcht");
   EXPECT_FALSE(SearchState().SearchStopRequested);
+
+  // A search of a file that is not there ends and says so; the file is not made.
+  hooks.add_row = nullptr;
+  SetChartSearchWindowHooks(hooks);
+  final_status.clear();
+  ASSERT_TRUE(SearchChartFiles({folder + "missing.HYcht"}, "ChartDB"));
+  EXPECT_EQ(final_status, "Finished - no charts were searched - chart file not found: missing.HYcht");
+  EXPECT_FALSE(SearchState().SearchRunning);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder + "missing.HYcht")));
 }
 
 }  // namespace

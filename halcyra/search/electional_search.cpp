@@ -30,6 +30,9 @@ namespace hy {
 
 namespace {
 
+// "1 match", "2 matches".
+std::string MatchesText(long count) { return std::to_string(count) + (count == 1 ? " match" : " matches"); }
+
 constexpr double kHalfSecond = 5.787037037037037e-6;
 constexpr double kOneSecond = 1.1574074074074073e-5;
 constexpr double kTwoSeconds = 2.3148148148148147e-5;
@@ -154,7 +157,7 @@ long ScanTimePeriods(double start, double end, ElectionalRequest& request, int s
     if (now - last_progress > std::chrono::milliseconds(200)) {
       char percent[32];
       std::snprintf(percent, sizeof percent, format, end > start ? 100.0 * (t - start) / (end - start) : 100.0);
-      Status("Searched " + std::string(percent) + " - " + std::to_string(matches) + " matches ");
+      Status("Searched " + std::string(percent) + " - " + MatchesText(matches) + " ");
       last_progress = now;
     }
     for (ElectionalEvent& e : exact) e = ElectionalEvent{};
@@ -267,7 +270,7 @@ long ScanTimePeriods(double start, double end, ElectionalRequest& request, int s
     t += step;
     if (state.SearchStopRequested || matches >= MatchLimit) break;
   }
-  Status("Finished - " + std::to_string(matches) + " matches ");
+  Status("Finished - " + MatchesText(matches) + " ");
   if (matches >= MatchLimit) {
     ShowMessage("This search was terminated early as the limit of " + std::to_string(MatchLimit) +
                     " matches was reached.",
@@ -546,7 +549,7 @@ bool SearchTimePeriods(ElectionalRequest& request) {
   const long matches = ScanTimePeriods(start, end, request, slot);
   if (!Hooks().visible || Hooks().visible()) {
     if (Hooks().finish) {
-      Hooks().finish("Finished - " + std::to_string(matches) + " matches ", CriteriaSummaryText(request.Criteria));
+      Hooks().finish("Finished - " + MatchesText(matches) + " ", CriteriaSummaryText(request.Criteria));
     }
   }
   FreeTempChartSlot(slot);

@@ -228,6 +228,20 @@ TEST_F(ElectionalSearchTest, AnEndBeforeTheStartListsNothingAndTheStopButtonEnds
   EXPECT_FALSE(SearchState().SearchStopRequested);
 }
 
+TEST_F(ElectionalSearchTest, OneMatchIsCountedInTheSingular) {
+  // 5 January holds the Moon's entry into Aries and nothing else of the condition.
+  ElectionalRequest r = LondonJanuary({Line(kInSign, 1, 1)});
+  SetDate(2025, 1, 5, r.Start);
+  SetDate(2025, 1, 6, r.End);
+  ElectionalWindowHooks hooks;
+  std::string finished;
+  hooks.finish = [&](const std::string& status, const std::string&) { finished = status; };
+  SetElectionalWindowHooks(hooks);
+  ASSERT_TRUE(SearchTimePeriods(r));
+  ASSERT_EQ(ElectionalEvents().size(), 1u) << ::testing::PrintToString(Rows());
+  EXPECT_EQ(finished, "Finished - 1 match ");
+}
+
 // ---- Criteria files ----
 
 class CriteriaFileTest : public ElectionalSearchTest {};

@@ -8,6 +8,7 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/program/dynamic_setup_list.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/userfiles/file_merger.h"
 
@@ -136,6 +137,7 @@ ImportCounts RunImport(const ImportSource& source, const std::vector<int>& items
           LoadRulerships();
         }
         CopyInto(source.SettingsFolder, kFolderSettings, "dynsetup.fil|ephsetup.fil", kCopyKeepOldAsNumbered, counts);
+        DynamicSetupListStale() = true;
         break;
       case kImportInterps:
         CopyInto(source.InterpsFolder, kFolderInterpretations, "*.int", mode, counts);

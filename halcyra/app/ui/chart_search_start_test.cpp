@@ -8,7 +8,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+#include <QFileInfo>
+#include <QPrinter>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -16,6 +19,9 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/search_criteria.h"
@@ -90,6 +96,38 @@ TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) 
   test::Screenshot(results, "chart-search-full.png");
   ASSERT_EQ(SearchState().FoundCharts.size(), 1u);
   EXPECT_EQ(SearchState().FoundCharts[0].RecordNumber, 2);
+
+  // Print: nothing selected says so; all charts go to the printer after the prompt.
+  ASSERT_TRUE(results.PrintButton());
+  EXPECT_EQ(results.PrintButton()->text(), "&Print...");
+  list->clearSelection();
+  results.PrintListing(1);
+  ASSERT_FALSE(boxes_->shown.empty());
+  EXPECT_EQ(boxes_->shown.back().prompt, "There are no selected charts to print.");
+  EXPECT_EQ(boxes_->shown.back().title, "No Charts Selected");
+  results.SetPrintSelectedOnly(false);
+  const std::string pdf = home() + "listing.pdf";
+  ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ProgramPrinter().setOutputFileName(QString::fromStdString(pdf));
+  std::string print_prompt;
+  QTimer::singleShot(0, [&print_prompt] {
+    if (!PrintWaitExists()) return;
+    print_prompt = ThePrintWait().Message();
+    ThePrintWait().findChild<QPushButton*>("OKButton")->click();
+  });
+  results.PrintListing(2);
+  ProgramPrinter().setOutputFileName(QString());
+  EXPECT_EQ(print_prompt, "Send listing for 1 charts to printer?");
+  EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 500);
+  DestroyPrintWait();
+
+  // Criteria and status with glyph codes show the glyphs, not replacement characters.
+  const std::string criteria = "FIND (" + Glyphs().Point(1) + " in " + Glyphs().Sign(1) + ")";
+  results.SetStatus(criteria);
+  EXPECT_FALSE(results.Status()->text().contains(QChar(0xFFFD))) << results.Status()->text().toStdString();
+  EXPECT_TRUE(results.Status()->text().startsWith("FIND ("));
+  results.FinishSearch(criteria);
+  EXPECT_FALSE(results.Status()->text().contains(QChar(0xFFFD)));
 
   // Enter on the found row opens its file in the chart database with that chart current.
   list->setCurrentIndex(list->model()->index(0, 0));

@@ -31,6 +31,11 @@
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/task_player.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
@@ -71,6 +76,10 @@ class PrintAndTaskStartTest : public test::ProgramRunTest {
     DynamicSelectionOpener() = nullptr;
     TimeMapOpener() = nullptr;
     SetPrintQueueServices({});
+    SetTaskPlayerServices({});
+    delete TimeMapWindowInstance();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
   }
   // Acts on the print dialog as soon as a window shows it modally.
   static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
@@ -212,6 +221,60 @@ TEST_F(PrintAndTaskStartTest, RecordPrintAReportAChartPageAndAQueueToAPdfPrinter
   EXPECT_FALSE(w.Action("PrintQueue")->isEnabled());
   EXPECT_FALSE(w.Action("PrintClear")->isEnabled());
   EXPECT_FALSE(ThePrintWait().isVisible());
+}
+
+// The time map printed while recording is printed again by the task run: both times the print
+// dialog asks "Send map to printer?" and the map reaches the paper.
+TEST_F(PrintAndTaskStartTest, ARecordedTimeMapPrintIsPrintedAgainOnReplay) {
+  const std::string pdf = home() + "map.pdf";
+  ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ProgramPrinter().setOutputFileName(QString::fromStdString(pdf));
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+
+  StartTaskRecording();
+  test::CastThroughChartNew(w, {"Map Client", "1 Jan 2000", "12:00", "GMT"});
+  w.Action("DynTransits")->trigger();
+  ASSERT_NE(DynamicEntryInstance(), nullptr);
+  DynamicEntryInstance()->ChartDate()->setText("1 Mar 2025");
+  DynamicEntryInstance()->OKButton()->click();
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  ASSERT_GT(DynamicReport(0).TranLines(), 0);
+  DynamicEventsWindowInstance()->MapButton()->click();
+  TimeMapWindow* map = TimeMapWindowInstance();
+  ASSERT_NE(map, nullptr);
+  std::string prompt;
+  WhenPrintDialogShows([&prompt](PrintWait& dialog) {
+    prompt = dialog.Message();
+    EXPECT_EQ(dialog.windowTitle(), "Print Time Map");
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("QueueButton")->isEnabled());
+    dialog.findChild<QPushButton*>("OKButton")->click();
+  });
+  map->findChild<QPushButton*>("PrintButton")->click();
+  EXPECT_EQ(prompt, "Send map to printer?");
+  EXPECT_GE(PdfPages(pdf), 1);
+  StopTaskRecording();
+  const TaskListState& list = TaskList();
+  ASSERT_GE(list.Header.StepCount, 1);
+  const TaskStepRecord& last = list.Steps[static_cast<std::size_t>(list.Header.StepCount)];
+  EXPECT_EQ(last.StepKind, kTaskTimemap);
+  EXPECT_EQ(last.Destination, kDestPrint);
+
+  // The run prints the map again through the same dialog.
+  delete TimeMapWindowInstance();
+  QFile::remove(QString::fromStdString(pdf));
+  prompt.clear();
+  WhenPrintDialogShows([&prompt](PrintWait& dialog) {
+    prompt = dialog.Message();
+    dialog.findChild<QPushButton*>("OKButton")->click();
+  });
+  RunTaskList();
+  EXPECT_EQ(prompt, "Send map to printer?");
+  EXPECT_GE(PdfPages(pdf), 1);
+  EXPECT_NE(PdfText(pdf).find("Time Map for"), std::string::npos);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "halcyra/calc/chart_table.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -125,7 +124,8 @@ void RegisterDynamicServices() {
   SetDynamicServices(std::move(services));
   // The event list's glyph, colour and bold switches live in the main settings.
   MainSettingsRecord& m = MainSettings();
-  DynamicViewSwitches() = {m.DynGlyphsOn != 0, m.DynColorsOn != 0, m.DynBoldOn != 0};
+  DynamicViewSwitches() = {m.DynGlyphsOn != 0, m.DynColorsOn != 0, m.DynBoldOn != 0,
+                           m.DynSort >= 0 && m.DynSort <= 8 ? m.DynSort : 0};
   DynamicViewSwitchesSaver() = [](const DynamicViewSwitchesRecord& sw) {
     MainSettingsRecord& s = MainSettings();
     s.DynGlyphsOn = sw.GlyphsOn;
@@ -134,6 +134,8 @@ void RegisterDynamicServices() {
     WriteIniString(kSecProduct, "DynGlyphsOn", sw.GlyphsOn ? "-1" : "0");
     WriteIniString(kSecProduct, "DynColorsOn", sw.ColorsOn ? "-1" : "0");
     WriteIniString(kSecProduct, "DynBoldOn", sw.BoldOn ? "-1" : "0");
+    s.DynSort = sw.SortKey;
+    WriteIniString(kSecProduct, "DynSort", " " + std::to_string(sw.SortKey));
   };
 }
 
@@ -209,14 +211,6 @@ void InstallSubsidiaryCharts() {
   dialog.current_list_row = [] { return TheMainWindow() ? TheMainWindow()->GetChartListIndex() : -1; };
   dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
   dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
-  dialog.ask_value = [](const std::string& caption, const std::string& prompt, std::string& text) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
-                                                QString::fromStdString(prompt), QLineEdit::Normal,
-                                                QString::fromStdString(text), &ok);
-    if (ok) text = typed.toStdString();
-    return ok;
-  };
 }
 // The first-run questions come with the window's first activation: the place question waits until
 // none of them is open, so two questions never stand over each other.
@@ -326,7 +320,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   InitEclipseColumns();
   SetEclipseReportStyleObserver([] {
     const MainSettingsRecord& m = MainSettings();
-    DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn};
+    DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn, DynamicViewSwitches().SortKey};
   });
   DynamicViewSwitchesSaver() = [saver = DynamicViewSwitchesSaver()](const DynamicViewSwitchesRecord& sw) {
     if (saver) saver(sw);

@@ -134,6 +134,10 @@ TEST_F(SearchDialogStartTest, ElectionalSearchFromTheMenusListsTheMoonsIngressAn
   EXPECT_EQ(d.windowTitle().toStdString(), "Electional Search");
   EXPECT_EQ(d.Conditions()->count(), 0);  // the electional list is its own
   EXPECT_TRUE(d.findChild<QGroupBox*>("frmPeriod")->isVisible());
+  for (const char* label : {"lblStart", "lblEnd"}) {
+    ASSERT_TRUE(d.findChild<QLabel*>(label)) << label;
+    EXPECT_NE(d.findChild<QLabel*>(label)->buddy(), nullptr) << label;  // "&" is an access key, not shown
+  }
   EXPECT_FALSE(d.findChild<QGroupBox*>("frmFiles")->isVisible());
 
   // Own settings: London, fixed zone GMT.

@@ -50,6 +50,7 @@
 #include "halcyra/reports/report_run.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/tasks/task_dates.h"
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/start_date_dialog.h"
@@ -311,7 +312,11 @@ void TaskDynamicOutput(int kind, int destination, int radix_id, int second_id, b
       ShowPrintDialog(MainParent(), request);
     }
   } else if (kind == kTaskTimemap && DynamicReport(0).TranLines() > 0) {
-    if (destination == kDestView && TimeMapOpener()) TimeMapOpener()(MainParent());
+    if ((destination == kDestView || destination == kDestPrint) && TimeMapOpener()) TimeMapOpener()(MainParent());
+    // Printed as from the map's Print button: the print dialog confirms it.
+    if (destination == kDestPrint) {
+      if (TimeMapWindow* map = TimeMapWindowInstance()) map->PrintFromButton();
+    }
     if (hide_after) {
       if (QWidget* map = TimeMapWindowInstance()) map->hide();
     }
@@ -432,6 +437,12 @@ void InstallTaskPlayer() {
   };
   SetTaskPlayerServices(std::move(services));
   DateOptionsOpener() = EditStartDateRule;
+  StartDateRuleResolver() = [](const std::string& rule_bytes, const DateTimeRecord& radix_date,
+                               DateTimeRecord& start) {
+    const TaskDateRule rule = LoadTaskDateRule(rule_bytes);
+    if (rule.Kind >= 2) start = ResolveTaskDate(rule, radix_date);
+    return static_cast<int>(rule.Kind);
+  };
 }
 
 void InstallTaskRecording() {

@@ -231,6 +231,7 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   form->addRow("Latitude", latitude_);
   form->addRow("Longitude", longitude_);
   form->addRow("Zone", zone_);
+  place_checks_.Attach(latitude_, longitude_, zone_);
   loc_layout->addLayout(form);
   // The place and zone come from the program's own look-ups, which write into the fields named as
   // the chart entry names them.
@@ -457,6 +458,7 @@ void CalendarOptionsDialog::OpenPlaceLookUp() {
 }
 
 bool CalendarOptionsDialog::Accept() {
+  if (!place_checks_.Ready()) return false;
   float zone_hours = 0;
   std::string abbreviation;
   bool failed = false;

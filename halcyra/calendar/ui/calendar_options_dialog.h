@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/entry/ui/place_field_checks.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -75,6 +76,7 @@ class CalendarOptionsDialog : public QDialog {
   bool Accept();
 
  private:
+  PlaceFieldChecks place_checks_;
   void UpdateHouseIngresses();
   // "Find Place...": the atlas (or the place files) look the place up into the location fields.
   void OpenPlaceLookUp();

@@ -6,6 +6,8 @@
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -327,8 +329,28 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     opened = url;
     return true;
   });
+  // Its options ask the category label of the new entries; Cancel exports nothing.
+  auto answer_options = [](const QString& label, bool ok) {
+    QTimer::singleShot(0, [label, ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog && dialog->objectName() == "frmOutlook");
+      dialog->findChild<QLineEdit*>("txtAddCategory")->setText(label);
+      dialog->findChild<QPushButton*>(ok ? "btnOK" : "btnCancel")->click();
+    });
+  };
+  answer_options("Never used", false);
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(CalSettings().AddCategory, "Halcyra");
+  answer_options("  Sky Diary ", true);
   cal->Action("mnuExpEvents0")->trigger();
   EXPECT_TRUE(opened.toLocalFile().endsWith(".ics"));
+  EXPECT_EQ(CalSettings().AddCategory, "Sky Diary");
+  {
+    QFile sent(opened.toLocalFile());
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_NE(sent.readAll().toStdString().find("CATEGORIES:Sky Diary\r\n"), std::string::npos);
+  }
 
   // The week's interpretations report: rich text for the word processor, the radix chart named,
   // the Moon's sign in the calendar's own words (not the transit file's, which speak to a person).

@@ -1,6 +1,8 @@
 #include "halcyra/calendar/ui/calendar_window.h"
 
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/dynamic_setup_list.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -11,6 +13,9 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLabel>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -42,6 +47,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/word_processor.h"
@@ -103,6 +109,37 @@ QIcon ViewIcon(int view) {
   return QIcon(pm);
 }
 
+
+// The category label that the events sent to the desktop calendar carry, asked before each export
+// and kept with the calendar settings; false when the user gives the export up.
+bool AskExportCategory(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName("frmOutlook");
+  dialog.setWindowTitle("Calendar Export Options");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel("Use the following category label for newly exported calendar entries :-", &dialog);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  auto* text = new QLineEdit(QString::fromStdString(CalSettings().AddCategory), &dialog);
+  text->setObjectName("txtAddCategory");
+  layout->addWidget(text);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* ok = new QPushButton("&Export", &dialog);
+  ok->setObjectName("btnOK");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("&Cancel", &dialog);
+  cancel->setObjectName("btnCancel");
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  layout->addLayout(row);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  CalSettings().AddCategory = TrimBlanks(text->text().toStdString());
+  return true;
+}
+
 }  // namespace
 
 CalendarWindow* CalendarWindowInstance() { return Instance().data(); }
@@ -123,6 +160,7 @@ void OpenCalendarWindow(QWidget* parent) {
 
 CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(kCalendarWindowName);
+  DynamicSetupListStale() = true;  // the dynamic selection dialog reads its saved selections again
   setWindowTitle("Calendar");
   setWindowFlag(Qt::Window);
   saved_selection_ = CurrentDynamicSelection();
@@ -283,6 +321,7 @@ void CalendarWindow::ApplyViewSize() {
   resize(size);
   // A placement the user left for this view wins over the default.
   RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  FitWindowToScreen(this);
 }
 
 void CalendarWindow::SetView(int view) {
@@ -422,6 +461,7 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
     return true;
   }
   if (!IsCalendarEventMode(mode)) return false;
+  if (mode == kCalDesktop && !AskExportCategory(this)) return false;
   CalendarOutput out;
   out.Mode = mode;
   out.Text = CalendarFileHead(mode, slot);

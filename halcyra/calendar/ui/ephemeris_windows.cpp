@@ -41,6 +41,7 @@
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -131,6 +132,7 @@ EphemerisViewer::EphemerisViewer(QWidget* parent) : QWidget(parent, Qt::Window) 
   });
   resize(760, 520);
   RestoreWindowPlacement(this, "frmEphVw", 0);
+  FitWindowToScreen(this);
 }
 
 void EphemerisViewer::ShowTable(const EphemerisTable& table) {
@@ -340,6 +342,7 @@ void PrintEphemerisWithDialog(EphemerisViewer& viewer) {
   PrintRequest request;
   request.caller = "frmEphVw";
   request.caption = "Print Ephemeris Listing";
+  request.prompt = "Send listing to printer?";
   request.document_kind = "Ephemeris";
   request.print = [&viewer](QPrinter& printer, int copy) {
     bool cancelled = false;

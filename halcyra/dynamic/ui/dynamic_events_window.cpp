@@ -43,6 +43,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -292,7 +293,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
-  export_ = new QPushButton("Interps &Report..", this);
+  export_ = new QPushButton("Interps &Report...", this);
   export_->setObjectName("ExportButton");
   export_->setEnabled(false);
   tools->addWidget(export_);
@@ -390,6 +391,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   // The width the window had when it last went, kept with the column layout (in twips).
   const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
   resize(std::clamp(twips / 15, 640, 4000), 640);
+  FitWindowToScreen(this);
 }
 
 void DynamicEventsWindow::ApplyBold() {
@@ -560,7 +562,7 @@ bool DynamicEventsWindow::Run() {
   print_->setEnabled(true);
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
   if (ran) {
-    const int key = DynamicRequest(0).SortIndex;
+    const int key = DynamicViewSwitches().SortKey;
     sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
     SortReport(sort_->currentIndex());
   }
@@ -591,8 +593,14 @@ void DynamicEventsWindow::ShowLines() {
 }
 
 void DynamicEventsWindow::SortReport(int key) {
+  // A report without events keeps the order it has, and the choice is not remembered.
+  if (DynamicReport(0).TranEvents() < 1) return;
   DynamicRequestRecord& r = DynamicRequest(0);
   r.SortIndex = static_cast<std::int16_t>(key);
+  if (DynamicViewSwitches().SortKey != key) {
+    DynamicViewSwitches().SortKey = key;
+    if (DynamicViewSwitchesSaver()) DynamicViewSwitchesSaver()(DynamicViewSwitches());
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();

@@ -9,8 +9,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +18,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +32,8 @@
 #include <functional>
 
 #include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/aspects/aspect_set_file.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_slots.h"
@@ -46,6 +50,7 @@
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
+#include "halcyra/entry/ui/place_field_checks.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
@@ -60,7 +65,13 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/primary/primary_directions.h"
+#include "halcyra/program/dynamic_setup_list.h"
+#include "halcyra/program/main_settings.h"
 
 namespace hy {
 
@@ -171,7 +182,10 @@ DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
 DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("DynamicEntry");
   setWindowTitle("Dynamic Reports Selection");
-  auto* grid = new QGridLayout(this);
+  // The choices scroll on a small screen; the buttons under them stay in view.
+  body_ = new QWidget(this);
+  body_->setObjectName("EntryBody");
+  auto* grid = new QGridLayout(body_);
 
   // Radix chart and its alternate positions chart.
   auto* radix_box = new QVBoxLayout;
@@ -213,17 +227,31 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   multiplier_->setObjectName("btnMultiplier");
   multiplier_->addItems({"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
                          "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"});
+  dir_method_ = new QComboBox(type);
+  dir_method_->setObjectName("cmbDirMethod");
+  for (int m = 1; m <= 2; ++m)
+    dir_method_->addItem(QString::fromStdString(PrimaryDirections().PrimaryDirectionMethodName(m)), m);
+  connect(dir_method_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (index >= 0) PrimaryDirections().PrimaryDirectionMethod = dir_method_->itemData(index).toInt();
+  });
+  connect(dirns_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { DirectionMethodChosen(); });
   tl->addWidget(new QLabel("Progressions", type), 0, 0);
   tl->addWidget(progs_, 1, 0, 1, 2);
   tl->addWidget(new QLabel("Directions", type), 2, 0);
   tl->addWidget(dirns_, 3, 0, 1, 2);
-  tl->addWidget(new QLabel("Mult", type), 4, 0);
+  multiplier_label_ = new QLabel("Mult", type);
+  multiplier_label_->setObjectName("lblMultiplier");
+  tl->addWidget(multiplier_label_, 4, 0);
   tl->addWidget(multiplier_, 4, 1);
+  dir_method_label_ = new QLabel("Primary Method", type);
+  dir_method_label_->setObjectName("Label13");
+  tl->addWidget(dir_method_label_, 5, 0);
+  tl->addWidget(dir_method_, 5, 1);
   for (int i : {15, 16}) {
     check_dyn_[static_cast<std::size_t>(i)] = new QCheckBox(kEventCaptions[i], type);
-    tl->addWidget(check_dyn_[static_cast<std::size_t>(i)], i == 15 ? 5 : 6, 0, 1, 2);
+    tl->addWidget(check_dyn_[static_cast<std::size_t>(i)], i == 15 ? 6 : 7, 0, 1, 2);
   }
-  tl->setRowStretch(7, 1);
+  tl->setRowStretch(8, 1);
   check_dyn_[15]->setToolTip("Apply precession Correction");
   check_dyn_[16]->setToolTip("Apply converse timing");
   grid->addWidget(type, 0, 2);
@@ -454,38 +482,26 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(queue_);
   buttons->addWidget(cancel_);
   buttons->addWidget(ok_);
-  grid->addLayout(buttons, 2, 0, 1, 3);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("EntryScroll");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidget(body_);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_, 1);
+  buttons->setContentsMargins(9, 0, 9, 9);
+  outer->addLayout(buttons);
 
   connect(chart_list_, &QListWidget::currentRowChanged, this, [this] { ChartChosen(); });
   connect(now_, &QPushButton::clicked, this, [this] {
     chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
   });
-  connect(chart_date_, &QLineEdit::editingFinished, this, [this] {
-    std::int16_t d = 0, m = 0, y = 0, cal = 0;
-    bool bad = false;
-    ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, false, 1, 0);
-    if (!bad) chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
-  });
+  connect(chart_date_, &QLineEdit::editingFinished, this, [this] { LeaveStartDate(); });
   // A typed place is written back in the program's own forms once it reads well.
-  connect(latitude_, &QLineEdit::editingFinished, this, [this] {
-    double value = 0;
-    bool bad = false;
-    ParseLatitude(Trim(latitude_->text()), value, bad);
-    if (!bad) latitude_->setText(QString::fromStdString(FormatLatitude(value)));
-  });
-  connect(longitude_, &QLineEdit::editingFinished, this, [this] {
-    double value = 0;
-    bool bad = false;
-    ParseLongitude(Trim(longitude_->text()), value, bad);
-    if (!bad) longitude_->setText(QString::fromStdString(FormatLongitude(value)));
-  });
-  connect(zone_, &QLineEdit::editingFinished, this, [this] {
-    float hours = 0;
-    std::string abbreviation;
-    bool bad = false;
-    ParseZone(Trim(zone_->text()), hours, abbreviation, bad, false);
-    if (!bad) zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
-  });
+  // The parsers report a bad field as it is left; "&View" then refuses the same text without
+  // saying it again.
+  place_checks_.Attach(latitude_, longitude_, zone_);
   // A relocated place typed by name is looked up when the name or country is left.
   connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
@@ -501,15 +517,29 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     OpenTimeZoneDialog(this, Trim(zone_->text()));
   });
   connect(setup_list_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (click_loading_ && index >= 0) {
+      LoadSelection(index);
+      // The user's choice also sends "activated" at once: that one must not load a second time.
+      loaded_by_change_ = true;
+      QTimer::singleShot(0, this, [this] { loaded_by_change_ = false; });
+    }
+  });
+  // Choosing the entry already shown loads it again (its choices may have been changed since).
+  connect(setup_list_, &QComboBox::activated, this, [this](int index) {
+    if (loaded_by_change_) {
+      loaded_by_change_ = false;
+      return;
+    }
     if (click_loading_ && index >= 0) LoadSelection(index);
   });
   connect(setup_button_, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, "Save Dynamic Selections",
-                              "Enter a descriptive name under which to save the current dynamic selections.",
-                              QLineEdit::Normal, setup_list_->currentText().trimmed(), &ok);
-    if (ok) SaveSelectionAs(name);
+    UserInputRequest request;
+    request.caption = "Save Dynamic Selections";
+    request.prompt = "Enter a descriptive name under which to save the current dynamic selections.";
+    request.text = setup_list_->currentText().trimmed().toStdString();
+    request.mode = kInputText;
+    const std::string name = RunUserInput(this, request);
+    if (!name.empty()) SaveSelectionAs(QString::fromStdString(name));
   });
   connect(ok_, &QPushButton::clicked, this, [this] {
     // A failure inside the run is reported; the dialog keeps its choices.
@@ -534,7 +564,21 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   }
   click_loading_ = true;
   Refresh();
-  resize(sizeHint().expandedTo(QSize(760, 640)));
+  FitToScreen();
+}
+
+// The whole dialog where the screen has room for it, else as much as the screen holds.
+void DynamicEntryDialog::FitToScreen() {
+  body_->adjustSize();
+  const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  QSize want = body_->sizeHint() + QSize(bar + 2, ok_->sizeHint().height() + 12);
+  want = want.expandedTo(QSize(760, 0));
+  if (const QScreen* s = screen()) {
+    const QSize room = s->availableGeometry().size() - QSize(16, 48);  // the window manager's frame
+    want = want.boundedTo(room);
+  }
+  resize(want);
+  FitWindowToScreen(this);
 }
 
 void DynamicEntryDialog::TogglePlls() {
@@ -574,7 +618,13 @@ void DynamicEntryDialog::changeEvent(QEvent* event) {
 
 void DynamicEntryDialog::Refresh() {
   refreshing_ = true;
+  // Selection files copied by an import, or a calendar opened meanwhile: the list is read again.
+  if (list_mode_ != mode_ || DynamicSetupListStale()) {
+    FillSetupList(true);
+    DynamicSetupListStale() = false;
+  }
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
+  ShowUserArcRate();
   // The chart list follows the program's charts; the current chart is selected.
   const int kept_alt = alt_radix_->currentData().toInt();
   chart_list_->blockSignals(true);
@@ -632,6 +682,25 @@ void DynamicEntryDialog::ChartChosen() {
   check_dyn_[15]->setEnabled(rec.Zodiac == 1);
   alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
   FollowRadixPlace();
+  // Another radix chart (not the same one shown again at an activation) moves a rule's date.
+  if (slot != rule_radix_slot_) {
+    rule_radix_slot_ = slot;
+    ShowRuleStartDate(true);
+  }
+}
+
+// The start date of a rule that follows a date: on a new radix chart only a rule relative to the
+// radix chart's date (`radix_only`), on a loaded selection any rule with a kind.
+void DynamicEntryDialog::ShowRuleStartDate(bool radix_only) {
+  if (!StartDateRuleResolver()) return;
+  DateTimeRecord radix_date = GetNowDateTime(), start;
+  if (QListWidgetItem* item = chart_list_->currentItem()) {
+    const int slot = item->data(Qt::UserRole).toInt();
+    if (IsValidSlot(slot)) radix_date = ChartTable(slot).Record.Details.Moment;
+  }
+  const int kind = StartDateRuleResolver()(date_rule_, radix_date, start);
+  if (kind == 3 || (!radix_only && kind >= 2))
+    chart_date_->setText(QString::fromStdString(DateText(start, 0)));
 }
 
 void DynamicEntryDialog::FollowRadixPlace() {
@@ -749,6 +818,27 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
     dirns_->setEnabled(check_dyn_[4]->isChecked() || check_dyn_[7]->isChecked());
   }
   multiplier_->setEnabled(dirns_->isEnabled());
+  DirectionMethodChosen();
+}
+
+// The multiplier belongs to the arc directions, the primary method to the mundane and zodiacal
+// primaries; the user arc's entry names its rate.
+void DynamicEntryDialog::DirectionMethodChosen() {
+  const int code = dirns_->currentData().toInt();
+  const bool arc = code >= 1 && code <= 3;
+  multiplier_label_->setVisible(arc);
+  multiplier_->setVisible(arc);
+  dir_method_->setEnabled(dirns_->isEnabled() && (code == 5 || code == 8));
+  const int at = dir_method_->findData(PrimaryDirections().PrimaryDirectionMethod);
+  if (at >= 0) dir_method_->setCurrentIndex(at);
+}
+
+void DynamicEntryDialog::ShowUserArcRate() {
+  const int at = dirns_->findData(4);
+  if (at < 0) return;
+  const std::string rate = FormatPosition(MainSettings().UserDirRate + 0.00007, 0, 1, true, false, false, false, false,
+                                          false);
+  dirns_->setItemText(at, QString::fromStdString("User Arc: " + rate + "/yr"));
 }
 
 void DynamicEntryDialog::ChooseUserPoints() {
@@ -771,6 +861,15 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     SetupFileList(kFileKindAspects, shown, n == 3 ? 4 : 5, "");
     if (Trim(QString::fromStdString(CurrentFile().name)) != shown) chosen = manager.AspectFile();
     manager.ResetAspectFile(false);
+    if (!chosen.empty()) {
+      AspectSet set;
+      bool failed = false;
+      ReadAspectSetFile(AspectSetFilePath(chosen), false, false, set, failed);
+      if (!failed && set.Header.TrueBody)
+        ShowMessage("This aspect set has the 3D aspects option switched on, but the dynamic report cannot use this "
+                    "option, so it will be ignored.",
+                    kMbIconInformation, "Halcyra");
+    }
   } else {
     // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
     const int sub_kind = n <= 2 ? n + 2 : n;
@@ -846,9 +945,31 @@ bool DynamicEntryDialog::ViewReport() {
                            merge_->isChecked());
 }
 
+// A bad start date is reported as the field is left, once, and the focus goes back to it.
+bool DynamicEntryDialog::LeaveStartDate() {
+  const std::string text = Trim(chart_date_->text());
+  if (!reported_date_.empty() && text == reported_date_) return false;
+  std::int16_t d = 0, m = 0, y = 0, cal = 0;
+  bool bad = false;
+  ParseDate(text, d, m, y, bad, cal, true, 1, 0);
+  if (bad) {
+    reported_date_ = text;
+    QTimer::singleShot(0, chart_date_, [this] { chart_date_->setFocus(); });
+    return false;
+  }
+  reported_date_.clear();
+  chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
+  return true;
+}
+
 bool DynamicEntryDialog::CheckRequest(int& radix_slot, int& alt_slot) {
   QListWidgetItem* item = chart_list_->currentItem();
   if (!item) return false;
+  if (!reported_date_.empty() && Trim(chart_date_->text()) == reported_date_) {
+    chart_date_->setFocus();
+    return false;
+  }
+  if (!place_checks_.Ready()) return false;
   // The request reads the files of the panel through the current selection.
   DynamicSelection& sel = CurrentDynamicSelection();
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
@@ -862,13 +983,7 @@ bool DynamicEntryDialog::CheckRequest(int& radix_slot, int& alt_slot) {
   bool failed = false;
   ValidateDynamicRequest(view, request, failed);
   if (failed) {
-    // The coordinate parsers say nothing themselves.
-    if (view.Focus == "Latitude")
-      ShowMessage("The latitude \"" + view.Latitude + "\" could not be read (for example 34S55).", 48,
-                  "Error in Latitude");
-    else if (view.Focus == "Longitude")
-      ShowMessage("The longitude \"" + view.Longitude + "\" could not be read (for example 138E35).", 48,
-                  "Error in Longitude");
+    // The parsers have said what is wrong.
     if (auto* field = findChild<QWidget*>(QString::fromStdString(view.Focus))) field->setFocus();
     return false;
   }
@@ -1092,10 +1207,12 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   select(dirns_, r.SetupDirnMethod);
   auto_dst_->setChecked(!r.NoAutoDST);
   date_rule_ = r.SetupDateSpec;
+  ShowRuleStartDate(false);
   DrawPointAspectPanel();
 }
 
 void DynamicEntryDialog::FillSetupList(bool restore) {
+  list_mode_ = mode_;
   click_loading_ = false;
   setup_list_->clear();
   std::vector<std::pair<std::string, int>> list;
@@ -1108,7 +1225,8 @@ void DynamicEntryDialog::FillSetupList(bool restore) {
   setup_list_->setCurrentIndex(-1);
   click_loading_ = true;
   if (restore && setup_list_->count() > 0) {
-    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKeys[mode_], 14.0, MainSettingsPath()));
+    const double start_up = mode_ == 1 ? 7.0 : 14.0;
+    int n = static_cast<int>(ReadIniNumber("Halcyra", kSelectionKeys[mode_], start_up, MainSettingsPath()));
     if (n < 1 || n > setup_list_->count()) n = 1;
     setup_list_->setCurrentIndex(n - 1);
   }
@@ -1366,8 +1484,16 @@ void DynamicEntryDialog::SetMode(int mode) {
     const int code = dirns_->currentData().toInt();
     if (code == 5 || code == 7 || code == 8) dirns_->setCurrentIndex(0);
   }
+  dir_method_label_->setVisible(mode_ == 0);
+  dir_method_->setVisible(mode_ == 0);
   FillSetupList(true);
   DrawPointAspectPanel();
+  FitToScreen();
+}
+
+StartDateRuleResolve& StartDateRuleResolver() {
+  static StartDateRuleResolve resolve;
+  return resolve;
 }
 
 StartDateRuleEditor& DateOptionsOpener() {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "halcyra/entry/ui/place_field_checks.h"
+
 #include "halcyra/foundation/date_time_record.h"
 
 #include "halcyra/dynamic/dynamic_setups.h"
@@ -16,6 +18,7 @@
 
 class QCheckBox;
 class QPrinter;
+class QScrollArea;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -91,6 +94,7 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* Progs() const { return progs_; }
   QComboBox* Dirns() const { return dirns_; }
   QComboBox* Multiplier() const { return multiplier_; }
+  QComboBox* PrimaryMethod() const { return dir_method_; }
   QCheckBox* CheckDyn(int index) const { return check_dyn_[static_cast<std::size_t>(index)]; }
   QLineEdit* ChartDate() const { return chart_date_; }
   QLineEdit* Period() const { return period_; }
@@ -141,6 +145,11 @@ class DynamicEntryDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void DirectionMethodChosen();
+  void FitToScreen();
+  void ShowRuleStartDate(bool radix_only);
+  bool LeaveStartDate();
+  void ShowUserArcRate();
   void FillSetupList(bool restore);
   void FillFileLists();
   void ChartChosen();
@@ -150,6 +159,16 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* progs_ = nullptr;
   QComboBox* dirns_ = nullptr;
   QComboBox* multiplier_ = nullptr;
+  PlaceFieldChecks place_checks_;
+  QWidget* body_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  std::string reported_date_;
+  int rule_radix_slot_ = 0;
+  int list_mode_ = -1;  // the mode the saved selections were listed for
+  bool loaded_by_change_ = false;
+  QLabel* multiplier_label_ = nullptr;
+  QComboBox* dir_method_ = nullptr;
+  QLabel* dir_method_label_ = nullptr;
   std::array<QCheckBox*, 18> check_dyn_{};
   QLineEdit* chart_date_ = nullptr;
   QLineEdit* period_ = nullptr;
@@ -202,6 +221,11 @@ class DynamicEntryDialog : public QDialog {
 using StartDateRuleEditor =
     std::function<bool(QWidget* parent, std::string& rule, const DateTimeRecord& radix_date, DateTimeRecord& start)>;
 StartDateRuleEditor& DateOptionsOpener();
+// The kind of a stored start-date rule (0 none or unreadable) and, for kinds 2 and 3, the date it
+// gives against the radix chart's date. Installed by task automation.
+using StartDateRuleResolve =
+    std::function<int(const std::string& rule, const DateTimeRecord& radix_date, DateTimeRecord& start)>;
+StartDateRuleResolve& StartDateRuleResolver();
 
 // Dynamic > Transits & Progressions: shows the one selection dialog (made at first use).
 void ShowDynamicEntry(QWidget* parent);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -39,6 +40,9 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/aspects/aspect_set_file.h"
+#include "halcyra/prefs/ui/user_input.h"
+#include "halcyra/program/dynamic_setup_list.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 
 namespace hy {
@@ -53,6 +57,8 @@ class DynamicEntryStartTest : public test::ProgramRunTest {
     DynamicSelectionOpener() = nullptr;
     SetFileManagerWindow({});
     DestroyFileManager();
+    SetUserInputModalRunner({});
+    SetUserInputRunner({});
     ProgramRunTest::TearDown();
   }
   bool Shown(const std::string& title) const {
@@ -62,15 +68,14 @@ class DynamicEntryStartTest : public test::ProgramRunTest {
   }
 };
 
-// Answers the next input box with `text` (OK).
+// Answers the program's one-line input with `text` (OK): the name of a saved selection.
 void AnswerInputWith(const QString& text) {
-  QTimer::singleShot(0, [text] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* input = qobject_cast<QInputDialog*>(w); input && input->isVisible()) {
-        input->setTextValue(text);
-        input->accept();
-        return;
-      }
+  InstallUserInput();
+  SetUserInputModalRunner([text](UserInput& d) {
+    EXPECT_EQ(d.windowTitle(), "Save Dynamic Selections");
+    EXPECT_EQ(d.InputMode, kInputText);
+    d.cmbUserText->setEditText(text);
+    d.OkClicked();
   });
 }
 
@@ -147,6 +152,38 @@ TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow
     d.findChild<QPushButton*>("CancelButton")->click();
   });
   dialog->SelectionFile(3)->showPopup();
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "stars");
+
+  // A set with its 3-D aspects on is taken, with a note that the report ignores the option.
+  {
+    const QString standard = QString::fromStdString(AspectSetFilePath("standard"));
+    QFile in(standard);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    ASSERT_GT(bytes.size(), 88);
+    bytes[86] = bytes[87] = '\xff';  // TrueBody on
+    QFile out(QFileInfo(standard).absolutePath() + "/threed.asp");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  const std::size_t boxes_before = boxes_->shown.size();
+  WhenFileManagerShown([](FileManagerDialog& d) {
+    const int at = IndexOfFile(d, "threed.asp");
+    ASSERT_GE(at, 0);
+    d.SetSelectedIndex(at);
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  dialog->ChooseRowFile(3);
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "threed");
+  ASSERT_EQ(boxes_->shown.size(), boxes_before + 1);
+  EXPECT_EQ(boxes_->shown.back().prompt,
+            "This aspect set has the 3D aspects option switched on, but the dynamic report cannot use this option, so it "
+            "will be ignored.");
+  WhenFileManagerShown([](FileManagerDialog& d) {
+    d.SetSelectedIndex(std::max(0, IndexOfFile(d, "stars.asp")));
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  dialog->ChooseRowFile(3);
   EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "stars");
 
   // The progressed row is inactive with transits alone: nothing opens.
@@ -338,6 +375,20 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_EQ(dialog->Period()->text(), "10");
   EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
             static_cast<qint64>(kDynamicSetupSize));
+
+  // Choosing the entry already shown loads it again.
+  dialog->Period()->setText("5");
+  Q_EMIT dialog->SetupList()->activated(0);
+  EXPECT_EQ(dialog->Period()->text(), "10");
+  // Selection files replaced behind the dialog's back (an import, the calendar): the next
+  // activation reads the list again and loads the remembered entry.
+  dialog->Period()->setText("6");
+  dialog->Refresh();
+  EXPECT_EQ(dialog->Period()->text(), "6");  // an activation alone keeps the choices on screen
+  DynamicSetupListStale() = true;
+  dialog->Refresh();
+  EXPECT_FALSE(DynamicSetupListStale());
+  EXPECT_EQ(dialog->Period()->text(), "10");
 }
 
 // The unit buttons' double clicks step the start date by days, to month starts and to year starts.

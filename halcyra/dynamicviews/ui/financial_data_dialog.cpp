@@ -60,6 +60,7 @@ frmImportCSVfinance::frmImportCSVfinance(QWidget* parent) : QDialog(parent) {
       "2. Make sure that your data has headers - that the first line of each column contains the name of the "
       "represented field.",
       file_step);
+  l27->setObjectName("Label27");
   l27->setWordWrap(true);
   fl->addWidget(l27);
   fl->addWidget(new QLabel("3. Make sure you have one column containing dates.", file_step));
@@ -195,7 +196,11 @@ void frmImportCSVfinance::ShowFileStep(bool first_attempt) {
                      static_cast<QWidget*>(instructions_)})
     w->setVisible(!first_attempt);
   setMinimumSize(0, 0);
-  resize(500, 230);
+  // As tall as the wrapped instructions need at this width, so that no line is cut.
+  constexpr int kWidth = 500;
+  layout()->activate();
+  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : sizeHint().height();
+  resize(kWidth, std::max(230, needed));
 }
 
 void frmImportCSVfinance::ShowDataStep() {

@@ -68,10 +68,10 @@ class frmImportCSVfinance : public QDialog {
   bool DataStepShown() const;
   // The file step, for a first attempt or (with the failure text and buttons) after one.
   void ShowFileStep(bool first_attempt);
+  void ShowDataStep();
 
  private:
   void ResetDialogState();
-  void ShowDataStep();
   void UpdateDateColumnLabel();
   void RefreshColumnSelection();
   void MarkColumnHeaders();

@@ -337,6 +337,16 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   EphemerisFinancialData overlay;
   EXPECT_FALSE(fin->FinancialOverlay(overlay));  // nothing is drawn before Import
   test::Screenshot(*fin, "financial_data.png");
+  // The file step's wrapped second instruction gets the height of its lines.
+  fin->ShowFileStep(false);
+  QApplication::processEvents();
+  if (auto* second = fin->findChild<QLabel*>("Label27")) {
+    EXPECT_GE(second->height(), second->heightForWidth(second->width())) << second->height();
+  } else {
+    ADD_FAILURE() << "no second instruction";
+  }
+  test::Screenshot(*fin, "financial_data_file_step.png");
+  fin->ShowDataStep();
   ASSERT_TRUE(fin->ImportData());
   ASSERT_TRUE(fin->FinancialOverlay(overlay));
   ASSERT_EQ(overlay.Columns.size(), 4u);

@@ -39,6 +39,7 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/graphic_ephemeris_page.h"
@@ -197,6 +198,7 @@ GraphicEphemerisWindow::GraphicEphemerisWindow(QWidget* parent) : QWidget(parent
   FormMinMaxHook(this, 730, 500, 0, 0);
   resize(1000, 700);
   RestoreWindowPlacement(this, "Graphic", 2);
+  FitWindowToScreen(this);
 }
 
 GraphicEphemerisWindow::~GraphicEphemerisWindow() {

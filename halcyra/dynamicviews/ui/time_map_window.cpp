@@ -44,6 +44,7 @@
 #include "halcyra/reports/report_headers.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 
 namespace hy {
 
@@ -248,8 +249,9 @@ TimeMapWindow::TimeMapWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
 
   resize(kWindowWidth, 620);
   RestoreWindowPlacement(this, "Timemap", 0);
-  // The width stays that of the map; only the height follows the user.
-  FormMinMaxHook(this, kWindowWidth, 400, kWindowWidth, 0);
+  // A wider window gives the time bars more room; narrower than the map's first width it is not.
+  FormMinMaxHook(this, kWindowWidth, 400, 0, 0);
+  FitWindowToScreen(this);
   map_ready_ = true;
   RebuildMap = true;
 }
@@ -293,7 +295,12 @@ void TimeMapWindow::ActivateMap() {
   details.replace("\r\n", "\n");
   header_->setText(details.trimmed());
   ReportText().clear();
+  DrawFullMap();
+}
 
+// The scale and the visible rows drawn for the window's present width, in the lines' present order.
+void TimeMapWindow::DrawFullMap() {
+  DynamicReportClass& report = DynamicReport(0);
   scale_->Clear();
   map_->Clear();
   {
@@ -575,6 +582,10 @@ bool TimeMapWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TimeMapWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (map_ready_ && last_radix_chart_ != 0 && event->size().width() != event->oldSize().width()) {
+    if (layout()) layout()->activate();
+    DrawFullMap();
+  }
 }
 
 void TimeMapWindow::closeEvent(QCloseEvent* event) {
@@ -596,6 +607,7 @@ void TimeMapWindow::PrintFromButton() {
   PrintRequest request;
   request.caller = "TimeMap";
   request.caption = "Print Time Map";
+  request.prompt = "Send map to printer?";
   request.document_kind = "Time Map";
   request.orientation = 2;
   request.print = [this](QPrinter& printer, int) {

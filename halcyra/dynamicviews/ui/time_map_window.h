@@ -32,6 +32,8 @@ class TimeMapWindow : public QWidget {
   void ActivateMap();
   // Prints every line on `painter`'s paged device; false with `error` when it could not.
   bool PrintMap(QPainter& painter, std::string& error);
+  // The Print button: the print dialog asks "Send map to printer?" and prints the map.
+  void PrintFromButton();
 
   // Display position under a y of the map (1 = first line), scrolled lines counted.
   int DisplayRowAt(double y) const;
@@ -67,6 +69,7 @@ class TimeMapWindow : public QWidget {
   friend class TimeMapPicture;
   void Layout();
   void RedrawVisibleLines();
+  void DrawFullMap();
   void ScrollMap();
   void DrawRowAt(int row, double& top);
   void RedrawRow(int row);
@@ -76,7 +79,6 @@ class TimeMapWindow : public QWidget {
   void MouseDoubleClick();
   void MouseMove(double x, double y);
   void ShowSummary(int row);
-  void PrintFromButton();
 
   std::unique_ptr<TimeMapView> view_;
   QLabel* header_ = nullptr;

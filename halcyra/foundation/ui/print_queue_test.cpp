@@ -59,6 +59,9 @@ class PrintQueueTest : public test::TempHomeTest {
 
 TEST_F(PrintQueueTest, JobsCountTheirCopiesAndPrintWithTheSettingsTheyWereQueuedWith) {
   setting = 1;
+  PrintQueue().AddToQueue(" Report12 ", Charts({7}), 0, 0, 1, false);
+  EXPECT_EQ(PrintQueue().QueueDescription(), "There is 1 item on the print queue.");
+  PrintQueue().Clear(false);
   PrintQueue().AddToQueue(" Report12 ", Charts({7}), 0, 0, 3, false);
   EXPECT_TRUE(menus_on);
   setting = 2;

@@ -132,6 +132,7 @@ void PrintWait::SetRequest(const PrintRequest& request) {
   PrintCaller() = request.caller;
   setWindowTitle(QString::fromStdString(request.caption));
   queue_->setEnabled(static_cast<bool>(request.queue));
+  SetMessage(request.prompt.empty() ? kReadyText : request.prompt);
   printed_ = false;
 }
 
@@ -231,7 +232,7 @@ void PrintWait::PrintNow() {
   printed_ = all;
   QApplication::restoreOverrideCursor();
   EnableButtons(true);
-  SetMessage(kReadyText);
+  SetMessage(request_.prompt.empty() ? kReadyText : request_.prompt);
   accept();
 }
 

@@ -39,6 +39,8 @@ struct PrintRequest {
   std::string prompt;
   std::string document_kind;
   int orientation = 0;
+  // The dialog's question; empty: "Send output to printer?".
+  std::string prompt;
   std::function<bool(QPrinter& printer, int copy)> print;
   // Adds the printout to the print queue with the copies chosen; unset, "&Queue..." is off.
   std::function<void(int copies)> queue;

@@ -15,4 +15,9 @@ std::string RunUserInput(QWidget* parent, const UserInputRequest& request) {
   return Runner() ? Runner()(parent, request) : std::string();
 }
 
+double& UserLongBase() {
+  static double base = 0.0;
+  return base;
+}
+
 }  // namespace hy

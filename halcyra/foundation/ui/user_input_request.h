@@ -37,4 +37,7 @@ bool HasUserInputRunner();
 // Runs the installed dialog; without one, the answer is empty (cancelled).
 std::string RunUserInput(QWidget* parent, const UserInputRequest& request);
 
+// The terrestrial longitude at which a user zodiac starts, as mode 7 stored it.
+double& UserLongBase();
+
 }  // namespace hy

@@ -70,11 +70,6 @@ std::vector<std::string>& SearchHistory() {
   return history;
 }
 
-double& UserLongBase() {
-  static double base = 0.0;
-  return base;
-}
-
 UserInput::UserInput(QWidget* parent) : QDialog(parent) {
   setObjectName("UserInput");
   setWindowTitle("User Input");

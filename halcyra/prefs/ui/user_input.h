@@ -53,8 +53,6 @@ class UserInput : public QDialog {
 std::string& DialogReturnText();
 // The last ten search texts, most recent first (section "SearchStrings").
 std::vector<std::string>& SearchHistory();
-// The terrestrial longitude at which a user zodiac starts (mode 7).
-double& UserLongBase();
 
 // Shows the dialog modally for a request and returns DialogReturnText. Tests replace the modal run.
 std::string ShowUserInput(QWidget* parent, const UserInputRequest& request);

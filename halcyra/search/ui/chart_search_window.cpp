@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -19,7 +20,11 @@
 #include <numeric>
 
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/chartfiles/chart_comments.h"
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/chart_disk_io.h"
+#include "halcyra/chartfiles/chart_listing.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
@@ -33,10 +38,13 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/criteria_display.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -63,6 +71,20 @@ std::string CellText(int type, const ChartListRow& row) {
   if (type == 13) return row.FileName;
   if (type == 14) return row.Folder;
   return ChartRecordColumnText(type, row.Record, name, row.Comments, row.FileName, row.Folder, row.RecordNumber);
+}
+
+// The comments of a found chart: kept by the search when its criteria read them, else read now.
+std::string FoundChartComments(const ChartListRow& row) {
+  if (!row.Comments.empty() || row.Record.CommentRecord < 1) return row.Comments;
+  int count = 0;
+  int handle = hy::OpenChartFile(row.Path(), count);
+  if (handle < 1) return std::string();
+  const int format = CurrentFileFormat();
+  std::string text = format == ChartFileFormat::kCurrent
+                         ? ReadChartComments(format, row.Path(), row.RecordNumber)
+                         : ReadChartComments(format, PathWithoutExtension(row.Path()) + ".chm", row.Record.CommentRecord);
+  CloseChartFile(format, handle);
+  return TrimBlanks(TrimNull(text));
 }
 
 }  // namespace
@@ -93,7 +115,11 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   btnEmail_->setToolTip("Send selected charts by email");
   buttons->addWidget(chkPreview_);
   buttons->addWidget(btnOpen_);
+  btnPrint_ = new QPushButton("&Print...", picTop);
+  btnPrint_->setObjectName("btnPrint");
+  btnPrint_->setToolTip("Print details of selected charts");
   buttons->addWidget(btnCopy_);
+  buttons->addWidget(btnPrint_);
   buttons->addWidget(btnEmail_);
   buttons->addStretch(1);
   buttons->addWidget(btnCancel_);
@@ -136,12 +162,26 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   mnuO_ = new QMenu("&Open", this);
   mnuO_->addAction("Open chart file", this, [this] { OpenChartFile(); });
   mnuO_->addAction("Add to calculated chart list", this, [this] { AddToCalculatedCharts(); });
+  mnuP_ = new QMenu("&Print", this);
+  mnuP_->setObjectName("mnuP");
+  static const char* const listings[3] = {"&Brief Listing...", "&Full Listing...", "Full with &Comments..."};
+  for (int k = 1; k <= 3; ++k) {
+    QAction* a = mnuP_->addAction(listings[k - 1], this, [this, k] { PrintListing(k); });
+    a->setObjectName(QString("mnuPrint%1").arg(k));
+  }
+  mnuP_->addSeparator();
+  mnuSel_[0] = mnuP_->addAction("&Selected Charts Only", this, [this] { SetPrintSelectedOnly(true); });
+  mnuSel_[1] = mnuP_->addAction("&All Charts", this, [this] { SetPrintSelectedOnly(false); });
+  for (QAction* a : mnuSel_) a->setCheckable(true);
+  mnuSel_[0]->setChecked(true);
   mnuE_ = new QMenu("&Email", this);
   mnuE_->addAction("&Selected Charts Only...", this, [this] { EmailFoundCharts(true); });
   mnuE_->addAction("&All Charts...", this, [this] { EmailFoundCharts(false); });
 
   connect(btnOpen_, &QPushButton::clicked, this,
           [this] { mnuO_->popup(btnOpen_->mapToGlobal(QPoint(0, btnOpen_->height() - 1))); });
+  connect(btnPrint_, &QPushButton::clicked, this,
+          [this] { mnuP_->popup(btnPrint_->mapToGlobal(QPoint(0, btnPrint_->height() - 1))); });
   connect(btnEmail_, &QPushButton::clicked, this,
           [this] { mnuE_->popup(btnEmail_->mapToGlobal(QPoint(0, btnEmail_->height() - 1))); });
   connect(btnCancel_, &QPushButton::clicked, this, [this] { StopOrQuit(); });
@@ -165,6 +205,7 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   RestoreWindowPlacement(this, kWindowName, 0);
   if (width() < 560 || height() < 360) resize(std::max(width(), 640), std::max(height(), 420));
+  FitWindowToScreen(this);
   {
     const QSignalBlocker block(chkPreview_);
     chkPreview_->setChecked(ReadFormNumber(kWindowName, "Preview", "", 0) != 0);
@@ -205,19 +246,19 @@ void ChartSearchWindow::BeginSearch(const std::string& caller, const std::string
   CallerName = caller;
   InfoPanel_->setText("Searching for charts matching criteria");
   btnCancel_->setText("&Stop");
-  lblCriteria_->setText(Q(criteria_text));
+  lblCriteria_->setText(CriteriaDisplayText(criteria_text));
   show();
   raise();
   model_->removeRows(0, model_->rowCount());
   LastSortColumn = 0;
 }
 
-void ChartSearchWindow::SetStatus(const std::string& text) { InfoPanel_->setText(Q(text)); }
+void ChartSearchWindow::SetStatus(const std::string& text) { InfoPanel_->setText(CriteriaDisplayText(text)); }
 
 void ChartSearchWindow::AddFoundRow(int index) { AddRow(index); }
 
 void ChartSearchWindow::FinishSearch(const std::string& status) {
-  if (!status.empty()) InfoPanel_->setText(Q(status));
+  if (!status.empty()) InfoPanel_->setText(CriteriaDisplayText(status));
   btnCancel_->setText("&Quit");
 }
 
@@ -281,6 +322,51 @@ std::vector<int> ChartSearchWindow::SelectedEntries() const {
     if (const int e = EntryOfRow(r)) entries.push_back(e);
   }
   return entries;
+}
+
+void ChartSearchWindow::SetPrintSelectedOnly(bool selected_only) {
+  mnuSel_[0]->setChecked(selected_only);
+  mnuSel_[1]->setChecked(!selected_only);
+}
+
+std::vector<int> ChartSearchWindow::PrintedEntries() const {
+  if (mnuSel_[0]->isChecked()) return SelectedEntries();
+  std::vector<int> entries;
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    if (const int e = EntryOfRow(r)) entries.push_back(e);
+  }
+  return entries;
+}
+
+void ChartSearchWindow::PrintListing(int kind) {
+  const std::vector<int> entries = PrintedEntries();
+  if (entries.empty()) {
+    ShowMessage("There are no selected charts to print.", kMbIconStop, "No Charts Selected");
+    return;
+  }
+  PrintRequest request;
+  request.caller = "ChartSearch" + std::to_string(kind);
+  request.caption = "Print Chart Details Listing";
+  request.prompt = FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(entries.size())});
+  request.document_kind = "Chart Listing";
+  request.orientation = 1;
+  const std::string criteria = GlyphTextToPlain(lblCriteria_->text().toStdString());
+  request.print = [entries, kind, criteria](QPrinter& printer, int) {
+    std::vector<ChartListingEntry> listed;
+    const auto& found = SearchState().FoundCharts;
+    for (int e : entries) {
+      if (e < 1 || e > static_cast<int>(found.size())) continue;
+      const ChartListRow& row = found[static_cast<std::size_t>(e - 1)];
+      ChartListingEntry entry;
+      entry.Number = static_cast<int>(listed.size()) + 1;
+      entry.Record = row.Record;
+      entry.Comments = kind == 3 ? FoundChartComments(row) : std::string();
+      listed.push_back(std::move(entry));
+    }
+    PrintChartListingEntries(printer, kind, listed, "Chart Search Results", criteria);
+    return true;
+  };
+  ShowPrintDialog(this, request);
 }
 
 void ChartSearchWindow::StopOrQuit() {

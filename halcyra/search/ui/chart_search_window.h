@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -51,11 +52,19 @@ class ChartSearchWindow : public QWidget {
   // Copies the selected charts into `destination`; returns the message shown.
   std::string CopyFoundCharts(const std::string& destination);
   void EmailFoundCharts(bool selected_only);
+  // Print menu: listing 1 brief, 2 full, 3 full with comments, of the selected rows or all rows
+  // (as the menu's choice says), through the print dialog.
+  void PrintListing(int kind);
+  void SetPrintSelectedOnly(bool selected_only);
+  // The charts the listing prints, in list order.
+  std::vector<int> PrintedEntries() const;
   void PreviewCurrent();
   void ChooseColumns();
 
   QTreeView* List() const { return ListView1_; }
   QPushButton* CancelButton() const { return btnCancel_; }
+  QPushButton* PrintButton() const { return btnPrint_; }
+  QMenu* PrintMenu() const { return mnuP_; }
   QLabel* Status() const { return InfoPanel_; }
   QLabel* Criteria() const { return lblCriteria_; }
   QCheckBox* PreviewBox() const { return chkPreview_; }
@@ -75,6 +84,9 @@ class ChartSearchWindow : public QWidget {
   QPushButton* btnCancel_ = nullptr;
   QPushButton* btnCopy_ = nullptr;
   QPushButton* btnEmail_ = nullptr;
+  QPushButton* btnPrint_ = nullptr;
+  QMenu* mnuP_ = nullptr;
+  QAction* mnuSel_[2] = {nullptr, nullptr};
   QLabel* lblCriteria_ = nullptr;
   QLabel* InfoPanel_ = nullptr;
   QLabel* Label1_ = nullptr;

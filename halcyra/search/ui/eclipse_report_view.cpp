@@ -1,5 +1,7 @@
 #include "halcyra/search/ui/eclipse_report_view.h"
 
+#include <QResizeEvent>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,8 +155,9 @@ void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
 
 void EclipseReportView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The columns keep their layout until a search, a border drag or the chooser lays them out.
   SetReportScrollRange();
+  // The columns keep their proportions and fill the new width (a maximised window widens them).
+  if (bounds_valid_ && event->size().width() != event->oldSize().width()) DrawReport(false, true);
 }
 
 void EclipseReportView::PaintHeading(QWidget& box) {

@@ -28,6 +28,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/electional_search.h"
@@ -175,6 +176,7 @@ ElectionalResultsWindow::ElectionalResultsWindow(QWidget* parent) : QWidget(pare
 
   RestoreWindowPlacement(this, kWindowName, 0);
   if (width() < 560 || height() < 360) resize(std::max(width(), 640), std::max(height(), 420));
+  FitWindowToScreen(this);
   const QSignalBlocker block(chkPreview_);
   chkPreview_->setChecked(ReadFormNumber(kWindowName, "Preview", "", 0) != 0);
 }

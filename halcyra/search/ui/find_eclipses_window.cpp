@@ -44,6 +44,7 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/eclipse_columns.h"
@@ -455,6 +456,7 @@ void FindEclipsesWindow::Open() {
       const bool first = !columns_loaded_;
       LoadEclipseColumnLayout();
       if (first) resize(layout_size_.expandedTo(minimumSize()));
+      FitWindowToScreen(this);
     }
     placed_ = true;
     busy_ = false;

@@ -37,6 +37,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/chart_search.h"
@@ -194,6 +195,7 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   UpdateDialogButtons();
   resize(std::max(width(), 960), std::max(height(), 640));
   RestoreWindowPlacement(this, kWindowName, 0);
+  FitWindowToScreen(this);
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -502,10 +504,17 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   EndTime_->setObjectName("EndTime");
   period->addWidget(new QLabel("Date", frmPeriod_), 0, 1);
   period->addWidget(new QLabel("Time", frmPeriod_), 0, 2);
-  period->addWidget(new QLabel("&Start", frmPeriod_), 1, 0);
+  // With their buddies the ampersands are access keys, not text.
+  auto* start_label = new QLabel("&Start", frmPeriod_);
+  start_label->setObjectName("lblStart");
+  start_label->setBuddy(StartDate_);
+  auto* end_label = new QLabel("&End", frmPeriod_);
+  end_label->setObjectName("lblEnd");
+  end_label->setBuddy(EndDate_);
+  period->addWidget(start_label, 1, 0);
   period->addWidget(StartDate_, 1, 1);
   period->addWidget(StartTime_, 1, 2);
-  period->addWidget(new QLabel("&End", frmPeriod_), 2, 0);
+  period->addWidget(end_label, 2, 0);
   period->addWidget(EndDate_, 2, 1);
   period->addWidget(EndTime_, 2, 2);
   h->addWidget(frmPeriod_, 1);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QInputDialog>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -32,6 +31,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
+#include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -951,9 +951,10 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     if (ui_->CheckPrecessed->isChecked() && ui_->CheckPrecessed->isEnabled()) req.Options |= 1;
     if (ui_->CheckConverse->isChecked()) req.Options |= 2;
   }
-  auto ask = [](const std::string& caption, const std::string& prompt, std::string& text) {
-    if (SubsidiaryDialogWindowHooks().ask_value) return SubsidiaryDialogWindowHooks().ask_value(caption, prompt, text);
-    return false;
+  // The user's rates, arc and longitudinal base come through the program's one-line input, which
+  // checks the text, keeps the rate histories and stores the value ("OK"); Cancel gives nothing.
+  auto ask = [this](int mode, const std::string& caption, const std::string& prompt, const std::string& text) {
+    return RunUserInput(this, UserInputRequest{caption, prompt, text, mode}) == "OK";
   };
   bool vedic_natal_first = false;
   int kept_method = 0;
@@ -1020,25 +1021,20 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     std::string text;
     if (code == 4) {
       text = GeneralNumber(CalcOptions().UserProgRate > 0 ? CalcOptions().UserProgRate : 0.002737909);
-      if (!ask("User Progression Rate",
+      if (!ask(kInputProgRate, "User Progression Rate",
                "Enter the required progression rate as a decimal ratio eg. 0.00273 is Secondary", text))
         return;
-      const double v = ParseNumber(text);
+      const double v = CalcOptions().UserProgRate;
       if (!(v > 0)) return;
       req.Rate = v;
     } else if (code == 9 || code == 10) {
       text = GeneralNumber(code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc);
-      if (!ask(code == 9 ? "User Direction Rate" : "User Direction Arc",
+      if (!ask(code == 9 ? kInputDirRate : kInputDirArc, code == 9 ? "User Direction Rate" : "User Direction Arc",
                code == 9 ? "Enter the required annual direction rate in degrees."
                          : "Enter the required direction arc in degrees.",
                text))
         return;
-      double v = 0;
-      bool failed = false;
-      ParseAngle(text, v, failed);
-      if (failed) return;
-      (code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc) = v;
-      req.Rate = v;
+      req.Rate = code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc;
     } else if (code == 11) {
       req.Rate = 30;
     } else if (code >= 6 && code <= 8) {
@@ -1061,15 +1057,12 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   } else if (k == 14) {
     const int p = req.Method;
     if (p == 4 || p == 7) {
-      std::string text = FormatLongitude(SubsidiaryOptions().UserGeodeticOff);
-      if (!ask("User Longitudinal Base", "Enter the terrestrial longitude at which you wish the zodiac to start.", text))
+      const std::string text = FormatLongitude(SubsidiaryOptions().UserGeodeticOff);
+      if (!ask(kInputLongBase, "User Longitudinal Base",
+               "Enter the terrestrial longitude at which you wish the zodiac to start.", text))
         return;
-      double v = 0;
-      bool failed = false;
-      ParseLongitude(text, v, failed);
-      if (failed) return;
-      SubsidiaryOptions().UserGeodeticOff = v;
-      req.Rate = v;
+      SubsidiaryOptions().UserGeodeticOff = UserLongBase();
+      req.Rate = UserLongBase();
     }
   } else if (k == 16) {
     req.Method = static_cast<std::uint8_t>(VedicFamily()[std::clamp(static_cast<int>(req.Method), 1, 21) - 1].Method);

@@ -25,8 +25,6 @@ int* SelectedMethods();
 // What the window asks of the windows around it; unset entries do nothing / cancel.
 class ReturnOptionsWindow;
 struct SubsidiaryDialogHooks {
-  // The one-line input of a user rate, arc or base: returns false when not confirmed with OK.
-  std::function<bool(const std::string& caption, const std::string& prompt, std::string& text)> ask_value;
   // The main window's current chart row (0-based, -1 none).
   std::function<int()> current_list_row;
   // The main window's selection: how many rows, and whether row (from 1) is one of them.

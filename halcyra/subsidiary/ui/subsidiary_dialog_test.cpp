@@ -27,6 +27,7 @@
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/user_input_request.h"
 #include "platform/message_backend.h"
 #include "ui_subsidiary_dialog.h"
 
@@ -56,6 +57,7 @@ class SubsidiaryDialogTest : public test::CalcTest {
     MakeFolderPath(FolderPath(kFolderCharts));
   }
   void TearDown() override {
+    SetUserInputRunner({});
     dialog_.reset();
     ResetFolderTable();
     ResetPointNames();
@@ -139,19 +141,22 @@ TEST_F(SubsidiaryDialogTest, PlaceButtonAsksTheAtlasWhenTheAtlasIsThePlaceSource
 TEST_F(SubsidiaryDialogTest, UserRateInputCancelledMakesNothing) {
   Cast("Base", 2000);
   SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 9);  // User Rate Directed
-  SubsidiaryDialogWindowHooks().ask_value = [](const std::string& caption, const std::string&, std::string&) {
-    EXPECT_EQ(caption, "User Direction Rate");
-    return false;
-  };
+  // The one-line input in its direction-rate mode; it stores the rate itself and answers "OK".
+  SetUserInputRunner([](QWidget*, const UserInputRequest& request) {
+    EXPECT_EQ(request.caption, "User Direction Rate");
+    EXPECT_EQ(request.mode, kInputDirRate);
+    return std::string();
+  });
   d.show();
   d.CreateSubsidiaryChart(false);
   EXPECT_EQ(ChartList().NumListCharts(), 1);
   EXPECT_TRUE(d.isVisible());
-  SubsidiaryDialogWindowHooks().ask_value = [](const std::string&, const std::string&, std::string& text) {
-    text = "2";
-    return true;
-  };
+  SetUserInputRunner([](QWidget*, const UserInputRequest&) {
+    SubsidiaryOptions().UserDirRate = 2.0;
+    return std::string("OK");
+  });
   d.CreateSubsidiaryChart(false);
+  SetUserInputRunner({});
   EXPECT_EQ(ChartList().NumListCharts(), 2);
   EXPECT_DOUBLE_EQ(ChartTable(CurrentChart()).Record.Rate, 2.0);
   EXPECT_FALSE(d.isVisible());
