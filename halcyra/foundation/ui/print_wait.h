@@ -35,11 +35,9 @@ namespace hy {
 struct PrintRequest {
   std::string caller;
   std::string caption = "Print";
-  // The question shown in the dialog's status line ("Send listing for 3 charts to printer?").
-  std::string prompt;
   std::string document_kind;
   int orientation = 0;
-  // The dialog's question; empty: "Send output to printer?".
+  // The dialog's question ("Send listing for 3 charts to printer?"); empty: "Send output to printer?".
   std::string prompt;
   std::function<bool(QPrinter& printer, int copy)> print;
   // Adds the printout to the print queue with the copies chosen; unset, "&Queue..." is off.
