@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/file_access.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>

@@ -12,11 +12,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 // Writes `bytes` to `path` so that a crash at any moment leaves either the old file or the new one
 // whole: a temporary file in the same folder ("<name>.hysave-XXXXXX") is written, flushed to disk
 // and renamed over the old. Temporaries that killed saves of the same file left are removed first.
-// A file that is there but cannot be read (no permission) is never replaced: false, and `error`
-// says so.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
-// True when a file is there but this process may not read it (a save would not replace it).
-bool FileExistsButIsUnreadable(const std::string& path);
 // How many files this process has written through WriteFileAtomically so far: a reader that keeps a
 // file's contents drops them when this has moved.
 unsigned long FilesWrittenSoFar();

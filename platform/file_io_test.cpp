@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/file_access.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>

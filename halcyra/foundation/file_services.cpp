@@ -20,6 +20,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "platform/file_access.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/record_io.h"

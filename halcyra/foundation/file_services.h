@@ -110,8 +110,7 @@ int ErrorNumberFromErrno(int errno_value, const std::string& path);
 
 // ---- Files on disk ----
 
-// True when the path names a file (not a folder): one that can be opened for reading, or one that is
-// there but may not be read (its reader then says why it cannot read it; nothing replaces it).
+// True when the path names a file that can be opened for reading.
 bool FileExists(const std::string& path);
 // Deletes the file when it exists; false with the error's description in `error` on failure.
 bool DeleteFileIfExists(const std::string& path, std::string& error);
