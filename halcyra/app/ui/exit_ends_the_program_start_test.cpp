@@ -16,6 +16,7 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/dynamic/dynamic_display.h"
