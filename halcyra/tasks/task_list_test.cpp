@@ -148,6 +148,7 @@ TEST_F(TaskListTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
   auto make_list = [](int steps, const std::string& title) {
     ClearTaskList();
     TaskList().Header.Title = title;
+    TaskList().Header.Description = title + " list";  // not the time of making, which moves on
     TaskList().Steps.assign(static_cast<std::size_t>(steps) + 1, TaskStepRecord{});
     for (int n = 1; n <= steps; ++n) {
       TaskList().Step(n).StepKind = kTaskPage;
