@@ -5,6 +5,7 @@
 // edited and draws. A damaged file gives "Open Error" and the default design, the file untouched.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,6 +83,13 @@ TEST_F(CyclorinStartTest, WithoutADesignTheDefaultOneIsShownAndACircleCanBeDragg
   w.show();
   QApplication::processEvents();
   EXPECT_EQ(w.windowTitle().toStdString(), "Cyclorin - New Wheel");
+  // The desktop's standard keys, as in the main program and the page-layout editor.
+  for (const auto& [name, key] : {std::pair{"mnuFileSave", "Ctrl+S"}, std::pair{"mnuFileSaveAs", "Ctrl+Shift+S"},
+                                  std::pair{"mnuExit", "Ctrl+Q"}, std::pair{"mnuFileOpen", "Ctrl+O"}}) {
+    QAction* a = w.findChild<QAction*>(name);
+    ASSERT_TRUE(a) << name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(key)) << name;
+  }
   EXPECT_EQ(w.findChild<QLabel*>("lblDesc")->text().toStdString(), "Simple Wheel with Zodiac Ring");
   EXPECT_EQ(w.findChild<QLabel*>("lblWheelType")->text().toStdString(), "Single Wheel");
   EXPECT_EQ(w.ObjectText(0), "General Properties");

@@ -205,12 +205,13 @@ void WheelWindow::BuildMenus() {
     return a;
   };
   QMenu* file = menuBar()->addMenu("&File");
-  add(file, "mnuFileNew", "&New", [this] { NewCommand(); }, QKeySequence::New);
-  add(file, "mnuFileOpen", "&Open...", [this] { OpenCommand(); }, QKeySequence::Open);
-  add(file, "mnuFileSave", "&Save", [this] { SaveCommand(); }, QKeySequence::Save);
-  add(file, "mnuFileSaveAs", "Save &As...", [this] { SaveAsCommand(); });
+  // The desktop's standard keys, as in the main program and the page-layout editor.
+  add(file, "mnuFileNew", "&New", [this] { NewCommand(); }, QKeySequence("Ctrl+N"));
+  add(file, "mnuFileOpen", "&Open...", [this] { OpenCommand(); }, QKeySequence("Ctrl+O"));
+  add(file, "mnuFileSave", "&Save", [this] { SaveCommand(); }, QKeySequence("Ctrl+S"));
+  add(file, "mnuFileSaveAs", "Save &As...", [this] { SaveAsCommand(); }, QKeySequence("Ctrl+Shift+S"));
   file->addSeparator();
-  add(file, "mnuExit", "E&xit", [this] { close(); });
+  add(file, "mnuExit", "E&xit", [this] { close(); }, QKeySequence("Ctrl+Q"));
   QMenu* edit = menuBar()->addMenu("&Edit");
   add(edit, "mnuEditDesc", "&Wheel Description...", [this] { EditDescription(); });
   edit->addSeparator();

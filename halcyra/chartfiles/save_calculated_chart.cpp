@@ -53,6 +53,13 @@ ChartSaveHooks& ChartSavingHooks() {
   return hooks;
 }
 
+void ApplyChartReadOverrides(ChartRecord& record) {
+  const ChartSaveState& s = ChartSaving();
+  if (s.OverrideZodiac) record.Zodiac = static_cast<std::uint8_t>(CalcOptions().Ayanamsa);
+  if (s.OverrideCoords) record.Coordinates = static_cast<std::uint8_t>(DriverOptions().Coords);
+  if (s.OverrideHouses) record.HouseSystem = static_cast<std::uint8_t>(DefaultHouseSystem(record.Zodiac));
+}
+
 std::string CurrentChartFilePath() {
   const ChartSaveState& s = ChartSaving();
   return FolderPath(kFolderCharts) + TrimBlanks(s.ChartFileName) + s.ChartFileExt;
@@ -207,10 +214,7 @@ void ReadChartFromFile(const std::string& path, int n, ChartRecord& record, std:
     return;
   }
   ReadChartEvents(format, handle, n, e);
-  const ChartSaveState& s = ChartSaving();
-  if (s.OverrideZodiac) r.Zodiac = static_cast<std::uint8_t>(CalcOptions().Ayanamsa);
-  if (s.OverrideCoords) r.Coordinates = static_cast<std::uint8_t>(DriverOptions().Coords);
-  if (s.OverrideHouses) r.HouseSystem = static_cast<std::uint8_t>(DefaultHouseSystem(r.Zodiac));
+  ApplyChartReadOverrides(r);
   if (r.CommentRecord > 0) {
     comments = ReadChartComments(format, format == ChartFileFormat::kCurrent ? path : CommentsFileOf(path),
                                  r.CommentRecord);

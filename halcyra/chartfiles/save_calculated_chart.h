@@ -26,6 +26,9 @@ struct ChartSaveState {
 };
 ChartSaveState& ChartSaving();
 void ResetChartSaving();
+// A chart read from a file takes the program's zodiac, coordinates and default house system where
+// the overrides above say so (the house system of its possibly new zodiac).
+void ApplyChartReadOverrides(ChartRecord& record);
 
 // What saving needs of windows and subsystems built later. Unset: the file dialog is cancelled and
 // no task step is recorded.

@@ -153,6 +153,33 @@ void LoadInterpFile(bool& failed) {
   s.OpenInterpKind = s.CurrentInterpKind;
 }
 
+std::string ReadInterpFileDescription(const std::string& path) {
+  FileHandle file = OpenFileChecked(path, kOpenTextRead);
+  if (!file.IsOpen()) return {};
+  InterpHeader header;
+  std::int32_t offset = 0;
+  bool failed = false;
+  // The header reader notes the version of the file it reads: the open file's stays.
+  const int version = InterpFiles().InterpFileVersion;
+  ReadInterpHeader(file, header, offset, failed);
+  InterpFiles().InterpFileVersion = version;
+  const int m = header.AspectCount;
+  const std::int32_t entry_base = header.TypeBase[1];
+  if (failed || entry_base <= 0 || m < 0 || m > kInterpMaxAspects) return {};
+  // The index starts after the header, the aspect map (26 numbers) and the aspect names; the
+  // description's entry lies that far into it: a text position and a length.
+  const std::int64_t entry_at = static_cast<std::int64_t>(offset) + 1 + 52 + 12 * m + entry_base;
+  std::string entry;
+  if (entry_at <= INT32_MAX && file.Seek(entry_at - 1)) entry = file.Read(6);
+  if (entry.size() < 6) return {};
+  const std::int32_t at = I32(entry, 0);
+  const int length = static_cast<std::uint16_t>(I16(entry, 4));
+  std::string raw;
+  if (at > 0 && file.Seek(at - 1)) raw = file.Read(static_cast<std::size_t>(length));
+  if (raw.size() < static_cast<std::size_t>(length)) return {};
+  return TrimBlanks(Cp1252ToUtf8(raw));
+}
+
 void OpenInterpFile(bool& failed) {
   failed = false;
   InterpFileState& s = InterpFiles();

@@ -62,6 +62,9 @@ void OpenInterpFile(bool& failed);
 // topics absent). A version above 300 shows "Version Number Error" and fails.
 void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data_offset, bool& failed);
 void LoadInterpFile(bool& failed);
+// The description topic of an interpretation file (empty when it has none or cannot be read); the
+// file open for reading texts is not touched.
+std::string ReadInterpFileDescription(const std::string& path);
 int InterpPointCount(int version);
 // Position of a topic's index entry; 0 when the file has no topics of the type, -1 when the numbers
 // are outside what the file's version can hold.

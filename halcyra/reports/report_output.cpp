@@ -162,7 +162,7 @@ std::string ReportBufferRtf() {
   return out;
 }
 
-bool CopyReportToClipboard(int mode) {
+bool CopyReportToClipboard(int mode, bool* cleared) {
   bool clear = mode != 0;
   if (mode == -1) {
     const int answer = ShowMessage(
@@ -172,6 +172,7 @@ bool CopyReportToClipboard(int mode) {
     if (answer == kIdCancel) return false;
     clear = answer == kIdYes;
   }
+  if (cleared) *cleared = clear;
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QString prefix = clear ? QString() : clipboard->text();
   ReportText() = prefix.toStdString() + ReportBufferText();

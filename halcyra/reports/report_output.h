@@ -20,7 +20,8 @@ QString ReportBufferHtml();
 std::string ReportBufferRtf();
 
 // -1 asks whether to clear or append; 0 appends; other values clear. False when cancelled.
-bool CopyReportToClipboard(int mode);
+// `cleared` (when given) tells whether the clipboard was cleared first.
+bool CopyReportToClipboard(int mode, bool* cleared = nullptr);
 
 // Pages of a report of `rows` rows at `lines_per_page` lines a page, and the lines of its last
 // page. Lines per page of 0 or less is refused with a message (false).

@@ -128,7 +128,10 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
     case kFileKindAspects:
     case kFileKindAspectsNoLoad: {
       AspectManagerClass& manager = AspectManager();
-      manager.SetAspectFile(base, 0, kind == kFileKindAspects && manager.CurrentType() == kAspectFileStandard);
+      // Sub-kinds 1 to 3 are the star, parts and asteroid sets (a replayed step names its own).
+      const int type = kind == kFileKindAspects && sub_kind >= 1 && sub_kind <= 3 ? sub_kind + 1 : 0;
+      const int applied = type != 0 ? type : manager.CurrentType();
+      manager.SetAspectFile(base, type, kind == kFileKindAspects && applied == kAspectFileStandard);
       break;
     }
     case kFileKindColours:
@@ -160,6 +163,9 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
       break;
     case kFileKindAsteroids:
       m.AstFileName = base;
+      // The engine reads the chosen file again before its next calculation.
+      Asteroids().LastAsteroidCount = 0;
+      Asteroids().LastAsteroidFile.clear();
       break;
     case kFileKindFixedStars:
       // The loaded stars are of the old file: the next chart reads the new one.

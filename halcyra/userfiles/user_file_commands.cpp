@@ -15,6 +15,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/interps/interp_files.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 
@@ -151,6 +152,11 @@ std::string UserFileDescription(int kind, const std::string& path) {
       std::string text(head + 2, 80);
       text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
       text = TrimBlanks(Cp1252ToUtf8(text));
+      return text.empty() ? kNone : text;
+    }
+    case kFileKindInterpretations: {
+      in.close();
+      const std::string text = ReadInterpFileDescription(path);
       return text.empty() ? kNone : text;
     }
     case kFileKindAsteroids: {

@@ -123,6 +123,24 @@ TEST_F(UserFileCommandsTest, DescriptionsComeFromTheKindsHeaderOrFirstLine) {
   EXPECT_EQ(UserFileDescription(kFileKindAsteroids, WriteFile("a.ast", "Close ones\r\n1\r\n")), "Close ones");
   EXPECT_EQ(UserFileDescription(kFileKindPoints, design), "(No description found)");
   EXPECT_EQ(UserFileDescription(kFileKindWheel, home() + "none.wh1"), "(No description found)");
+
+  // An interpretation file: its description topic, found through the index after the header.
+  auto le = [](std::int64_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  const std::string text = "Texts for natal charts ";
+  std::string interp = le(300, 2) + le(6, 4);          // version; the description's entry 6 bytes in
+  interp += std::string(166 - interp.size(), '\0');   // the rest of the header: no aspects
+  interp += std::string(52, '\0');                    // the aspect map
+  interp += std::string(6, '\0');                     // the index's first entry
+  interp += le(static_cast<std::int64_t>(interp.size()) + 6 + 1, 4) + le(static_cast<std::int64_t>(text.size()), 2);
+  interp += text;
+  EXPECT_EQ(UserFileDescription(kFileKindInterpretations, WriteFile("n.int", interp)), "Texts for natal charts");
+  std::string none = interp;
+  none.replace(2, 4, le(0, 4));  // no description entry
+  EXPECT_EQ(UserFileDescription(kFileKindInterpretations, WriteFile("x.int", none)), "(No description found)");
 }
 
 TEST_F(UserFileCommandsTest, RecentFoldersKeepTenMostRecentFirstWhateverTheCase) {

@@ -18,6 +18,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "listorel/companion/file_errors.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
@@ -293,8 +294,14 @@ bool MainForm::Save() {
   for (const UtilityMenuEntry& entry : entries_) {
     text += "\"" + entry.Program + "\",\"" + entry.Caption + "\",\"" + entry.Help + "\"" + kCrLf;
   }
+  // The menu file is opened for output where it is named: a folder that does not exist is an open
+  // error, reported as such, and nothing is written (no folders are made).
+  if (!FolderExists(FolderPart(path_))) {
+    ShowMessage(path_, kMbOk | kMbIconExclamation, "Open Error");
+    ShowFileError(76);
+    return false;
+  }
   std::string error;
-  MakeFolderPath(FolderPart(path_));
   if (!WriteFileAtomically(path_, Utf8ToCp1252(text), &error)) {
     ShowMessage("The menu could not be saved to" + std::string(kCrLf) + path_ + kCrLf + kCrLf + error,
                 kMbOk | kMbIconExclamation, "Save Error");

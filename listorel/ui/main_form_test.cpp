@@ -191,6 +191,21 @@ TEST_F(MainFormTest, AFailedSaveIsReportedAndKeepsTheOldFileAndTheChanges) {
   EXPECT_EQ(ReadFile(path), bytes);
 }
 
+TEST_F(MainFormTest, SavingIntoAFolderThatDoesNotExistIsAnOpenErrorAndMakesNoFolder) {
+  const std::string folder = home() + "nonexistent/dir/";
+  MainForm form(folder + "x.mnu");
+  Click(form, "NewButton");
+  boxes_->shown.clear();
+  EXPECT_FALSE(form.Save());
+  ASSERT_EQ(boxes_->shown.size(), 2u);
+  EXPECT_EQ(boxes_->shown[0].title, "Open Error");
+  EXPECT_EQ(boxes_->shown[0].prompt, folder + "x.mnu");
+  EXPECT_EQ(boxes_->shown[1].title, "Disk Error");
+  EXPECT_EQ(boxes_->shown[1].prompt, "Path does not exist.");
+  EXPECT_FALSE(FolderExists(home() + "nonexistent/"));
+  EXPECT_TRUE(form.changed());
+}
+
 TEST_F(MainFormTest, AMissingFileNamedOnTheCommandLineStartsFromTheShippedCopy) {
   const std::string path = home() + "elsewhere.mnu";
   MainForm form(path);

@@ -122,8 +122,10 @@ bool ApplyObjectMove(int index, double dx, double dy) {
   const double ry = circle ? r->Top() + r->Height() / 2.0 : r->Top();
   const float nx = static_cast<float>(RoundEven(rx + dx)), ny = static_cast<float>(RoundEven(ry + dy));
   int fi = Editor().CurrentFormatIndex, oi = index;
-  SetPropertyById(13, static_cast<double>(area.PropX(nx)), fi, oi, 1);
-  SetPropertyById(13, static_cast<double>(area.PropY(ny)), fi, oi, 2);
+  // An axis the drag did not move keeps its stored value: read back from the rounded pixel
+  // position it would drift.
+  if (dx != 0) SetPropertyById(13, static_cast<double>(area.PropX(nx)), fi, oi, 1);
+  if (dy != 0) SetPropertyById(13, static_cast<double>(area.PropY(ny)), fi, oi, 2);
   return true;
 }
 

@@ -240,16 +240,29 @@ TEST_F(PageEditorModelTest, MouseMovesAndResizesOnThePreview) {
   PreviewGeometry& g = Editor().Geometry;
   g.page = g.area = RectClass(0, 0, 800, 600);
   g.objects = {o->FitObjectOnPage(g.area)};
-  const RectClass before = g.objects[0];
   // A one-pixel wobble is a click.
   EXPECT_FALSE(ApplyObjectMove(1, 1, -1));
+  // A purely horizontal drag keeps the anchor's Y as stored, and a vertical one its X, even
+  // where the pixel position of the anchor is rounded.
+  o->SetOrigin(2, 0.3337f);
+  g.objects = {o->FitObjectOnPage(g.area)};
+  const RectClass before = g.objects[0];
   EXPECT_TRUE(ApplyObjectMove(1, 40, 0));
   EXPECT_FLOAT_EQ(o->Origin(1), (before.Left() + 40) / 800.0f);
+  EXPECT_EQ(o->Origin(2), 0.3337f);
+  const float x = o->Origin(1);
+  o->SetOrigin(1, x + 0.0003f);
+  g.objects = {o->FitObjectOnPage(g.area)};
+  EXPECT_TRUE(ApplyObjectMove(1, 0, 30));
+  EXPECT_EQ(o->Origin(1), x + 0.0003f);
+  EXPECT_NE(o->Origin(2), 0.3337f);
   // Handles: left, bottom, right, top for a box; within 3 pixels on both axes.
+  g.objects = {o->FitObjectOnPage(g.area)};
+  const RectClass fitted = g.objects[0];
   const auto marks = SelectionMarksFor(1);
   ASSERT_EQ(marks.size(), 4u);
-  EXPECT_EQ(HandleAt(marks, before.Right() + 3, before.CenterY() - 3), 3);
-  EXPECT_EQ(HandleAt(marks, before.Right() + 4, before.CenterY()), 0);
+  EXPECT_EQ(HandleAt(marks, fitted.Right() + 3, fitted.CenterY() - 3), 3);
+  EXPECT_EQ(HandleAt(marks, fitted.Right() + 4, fitted.CenterY()), 0);
   // The right handle of a kept-ratio box (ratio 0.5) dragged 40: right edge +40, bottom +20.
   o->SetYRatio(0.5f);
   g.objects = {o->FitObjectOnPage(g.area)};

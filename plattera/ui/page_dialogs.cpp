@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "halcyra/foundation/message_box.h"
@@ -147,6 +151,20 @@ void InsertObjectDialog::Insert() {
 
 // ---- Page size ----
 
+QPrinter& PageSetupPrinter() {
+  static std::unique_ptr<QPrinter> printer;
+  if (!printer) {
+    printer = std::make_unique<QPrinter>(QPrinter::PrinterResolution);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+      // Without a printer the page is measured as the PDF printer prints it, at a common printer
+      // resolution (the PDF engine's own is far finer than any page layout needs).
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setResolution(300);
+    }
+  }
+  return *printer;
+}
+
 PageSizeDialog::PageSizeDialog(PageForm* form) : QDialog(form), form_(form) {
   setObjectName("Setup");
   setWindowTitle("Select Page Size");
@@ -178,6 +196,10 @@ PageSizeDialog::PageSizeDialog(PageForm* form) : QDialog(form), form_(form) {
     connect(pixels_[static_cast<std::size_t>(b)], &QLineEdit::editingFinished, this, [this, b] { TakeBox(b); });
   }
   layout->addLayout(sizes);
+  printer_ = new QPushButton("&Printer Setup...", this);
+  printer_->setObjectName("btnPrinter");
+  layout->addWidget(printer_, 0, Qt::AlignLeft);
+  connect(printer_, &QPushButton::clicked, this, [this] { PrinterSetup(); });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
   buttons->button(QDialogButtonBox::Cancel)->setText("&Cancel");
@@ -216,6 +238,7 @@ void PageSizeDialog::ChooseOption(int k) {
   }
   options_[static_cast<std::size_t>(k)]->setChecked(true);
   for (QLineEdit* box : pixels_) box->setEnabled(k == 12);
+  printer_->setEnabled(k == 11);
   working_->SetForPrinter(false);
   const QScreen* screen = QGuiApplication::primaryScreen();
   working_->SetLogPixels(static_cast<std::int16_t>(screen ? RoundEven(screen->logicalDotsPerInchY()) : 96));
@@ -224,16 +247,31 @@ void PageSizeDialog::ChooseOption(int k) {
     pixels_[0]->setText(QString::number(s.Width - 95));
     pixels_[1]->setText(QString::number(s.Height - 19));
   } else if (k == 11) {
-    // The printed page: A4 at the layout's 96 pixels an inch, as the shipped printer pages use.
-    working_->SetLogPixels(96);
-    pixels_[0]->setText("794");
-    pixels_[1]->setText("1123");
+    TakePrinterPage();
     working_->SetForPrinter(true);
   } else {
     pixels_[0]->setFocus();
   }
   working_->SetXPixels(static_cast<std::int16_t>(RoundEven(ParseLocaleNumber(pixels_[0]->text().toStdString()))));
   working_->SetYPixels(static_cast<std::int16_t>(RoundEven(ParseLocaleNumber(pixels_[1]->text().toStdString()))));
+}
+
+// The printable area of the printer's page in its own pixels, and its resolution.
+void PageSizeDialog::TakePrinterPage() {
+  QPrinter& printer = PageSetupPrinter();
+  const int dpi = printer.resolution();
+  const QRect area = printer.pageLayout().paintRectPixels(dpi);
+  working_->SetLogPixels(static_cast<std::int16_t>(std::clamp(dpi, 1, 32767)));
+  pixels_[0]->setText(QString::number(std::clamp(area.width(), 1, 32767)));
+  pixels_[1]->setText(QString::number(std::clamp(area.height(), 1, 32767)));
+}
+
+void PageSizeDialog::PrinterSetup() {
+  QPageSetupDialog setup(&PageSetupPrinter(), this);
+  setup.setObjectName("PrinterPageSetup");
+  setup.setWindowTitle("Printer Page Setup");
+  if (setup.exec() != QDialog::Accepted) return;
+  ChooseOption(11);
 }
 
 void PageSizeDialog::TakeBox(int box) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLabel;
+class QPrinter;
 class QLineEdit;
 class QComboBox;
 class QListWidget;
@@ -37,6 +38,10 @@ class InsertObjectDialog : public QDialog {
   QLabel* description_ = nullptr;
 };
 
+// The printer whose printable page "Printer" takes: the system's default printer, or a PDF
+// printer when the machine has none. "Printer Setup..." changes it.
+QPrinter& PageSetupPrinter();
+
 class PageSizeDialog : public QDialog {
   Q_OBJECT
 
@@ -47,13 +52,17 @@ class PageSizeDialog : public QDialog {
   void SetUserSize(int width, int height);
   void Ok();
   int ChosenOption() const { return option_; }
+  // "Printer Setup...": the printer's page setup; a confirmed choice is the printer page's size.
+  void PrinterSetup();
 
  private:
   void TakeBox(int box);
+  void TakePrinterPage();
   PageForm* form_;
   std::shared_ptr<PageFormat> working_;
   std::array<QRadioButton*, 13> options_{};
   std::array<QLineEdit*, 2> pixels_{};
+  QPushButton* printer_ = nullptr;
   int option_ = -1;
 };
 

@@ -83,6 +83,14 @@ bool AskPageFile(QWidget* parent, bool save, std::string& name) {
 
 }  // namespace
 
+std::string PageOpenFolder() {
+  const std::string pages = JoinFolderPath(FolderPath(kFolderPages), "/");
+  // Until the user keeps layouts of their own, the shipped layouts are where opening starts.
+  if (FileExistsDir(pages + "*.pag") || FileExistsDir(pages + "*.PAG")) return pages;
+  const std::string shipped = JoinFolderPath(FolderPath(kFolderProgram), "/");
+  return FileExistsDir(shipped + "*.pag") ? shipped : pages;
+}
+
 void SetPageFileAsker(PageFileAsker asker) { Asker() = std::move(asker); }
 
 // ---- Preview ----
@@ -407,14 +415,15 @@ void PageForm::BuildMenus() {
       RefreshUI(true);
     }
   }, QKeySequence("Ctrl+N"));
+  // The desktop's standard keys, as in the main program and the wheel-design editor.
   add(file, "mnuFileOpen", "&Open...", [this] { FileOpen(); }, QKeySequence("Ctrl+O"));
   add(file, "mnuPageBrowser", "Page &Browser...", [this] { FilePageBrowser(); }, QKeySequence("Ctrl+B"));
-  add(file, "mnuFileSave", "&Save", [this] { FileSave(); });
-  add(file, "mnuFileSaveAs", "Save &As...", [this] { FileSaveAs(); }, QKeySequence("Ctrl+S"));
+  add(file, "mnuFileSave", "&Save", [this] { FileSave(); }, QKeySequence("Ctrl+S"));
+  add(file, "mnuFileSaveAs", "Save &As...", [this] { FileSaveAs(); }, QKeySequence("Ctrl+Shift+S"));
   file->addSeparator();
   add(file, "mnuEditDesc", "&Edit Page Description...", [this] { description_->setFocus(); description_->selectAll(); });
   file->addSeparator();
-  add(file, "mnuExit", "E&xit", [this] { close(); }, QKeySequence("Ctrl+X"));
+  add(file, "mnuExit", "E&xit", [this] { close(); }, QKeySequence("Ctrl+Q"));
 
   edit_menu_ = menuBar()->addMenu("&Edit");
   add(edit_menu_, "mnuUndo", "&Undo", [this] { RefreshUI(true); }, QKeySequence("Ctrl+Z"));
@@ -669,6 +678,7 @@ void PageForm::FileNew() {
 void PageForm::FileOpen() {
   if (QuerySaveChanges(PageIsChanged(), [this] { return FileSave(); })) return;
   std::string chosen = Editor().CurrentPageFile;
+  if (chosen.empty()) chosen = PageOpenFolder();
   if (!AskPageFile(this, false, chosen)) return;
   Editor().CurrentPageFile = chosen;
   OpenWorkFile();

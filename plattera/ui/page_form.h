@@ -31,6 +31,9 @@ class PageForm;
 // Tests answer it in place of the file dialogs.
 using PageFileAsker = std::function<bool(QWidget* parent, bool save, std::string& name)>;
 void SetPageFileAsker(PageFileAsker asker);
+// Where Open starts when no layout is open: the Pages folder, or the shipped layouts while the
+// Pages folder holds none.
+std::string PageOpenFolder();
 
 // The picture of the page size shown: the page drawing kept as an image, the selection marks, the
 // anchor cross and the drag outline drawn over it.

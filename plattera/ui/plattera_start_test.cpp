@@ -4,14 +4,24 @@
 // the bytes. Also the Debug switch's menus, object positions, and a damaged page file left whole.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <QPushButton>
+#include <QPrinter>
+#include <QPageSize>
+#include <QLineEdit>
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/object_definitions.h"
@@ -105,6 +115,7 @@ TEST_F(PlatteraStartTest, ANewUserEditsTheShippedPageAndSavesIt) {
   const int wheel = ObjectOfClass(2);
   ASSERT_GT(wheel, 0);
   const float x_before = format->Object(wheel)->Origin(1);
+  const float y_before = format->Object(wheel)->Origin(2);
   const RectClass r = Editor().Geometry.objects[static_cast<std::size_t>(wheel - 1)];
   const int area_width = Editor().Geometry.area.Width();
   const QPoint centre(r.CenterX(), r.CenterY());
@@ -114,6 +125,7 @@ TEST_F(PlatteraStartTest, ANewUserEditsTheShippedPageAndSavesIt) {
   Mouse(form.Preview(), QEvent::MouseMove, centre + QPoint(40, 0), Qt::LeftButton);
   Mouse(form.Preview(), QEvent::MouseButtonRelease, centre + QPoint(40, 0), Qt::NoButton);
   EXPECT_NEAR(format->Object(wheel)->Origin(1) - x_before, 40.0 / area_width, 1.5 / area_width);
+  EXPECT_EQ(format->Object(wheel)->Origin(2), y_before);  // a purely horizontal drag
 
   // An object inserted: a chart title, selected and centred.
   const int count = format->NumObjects();
@@ -160,6 +172,78 @@ TEST_F(PlatteraStartTest, ANewUserEditsTheShippedPageAndSavesIt) {
   ASSERT_TRUE(form.FileSave());
   EXPECT_EQ(ReadFile(path), bytes);
   for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+}
+
+TEST_F(PlatteraStartTest, TheDesktopsKeysAndOpenStartsAtTheShippedLayouts) {
+  PageForm form(ParseEditorCommandLine({}));
+  form.SkipCloseQuestion = true;
+  auto keys = [&form](const char* name) {
+    QAction* a = form.findChild<QAction*>(name);
+    return a ? a->shortcut() : QKeySequence();
+  };
+  EXPECT_EQ(keys("mnuFileSave"), QKeySequence("Ctrl+S"));
+  EXPECT_EQ(keys("mnuFileSaveAs"), QKeySequence("Ctrl+Shift+S"));
+  EXPECT_EQ(keys("mnuExit"), QKeySequence("Ctrl+Q"));
+  for (QAction* a : form.findChildren<QAction*>()) {
+    EXPECT_NE(a->shortcut(), QKeySequence("Ctrl+X")) << a->objectName().toStdString();  // Cut, not Exit
+  }
+
+  // A new user's Pages folder holds no layouts: Open starts at the shipped ones, then at the
+  // user's once there are some.
+  std::vector<std::string> offered;
+  SetPageFileAsker([&offered](QWidget*, bool save, std::string& name) {
+    EXPECT_FALSE(save);
+    offered.push_back(name);
+    return false;
+  });
+  Editor().CurrentPageFile.clear();
+  form.findChild<QAction*>("mnuFileOpen")->trigger();
+  CopyOfShipped(FolderPath(kFolderPages).substr(home().size()) + "mine.pag");
+  Editor().CurrentPageFile.clear();
+  form.findChild<QAction*>("mnuFileOpen")->trigger();
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], test::SourceDataDir());
+  EXPECT_EQ(offered[1], FolderPath(kFolderPages));
+}
+
+TEST_F(PlatteraStartTest, ThePrinterPageSizeIsThePrintersPrintableArea) {
+  PageForm form(ParseEditorCommandLine({}));
+  form.SkipCloseQuestion = true;
+  PageSizeDialog sizes(&form);
+  auto* setup = sizes.findChild<QPushButton*>("btnPrinter");
+  ASSERT_TRUE(setup);
+  auto box = [&sizes](int b) { return sizes.findChild<QLineEdit*>(QString("txtPixels%1").arg(b))->text().toInt(); };
+  auto expect_printer_page = [&](const char* what) {
+    QPrinter& printer = PageSetupPrinter();
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_EQ(box(0), area.width()) << what;
+    EXPECT_EQ(box(1), area.height()) << what;
+  };
+  sizes.ChooseOption(0);
+  EXPECT_FALSE(setup->isEnabled());  // only for the printer's page
+  PageSetupPrinter().setPageSize(QPageSize(QPageSize::A4));
+  sizes.ChooseOption(11);
+  EXPECT_TRUE(setup->isEnabled());
+  expect_printer_page("A4");
+  EXPECT_GT(box(1), 1123);  // in the printer's own pixels, not the screen's
+  // Printer Setup...: a page chosen there is the printer page's size.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog && dialog->objectName() == "PrinterPageSetup");
+    bool chosen = false;
+    for (QComboBox* sizes_box : dialog->findChildren<QComboBox*>()) {
+      const int letter = sizes_box->findText("Letter", Qt::MatchContains);
+      if (letter < 0 || chosen) continue;
+      sizes_box->setCurrentIndex(letter);
+      chosen = true;
+    }
+    EXPECT_TRUE(chosen);
+    dialog->accept();
+  });
+  setup->click();
+  EXPECT_EQ(PageSetupPrinter().pageLayout().pageSize().id(), QPageSize::Letter);
+  expect_printer_page("Letter");
+  PageSetupPrinter().setPageSize(QPageSize(QPageSize::A4));
 }
 
 TEST_F(PlatteraStartTest, ObjectsArePlacedAtTheRightEdgeByTheirShape) {

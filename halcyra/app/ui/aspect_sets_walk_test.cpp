@@ -33,6 +33,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/message_backend.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -56,6 +57,8 @@ class AspectSetsWalkTest : public test::TempHomeTest {
   }
   void TearDown() override {
     window_.reset();
+    SetFileManagerWindow({});
+    DestroyFileManager();
     SetAspectChooserRunner({});
     ResetRun();
     TempHomeTest::TearDown();
@@ -64,21 +67,19 @@ class AspectSetsWalkTest : public test::TempHomeTest {
     std::string stop;
     window_ = StartMainProgram("", nullptr, &stop, false);
     EXPECT_TRUE(window_) << stop;
+    InstallUserFiles();
     return *window_;
   }
-  // Answers the chooser: notes its caption and selection, picks `name` and presses Select.
+  // Answers File Management: notes its caption and selection, picks `name` and presses Select.
   void Choose(const std::string& name, std::string& caption, std::string& preselected, std::string& shot = scratch_) {
-    SetAspectChooserRunner([&, name](AspectSetChooser& chooser) {
-      caption = chooser.windowTitle().toStdString();
-      preselected = chooser.ChosenFile();
-      EXPECT_TRUE(chooser.SelectFile(name)) << name;
-      chooser.show();
+    test::AnswerFileManager(name + ".asp", nullptr, [&](FileManagerDialog& fm) {
+      caption = fm.findChild<QLabel*>("FileType")->text().toStdString();
+      const std::string entry = fm.SelectedEntry();
+      preselected = entry.substr(0, entry.rfind('.'));
       if (const char* dir = std::getenv("HY_SHOT_DIR")) {
         shot = std::string(dir) + "/aspect_set_chooser.png";
-        chooser.grab().save(QString::fromStdString(shot));
+        fm.grab().save(QString::fromStdString(shot));
       }
-      chooser.findChild<QPushButton*>("btnSelect")->click();
-      return chooser.result();
     });
   }
   // No aspect-set file was refused (the engine's own notes, such as missing asteroid files, may come).
@@ -124,7 +125,7 @@ TEST_F(AspectSetsWalkTest, ShippedSetsAreLoadedChosenFromTheMenuSavedAndLoadedAg
   std::string caption, preselected;
   Choose("hyleg", caption, preselected);
   stars->trigger();
-  EXPECT_EQ(caption, "Aspect Set for Fixed Stars");
+  EXPECT_EQ(caption, "Fixed Star Aspect Set");
   EXPECT_EQ(preselected, "stars");
   EXPECT_EQ(AspectManager().StarFile(), "hyleg");
   EXPECT_EQ(AspectManager().CurrentType(), kAspectFileStandard);
@@ -134,7 +135,7 @@ TEST_F(AspectSetsWalkTest, ShippedSetsAreLoadedChosenFromTheMenuSavedAndLoadedAg
   std::string shot;
   Choose("parts", caption, preselected, shot);
   w.Action("Aspects1")->trigger();
-  EXPECT_EQ(caption, "Aspect Set for Planets");
+  EXPECT_EQ(caption, "Aspect Set");
   EXPECT_EQ(preselected, "standard");
   EXPECT_EQ(AspectManager().BaseAspectFile(), "parts");
   EXPECT_EQ(t.Active.Header.Description, "Arabic Parts: Ptolemaic aspects, narrow orbs");
@@ -157,10 +158,11 @@ TEST_F(AspectSetsWalkTest, ShippedSetsAreLoadedChosenFromTheMenuSavedAndLoadedAg
 
 TEST_F(AspectSetsWalkTest, CancellingTheChooserChangesNothing) {
   MainWindow& w = Start();
-  SetAspectChooserRunner([](AspectSetChooser& chooser) {
-    chooser.SelectFile("stars");
-    chooser.findChild<QPushButton*>("btnCancel")->click();
-    return chooser.result();
+  test::AnswerFileManager("", nullptr, [](FileManagerDialog& fm) {
+    const std::vector<std::string> names = fm.FileNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "stars.asp") fm.SetSelectedIndex(static_cast<int>(i));
+    }
   });
   w.Action("Aspects1")->trigger();
   EXPECT_EQ(AspectManager().BaseAspectFile(), "standard");

@@ -153,10 +153,8 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
     test::Screenshot(editor, "aspect_set_editor_frame.png");
     return 0;
   });
-  SetAspectChooserRunner([](AspectSetChooser& chooser) {
-    chooser.findChild<QPushButton*>("btnEdit")->click();
-    return 0;
-  });
+  test::AnswerFileManager("", nullptr,
+                          [](FileManagerDialog& d) { d.findChild<QPushButton*>("EditButton")->click(); });
   w.Action("Aspects1")->trigger();
   EXPECT_TRUE(edited);
 

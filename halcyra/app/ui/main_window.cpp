@@ -51,7 +51,6 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
-#include "halcyra/aspects/ui/aspect_set_chooser.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/calc_driver.h"
@@ -622,33 +621,22 @@ void MainWindow::BuildMenus() {
 
   QMenu* options = menuBar()->addMenu("Chart &Options");
   options->setObjectName("ChartOptions");
-  // The point selections in force: chosen by name, the files read again at once.
-  auto choose_points = [this](int sub_kind, std::string& name) {
-    if (!ChooseSelectionFile(this, kFileKindPoints, sub_kind, name)) return;
-    LoadStandardPointFiles();
-    SelectedFileChanged();
-    ReselectCurrentChart();
+  // Every file choice goes through the file-management window, which applies the file and records
+  // the choice while a task list is being recorded.
+  auto choose = [this](QMenu* menu, const std::string& name, const char* caption, QKeySequence keys = {}) {
+    connect(AddItem(menu, name, caption, true, keys), &QAction::triggered, this,
+            [name] { ChooseChartOptionFile(name); });
   };
-  connect(AddItem(options, "SelectPoints", "&Displayed Points...", true, QKeySequence(Qt::CTRL | Qt::Key_D)),
-          &QAction::triggered, this, [choose_points] { choose_points(0, PointSelections().PointFileName); });
-  connect(AddItem(options, "SelectPointTran", "Displayed Tra&nsiting Points...", true), &QAction::triggered, this,
-          [choose_points] { choose_points(8, PointSelections().WheelTransitFileName); });
+  choose(options, "SelectPoints", "&Displayed Points...", QKeySequence(Qt::CTRL | Qt::Key_D));
+  choose(options, "SelectPointTran", "Displayed Tra&nsiting Points...");
   connect(AddItem(options, "SelectPointsCur", "&Current Chart's Points...", true), &QAction::triggered, this,
           &MainWindow::SelectPointsCur);
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
-  // The chosen file is the one the reports and the Current Settings panel use from now on.
-  connect(AddItem(files, "SelectStars", "&Fixed Stars File...", true), &QAction::triggered, this, [this] {
-    if (ChooseSelectionFile(this, kFileKindFixedStars, 0, MainSettings().StarFileName)) SelectedFileChanged();
-  });
-  connect(AddItem(files, "SelectParts", "Ara&bic Parts File...", true), &QAction::triggered, this, [this] {
-    if (ChooseSelectionFile(this, kFileKindArabicParts, 0, MainSettings().PartsFileName)) SelectedFileChanged();
-  });
-  connect(AddItem(files, "SelectAst", "&Asteroids File...", true), &QAction::triggered, this,
-          [this] { ChooseSelectionFile(this, kFileKindAsteroids, 0, MainSettings().AstFileName); });
-  connect(AddItem(files, "SelectExtra", "&Extra Bodies File...", true), &QAction::triggered, this, [this] {
-    if (ChooseSelectionFile(this, kFileKindExtraBodies, 0, MainSettings().ElemFileName)) SelectedFileChanged();
-  });
+  choose(files, "SelectStars", "&Fixed Stars File...");
+  choose(files, "SelectParts", "Ara&bic Parts File...");
+  choose(files, "SelectAst", "&Asteroids File...");
+  choose(files, "SelectExtra", "&Extra Bodies File...");
   // The extra-point selections of the dynamic reports, edited and created here until the
   // file-management window lists every kind of file.
   files->addSeparator();
@@ -660,22 +648,10 @@ void MainWindow::BuildMenus() {
   }
   QMenu* aspects = options->addMenu("Aspect Set");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
-  for (int kind = 1; kind <= 4; ++kind) {
-    connect(AddItem(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1], true), &QAction::triggered,
-            this, [this, kind] { ChooseAspectSetFile(this, kind); });
-  }
-  connect(AddItem(options, "AspectPoints", "Aspec&ted Points...", true, QKeySequence(Qt::CTRL | Qt::Key_T)),
-          &QAction::triggered, this, [choose_points] { choose_points(1, PointSelections().AspPntFileName); });
-  // These open the file-management window; the file chosen there is applied by it.
-  connect(AddItem(options, "ExtraPoints", "&Extra Ring Points...", true), &QAction::triggered, this, [] {
-    SetupFileList(kFileKindExtraRing, MainSettings().ExtraFileName, 0, "");
-    DisplayOptions().UpdateForms();
-  });
-  connect(AddItem(options, "UserDefinedPoints", "Displayed &User-Defined Points...", true), &QAction::triggered, this,
-          [] {
-            SetupFileList(kFileKindUserPoints, MainSettings().UDPFileName, 0, "");
-            DisplayOptions().UpdateForms();
-          });
+  for (int kind = 1; kind <= 4; ++kind) choose(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1]);
+  choose(options, "AspectPoints", "Aspec&ted Points...", QKeySequence(Qt::CTRL | Qt::Key_T));
+  choose(options, "ExtraPoints", "&Extra Ring Points...");
+  choose(options, "UserDefinedPoints", "Displayed &User-Defined Points...");
   // The design each wheel and dial style draws with.
   auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
   QMenu* wheels = options->addMenu("Wheel Styles");
@@ -1025,25 +1001,19 @@ void MainWindow::SelectPointsCur() {
   if (!GetChartIndex(id)) return;
   const int slot = GetChartSlot(id);
   if (!IsValidSlot(slot)) return;
-  PointSelectionState& points = PointSelections();
-  const std::string saved = points.PointFileName;
-  std::string& own = ChartTable(slot).SelectionName;
+  const std::string general = PointSelections().PointFileName;
+  const std::string& own = ChartTable(slot).SelectionName;
   const std::string own_name = TrimBlanks(own.substr(0, own.find('\0')));
-  if (!own_name.empty()) points.PointFileName = own_name;
-  // A negative sub-kind tells the window the choice is for this one chart.
-  ChooseSelectionFile(this, kFileKindPoints, -id, points.PointFileName);
-  const std::string chosen = points.PointFileName;
-  if (chosen == saved) {
-    own.clear();  // the chart follows the general selection again
-  } else if (chosen != own_name) {
-    own = chosen;
+  // A negative sub-kind tells the window the choice is for this one chart; the window gives the
+  // chart the chosen name and records the step. The general selection never changes here.
+  SetupFileList(kFileKindPoints, own_name.empty() ? general : own_name, -id, "");
+  const int after = GetChartSlot(id);
+  if (!IsValidSlot(after)) return;
+  std::string& chosen = ChartTable(after).SelectionName;
+  if (TrimBlanks(chosen.substr(0, chosen.find('\0'))) == general) {
+    chosen.clear();  // the chart follows the general selection again
+    SaveChartSlot(after, 1, 1);
   }
-  // The general setting never changes here.
-  if (points.PointFileName != saved) {
-    points.PointFileName = saved;
-    LoadStandardPointFiles();
-  }
-  SaveChartSlot(slot, 1, 1);
   DisplayOptions().UpdateForms();
   ReselectCurrentChart();
 }

@@ -207,6 +207,11 @@ TEST_F(UpdateCheckTest, TheFirstApplyingSectionIsOfferedAndOnlyPagesOfTheSiteOpe
   EXPECT_EQ(FindProgramUpdate(path, VersionNumber("2.1.6")), "https://halcyra.org/220");
   EXPECT_EQ(FindProgramUpdate(path, VersionNumber("2.2.0")), "");
   EXPECT_EQ(FindProgramUpdate(path, VersionNumber("1.9.9")), "");
+  // Any negative MajorRequired ends the list: a later section is never offered.
+  WriteFile("w.ini",
+            "[Program Update1]\nMajorRequired=-2\nMajor=2\nMinor=3\nURL=https://halcyra.org/past-end\n"
+            "[Program Update2]\nMajorRequired=2\nMajor=2\nMinor=3\nURL=https://halcyra.org/230\n");
+  EXPECT_EQ(FindProgramUpdate(home() + "/w.ini", VersionNumber("2.1.5")), "");
 
   // The shipped settings name no site: nothing is asked of anyone, and the user is told why.
   Serve("[Program]\nNextAvailable=1\n");

@@ -10,16 +10,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -84,6 +89,34 @@ inline void CastThroughChartNew(MainWindow& window, const NewChartFields& fields
   });
   window.Action("ChartCreate")->trigger();
   SetAtlasModalRunner({});
+}
+
+// Answers the next File Management window as the user does: `act` first (when given), then the
+// entry `entry` selected and Select pressed, or Cancel when `entry` is empty. `shown` is set
+// once the window has shown. The window must be installed (InstallUserFiles).
+inline void AnswerFileManager(const std::string& entry, bool* shown = nullptr,
+                              std::function<void(FileManagerDialog&)> act = {}) {
+  QTimer::singleShot(0, [entry, shown, act] {
+    auto* d = dynamic_cast<FileManagerDialog*>(QApplication::activeModalWidget());
+    if (!d) {
+      ADD_FAILURE() << "no File Management window";
+      return;
+    }
+    if (shown) *shown = true;
+    if (act) act(*d);
+    if (!entry.empty()) {
+      const std::vector<std::string> names = d->FileNames();
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == entry) d->SetSelectedIndex(static_cast<int>(i));
+      }
+      if (d->SelectedEntry() == entry) {
+        d->findChild<QPushButton*>("OKButton")->click();
+        return;
+      }
+      ADD_FAILURE() << entry << " is not listed in " << d->Folder();
+    }
+    d->findChild<QPushButton*>("CancelButton")->click();
+  });
 }
 
 // Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).

@@ -5,6 +5,8 @@
 // are made and edited from the same menu.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +41,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -70,6 +73,8 @@ class SelectionEditorsWalkTest : public test::TempHomeTest {
   }
   void TearDown() override {
     window_.reset();
+    SetFileManagerWindow({});
+    DestroyFileManager();
     SetAspectChooserRunner({});
     SetAspectEditorRunner({});
     SetSelectionChooserRunner({});
@@ -82,6 +87,7 @@ class SelectionEditorsWalkTest : public test::TempHomeTest {
     std::string stop;
     window_ = StartMainProgram("", nullptr, &stop, false);
     EXPECT_TRUE(window_) << stop;
+    InstallUserFiles();
     return *window_;
   }
   std::unique_ptr<MainWindow> window_;
@@ -111,11 +117,9 @@ TEST_F(SelectionEditorsWalkTest, AspectSetIsEditedSavedAndReloadedThroughTheMenu
     edited = editor.Saved();
     return editor.result();
   });
-  SetAspectChooserRunner([](AspectSetChooser& chooser) {
-    EXPECT_EQ(chooser.ChosenFile(), "standard");
-    chooser.findChild<QPushButton*>("btnEdit")->click();
-    chooser.findChild<QPushButton*>("btnSelect")->click();
-    return chooser.result();
+  test::AnswerFileManager("standard.asp", nullptr, [](FileManagerDialog& d) {
+    EXPECT_EQ(d.SelectedEntry(), "standard.asp");
+    d.findChild<QPushButton*>("EditButton")->click();
   });
   QAction* planets = w.Action("Aspects1");
   ASSERT_TRUE(planets && planets->isEnabled());
@@ -159,11 +163,16 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
     saved = editor.Saved();
     return editor.result();
   });
-  SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
-    EXPECT_TRUE(chooser.CreateNew("mine"));
-    EXPECT_EQ(chooser.ChosenFile(), "mine");
-    chooser.findChild<QPushButton*>("btnSelect")->click();
-    return chooser.result();
+  // File Management > Create: the new file's name, then the editor on it; the new file is then
+  // selected.
+  test::AnswerFileManager("mine.ast", nullptr, [](FileManagerDialog& d) {
+    QTimer::singleShot(0, [] {
+      auto* create = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(create && create->objectName() == "FileCreate");
+      create->findChild<QLineEdit*>("FileName")->setText("mine");
+      create->findChild<QPushButton*>("OKButton")->click();
+    });
+    d.findChild<QPushButton*>("CreateButton")->click();
   });
   QAction* asteroids = w.Action("SelectAst");
   ASSERT_TRUE(asteroids && asteroids->isEnabled());

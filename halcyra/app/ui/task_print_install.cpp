@@ -298,9 +298,7 @@ void TaskDynamicOutput(int kind, int destination, int radix_id, int second_id, b
       RunDynamicRequest(MainParent(), radix_id, second_id, merge);
       DynamicRunMode() = saved;
     } else if (destination == kDestClipboard) {
-      QClipboard* clipboard = QApplication::clipboard();
-      const QString text = DynamicReportText(true);
-      clipboard->setText(clear_clipboard ? text : clipboard->text() + text);
+      CopyDynamicReportToClipboard(clear_clipboard ? 1 : 0);
     } else if (destination == kDestPrint) {
       PrintRequest request;
       request.caller = "DynamicView";
@@ -471,6 +469,12 @@ void InstallTaskRecording() {
     RecordDynamicStep(kTaskTimemap, destination, DynamicRequest(0), report.RadixDynChartID(), 0, nullptr, false,
                       false);
   };
+  // The event list's copy and print of a dynamic report.
+  SetDynamicOutputRecorder([](int destination, bool clear_first, int radix_id, int second_id) {
+    if (!TaskRecording()) return;
+    RecordDynamicStep(kTaskDynamicReport, destination, DynamicRequest(0), radix_id, second_id, nullptr, false,
+                      clear_first);
+  });
   GraphicEphemerisTaskHooks graphic;
   graphic.record_step = [](int destination, int radix_id, int pos_id) {
     if (!TaskRecording()) return;

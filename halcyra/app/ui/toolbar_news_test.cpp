@@ -44,7 +44,10 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/folder_table.h"
-#include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/app/ui/task_print_install.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/task_recording.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -563,7 +566,15 @@ class MainSurfaceTest : public test::ProgramRunTest {
   void TearDown() override {
     SetProgramLauncher({});
     SetBackgroundChoosers({});
+    SetFileManagerWindow({});
+    DestroyFileManager();
+    ResetTaskList();
     ProgramRunTest::TearDown();
+  }
+  // The file-management window and the task recorder's hooks, as the program installs them.
+  static void InstallFileChoices() {
+    InstallUserFiles();
+    InstallTaskRecording();
   }
 };
 
@@ -711,6 +722,7 @@ TEST_F(MainSurfaceTest, ChartOptionsFilesChooseTheStarPartsAndBodiesFiles) {
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
+  InstallFileChoices();
   MainWindow& w = *window_;
   struct Case {
     const char* item;
@@ -726,28 +738,39 @@ TEST_F(MainSurfaceTest, ChartOptionsFilesChooseTheStarPartsAndBodiesFiles) {
     GetFileTypeInfo(c.kind, 0, description, extension);
     // A file of the kind's own, made beside the shipped ones.
     WriteFile(FileKindFolder(c.kind).substr(home().size()) + "mine" + extension, "");
-    SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
-      EXPECT_TRUE(chooser.SelectFile("mine"));
-      chooser.findChild<QPushButton*>("btnSelect")->click();
-      return chooser.result();
+    // The choice is made in File Management, with its file commands, and recorded as a step.
+    StartTaskRecording();
+    bool commands = false;
+    test::AnswerFileManager("mine" + extension, nullptr, [&commands](FileManagerDialog& d) {
+      commands = true;
+      for (const char* name : {"CopyButton", "RenameButton", "DeleteButton"}) {
+        QPushButton* b = d.findChild<QPushButton*>(name);
+        commands = commands && b && b->isEnabled();
+      }
     });
     QAction* item = w.Action(c.item);
     ASSERT_TRUE(item && item->isEnabled()) << c.item;
     item->trigger();
+    EXPECT_TRUE(commands) << c.item;
     EXPECT_EQ(*c.setting, "mine") << c.item;
     if (c.panel_row) EXPECT_EQ(w.Bars()->SettingValue(c.panel_row)->text(), "mine") << c.item;
+    StopTaskRecording();
+    ASSERT_EQ(TaskList().Header.StepCount, 1) << c.item;
+    EXPECT_EQ(TaskList().Step(1).StepKind, kTaskSelectFile) << c.item;
+    EXPECT_EQ(TaskList().Step(1).OptionA, c.kind) << c.item;
+    EXPECT_EQ(TrimBlanks(TaskList().Step(1).PageFile), "mine") << c.item;
     // Cancel keeps the choice.
-    SetSelectionChooserRunner([](SelectionFileChooser&) { return static_cast<int>(QDialog::Rejected); });
+    test::AnswerFileManager("");
     item->trigger();
     EXPECT_EQ(*c.setting, "mine") << c.item;
   }
-  SetSelectionChooserRunner({});
 }
 
 TEST_F(MainSurfaceTest, ChartOptionsChooseThePointSelectionsInForce) {
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
+  InstallFileChoices();
   MainWindow& w = *window_;
   PointSelectionState& points = PointSelections();
   struct Case {
@@ -766,11 +789,7 @@ TEST_F(MainSurfaceTest, ChartOptionsChooseThePointSelectionsInForce) {
       two.Set(p, 2, true);
     }
     ASSERT_TRUE(WritePointFile(FileKindFolder(kFileKindPoints) + "mine" + c.extension, two));
-    SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
-      EXPECT_TRUE(chooser.SelectFile("mine"));
-      chooser.findChild<QPushButton*>("btnSelect")->click();
-      return chooser.result();
-    });
+    test::AnswerFileManager(std::string("mine") + c.extension);
     QAction* item = w.Action(c.item);
     ASSERT_TRUE(item && item->isEnabled()) << c.item;
     item->trigger();
@@ -778,7 +797,6 @@ TEST_F(MainSurfaceTest, ChartOptionsChooseThePointSelectionsInForce) {
     EXPECT_TRUE(c.selection->IsSelected(3, 1) && c.selection->IsSelected(1, 1)) << c.item;
     EXPECT_FALSE(c.selection->IsSelected(5, 1)) << c.item;
   }
-  SetSelectionChooserRunner({});
   EXPECT_TRUE(w.Bars()->SettingValue(1)->text().startsWith("mine  (")) << w.Bars()->SettingValue(1)->text().toStdString();
   EXPECT_EQ(w.Bars()->SettingValue(3)->text(), "mine");
 }
@@ -787,6 +805,7 @@ TEST_F(MainSurfaceTest, TheCurrentChartsPointsAreItsOwnAndNeverTheGeneralSetting
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
+  InstallFileChoices();
   MainWindow& w = *window_;
   PointSelection two;
   two.Set(1, 1, true);
@@ -796,14 +815,7 @@ TEST_F(MainSurfaceTest, TheCurrentChartsPointsAreItsOwnAndNeverTheGeneralSetting
                                              "England"));
   ASSERT_GT(slot, 0);
   const std::string general = PointSelections().PointFileName;
-  auto choose = [](const std::string& name) {
-    SetSelectionChooserRunner([name](SelectionFileChooser& chooser) {
-      if (name.empty()) return static_cast<int>(QDialog::Rejected);
-      EXPECT_TRUE(chooser.SelectFile(name));
-      chooser.findChild<QPushButton*>("btnSelect")->click();
-      return chooser.result();
-    });
-  };
+  auto choose = [](const std::string& name) { test::AnswerFileManager(name.empty() ? name : name + ".pts"); };
   // A third file goes to the chart; the general setting and its selection stay.
   choose("mine");
   w.Action("SelectPointsCur")->trigger();
@@ -821,7 +833,6 @@ TEST_F(MainSurfaceTest, TheCurrentChartsPointsAreItsOwnAndNeverTheGeneralSetting
   w.Action("SelectPointsCur")->trigger();
   EXPECT_EQ(ChartTable(now).SelectionName, "");
   EXPECT_EQ(PointSelections().PointFileName, general);
-  SetSelectionChooserRunner({});
 }
 
 TEST_F(MainSurfaceTest, ALoadIconStartWaitsOnTheSplashsOkButton) {

@@ -88,7 +88,7 @@ std::string FindProgramUpdate(const std::string& version_file, int installed) {
   for (int n = 1;; ++n) {
     const std::string section = "Program Update" + std::to_string(n);
     const int major_required = static_cast<int>(ReadIniNumber(section, "MajorRequired", -1, version_file));
-    if (major_required == -1) return {};
+    if (major_required < 0) return {};  // any negative value ends the list
     const int required = major_required * 1000000 +
                          static_cast<int>(ReadIniNumber(section, "MinorRequired", 0, version_file)) * 1000 +
                          static_cast<int>(ReadIniNumber(section, "RevisionRequired", 0, version_file));

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/calc/chart_table.h"
@@ -45,6 +46,13 @@
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
+
+namespace {
+DynamicOutputRecorder& OutputRecorder() {
+  static DynamicOutputRecorder recorder;
+  return recorder;
+}
+}  // namespace
 
 namespace {
 DynamicEventsWindow*& Instance() {
@@ -372,7 +380,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
       if (!error.empty()) ShowMessage("The report was not printed: " + error, 16, "Dynamic Report");
       return error.empty();
     };
-    ShowPrintDialog(this, request);
+    if (ShowPrintDialog(this, request) && OutputRecorder()) OutputRecorder()(8, false, radix_id_, pos_id_);
   });
   ApplyBold();
   // The program ending with the window up keeps its layout as closing it would.
@@ -606,9 +614,41 @@ void DynamicEventsWindow::ViewEventChart() {
   status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
 }
 
+void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
+
+bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
+  bool clear = mode != 0;
+  if (mode == -1) {
+    const int answer = ShowMessage(
+        "Clear ClipBoard before copying the report?\r\n\r\nChoose YES to clear the Clipboard first, NO to append the "
+        "report to the existing data in the Clipboard, or CANCEL to quit.",
+        kMbYesNoCancel | kMbIconQuestion, "Send Report to Clipboard?");
+    if (answer == kIdCancel) return false;
+    clear = answer == kIdYes;
+  }
+  if (cleared) *cleared = clear;
+  QClipboard* clipboard = QApplication::clipboard();
+  QString text = clear ? QString() : clipboard->text();
+  QString header = QString::fromStdString(DynamicHeaderText());
+  header.replace("\r\n", "\n").replace('\n', "\r\n");
+  text += "DYNAMIC REPORT\r\n\r\n" + header.trimmed() + "\r\n\r\n";
+  const DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
+  for (int k = 1; k <= std::min<int>(layout.NumCols, 25); ++k)
+    text += QString::fromStdString(DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type)) + '\t';
+  text += "\r\n\r\n";
+  DynamicReportClass& report = DynamicReport(0);
+  for (int line = 1; line <= report.TranLines(); ++line) text += DynamicLineText(report, report.TrIndex(line)) + "\r\n";
+  text += "\r\n*** END REPORT ***\r\n";
+  clipboard->setText(text);
+  InfoBeepIfEnabled();
+  return true;
+}
+
 void DynamicEventsWindow::CopyReport() {
-  QApplication::clipboard()->setText(DynamicReportText(true));
+  bool cleared = false;
+  if (!CopyDynamicReportToClipboard(-1, &cleared)) return;
   status_->setText(QString("%1 lines copied to the clipboard").arg(DynamicReport(0).TranLines()));
+  if (OutputRecorder()) OutputRecorder()(6, cleared, radix_id_, pos_id_);
 }
 
 QString DynamicEventsWindow::ItemInfoText() {

@@ -120,6 +120,15 @@ QString DynamicLineText(DynamicReportClass& report, int event);
 QString DynamicColumnHeadings();
 // The report's text: the header, then one line per display line (blank lines for separators).
 QString DynamicReportText(bool with_header);
+// Puts the report on the clipboard as text: "DYNAMIC REPORT", its header, the column headings
+// (each followed by a tab), the event lines and "*** END REPORT ***". `mode` -1 asks whether to
+// clear the clipboard or append to its text; 0 appends; other values clear. False when cancelled;
+// `cleared` (when given) tells the choice.
+bool CopyDynamicReportToClipboard(int mode, bool* cleared = nullptr);
+// The event list's copy (destination 6, with the clear choice) and print (8) of the report shown,
+// recorded as a task step while a task list is being recorded; the program installs it.
+using DynamicOutputRecorder = std::function<void(int destination, bool clear_first, int radix_id, int second_id)>;
+void SetDynamicOutputRecorder(DynamicOutputRecorder recorder);
 // Prints the report on `painter`'s device page by page, `lines_per_page` lines a page (0 or less:
 // as many as fit). False with `error` set when the device cannot be drawn on or a page cannot
 // begin; nothing is recorded then.

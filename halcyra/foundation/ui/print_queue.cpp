@@ -1,6 +1,7 @@
 #include "halcyra/foundation/ui/print_queue.h"
 
 #include <QApplication>
+#include <QPrinter>
 
 #include <cctype>
 
@@ -123,8 +124,27 @@ void PrintQueueClass::PrintAll() {
   for (std::size_t j = 0; j < jobs_.size() && !cancelled; ++j) {
     const QueueItem& job = jobs_[j];
     job.RestoreGlobalSettings();
+    // Without a printer a job goes to a PDF file the user names, as a direct printout does (one
+    // copy: more copies of a file are the same file). A job whose file is not named stays on the
+    // queue with the jobs after it.
+    int copies = job.NumCopies();
+    bool to_pdf = false;
+    if (!PrinterIsAvailable()) {
+      std::string kind = job.NiceJobString();
+      if (const std::size_t dot = kind.rfind('.'); dot != std::string::npos && dot > 0) kind.resize(dot);
+      const std::string path = AskPdfPath(&dialog, kind);
+      if (path.empty()) {
+        cancelled = true;
+        done_jobs = j;
+        break;
+      }
+      ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+      ProgramPrinter().setOutputFileName(QString::fromStdString(path));
+      to_pdf = true;
+      copies = 1;
+    }
     int copy = 1;
-    for (; copy <= job.NumCopies(); ++copy) {
+    for (; copy <= copies; ++copy) {
       dialog.SetMessage(job.StatusDescription(item_number, total));
       dialog.repaint();
       const bool go_on = job.PrintQueueItem();
@@ -136,12 +156,13 @@ void PrintQueueClass::PrintAll() {
         break;
       }
       if (!go_on) {
-        copy = job.NumCopies() + 1;
+        copy = copies + 1;
         break;
       }
     }
-    if (cancelled && copy <= job.NumCopies()) {
-      copies_left_of_current = job.NumCopies() - copy + 1;
+    if (to_pdf) ProgramPrinter().setOutputFileName(QString());
+    if (cancelled && copy <= copies) {
+      copies_left_of_current = copies - copy + 1;
       done_jobs = j;
     } else {
       done_jobs = j + 1;

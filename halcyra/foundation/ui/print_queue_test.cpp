@@ -34,8 +34,12 @@ class PrintQueueTest : public test::TempHomeTest {
       return std::function<void()>([this, captured] { setting = captured; });
     };
     SetPrintQueueServices(std::move(services));
+    // A printer set up to print to a file, unless a test says otherwise.
+    ProgramPrinter().setOutputFileName(QString::fromStdString(home() + "printer.pdf"));
   }
   void TearDown() override {
+    ProgramPrinter().setOutputFileName(QString());
+    SetPdfPathAsker({});
     PrintQueue().Clear(false);
     SetPrintQueueServices({});
     DestroyPrintWait();
@@ -178,6 +182,41 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) 
   EXPECT_EQ(copies_printed, 1);
   EXPECT_EQ(messages().shown.size(), boxes);
   SetPdfPathAsker({});
+}
+
+TEST_F(PrintQueueTest, WithNoPrinterSetUpEachQueuedJobGoesToAPdfFileAndNoneIsLost) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  ProgramPrinter().setOutputFileName(QString());
+  std::vector<std::string> suggested;
+  std::vector<std::string> answers = {home() + "page.pdf", home() + "transits.pdf", ""};
+  SetPdfPathAsker([&](QWidget*, const std::string& path) {
+    suggested.push_back(path);
+    const std::string answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  // A job prints as the program's jobs do: on the printer SetPrinterDevice readies.
+  on_print = [] {
+    QPrinter* printer = SetPrinterDevice(0, "Chart Page");
+    ASSERT_TRUE(printer);
+    QPainter painter(printer);
+    painter.drawText(100, 100, "a page");
+  };
+  PrintQueue().AddToQueue(home() + "Pages/uni.pag", Charts({1}), 0, 0, 2, false);
+  PrintQueue().AddToQueue("transits", Charts({1}), 0, 0, 1, true);
+  PrintQueue().AddToQueue("Report12", Charts({1}), 0, 0, 1, false);
+  PrintQueue().PrintAll();
+  // One file for each job; the third job's file was not named, so it stays on the queue.
+  EXPECT_EQ(printed, (std::vector<std::string>{home() + "Pages/uni.pag", "transits"}));
+  ASSERT_EQ(suggested.size(), 3u);
+  EXPECT_NE(suggested[0].find("Halcyra - Uni.pdf"), std::string::npos) << suggested[0];
+  EXPECT_EQ(ReadFile(home() + "page.pdf").substr(0, 4), "%PDF");
+  EXPECT_EQ(ReadFile(home() + "transits.pdf").substr(0, 4), "%PDF");
+  ASSERT_EQ(PrintQueue().JobCount(), 1);
+  EXPECT_EQ(PrintQueue().Job(1).Job(), "report12");
+  EXPECT_TRUE(menus_on);
+  EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "the next printout asks again";
+  for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
 }
 
 }  // namespace

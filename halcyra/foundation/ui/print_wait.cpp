@@ -32,14 +32,6 @@ PdfPathAsker& PdfAsker() {
   return asker;
 }
 
-// Where a printout goes when no printer is set up: a PDF file the user names, or nothing.
-std::string AskPdfPath(QWidget* parent, const std::string& kind) {
-  const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
-  if (PdfAsker()) return PdfAsker()(parent, suggested);
-  return QFileDialog::getSaveFileName(parent, "Print to PDF File", QString::fromStdString(suggested),
-                                      "PDF files (*.pdf)")
-      .toStdString();
-}
 constexpr const char* kQueueCaption = "Print Queue Items";
 
 std::unique_ptr<PrintWait>& Instance() {
@@ -49,6 +41,15 @@ std::unique_ptr<PrintWait>& Instance() {
 }  // namespace
 
 void SetPdfPathAsker(PdfPathAsker asker) { PdfAsker() = std::move(asker); }
+
+// Where a printout goes when no printer is set up: a PDF file the user names, or nothing.
+std::string AskPdfPath(QWidget* parent, const std::string& kind) {
+  const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
+  if (PdfAsker()) return PdfAsker()(parent, suggested);
+  return QFileDialog::getSaveFileName(parent, "Print to PDF File", QString::fromStdString(suggested),
+                                      "PDF files (*.pdf)")
+      .toStdString();
+}
 
 std::string& PrintCaller() {
   static std::string caller;

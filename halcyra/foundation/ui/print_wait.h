@@ -53,6 +53,9 @@ std::string& PrintCaller();
 // the user cancels). Tests replace it; by default it is the desktop's save dialog.
 using PdfPathAsker = std::function<std::string(QWidget* parent, const std::string& suggested)>;
 void SetPdfPathAsker(PdfPathAsker asker);
+// Asks for the PDF file of one printout of `kind` (the Reports & Graphics folder and the document's
+// name offered); empty when cancelled. The print queue uses it too when there is no printer.
+std::string AskPdfPath(QWidget* parent, const std::string& kind);
 
 class PrintWait : public QDialog {
   Q_OBJECT

@@ -158,7 +158,11 @@ AppointmentsManagerWindow::AppointmentsManagerWindow(QWidget* parent) : QDialog(
   layout->addWidget(frmDetails, 3);
 
   connect(comboApptRange_, &QComboBox::currentIndexChanged, this, [this] { UpdateAppointmentList(true); });
-  connect(MonthView1_, &QCalendarWidget::selectionChanged, this, [this] { UpdateAppointmentList(false); });
+  connect(MonthView1_, &QCalendarWidget::selectionChanged, this, [this] {
+    // A day clicked while a new appointment is entered is that appointment's day.
+    if (edit_mode_ && current_appt_id_ == 0) appDatePicker_->setDate(MonthView1_->selectedDate());
+    UpdateAppointmentList(false);
+  });
   connect(lvAppList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) { SelectAppointment(RowId(row)); });
   connect(lvAppList_, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* row) { SelectAppointment(RowId(row)); });

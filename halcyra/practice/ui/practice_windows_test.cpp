@@ -122,6 +122,30 @@ TEST_F(PracticeWindowsTest, AppointmentSavesKeepTheDetailsWhenTheFileCannotBeWri
   EXPECT_EQ(manager.List()->topLevelItemCount(), 0);
 }
 
+TEST_F(PracticeWindowsTest, ADayClickedInTheCalendarIsTheNewAppointmentsDay) {
+  const std::int32_t id = AddClient("Ada", "Quill");
+  AppointmentsManagerWindow& manager = AppointmentsManagerForm();
+  manager.show();
+  auto* calendar = manager.findChild<QCalendarWidget*>("MonthView1");
+  auto* picker = manager.findChild<QDateEdit*>("appDatePicker");
+  calendar->setSelectedDate(QDate(2024, 3, 5));
+  manager.CreateAppointmentFor(id);
+  EXPECT_EQ(picker->date(), QDate(2024, 3, 5));
+  for (int range : {0, 1}) {  // also when the month's list stays as it is
+    manager.findChild<QComboBox*>("comboApptRange")->setCurrentIndex(range);
+    const QDate day(2024, 3, 9 + range);
+    calendar->setSelectedDate(day);
+    EXPECT_EQ(picker->date(), day) << range;
+  }
+  ASSERT_TRUE(manager.SaveButton());
+  ASSERT_EQ(AppointmentList().Count(), 1);
+  EXPECT_EQ(AppointmentList().Appointment(1)->ADate()->UniformDateString(), "2024-03-10");
+  // Clicking a day while an existing appointment is edited leaves its date alone.
+  manager.EditButton();
+  calendar->setSelectedDate(QDate(2024, 3, 20));
+  EXPECT_EQ(picker->date(), QDate(2024, 3, 10));
+}
+
 TEST_F(PracticeWindowsTest, TheRangesListTheirDaysInOrder) {
   const std::int32_t id = AddClient("Ada", "Quill");
   for (const char* when : {"2024-03-05 23:59:00", "2024-03-06 00:00:00", "2024-03-05 09:00:00"}) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -17,20 +18,68 @@
 
 namespace hy {
 
+namespace {
+
+struct FileChoice {
+  const char* name;
+  int kind;
+  int sub_kind;
+  std::string (*current)();
+};
+
+const FileChoice kFileChoices[] = {
+    {"SelectPoints", kFileKindPoints, 0, [] { return PointSelections().PointFileName; }},
+    {"SelectPointTran", kFileKindPoints, 8, [] { return PointSelections().WheelTransitFileName; }},
+    {"AspectPoints", kFileKindPoints, 1, [] { return PointSelections().AspPntFileName; }},
+    {"SelectStars", kFileKindFixedStars, 0, [] { return MainSettings().StarFileName; }},
+    {"SelectParts", kFileKindArabicParts, 0, [] { return MainSettings().PartsFileName; }},
+    {"SelectAst", kFileKindAsteroids, 0, [] { return MainSettings().AstFileName; }},
+    {"SelectExtra", kFileKindExtraBodies, 0, [] { return MainSettings().ElemFileName; }},
+    {"ExtraPoints", kFileKindExtraRing, 0, [] { return MainSettings().ExtraFileName; }},
+    {"SelectUserDefined", kFileKindUserPoints, 0, [] { return MainSettings().UDPFileName; }},
+    {"UserDefinedPoints", kFileKindUserPoints, 0, [] { return MainSettings().UDPFileName; }},
+};
+
+// Everything that shows a chosen file shows it again.
+void ShowChosenFile(bool points) {
+  if (points) LoadStandardPointFiles();
+  DisplayOptions().UpdateForms();
+  if (MainWindowBase* main = MainMenu()) {
+    main->RefreshSettingsPanel();
+    if (points) main->RefreshCurrentChart();
+  }
+}
+
+}  // namespace
+
+bool ChooseChartOptionFile(const std::string& choice) {
+  for (const FileChoice& c : kFileChoices) {
+    if (choice != c.name) continue;
+    SetupFileList(c.kind, c.current(), c.sub_kind, "");
+    ShowChosenFile(c.kind == kFileKindPoints);
+    return true;
+  }
+  if (choice.size() == 8 && choice.rfind("Aspects", 0) == 0 && choice[7] >= '1' && choice[7] <= '4') {
+    const int type = choice[7] - '0';
+    AspectManagerClass& manager = AspectManager();
+    manager.SetCurrentFileType(type, false);
+    SetupFileList(kFileKindAspects, manager.AspectFile(), type - 1, "");
+    manager.ResetAspectFile(false);
+    ShowChosenFile(false);
+    return true;
+  }
+  return false;
+}
+
 void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
-  auto choice = [owner](QMenu* menu, const char* name, const char* caption, int kind, int sub_kind,
-                        std::function<std::string()> current) {
+  auto choice = [owner](QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, owner, [kind, sub_kind, current] {
-      SetupFileList(kind, current(), sub_kind, "");
-      DisplayOptions().UpdateForms();
-    });
+    const std::string choice_name = name;
+    QObject::connect(a, &QAction::triggered, owner, [choice_name] { ChooseChartOptionFile(choice_name); });
   };
-  choice(options, "SelectPoints", "&Displayed Points...", kFileKindPoints, 0,
-         [] { return PointSelections().PointFileName; });
-  choice(options, "SelectPointTran", "Displayed Tra&nsiting Points...", kFileKindPoints, 8,
-         [] { return PointSelections().WheelTransitFileName; });
+  choice(options, "SelectPoints", "&Displayed Points...");
+  choice(options, "SelectPointTran", "Displayed Tra&nsiting Points...");
   // The current chart's own points: the main window's command, which keeps the chart's choice.
   QAction* current_points = options->addAction("&Current Chart's Points...");
   current_points->setObjectName("SelectPointsCur");
@@ -39,34 +88,22 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
       if (QAction* a = main->Action("SelectPointsCur"); a && a->isEnabled()) a->trigger();
     }
   });
-  choice(options, "ExtraPoints", "&Extra Ring Points...", kFileKindExtraRing, 0,
-         [] { return MainSettings().ExtraFileName; });
-  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...", kFileKindUserPoints, 0,
-         [] { return MainSettings().UDPFileName; });
+  choice(options, "ExtraPoints", "&Extra Ring Points...");
+  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...");
   QMenu* aspects = options->addMenu("&Aspect Set");
   aspects->setObjectName("AspectSet");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
   for (int i = 1; i <= 4; ++i) {
-    QAction* a = aspects->addAction(aspect_captions[i - 1]);
-    a->setObjectName(QString("Aspects%1").arg(i));
-    QObject::connect(a, &QAction::triggered, owner, [i] {
-      AspectManagerClass& manager = AspectManager();
-      manager.SetCurrentFileType(i, false);
-      SetupFileList(kFileKindAspects, manager.AspectFile(), i - 1, "");
-      manager.ResetAspectFile(false);
-      DisplayOptions().UpdateForms();
-    });
+    const std::string name = "Aspects" + std::to_string(i);
+    choice(aspects, name.c_str(), aspect_captions[i - 1]);
   }
-  choice(options, "AspectPoints", "Aspec&ted Points...", kFileKindPoints, 1,
-         [] { return PointSelections().AspPntFileName; });
+  choice(options, "AspectPoints", "Aspec&ted Points...");
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
-  choice(files, "SelectStars", "&Fixed Stars File...", kFileKindFixedStars, 0, [] { return MainSettings().StarFileName; });
-  choice(files, "SelectParts", "Ara&bic Parts File...", kFileKindArabicParts, 0,
-         [] { return MainSettings().PartsFileName; });
-  choice(files, "SelectAst", "&Asteroids File...", kFileKindAsteroids, 0, [] { return MainSettings().AstFileName; });
-  choice(files, "SelectExtra", "&Extra Bodies File...", kFileKindExtraBodies, 0,
-         [] { return MainSettings().ElemFileName; });
+  choice(files, "SelectStars", "&Fixed Stars File...");
+  choice(files, "SelectParts", "Ara&bic Parts File...");
+  choice(files, "SelectAst", "&Asteroids File...");
+  choice(files, "SelectExtra", "&Extra Bodies File...");
   const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
                                         "Qu&inquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...", "&QuadriDial...",

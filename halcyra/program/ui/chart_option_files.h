@@ -9,6 +9,13 @@ class QWidget;
 
 namespace hy {
 
+// Opens the file-management window for one Chart Options file choice, named as its menu item:
+// "SelectPoints", "SelectPointTran", "AspectPoints", "SelectStars", "SelectParts", "SelectAst",
+// "SelectExtra", "ExtraPoints", "SelectUserDefined" (or "UserDefinedPoints") and "Aspects1" to
+// "Aspects4". The window applies the chosen file and records it as a task step; the open windows
+// and the main window's Current Settings panel then show it. False for any other name.
+bool ChooseChartOptionFile(const std::string& choice);
+
 // Adds the choices to `options` (the chart view's and the report window's pop-up menus).
 void AddChartOptionFileChoices(QMenu* options, QWidget* owner);
 

@@ -782,7 +782,11 @@ void ReportView::CopyReport() {
     QApplication::restoreOverrideCursor();
     return;
   }
-  if (shown_report_ != 0) CopyReportToClipboard(-1);
+  if (shown_report_ == 0) return;
+  // The copy is a step of the task list being recorded, with the user's clear-or-append choice.
+  bool cleared = false;
+  if (CopyReportToClipboard(-1, &cleared) && ReportRecorder())
+    ReportRecorder()(6, shown_report_, shown_chart1_, shown_chart2_, cleared);
 }
 
 void ReportView::SaveReport() {

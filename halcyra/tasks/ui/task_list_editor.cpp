@@ -166,7 +166,6 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   description_->setPlainText(QString::fromStdString(TrimNull(h.Description)));
   showing_ = false;
   ShowBaseCharts();
-  // The copy is the list as it was opened, before showing a step may correct a stored value.
   TakeTaskListSnapshot();
   RebuildList();
   resize(760, 480);
@@ -194,6 +193,15 @@ void TaskListEditor::RebuildList() {
 void TaskListEditor::SelectStep(int row) { steps_->setCurrentRow(row); }
 
 void TaskListEditor::ShowStep() {
+  // Showing a step writes its shown values back (a corrected base chart, a Cast chart named after
+  // its date). That is no edit of the user's: while nothing else has changed, the copy that Cancel
+  // returns to and OK compares with takes them in.
+  const bool unedited = !TaskListChanged();
+  ShowStepValues();
+  if (unedited) TakeTaskListSnapshot();
+}
+
+void TaskListEditor::ShowStepValues() {
   current_step_ = steps_->currentRow() + 1;
   delete_->setEnabled(current_step_ > 0);
   if (current_step_ < 1 || current_step_ > TaskList().Header.StepCount) {

@@ -42,6 +42,7 @@ class TaskListEditor : public QDialog {
 
  private:
   void ShowStep();
+  void ShowStepValues();
   void RebuildList();
   void ShowBaseCharts();
   void StepDateChanged();

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/tasks/task_recording.h"
@@ -107,6 +108,37 @@ TEST_F(TaskListEditorTest, CancelAfterEditsRestoresTheListByteForByte) {
   EXPECT_EQ(messages().shown.back().prompt,
             "Changes have been made. Are you sure you wish to exit without saving changes?");
   EXPECT_TRUE(TaskFileBytes() == before);
+}
+
+TEST_F(TaskListEditorTest, LookingAtACastChartStepIsNoChange) {
+  // A chart cast on a stored date and named after it, with a base chart outside the list's.
+  FillList(1);
+  TaskStepRecord& cast = TaskList().Step(1);
+  cast.DateRule.Kind = 2;
+  cast.DateBaseChart = 9;
+  ChartRecord chart = StepChart(cast);
+  chart.Details.Name = "Transits";
+  SetStepChart(cast, chart);
+  {
+    TaskListEditor editor;
+    editor.reject();  // Escape at once
+    EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
+    EXPECT_TRUE(editor.result() == QDialog::Rejected);
+  }
+  {
+    TaskListEditor editor;
+    editor.SelectStep(1);
+    editor.SelectStep(0);
+    editor.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_TRUE(TaskList().Header.Saved);  // OK without edits keeps the list saved
+  }
+  // A real edit still asks.
+  TaskListEditor editor;
+  emit editor.findChild<QLineEdit*>("txtTitle")->textEdited("Another title");
+  messages().QueueAnswer(kIdCancel);
+  editor.reject();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt, "Changes have been made. Are you sure you wish to exit without saving changes?");
 }
 
 TEST_F(TaskListEditorTest, ValuesOutOfRangeNeverBreakTheEditor) {

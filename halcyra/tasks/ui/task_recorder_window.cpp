@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 #include "halcyra/foundation/folder_table.h"
@@ -99,6 +102,26 @@ QIcon ButtonIcon(int number) {
   return QIcon(pixmap);
 }
 
+// The recorder goes to the top right of the main window's work area, clear of its menus and bars.
+void PlaceClearOfMenus(QWidget& window, QWidget* parent) {
+  QWidget* owner = parent ? parent->window() : nullptr;
+  if (!owner) return;
+  window.adjustSize();
+  int top = 0;
+  if (auto* main = qobject_cast<QMainWindow*>(owner)) {
+    if (QWidget* central = main->centralWidget()) {
+      top = central->mapTo(main, QPoint(0, 0)).y();
+    } else if (QMenuBar* bar = main->menuBar()) {
+      top = bar->geometry().bottom() + 1;
+    }
+  }
+  // move() places the window's frame, title bar included.
+  const int width = window.frameGeometry().width();
+  const QPoint origin = owner->mapToGlobal(QPoint(0, 0));
+  const QPoint corner = owner->mapToGlobal(QPoint(owner->width() - width - 8, top + 8));
+  window.move(std::max(corner.x(), origin.x()), corner.y());
+}
+
 }  // namespace
 
 TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -153,14 +176,17 @@ QAction* TaskRecorderWindow::Button(int number) const {
 
 QString TaskRecorderWindow::StatusText() const { return status_->text(); }
 
+// Changing a window flag hides the window: whether it was on screen is asked before.
 void TaskRecorderWindow::LeaveTop() {
+  const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, false);
-  if (isVisible()) show();
+  if (shown) show();
 }
 
 void TaskRecorderWindow::BackOnTop() {
+  const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  if (!isHidden()) show();
+  if (shown) show();
 }
 
 std::string TaskRecorderWindow::ChooseSaveFile(const std::string& folder, const std::string& file_name) {
@@ -328,8 +354,10 @@ void TaskRecorderWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ShowTaskRecorder(QWidget* parent) {
-  if (!Instance()) Instance() = new TaskRecorderWindow(parent);
+  const bool first = !Instance();
+  if (first) Instance() = new TaskRecorderWindow(parent);
   TaskRecorderWindow& window = *Instance();
+  if (first) PlaceClearOfMenus(window, parent);
   window.RefreshRecorderState();
   window.show();
   window.raise();

@@ -27,6 +27,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -348,7 +349,9 @@ void ExportWindow::RunExport() {
     for (int p = 1; p <= db.List().Count(); ++p) {
       if (selected_only_ && std::find(selected.begin(), selected.end(), p) == selected.end()) continue;
       ChartRecord record;
-      if (ReadChartRecord(format, handle, db.List().RecordAt(p), record)) records.push_back(record);
+      if (!ReadChartRecord(format, handle, db.List().RecordAt(p), record)) continue;
+      ApplyChartReadOverrides(record);
+      records.push_back(record);
     }
     CloseChartFile(format, handle);
   } else if (MainWindowBase* main = MainMenu()) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -30,8 +31,11 @@ class PointEditorStartTest : public ProgramRunTest {
   void SetUp() override {
     ProgramRunTest::SetUp();
     InstallPointSelectionEditor();
+    InstallUserFiles();
   }
   void TearDown() override {
+    SetFileManagerWindow({});
+    DestroyFileManager();
     SetPointEditorRunner({});
     SetSelectionChooserRunner({});
     SetPointEditorHooks({});
@@ -115,14 +119,13 @@ TEST_F(PointEditorStartTest, DisplayedPointsEditedSavedUnderNewNameAndChosen) {
     EXPECT_FALSE(editor.isVisible());
     return editor.result();
   });
-  SetSelectionChooserRunner([&](SelectionFileChooser& chooser) {
-    chooser.show();
-    Screenshot(chooser, "point_selection_chooser.png");
-    auto* edit = chooser.findChild<QPushButton*>("btnEdit");
+  // File Management > Edit, then the file saved under the new name is chosen with Select.
+  AnswerFileManager("my points.pts", nullptr, [](FileManagerDialog& fm) {
+    Screenshot(fm, "point_selection_chooser.png");
+    auto* edit = fm.findChild<QPushButton*>("EditButton");
     EXPECT_TRUE(edit->isVisible() && edit->isEnabled());
     QTest::mouseClick(edit, Qt::LeftButton);
-    EXPECT_EQ(chooser.ChosenFile(), "my points") << "the saved file is selected in the list";
-    return static_cast<int>(QDialog::Accepted);
+    fm.Refresh();
   });
   window_->Action("SelectPoints")->trigger();
   EXPECT_EQ(editor_runs, 1);
@@ -160,10 +163,15 @@ TEST_F(PointEditorStartTest, NewFileStartsAsDisplayedPointsAndClosingAsksToSave)
     if (!boxes_->shown.empty()) EXPECT_EQ(boxes_->shown[0].title, "Save Changes?");
     return editor.result();
   });
-  SetSelectionChooserRunner([&](SelectionFileChooser& chooser) {
-    EXPECT_TRUE(chooser.CreateNew("fresh"));
-    EXPECT_EQ(chooser.ChosenFile(), "fresh");
-    return static_cast<int>(QDialog::Rejected);
+  // File Management > Create "fresh": the editor opens on the new file; then Cancel.
+  AnswerFileManager("", nullptr, [](FileManagerDialog& fm) {
+    QTimer::singleShot(0, [] {
+      auto* create = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(create && create->objectName() == "FileCreate");
+      create->findChild<QLineEdit*>("FileName")->setText("fresh");
+      create->findChild<QPushButton*>("OKButton")->click();
+    });
+    fm.findChild<QPushButton*>("CreateButton")->click();
   });
   window_->Action("SelectPoints")->trigger();
   std::vector<int> on, off;

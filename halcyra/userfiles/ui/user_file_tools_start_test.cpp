@@ -5,6 +5,8 @@
 // planetarium program, its start script gone once the program has ended.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -40,6 +42,8 @@
 #include "halcyra/userfiles/ui/chart_merge_window.h"
 #include "halcyra/userfiles/ui/colour_editor.h"
 #include "halcyra/userfiles/ui/export_window.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/folder_browser.h"
 #include "halcyra/userfiles/ui/launch_app.h"
@@ -232,6 +236,27 @@ TEST_F(UserFileToolsStartTest, ColoursMergingExportAndThePlanetariumFromAFreshSt
   EXPECT_EQ(db.List().Count(), 1);
   EXPECT_EQ(FolderPath(kFolderCharts), away);
   db.close();
+
+  // ---- Exported from that chart file, a chart takes the program's zodiac when the override is on.
+  auto first_longitude = [&](const std::string& path) {
+    ExportWindow ew(true, false, &w);
+    ew.SetDestinationFile(true);
+    ew.FileNameBox()->setText(QString::fromStdString(path));
+    ew.findChild<QPushButton*>("btnExport")->click();
+    const QStringList lines = QString::fromStdString(ReadFile(path)).split("\r\n");
+    return lines.size() > 1 ? lines[1].split(',').value(2).toDouble() : -1.0;
+  };
+  const double tropical = first_longitude(home() + "tropical.txt");
+  const int zodiac = CalcOptions().Ayanamsa;
+  CalcOptions().Ayanamsa = 2;  // a sidereal zodiac
+  ChartSaving().OverrideZodiac = true;
+  const double sidereal = first_longitude(home() + "sidereal.txt");
+  ChartSaving().OverrideZodiac = false;
+  CalcOptions().Ayanamsa = zodiac;
+  ASSERT_GE(tropical, 0.0);
+  const double shift = std::fmod(tropical - sidereal + 360.0, 360.0);
+  EXPECT_GT(shift, 15.0) << tropical << " " << sidereal;  // the ayanamsa, over twenty degrees today
+  EXPECT_LT(shift, 30.0) << tropical << " " << sidereal;
 
   // ---- Chart > Export Charts as Text: the selected chart's points to a file.
   const std::string out = home() + "export.txt";

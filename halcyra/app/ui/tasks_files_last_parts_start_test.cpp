@@ -1,0 +1,230 @@
+// A user's path through the print queue, the recorder and the file choices, on the real start-up
+// with a fresh HALCYRA_HOME and no printer set up: a chart page and a dynamic report are queued
+// and the queue prints them to PDF files; a session is recorded in the recorder window (a chart
+// cast, a fixed-stars file chosen from Chart Options in File Management, the report shown and
+// copied), saved with the recorder still on screen, and replayed: each step's output is found.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/tasks/task_list.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/tasks/task_recording.h"
+#include "halcyra/tasks/ui/task_recorder_window.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetPdfPathAsker({});
+    PrintQueue().Clear(false);
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    DestroyTaskRecorder();
+    DestroyMultiWheel();
+    DestroyReportView();
+    DestroyChartView();
+    DestroyPrintWait();
+    SetFileManagerWindow({});
+    DestroyFileManager();
+    ResetTaskList();
+    ProgramPrinter().setOutputFileName(QString());
+    test::ProgramRunTest::TearDown();
+    // What InstallFeatures installed, so that later tests start as they expect.
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetPrintQueueServices({});
+    SetTaskPlayerServices({});
+  }
+  // Acts on the print dialog as soon as a window shows it modally.
+  static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+      if (!PrintWaitExists() || !ThePrintWait().isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      act(ThePrintWait());
+    });
+    poll->start();
+  }
+  // Answers the next file dialog of that name with `path`.
+  static void WhenFileDialogShows(const char* name, const std::string& path) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, name, path] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != name) continue;
+        if (!test::ChooseFileAndAccept(*dialog, path)) return;  // asked again at the next poll
+        poll->stop();
+        poll->deleteLater();
+        return;
+      }
+    });
+    poll->start();
+  }
+  bool IsPdf(const std::string& path) { return QFile::exists(QString::fromStdString(path)) && ReadFile(path).rfind("%PDF", 0) == 0; }
+};
+
+TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndReplayASession) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  ProgramPrinter().setOutputFileName(QString());
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Queued Child", "1 Jan 2000", "12:00", "GMT"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+
+  // Chart > Print Chart... > Queue..., and Dynamic > Transits & Progressions > Queue...
+  WhenPrintDialogShows([](PrintWait& dialog) { dialog.findChild<QPushButton*>("QueueButton")->click(); });
+  w.Action("PrintChart")->trigger();
+  ASSERT_TRUE(w.Action("DynTransits")->isEnabled());
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dynamic = DynamicEntryInstance();
+  ASSERT_TRUE(dynamic);
+  ASSERT_TRUE(dynamic->QueueButton()->isEnabled());
+  dynamic->QueueButton()->click();
+  ASSERT_EQ(PrintQueue().JobCount(), 2);
+
+  // Chart > Print Queue > Start: each job goes to the PDF file the user names.
+  std::vector<std::string> pdfs = {home() + "queued page.pdf", home() + "queued transits.pdf"};
+  std::size_t asked = 0;
+  SetPdfPathAsker([&](QWidget*, const std::string&) { return asked < pdfs.size() ? pdfs[asked++] : std::string(); });
+  w.Action("PrintQueue")->trigger();
+  EXPECT_EQ(asked, 2u);
+  EXPECT_TRUE(IsPdf(pdfs[0]));
+  EXPECT_TRUE(IsPdf(pdfs[1]));
+  EXPECT_EQ(PrintQueue().JobCount(), 0);
+  for (const MessageRequest& m : boxes_->shown) EXPECT_EQ(m.prompt.find("Corrupt"), std::string::npos) << m.prompt;
+  delete DynamicEntryInstance();
+
+  // Utilities > the recorder: it opens clear of the main window's menus and bars.
+  w.Action("UtilAssist")->trigger();
+  TaskRecorderWindow* recorder = TaskRecorderInstance();
+  ASSERT_TRUE(recorder && recorder->isVisible());
+  EXPECT_GE(recorder->frameGeometry().top(), w.menuBar()->mapToGlobal(QPoint(0, w.menuBar()->height())).y());
+
+  // Record: a chart cast, a fixed-stars file chosen from Chart Options > Files in File Management,
+  // the chart's report shown and copied to the clipboard.
+  const std::string stars_folder = FileKindFolder(kFileKindFixedStars);
+  const std::string original_stars = MainSettings().StarFileName;
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(stars_folder + original_stars + ".fst"),
+                          QString::fromStdString(stars_folder + "mine.fst")));
+  recorder->ClickButton(3);
+  ASSERT_TRUE(TaskList().TaskRecording);
+  test::CastThroughChartNew(w, {"Recorded Child", "2 Feb 2002", "14:00", "GMT"});
+  bool chooser_shown = false;
+  test::AnswerFileManager("mine.fst", &chooser_shown);
+  w.Action("SelectStars")->trigger();
+  EXPECT_TRUE(chooser_shown);
+  EXPECT_EQ(MainSettings().StarFileName, "mine");
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  QGuiApplication::clipboard()->clear();
+  TheReportView().findChild<QPushButton*>("CopyButton")->click();
+  EXPECT_EQ(boxes_->shown.back().title, "Send Report to Clipboard?");
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_FALSE(copied.isEmpty());
+  // Dynamic > Transits & Progressions, then the event list's Copy: the titled report.
+  w.Action("DynTransits")->trigger();
+  ASSERT_TRUE(DynamicEntryInstance());
+  DynamicEntryInstance()->ChartDate()->setText("1 Jan 2010");
+  DynamicEntryInstance()->OKButton()->click();
+  DynamicEventsWindow* events = DynamicEventsWindowInstance();
+  ASSERT_TRUE(events);
+  events->findChild<QPushButton*>("CopyButton")->click();
+  EXPECT_EQ(boxes_->shown.back().title, "Send Report to Clipboard?");
+  const QString dynamic_text = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(dynamic_text.startsWith("DYNAMIC REPORT\r\n\r\n")) << dynamic_text.left(80).toStdString();
+  EXPECT_TRUE(dynamic_text.endsWith("\r\n*** END REPORT ***\r\n"));
+  EXPECT_FALSE(dynamic_text.contains(copied));  // Yes: the clipboard was cleared first
+  recorder->ClickButton(5);
+  const TaskListState& list = TaskList();
+  ASSERT_EQ(list.Header.StepCount, 6);
+  EXPECT_EQ(list.Header.BaseChartCount, 0);
+  EXPECT_EQ(TaskList().Step(1).StepKind, kTaskCastChart);
+  EXPECT_EQ(TaskList().Step(2).StepKind, kTaskSelectFile);
+  EXPECT_EQ(TaskList().Step(2).OptionA, kFileKindFixedStars);
+  EXPECT_EQ(TrimBlanks(TaskList().Step(2).PageFile), "mine");
+  EXPECT_EQ(TaskList().Step(3).StepKind, kTaskReport);
+  EXPECT_EQ(TaskList().Step(3).Destination, kDestView);
+  EXPECT_EQ(TaskList().Step(4).StepKind, kTaskReport);
+  EXPECT_EQ(TaskList().Step(4).Destination, kDestClipboard);
+  EXPECT_EQ(TaskList().Step(4).OptionA, 1);  // cleared first
+  EXPECT_EQ(TaskList().Step(5).StepKind, kTaskDynamicReport);
+  EXPECT_EQ(TaskList().Step(5).Destination, kDestView);
+  EXPECT_EQ(TaskList().Step(6).StepKind, kTaskDynamicReport);
+  EXPECT_EQ(TaskList().Step(6).Destination, kDestClipboard);
+  EXPECT_EQ(TaskList().Step(6).OptionA, 1);
+
+  // Save: the recorder is still on screen after its dialog.
+  const std::string task_file = FolderPath(kFolderTasks) + "session.tsk";
+  WhenFileDialogShows("TaskFileDialog", task_file);
+  recorder->ClickButton(2);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(task_file)));
+  EXPECT_TRUE(TaskList().Header.Saved);
+  EXPECT_TRUE(recorder->isVisible());
+  test::Screenshot(*recorder, "recorder_after_save.png");
+
+  // Replay from the recorder: the chart again, the stars file chosen again, the reports copied
+  // (the dynamic one last, replacing the static one).
+  MainSettings().StarFileName = original_stars;
+  QGuiApplication::clipboard()->clear();
+  const int charts_before = w.GetChartCount();
+  recorder->ClickButton(6);
+  EXPECT_EQ(w.GetChartCount(), charts_before + 1);
+  EXPECT_EQ(MainSettings().StarFileName, "mine");
+  const QString replayed = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(replayed.startsWith("DYNAMIC REPORT\r\n\r\n"));
+  EXPECT_EQ(replayed.count("\r\n"), dynamic_text.count("\r\n"));
+  EXPECT_TRUE(recorder->isVisible());
+  w.SkipUnsavedCheck = true;
+}
+
+}  // namespace
+}  // namespace hy
