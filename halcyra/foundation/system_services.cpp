@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -28,13 +27,6 @@
 
 namespace hy {
 namespace {
-
-QStringList ToQStringList(const std::vector<std::string>& values) {
-  QStringList list;
-  list.reserve(static_cast<int>(values.size()));
-  for (const std::string& v : values) list << QString::fromStdString(v);
-  return list;
-}
 
 // Speaks through the espeak-ng program when it is installed.
 // espeak-ng in a process of its own. One process is kept: a new text stops the one still being
@@ -89,36 +81,7 @@ SpeechState& Speech() {
   return state;
 }
 
-std::uint64_t MemInfoValue(const char* key) {
-  std::ifstream in("/proc/meminfo");
-  std::string line;
-  const std::string wanted = std::string(key) + ":";
-  while (std::getline(in, line)) {
-    if (line.rfind(wanted, 0) == 0) {
-      std::istringstream fields(line.substr(wanted.size()));
-      std::uint64_t kib = 0;
-      fields >> kib;
-      return kib * 1024;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
-
-// ---- Mouse wheel ----
-
-int WheelNotches(int delta) {
-  const int notches = delta / 120;  // truncated toward zero
-  return notches > 0 ? -1 : (notches < 0 ? 1 : 0);
-}
-
-int WheelScrollValue(int value, int minimum, int maximum, int notches) {
-  const int next = value + kWheelUnitsPerNotch * notches;
-  if (next <= minimum) return minimum;
-  if (next >= maximum) return maximum;
-  return next;
-}
 
 // ---- Registry, system and process ----
 
@@ -126,29 +89,10 @@ std::string RegReadString(std::uint32_t hive, const std::string& key_path, const
   return RegistryReader().GetRegVal(hive, key_path, value_name);
 }
 
-std::uint64_t GetAvailVirtualMem() {
-  if (const std::uint64_t available = MemInfoValue("MemAvailable")) return available;
-  const long pages = sysconf(_SC_AVPHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGESIZE);
-  return pages > 0 && page_size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) : 0;
-}
-
 std::uint64_t GetTotalPhysMem() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page_size = sysconf(_SC_PAGESIZE);
   return pages > 0 && page_size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) : 0;
-}
-
-bool RunAndWait(const std::string& program, const std::vector<std::string>& arguments, bool wait) {
-  if (program.empty()) return false;
-  const QString exe = QString::fromStdString(program);
-  if (!wait) return QProcess::startDetached(exe, ToQStringList(arguments));
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start(exe, ToQStringList(arguments));
-  if (!process.waitForStarted(-1)) return false;
-  process.waitForFinished(-1);
-  return true;
 }
 
 int GetMonitorCount() {
@@ -318,7 +262,7 @@ std::vector<std::string> ListTextsFromValues(const std::vector<double>& values, 
 
 void PlaySoundFile(const std::string& file_name, int flag) {
   (void)flag;
-  if (file_name.empty()) return;
+  if (file_name.empty() || !QFileInfo::exists(QString::fromStdString(file_name))) return;
   for (const char* player : {"pw-play", "paplay", "aplay"}) {
     const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(player));
     if (exe.isEmpty()) continue;

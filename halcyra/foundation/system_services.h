@@ -20,29 +20,15 @@ class QRect;
 
 namespace hy {
 
-// ---- Mouse wheel ----
-
-// Scroll-bar units one wheel notch moves.
-inline constexpr int kWheelUnitsPerNotch = 3;
-// Notches of a wheel delta (120 a notch, positive away from the user): -1, 0 or 1; a delta of 240
-// still counts as one notch and one below 120 as none.
-int WheelNotches(int delta);
-// The scroll bar's new value: value + 3 x notches, held to minimum and maximum.
-int WheelScrollValue(int value, int minimum, int maximum, int notches);
-
 // ---- Registry, system and process ----
 
 // A value of the registry stand-in; empty when the key or value does not exist.
 std::string RegReadString(std::uint32_t hive, const std::string& key_path, const std::string& value_name);
 
-// Memory figures in bytes (64-bit: today's memory does not fit 32 bits).
-std::uint64_t GetAvailVirtualMem();
+// The total physical memory in bytes (64-bit: today's memory does not fit 32 bits).
 std::uint64_t GetTotalPhysMem();
 
-// Starts a program with its arguments (never through a shell). With `wait` the call returns when the
-// program has ended. False when the program could not be started; nothing is reported.
-bool RunAndWait(const std::string& program, const std::vector<std::string>& arguments, bool wait);
-
+// The number of screens; 0 without a graphical application.
 int GetMonitorCount();
 // Virtual-key codes the program asks about.
 enum VirtualKey : int {

@@ -21,20 +21,6 @@
 namespace hy {
 namespace {
 
-TEST(MouseWheel, NotchesAndScrollLimits) {
-  struct Case {
-    int delta, notches;
-  } cases[] = {{120, -1}, {240, -1}, {60, 0}, {119, 0}, {0, 0}, {-120, 1}, {-360, 1}, {-60, 0}};
-  for (const Case& c : cases) EXPECT_EQ(WheelNotches(c.delta), c.notches) << "delta " << c.delta;
-
-  EXPECT_EQ(WheelScrollValue(10, 0, 100, -1), 7);   // wheel up: toward Min
-  EXPECT_EQ(WheelScrollValue(10, 0, 100, 1), 13);
-  EXPECT_EQ(WheelScrollValue(0, 0, 100, -1), 0);    // at Min stays at Min
-  EXPECT_EQ(WheelScrollValue(2, 0, 100, -1), 0);
-  EXPECT_EQ(WheelScrollValue(99, 0, 100, 1), 100);  // beyond Max becomes Max
-  EXPECT_EQ(WheelScrollValue(10, 0, 100, 0), 10);
-}
-
 TEST(Colours, BrightnessAndInverses) {
   EXPECT_EQ(ColourBrightness(Rgb(128, 128, 128)), 128);
   EXPECT_EQ(ColourBrightness(Rgb(1, 2, 200)), 200);
@@ -209,14 +195,6 @@ TEST(Speech, InitialisedOnceAndLinesJoined) {
 
 class SystemTest : public test::TempHomeTest {};
 
-TEST_F(SystemTest, RunAndWaitPassesArgumentsWithoutAShell) {
-  const std::string odd = home() + "a file; rm -rf x $(echo y)";
-  ASSERT_TRUE(RunAndWait("touch", {odd}, true));
-  EXPECT_TRUE(std::filesystem::exists(odd));
-  EXPECT_FALSE(RunAndWait(home() + "no-such-program", {}, true));
-  EXPECT_FALSE(RunAndWait("", {}, false));
-}
-
 TEST_F(SystemTest, RegistryValuesAndLibraries) {
   EXPECT_EQ(RegReadString(kHiveLocalMachine, "Software\\Maker\\Halcyra", "Path"), "");
   ASSERT_TRUE(RegistryReader().SetRegVal(kHiveLocalMachine, "Software\\Maker\\Halcyra", "Path", "/opt/h"));
@@ -229,8 +207,6 @@ TEST_F(SystemTest, RegistryValuesAndLibraries) {
 
 TEST(SystemInfo, MemoryScreensAndClipboard) {
   EXPECT_GT(GetTotalPhysMem(), 0u);
-  EXPECT_GT(GetAvailVirtualMem(), 0u);
-  EXPECT_LE(GetAvailVirtualMem(), GetTotalPhysMem() * 2);
   EXPECT_GE(GetMonitorCount(), 1);
   EXPECT_FALSE(IsKeyDown(65));
   GetTwipsPerPixel();
@@ -290,6 +266,23 @@ TEST(Speech, TheEngineProcessIsStoppedByTheNextTextAndItsFailureReported) {
   qputenv("PATH", path);
   SetMessageBackend(std::move(previous));
   SetSpeechEngine(nullptr);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The print dialog's chime is shipped with the program's data, a wave file the players read.
+TEST(Sound, PrintDialogChimeIsAWaveFileOfTheProgramData) {
+  std::ifstream in(test::SourceDataDir() + "sparkle.wav", std::ios::binary);
+  ASSERT_TRUE(in) << test::SourceDataDir();
+  char header[12] = {};
+  in.read(header, sizeof header);
+  EXPECT_EQ(std::string(header, 4), "RIFF");
+  EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+  PlaySoundFile(test::SourceDataDir() + "no-such-sound.wav");  // a missing file plays nothing
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -639,6 +640,17 @@ void PrimaryDirectionsClass::StoreIngress(int p, int second, double arc, double 
   r.StoreTransits(p, 1, second, house ? "H" : "S", shown, false, zodiacal, boundary, false, true, hb, hb, date, 7);
 }
 
+// The directed and radix points of a search: those of the dynamic run that started it, else
+// every point of the set. The run appends twelve chart points after the chosen ones for
+// its own lines (eclipses, void of course), and a merged report keeps the points of its earlier
+// runs: neither is directed.
+PrimaryDirectionsClass::RunPoints PrimaryDirectionsClass::PointsToSearch(DynamicPointSet& set) const {
+  RunPoints r = run_points_.value_or(RunPoints{1, set.DynPointCount(), 1, set.RadixPointCount()});
+  r.LastDirected = std::min(r.LastDirected, set.DynPointCount());
+  r.LastRadix = std::min(r.LastRadix, set.RadixPointCount());
+  return r;
+}
+
 void PrimaryDirectionsClass::GetDirectionsToRadix(DynamicReportClass& report, bool orb_events) {
   DRC = &report;
   DynamicPointSet& set = report.PointSet();
@@ -653,11 +665,12 @@ void PrimaryDirectionsClass::GetDirectionsToRadix(DynamicReportClass& report, bo
   const bool ratios = (aspects.Header.OrbType & 1) != 0;
   const int kmin = orb_events ? -1 : 0, kmax = orb_events ? 1 : 0;
   const int type = PrimaryDirectionType, method = PrimaryDirectionMethod;
-  for (int p = 1; p <= set.DynPointCount(); ++p) {
+  const RunPoints run = PointsToSearch(set);
+  for (int p = run.FirstDirected; p <= run.LastDirected; ++p) {
     const DynamicPoint* dp = set.DynP(p);
     if (!dp) continue;
     const Src prom = SrcOf(dp->PType(), dp->P1(), dp->Longitude());
-    for (int s = 1; s <= set.RadixPointCount(); ++s) {
+    for (int s = run.FirstRadix; s <= run.LastRadix; ++s) {
       const DynamicPoint* rp = set.RP(s);
       if (!rp) continue;
       if (rp->PType() == dp->PType() && rp->P1() == dp->P1() && rp->P2() == dp->P2()) continue;
@@ -718,7 +731,8 @@ void PrimaryDirectionsClass::GetIngresses(DynamicReportClass& report, bool signs
   const ChartSlot& c = ChartTable(chart_);
   const double z = c.ZodiacOffset;
   const int type = PrimaryDirectionType, method = PrimaryDirectionMethod;
-  for (int p = 1; p <= set.DynPointCount() && signs; ++p) {
+  const RunPoints run = PointsToSearch(set);
+  for (int p = run.FirstDirected; p <= run.LastDirected && signs; ++p) {
     const DynamicPoint* dp = set.DynP(p);
     if (!dp) continue;
     const Src pt = SrcOf(dp->PType(), dp->P1(), dp->Longitude());
@@ -730,7 +744,7 @@ void PrimaryDirectionsClass::GetIngresses(DynamicReportClass& report, bool signs
       if (std::isfinite(arc) && arc >= low && arc <= high) StoreIngress(p, 200 + s, arc, position, boundary, false, 0);
     }
   }
-  for (int p = 1; p <= set.DynPointCount() && houses; ++p) {
+  for (int p = run.FirstDirected; p <= run.LastDirected && houses; ++p) {
     const DynamicPoint* dp = set.DynP(p);
     if (!dp) continue;
     const Src pt = SrcOf(dp->PType(), dp->P1(), dp->Longitude());
@@ -762,8 +776,15 @@ void RunPrimaryDirectionsForReport(DynamicReportClass& report, int radix_slot, b
       ShowMessage(text, 48, "Primary Directions");
     return;
   }
+  if (DynamicRunList().size() >= 2) {
+    const DynamicRunSettings& run = DynamicRunList().back();
+    const int first = run.FirstDynamic + run.TransitCount;
+    e.run_points_ = PrimaryDirectionsClass::RunPoints{first, first + run.ProgressedCount - 1, run.FirstRadix,
+                                                      run.FirstRadix + run.RadixCount - 1};
+  }
   e.GetDirectionsToRadix(report, enter_leave);
   e.GetIngresses(report, signs, houses);
+  e.run_points_.reset();
 }
 
 void InstallPrimaryDirections() {

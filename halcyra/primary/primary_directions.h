@@ -4,11 +4,13 @@
 // store directions and directed ingresses as lines of a dynamic report.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hy {
 
 class DynamicReportClass;
+class DynamicPointSet;
 
 // Equatorial and mundane coordinates of one point of one chart.
 class Speculum {
@@ -90,6 +92,11 @@ class PrimaryDirectionsClass {
   // own zodiac), and its date.
   void DirectAscendant(int chart, double target, double& arc, double& date, bool& failed);
 
+  // Directed points FirstDirected..LastDirected of the report's point set, radix points
+  // FirstRadix..LastRadix.
+  struct RunPoints {
+    int FirstDirected = 1, LastDirected = 0, FirstRadix = 1, LastRadix = 0;
+  };
   void GetDirectionsToRadix(DynamicReportClass& report, bool orb_events);
   void GetIngresses(DynamicReportClass& report, bool signs, bool houses);
 
@@ -115,6 +122,9 @@ class PrimaryDirectionsClass {
   double NatalSolarRateLong();
   double SunLongitudeToDate(double target);
   void SunAt(double jd_et, double& longitude, double& speed) const;
+  friend void RunPrimaryDirectionsForReport(DynamicReportClass&, int, bool, bool, bool);
+  RunPoints PointsToSearch(DynamicPointSet& set) const;
+  std::optional<RunPoints> run_points_;
   void StoreDirection(int p, int s, int a, double arc, double position, int code);
   void StoreIngress(int p, int second, double arc, double position, double boundary, bool house, int h);
   double PlaceOf(double position);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,44 @@ TEST_F(PrimaryDynamicTest, PrimaryMundaneRunStoresTheNaibodDatedLine) {
     EXPECT_NEAR(e.TrJulDay + report.JulDayTrOffSet(), JulianDayAtTime(6, 7, 2034, 12.0), 1.0);
   }
   EXPECT_TRUE(found);
+}
+
+// Only the chosen progressing point is directed, and each of its directions is listed once: the
+// run appends twelve chart points after the chosen ones for its own use, and those are not
+// directed.
+TEST_F(PrimaryDynamicTest, EachDirectionOfTheChosenPointIsListedOnce) {
+  DynamicPointTables& tables = DynamicPointSelections();
+  tables = DynamicPointTables{};
+  for (int p : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) tables.Radix.Set(p, 1, true);
+  tables.Progressed.Set(4, 1, true);  // Mercury only
+  AspectSet& aspects = AspectTables().Active;
+  for (int k = 1; k <= aspects.Count(); ++k) aspects.At(k)->Enabled = k <= 5;
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.StartDate.Year = 1990;
+  r.Period = 20;
+  for (int method : {5, 8}) {
+    SCOPED_TRACE(method == 5 ? "Primary Mundane" : "Primary Zodiacal");
+    r.DirnMethod = static_cast<std::uint8_t>(method);
+    ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+    DynamicReportClass& report = DynamicReport(0);
+    std::set<std::tuple<int, int, int, char, long>> seen;
+    int conjunctions = 0;
+    ASSERT_GT(report.TranEvents(), 0);
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+      const DynamicPoint* q = report.PointSet().RP(e.TrRaPoint);
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(q, nullptr);
+      EXPECT_EQ(p->P1(), 4) << "line " << i << " directs point " << p->P1();
+      if (e.TrAspect == 1) ++conjunctions;
+      const auto key = std::make_tuple(p->P1(), q->P1(), static_cast<int>(e.TrAspect), e.TrEventSym,
+                                       std::lround(e.TrJulDay * 100));
+      EXPECT_TRUE(seen.insert(key).second)
+          << "twice: point " << p->P1() << " to " << q->P1() << " aspect " << e.TrAspect;
+    }
+    EXPECT_GT(conjunctions, 0);
+  }
 }
 
 }  // namespace

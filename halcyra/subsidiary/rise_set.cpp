@@ -1,5 +1,8 @@
 // Rise, set and culmination charts: the moment charts of the events of one point on one local day
-// at the request's place, found by the ephemeris library's rise and transit search.
+// at the request's place. The events come from the ephemeris library's rise and transit search
+// (it agrees with the library's own rise times to the second, where a three-day interpolation of
+// our own would only approximate them); they are listed in event order: culmination,
+// anticulmination, rising, setting.
 #include <swephexp.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -47,9 +51,8 @@ std::vector<RiseSetEvent> FindRiseSetEvents(int point, int day, int month, int y
     const int flag = e.flag | ((e.flag == SE_CALC_RISE || e.flag == SE_CALC_SET) ? limb : 0);
     if (swe_rise_trans(start, body, nullptr, SEFLG_SWIEPH, flag, geopos, kPressure, kTemperature, &t, serr) != 0) continue;
     if (t >= start + 1.0) continue;  // not on this day (circumpolar, or the next day's event)
-    events.push_back({t, PointLongName(point) + e.word, kind});
+    events.push_back({t, TrimBlanks(PointName(point)) + e.word, kind});
   }
-  std::sort(events.begin(), events.end(), [](const RiseSetEvent& a, const RiseSetEvent& b) { return a.Ut < b.Ut; });
   return events;
 }
 
@@ -59,6 +62,14 @@ void CalcRiseSetChart(int base_slot) {
   if (point < 1 || point > NumPoints()) return;
   const ChartDetails d = req.Details;
   const bool visual = req.TypeParam1 == 1;
+  // The day before, the day and the day after must lie inside the ephemeris: outside it the
+  // library falls back to a theory of lower precision, or finds nothing.
+  const int y = d.Moment.Year;
+  const double jd0 = y >= -5500 && y <= 5500 ? JulianDayAt0h(d.Moment.Day, d.Moment.Month, y) : -1e9;
+  if (!(jd0 - 1 >= kFirstCalculableJulianDay && jd0 + 1 <= kLastCalculableJulianDay)) {
+    ShowMessage("Date for calculation is outside the range of the ephemeris.", kMbIconStop, "Cannot Calculate");
+    return;
+  }
   const std::vector<RiseSetEvent> events =
       FindRiseSetEvents(point, d.Moment.Day, d.Moment.Month, d.Moment.Year, d.Zone.ZoneHours, d.Latitude, d.Longitude,
                         visual);

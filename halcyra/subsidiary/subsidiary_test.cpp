@@ -712,15 +712,16 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   // swetest 2.10 -rise / -metr, London 0W07 51N30, 1 January 2000 (visual: upper limb with
   // refraction): anticulmination 00:03:30.9, rise 08:06:12.9, set 16:01:28.3 UT.
   const std::vector<RiseSetEvent> events = FindRiseSetEvents(3, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
+  // Listed in event order (culmination, anticulmination, rising, setting), not by time.
   ASSERT_EQ(events.size(), 4u);
   const double jd0 = JulianDayAt0h(1, 1, 2000);
   auto seconds = [&](const RiseSetEvent& e) { return (e.Ut - jd0) * 86400.0; };
-  EXPECT_EQ(events[0].Name, PointLongName(3) + " Anticulminating");
-  EXPECT_NEAR(seconds(events[0]), 3 * 60 + 30.9, 1.0);
-  EXPECT_EQ(events[1].Name, PointLongName(3) + " Rising");
-  EXPECT_NEAR(seconds(events[1]), 8 * 3600 + 6 * 60 + 12.9, 1.0);
-  EXPECT_EQ(events[2].Name, PointLongName(3) + " Culminating");
-  EXPECT_EQ(events[3].Name, PointLongName(3) + " Setting");
+  EXPECT_EQ(events[0].Name, PointName(3) + " Culminating");
+  EXPECT_EQ(events[1].Name, PointName(3) + " Anticulminating");
+  EXPECT_NEAR(seconds(events[1]), 3 * 60 + 30.9, 1.0);
+  EXPECT_EQ(events[2].Name, PointName(3) + " Rising");
+  EXPECT_NEAR(seconds(events[2]), 8 * 3600 + 6 * 60 + 12.9, 1.0);
+  EXPECT_EQ(events[3].Name, PointName(3) + " Setting");
   EXPECT_NEAR(seconds(events[3]), 16 * 3600 + 1 * 60 + 28.3, 1.0);
 
   // Through the dispatcher: the events are offered by their local clock; a chart for each one
@@ -744,12 +745,13 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   {
     DateTimeRecord rise;
     SetTime(8, 6, 13, rise);
-    EXPECT_EQ(offered.lines[1], TimeText(rise) + "\t" + PointLongName(3) + " Rising");
+    EXPECT_EQ(offered.lines[2], TimeText(rise) + "\t" + PointName(3) + " Rising");
   }
-  EXPECT_EQ(ChartTable(CurrentChart() - 1).Record.Details.Name, PointLongName(3) + " Culminating");
+  EXPECT_EQ(ChartTable(CurrentChart() - 2).Record.Details.Name, PointName(3) + " Culminating");
+  EXPECT_EQ(ChartTable(CurrentChart() - 1).Record.Details.Name, PointName(3) + " Rising (Visual)");
   const ChartSlot& set = ChartTable(CurrentChart());
   EXPECT_EQ(set.Record.ChartType, ChartType::kNatal);
-  EXPECT_EQ(set.Record.Details.Name, PointLongName(3) + " Setting (Visual)");
+  EXPECT_EQ(set.Record.Details.Name, PointName(3) + " Setting (Visual)");
   const DateTimeRecord& m = set.Record.Details.Moment;
   EXPECT_EQ(m.Hour * 3600 + m.Minute * 60 + m.Second, 16 * 3600 + 1 * 60 + 28);
 
@@ -757,15 +759,15 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   // -disccenter rise 08:13:01.1, set 15:54:40.0 UT. Cancel in the list makes nothing.
   const std::vector<RiseSetEvent> geometric = FindRiseSetEvents(3, 1, 1, 2000, 0.0, 51.5f, 0.1167f, false);
   ASSERT_EQ(geometric.size(), 4u);
-  EXPECT_NEAR(seconds(geometric[1]), 8 * 3600 + 13 * 60 + 1.1, 1.0);
+  EXPECT_NEAR(seconds(geometric[2]), 8 * 3600 + 13 * 60 + 1.1, 1.0);
   EXPECT_NEAR(seconds(geometric[3]), 15 * 3600 + 54 * 60 + 40.0, 1.0);
   SubsidiaryRequest().TypeParam1 = 0;
   ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>& chosen) {
-    chosen = {1};
+    chosen = {2};
     return true;
   };
   CalcSubsidiaryChart(natal, 0);
-  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointLongName(3) + " Rising (True)");
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointName(3) + " Rising (True)");
   const int made = LastChartId();
   ReturnWindowHooks().choose_list = [](const ChoiceListRequest&, std::vector<int>&) { return false; };
   CalcSubsidiaryChart(natal, 0);
@@ -776,11 +778,11 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   const std::vector<RiseSetEvent> moon = FindRiseSetEvents(1, 1, 1, 2000, 0.0, 51.5f, 0.1167f, true);
   int found = 0;
   for (const RiseSetEvent& e : moon) {
-    if (e.Name == PointLongName(1) + " Rising") {
+    if (e.Name == PointName(1) + " Rising") {
       EXPECT_NEAR(seconds(e), 2 * 3600 + 40 * 60 + 53.1, 1.0);
       ++found;
     }
-    if (e.Name == PointLongName(1) + " Setting") {
+    if (e.Name == PointName(1) + " Setting") {
       EXPECT_NEAR(seconds(e), 13 * 3600 + 12 * 60 + 52.9, 1.0);
       ++found;
     }
@@ -789,6 +791,31 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
 
   // The Sun never rises at 80N in January: only the two meridian passages.
   EXPECT_EQ(FindRiseSetEvents(3, 1, 1, 2000, 0.0, 80.0, 0.0, true).size(), 2u);
+}
+
+// A day outside the ephemeris is refused as such, before any search, for either end of it.
+TEST_F(ReturnTest, RiseSetOutsideTheEphemerisSaysSo) {
+  const int natal = CastLondon2000();
+  bool asked = false;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>&) {
+    asked = true;
+    return false;
+  };
+  for (int year : {7000, 5399, -5401, -6000}) {
+    SCOPED_TRACE(year);
+    Request(ChartType::kRiseSet, 3, 2000);
+    SetDate(year, year == 5399 ? 12 : 1, year == 5399 ? 31 : 1, SubsidiaryRequest().Details.Moment);
+    messages().shown.clear();
+    const int before = LastChartId();
+    CalcSubsidiaryChart(natal, 0);
+    EXPECT_EQ(LastChartId(), before);
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].prompt, "Date for calculation is outside the range of the ephemeris.");
+    EXPECT_EQ(messages().shown[0].title, "Cannot Calculate");
+    EXPECT_EQ(messages().shown[0].style, 16);
+  }
+  EXPECT_FALSE(asked);
+  ReturnWindowHooks().choose_list = {};
 }
 
 // Prenatal searches of the London 2000 chart (waning Moon above the horizon: the Bailey rule 2).

@@ -60,6 +60,7 @@
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/chartfiles/birthday_reminders.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
@@ -132,7 +133,7 @@ const char* const kChartItems[] = {
     "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal", "ChartPhase",
     "ChartLocality",   "ChartVedic",    "ChartSave",        "ChartEdit",       "ChartCopy",
     "ChartEditComment", "ChartEditEvents", "ChartDelete",   "ChartRetain",     "mnuEmail",
-    "ReportExport",    "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
+    "ReportExport",    "ChartExportFixed", "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
     "ViewChGr",        "ViewGrid",      "ChartDualWheel",   "ChartBiWheel",    "ChartTriWheel",
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
     "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
@@ -411,6 +412,9 @@ void MainWindow::BuildMenus() {
   // The selected charts of the list, as delimited text for spreadsheets.
   connect(AddItem(chart, "ReportExport", "Export Charts &as Text...", true), &QAction::triggered, this,
           [this] { ShowExportWindow(this, false, true); });
+  // The same charts as fixed-column lines, the form other astrology programs read.
+  connect(AddItem(chart, "ChartExportFixed", "Export Charts as Fixed-Column Text", true), &QAction::triggered,
+          this, &MainWindow::ChartExportFixedText);
   connect(AddItem(chart, "mnuChartBirthday", "Add to &Birthday Reminders...", true), &QAction::triggered, this,
           &MainWindow::ChartAddBirthdays);
   connect(AddItem(chart, "mnuBirthdays", "Vie&w Birthday Reminders...", true), &QAction::triggered, this,
@@ -1315,6 +1319,28 @@ void MainWindow::ChartAddBirthdays() {
   ShowMessage("You have added " + std::to_string(count) +
                   " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
               kMbOk, "Halcyra");
+}
+
+void MainWindow::ChartExportFixedText() {
+  std::vector<int> slots;
+  for (int row : list_->SelectedRows())
+    if (const int slot = SlotOfRow(row); slot != 0) slots.push_back(slot);
+  if (slots.empty()) {
+    ShowMessage("There are no selected charts to export.", kMbIconStop, "No Charts Selected");
+    return;
+  }
+  // Each export starts a new file: the lines of an earlier one are not kept.
+  const std::string path = FolderPath(kFolderReports) + "ChartExport.txt";
+  std::string error;
+  if (!DeleteFileIfExists(path, error)) {
+    ShowMessage("The old export file " + path + " could not be replaced: " + error, kMbIconExclamation, "Halcyra");
+    return;
+  }
+  for (int slot : slots)
+    if (!ExportChartsAsText(ChartTable(slot).Record, path)) return;  // the writer has said why
+  ShowMessage(std::to_string(slots.size()) + (slots.size() == 1 ? " chart was" : " charts were") + " exported to " +
+                  path + ".",
+              kMbIconInformation, "Halcyra");
 }
 
 void MainWindow::ToggleSelectedCoords() { ToggleSelectedCharts(&ToggleChartCoords); }

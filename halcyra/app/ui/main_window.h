@@ -93,6 +93,8 @@ class MainWindow : public MainWindowBase {
   void ChartEditComment();
   void StoreEditedChart(int slot, bool comments, bool events);
   void ChartAddBirthdays();
+  // The selected charts, one fixed-column line each, into a new "ChartExport.txt" of the user files.
+  void ChartExportFixedText();
   void ChartEmail();
   // Chart > Print Chart... and Print Grid...: the selected charts, each on the chart or grid page.
   void PrintChartPages(bool grid);

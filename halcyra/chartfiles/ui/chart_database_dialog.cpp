@@ -940,16 +940,14 @@ void ChartDatabaseDialog::PrintListing(int kind) {
     ShowMessage("There are no selected charts to print.", kMbIconStop, "No Charts Selected");
     return;
   }
-  if (ShowMessage(FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(count)}),
-                  kMbOkCancel | kMbIconQuestion, "Print Chart Details Listing") != kIdOk) {
-    return;
-  }
   std::vector<int> positions;
   const std::vector<bool> selected = SelectedFlags();
   for (int p = 1; p <= list_.Count(); ++p) {
     if (sel_all_->isChecked() || selected[static_cast<std::size_t>(p - 1)]) positions.push_back(p);
   }
-  PrintChartListingToPrinter(this, kind, ListFilePath(), list_, positions);
+  // The print dialog asks the question itself: one window, not a message box before it.
+  PrintChartListingToPrinter(this, kind, ListFilePath(), list_, positions,
+                             FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(count)}));
 }
 
 // ---- Columns and order ----

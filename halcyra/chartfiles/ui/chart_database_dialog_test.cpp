@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include "halcyra/chartfiles/chart_file_convert.h"
@@ -25,6 +27,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -96,6 +99,7 @@ class ChartDatabaseDialogTest : public test::TempHomeTest {
 // the window and the file are closed and the window is made afresh.
 TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening) {
   const std::string path = MakeCurrentFile("Panes", {Person("Abe Able", 1950), Person("Bo Baker", 1960)});
+  RecentChartFiles().clear();  // the list opens the current chart file, not one an earlier test opened
   ChartDatabaseDialog& db = ChartDB();
   ChartDatabase().SortBy = -1;
   db.LoadChartFileList(2);
@@ -370,6 +374,48 @@ TEST_F(ChartDatabaseDialogTest, LifeEventsEditorStoresOnlyCheckedFields) {
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_NE(messages().shown.back().prompt.find("cannot hold exported events"), std::string::npos);
   EXPECT_EQ(QFile(QString::fromStdString(v12)).size(), 0);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Print Details asks once: the print dialog itself carries the question, no message box before it.
+TEST_F(ChartDatabaseDialogTest, PrintDetailsAsksOnceInThePrintDialog) {
+  const std::string path =
+      MakeCurrentFile("Listing", {Person("Abe Able", 1950), Person("Bo Baker", 1960), Person("Cy Carr", 1970)});
+  ChartDatabase().SortBy = -1;
+  ProcessChartCommandLine("LIST \"" + path + "\"");
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.ListFilePath(), path);
+  ASSERT_EQ(RowCount(db), 3);
+  Focus(db, 1);
+  Select(db, 1);
+  messages().shown.clear();
+  std::string title, status;
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, &title, &status] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<PrintWait*>(w);
+      if (!dialog || !dialog->isVisible()) continue;
+      poll->stop();
+      poll->deleteLater();
+      title = dialog->windowTitle().toStdString();
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text().startsWith("Send")) status = label->text().toStdString();
+      dialog->reject();
+      return;
+    }
+  });
+  poll->start();
+  db.PrintListing(1);
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().title;
+  EXPECT_EQ(title, "Print Chart Details Listing");
+  EXPECT_EQ(status, "Send listing for 2 charts to printer?");
+  DestroyPrintWait();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace hy {
 struct ChartFileList;
 
 void PrintChartListingToPrinter(QWidget* parent, int kind, const std::string& path, const ChartFileList& list,
-                                const std::vector<int>& positions);
+                                const std::vector<int>& positions, const std::string& prompt = "");
 
 }  // namespace hy
 

@@ -323,6 +323,7 @@ void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool&
   }
   looked_up.Zone.ZoneAbbrev = Abbrev5(abbreviation);
   looked_up.Zone.ZoneHours = hours;
+  results_for_ = TrimBlanks(place_->text().toStdString());
   found = true;
 }
 
@@ -384,6 +385,7 @@ void AtlasLookupDialog::ApplyAtlasPlace(int index, const std::string& country) {
   const double lat = f[1] / 3600.0;
   const double lon = f[2] / 3600.0;
   place_->setText(QString::fromStdString(city + ", " + country));
+  results_for_ = TrimBlanks(place_->text().toStdString());
   city_->setText(QString::fromStdString(city));
   county_->setText(QString::fromStdString(county));
   state_->setText(QString::fromStdString(country));
@@ -492,6 +494,16 @@ void AtlasLookupDialog::OnPersonalAtlas() {
 }
 
 void AtlasLookupDialog::OnSelect() {
+  // The last look-up stays shown when the window opens again with another place typed; it is not
+  // that place, so it is not handed over until the new place is looked up.
+  const std::string typed = TrimBlanks(place_->text().toStdString());
+  if (!TrimBlanks(city_->text().toStdString()).empty() && typed != results_for_) {
+    ShowMessage("The place shown is " + results_for_ + ", from the last look-up. Press Look Up to find " + typed +
+                    ".",
+                kMbIconInformation, "Halcyra's atlas");
+    place_->setFocus();
+    return;
+  }
   if (ReturnPlaceToForm() && ReturnPlaceToForm()(*this)) hide();
 }
 

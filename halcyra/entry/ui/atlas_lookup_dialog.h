@@ -77,6 +77,8 @@ class AtlasLookupDialog : public QDialog {
   QLabel* longitude_ = nullptr;
   QLabel* hours_ = nullptr;
   std::string lookup_country_;
+  // The typed place the shown result was looked up for.
+  std::string results_for_;
   std::string caller_name_;
   std::string error_texts_[5];
   bool state_changed_ = false;

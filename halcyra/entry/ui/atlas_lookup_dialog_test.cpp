@@ -300,6 +300,32 @@ TEST_F(AtlasLookupDialogTest, SelectHandsThePlaceToTheCallingWindow) {
   EXPECT_FALSE(dialog_->isVisible());
 }
 
+// Opened again with another place typed, the window still shows the last look-up, but Select hands
+// over nothing until the new place is looked up.
+TEST_F(AtlasLookupDialogTest, SelectWaitsForTheLookUpOfANewlyTypedPlace) {
+  QWidget caller;
+  caller.setObjectName(QStringLiteral("ChartEntry"));
+  auto* place = new QLineEdit(&caller);
+  place->setObjectName(QStringLiteral("Placename"));
+  ASSERT_TRUE(Lookup("Kolkata, India"));
+  dialog_->SetCallerName("ChartEntry");
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  ASSERT_EQ(place->text(), "Kolkata");
+  place->clear();
+  dialog_->PlaceBox()->setText(QStringLiteral("London, England"));
+  dialog_->show();
+  EXPECT_EQ(dialog_->LabelText("City"), "Kolkata");  // kept, as the window shows it
+  messages().shown.clear();
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(place->text(), "");
+  EXPECT_TRUE(dialog_->isVisible());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  ASSERT_TRUE(Lookup("London, England"));
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(place->text(), "London");
+  EXPECT_FALSE(dialog_->isVisible());
+}
+
 TEST(AtlasZoneText, GetZoneStrByKind) {
   struct Case {
     float hours;

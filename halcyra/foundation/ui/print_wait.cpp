@@ -19,6 +19,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
@@ -163,11 +164,16 @@ void PrintWait::ShowStatus(const std::string& text) {
 void PrintWait::SetMessage(const std::string& text) { message_->setText(QString::fromStdString(text)); }
 std::string PrintWait::Message() const { return message_->text().toStdString(); }
 
+void PlayPrintDialogSound() {
+  if (SoundOption()) PlaySoundFile(FolderPath(kFolderProgram) + "sparkle.wav");
+}
+
 void PrintWait::showEvent(QShowEvent* event) {
+  PlayPrintDialogSound();
   if (!InQueueMode()) {
     SelectColourMode(false);
     copies_->setValue(1);
-    status_->clear();
+    ShowStatus(request_.prompt);
   }
   QDialog::showEvent(event);
 }

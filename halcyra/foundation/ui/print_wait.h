@@ -35,6 +35,8 @@ namespace hy {
 struct PrintRequest {
   std::string caller;
   std::string caption = "Print";
+  // The question shown in the dialog's status line ("Send listing for 3 charts to printer?").
+  std::string prompt;
   std::string document_kind;
   int orientation = 0;
   std::function<bool(QPrinter& printer, int copy)> print;
@@ -105,6 +107,10 @@ class PrintWait : public QDialog {
   QLabel* status_ = nullptr;
   QLineEdit* message_ = nullptr;
 };
+
+// The print dialog's chime ("sparkle.wav" of the program's data) when the Sound option is on; the
+// dialog plays it each time it is shown.
+void PlayPrintDialogSound();
 
 // The one print dialog of the run, created on first use.
 PrintWait& ThePrintWait();

@@ -9,12 +9,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTreeView>
 #include <QVariant>
-#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -28,73 +25,7 @@ namespace {
 // Marks a window that IsFormLoaded has unloaded but Qt has not deleted yet.
 const char* const kUnloadedProperty = "hyUnloaded";
 
-// Watches the application's wheel events for the hooked window. Deltas below one notch (touch pads
-// send small steps) are summed until they make one.
-class WheelFilter : public QObject {
- public:
-  QPointer<QWidget> window;
-  int pending_delta = 0;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Wheel || !window) return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || (target != window && !window->isAncestorOf(target))) return false;
-    auto* bar = window->findChild<QScrollBar*>(QStringLiteral("RepScroll"));
-    if (!bar) return false;
-    pending_delta += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int notches = WheelNotches(pending_delta);
-    if (notches != 0) {
-      pending_delta = 0;
-      bar->setValue(WheelScrollValue(bar->value(), bar->minimum(), bar->maximum(), notches));
-    }
-    return true;
-  }
-};
-
-WheelFilter*& Filter() {
-  static WheelFilter* filter = nullptr;
-  return filter;
-}
-
-QString HtmlText(const std::string& text) {
-  return QString::fromStdString(text).toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
-      .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-}
-
 }  // namespace
-
-void HookMouseWheel(QWidget* window) {
-  UnhookMouseWheel();
-  if (!window || !qApp) return;
-  auto* filter = new WheelFilter;
-  filter->window = window;
-  qApp->installEventFilter(filter);
-  Filter() = filter;
-}
-
-void UnhookMouseWheel() {
-  if (!Filter()) return;
-  if (qApp) qApp->removeEventFilter(Filter());
-  delete Filter();
-  Filter() = nullptr;
-}
-
-QWidget* WheelHookedForm() { return Filter() ? Filter()->window.data() : nullptr; }
-
-void CreateToolTip(QWidget* parent, const std::string& title, int icon, const std::string& text, bool balloon) {
-  (void)icon;
-  (void)balloon;
-  if (!parent) return;
-  QString tip = QStringLiteral("<p style='max-width:240px'>");
-  if (!title.empty()) tip += QStringLiteral("<b>") + HtmlText(title) + QStringLiteral("</b><br>");
-  tip += HtmlText(text) + QStringLiteral("</p>");
-  parent->setToolTip(tip);
-  parent->setToolTipDuration(30000);
-}
-
-void DestroyToolTip(QWidget* parent) {
-  if (parent) parent->setToolTip(QString());
-}
 
 void SetTopMost(QWidget* window, bool on) {
   if (!window || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
@@ -116,7 +47,7 @@ ScreenInfo PrimaryScreenInTwips() {
     info.width = static_cast<double>(area.width()) * ScreenTwips().x;
     info.height = static_cast<double>(area.height()) * ScreenTwips().y;
   }
-  info.monitor_count = static_cast<int>(QGuiApplication::screens().size());
+  info.monitor_count = GetMonitorCount();
   return info;
 }
 }  // namespace
@@ -189,11 +120,6 @@ bool IsFormLoaded(const std::string& name, bool unload_it) {
 }
 
 void CloseFormsNamed(const std::string& name) { IsFormLoaded(name, true); }
-
-void EnableControl(QWidget* control, bool enabled) {
-  // The style draws the disabled look itself.
-  if (control) control->setEnabled(enabled);
-}
 
 void SelectAllText(QLineEdit* text_box) {
   if (!text_box) return;

@@ -1,6 +1,7 @@
 #pragma once
-// Widget helpers the windows share: the mouse wheel of the report windows, tool tips, placement,
-// finding windows by name, and small control and list helpers.
+// Widget helpers the windows share: placement, finding windows by name, and small control and
+// list helpers. (Wheel scrolling, tool tips, size grips and the disabled look of a control are
+// Qt's own for every window.)
 #include <string>
 #include <vector>
 
@@ -12,19 +13,6 @@ class QTreeView;
 class QWidget;
 
 namespace hy {
-
-// While a window is hooked, a wheel turn anywhere over it moves its scroll bar "RepScroll" three
-// units a notch (up toward the minimum) instead of reaching the control under the pointer. One
-// window at a time: hooking another unhooks the first. The hook ends by itself when the window is
-// destroyed.
-void HookMouseWheel(QWidget* window);
-void UnhookMouseWheel();
-QWidget* WheelHookedForm();
-
-// Shows `text` (with a bold title when one is given) as the widget's tool tip for 30 seconds; a new
-// tip replaces the old. Icon and balloon form are the style's own.
-void CreateToolTip(QWidget* parent, const std::string& title, int icon, const std::string& text, bool balloon);
-void DestroyToolTip(QWidget* parent);
 
 void SetTopMost(QWidget* window, bool on);
 // About three quarters opaque when on.
@@ -45,7 +33,6 @@ void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_widt
 bool IsFormLoaded(const std::string& name, bool unload_it);
 void CloseFormsNamed(const std::string& name);
 
-void EnableControl(QWidget* control, bool enabled);
 // Selects the text without its trailing blanks.
 void SelectAllText(QLineEdit* text_box);
 void SetCheckValue(QCheckBox* check_box, bool on);

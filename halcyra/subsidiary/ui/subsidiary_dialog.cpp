@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/calc/calc_driver.h"
@@ -388,6 +389,7 @@ bool SubsidiaryDialog::event(QEvent* event) {
     RefillChartList();
     const int row = CurrentChart() >= 1 ? ChartListRowOf(ChartTable(CurrentChart()).ChartId) - 1 : -1;
     if (row >= 0 && row < ui_->ChartList->count()) {
+      ui_->ChartList->clearSelection();
       ui_->ChartList->setCurrentRow(row);
       ui_->ChartList->item(row)->setSelected(true);
     }
@@ -396,14 +398,27 @@ bool SubsidiaryDialog::event(QEvent* event) {
 }
 
 void SubsidiaryDialog::RefillChartList() {
+  // The charts chosen before stay chosen, so that Apply can be pressed again for the same base.
+  std::vector<std::int16_t> chosen;
+  std::int16_t current_id = 0;
+  for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(listed_ids_.size()); ++i) {
+    if (ui_->ChartList->item(i)->isSelected()) chosen.push_back(listed_ids_[static_cast<std::size_t>(i)]);
+    if (i == ui_->ChartList->currentRow()) current_id = listed_ids_[static_cast<std::size_t>(i)];
+  }
   listed_ids_ = ChartList().ListChartIds;
   const bool kept = setup_complete_;
   setup_complete_ = false;
+  const QSignalBlocker quiet(ui_->ChartList);
   ui_->ChartList->clear();
   for (std::int16_t id : ChartList().ListChartIds) {
     std::string list_text, combo_text;
     ChartListText(GetChartSlot(id), list_text, combo_text);
     ui_->ChartList->addItem(Q(combo_text));
+  }
+  for (int i = 0; i < ui_->ChartList->count() && i < static_cast<int>(listed_ids_.size()); ++i) {
+    const std::int16_t id = listed_ids_[static_cast<std::size_t>(i)];
+    if (id == current_id) ui_->ChartList->setCurrentRow(i, QItemSelectionModel::NoUpdate);
+    if (std::find(chosen.begin(), chosen.end(), id) != chosen.end()) ui_->ChartList->item(i)->setSelected(true);
   }
   setup_complete_ = kept;
 }
@@ -1093,6 +1108,14 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
   // Rise and set, and the phases that read no base chart, are made once without one.
   const bool baseless = k == 9 || (k == 10 && (req.Method == 2 || req.Method == 4 || req.Method == 5));
   if (bases.empty() && ui_->ChartList->count() == 0 && baseless) bases.push_back(0);
+  if (bases.empty()) {
+    QApplication::restoreOverrideCursor();
+    ShowMessage(ui_->ChartList->count() == 0 ? "There is no base chart: calculate or open a chart first."
+                                             : "Select the base chart in the Base Chart list first.",
+                kMbIconExclamation, "No Base Chart");
+    ui_->ChartList->setFocus();
+    return;
+  }
   for (int id : bases) {
     int base = id > 0 ? GetChartSlot(id) : 0;
     if (req.TypeValue == 0 && base > 0) {

@@ -434,3 +434,78 @@ TEST_F(SubsidiaryDialogTest, PrenatalFamilyCodesSexAndCycles) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// Apply keeps the dialog open for the next chart: the base chart stays chosen, so a second Apply
+// (or one after a cancelled choice) makes its chart too, and Apply with no base chart says why.
+TEST_F(SubsidiaryDialogTest, ApplyWorksAgainWithTheSameBaseChart) {
+  const int base = Cast("Base", 1960);
+  const int base_id = ChartTable(base).ChartId;
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.show();
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->setCurrentRow(0);
+  d.ui()->ChartList->item(0)->setSelected(true);
+  messages().shown.clear();
+  std::vector<int> made;
+  for (const char* date : {"3 Mar 1990", "3 Mar 1995"}) {
+    d.ui()->ChartDate->setText(date);
+    const int before = LastChartId();
+    d.ui()->ApplyButton->click();
+    ASSERT_EQ(LastChartId(), before + 1) << "Apply for " << date;
+    made.push_back(LastChartId());
+    ASSERT_GE(d.ui()->ChartList->count(), 1);
+    EXPECT_TRUE(d.ui()->ChartList->item(0)->isSelected()) << "after " << date;
+    EXPECT_EQ(d.ui()->ChartList->selectedItems().size(), 1);
+  }
+  EXPECT_TRUE(d.isVisible());
+  ASSERT_EQ(made.size(), 2u);
+  for (int id : made) {
+    const ChartSlot& c = ChartTable(GetChartSlot(id));
+    EXPECT_EQ(c.Record.BaseDetails.Name, ChartTable(GetChartSlot(base_id)).Record.Details.Name);
+  }
+  // Five years apart: the second progressed Sun about five days (degrees) on from the first.
+  const double step = std::fmod(ChartTable(GetChartSlot(made[1])).Longitude[3] -
+                                ChartTable(GetChartSlot(made[0])).Longitude[3] + 360.0, 360.0);
+  EXPECT_NEAR(step, 5.0, 0.3);
+  EXPECT_TRUE(messages().shown.empty());
+
+  // Nothing chosen: Apply is off; reached all the same, it makes nothing and tells the user why.
+  d.ui()->ChartList->clearSelection();
+  EXPECT_FALSE(d.ui()->ApplyButton->isEnabled());
+  const int before = LastChartId();
+  d.CreateSubsidiaryChart(true);
+  EXPECT_EQ(LastChartId(), before);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "No Base Chart");
+}
+
+TEST_F(SubsidiaryDialogTest, ApplyAfterACancelledRiseSetChoiceMakesTheChart) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kRiseSet, 0);
+  for (int row = 0; row < d.ui()->MethodList->count(); ++row)
+    if (d.ui()->MethodList->item(row)->data(Qt::UserRole).toInt() == 3) d.ui()->MethodList->setCurrentRow(row);
+  d.show();
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->setCurrentRow(0);
+  d.ui()->ChartList->item(0)->setSelected(true);
+  bool cancel = true;
+  ReturnWindowHooks().choose_list = [&](const ChoiceListRequest&, std::vector<int>& chosen) {
+    chosen = {0};
+    return !cancel;
+  };
+  const int before = LastChartId();
+  d.ui()->ApplyButton->click();
+  EXPECT_EQ(LastChartId(), before);
+  EXPECT_TRUE(d.isVisible());
+  cancel = false;
+  d.ui()->ApplyButton->click();
+  ReturnWindowHooks().choose_list = {};
+  EXPECT_EQ(LastChartId(), before + 1);
+  EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointName(3) + " Culminating");
+}
+
+}  // namespace
+}  // namespace hy

@@ -1,0 +1,156 @@
+// Derived charts through the real start-up on a fresh HALCYRA_HOME: two progressions of the London
+// chart applied in a row from the subsidiary dialog, Primary Mundane directions of the same chart
+// over twenty years (each direction listed once, only for the chosen points), a rise/set chart
+// asked for a year beyond the ephemeris, and the fixed-column export of the listed charts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "halcyra/app/ui/chart_list_view.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/dynamic/dynamic_points.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class DerivedChartsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    ProgramRunTest::TearDown();
+  }
+};
+
+TEST_F(DerivedChartsStartTest, ProgressionsTwiceDirectionsOnceAndRiseSetBeyondTheEphemeris) {
+  std::string stop;
+  InstallDynamicWindows();  // as main.cpp does
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"London 2000", "1 Jan 2000", "12:00", "GMT"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int natal_id = ChartTable(CurrentChart()).ChartId;
+
+  // Chart > Tran/Prog/Dirn: Apply for 3 Mar 1990, then for 3 Mar 1995, from the same base chart.
+  w.Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  ASSERT_TRUE(dialog.isVisible());
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  auto* charts = dialog.findChild<QListWidget*>("ChartList");
+  methods->setCurrentRow(1);
+  ASSERT_EQ(methods->currentItem()->text(), "Secondary Progressed");
+  ASSERT_EQ(charts->count(), 1);
+  ASSERT_TRUE(charts->item(0)->isSelected());
+  boxes_->shown.clear();
+  for (const char* date : {"3 Mar 1990", "3 Mar 1995"}) {
+    dialog.findChild<QLineEdit*>("ChartDate")->setText(date);
+    dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+    dialog.findChild<QPushButton*>("ApplyButton")->click();
+    ASSERT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(charts->item(0)->isSelected()) << "after " << date;
+  }
+  test::Screenshot(dialog, "derived_apply_twice.png");
+  ASSERT_EQ(w.GetChartCount(), 3);
+  for (int row : {2, 3}) {
+    const ChartSlot& p = ChartTable(GetChartSlot(ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]));
+    EXPECT_EQ(p.Record.ChartType, ChartType::kSecondaryProgressed) << row;
+    EXPECT_EQ(TrimBlanks(p.Record.BaseDetails.Name), "London 2000") << row;
+  }
+  for (const MessageRequest& m : boxes_->shown)
+    if (m.prompt.find("Ephemeris file") == std::string::npos) ADD_FAILURE() << m.title << ": " << m.prompt;
+  dialog.findChild<QPushButton*>("CancelButton")->click();
+
+  // Dynamic > Transits & Progressions: Directions to Radix, Primary Mundane, 1990 to 2010.
+  w.SelectSingleChart(1);
+  ASSERT_EQ(ChartTable(CurrentChart()).ChartId, natal_id);
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* entry = DynamicEntryInstance();
+  ASSERT_NE(entry, nullptr);
+  for (int i = 1; i <= 17; ++i)
+    if (entry->CheckDyn(i)) entry->CheckDyn(i)->setChecked(i == 7);
+  entry->Dirns()->setCurrentIndex(entry->Dirns()->findData(5));
+  ASSERT_EQ(entry->Dirns()->currentText(), "Primary Mundane");
+  entry->ChartDate()->setText("1 Jan 1990");
+  entry->OptionYear()->setChecked(true);
+  entry->Period()->setText("20");
+  entry->OKButton()->click();
+  DynamicReportClass& report = DynamicReport(0);
+  ASSERT_GT(report.TranEvents(), 0);
+  DynamicPointSet& set = report.PointSet();
+  const DynamicRunSettings& run = DynamicRunList().back();
+  const int first = run.FirstDynamic + run.TransitCount, last = first + run.ProgressedCount - 1;
+  std::set<std::tuple<int, int, int, char, long>> seen;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    ASSERT_EQ(e.TrType, 7);
+    // Only the chosen progressing points are directed: not the run's own chart points after them.
+    EXPECT_GE(e.TranPoint, first);
+    EXPECT_LE(e.TranPoint, last);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(p->P1(), 2) << "Earth";
+    const auto key = std::make_tuple(p->P1(), static_cast<int>(e.TrRaPoint), static_cast<int>(e.TrAspect),
+                                     e.TrEventSym, std::lround(e.TrJulDay * 100));
+    EXPECT_TRUE(seen.insert(key).second) << "listed twice: " << p->FullName() << " line " << i;
+  }
+  if (DynamicEventsWindow* view = DynamicEventsWindowInstance()) test::Screenshot(*view, "derived_primary.png");
+
+  // Chart > Rising/Setting for the year 7000: the ephemeris does not reach it, and the user is told.
+  w.Action("ChartRise")->trigger();
+  ASSERT_TRUE(dialog.isVisible());
+  for (int row = 0; row < methods->count(); ++row)
+    if (methods->item(row)->data(Qt::UserRole).toInt() == 3) methods->setCurrentRow(row);
+  ASSERT_EQ(methods->currentItem()->data(Qt::UserRole).toInt(), 3);
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 7000");
+  boxes_->shown.clear();
+  const int before = w.GetChartCount();
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  EXPECT_EQ(w.GetChartCount(), before);
+  bool said = false;
+  for (const MessageRequest& m : boxes_->shown)
+    said |= m.prompt == "Date for calculation is outside the range of the ephemeris." && m.title == "Cannot Calculate";
+  EXPECT_TRUE(said);
+  dialog.findChild<QPushButton*>("CancelButton")->click();
+
+  // Chart > Export Charts as Fixed-Column Text: one line a selected chart, in a new file.
+  w.SelectSingleChart(1);
+  w.ChartList()->selectAll();
+  ASSERT_EQ(w.GetChartSelCount(), w.GetChartCount());
+  w.Action("ChartExportFixed")->trigger();
+  w.Action("ChartExportFixed")->trigger();
+  const std::string text = ReadFile(FolderPath(kFolderReports) + "ChartExport.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), w.GetChartCount()) << text;
+  EXPECT_EQ(text.rfind("London 2000", 0), 0u) << text;
+}
+
+}  // namespace
+}  // namespace hy
