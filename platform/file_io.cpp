@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/file_access.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -114,7 +116,22 @@ bool HoldsBytes(const std::string& path, const std::string& bytes) {
   return same;
 }
 
+// The error that keeps an existing file from being read (0 when it is readable or not there).
+int UnreadableCode(const std::string& path, const std::string& target) {
+  if (!g_unreadable_path.empty() && (path == g_unreadable_path || target == g_unreadable_path)) return EACCES;
+  struct stat st{};
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  return errno == EACCES || errno == EPERM ? errno : 0;
+}
+
 }  // namespace
+
+bool FileExistsButIsUnreadable(const std::string& path) { return UnreadableCode(path, SaveTarget(path)) != 0; }
 
 void SimulateCrashBeforeRename(bool on) { g_crash_before_rename = on; }
 void SimulateWriteFailureAfter(long long bytes) { g_fail_write_after = bytes; }
@@ -167,6 +184,11 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
   };
   if (path.empty()) return fail(ErrorText(ENOENT));
   const std::string target = SaveTarget(path);
+  // A file that is there but cannot be read is never replaced: what it holds could not be known,
+  // so nothing of it could have been kept.
+  if (const int code = UnreadableCode(path, target); code != 0) {
+    return fail(ErrorText(code) + ": the file cannot be read, so it is left as it was");
+  }
   // A save that would write what the file already holds leaves it alone: settings, lists and
   // definitions are saved again at every start, and each real save waits for the disk.
   if (!g_crash_before_rename && g_fail_write_after < 0 && HoldsBytes(target, bytes)) return true;

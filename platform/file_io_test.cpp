@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include "platform/file_access.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_permissions.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -48,6 +51,33 @@ TEST_F(FileIoTest, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothingBehind) 
     EXPECT_EQ(ReadFile(path), "old contents") << allowed;
     EXPECT_EQ(FolderEntries(home() + "box"), std::vector<std::string>{"chart.cht"}) << allowed;
   }
+}
+
+// A file that is there but cannot be read is never replaced (its mode is kept, and so is what it
+// holds); once it can be read again, it is saved as any other.
+TEST_F(FileIoTest, AFileThatCannotBeReadIsNeverReplaced) {
+  const std::string path = WriteFile("box/aspects.asp", "what the user had");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  {
+    test::HeldToFilePermissions held;
+    EXPECT_TRUE(FileExistsButIsUnreadable(path));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0u);
+  EXPECT_EQ(ReadFile(path), "what the user had");
+  EXPECT_EQ(FolderEntries(home() + "box"), std::vector<std::string>{"aspects.asp"});
+  // The same for a file this run was told it may not read.
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  SimulateUnreadableFile(path);
+  EXPECT_FALSE(WriteFileAtomically(path, "new"));
+  SimulateUnreadableFile("");
+  EXPECT_FALSE(FileExistsButIsUnreadable(path));
+  EXPECT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(ReadFile(path), "new");
 }
 
 TEST_F(FileIoTest, ANameThatIsNotUtf8IsSavedUnderItsOwnBytes) {

@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include "tests/file_permissions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -7,13 +9,72 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "platform/desktop_opener.h"
 #include "platform/file_io.h"
 #include "platform/message_backend.h"
 
 namespace hy::test {
+
+namespace {
+constexpr unsigned kFileOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+bool Capabilities(__user_cap_header_struct& header, __user_cap_data_struct (&data)[2], bool set) {
+  header.version = _LINUX_CAPABILITY_VERSION_3;
+  header.pid = 0;
+  return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+}  // namespace
+
+HeldToFilePermissions::HeldToFilePermissions() {
+  __user_cap_header_struct header{};
+  __user_cap_data_struct data[2]{};
+  if (!Capabilities(header, data, false)) return;
+  effective_ = data[0].effective;
+  if ((effective_ & kFileOverrides) == 0) return;
+  data[0].effective &= ~kFileOverrides;
+  changed_ = Capabilities(header, data, true);
+}
+
+HeldToFilePermissions::~HeldToFilePermissions() {
+  if (!changed_) return;
+  __user_cap_header_struct header{};
+  __user_cap_data_struct data[2]{};
+  if (!Capabilities(header, data, false)) return;
+  data[0].effective = effective_;
+  Capabilities(header, data, true);
+}
+
+int DamagedByKilledSaves(const std::string& path, const std::function<void(int round)>& save,
+                         const std::vector<std::string>& whole, int kills) {
+  if (whole.empty() || !WriteFileAtomically(path, whole[0])) return kills;
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> wait_us(0, 15000);
+  int damaged = 0;
+  for (int k = 0; k < kills; ++k) {
+    const pid_t child = ::fork();
+    if (child < 0) return kills;
+    if (child == 0) {
+      for (int round = 1;; ++round) save(round);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(wait_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::optional<std::string> now = ReadWholeFile(path);
+    if (!now || std::find(whole.begin(), whole.end(), *now) == whole.end()) ++damaged;
+  }
+  return damaged;
+}
 
 void TempHomeTest::SetUp() {
   dir_ = std::make_unique<QTemporaryDir>();

@@ -3,12 +3,16 @@
 // with a recording message back end so that no box blocks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 class QFileDialog;
@@ -59,6 +63,24 @@ std::string SourceDataDir();
 // dialog does not yet name that file. The dialog leaves its name box alone while the box has the
 // keyboard, so the name is typed there too: a poller calls this again until it returns true.
 bool ChooseFileAndAccept(QFileDialog& dialog, const std::string& path);
+
+// Kills a save at `kills` random moments, as a crash would: `save(round)` runs over and over in a
+// child process, which is killed (SIGKILL) after a random wait. Returns how many times the file at
+// `path` was then not one of `whole` exactly (missing counts as damaged). `path` holds whole[0]
+// before the first kill.
+int DamagedByKilledSaves(const std::string& path, const std::function<void(int round)>& save,
+                         const std::vector<std::string>& whole, int kills = 200);
+
+// Runs `work` on a thread of its own while this thread's event loop turns, and returns its result:
+// for a call that waits on what this thread serves (a later instance handing over its line).
+template <class Work>
+auto WhileEventsTurn(Work work) {
+  auto result = std::async(std::launch::async, std::move(work));
+  while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return result.get();
+}
 
 }  // namespace test
 }  // namespace hy

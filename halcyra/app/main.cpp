@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
   for (const QString& argument : arguments) items.push_back(argument.toStdString());
   const std::string command_line = hy::CommandLineFromArguments(items);
 
-  // One instance works at a time: a later one passes its command line on and ends.
-  if (hy::InstanceHandover::HandToRunningInstance(command_line)) return 0;
+  // One instance works at a time: a later one passes its command line on and ends once the running
+  // one says it took it. When none does (nobody runs, or the one that runs does not answer in
+  // time) this one starts and serves its command line itself: a request is never dropped.
+  if (hy::InstanceHandover::HandOver(command_line) == hy::HandoverResult::kTaken) return 0;
   hy::InstallFeatures();
   hy::InstanceHandover handover;
   handover.Listen();

@@ -1,6 +1,8 @@
 #include "halcyra/aspects/asteroid_selection_files.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,7 +11,9 @@
 #include <sstream>
 
 #include "halcyra/calc/asteroids.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
@@ -69,7 +73,14 @@ bool SameAsteroidNumber(const std::string& a, const std::string& b) {
 
 bool ReadAsteroidListFile(const std::string& path, std::vector<AsteroidEntry>& entries, std::string& description) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) {
+    const int code = errno;
+    if (FileExists(path)) {
+      ShowMessage("The asteroid list " + path + " cannot be read (" + std::strerror(code) + "). It is left as it was.",
+                  kMbIconExclamation, "File Error");
+    }
+    return false;
+  }
   entries.clear();
   description.clear();
   std::string title;

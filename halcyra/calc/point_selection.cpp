@@ -2,6 +2,7 @@
 #include "halcyra/calc/points_files.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "halcyra/calc/chart_table.h"
@@ -314,8 +315,18 @@ void ReadUserPointRecord(RecordReader& in, UserPointRecord& out) {
 
 namespace {
 std::optional<std::vector<UserPointRecord>> ReadPointRecords(const std::string& path, int max_records) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) return std::nullopt;
+  std::string error;
+  const std::optional<std::string> bytes = ReadWholeFile(path, &error);
+  if (!bytes) {
+    // A missing file is no news; one that is there but cannot be read is said, once a run (the
+    // wheels read these files at every drawing).
+    static std::set<std::string> told;
+    if (FileExists(path) && told.insert(path).second) {
+      ShowMessage("The points file " + path + " cannot be read (" + error + "). It is left as it was.",
+                  kMbIconExclamation, "Halcyra");
+    }
+    return std::nullopt;
+  }
   std::vector<UserPointRecord> records;
   RecordReader in(*bytes);
   while (in.remaining() >= kUserPointRecordSize && static_cast<int>(records.size()) < max_records) {

@@ -20,6 +20,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
+#include "platform/file_access.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/record_io.h"
@@ -59,6 +60,11 @@ int ErrorNumber(const std::error_code& ec, const std::string& path) {
 // never leaves a half-written target in place of an old one.
 bool CopyOneFile(const std::string& source, const std::string& target, int& error_number) {
   error_number = 0;
+  // A target that cannot be read is not replaced: what it holds could not be kept.
+  if (FileExistsButIsUnreadable(target)) {
+    error_number = 75;
+    return false;
+  }
   // Named as the safe-write routine names its temporaries, so that what a killed copy leaves is
   // removed at the next start like theirs.
   std::string temp = target + ".hysave-XXXXXX";
@@ -441,9 +447,13 @@ bool FileExists(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+  if (file) {
+    std::fclose(file);
+    return true;
+  }
+  // A file that is there but may not be read is there: taken for missing, it would be replaced by
+  // a default or a new file, and the user's would be gone.
+  return FileExistsButIsUnreadable(path);
 }
 
 bool DeleteFileIfExists(const std::string& path, std::string& error) {

@@ -8,6 +8,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "platform/record_io.h"
+#include "tests/file_permissions.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -361,6 +362,18 @@ TEST_F(FileServicesTest, EnsureUserFileCopiesTheShippedDefault) {
   WriteFile("user/Points & Colors/default.pts", "edited");
   EXPECT_TRUE(EnsureUserFile("default.pts", kFolderPointsColors));
   EXPECT_EQ(ReadFile(home() + "user/Points & Colors/default.pts"), "edited");  // never replaced
+  // Nor when it cannot be read: it is there, and is kept (with its mode) for the user to mend.
+  const std::string edited = home() + "user/Points & Colors/default.pts";
+  fs::permissions(edited, fs::perms::none);
+  {
+    test::HeldToFilePermissions held;
+    EXPECT_TRUE(FileExists(edited));
+    EXPECT_TRUE(EnsureUserFile("default.pts", kFolderPointsColors));
+    EXPECT_FALSE(CopyChartFile(home() + "prog/defaults/Points & Colors/Default.PTS", edited));
+  }
+  EXPECT_EQ(fs::status(edited).permissions() & fs::perms::all, fs::perms::none);
+  fs::permissions(edited, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFile(edited), "edited");
 
   EXPECT_FALSE(EnsureUserFile("missing.pts", kFolderPointsColors));
   EXPECT_FALSE(EnsureUserFile("page.pag", kFolderPages));  // pages have no default copies

@@ -12,9 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void KeepPrivate(const fs::path& path, fs::perms perms) {
+// Takes away what others may do with the path; never gives the owner a right the user took away
+// (a folder made read-only stays so, and a save into it fails rather than changing it).
+void KeepPrivate(const fs::path& path) {
   std::error_code ec;
-  fs::permissions(path, perms, fs::perm_options::replace, ec);
+  fs::permissions(path, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, ec);
 }
 
 }  // namespace
@@ -40,9 +42,9 @@ bool WriteDatabaseFile(const std::string& path, const std::string& bytes, std::s
     if (error) *error = ec.message();
     return false;
   }
-  KeepPrivate(file.parent_path(), fs::perms::owner_all);
+  KeepPrivate(file.parent_path());
   if (!WriteFileAtomically(path, bytes, error)) return false;
-  KeepPrivate(file, fs::perms::owner_read | fs::perms::owner_write);
+  KeepPrivate(file);
   return true;
 }
 

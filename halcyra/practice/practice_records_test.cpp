@@ -14,6 +14,7 @@
 #include "halcyra/practice/practice_text.h"
 #include "platform/message_backend.h"
 #include "platform/record_io.h"
+#include "tests/file_permissions.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -250,6 +251,30 @@ TEST_F(PracticeRecordsTest, AnUnreadableFileIsNeverOverwritten) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Size(file), 4440);
   }
+}
+
+// In a folder the user made read-only the databases are not saved, and the folder and the files
+// stay as they were: no permission is given back to make the save go through.
+TEST_F(PracticeRecordsTest, AReadOnlyFolderIsLeftAsItWas) {
+  const std::string clients = WriteFile(Databases() + "myClients", ClientFile({1, 2}));
+  const std::string before = ReadFile(clients);
+  const std::string folder = FolderPath(kFolderDatabases);
+  ASSERT_EQ(Clients().Count(), 2);
+  Clients().NewClient().Firstname = "Later";
+  AppointmentList().NewAppointment();
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  {
+    test::HeldToFilePermissions held;
+    EXPECT_FALSE(Clients().SaveClients());
+    EXPECT_FALSE(AppointmentList().SaveAppointments());
+  }
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  EXPECT_EQ(ReadFile(clients), before);
+  EXPECT_FALSE(fs::exists(folder + "myAppointments"));
+  ASSERT_GE(messages().shown.size(), 2u);
+  EXPECT_NE(messages().shown[messages().shown.size() - 2].prompt.find("could not be saved"), std::string::npos);
+  EXPECT_NE(messages().shown.back().prompt.find("could not be saved"), std::string::npos);
 }
 
 TEST_F(PracticeRecordsTest, AppointmentsKeepEmptyPlacesAndTheirLengths) {

@@ -32,6 +32,8 @@ namespace hy {
 namespace {
 
 constexpr std::size_t kMaxLineLength = 1024;
+// What the running instance answers once it holds a line.
+constexpr char kHandoverAnswer[] = "OK\n";
 
 ChartCommandProcessor& Processor() {
   static ChartCommandProcessor processor;
@@ -138,29 +140,43 @@ bool SomeoneAnswers(const std::string& path) {
 
 // One accepted connection: its bytes gather until the peer closes. It is closed with the object.
 class HandoverConnection : public QObject {
+  Q_OBJECT
+
  public:
-  HandoverConnection(int fd, QObject* parent)
-      : QObject(parent), fd_(fd), readable_(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this)),
-        idle_(new QTimer(this)) {
+  HandoverConnection(int fd, unsigned long serial, QObject* parent)
+      : QObject(parent), fd_(fd), serial_(serial),
+        readable_(new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this)), idle_(new QTimer(this)) {
     idle_->setSingleShot(true);
   }
   ~HandoverConnection() override {
     delete readable_;  // before its socket closes
-    ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
   }
-  // Stops watching and goes at the next turn of the event loop.
+  // Stops watching, closes the socket at once (its slot is free again) and goes at the next turn of
+  // the event loop.
   void Finish() {
+    if (finished_) return;
+    finished_ = true;
     readable_->setEnabled(false);
     idle_->stop();
+    ::shutdown(fd_, SHUT_RDWR);
+    Q_EMIT Closing();
     deleteLater();
   }
+  bool finished() const { return finished_; }
+  unsigned long serial() const { return serial_; }
   int fd() const { return fd_; }
   QSocketNotifier* readable() const { return readable_; }
   QTimer* idle() const { return idle_; }
   std::string buffer;
 
+ Q_SIGNALS:
+  void Closing();
+
  private:
   int fd_;
+  unsigned long serial_;
+  bool finished_ = false;
   QSocketNotifier* readable_;
   QTimer* idle_;
 };
@@ -232,14 +248,39 @@ ChartCommand ParseChartCommand(const std::string& line) {
 InstanceHandover::InstanceHandover(QObject* parent) : QObject(parent) {}
 InstanceHandover::~InstanceHandover() { CloseServer(); }
 
-bool InstanceHandover::HandToRunningInstance(const std::string& command_line, int timeout_ms) {
+HandoverResult InstanceHandover::HandOver(const std::string& command_line, int timeout_ms, int answer_timeout_ms) {
   const int fd = ConnectTo(HandoverSocketPath(), timeout_ms);
-  if (fd < 0) return false;
+  if (fd < 0) return HandoverResult::kNobodyRuns;
   // The line goes whole, then one line end; an empty line only asks the instance to come forward.
-  // Closing the connection tells the running instance that the line is complete.
-  SendAll(fd, command_line + '\n', timeout_ms);
+  // The line counts as taken only when the running instance says so: a connection it dropped, or
+  // one it never got to, hands over nothing.
+  bool acknowledged = false;
+  if (SendAll(fd, command_line + '\n', timeout_ms)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer_timeout_ms);
+    std::string answer;
+    for (;;) {
+      char chunk[16];
+      const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        answer.append(chunk, static_cast<std::size_t>(n));
+        if (answer.find('\n') != std::string::npos) break;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || errno != EAGAIN) break;
+      pollfd wait{fd, POLLIN, 0};
+      const int left = Milliseconds(deadline);
+      if (left <= 0 || ::poll(&wait, 1, left) <= 0) break;
+    }
+    acknowledged = answer.rfind(kHandoverAnswer, 0) == 0;
+  }
   ::close(fd);
-  return true;
+  if (acknowledged) return HandoverResult::kTaken;
+  return SomeoneAnswers(HandoverSocketPath()) ? HandoverResult::kNoAnswer : HandoverResult::kNobodyRuns;
+}
+
+bool InstanceHandover::HandToRunningInstance(const std::string& command_line, int timeout_ms) {
+  return HandOver(command_line, timeout_ms, std::max(timeout_ms, kAnswerTimeoutMs)) == HandoverResult::kTaken;
 }
 
 void InstanceHandover::CloseServer() {
@@ -330,18 +371,32 @@ void InstanceHandover::OnNewConnection() {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) notifier_->setEnabled(false);
       return;
     }
-    if (open_connections_ >= kMaxConnections || !PeerIsSameUser(fd)) {
+    if (!PeerIsSameUser(fd)) {
       ::close(fd);
       continue;
     }
+    // When every slot is held, the connection that has waited longest gives way: clients that
+    // connect and say nothing can never keep a real one from being heard.
+    if (open_connections_ >= kMaxConnections) {
+      HandoverConnection* oldest = nullptr;
+      for (HandoverConnection* c : findChildren<HandoverConnection*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->finished() && (!oldest || c->serial() < oldest->serial())) oldest = c;
+      }
+      if (!oldest) {
+        ::close(fd);
+        continue;
+      }
+      oldest->Finish();  // frees its slot
+    }
     ++open_connections_;
-    auto* connection = new HandoverConnection(fd, this);
-    connect(connection, &QObject::destroyed, this, [this] { --open_connections_; });
+    auto* connection = new HandoverConnection(fd, ++connection_serial_, this);
+    connect(connection, &HandoverConnection::Closing, this, [this] { --open_connections_; });
     // A connection that is dropped (idle too long, more than a line can be) asks nothing.
     connect(connection->idle(), &QTimer::timeout, connection, &HandoverConnection::Finish);
     connection->idle()->start(idle_timeout_ms_);
     connect(connection->readable(), &QSocketNotifier::activated, connection, [this, connection] {
       char chunk[4096];
+      bool closed = false;
       for (;;) {
         const ssize_t n = ::read(connection->fd(), chunk, sizeof chunk);
         if (n > 0) {
@@ -353,16 +408,20 @@ void InstanceHandover::OnNewConnection() {
           continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) {
-          connection->idle()->start();
-          return;
-        }
-        break;  // the peer closed (or the connection broke): what came is all there is
+        if (n < 0 && errno == EAGAIN) break;
+        closed = true;  // the peer closed (or the connection broke): what came is all there is
+        break;
       }
-      connection->Finish();
-      // Only a whole first line counts.
+      // Only a whole first line counts; it is taken as soon as its line end is here, and the
+      // sender is told so.
       const std::optional<std::string> line = HandoverLineOf(connection->buffer);
-      if (!line) return;
+      if (!line) {
+        if (closed) connection->Finish();
+        else connection->idle()->start();
+        return;
+      }
+      if (!closed) ::send(connection->fd(), kHandoverAnswer, sizeof kHandoverAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      connection->Finish();
       if (!line->empty()) pending_.push_back(*line);
       Q_EMIT ActivationRequested();
     });
@@ -387,3 +446,5 @@ void ProcessCommandLine(const std::string& line) {
 }
 
 }  // namespace hy
+
+#include "instance_handover.moc"

@@ -37,6 +37,10 @@ struct ChartCommand {
 };
 ChartCommand ParseChartCommand(const std::string& line);
 
+// What became of a line handed over: the running instance took it (and said so), nobody listens,
+// or an instance listens but did not take the line in time.
+enum class HandoverResult { kTaken, kNobodyRuns, kNoAnswer };
+
 class InstanceHandover : public QObject {
   Q_OBJECT
 
@@ -44,8 +48,13 @@ class InstanceHandover : public QObject {
   explicit InstanceHandover(QObject* parent = nullptr);
   ~InstanceHandover() override;
 
-  // Second-instance side: true when a running instance took the command line (an empty line is
-  // not sent, but the running instance is still asked to come forward).
+  // How long a later instance waits for the running one to say it took the line.
+  static constexpr int kAnswerTimeoutMs = 4000;
+  // Second-instance side: connects within `timeout_ms`, sends the line (an empty line only asks
+  // the running instance to come forward) and waits up to `answer_timeout_ms` for its answer.
+  static HandoverResult HandOver(const std::string& command_line, int timeout_ms = 1000,
+                                 int answer_timeout_ms = kAnswerTimeoutMs);
+  // True when a running instance took the command line.
   static bool HandToRunningInstance(const std::string& command_line, int timeout_ms = 1000);
 
   // First-instance side: listens on the socket (a stale socket of a crashed run is replaced; one
@@ -56,7 +65,8 @@ class InstanceHandover : public QObject {
   bool IsListening() const;
 
   // A connection that sends nothing for this long is dropped; at most kMaxConnections are open at
-  // once, and any beyond are closed at once, so idle clients can never use up the file limit.
+  // once: a new one takes the slot of the one that has waited longest, so idle clients can never
+  // use up the file limit nor keep a real one out.
   static constexpr int kMaxConnections = 16;
   void SetIdleTimeoutMs(int ms) { idle_timeout_ms_ = ms; }
   // The lines received so far, oldest first; emptied by the call.
@@ -78,6 +88,7 @@ class InstanceHandover : public QObject {
   QSocketNotifier* notifier_ = nullptr;
   QTimer* watchdog_ = nullptr;
   int open_connections_ = 0;
+  unsigned long connection_serial_ = 0;
   int idle_timeout_ms_ = 5000;
   std::vector<std::string> pending_;
 };

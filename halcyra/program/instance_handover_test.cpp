@@ -16,6 +16,13 @@ namespace {
 
 class InstanceHandoverTest : public test::TempHomeTest {};
 
+// A later instance handing over its line, as from a process of its own: this thread's event loop
+// serves the running instance meanwhile.
+HandoverResult HandOverWith(const std::string& line, int answer_timeout_ms = InstanceHandover::kAnswerTimeoutMs) {
+  return test::WhileEventsTurn([line, answer_timeout_ms] { return InstanceHandover::HandOver(line, 1000, answer_timeout_ms); });
+}
+bool HandOverNow(const std::string& line) { return HandOverWith(line) == HandoverResult::kTaken; }
+
 std::vector<std::string> WaitForLines(InstanceHandover& running, int expected) {
   std::vector<std::string> lines;
   QElapsedTimer clock;
@@ -34,10 +41,10 @@ TEST_F(InstanceHandoverTest, ASecondInstanceHandsItsFirstLineToTheRunningOne) {
   ASSERT_TRUE(running.Listen());
   int activations = 0;
   QObject::connect(&running, &InstanceHandover::ActivationRequested, [&] { ++activations; });
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("load Family.HYcht 3"));
+  EXPECT_TRUE(HandOverNow("load Family.HYcht 3"));
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"load Family.HYcht 3"});  // passed unchanged
   // Without arguments the running instance only comes forward.
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance(""));
+  EXPECT_TRUE(HandOverNow(""));
   EXPECT_TRUE(WaitForLines(running, 1).empty());
   EXPECT_EQ(activations, 2);
 }
@@ -49,7 +56,7 @@ TEST_F(InstanceHandoverTest, LinesAreCheckedLikeTypedOnes) {
 
   InstanceHandover running;
   ASSERT_TRUE(running.Listen());
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance(std::string("LOAD a\x1b[2J")));
+  EXPECT_TRUE(HandOverNow(std::string("LOAD a\x1b[2J")));
   EXPECT_TRUE(WaitForLines(running, 1).empty());
 }
 
@@ -58,7 +65,7 @@ TEST_F(InstanceHandoverTest, AStaleSocketOfACrashedRunIsReplaced) {
   WriteFile(path.substr(home().size()), "left over");
   InstanceHandover running;
   EXPECT_TRUE(running.Listen());
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD x"));
+  EXPECT_TRUE(HandOverNow("LOAD x"));
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD x"});
 }
 
@@ -70,7 +77,7 @@ TEST_F(InstanceHandoverTest, ARunningInstancesSocketIsNotTakenOver) {
   EXPECT_EQ(QFile::permissions(QString::fromStdString(HandoverSocketPath())) & 0x0077, QFileDevice::Permissions());
   InstanceHandover second;
   EXPECT_FALSE(second.Listen());
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD first"));
+  EXPECT_TRUE(HandOverNow("LOAD first"));
   EXPECT_EQ(WaitForLines(first, 1), std::vector<std::string>{"LOAD first"});
   EXPECT_TRUE(first.IsListening());
 }
@@ -109,8 +116,39 @@ TEST_F(InstanceHandoverTest, IdleConnectionsAreCappedAndTimedOut) {
   EXPECT_EQ(StillConnected(clients), 0);
   EXPECT_EQ(activations, 0);  // nobody sent a line: nothing comes forward
   EXPECT_TRUE(running.IsListening());
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD after.HYcht"));
+  EXPECT_TRUE(HandOverNow("LOAD after.HYcht"));
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD after.HYcht"});
+}
+
+// Sixteen clients that connect and say nothing hold every slot; a later instance's line is still
+// taken (the longest-waiting idle client gives way) and the sender hears so.
+TEST_F(InstanceHandoverTest, IdleConnectionsHoldingEverySlotDoNotLoseALine) {
+  InstanceHandover running;
+  ASSERT_TRUE(running.Listen());
+  std::vector<std::unique_ptr<QLocalSocket>> idle;
+  for (int i = 0; i < InstanceHandover::kMaxConnections; ++i) {
+    idle.push_back(std::make_unique<QLocalSocket>());
+    idle.back()->connectToServer(QString::fromStdString(HandoverSocketPath()));
+    ASSERT_TRUE(idle.back()->waitForConnected(1000));
+  }
+  SpinEvents(100);
+  ASSERT_EQ(StillConnected(idle), InstanceHandover::kMaxConnections);
+  EXPECT_EQ(HandOverWith("LOAD held.HYcht"), HandoverResult::kTaken);
+  EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD held.HYcht"});
+  EXPECT_EQ(HandOverWith("LOAD second.HYcht"), HandoverResult::kTaken);
+  EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD second.HYcht"});
+}
+
+// An instance that listens but never takes the line (hung) is not taken for one that did: the
+// later instance learns that nobody took it, and starts by itself.
+TEST_F(InstanceHandoverTest, ALineNobodyTakesIsNotReportedAsTaken) {
+  InstanceHandover running;
+  ASSERT_TRUE(running.Listen());
+  // This thread's event loop does not turn: the running instance is as good as hung.
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(InstanceHandover::HandOver("LOAD waiting.HYcht", 300, 300), HandoverResult::kNoAnswer);
+  EXPECT_LT(clock.elapsed(), 2000);
 }
 
 TEST_F(InstanceHandoverTest, TheServerListensAgainWhenItsSocketIsGone) {
@@ -121,7 +159,7 @@ TEST_F(InstanceHandoverTest, TheServerListensAgainWhenItsSocketIsGone) {
   EXPECT_FALSE(InstanceHandover::HandToRunningInstance("LOAD lost", 200));
   SpinEvents(700);
   EXPECT_TRUE(running.IsListening());
-  EXPECT_TRUE(InstanceHandover::HandToRunningInstance("LOAD again"));
+  EXPECT_TRUE(HandOverNow("LOAD again"));
   EXPECT_EQ(WaitForLines(running, 1), std::vector<std::string>{"LOAD again"});
 }
 

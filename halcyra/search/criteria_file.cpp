@@ -115,9 +115,18 @@ bool SaveSearchCriteria(const SearchCriteria& criteria, const std::string& path)
 
 bool LoadSearchCriteria(SearchCriteria& criteria, const std::string& path, bool show_messages) {
   if (path.empty() || !FileExists(path)) return false;
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  std::string why = "it cannot be read";
-  if (bytes && ParseSearchCriteria(*bytes, criteria, &why)) return true;
+  std::string read_error;
+  const std::optional<std::string> bytes = ReadWholeFile(path, &read_error);
+  if (!bytes) {
+    if (show_messages) {
+      ShowMessage("The search criteria file " + path + " cannot be read (" + read_error +
+                      "); its conditions were not loaded, and the file is left as it was.",
+                  kMbOk | kMbIconExclamation, "Halcyra");
+    }
+    return false;
+  }
+  std::string why;
+  if (ParseSearchCriteria(*bytes, criteria, &why)) return true;
   if (show_messages) {
     ShowMessage("The search criteria file " + path + " is damaged (" + why + "); its conditions were not loaded.",
                 kMbOk | kMbIconExclamation, "Halcyra");

@@ -143,6 +143,35 @@ TEST_F(TaskListTest, AFailedWriteIsReportedAndLeavesTheListUnsaved) {
   EXPECT_TRUE(TaskList().Header.FileName.empty());
 }
 
+// A save killed at any moment leaves the old list or the new one whole, never a torso of either.
+TEST_F(TaskListTest, ASaveKilledAtAnyMomentLeavesAWholeFile) {
+  auto make_list = [](int steps, const std::string& title) {
+    ClearTaskList();
+    TaskList().Header.Title = title;
+    TaskList().Header.Description = title + " list";  // not the time of making, which moves on
+    TaskList().Steps.assign(static_cast<std::size_t>(steps) + 1, TaskStepRecord{});
+    for (int n = 1; n <= steps; ++n) {
+      TaskList().Step(n).StepKind = kTaskPage;
+      TaskList().Step(n).PageFile = title + " page " + std::to_string(n);
+    }
+    TaskList().Header.StepCount = static_cast<std::int16_t>(steps);
+  };
+  make_list(5, "Short");
+  const std::string short_list = TaskFileBytes();
+  make_list(60, "Long");
+  const std::string long_list = TaskFileBytes();
+  const std::string path = home() + "Tasks/Killed.tsk";
+  const int damaged = test::DamagedByKilledSaves(
+      path,
+      [&](int round) {
+        make_list(round % 2 ? 60 : 5, round % 2 ? "Long" : "Short");
+        WriteTaskFile(path);
+      },
+      {short_list, long_list});
+  EXPECT_EQ(damaged, 0);
+  EXPECT_TRUE(LoadTaskFile(path));
+}
+
 TEST_F(TaskListTest, SaveOffersMyTasksInTheTasksFolderAndListsEveryTaskFile) {
   ClearTaskList();
   EXPECT_EQ(TaskList().Header.Title.rfind("Created ", 0), 0u);

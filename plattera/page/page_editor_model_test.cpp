@@ -319,6 +319,34 @@ TEST_F(PageEditorModelTest, XmlExportEscapesTextsAndNeedsASavedPage) {
   EXPECT_EQ(FormatHashTwoDecimals(0.255), ".26");
 }
 
+// The export killed at any moment leaves the old export or the new one whole, never an empty or
+// half-written file.
+TEST_F(PageEditorModelTest, XmlExportKilledAtAnyMomentLeavesAWholeFile) {
+  auto f = NewEditorPage();
+  std::vector<std::shared_ptr<PageObject>> captions;
+  for (int i = 0; i < 300; ++i) {
+    captions.push_back(CreateInstance(*PageObjectTypes().Class(1), f.get(), Editor().Geometry.area));
+    f->AddObject(captions.back());
+  }
+  auto name_all = [&captions](const std::string& round) {
+    for (std::size_t i = 0; i < captions.size(); ++i) captions[i]->SetUserCaption(round + std::to_string(i));
+  };
+  name_all("first ");
+  const std::string first = PageXmlBytes(*Editor().CurrentPage);
+  name_all("second ");
+  const std::string second = PageXmlBytes(*Editor().CurrentPage);
+  ASSERT_GT(first.size(), 100000u);
+  const std::string path = home() + "Natal.xml";
+  const int damaged = test::DamagedByKilledSaves(
+      path,
+      [&](int round) {
+        name_all(round % 2 ? "second " : "first ");
+        WriteToXML(path, *Editor().CurrentPage);
+      },
+      {first, second});
+  EXPECT_EQ(damaged, 0);
+}
+
 TEST_F(PageEditorModelTest, DamagedFilesAreNotOverwrittenAndFailedSavesStayUnsaved) {
   const std::string damaged = WriteFile("Pages/broken.pag", std::string("\x07\x00", 2) + std::string(400, 'x'));
   const std::string before = ReadFile(damaged);

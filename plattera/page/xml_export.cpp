@@ -1,6 +1,6 @@
 #include "plattera/page/xml_export.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "halcyra/pages/page_object_class.h"
 #include "plattera/editor/editor_shared.h"
 #include "plattera/page/editor_state.h"
+#include "platform/file_io.h"
 
 namespace hy {
 namespace {
@@ -103,13 +104,10 @@ std::string XmlPathFor(const std::string& page_file) {
   return page_file + ".xml";
 }
 
-bool WriteToXML(const std::string& path, const PageClass& page) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ShowEditorMessage("Could not write to file " + path, kMbOk, "File Write Error");
-    return false;
-  }
-  QXmlStreamWriter x(&file);
+// The text of a page's XML export.
+std::string PageXmlBytes(const PageClass& page) {
+  QByteArray bytes;
+  QXmlStreamWriter x(&bytes);
   x.setAutoFormatting(true);
   x.setAutoFormattingIndent(2);
   x.writeStartElement("HalcyraPageDesign");
@@ -121,9 +119,14 @@ bool WriteToXML(const std::string& path, const PageClass& page) {
   }
   x.writeEndElement();
   x.writeCharacters("\n");
-  file.close();
-  if (x.hasError() || file.error() != QFileDevice::NoError) {
-    ShowEditorMessage("Could not write to file " + path, kMbOk, "File Write Error");
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool WriteToXML(const std::string& path, const PageClass& page) {
+  // Written aside and renamed into place: a crash or a full disk leaves the old export whole.
+  std::string error;
+  if (!WriteFileAtomically(path, PageXmlBytes(page), &error)) {
+    ShowEditorMessage("Could not write to file " + path + "\r\n\r\n" + error, kMbOk, "File Write Error");
     return false;
   }
   return true;

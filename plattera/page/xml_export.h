@@ -9,7 +9,10 @@ class PageClass;
 
 // "x.pag" gives "x.xml"; any other name gets ".xml" appended.
 std::string XmlPathFor(const std::string& page_file);
-// Writes the file; false after "Could not write to file ..." when it cannot be written.
+// The file's text.
+std::string PageXmlBytes(const PageClass& page);
+// Writes the file (atomically: the old file stays whole until the new one is); false after
+// "Could not write to file ..." when it cannot be written.
 bool WriteToXML(const std::string& path, const PageClass& page);
 // The Debug menu's command: "No current file loaded" for a page never saved, else WriteToXML.
 bool TranslateCurrentPageToXml();

@@ -143,7 +143,16 @@ TEST_F(HardenedStartTest, DamagedFilesAndHostileNeighboursLeaveTheProgramWhole) 
   }
   Spin(700);
   EXPECT_TRUE(handover.IsListening());
-  ASSERT_TRUE(InstanceHandover::HandToRunningInstance("LOAD " + chart_file));
+  // Sixteen more hold every slot while a second start hands over its chart file: it is still heard,
+  // and it is told so (else it would start by itself).
+  idle.clear();
+  for (int i = 0; i < InstanceHandover::kMaxConnections; ++i) {
+    idle.push_back(std::make_unique<QLocalSocket>());
+    idle.back()->connectToServer(QString::fromStdString(HandoverSocketPath()));
+    ASSERT_TRUE(idle.back()->waitForConnected(500));
+  }
+  Spin(100);
+  ASSERT_TRUE(test::WhileEventsTurn([&chart_file] { return InstanceHandover::HandToRunningInstance("LOAD " + chart_file); }));
   QElapsedTimer clock;
   clock.start();
   while (window_->GetChartCount() < 2 && clock.elapsed() < 5000) Spin(50);

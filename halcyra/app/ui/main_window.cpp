@@ -2014,6 +2014,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   FreeLanguageDLL();
   event->accept();
+  // The program ends with its main window: every other window of it goes too (none may keep the
+  // run alive, unseen, to take the next start's hand-over), and every event loop is left.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != this && other->isVisible()) other->close();
+  }
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != this && other->isVisible()) other->hide();
+  }
+  // Once this close is done: quitting from inside it would ask this window to close again.
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 }  // namespace hy

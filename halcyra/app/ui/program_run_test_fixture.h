@@ -21,6 +21,7 @@
 
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
@@ -48,13 +49,21 @@ class ProgramRunTest : public TempHomeTest {
     boxes_ = backend.get();
     SetMessageBackend(std::move(backend));
     ResetProgramRun();
+    ResetFeatureHooks();
     MigrateFinalPauseMs() = 0;
   }
   void TearDown() override {
     window_.reset();
     SetAtlasModalRunner({});
+    ResetFeatureHooks();
     ResetProgramRun();
     TempHomeTest::TearDown();
+  }
+  // What a test before this one may have installed and left behind (InstallFeatures among it):
+  // each test starts from the program's own start-up, whatever ran before it.
+  static void ResetFeatureHooks() {
+    DynamicSelectionOpener() = nullptr;
+    delete DynamicEventsWindowInstance();
   }
   AnsweringBackend* boxes_ = nullptr;
   std::unique_ptr<MainWindow> window_;

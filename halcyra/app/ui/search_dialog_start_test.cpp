@@ -5,6 +5,8 @@
 // Quit and a new showing find each mode's list again.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "tests/file_permissions.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -76,6 +79,34 @@ class SearchDialogStartTest : public test::ProgramRunTest {
     return lines;
   }
 };
+
+// Criteria that cannot be kept (the settings folder made read-only) are said so, once; nothing is
+// written in place of the file.
+TEST_F(SearchDialogStartTest, CriteriaThatCannotBeKeptAreSaidSo) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  window_->Action("mnuChartSearch")->trigger();
+  ASSERT_TRUE(SearchDialogLoaded());
+  SearchDialog& d = TheSearchDialog();
+  ChooseTab(d, "In Sign");
+  Pick(d, "cmbItem1", 3);
+  Pick(d, "cmbItem2", 5);
+  d.findChild<QPushButton*>("btnAdd")->click();
+  ASSERT_EQ(d.Conditions()->count(), 1);
+  const std::string folder = FolderPath(kFolderSettings);
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  {
+    test::HeldToFilePermissions held;
+    d.findChild<QPushButton*>("btnCancel")->click();
+  }
+  ::chmod(folder.c_str(), 0755);
+  int told = 0;
+  for (const MessageRequest& m : boxes_->shown) told += m.prompt.find("could not be kept") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(FileExists(folder + "CSearch.sav"));
+}
 
 TEST_F(SearchDialogStartTest, ElectionalSearchFromTheMenusListsTheMoonsIngressAndOpensARow) {
   InstallFeatures();

@@ -171,7 +171,8 @@ void AsteroidSelectionEditor::Open() {
   Status(Q("Reading selected asteroids from " + path_));
   std::string description;
   if (!ReadAsteroidListFile(path_, selected_, description)) {
-    ShowMessage(ErrorDescription(53) + ": " + path_, kMbIconExclamation, "File Error");
+    // A file that is there but cannot be read was named by the reader (and is never saved over).
+    if (!FileExists(path_)) ShowMessage(ErrorDescription(53) + ": " + path_, kMbIconExclamation, "File Error");
     selected_.clear();
   }
   ui_->txtDesc->setText(Q(description));

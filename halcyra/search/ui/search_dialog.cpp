@@ -667,7 +667,12 @@ void SearchDialog::Restore() {
 }
 
 void SearchDialog::SaveState() {
-  if (!state_file_.empty()) SaveSearchCriteria(SearchState().Criteria, state_file_);
+  if (state_file_.empty() || SaveSearchCriteria(SearchState().Criteria, state_file_)) return;
+  // Said once a window: the criteria are kept at every search and at the close.
+  if (state_save_reported_) return;
+  state_save_reported_ = true;
+  ShowMessage("The search criteria could not be kept in " + state_file_ + ". The file is left as it was.",
+              kMbOk | kMbIconExclamation, "Halcyra");
 }
 
 void SearchDialog::ReadWindowSettings() {

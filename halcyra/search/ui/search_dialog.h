@@ -117,6 +117,7 @@ class SearchDialog : public QWidget {
   std::string last_added_text_;
   bool layout_done_ = false;
   std::string state_file_;
+  bool state_save_reported_ = false;
   std::string item_prefix_;
   std::array<std::array<int, 13>, 4> remembered_{};
 
