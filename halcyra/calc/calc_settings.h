@@ -11,7 +11,7 @@ struct CalcSettings {
   bool GeocentricLatitude = false;  // "Geocentric"
   bool TrueNodeFlag = false;        // "TrueNode"
   bool ParallaxMoonFlag = false;    // "Parallax"
-  bool UseTrueObliquity = false;    // "UseTrueObliquity"
+  bool UseTrueObliquity = true;     // "UseTrueObliquity": as the settings reading defaults it
   bool TrueBlackMoon = false;       // "TrueBlackMoon"
   int VulcanCalc = 0;               // "VulcanCalc": 2 places Vulcan from Mercury's elongation
   bool MCAlwaysAbove = true;        // "MCAlwaysAbove"
