@@ -1,8 +1,14 @@
 // The chart search over 10,000 charts (one a day at noon GMT in London from 1 January 1990): "Sun in
 // Aries AND Moon in Fire Signs", then with "OR Mars in 10th House". Prints the charts searched a
 // second and the library calls made a chart (goal: each search under 1.5 s on one core, only the
-// criteria's bodies calculated, and the houses for the second).
+// criteria's bodies calculated, and the houses for the second), and beside each the floor: the
+// library calls alone that its criteria need for the same charts (Delta T, each body, the houses),
+// with the search's ratio to it (goal: 1.5).
 #include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <chrono>
+#include <map>
 
 #include <QTemporaryDir>
 
@@ -34,16 +40,53 @@ hy::SearchCriterion Line(int kind, int item1, int item2, int connector) {
   return k;
 }
 
+std::map<std::string, double>& SecondsPerRun() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+// The library calls alone for the same charts: Delta T, the bodies, and the houses when asked.
+void RunFloor(benchmark::State& state, const std::vector<int>& bodies, bool houses) {
+  char path[] = "/usr/share/libswe/ephe";
+  swe_set_ephe_path(path);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double first = swe_julday(1990, 1, 1, 12.0, SE_GREG_CAL);
+    for (int i = 0; i < kCharts; ++i) {
+      const double ut = first + i;
+      const double et = ut + swe_deltat(ut);
+      double xx[6], cusps[13], ascmc[10];
+      char err[256];
+      for (int body : bodies) swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, err);
+      if (houses) swe_houses(ut, 51.5072, -0.1276, 'P', cusps, ascmc);
+      benchmark::DoNotOptimize(xx[0]);
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  SecondsPerRun()[state.name()] = total / static_cast<double>(state.iterations());
+}
+
+void BM_FloorSunMoon(benchmark::State& state) { RunFloor(state, {SE_SUN, SE_MOON}, false); }
+BENCHMARK(BM_FloorSunMoon)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FloorSunMoonMarsHouses(benchmark::State& state) { RunFloor(state, {SE_SUN, SE_MOON, SE_MARS}, true); }
+BENCHMARK(BM_FloorSunMoonMarsHouses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void RunSearch(benchmark::State& state, const std::vector<hy::SearchCriterion>& lines) {
   hy::SearchState().Criteria.Items = lines;
   long long calls = 0;
   long found = 0;
+  double total = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const long long before = hy::SwissLibraryCalls();
     hy::SearchChartFiles({ChartFile()}, "bench");
     calls += hy::SwissLibraryCalls() - before;
     found = static_cast<long>(hy::SearchState().FoundCharts.size());
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  SecondsPerRun()[state.name()] = total / static_cast<double>(state.iterations());
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(kCharts) * state.iterations(),
                                                   benchmark::Counter::kIsRate);
   state.counters["calls/chart"] = static_cast<double>(calls) / (static_cast<double>(kCharts) * state.iterations());
@@ -73,6 +116,14 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  const auto& t = SecondsPerRun();
+  auto ratio = [&](const char* search, const char* floor) {
+    if (t.count(search) && t.count(floor) && t.at(floor) > 0) {
+      std::printf("%s / its library calls: %.2f (goal 1.5)\n", search, t.at(search) / t.at(floor));
+    }
+  };
+  ratio("BM_SunInAriesAndMoonInFire/iterations:3", "BM_FloorSunMoon/iterations:3");
+  ratio("BM_OrMarsInTenthHouse/iterations:3", "BM_FloorSunMoonMarsHouses/iterations:3");
   benchmark::Shutdown();
   return 0;
 }

@@ -50,9 +50,9 @@ void CalcChartForListing(const ChartRecord& record, int slot) {
 }
 
 void CalcChartForListing(const ChartRecord& record, int slot, int first_point, int last_point, bool needs_equatorial,
-                         bool needs_houses) {
+                         bool needs_houses, const std::vector<bool>* only) {
   ChartSlot& target = ChartTable(slot);
-  CalcChartForListing(record, target, first_point, last_point, needs_equatorial, needs_houses);
+  CalcChartForListing(record, target, first_point, last_point, needs_equatorial, needs_houses, only);
   target.HouseSourceSlot = static_cast<std::int16_t>(slot);
 }
 

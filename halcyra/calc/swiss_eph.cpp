@@ -342,32 +342,39 @@ bool UnaskedAsteroid(int point, int body) {
 }
 }  // namespace
 
-void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset) {
+void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset,
+                     const std::vector<bool>* only) {
   PassScope pass;
   if (first == 0) first = 1;
   if (last == 0) last = 50;
   const int flags = slot.Record.Coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed;
   const double jd = JdOfCenturies(T);
   const CalcSettings& options = CalcOptions();
+  const bool vulcan_from_mercury = options.VulcanCalc == 2;
+  auto wanted = [only](int p) { return !only || (p < static_cast<int>(only->size()) && (*only)[p]); };
   double xx[6];
 
   if (first == 1) {
-    StoreResult(slot, 1, SwissCalc(jd, SE_MOON, kSweFlagSpeed, xx, false), xx, zodiac_offset);
+    if (wanted(1)) StoreResult(slot, 1, SwissCalc(jd, SE_MOON, kSweFlagSpeed, xx, false), xx, zodiac_offset);
     if (last == 1) return;
   }
-  StoreResult(slot, 3, SwissCalc(jd, SE_SUN, kSweFlagSpeed, xx, false), xx, zodiac_offset);
-  StoreOpposite(slot, 2, 3);
+  // The Earth is placed opposite the Sun, and Vulcan may be placed from it.
+  if (wanted(2) || wanted(3) || (wanted(4) && vulcan_from_mercury)) {
+    StoreResult(slot, 3, SwissCalc(jd, SE_SUN, kSweFlagSpeed, xx, false), xx, zodiac_offset);
+    StoreOpposite(slot, 2, 3);
+  }
   if (last == 3) return;
 
-  const bool vulcan_from_mercury = options.VulcanCalc == 2;
   const int start = std::max(first == 21 ? 20 : first, 4);
   const int stop = std::min(last, 50);
   for (int p = start; p <= stop; ++p) {
     if (p == 21) {
-      StoreOpposite(slot, 21, 20);
+      if (wanted(21)) StoreOpposite(slot, 21, 20);
       continue;
     }
     if (p == 4 && vulcan_from_mercury) continue;  // placed from Mercury below
+    const bool needed_by_another = (p == 20 && wanted(21)) || (p == 5 && wanted(4) && vulcan_from_mercury);
+    if (!wanted(p) && !needed_by_another) continue;
     int body = SwissBodyOfPoint(p, slot.TrueNode, options.TrueBlackMoon);
     if (body == kNoSwissBody) continue;
     // The hypothetical bodies of the elements file from the elements read once; the library
@@ -380,7 +387,7 @@ void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodi
     StoreResult(slot, p, SwissCalc(jd, body, flags, xx, UnaskedAsteroid(p, body)), xx, zodiac_offset);
   }
 
-  if (first <= 4 && last >= 5 && vulcan_from_mercury) {
+  if (first <= 4 && last >= 5 && vulcan_from_mercury && wanted(4)) {
     slot.RetroFlag[4] = slot.RetroFlag[5];
     slot.LongitudeSpeed[4] = slot.LongitudeSpeed[5];
     slot.LatitudeSpeed[4] = slot.LatitudeSpeed[5];

@@ -73,7 +73,10 @@ std::int16_t AsteroidPointNumber(std::int32_t catalogue_number);
 int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent);
 
 // Bodies `first`..`last` (0 means 1 and 50) of a slot at T (centuries of ephemeris time).
-void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset);
+// `only`, when given, marks the points of the range wanted (indexed by point): the others are
+// skipped, and the Sun is calculated only for a point that needs it.
+void CalcBodiesSwiss(ChartSlot& slot, int first, int last, double T, double zodiac_offset,
+                     const std::vector<bool>* only = nullptr);
 void CalcBodiesSwiss(int slot, int first, int last, double T, double zodiac_offset);
 
 // One asteroid by its catalogue-number text; Longitude -1 when it cannot be computed.

@@ -166,7 +166,7 @@ bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot) {
 }
 
 bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_point, int last_point,
-                         bool needs_equatorial, bool needs_houses) {
+                         bool needs_equatorial, bool needs_houses, const std::vector<bool>* only) {
   ClearKeepingIdentity(slot);
   // Every point starts as not computed, so a test of a point outside the range finds no position.
   for (int p = 1; p <= kMaxPoints; ++p) slot.Longitude[p] = -1.0;
@@ -195,7 +195,7 @@ bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_p
   ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
   slot.Obliquity = ObliquityOfDate(slot.Centuries);
   slot.RAMC = HourAngle(slot.SiderealTime, d.Longitude);
-  CalcPlanetPositions(slot, first_point, last_point, slot.Centuries, slot.ZodiacOffset);
+  CalcBodiesSwiss(slot, first_point, last_point, slot.Centuries, slot.ZodiacOffset, only);
   if (slot.ParallaxMoon && first_point == 1)
     ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, d.Longitude);
   CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);

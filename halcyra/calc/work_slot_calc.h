@@ -1,6 +1,7 @@
 #pragma once
 // A chart record calculated into a work slot without making a listed chart of it (listings,
 // previews, searches, base charts of user-defined points).
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -58,9 +59,10 @@ void CalcChartForListing(const ChartRecord& record, int slot);
 // of points `first_point`..`last_point` (the Sun is always calculated, the Moon only when the range
 // starts at it), the angles, the equatorial positions of the range when `needs_equatorial`, and the
 // cusps and house placements when `needs_houses`. Points left out keep longitude -1 (not computed).
+// `only`, when given, narrows the range to the points it marks (see CalcBodiesSwiss).
 bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_point, int last_point,
-                         bool needs_equatorial, bool needs_houses);
+                         bool needs_equatorial, bool needs_houses, const std::vector<bool>* only = nullptr);
 void CalcChartForListing(const ChartRecord& record, int slot, int first_point, int last_point, bool needs_equatorial,
-                         bool needs_houses);
+                         bool needs_houses, const std::vector<bool>* only = nullptr);
 
 }  // namespace hy

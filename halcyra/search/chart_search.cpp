@@ -67,7 +67,7 @@ bool ChartMeetsCriteria(const ChartRecord& record, int radix_slot, const std::st
   if (criteria.NeedsPositions) {
     if (IsMomentChart(record.ChartType, record.Method)) {
       CalcChartForListing(record, slot, criteria.FirstPoint, criteria.LastPoint, criteria.NeedsEquatorial,
-                          criteria.NeedsHouses);
+                          criteria.NeedsHouses, &criteria.Points);
     } else {
       // A derived chart is calculated in full, into the work slot only: a search lists nothing.
       CalcChartFromDetails(record, "", EventList{}, "", record_number, slot);

@@ -103,6 +103,18 @@ TEST_F(ChartSearchTest, CodesAndTheNeedsOfACriteriaSet) {
   EXPECT_TRUE(c.NeedsHouses);
   EXPECT_FALSE(c.NeedsEquatorial);
   EXPECT_EQ(std::pair(c.FirstPoint, c.LastPoint), std::pair(3, 7));
+  // Only those two bodies are calculated, placed as in the whole chart; the bodies between them are not.
+  {
+    const ChartRecord r = test::LondonNoonChart(100, "Sparse");
+    ChartSlot whole, sparse;
+    CalcChartForListing(r, whole);
+    const long long before_calls = SwissLibraryCalls();
+    CalcChartForListing(r, sparse, c.FirstPoint, c.LastPoint, c.NeedsEquatorial, c.NeedsHouses, &c.Points);
+    EXPECT_LE(SwissLibraryCalls() - before_calls, 3);  // the Sun, Mars and the obliquity
+    for (int p : {3, 7}) EXPECT_NEAR(sparse.Longitude[p], whole.Longitude[p], 1e-9) << p;
+    for (int p : {1, 4, 5, 6}) EXPECT_LT(sparse.Longitude[p], 0.0) << p;
+    EXPECT_NEAR(sparse.Cusps[10], whole.Cusps[10], 1e-9);
+  }
 
   // A radix condition removed from the list no longer asks for the radix chart.
   SearchCriterion radix = Line(kAspectBetween, 3, 1, 3);

@@ -60,27 +60,33 @@ bool SingleSearchPattern(const SearchCriteria& criteria, int& pattern) {
 
 namespace {
 
+void NotePoints(SearchCriteria& c, int first, int last) {
+  c.FirstPoint = std::min(c.FirstPoint, first);
+  c.LastPoint = std::max(c.LastPoint, last);
+  if (c.Points.size() < static_cast<std::size_t>(last) + 1) c.Points.resize(static_cast<std::size_t>(last) + 1);
+  for (int p = first; p <= last; ++p) c.Points[static_cast<std::size_t>(p)] = true;
+}
+
 void NoteItemNeeds(SearchCriteria& c, int code, int modifier) {
   const int group = ItemGroup(code), index = ItemIndex(code);
   if (group == 0 && index > 0) {
-    c.FirstPoint = std::min(c.FirstPoint, index);
-    c.LastPoint = std::max(c.LastPoint, index);
-    // The Part of Fortune is placed from the Sun, the Moon and the Ascendant.
-    if (index == 26) c.FirstPoint = 1;
+    NotePoints(c, index, index);
+    // Vulcan may be placed from Mercury; the Part of Fortune from the Sun, the Moon and the Ascendant.
+    if (index == 4) NotePoints(c, 5, 5);
+    if (index == 26) {
+      NotePoints(c, 1, 1);
+      NotePoints(c, 3, 3);
+    }
   } else if (group == 1) {
     c.NeedsHouses = true;
   }
   // A ruler or an almuten may be any of the planets.
-  if (modifier >= 1 && modifier <= 5) {
-    c.FirstPoint = std::min(c.FirstPoint, 1);
-    c.LastPoint = std::max(c.LastPoint, 12);
-  }
+  if (modifier >= 1 && modifier <= 5) NotePoints(c, 1, 12);
 }
 
 void NoteAllPlanets(SearchCriteria& c, int first, int last) {
   c.NeedsPositions = true;
-  c.FirstPoint = std::min(c.FirstPoint, first);
-  c.LastPoint = std::max(c.LastPoint, last);
+  NotePoints(c, first, last);
 }
 
 }  // namespace
@@ -89,6 +95,7 @@ void AnalyseCriteriaNeeds(SearchCriteria& c) {
   c.NeedsPositions = false;
   c.FirstPoint = 50;
   c.LastPoint = 1;
+  c.Points.clear();
   c.NeedsEquatorial = false;
   c.NeedsHouses = false;
   c.NeedsComments = false;

@@ -81,6 +81,7 @@ struct SearchCriteria {
   bool NeedsPatternPoints = false;
   int FirstPoint = 50;
   int LastPoint = 1;
+  std::vector<bool> Points;  // the points of FirstPoint..LastPoint the criteria use, by point number
   bool UsesRadix = false;
   int RadixChartId = 0;
   int RadixSlot = 0;  // 0: no radix chart in this search
