@@ -564,7 +564,10 @@ bool DynamicEventsWindow::Run() {
   if (ran) {
     const int key = DynamicViewSwitches().SortKey;
     sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
-    SortReport(sort_->currentIndex());
+    // A run that found nothing (or was stopped before its first event) has nothing to sort, but its
+    // header and count still show.
+    if (DynamicReport(0).TranEvents() < 1) ShowLines();
+    else SortReport(sort_->currentIndex());
   }
   return ran;
 }
