@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "halcyra/foundation/clipboard_choice.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include <QPrinterInfo>
@@ -628,15 +629,8 @@ void DynamicEventsWindow::ViewEventChart() {
 void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
 
 bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
-  bool clear = mode != 0;
-  if (mode == -1) {
-    const int answer = ShowMessage(
-        "Clear ClipBoard before copying the report?\r\n\r\nChoose YES to clear the Clipboard first, NO to append the "
-        "report to the existing data in the Clipboard, or CANCEL to quit.",
-        kMbYesNoCancel | kMbIconQuestion, "Send Report to Clipboard?");
-    if (answer == kIdCancel) return false;
-    clear = answer == kIdYes;
-  }
+  bool clear = false;
+  if (!ChooseClipboardClear(mode, clear)) return false;
   if (cleared) *cleared = clear;
   QClipboard* clipboard = QApplication::clipboard();
   QString text = clear ? QString() : clipboard->text();
