@@ -510,8 +510,10 @@ void BM_NatalReport(benchmark::State& state) {
     return static_cast<int>(document.size());
   };
   Run(state, "the full natal report", p);
-  if (dialog) dialog->hide();
   SetIntPrintRunner({});
+  // Its windows are held where the program's end does not reach them.
+  DestroyIntPrint();
+  DestroyInterpDocument();
 }
 
 BENCHMARK(BM_TransitsYear)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -564,8 +566,9 @@ int main(int argc, char** argv) {
                 f.path_ms <= goal ? "" : "  MISSES");
   }
   benchmark::Shutdown();
-  // The windows go before the application object.
+  // The windows and the run's objects go before the application object, as after a start test.
   program.window->SkipUnsavedCheck = true;
   program.window.reset();
+  ResetProgramRun();
   return 0;
 }
