@@ -217,8 +217,10 @@ class HelpWindow : public QWidget {
     if (modal == this) modal = nullptr;
     if (parentWidget() != modal) {
       const QRect kept = geometry();
+      const bool placed = testAttribute(Qt::WA_Moved);
       setParent(modal, Qt::Window);
-      setGeometry(kept);
+      if (placed) setGeometry(kept);
+      else resize(kept.size());
     }
     browser_->setSource(url);
     show();

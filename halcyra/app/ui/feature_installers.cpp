@@ -141,7 +141,7 @@ void InstallFeatures() {
   // The multi-wheel selection's Reports opens the report window on its first report for the pair.
   SetReportWindowOpener([](int, int second_slot) {
     ReportView& view = TheReportView(nullptr);
-    if (QWidget* from = OpeningWindow(); from && !view.isVisible()) BelongTo(view, from);
+    if (QWidget* from = OpeningWindow(); from && !view.isVisible()) BelongTo(view, from, true);
     view.show();
     view.raise();
     view.activateWindow();

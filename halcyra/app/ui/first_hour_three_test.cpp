@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QTimer>
@@ -320,6 +321,11 @@ TEST_F(FirstHourThreeStartTest, F1InAWindowOpensItsPageOfTheGuide) {
       if (top->objectName() != "HelpWindow" || !top->isVisible()) continue;
       const QUrl source = top->findChild<QTextBrowser*>("HelpText")->source();
       page = (source.fileName() + (source.hasFragment() ? "#" + source.fragment() : QString())).toStdString();
+      // The window shows the section, not the top of its page (the page's first sections excepted).
+      auto* text = top->findChild<QTextBrowser*>("HelpText");
+      if (source.hasFragment() && page != "chart-menu.html#ChartCreate" && page != "appointments-menu.html#mnuAppointments") {
+        EXPECT_GT(text->verticalScrollBar()->value(), 0) << page << " shows the top of its page";
+      }
       // A modal window's help is one the user can use while the modal window runs.
       EXPECT_FALSE(QApplication::activeModalWidget() && top->parentWidget() != QApplication::activeModalWidget())
           << "the help is blocked by " << QApplication::activeModalWidget()->objectName().toStdString();

@@ -71,7 +71,14 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
       faults.push_back(std::string(item) + ": no such menu item, or it is disabled");
       continue;
     }
-    const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); });
+    // With HY_SCREENSHOT_DIR set, each window is saved as it shows on the small screen, for looking at.
+    int shot = 0;
+    const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); }, [&](QWidget& window) {
+      const QSize kept = window.size();
+      window.resize(kept.boundedTo(test::SmallScreen()));
+      test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-800x600.png").c_str());
+      window.resize(kept);
+    });
     if (seen.empty()) faults.push_back(std::string(item) + ": opened no window");
     for (const test::MeasuredWindow& m : seen) {
       opened.push_back(std::string(item) + " -> " + m.title);

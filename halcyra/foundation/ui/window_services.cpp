@@ -90,8 +90,12 @@ QWidget* OpeningWindow(const QWidget* self) {
   return nullptr;
 }
 
-void BelongTo(QWidget& window, QWidget* opener) {
+void BelongTo(QWidget& window, QWidget* opener, bool outlives_modal) {
   if (opener) opener = opener->window();
+  if (outlives_modal) {
+    while (opener && opener->isModal()) opener = opener->parentWidget() ? opener->parentWidget()->window() : nullptr;
+    if (!opener) return;  // no lasting window opened it: it stays where it is
+  }
   if (opener == window.parentWidget() || window.isVisible()) return;
   // Never under a window of its own.
   for (const QWidget* w = opener; w; w = w->parentWidget()) {  // nullptr: no window

@@ -78,7 +78,7 @@ namespace {
 // pick on a wheel), unless it is open already.
 void ShowInterpsWindow(QWidget* parent) {
   Interps& w = TheInterps(parent);
-  BelongTo(w, parent);
+  BelongTo(w, parent, true);
   if (w.isMinimized()) w.showNormal();
   w.show();
   w.raise();

@@ -41,7 +41,7 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
     }
   }
   ReportView& view = TheReportView(window);
-  BelongTo(view, window);
+  BelongTo(view, window, true);
   view.show();
   view.raise();
   view.activateWindow();
