@@ -57,6 +57,7 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/calc/asteroids.h"
@@ -732,9 +733,9 @@ void MainWindow::BuildMenus() {
   connect(AddItem(dynamic, "DynTransits", "&Transits && Progressions...", static_cast<bool>(DynamicTransits()),
                   QKeySequence(Qt::SHIFT | Qt::Key_F3)),
           &QAction::triggered, this, [this] {
-            // The chart view's Transits runs this item too: the dialog belongs to the window it came from.
-            QWidget* from = OpeningWindow();
-            if (DynamicTransits()) DynamicTransits()(from ? from : this);
+            // The chart view's Transits runs this item too: the dialog then belongs to the chart view.
+            QWidget* view = dynamic_cast<ChartView*>(OpeningWindow());
+            if (DynamicTransits()) DynamicTransits()(view ? view : this);
           });
   connect(AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", static_cast<bool>(Commands().GraphicEphemeris),
                   QKeySequence(Qt::SHIFT | Qt::Key_F4)),

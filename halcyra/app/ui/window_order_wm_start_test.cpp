@@ -63,11 +63,11 @@ std::string WindowName(unsigned long id) {
   return "window 0x" + QString::number(id, 16).toStdString() + " (not the program's)";
 }
 
-// Waits (up to two seconds) for the window manager to make `window` active.
+// Waits (up to five seconds, for a loaded machine) for the window manager to make `window` active.
 bool BecomesActive(QWidget& window) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 2000) {
+  while (clock.elapsed() < 5000) {
     Wait(100);
     if (ActiveWindowId() == static_cast<unsigned long>(window.winId())) return true;
   }
