@@ -92,6 +92,17 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
   window_ = StartMainProgram("", nullptr, &stop, true);
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
+  // The splash goes (and hands the keyboard to the main window) a second after the start.
+  auto splash_shown = [] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->windowType() == Qt::SplashScreen) return true;
+    }
+    return false;
+  };
+  QElapsedTimer started;
+  started.start();
+  while (splash_shown() && started.elapsed() < 10000) Wait(100);
+  Wait(1200);
   ASSERT_TRUE(BecomesActive(w)) << "the main window is not active at start: " << WindowName(ActiveWindowId());
   test::CastThroughChartNew(w, {"Order", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -108,14 +119,22 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
   for (const char* button : {"ImageButton", "btnCharts", "btnPage"}) {
     auto* b = view->findChild<QPushButton*>(button);
     if (!b || !b->isEnabled() || !b->isVisible()) continue;
+    // Cancelled as a user cancels it: once the window manager has made it the active window.
     std::string dialog;
-    QTimer::singleShot(600, [&dialog] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        dialog = d->windowTitle().toStdString();
-        d->reject();
-      }
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (ActiveWindowId() != static_cast<unsigned long>(d->winId()) && waited.elapsed() < 5000) return;
+      poll.stop();
+      dialog = d->windowTitle().toStdString();
+      d->reject();
     });
+    poll.start(100);
     b->click();
+    poll.stop();
     Wait(300);
     EXPECT_FALSE(dialog.empty()) << button << " opened no dialog";
     EXPECT_TRUE(BecomesActive(*view)) << "after " << dialog << " (from " << button << ") was cancelled, "
