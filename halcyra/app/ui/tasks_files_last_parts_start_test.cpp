@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -23,7 +25,9 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -31,6 +35,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -105,6 +110,16 @@ class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
       }
     });
     poll->start();
+  }
+  // Answers the next "Copy Image To..." with a code (and a JPEG quality when given).
+  static void AnswerCopyImage(int code, int quality = 0) {
+    QTimer::singleShot(0, [code, quality] {
+      auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << "no Copy Image To... dialog";
+      dialog->ChooseCode(code);
+      if (quality > 0) dialog->findChild<QSpinBox*>("txtQuality")->setValue(quality);
+      dialog->findChild<QPushButton*>("btnOK")->click();
+    });
   }
   bool IsPdf(const std::string& path) { return QFile::exists(QString::fromStdString(path)) && ReadFile(path).rfind("%PDF", 0) == 0; }
 };
@@ -223,6 +238,55 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
   EXPECT_TRUE(replayed.startsWith("DYNAMIC REPORT\r\n\r\n"));
   EXPECT_EQ(replayed.count("\r\n"), dynamic_text.count("\r\n"));
   EXPECT_TRUE(recorder->isVisible());
+  w.SkipUnsavedCheck = true;
+}
+
+TEST_F(TasksFilesLastPartsStartTest, ChartViewCopiesThroughTheOneCopyImageDialog) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Copied Child", "1 Jan 2000", "12:00", "GMT"});
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  auto* copy = view.findChild<QPushButton*>("ImageButton");
+  ASSERT_TRUE(copy);
+
+  // A JPEG file at quality 40: the save dialog proposes the page's name in Reports & Graphics.
+  const std::string jpeg = home() + "copied page.jpg";
+  AnswerCopyImage(5, 40);
+  WhenFileDialogShows("SaveImageDialog", jpeg);
+  copy->click();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(jpeg)));
+  EXPECT_FALSE(QImage(QString::fromStdString(jpeg), "JPEG").isNull());
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "CopyDestination", -1), 5);
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "JPEGQuality", -1), 40);
+
+  // A GIF by e-mail: written, then handed to the mail program.
+  static std::vector<std::string> mailed;
+  mailed.clear();
+  SetMailLauncher([](const std::vector<std::string>& arguments, std::string&) {
+    mailed = arguments;
+    return true;
+  });
+  const std::string gif = home() + "mailed page.gif";
+  AnswerCopyImage(8);
+  WhenFileDialogShows("SaveImageDialog", gif);
+  copy->click();
+  SetMailLauncher(nullptr);
+  EXPECT_EQ(ReadFile(gif).substr(0, 4), "GIF8");
+  ASSERT_FALSE(mailed.empty());
+  EXPECT_EQ(mailed.back(), gif);
+
+  // The clipboard's bitmap: a picture, no vector copy.
+  QGuiApplication::clipboard()->clear();
+  AnswerCopyImage(1);
+  copy->click();
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "CopyDestination", -1), 1);
   w.SkipUnsavedCheck = true;
 }
 
