@@ -46,7 +46,7 @@ std::map<std::string, double>& SecondsPerRun() {
 }
 
 // The library calls alone for the same charts: Delta T, the bodies, and the houses when asked.
-void RunFloor(benchmark::State& state, const std::vector<int>& bodies, bool houses) {
+void RunFloor(benchmark::State& state, const char* key, const std::vector<int>& bodies, bool houses) {
   char path[] = "/usr/share/libswe/ephe";
   swe_set_ephe_path(path);
   double total = 0;
@@ -64,16 +64,16 @@ void RunFloor(benchmark::State& state, const std::vector<int>& bodies, bool hous
     }
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  SecondsPerRun()[state.name()] = total / static_cast<double>(state.iterations());
+  SecondsPerRun()[key] = total / static_cast<double>(state.iterations());
 }
 
-void BM_FloorSunMoon(benchmark::State& state) { RunFloor(state, {SE_SUN, SE_MOON}, false); }
+void BM_FloorSunMoon(benchmark::State& state) { RunFloor(state, "BM_FloorSunMoon", {SE_SUN, SE_MOON}, false); }
 BENCHMARK(BM_FloorSunMoon)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FloorSunMoonMarsHouses(benchmark::State& state) { RunFloor(state, {SE_SUN, SE_MOON, SE_MARS}, true); }
+void BM_FloorSunMoonMarsHouses(benchmark::State& state) { RunFloor(state, "BM_FloorSunMoonMarsHouses", {SE_SUN, SE_MOON, SE_MARS}, true); }
 BENCHMARK(BM_FloorSunMoonMarsHouses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void RunSearch(benchmark::State& state, const std::vector<hy::SearchCriterion>& lines) {
+void RunSearch(benchmark::State& state, const char* key, const std::vector<hy::SearchCriterion>& lines) {
   hy::SearchState().Criteria.Items = lines;
   long long calls = 0;
   long found = 0;
@@ -86,7 +86,7 @@ void RunSearch(benchmark::State& state, const std::vector<hy::SearchCriterion>& 
     found = static_cast<long>(hy::SearchState().FoundCharts.size());
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  SecondsPerRun()[state.name()] = total / static_cast<double>(state.iterations());
+  SecondsPerRun()[key] = total / static_cast<double>(state.iterations());
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(kCharts) * state.iterations(),
                                                   benchmark::Counter::kIsRate);
   state.counters["calls/chart"] = static_cast<double>(calls) / (static_cast<double>(kCharts) * state.iterations());
@@ -94,12 +94,12 @@ void RunSearch(benchmark::State& state, const std::vector<hy::SearchCriterion>& 
 }
 
 void BM_SunInAriesAndMoonInFire(benchmark::State& state) {
-  RunSearch(state, {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1)});
+  RunSearch(state, "BM_SunInAriesAndMoonInFire", {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1)});
 }
 BENCHMARK(BM_SunInAriesAndMoonInFire)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OrMarsInTenthHouse(benchmark::State& state) {
-  RunSearch(state,
+  RunSearch(state, "BM_OrMarsInTenthHouse",
             {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1), Line(hy::kInHouse, 7, 10, 0)});
 }
 BENCHMARK(BM_OrMarsInTenthHouse)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
       std::printf("%s / its library calls: %.2f (goal 1.5)\n", search, t.at(search) / t.at(floor));
     }
   };
-  ratio("BM_SunInAriesAndMoonInFire/iterations:3", "BM_FloorSunMoon/iterations:3");
-  ratio("BM_OrMarsInTenthHouse/iterations:3", "BM_FloorSunMoonMarsHouses/iterations:3");
+  ratio("BM_SunInAriesAndMoonInFire", "BM_FloorSunMoon");
+  ratio("BM_OrMarsInTenthHouse", "BM_FloorSunMoonMarsHouses");
   benchmark::Shutdown();
   return 0;
 }

@@ -140,7 +140,8 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   text = Run(7);
   EXPECT_EQ(RowText(1), "*** CHART POINT SORT ***");
   EXPECT_NE(text.find("Sort Modulus 90" + deg + "00'"), std::string::npos) << text;
-  EXPECT_NE(text.find("Asc24" + deg + "02'24" + deg + "Ar02"), std::string::npos) << text;
+  // The Ascendant as the library gives it with the true obliquity: 24°01'55".
+  EXPECT_NE(text.find("Asc24" + deg + "01'24" + deg + "Ar01"), std::string::npos) << text;
 
   // The modal sort: the Sun at 10°Cp is a cardinal point; the difference listing has p(p-1) items.
   text = Run(12);

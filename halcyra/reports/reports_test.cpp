@@ -34,7 +34,7 @@ TEST_F(ReportsTest, ChartAnalysisOfLondon2000GivesTheTimeFrameAndPhase) {
   EXPECT_NE(text.find("*** CHART ANALYSIS REPORT ***"), std::string::npos);
   EXPECT_NE(text.find("DeltaT = +63s"), std::string::npos) << text;
   EXPECT_NE(text.find("JDE = 2451545.000739"), std::string::npos);
-  EXPECT_NE(text.find("ST(0" + deg + ") = 18:41:50; LST = 18:41:22; Ob = 23" + deg + "26'21''"), std::string::npos)
+  EXPECT_NE(text.find("ST(0" + deg + ") = 18:41:50; LST = 18:41:22; Ob = 23" + deg + "26'15''"), std::string::npos)
       << text;
   EXPECT_NE(text.find("Eq.Time = -3m17s"), std::string::npos);
   EXPECT_NE(text.find("Angle: +302" + deg + "57"), std::string::npos) << text.substr(text.find("LUNAR PHASE"), 120);

@@ -110,7 +110,7 @@ TEST_F(ChartSearchTest, CodesAndTheNeedsOfACriteriaSet) {
     CalcChartForListing(r, whole);
     const long long before_calls = SwissLibraryCalls();
     CalcChartForListing(r, sparse, c.FirstPoint, c.LastPoint, c.NeedsEquatorial, c.NeedsHouses, &c.Points);
-    EXPECT_LE(SwissLibraryCalls() - before_calls, 3);  // the Sun, Mars and the obliquity
+    EXPECT_LE(SwissLibraryCalls() - before_calls, 4);  // the Sun, Mars, the true obliquity and the houses
     for (int p : {3, 7}) EXPECT_NEAR(sparse.Longitude[p], whole.Longitude[p], 1e-9) << p;
     for (int p : {1, 4, 5, 6}) EXPECT_LT(sparse.Longitude[p], 0.0) << p;
     EXPECT_NEAR(sparse.Cusps[10], whole.Cusps[10], 1e-9);

@@ -376,7 +376,8 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   EXPECT_EQ(QFileInfo(QString::fromStdString(DynamicSetupFile(0))).size(),
             static_cast<qint64>(kDynamicSetupSize));
 
-  // Choosing the entry already shown loads it again.
+  // Choosing the entry already shown loads it again (once the deletion's own reload has passed).
+  QCoreApplication::processEvents();
   dialog->Period()->setText("5");
   Q_EMIT dialog->SetupList()->activated(0);
   EXPECT_EQ(dialog->Period()->text(), "10");

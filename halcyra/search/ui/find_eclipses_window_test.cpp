@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -55,6 +56,12 @@
 
 namespace hy {
 namespace {
+
+// A size as the window keeps it on this screen: within the free area less the window manager's frame.
+QSize OnScreen(QSize size) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  return size.boundedTo(QSize(free.width() - 16, free.height() - 48));
+}
 
 void ResetRun() {
   ResetProgramRun();
@@ -261,8 +268,8 @@ TEST_F(FindEclipsesTest, The2025ReportIsSortedPrintedCopiedChartedAndKeptAcrossA
   window_->Action("DynEclipses")->trigger();
   FindEclipsesWindow& w = EclFind();
   ASSERT_TRUE(w.isVisible());
-  EXPECT_GE(w.width(), 893);
-  EXPECT_GE(w.height(), 572);
+  EXPECT_GE(w.width(), OnScreen(QSize(893, 572)).width());
+  EXPECT_GE(w.height(), OnScreen(QSize(893, 572)).height());
   EXPECT_FALSE(EclipseColumns().Column(10)->Show()) << "the penumbral magnitude starts hidden";
 
   struct Expected {
@@ -457,7 +464,7 @@ TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysI
   EXPECT_EQ(EclipseColumns().Column(3)->ColumnWidth(), 11) << "a negative width gives the text width";
   EXPECT_EQ(EclipseColumns().Column(4)->ColumnWidth(), 11) << "a width beyond the report gives the text width";
   EXPECT_EQ(EclipseColumns().Column(5)->ColumnWidth(), 30);
-  EXPECT_EQ(EclFind().size(), EclFind().minimumSize().expandedTo(QSize(893, 572)));
+  EXPECT_EQ(EclFind().size(), OnScreen(EclFind().minimumSize().expandedTo(QSize(893, 572))));
   EXPECT_EQ(Control<QLineEdit>("txtPoints")->text().toStdString(), PointSelections().PointFileName);
   EXPECT_EQ(Control<QLineEdit>("txtAspects")->text().toStdString(), MainSettings().AspectFileName);
 
