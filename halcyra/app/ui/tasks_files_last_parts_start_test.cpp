@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QGuiApplication>
 #include <QMenuBar>
