@@ -2,6 +2,8 @@
 
 #include "tests/file_permissions.h"
 
+#include <fstream>
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -129,6 +131,39 @@ std::string TempHomeTest::WriteFile(const std::string& relative, const std::stri
 std::string TempHomeTest::ReadFile(const std::string& path) { return ReadWholeFile(path).value_or(std::string()); }
 
 std::string SourceDataDir() { return std::string(HY_SOURCE_DATA_DIR) + "/"; }
+
+bool CopyDataWithMarkedLanguage(const std::string& folder, const std::string& language_file,
+                                const std::string& marker) {
+  std::error_code error;
+  std::filesystem::copy(SourceDataDir(), folder,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                        error);
+  if (error) return false;
+  std::ifstream in(SourceDataDir() + "strings/english.txt", std::ios::binary);
+  std::ofstream out(folder + "strings/" + language_file, std::ios::binary);
+  if (!in || !out) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+    std::string text = line.substr(tab + 1), marked;
+    std::size_t start = 0;
+    while (true) {
+      const auto bar = text.find('|', start);
+      const std::string part = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+      if (!part.empty()) {
+        const std::size_t longer = (part.size() * 4 + 9) / 10;
+        marked += marker + part + std::string(longer > marker.size() ? longer - marker.size() : 0, 'x');
+      }
+      if (bar == std::string::npos) break;
+      marked += '|';
+      start = bar + 1;
+    }
+    out << line.substr(0, tab) << '\t' << marked << "\r\n";
+  }
+  return static_cast<bool>(out);
+}
 
 bool ChooseFileAndAccept(QFileDialog& dialog, const std::string& path) {
   const QString wanted = QString::fromStdString(path);

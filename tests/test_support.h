@@ -59,6 +59,13 @@ class NoDesktopHandlers {
 // The source tree's data/ folder, ending in '/'.
 std::string SourceDataDir();
 
+// A copy of the shipped data/ folder at `folder` (ending in '/') whose strings/ folder also holds
+// the language file `language_file`: the English table with every part of every text (the parts
+// between "|") beginning with `marker` and made 40% longer, as a translation's often are. False
+// when the copy could not be made.
+bool CopyDataWithMarkedLanguage(const std::string& folder, const std::string& language_file,
+                                const std::string& marker);
+
 // Chooses `path` in an open file dialog and accepts it; false (the dialog left open) while the
 // dialog does not yet name that file. The dialog leaves its name box alone while the box has the
 // keyboard, so the name is typed there too: a poller calls this again until it returns true.

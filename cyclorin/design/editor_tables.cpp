@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/wheel/colour_files.h"
@@ -88,7 +89,9 @@ std::string ReadWheelIniString(const std::string& section, const std::string& ke
 }
 
 void InitWheelEditorGlobals() {
-  // The folders and the help page are set by the editors' common start-up.
+  // The folders and the help page are set by the editors' common start-up. The language file is
+  // the main program's (prefix HY5); without one the main program's own table is used.
+  LoadLanguageDLL(0, "EN", "HY5");
   Glyphs().InitAll();
   NakshatraMgr().Initialize();
   FontManager().InitAll();

@@ -30,6 +30,7 @@
 #include "cyclorin/design/design_files.h"
 #include "cyclorin/design/wheel_preview.h"
 #include "cyclorin/ui/wheel_widgets.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -350,6 +351,7 @@ void WheelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  FreeLanguageDLL();
   event->accept();
 }
 

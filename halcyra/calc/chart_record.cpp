@@ -1,50 +1,14 @@
 #include "halcyra/calc/chart_record.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "halcyra/foundation/resource_strings.h"
 #include "platform/record_io.h"
 
 namespace hy {
 namespace {
-
-constexpr std::string_view kChartTypeTexts[] = {
-    "",          "Natal",      "Sec.Prog.",   "Directed",    "Return",   "Combined",
-    "Harmonic",  "Antiscia",   "Pre-Natal",   "Rise/Set",    "Lun.Phase", "Tert.Prog.",
-    "Minor Prog.", "User Prog.", "Locality",  "Tert.Prog. (True)", "Vedic", "Transits",
-    "van Dam",
-};
-
-constexpr std::string_view kChartMethodTexts[] = {
-    "",
-    "Chart", "- Midpoints", "- Drv Asc", "- Drv MC", "Solar", "Lunar", "Advanced Options",
-    "- Solar Arc", "- Asc Arc", "- Vtx Arc", "- User Arc", "- 0\u00b0 Cap", "- 0\u00b0 Ari",
-    "Group - Drv Asc", "- Davison", "Bailey Conception", "Bailey Quickening", "Bailey Birth (C)",
-    "Bailey Birth (Q)", "Jayne Vulcan", "Jayne Uranus (C)", "Jayne Sigma", "Jayne Isis",
-    "Jayne Mercury", "Jayne Neptune (A)", "Jayne Rex", "Jayne Lion", "Jayne Mars", "Jayne Morya",
-    "Jayne Pluto", "Jayne Moon", "Jayne Sun", "Jayne Chiron", "Jayne Venus", "Jayne Jupiter",
-    "Jayne Birth (C)", "Coalescent", "Arc Transform", "Johndro (R.A.)", "Johndro (Long.)",
-    "Geodetic (R.A.)", "Geodetic (Long.)", "Relocated", "Wynn Key", "Progressed Solar",
-    "- User Arc", "- Profection (Annual)", "Age", "Age+1", "D2 Hora", "D3 Drekkana",
-    "D4 Chaturtamsha", "D5 Panchamsha", "D6 Shastamsha", "D7 Saptamsha", "D8 Ashtamsha",
-    "D9 Navamsha", "D10 Dashamsha", "D11 Ekadashamsha", "D12 Dwadashamsha", "D16 Shodashamsha",
-    "D20 Vimshamsha", "D24 Siddhamsha", "D27 Bhamsha", "D30 Trimshamsha", "D40 Chaturvimshamsha",
-    "D45 Aksha Vedamsha", "D60 Shashtiamsha", "D11 Iyers", "Long Equiv Decl",
-    "Long Equiv Decl (Ant)", "Z-Analogue Latitude", "Z-Analogue RA", "Z-Analogue Decl",
-    "Z-Analogue Azi", "Z-Analogue Loc Horz", "Z-Analogue Altitude", "Z-Analogue Prime Vert",
-    "Z-Analogue PV Amp", "Z-Analogue Diurn Arc",
-};
-static_assert(std::size(kChartMethodTexts) == 81);
-
-constexpr std::string_view kEventTypeTexts[] = {"Unspecified", "Male", "Female", "Event", "Horary"};
-
-constexpr std::string_view kHouseSystemTexts[] = {
-    "",
-    "Campanus", "Koch", "Meridian", "Morinus", "Placidus", "Porphyry", "Regiomontanus",
-    "Topocentric", "Equal", "0\u00b0 Aries", "Solar Sign", "Sun on 1st", "Moon on 1st",
-    "Mercury on 1st", "Venus on 1st", "Mars on 1st", "Jupiter on 1st", "Saturn on 1st",
-    "Uranus on 1st", "Neptune on 1st", "Pluto on 1st", "N Node on 1st", "Vertex on 7th",
-    "EP on 1st", "MC on 10th", "Whole Signs", "Hindu Bhava", "Alcabitius", "Fortune on 1st",
-    "Asc in 1st", "Whole Signs (Fortune)", "S Node on 1st",
-};
-static_assert(std::size(kHouseSystemTexts) == 33);
 
 constexpr std::string_view kZodiacTexts[] = {
     "",        "Tropical",      "Fagan-Allen", "Lahiri",     "DeLuce",  "Raman",
@@ -53,16 +17,16 @@ constexpr std::string_view kZodiacTexts[] = {
 };
 static_assert(std::size(kZodiacTexts) == 18);
 
-constexpr std::string_view kRatingTexts[] = {
-    "",
-    "AA|From birth record",
-    "A|From memory/news report",
-    "B|From biography",
-    "C|Source unknown/rectified",
-    "DD|Conflicting/unverified",
-    "X|Time unknown",
-    "XX|Undetermined",
-};
+// The chart type, method, event type, house system and data-rating names are the string table's
+// (471.., 491.., 201.., 631.., 207..). A name of the string table is kept for the run: callers hold views of the names, and a language
+// file loaded later adds its names beside the earlier ones.
+std::string_view TableText(int base, int id) {
+  static std::mutex lock;
+  static std::set<std::string, std::less<>> texts;
+  std::string text = GetResString(base, id);
+  const std::lock_guard<std::mutex> guard(lock);
+  return *texts.insert(std::move(text)).first;
+}
 
 template <std::size_t N>
 std::string_view Lookup(const std::string_view (&table)[N], int code, int first) {
@@ -72,12 +36,12 @@ std::string_view Lookup(const std::string_view (&table)[N], int code, int first)
 
 }  // namespace
 
-std::string_view ChartTypeName(int code) { return Lookup(kChartTypeTexts, code, 1); }
-std::string_view ChartMethodName(int code) { return Lookup(kChartMethodTexts, code, 1); }
-std::string_view EventTypeName(int code) { return Lookup(kEventTypeTexts, code, 0); }
-std::string_view HouseSystemName(int code) { return Lookup(kHouseSystemTexts, code, 1); }
+std::string_view ChartTypeName(int code) { return code >= 1 && code <= 18 ? TableText(470, code) : ""; }
+std::string_view ChartMethodName(int code) { return code >= 1 && code <= 80 ? TableText(490, code) : ""; }
+std::string_view EventTypeName(int code) { return code >= 0 && code <= 4 ? TableText(201, code) : ""; }
+std::string_view HouseSystemName(int code) { return code >= 1 && code <= 32 ? TableText(630, code) : ""; }
 std::string_view ZodiacName(int code) { return Lookup(kZodiacTexts, code, 1); }
-std::string_view RatingEntry(int index) { return Lookup(kRatingTexts, index, 1); }
+std::string_view RatingEntry(int index) { return index >= 1 && index <= kRatingCount ? TableText(206, index) : ""; }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/asteroids.h"
@@ -501,6 +502,39 @@ void CalcUserPointPosition(int slot_number, const UserPointRecord& r, BodyPositi
     }
   }
   OwnChart(slot_number, r, pos);
+}
+
+namespace {
+
+struct RecordedRing {
+  // The chart the points were drawn for.
+  std::int16_t ChartId = 0;
+  double JulianDayET = 0;
+  double Ascendant = 0;
+  std::vector<ExtraRingPoint> Points;
+};
+
+std::map<int, RecordedRing>& RecordedRings() {
+  static std::map<int, RecordedRing> rings;
+  return rings;
+}
+
+}  // namespace
+
+void RecordExtraRingPoints(int slot, std::vector<ExtraRingPoint> points) {
+  if (!IsValidSlot(slot)) return;
+  if (points.size() > 100) points.resize(100);
+  const ChartSlot& chart = ChartTable(slot);
+  RecordedRings()[slot] = RecordedRing{chart.ChartId, chart.JulianDayET, chart.Cusps[1], std::move(points)};
+}
+
+std::vector<ExtraRingPoint> ExtraRingPointsOf(int slot) {
+  const auto it = RecordedRings().find(slot);
+  if (it == RecordedRings().end() || !IsValidSlot(slot)) return {};
+  const ChartSlot& chart = ChartTable(slot);
+  const RecordedRing& r = it->second;
+  if (r.ChartId != chart.ChartId || r.JulianDayET != chart.JulianDayET || r.Ascendant != chart.Cusps[1]) return {};
+  return r.Points;
 }
 
 }  // namespace hy

@@ -90,6 +90,17 @@ struct ExtraPointCacheRecord {
 ExtraPointCacheRecord& ExtraPointCache();
 void ResetExtraPointCache();
 
+// The points an extra ring of a drawn wheel showed for a chart (at most 100): what the
+// Interpretations window offers after the chart's own points. They belong to the chart they were
+// drawn for: a slot that holds another chart since offers none until its wheel is drawn again.
+struct ExtraRingPoint {
+  std::string Name;
+  int House = 0;  // 1..12
+  double Longitude = 0;
+};
+void RecordExtraRingPoints(int slot, std::vector<ExtraRingPoint> points);
+std::vector<ExtraRingPoint> ExtraRingPointsOf(int slot);
+
 void CalcUserPointPosition(int slot, const UserPointRecord& record, BodyPosition& position);
 inline void CalcExtraPoints(int slot, const UserPointRecord& record, BodyPosition& position) {
   CalcUserPointPosition(slot, record, position);

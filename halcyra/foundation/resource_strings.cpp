@@ -1,11 +1,15 @@
 #include "halcyra/foundation/resource_strings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <cctype>
+#include <functional>
 
 #include "halcyra/foundation/folder_table.h"
 #include "platform/cp1252.h"
@@ -116,6 +120,12 @@ void SetToolTip(QObject* object, const std::string& text) {
   if (HasProperty(object, "toolTip")) object->setProperty("toolTip", QString::fromStdString(text));
 }
 
+// The running program is the main program (not one of its companions).
+bool IsMainProgram() {
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return name.compare("halcyra", Qt::CaseInsensitive) == 0;
+}
+
 bool IsSafeNamePart(const std::string& s) {
   for (char c : s) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
@@ -170,7 +180,11 @@ bool LoadLanguageDLL(int mode, const std::string& language, const std::string& p
   if (!IsSafeNamePart(code) || !IsSafeNamePart(prefix)) return false;
   const std::string path = MatchFileNameNoCase(StringsFolder() + prefix + code + ".txt");
   std::map<int, std::string> table;
-  if (!LoadStringTableFile(path, table) || table.empty()) return false;
+  if (!LoadStringTableFile(path, table) || table.empty()) {
+    // A companion without a language file shows the main program's own table.
+    if (prefix == "HY5" && !IsMainProgram()) LoadEnglishStrings();
+    return false;
+  }
   StringTables& t = Tables();
   t.language = std::move(table);
   t.language_loaded = true;
@@ -229,7 +243,16 @@ void SetCaptionFromRes(QObject* control, int base, int id) {
 void LocalizeForm(QObject* window, int base) {
   if (window == nullptr) return;
   if (const int n = TagNumber(window); n > 0) SetCaption(window, "windowTitle", GetResString(base, n));
-  const QList<QObject*> controls = window->findChildren<QObject*>();
+  // The window's own controls only: a dialog parented to this window has its own base and tags.
+  QList<QObject*> controls;
+  const std::function<void(QObject*)> collect = [&](QObject* parent) {
+    for (QObject* child : parent->children()) {
+      if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow()) continue;
+      controls.append(child);
+      collect(child);
+    }
+  };
+  collect(window);
   for (QObject* control : controls) {
     const int t = TagNumber(control);
     if (t <= 0) continue;

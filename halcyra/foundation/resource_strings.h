@@ -24,7 +24,9 @@ bool LoadStringTableFile(const std::string& path, std::map<int, std::string>& ou
 
 // Mode 0 takes the language from the user's locale, mode 1 loads no language file, mode 2 uses
 // `language`. Looks for prefix + code + ".txt" in the program data folder's strings/ folder
-// (the name matched without regard to case). True when a language file was loaded.
+// (the name matched without regard to case). True when a language file was loaded. A companion
+// program that finds no file with the main program's prefix "HY5" shows the main program's own
+// (English) table.
 bool LoadLanguageDLL(int mode, const std::string& language, const std::string& prefix);
 void FreeLanguageDLL();
 // True while a language file replaces the English table.
@@ -44,8 +46,9 @@ std::string GetResStringPart(int base, int id, int part);
 // with "|" a non-empty caption part replaces the caption and a non-empty tool-tip part the tool tip.
 // The caption is the object's "text" property (or "title", or "windowTitle", whichever it has).
 void SetCaptionFromRes(QObject* control, int base, int id);
-// Localises a window and its child controls from the numbers at the start of their "tag" property
-// (a positive whole number; any other tag leaves the control as designed). The window's caption
+// Localises a window and its controls (not the windows parented to it) from the numbers at the
+// start of their "tag" property (a positive whole number; any other tag leaves the control as
+// designed). The window's caption
 // takes the whole string; a control's caption takes the caption part (also when empty) and its
 // tool tip the tool-tip part when the string holds "|".
 void LocalizeForm(QObject* window, int base);

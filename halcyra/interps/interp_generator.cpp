@@ -96,7 +96,12 @@ std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
 }
-std::string Name(int p) { return Trimmed(PointName(p)); }
+// A chart point's name, or an extra ring point's as its wheel showed it.
+std::string Name(int p) {
+  if (p >= kFirstExtraRingPoint)
+    if (const std::optional<ExtraRingPoint> extra = InterpExtraRingPoint(InterpSelectionFields(), p)) return extra->Name;
+  return Trimmed(PointName(p));
+}
 std::string Abbr(int p) { return Trimmed(PointAbbreviation(p)); }
 std::string LongName(int p) { return Trimmed(PointLongName(p)); }
 
@@ -466,6 +471,14 @@ int NthInterpPoint(int slot, int n) {
   return n >= 1 && n <= static_cast<int>(points.size()) ? points[static_cast<std::size_t>(n - 1)] : 1;
 }
 
+std::optional<ExtraRingPoint> InterpExtraRingPoint(const InterpSelectionState& s, int point) {
+  if (!s.InterpChartMode || !IsValidSlot(s.InterpChart1) || point < kFirstExtraRingPoint) return std::nullopt;
+  const std::vector<ExtraRingPoint> ring = ExtraRingPointsOf(s.InterpChart1);
+  const std::size_t entry = static_cast<std::size_t>(point - kFirstExtraRingPoint);
+  if (entry >= ring.size()) return std::nullopt;
+  return ring[entry];
+}
+
 int InterpPointIndex(int slot, int point, int& index) {
   index = 1;
   if (!IsValidSlot(slot)) return 0;
@@ -505,6 +518,10 @@ void GenerateChartInterp(std::string& body, std::string& title, bool to_window) 
     }
     const int house = InterpHouseOfPoint(s, a);
     if (house >= 1 && house <= 12) s.InterpHouse = house;
+  } else if (const std::optional<ExtraRingPoint> extra = point_type ? InterpExtraRingPoint(s, a) : std::nullopt) {
+    s.InterpLongitude = extra->Longitude;
+    s.InterpSign = SignOf(extra->Longitude);
+    if (extra->House >= 1 && extra->House <= 12) s.InterpHouse = extra->House;
   }
   const std::string suffix = to_window && chart_mode ? " (" + Name(a) + ")" : "";
   body.clear();
@@ -598,8 +615,10 @@ void GenerateChartInterp(std::string& body, std::string& title, bool to_window) 
       const std::string house_title = Name(a) + " in the " + OrdinalText(s.InterpHouse) + " House";
       const std::string sign_title = Name(a) + " in " + SignName(s.InterpSign);
       std::string topic = Name(a);
-      body = ReadExtraInterp(topic) + Upper(house_title) + "\r\n" + Text(16, a, s.InterpHouse) + "\r\n\r\n" +
-             Upper(sign_title) + "\r\n" + Text(17, a, s.InterpSign);
+      // An extra ring point reads the topics of point numbers 51 onward.
+      const int topic_point = a >= kFirstExtraRingPoint ? a - kFirstExtraRingPoint + 51 : a;
+      body = ReadExtraInterp(topic) + Upper(house_title) + "\r\n" + Text(16, topic_point, s.InterpHouse) +
+             "\r\n\r\n" + Upper(sign_title) + "\r\n" + Text(17, topic_point, s.InterpSign);
       title = Name(a) + " in " + OrdinalText(s.InterpHouse) + " House / " + SignName(s.InterpSign);
       break;
     }

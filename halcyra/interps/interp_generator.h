@@ -2,8 +2,11 @@
 // The interpretation of one information type for the current selection: a title and a body put
 // together from the open interpretation file's topics. General mode gives the textbook meaning of
 // the chosen item; chart mode reads the chart's own placements.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "halcyra/calc/extra_points.h"
 
 namespace hy {
 
@@ -47,6 +50,12 @@ int InterpKindOfCharts(int slot1, int slot2);
 // The house a point of chart 1 stands in: for a synastry pair the partner's (chart 2's) house,
 // which is what the synastry file's points in houses speak of; otherwise its own.
 int InterpHouseOfPoint(const InterpSelectionState& s, int point);
+
+// The points a chart's wheel showed on an extra ring are numbered from 101 in the selection; their
+// topics are those of point numbers 51 onward of the interpretation file.
+inline constexpr int kFirstExtraRingPoint = 101;
+// Extra ring point `point` (101 onward) of chart 1, while its wheel's record is the chart's own.
+std::optional<ExtraRingPoint> InterpExtraRingPoint(const InterpSelectionState& s, int point);
 
 // The n-th displayed point (1..50, display order) of a chart slot; 1 when there is none.
 int NthInterpPoint(int slot, int n);

@@ -19,6 +19,7 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/points_files.h"
@@ -288,22 +289,29 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   std::vector<UserPointRecord> ring_file;
   for (int i = 1; i <= std::clamp(request.NumCharts, 1, kMaxDesignCharts); ++i) {
     const PlanetRingBlock& b = design.ExtraRingPoints[static_cast<std::size_t>(i - 1)];
-    if (!RingPlaced(b.InnerCircle, b.OuterCircle)) continue;
-    if (ring_file.empty()) ring_file = LoadExtraRingPoints(request.ExtraRingFile);
     const int slot = request.Slots[static_cast<std::size_t>(i)];
+    if (!RingPlaced(b.InnerCircle, b.OuterCircle)) {
+      RecordExtraRingPoints(slot, {});
+      continue;
+    }
+    if (ring_file.empty()) ring_file = LoadExtraRingPoints(request.ExtraRingFile);
     if (!IsValidSlot(slot)) continue;
+    std::vector<ExtraRingPoint> shown;  // what the Interpretations window offers for this chart
     for (std::size_t k = 0; k < ring_file.size(); ++k) {
       BodyPosition pos;
       CalcExtraPoints(slot, ring_file[k], pos);
       if (pos.Longitude < 0) continue;
+      const double lon = Norm360(pos.Longitude);
+      shown.push_back({TrimBlanks(ring_file[k].Name), HouseOfLongitude(lon, ChartTable(slot).Cusps), lon});
       RingPoint rp;
-      rp.Longitude = Norm360(pos.Longitude);
+      rp.Longitude = lon;
       rp.Retrograde = pos.LongitudeSpeed < 0;
       rp.OwnGlyph = ExtraRingGlyph(ring_file[k]);
       rp.OwnColour = ring_file[k].SymbolColour;
       rp.RingEntry = static_cast<int>(k) + 1;
       ring_points[static_cast<std::size_t>(i)].push_back(rp);
     }
+    RecordExtraRingPoints(slot, std::move(shown));
   }
   // Superimposition: each chart other than the anchor is turned so that its superimposition point
   // falls on the anchor's base point. Unless the superimposed positions are to be shown, its texts

@@ -18,6 +18,9 @@
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/extra_point_files.h"
+#include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -505,6 +508,16 @@ TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
     const double mid = Norm360(s.Longitude[3] + Norm360(s.Longitude[1] - s.Longitude[3]) / 2);
     EXPECT_LT(std::min(AngleGap(find(7)->Longitude, mid), AngleGap(find(7)->Longitude, mid + 180)), 0.01);
   }
+  // What the ring showed is kept for the chart, with each point's house, for the Interpretations
+  // window; a slot cast again offers none.
+  const std::vector<ExtraRingPoint> kept = ExtraRingPointsOf(1);
+  ASSERT_EQ(kept.size(), OnlyWheel().RingGlyphs.size());
+  EXPECT_EQ(kept[0].Name, "Regulus");
+  for (const ExtraRingPoint& p : kept) EXPECT_EQ(p.House, HouseOfLongitude(p.Longitude, ChartTable(1).Cusps)) << p.Name;
+  ChartTable(1).JulianDayET += 1;
+  EXPECT_TRUE(ExtraRingPointsOf(1).empty());
+  ChartTable(1).JulianDayET -= 1;
+  EXPECT_FALSE(ExtraRingPointsOf(1).empty());
   // A ring file that cannot be read draws no ring and no error.
   WheelDrawRequest request;
   request.Design = &design;

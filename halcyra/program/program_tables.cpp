@@ -24,8 +24,9 @@ std::vector<std::string> FromRes(int base, int count) {
 
 // A 1-based table (element 0 empty) from resource strings base + 1 .. base + count.
 std::vector<std::string> FromRes1(int base, int count) {
-  std::vector<std::string> out(static_cast<std::size_t>(count) + 1);
+  std::vector<std::string> out(static_cast<std::size_t>(count));
   FillArrayFromRes(base, out, count);
+  out.insert(out.begin(), std::string());
   return out;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "halcyra/foundation/clipboard_choice.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/reports/report_buffer.h"
@@ -163,15 +164,8 @@ std::string ReportBufferRtf() {
 }
 
 bool CopyReportToClipboard(int mode, bool* cleared) {
-  bool clear = mode != 0;
-  if (mode == -1) {
-    const int answer = ShowMessage(
-        "Clear ClipBoard before copying the report?\r\n\r\nChoose YES to clear the Clipboard first, NO to append the "
-        "report to the existing data in the Clipboard, or CANCEL to quit.",
-        kMbYesNoCancel | kMbIconQuestion, "Send Report to Clipboard?");
-    if (answer == kIdCancel) return false;
-    clear = answer == kIdYes;
-  }
+  bool clear = false;
+  if (!ChooseClipboardClear(mode, clear)) return false;
   if (cleared) *cleared = clear;
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QString prefix = clear ? QString() : clipboard->text();

@@ -22,6 +22,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/main_settings.h"
 #include "platform/cp1252.h"
@@ -76,18 +77,12 @@ std::string FillLayout(const std::string& layout, const ChartSlot& chart) {
 
 }  // namespace
 
-const char* ExportKindText(int kind) {
-  static const char* const kTexts[] = {"Chart Points", "Midpoints",    "Asteroids",  "Arabic Parts",
-                                       "Fixed Stars",  "Extra Bodies", "House Cusps"};
-  return kind >= 0 && kind < kExportKindCount ? kTexts[kind] : "";
+std::string ExportKindText(int kind) {
+  return kind >= 0 && kind < kExportKindCount ? GetResString(1200, 50 + kind) : std::string();
 }
 
-const char* ExportItemTitle(int item) {
-  static const char* const kTitles[] = {"Longitude",    "Latitude",     "Right Ascension", "Declination",
-                                        "Azimuth (0=N,90=E)", "Altitude", "Daily Travel",  "Direct/Retro",
-                                        "Sign",         "House",        "Point Type",      "Chart Name",
-                                        "Chart Type"};
-  return item >= 0 && item < kExportItemCount ? kTitles[item] : "";
+std::string ExportItemTitle(int item) {
+  return item >= 0 && item < kExportItemCount ? GetResString(1200, 70 + item) : std::string();
 }
 
 ExportOutput OpenExportFile(const std::string& path) {
@@ -150,8 +145,8 @@ void ExportDelimitedRecord(int delimiter, ExportOutput& out, const std::vector<E
 }
 
 void WriteColumnTitles(int delimiter, ExportOutput& out, const std::vector<int>& items) {
-  std::vector<ExportField> fields{std::string("Body Name"), std::string("Body Abbr")};
-  for (int item : items) fields.emplace_back(std::string(ExportItemTitle(item)));
+  std::vector<ExportField> fields{GetResString(1200, 15), GetResString(1200, 16)};
+  for (int item : items) fields.emplace_back(ExportItemTitle(item));
   ExportDelimitedRecord(delimiter, out, fields);
 }
 

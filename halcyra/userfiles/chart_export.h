@@ -20,8 +20,8 @@ enum ExportDataItem { kItemLongitude = 0, kItemLatitude, kItemRightAscension, kI
                       kItemAltitude, kItemDailyTravel, kItemDirectRetro, kItemSign, kItemHouse, kItemPointType,
                       kItemChartName, kItemChartType, kExportItemCount };
 
-const char* ExportKindText(int kind);   // "Chart Points" ...
-const char* ExportItemTitle(int item);  // "Longitude" ...
+std::string ExportKindText(int kind);   // "Chart Points" ... (strings 1250 to 1256)
+std::string ExportItemTitle(int item);  // "Longitude" ... (strings 1270 to 1282)
 
 // The delimiter option: 0 comma-quote, 1 tab.
 constexpr int kDelimCommaQuote = 0;

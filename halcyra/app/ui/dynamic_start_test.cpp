@@ -138,8 +138,8 @@ TEST_F(DynamicStartTest, TransitsOfTheCurrentChartFromTheDynamicMenu) {
   ViewTransitsFromMenu(w);
   EXPECT_TRUE(DynamicRunStopped());
   EXPECT_LT(report.TranEvents(), full);
-  EXPECT_NE(view->Status()->text().indexOf("stopped"), -1);
-  EXPECT_NE(view->Header()->toPlainText().indexOf("Report was stopped at"), -1);
+  EXPECT_NE(view->Status()->text().indexOf("stopped"), -1) << view->Status()->text().toStdString();
+  EXPECT_NE(view->Header()->toPlainText().indexOf("Report was stopped at"), -1) << view->Header()->toPlainText().toStdString();
 }
 
 // The report read, sorted, explained, copied and printed: a chart cast through Chart > New, the

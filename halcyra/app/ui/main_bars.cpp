@@ -801,9 +801,9 @@ void MainBars::LoadButtonImages(const std::string& layout) {
       continue;
     }
     const ToolbarButtonInfo& info = *ToolbarButton(entry.id);
-    auto* button = new QAction(CommandIcon(info.command), QString::fromUtf8(info.description), commands_);
+    auto* button = new QAction(CommandIcon(info.command), QString::fromStdString(ToolbarButtonCaption(entry.id)), commands_);
     button->setObjectName(QString::fromStdString(ToolbarButtonKey(entry.id)));
-    button->setToolTip(QString::fromUtf8(info.tooltip));
+    button->setToolTip(QString::fromStdString(ToolbarButtonToolTip(entry.id)));
     button->setVisible(entry.visible);
     const int id = entry.id;
     connect(button, &QAction::triggered, this, [this, id] { RunButton(id); });
@@ -846,7 +846,7 @@ void MainBars::RunButton(int id) {
   if (!button) return;
   const ToolbarButtonInfo& info = *ToolbarButton(id);
   if (button->data().toInt() == 1) {
-    ShowMessage(std::string(info.tooltip) +
+    ShowMessage(ToolbarButtonToolTip(id) +
                     "\r\n\r\nYou must have at least one calculated chart before you can use this button.",
                 kMbIconExclamation, "Halcyra");
     return;

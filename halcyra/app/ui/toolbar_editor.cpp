@@ -23,7 +23,7 @@ int IdOf(const QListWidgetItem* item) { return item ? item->data(Qt::UserRole).t
 
 QListWidgetItem* MakeEntry(int id) {
   const ToolbarButtonInfo* info = ToolbarButton(id);
-  auto* item = new QListWidgetItem(info ? QString::fromUtf8(info->description) : QString(kSeparatorText));
+  auto* item = new QListWidgetItem(info ? QString::fromStdString(ToolbarButtonCaption(id)) : QString(kSeparatorText));
   item->setData(Qt::UserRole, info ? id : -1);
   if (info) item->setIcon(CommandIcon(info->command));
   return item;
@@ -155,7 +155,7 @@ void ToolbarEditor::ShowEntry(QListWidget* list, QLabel* picture, QLabel* descri
   }
   picture->setVisible(true);
   picture->setPixmap(CommandIcon(info->command).pixmap(QSize(24, 24), devicePixelRatio()));
-  description->setText(QString::fromUtf8(info->tooltip));
+  description->setText(QString::fromStdString(ToolbarButtonToolTip(info->id)));
 }
 
 void ToolbarEditor::AddSelected() {

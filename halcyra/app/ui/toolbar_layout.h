@@ -14,14 +14,16 @@ constexpr int kNarrowToolbarScreenTwips = 12000;
 
 struct ToolbarButtonInfo {
   int id = 0;
-  const char* description = "";  // the button's text and the editor's list entry
-  const char* tooltip = "";
   const char* command = "";      // the main window's menu control the button runs ("" = none yet)
 };
 // The table, index 0 = id 1.
 const std::vector<ToolbarButtonInfo>& ToolbarButtons();
 // The entry of an id 1..53, nullptr otherwise.
 const ToolbarButtonInfo* ToolbarButton(int id);
+// A button's texts, from string 10000 + id ("caption|tool tip"): the caption is its text on the
+// toolbar and its entry in the editor's lists; the tool tip is shown under the editor's lists too.
+std::string ToolbarButtonCaption(int id);
+std::string ToolbarButtonToolTip(int id);
 
 // "Btn001".."Btn053".
 std::string ToolbarButtonKey(int id);

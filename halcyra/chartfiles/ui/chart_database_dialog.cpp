@@ -43,6 +43,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/chart_destination.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/file_services.h"
@@ -249,6 +250,12 @@ std::string ChartDatabaseDialog::ListFilePath() const {
 void ChartDatabaseDialog::Load() {
   RestoreWindowPlacement(this, kWindowName, 0);
   ui_->chkPreview->setChecked(false);
+  LocalizeForm(this, 1400);
+  const std::pair<QWidget*, int> common[] = {
+      {ui_->FileButton, 11}, {ui_->SearchButton, 12}, {ui_->btnPrint, 13}, {ui_->FindButton, 14},
+      {ui_->AllButton, 15},  {ui_->ClearButton, 16},  {ui_->CancelButton, 3}, {ui_->PurgeButton, 18},
+      {ui_->CopyButton, 19}, {ui_->EditButton, 20},   {ui_->MRUButton, 26}};
+  for (const auto& [button, id] : common) SetCaptionFromRes(button, 100, id);
   if (TrimBlanks(S(ui_->FileName->text())).empty()) {
     ui_->FileName->setText(Q(ChartSaving().ChartFileName));
     ui_->FileExt->setText(Q(ChartSaving().ChartFileExt));
@@ -274,8 +281,7 @@ void ChartDatabaseDialog::Load() {
 
 void ChartDatabaseDialog::Launch(int mode, int show_style) {
   if (mode == 0) {
-    ui_->ViewButton->setText("&Open...");
-    ui_->ViewButton->setToolTip("Calculate selected chart/s");
+    SetCaptionFromRes(ui_->ViewButton, 100, 22);
     ui_->btnOpenView->setVisible(true);
     ui_->btnExport->setVisible(true);
   } else if (mode == 1) {

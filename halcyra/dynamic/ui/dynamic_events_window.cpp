@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "halcyra/foundation/clipboard_choice.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include <QPrinterInfo>
@@ -564,7 +565,10 @@ bool DynamicEventsWindow::Run() {
   if (ran) {
     const int key = DynamicViewSwitches().SortKey;
     sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
-    SortReport(sort_->currentIndex());
+    // A run that found nothing (or was stopped before its first event) has nothing to sort, but its
+    // header and count still show.
+    if (DynamicReport(0).TranEvents() < 1) ShowLines();
+    else SortReport(sort_->currentIndex());
   }
   return ran;
 }
@@ -625,15 +629,8 @@ void DynamicEventsWindow::ViewEventChart() {
 void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
 
 bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
-  bool clear = mode != 0;
-  if (mode == -1) {
-    const int answer = ShowMessage(
-        "Clear ClipBoard before copying the report?\r\n\r\nChoose YES to clear the Clipboard first, NO to append the "
-        "report to the existing data in the Clipboard, or CANCEL to quit.",
-        kMbYesNoCancel | kMbIconQuestion, "Send Report to Clipboard?");
-    if (answer == kIdCancel) return false;
-    clear = answer == kIdYes;
-  }
+  bool clear = false;
+  if (!ChooseClipboardClear(mode, clear)) return false;
   if (cleared) *cleared = clear;
   QClipboard* clipboard = QApplication::clipboard();
   QString text = clear ? QString() : clipboard->text();

@@ -26,6 +26,7 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
@@ -581,6 +582,9 @@ void Interps::FillList(int list, int kind) {
           if (p > kFixedPointCount && Trimmed(PointName(p)).empty()) continue;
           add((p > kFixedPointCount ? "   " : "") + Trimmed(PointName(p)), p);
         }
+        // Then the points the chart's wheel showed on an extra ring, numbered from 101.
+        const std::vector<ExtraRingPoint> ring = ExtraRingPointsOf(IsValidSlot(slot) ? slot : s.InterpChart1);
+        for (std::size_t e = 0; e < ring.size(); ++e) add("   " + ring[e].Name, kFirstExtraRingPoint + static_cast<int>(e));
         const int pos = list == 1 ? s.InterpListPosA : s.InterpListPosB;
         selected = pos >= 1 && pos <= box->count() ? pos - 1 : 1;
       } else {
@@ -626,6 +630,10 @@ void Interps::ReadItemSelections() {
       if (v[1] <= kMaxPoints) {
         s.InterpHouse = InterpHouseOfPoint(s, v[1]);
         s.InterpLongitude = std::max(0.0, chart.Longitude[static_cast<std::size_t>(v[1])]);
+        s.InterpSign = SignOfLongitude(s.InterpLongitude);
+      } else if (const std::optional<ExtraRingPoint> extra = InterpExtraRingPoint(s, v[1])) {
+        s.InterpHouse = extra->House;
+        s.InterpLongitude = extra->Longitude;
         s.InterpSign = SignOfLongitude(s.InterpLongitude);
       }
       if (type == 10 && v[2] >= 1) {

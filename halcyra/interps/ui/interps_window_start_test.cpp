@@ -18,7 +18,9 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/system_services.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
@@ -31,6 +33,7 @@
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
 
 namespace hy::test {
 namespace {
@@ -45,6 +48,7 @@ class InterpsWindowStartTest : public ProgramRunTest {
     InstallPageDrawing();
     InstallChartWindows();
     InstallInterpretations();
+    InstallUserFiles();
   }
   void TearDown() override {
     DestroyInterps();
@@ -218,6 +222,28 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("Sc19' in the 7th House")) << win.InterpText()->toPlainText().toStdString();
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("The Moon stands for")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_moon_click");
+
+  // A wheel with an extra ring (Wheel Style: "unixtra.wh1"): the ring's points follow the chart's own
+  // in the list, and Regulus (29°Le50' in 2000) reads in its house and sign.
+  bool chooser_shown = false;
+  AnswerFileManager("unixtra.wh1", &chooser_shown);
+  view.findChild<QPushButton*>("btnWheel")->click();
+  ASSERT_TRUE(chooser_shown);
+  ASSERT_EQ(MainSettings().WheelFile[0], "unixtra.wh1");
+  const std::vector<ExtraRingPoint> ring = ExtraRingPointsOf(InterpSelectionFields().InterpChart1);
+  ASSERT_FALSE(ring.empty());
+  EXPECT_EQ(ring[0].Name, "Regulus");
+  win.InfoTypeClick(15);
+  const int regulus = win.ItemName()->findText("   Regulus");
+  ASSERT_GT(regulus, win.ItemName()->findText("Moon")) << "after the chart's own points";
+  win.ItemName()->setCurrentIndex(regulus);
+  emit win.ItemName()->activated(regulus);
+  EXPECT_EQ(InterpSelectionFields().InterpPointA, kFirstExtraRingPoint);
+  EXPECT_EQ(win.TitleText()->text().toStdString(),
+            "Regulus in " + OrdinalText(ring[0].House) + " House / Leo");
+  EXPECT_TRUE(win.InterpText()->toPlainText().contains("REGULUS IN LEO")) << win.InterpText()->toPlainText().toStdString();
+  Shot(win, "interps_window_extra_ring");
+
   // Quitting View Chart hides the window with it.
   view.Quit();
   EXPECT_FALSE(win.isVisible());

@@ -26,6 +26,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
@@ -136,18 +137,26 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout(this);
 
   auto* frame2 = new QGroupBox("Selected Points", this);
+  frame2->setObjectName("Frame2");
+  frame2->setProperty("tag", 2);
   auto* left = new QVBoxLayout(frame2);
   lstSelected = new QListWidget(frame2);
   lstSelected->setObjectName("lstSelected");
   ApplyControlFont(lstSelected);
   left->addWidget(lstSelected, 1);
   auto* fields = new QGridLayout;
-  fields->addWidget(new QLabel("Abbr", frame2), 0, 0);
+  auto* abbr_label = new QLabel("Abbr", frame2);
+  abbr_label->setObjectName("Label3");
+  abbr_label->setProperty("tag", 3);
+  fields->addWidget(abbr_label, 0, 0);
   txtAbbr = new QLineEdit(frame2);
   txtAbbr->setObjectName("txtAbbr");
   txtAbbr->setMaxLength(7);
   fields->addWidget(txtAbbr, 0, 1);
-  fields->addWidget(new QLabel("Glyph/s", frame2), 1, 0);
+  auto* glyph_label = new QLabel("Glyph/s", frame2);
+  glyph_label->setObjectName("Label2");
+  glyph_label->setProperty("tag", 4);
+  fields->addWidget(glyph_label, 1, 0);
   auto* glyph_row = new QHBoxLayout;
   txtGlyph = new QLineEdit(frame2);
   txtGlyph->setObjectName("txtGlyph");
@@ -165,8 +174,10 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   auto* font_row = new QHBoxLayout;
   btnFont = new QPushButton("&Font...", frame2);
   btnFont->setObjectName("btnFont");
+  btnFont->setProperty("tag", 5);
   btnColor = new QPushButton("&Color...", frame2);
   btnColor->setObjectName("btnColor");
+  btnColor->setProperty("tag", 20);
   btnDel = new QPushButton("&Delete", frame2);
   btnDel->setObjectName("btnDel");
   font_row->addWidget(btnFont);
@@ -189,11 +200,14 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   middle->addStretch();
   btnAdd = new QPushButton("<- &Add", this);
   btnAdd->setObjectName("btnAdd");
+  btnAdd->setProperty("tag", 18);
   middle->addWidget(btnAdd);
   middle->addStretch();
   top->addLayout(middle);
 
   auto* frame3 = new QGroupBox("Available Points", this);
+  frame3->setObjectName("Frame3");
+  frame3->setProperty("tag", 6);
   auto* right = new QVBoxLayout(frame3);
   lstAvailable = new QListWidget(frame3);
   lstAvailable->setObjectName("lstAvailable");
@@ -201,11 +215,14 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   lstAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
   right->addWidget(lstAvailable, 1);
   auto* frame1 = new QGroupBox("Point Type", frame3);
+  frame1->setObjectName("Frame1");
+  frame1->setProperty("tag", 7);
   auto* types = new QGridLayout(frame1);
   optPType = new QButtonGroup(this);
   for (int t = 0; t <= 9; ++t) {
     auto* option = new QRadioButton(kTypeCaptions[t], frame1);
     option->setObjectName(QString("optPType%1").arg(t));
+    option->setProperty("tag", t < 9 ? 8 + t : 21);  // "Node" came last: string 1521
     optPType->addButton(option, t);
     types->addWidget(option, t % 5, t / 5);
   }
@@ -219,6 +236,7 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   auto* file_row = new QHBoxLayout;
   btnFile = new QPushButton("&Select File...", frame3);
   btnFile->setObjectName("btnFile");
+  btnFile->setProperty("tag", 17);
   lblFile = new QLabel(frame3);
   lblFile->setObjectName("lblFile");
   file_row->addWidget(btnFile);
@@ -226,6 +244,10 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   right->addLayout(file_row);
   top->addWidget(frame3, 1);
   resize(760, 520);
+  LocalizeForm(this, 1500);
+  SetCaptionFromRes(btnSave, 100, 23);
+  SetCaptionFromRes(btnCancel, 100, 3);
+  SetCaptionFromRes(btnDel, 100, 24);
 
   connect(lstSelected, &QListWidget::currentRowChanged, this, [this] { ShowSelectedPoint(); });
   connect(optPType, &QButtonGroup::idClicked, this, &PointsEditorWindow::ShowPointType);
@@ -257,7 +279,7 @@ void PointsEditorWindow::Prepare() {
   lstSelected->clear();
   for (const UserPointRecord& r : state_.SelectedPoints) lstSelected->addItem(Q(PointListText(r)));
   const std::string file = QFileInfo(Q(state_.EditFilePath)).fileName().toStdString();
-  setWindowTitle(Q((PointsFileMode == 1 ? "User-Defined Points Selection - " : "Extra Point Selection - ") + file));
+  setWindowTitle(Q((PointsFileMode == 1 ? "User-Defined Points Selection" : GetResString(1500, 1)) + " - " + file));
   filling_ = false;
   lstSelected->setCurrentRow(lstSelected->count() > 0 ? 0 : -1);
   ShowSelectedPoint();

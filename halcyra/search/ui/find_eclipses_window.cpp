@@ -564,8 +564,7 @@ void FindEclipsesWindow::Search() {
   if (!ReadSearchCriteria()) return;
   searching_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  quit_button_->setText("&Stop");
-  quit_button_->setToolTip("Halt processing");
+  SetCaptionFromRes(quit_button_, 100, 5);
   for (QWidget* w : std::initializer_list<QWidget*>{search_button_, chart_button_, print_button_, copy_button_})
     w->setEnabled(false);
   progress_->setValue(0);
@@ -581,8 +580,7 @@ void FindEclipsesWindow::Search() {
 
   progress_->hide();
   calc_date_->hide();
-  quit_button_->setText("&Quit");
-  quit_button_->setToolTip("Exit");
+  SetCaptionFromRes(quit_button_, 100, 2);
   StopEclipseSearch() = false;
   searching_ = false;
   search_button_->setEnabled(true);

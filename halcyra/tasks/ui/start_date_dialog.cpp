@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/tasks/task_dates.h"
 #include "halcyra/tasks/ui/task_date_rule_box.h"
 
@@ -36,6 +37,8 @@ StartDateDialog::StartDateDialog(QWidget* parent) : QDialog(parent), rule_(Start
   buttons->addWidget(ok);
   buttons->addWidget(quit);
   layout->addLayout(buttons);
+  SetCaptionFromRes(quit, 100, 3);
+  SetCaptionFromRes(ok, 100, 1);
   connect(ok, &QPushButton::clicked, this, &StartDateDialog::Ok);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
   box_->ShowRule();

@@ -12,13 +12,15 @@
 #include <algorithm>
 
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/resource_strings.h"
 
 namespace hy {
 
 namespace {
-const char* const kPeriods[] = {"Start of Day", "Start of Month", "Start of Quarter", "Start of Half Year",
-                                "Start of Year", "Specifed Time"};
-const char* const kUnits[] = {"Days", "Months", "Years"};
+// The "Go to" periods are strings 290 to 295, the adjustment units 297 to 299.
+constexpr int kPeriodCount = 6;
+constexpr int kUnitCount = 3;
+QString TaskString(int id) { return QString::fromStdString(GetResString(260, id)); }
 }  // namespace
 
 TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget* parent)
@@ -64,7 +66,7 @@ TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget*
   back_->setObjectName("chkBack");
   period_ = new QComboBox(this);
   period_->setObjectName("cmbPeriod");
-  for (const char* p : kPeriods) period_->addItem(p);
+  for (int p = 0; p < kPeriodCount; ++p) period_->addItem(TaskString(30 + p));
   grid->addWidget(back_, 4, 0);
   grid->addWidget(period_, 4, 1, 1, 3);
   adjust_ = new QCheckBox("Adjust date by", this);
@@ -74,7 +76,7 @@ TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget*
   adjust_count_->setRange(-99, 99);
   adjust_unit_ = new QComboBox(this);
   adjust_unit_->setObjectName("cmbAdjust");
-  for (const char* u : kUnits) adjust_unit_->addItem(u);
+  for (int u = 0; u < kUnitCount; ++u) adjust_unit_->addItem(TaskString(37 + u));
   grid->addWidget(adjust_, 5, 0);
   grid->addWidget(adjust_count_, 5, 1);
   grid->addWidget(adjust_unit_, 5, 2, 1, 2);

@@ -21,6 +21,7 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/tasks/task_dates.h"
 #include "halcyra/tasks/task_recording.h"
@@ -53,10 +54,14 @@ std::int16_t TypedNumber16(const std::string& text) {
 TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   setObjectName("frmTasks");
   setWindowTitle("Task List");
+  setProperty("tag", 1);
   LoadTaskKindNames();
   auto* layout = new QGridLayout(this);
 
-  layout->addWidget(new QLabel("Title", this), 0, 0);
+  auto* title_label = new QLabel("Title", this);
+  title_label->setObjectName("Label1");
+  title_label->setProperty("tag", 2);
+  layout->addWidget(title_label, 0, 0);
   title_ = new QLineEdit(this);
   title_->setObjectName("txtTitle");
   title_->setMaxLength(80);
@@ -64,7 +69,10 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   base_charts_ = new QLabel(this);
   base_charts_->setObjectName("lblBaseCharts");
   layout->addWidget(base_charts_, 0, 3);
-  layout->addWidget(new QLabel("Description", this), 1, 0, Qt::AlignTop);
+  auto* description_label = new QLabel("Description", this);
+  description_label->setObjectName("Label2");
+  description_label->setProperty("tag", 4);
+  layout->addWidget(description_label, 1, 0, Qt::AlignTop);
   description_ = new QPlainTextEdit(this);
   description_->setObjectName("txtDesc");
   description_->setFixedHeight(56);
@@ -72,6 +80,7 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
 
   auto* tasks = new QGroupBox("Tasks", this);
   tasks->setObjectName("Frame1");
+  tasks->setProperty("tag", 5);
   auto* tasks_layout = new QVBoxLayout(tasks);
   steps_ = new QListWidget(tasks);
   steps_->setObjectName("lstSubTasks");
@@ -93,6 +102,14 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   date_box_->SetResolver([](const TaskDateRule& rule) { return ResolveTaskDate(rule, rule.BaseDate); });
   date_box_->SetChangedHandler([this] { StepDateChanged(); });
   layout->addWidget(date_box_, 2, 2, 1, 2);
+  // The date frame's texts are the task list's strings 269 to 273 and 300.
+  const std::pair<const char*, int> date_tags[] = {{"frameDate", 9}, {"optDate0", 10}, {"optDate1", 11},
+                                                   {"optDate2", 40}, {"chkBack", 12},  {"chkAdjust", 13}};
+  for (const auto& [name, tag] : date_tags) {
+    if (QObject* control = date_box_->objectName() == name ? date_box_ : date_box_->findChild<QObject*>(name)) {
+      control->setProperty("tag", tag);
+    }
+  }
 
   // The save option and the report duration share one place; the step's kind decides.
   auto* shared = new QWidget(this);
@@ -100,11 +117,13 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   shared_layout->setContentsMargins(0, 0, 0, 0);
   save_frame_ = new QGroupBox("Save Option", shared);
   save_frame_->setObjectName("frmSave");
+  save_frame_->setProperty("tag", 6);
   auto* save_layout = new QVBoxLayout(save_frame_);
   save_opt_[0] = new QRadioButton("Save to default chart file", save_frame_);
   save_opt_[1] = new QRadioButton("Prompt user for chart file", save_frame_);
   for (int i = 0; i < 2; ++i) {
     save_opt_[i]->setObjectName(QString("optSave%1").arg(i));
+    save_opt_[i]->setProperty("tag", 7 + i);
     save_layout->addWidget(save_opt_[i]);
     connect(save_opt_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (!on || showing_ || current_step_ < 1) return;
@@ -148,6 +167,10 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(1, 1);
 
+  LocalizeForm(this, 260);
+  SetCaptionFromRes(quit, 100, 3);
+  SetCaptionFromRes(ok, 100, 1);
+
   connect(ok, &QPushButton::clicked, this, &TaskListEditor::Ok);
   connect(quit, &QPushButton::clicked, this, &TaskListEditor::reject);
   connect(delete_, &QPushButton::clicked, this, &TaskListEditor::DeleteStep);
@@ -172,7 +195,8 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
 }
 
 void TaskListEditor::ShowBaseCharts() {
-  base_charts_->setText(QString("Base Charts: %1").arg(TaskList().Header.BaseChartCount));
+  base_charts_->setText(QString::fromStdString(GetResString(260, 3)) + " " +
+                        QString::number(TaskList().Header.BaseChartCount));
 }
 
 void TaskListEditor::RebuildList() {

@@ -31,6 +31,7 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/main_settings.h"
@@ -117,12 +118,13 @@ struct TempSlot {
 ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* parent)
     : QDialog(parent), from_chart_file_(from_chart_file), selected_only_(selected_only) {
   setObjectName("Export");
-  setWindowTitle(selected_only ? "Export Chart Data for Selected Chart/s" : "Export Chart Data for All Charts in File");
+  setProperty("tag", 1);
   auto* outer = new QVBoxLayout(this);
   auto* lists = new QHBoxLayout;
   auto* type_column = new QVBoxLayout;
   auto* type_label = new QLabel("Select types of points:-", this);
   type_label->setObjectName("lblType");
+  type_label->setProperty("tag", 3);
   type_column->addWidget(type_label);
   types_ = new QListWidget(this);
   types_->setObjectName("lstType");
@@ -132,6 +134,7 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
   auto* item_column = new QVBoxLayout;
   auto* item_label = new QLabel("Select types of data:-", this);
   item_label->setObjectName("lblItem");
+  item_label->setProperty("tag", 4);
   item_column->addWidget(item_label);
   items_ = new QListWidget(this);
   items_->setObjectName("lstItem");
@@ -139,6 +142,7 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
   item_column->addWidget(items_, 1);
   auto* hint = new QLabel("Use Ctrl+Mouse for multiple selections", this);
   hint->setObjectName("lblMultiple");
+  hint->setProperty("tag", 5);
   item_column->addWidget(hint);
   lists->addLayout(item_column, 1);
   outer->addLayout(lists, 1);
@@ -146,17 +150,21 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
   auto* options = new QGridLayout;
   auto* headers = new QGroupBox("Header Lines to Include", this);
   headers->setObjectName("frmHeaders");
+  headers->setProperty("tag", 12);
   auto* headers_layout = new QGridLayout(headers);
   details_ = new QCheckBox("Chart &Details", headers);
   details_->setObjectName("chkDetails");
+  details_->setProperty("tag", 14);
   details_->setToolTip("Include line with chart name, date etc..");
   titles_ = new QCheckBox("Column T&itles", headers);
   titles_->setObjectName("chkTitles");
+  titles_->setProperty("tag", 13);
   titles_->setToolTip("Include line with column names");
   layouts_ = new QComboBox(headers);
   layouts_->setObjectName("cmbASCII");
   edit_layouts_ = new QPushButton("&Edit ASCII...", headers);
   edit_layouts_->setObjectName("btnASCII");
+  edit_layouts_->setProperty("tag", 22);
   edit_layouts_->setToolTip("Edit ASCII data record format definition");
   edit_layouts_->setAutoDefault(false);
   headers_layout->addWidget(details_, 0, 0);
@@ -167,22 +175,28 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
 
   auto* delimiters = new QGroupBox("Field Delimiters", this);
   delimiters->setObjectName("frmDelim");
+  delimiters->setProperty("tag", 9);
   auto* delim_layout = new QVBoxLayout(delimiters);
   comma_ = new QRadioButton("Comma &Quote (CQD)", delimiters);
   comma_->setObjectName("optDelim0");
+  comma_->setProperty("tag", 10);
   tabs_ = new QRadioButton("&Tabs", delimiters);
   tabs_->setObjectName("optDelim1");
+  tabs_->setProperty("tag", 11);
   delim_layout->addWidget(comma_);
   delim_layout->addWidget(tabs_);
   options->addWidget(delimiters, 1, 0);
 
   auto* destination = new QGroupBox("Destination", this);
   destination->setObjectName("frmDest");
+  destination->setProperty("tag", 6);
   auto* dest_layout = new QGridLayout(destination);
   clipboard_ = new QRadioButton("Export to &Clipboard", destination);
   clipboard_->setObjectName("optDest0");
+  clipboard_->setProperty("tag", 7);
   to_file_ = new QRadioButton("Export to &File", destination);
   to_file_->setObjectName("optDest1");
+  to_file_->setProperty("tag", 8);
   file_name_ = new QLineEdit(destination);
   file_name_->setObjectName("txtFileName");
   browse_ = new QPushButton("&Browse...", destination);
@@ -200,6 +214,7 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
   buttons->addStretch(1);
   export_ = new QPushButton("&Export", this);
   export_->setObjectName("btnExport");
+  export_->setProperty("tag", 2);
   export_->setToolTip("Start data export");
   export_->setDefault(true);
   quit_ = new QPushButton("&Quit", this);
@@ -224,14 +239,19 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
     const std::string current = TrimBlanks(file_name_->text().toStdString());
     std::string chosen;
     if (FileAsker()) {
-      chosen = FileAsker()(this, "Select File to Export to...", current);
+      chosen = FileAsker()(this, GetResString(1200, 17), current);
     } else {
-      QString picked = QFileDialog::getSaveFileName(this, "Select File to Export to...", Q(current));
+      QString picked = QFileDialog::getSaveFileName(this, Q(GetResString(1200, 17)), Q(current));
       if (!picked.isEmpty() && QFileInfo(picked).suffix().isEmpty()) picked += ".txt";
       chosen = picked.toStdString();
     }
     if (!chosen.empty()) file_name_->setText(Q(chosen));
   });
+
+  LocalizeForm(this, 1200);
+  SetCaptionFromRes(quit_, 100, 2);
+  SetCaptionFromRes(browse_, 100, 4);
+  setWindowTitle(Q(GetResString(1200, selected_only ? 21 : 18)));
 
   InitExportLists();
   RefreshASCII();
@@ -249,7 +269,7 @@ void ExportWindow::InitExportLists() {
       suffix(m.PointFileName, ".pts"), suffix(m.PointFileName, ".pts"), suffix(m.AstFileName, ".ast"),
       suffix(m.PartsFileName, ".arp"), suffix(m.StarFileName, ".fst"),  suffix(m.ElemFileName, ".dat"), ""};
   for (int k = 0; k < kExportKindCount; ++k) types_->addItem(Q(TrimBlanks(ExportKindText(k) + suffixes[k])));
-  for (int i = 0; i < kExportItemCount; ++i) items_->addItem(ExportItemTitle(i));
+  for (int i = 0; i < kExportItemCount; ++i) items_->addItem(Q(ExportItemTitle(i)));
   file_name_->setText(Q(ReadIniString(kSection, "OutFile", DefaultOutFile())));
   RestoreSelection(types_, ReadIniString(kSection, "TypeSel", "1"));
   RestoreSelection(items_, ReadIniString(kSection, "ItemSel", "1"));
@@ -287,7 +307,7 @@ void ExportWindow::RefreshASCII() {
   layouts_->clear();
   const std::vector<ChartTextLayout> layouts = ReadChartTextLayouts();
   for (std::size_t i = 0; i < layouts.size(); ++i) layouts_->addItem(Q(layouts[i].title), static_cast<int>(i + 1));
-  if (layouts_->count() == 0) layouts_->addItem("[No ASCII Formats Available]");
+  if (layouts_->count() == 0) layouts_->addItem(Q(GetResString(1200, 23)));
   layouts_->setCurrentIndex(keep >= 0 && keep < layouts_->count() ? keep : 0);
 }
 
@@ -388,8 +408,7 @@ void ExportWindow::RunExport() {
   if (from_chart_file_) work.slot = AllocTempChartSlot();
   busy_ = true;
   cancel_ = false;
-  quit_->setText("&Stop");
-  quit_->setToolTip("Halt processing");
+  SetCaptionFromRes(quit_, 100, 5);
   static const char* const kKindStatus[kExportKindCount] = {": Chart Points", ": Midpoints",  ": Reading Asteroids",
                                                             ": Arabic Parts", ": Fixed Stars", ": Extra Bodies",
                                                             ": House Cusps"};
@@ -429,8 +448,7 @@ void ExportWindow::RunExport() {
   const bool stopped = cancel_;
   busy_ = false;
   cancel_ = false;
-  quit_->setText("&Quit");
-  quit_->setToolTip("Exit");
+  SetCaptionFromRes(quit_, 100, 2);
   QApplication::restoreOverrideCursor();
   ShowStatus("Ready");
   if (!written) {
@@ -438,7 +456,7 @@ void ExportWindow::RunExport() {
                 "Data Export");
     return;
   }
-  if (!stopped) ShowMessage("Export completed successfully.", kMbIconInformation, "Data Export");
+  if (!stopped) ShowMessage(GetResString(1200, 19), kMbIconInformation, GetResString(1200, 20));
 }
 
 void ShowExportWindow(QWidget* parent, bool from_chart_file, bool selected_only) {
