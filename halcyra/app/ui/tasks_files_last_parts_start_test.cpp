@@ -355,6 +355,10 @@ TEST_F(TasksFilesLastPartsStartTest, ChartFilesAreSavedAndCopiedThroughFileManag
   w.Action("ChartOpen")->trigger();
   ASSERT_TRUE(ChartDBLoaded());
   ChartDatabaseDialog& db = ChartDB();
+  // The saved file listed, as its File button's choice does.
+  db.SetListedFile(family, false);
+  db.LoadChartFileList(0);
+  db.SelectionChanged();
   auto* list = db.findChild<QTreeView*>("lstPrimary");
   ASSERT_EQ(list->model()->rowCount(), 1);
   list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
