@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "halcyra/program/main_settings.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
@@ -62,6 +65,16 @@ void InitTables() {
   t.SearchAspectModifiers = {"[No Modifier]", "Applying Only", "Separating Only", "Applying or Partile"};
   t.SearchComparisons = {"<", "<=", "=", ">=", ">"};
   t.SearchTextMatches = {"contains", "starts with", "contains word"};
+
+  // The sign, month and chart point names: strings 331.., 441.. ("Ar|Aries", "Jan|January") and
+  // 760.. ("Mon|Moon|" abbreviation, name and long name), which a language file replaces.
+  for (int k = 1; k <= 12; ++k) {
+    SignAbbrevs()[static_cast<std::size_t>(k - 1)] = GetResStringPart(330, k, 1);
+    SignNames()[static_cast<std::size_t>(k - 1)] = GetResStringPart(330, k, 2);
+    MonthAbbrevs()[static_cast<std::size_t>(k - 1)] = GetResStringPart(440, k, 1);
+    MonthNames()[static_cast<std::size_t>(k - 1)] = GetResStringPart(440, k, 2);
+  }
+  SetStandardPointNames([](int point) { return GetResString(760, point); });
 
   t.LunarPhaseNames = FromRes(385, 8);
   t.HemisphereNames = FromRes(395, 4);

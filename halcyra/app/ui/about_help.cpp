@@ -1,5 +1,6 @@
 #include "halcyra/app/ui/about_help.h"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -156,9 +157,10 @@ void PaintSky(QPainter& p, const QRectF& r, const std::string& version) {
 }  // namespace
 
 bool OpenHelpPage(const std::string& page) {
-  const QString path = QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page);
+  const std::string file = page.substr(0, page.find('#'));
+  const QString path = QString::fromStdString(FolderPath(kFolderProgram) + "help/" + file);
   if (!QFileInfo(path).isFile()) {
-    ShowMessage("The help page \"" + page + "\" is missing from the program's help folder:\r\n\r\n" +
+    ShowMessage("The help page \"" + file + "\" is missing from the program's help folder:\r\n\r\n" +
                     path.toStdString(),
                 kMbIconExclamation, "Halcyra");
     return false;
@@ -206,7 +208,21 @@ class HelpWindow : public QWidget {
     resize(std::min(820, screen.width() - 40), std::min(900, screen.height() - 60));
   }
   void Show(const std::string& page) {
-    browser_->setSource(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page)));
+    const std::size_t hash = page.find('#');
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderProgram) + "help/" + page.substr(0, hash)));
+    if (hash != std::string::npos) url.setFragment(QString::fromStdString(page.substr(hash + 1)));
+    // A modal window blocks every other window but its own: opened from one, the help belongs to it
+    // for the while, so that it can be read and scrolled; otherwise it stands on its own.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this) modal = nullptr;
+    if (parentWidget() != modal) {
+      const QRect kept = geometry();
+      const bool placed = testAttribute(Qt::WA_Moved);
+      setParent(modal, Qt::Window);
+      if (placed) setGeometry(kept);
+      else resize(kept.size());
+    }
+    browser_->setSource(url);
     show();
     raise();
     activateWindow();

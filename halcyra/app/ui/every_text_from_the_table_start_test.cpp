@@ -2,7 +2,7 @@
 // language file in which every text is marked (and 40% longer) shows the marked texts on the main
 // toolbar, in the chart-entry dialog, in the Chart Database, in the task list editor, the chart
 // export window, the report start-date dialog and the extra point selection, and in the code
-// tables filled from the table. The English table holds every number the program asks for.
+// tables filled from the table (signs, months, chart points, chart types, house systems...). The English table holds every number the program asks for.
 // With HY_SCREENSHOT_DIR set, each window is saved as a picture at 800x600 to look for clipping.
 #include <gtest/gtest.h>
 
@@ -25,9 +25,12 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/toolbar_layout.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/prefs/ui/points_editor.h"
@@ -125,6 +128,7 @@ class EveryTextFromTheTableStartTest : public test::ProgramRunTest {
     // The tables read later come from the shipped folder again, not from this test's copy.
     SetFolderPath(kFolderProgram, program_folder_);
     ResetResourceStrings();
+    InitTables();  // the sign, month and point names in English again
   }
   std::string program_folder_;
   MainWindow& Start() {
@@ -248,6 +252,17 @@ TEST_F(EveryTextFromTheTableStartTest, LocalisedWindowsAndCodeTablesShowTheLangu
     for (const std::string& entry : *table) EXPECT_EQ(entry.rfind(kMark.toStdString(), 0), 0u) << name << ": " << entry;
   }
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(t.QualityNames[i].rfind(kMark.toStdString(), 0), 0u) << i;
+  const std::string mark = kMark.toStdString();
+  for (std::size_t k = 0; k < 12; ++k) {
+    EXPECT_EQ(SignAbbrevs()[k].rfind(mark, 0), 0u) << SignAbbrevs()[k];
+    EXPECT_EQ(SignNames()[k].rfind(mark, 0), 0u) << SignNames()[k];
+    EXPECT_EQ(MonthAbbrevs()[k].rfind(mark, 0), 0u) << MonthAbbrevs()[k];
+    EXPECT_EQ(MonthNames()[k].rfind(mark, 0), 0u) << MonthNames()[k];
+  }
+  for (int p = 1; p <= kFixedPointCount; ++p) {
+    EXPECT_EQ(PointName(p).rfind(mark, 0), 0u) << p << ": " << PointName(p);
+    EXPECT_EQ(PointAbbreviation(p).rfind(mark, 0), 0u) << p << ": " << PointAbbreviation(p);
+  }
 }
 
 // Every string number the program's sources ask for with numbers written out is in the English
@@ -300,7 +315,8 @@ TEST(EnglishStringTable, HoldsEveryNumberTheProgramAsksFor) {
       {1431, 1433, "chart database boxes"},    {1202, 1214, "chart export controls"},
       {262, 273, "task list controls"},        {101, 104, "common buttons"},
       {106, 110, "common buttons"},            {111, 116, "common buttons"},
-      {118, 120, "common buttons"}};
+      {118, 120, "common buttons"},           {331, 342, "signs"},
+      {441, 452, "months"},                    {760, 810, "chart points"}};
   for (const auto& [first, last, what] : ranges) {
     for (int n = first; n <= last; ++n) asked.emplace(n, what);
   }

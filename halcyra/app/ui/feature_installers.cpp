@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/app/ui/task_print_install.h"
 
 #include "halcyra/calendar/ui/calendar_install.h"
@@ -140,6 +141,7 @@ void InstallFeatures() {
   // The multi-wheel selection's Reports opens the report window on its first report for the pair.
   SetReportWindowOpener([](int, int second_slot) {
     ReportView& view = TheReportView(nullptr);
+    if (QWidget* from = OpeningWindow(); from && !view.isVisible()) BelongTo(view, from, true);
     view.show();
     view.raise();
     view.activateWindow();

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -32,6 +35,7 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/app/ui/window_help.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -303,6 +307,77 @@ TEST_F(FirstHourThreeStartTest, EveryMainMenuWindowOpensAt800x600) {
   }
   EXPECT_GE(opened, static_cast<int>(std::size(test::kMenuWindows)));
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// F1 in a window opens the guide at that window's section: a sample of the windows the menus open,
+// modal and not, the chart view, and a dialog the chart view opens (its opener's section).
+TEST_F(FirstHourThreeStartTest, F1InAWindowOpensItsPageOfTheGuide) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Help", "1 Jan 2000", "12:00", "0:00"});
+  // The page the help window shows, "file.html#section"; the window is closed again.
+  auto shown_page = []() -> std::string {
+    std::string page;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() != "HelpWindow" || !top->isVisible()) continue;
+      const QUrl source = top->findChild<QTextBrowser*>("HelpText")->source();
+      page = (source.fileName() + (source.hasFragment() ? "#" + source.fragment() : QString())).toStdString();
+      // The window shows the section, not the top of its page (the page's first sections excepted).
+      auto* text = top->findChild<QTextBrowser*>("HelpText");
+      if (source.hasFragment() && page != "chart-menu.html#ChartCreate" && page != "appointments-menu.html#mnuAppointments") {
+        EXPECT_GT(text->verticalScrollBar()->value(), 0) << page << " shows the top of its page";
+      }
+      // A modal window's help is one the user can use while the modal window runs.
+      EXPECT_FALSE(QApplication::activeModalWidget() && top->parentWidget() != QApplication::activeModalWidget())
+          << "the help is blocked by " << QApplication::activeModalWidget()->objectName().toStdString();
+      top->close();
+    }
+    return page;
+  };
+  auto press_f1 = [](QWidget& window) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClick(target, Qt::Key_F1);
+  };
+  const std::vector<std::pair<const char*, std::string>> sample = {
+      {"ChartCreate", "chart-menu.html#ChartCreate"},     {"ChartProgressed", "chart-menu.html#ChartProgressed"},
+      {"SelectPoints", "options-menu.html#SelectPoints"}, {"mnuPrefs", "options-menu.html#mnuPrefs"},
+      {"mnuAppointments", "appointments-menu.html#mnuAppointments"},
+      {"UtilAssist", "utilities-help.html#UtilAssist"},   {"ReportCurrent", "reports-menu.html#ReportCurrent"},
+      {"ViewChart", "view-menu.html#ViewChart"},
+  };
+  for (const auto& [item, expected] : sample) {
+    ASSERT_EQ(GuidePageOfItem(item), expected) << item;
+    std::string page;
+    int windows = 0;
+    test::OpenAndMeasure(w, [&w, item = item] { w.Action(item)->trigger(); }, [&](QWidget& window) {
+      if (windows++ > 0) return;  // the first window the item shows
+      press_f1(window);
+      page = shown_page();
+    });
+    EXPECT_EQ(page, expected) << item;
+  }
+
+  // A window the chart view opens, and the chart view itself.
+  w.Action("ViewChart")->trigger();
+  QWidget* view = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "ChartView" && top->isVisible()) view = top;
+  }
+  ASSERT_TRUE(view);
+  press_f1(*view);
+  EXPECT_EQ(shown_page(), "view-menu.html#ViewChart");
+  auto* charts = view->findChild<QPushButton*>("btnCharts");
+  ASSERT_TRUE(charts);
+  std::string page;
+  test::OpenAndMeasure(*view, [charts] { charts->click(); }, [&](QWidget& window) {
+    if (!page.empty()) return;
+    press_f1(window);
+    page = shown_page();
+  });
+  EXPECT_EQ(page, "view-menu.html#ViewChart");
+  // In the main window F1 is still Help > User Guide.
+  QApplication::setActiveWindow(&w);
+  QTest::keyClick(&w, Qt::Key_F1);
+  EXPECT_EQ(shown_page(), "index.html");
 }
 
 // Every item of the main menus has its page in the guide (an element with the item's name as its

@@ -46,6 +46,7 @@
 #include "halcyra/app/ui/main_background.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/news_links.h"
+#include "halcyra/app/ui/window_help.h"
 #include "halcyra/app/ui/toolbar_editor.h"
 #include "halcyra/tasks/task_list.h"
 #include "halcyra/tasks/ui/task_recorder_window.h"
@@ -56,6 +57,7 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/calc/asteroids.h"
@@ -273,6 +275,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // The menus and most of the bars are made first: they measure no text, while the panels' first
   // text waits for the font list, which another thread may still be reading at this point.
   BuildMenus();
+  InstallWindowHelp();
   // Each change of the recent pages shows in the View menu and is kept at once, so that the list
   // survives a run that does not end normally.
   SetRecentPageMenuFunction([this](int item, const std::string& caption) {
@@ -413,8 +416,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   hooks.ApplyMenuState = [this](bool enabled) { ApplyMenuState(enabled); };
   hooks.SelectRow = [this](int row) { list_->SelectRow(row); };
   SetMainWindowHooks(std::move(hooks));
+  // The chart view's Save runs here too: the file chooser belongs to the window the save came from.
   ChartSavingHooks().choose_file = [this](const std::string& name, const std::string& extension) {
-    return ChooseChartFile(this, FolderPath(kFolderCharts), name + extension);
+    QWidget* from = OpeningWindow();
+    return ChooseChartFile(from ? from : this, FolderPath(kFolderCharts), name + extension);
   };
 
   timer_ = new QTimer(this);
@@ -453,6 +458,8 @@ QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString
                              const QKeySequence& shortcut) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(Q(name));
+  // Connected before the item's own command, so that the windows the command shows know their page.
+  connect(action, &QAction::triggered, this, [action] { NoteMenuItemRunning(*action); });
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   // A command whose feature is not built yet is shown, disabled.
   action->setEnabled(built);
@@ -726,7 +733,9 @@ void MainWindow::BuildMenus() {
   connect(AddItem(dynamic, "DynTransits", "&Transits && Progressions...", static_cast<bool>(DynamicTransits()),
                   QKeySequence(Qt::SHIFT | Qt::Key_F3)),
           &QAction::triggered, this, [this] {
-            if (DynamicTransits()) DynamicTransits()(this);
+            // The chart view's Transits runs this item too: the dialog then belongs to the chart view.
+            QWidget* view = dynamic_cast<ChartView*>(OpeningWindow());
+            if (DynamicTransits()) DynamicTransits()(view ? view : this);
           });
   connect(AddItem(dynamic, "DynEphemeris", "&Graphic Ephemeris...", static_cast<bool>(Commands().GraphicEphemeris),
                   QKeySequence(Qt::SHIFT | Qt::Key_F4)),

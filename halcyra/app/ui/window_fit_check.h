@@ -63,7 +63,7 @@ inline const char* const kMenuWindows[] = {
     "ExtraPoints",
     "WheelStyle1",
     "GridSettings",
-    // "ColorsScheme" joins once its window fits 800x600 (it is 1155 pixels wide).
+    "ColorsScheme",
     "mnuAspectHighlighting",
     "Fonts",
     // Preferences
@@ -195,6 +195,7 @@ struct MeasuredWindow {
   std::string title;
   std::vector<std::string> faults;
   QPointer<QWidget> opener;  // the window it is parented to (nullptr for none)
+  std::string opener_title;  // its title when measured (empty for none); the opener may be gone since
   bool modal = false;
 };
 
@@ -202,6 +203,9 @@ inline MeasuredWindow Measure(QWidget& window) {
   MeasuredWindow m;
   m.title = (window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle()).toStdString();
   m.opener = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  if (m.opener) {
+    m.opener_title = (m.opener->windowTitle().isEmpty() ? m.opener->objectName() : m.opener->windowTitle()).toStdString();
+  }
   m.modal = window.isModal();
   for (const std::string& f : FitFaults(window, LargeScreen(), true)) m.faults.push_back(f);
   for (const std::string& f : FitFaults(window, SmallScreen(), false)) m.faults.push_back(f);

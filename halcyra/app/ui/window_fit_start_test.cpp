@@ -36,11 +36,8 @@ namespace {
 
 
 // The chart view's buttons that open a window, by object name.
-const char* const kChartViewButtons[] = {"btnPage", "btnCharts", "ImageButton"};
-// Windows that still open on their own, without the window that opened them: the file-management
-// window (its opener passes no window yet), the interpretations window, and the folder chooser of
-// the import.
-const std::set<std::string> kNotYetOwned = {"SelectPoints", "ExtraPoints", "WheelStyle1", "HelpInterp", "UtilImport"};
+const char* const kChartViewButtons[] = {"btnPage",    "btnCharts",    "ImageButton",  "btnWheel",  "PrintButton",
+                                         "ReportButton", "TransitButton", "RectifyButton", "SaveButton"};
 
 class WindowFitStartTest : public test::ProgramRunTest {
  protected:
@@ -54,6 +51,8 @@ class WindowFitStartTest : public test::ProgramRunTest {
     std::string stop;
     window_ = StartMainProgram("", nullptr, &stop, true);
     EXPECT_TRUE(window_) << stop;
+    // The user works in the main window: it is the active one, as the window manager makes it.
+    if (window_) QApplication::setActiveWindow(window_.get());
     return *window_;
   }
   std::unique_ptr<test::FeaturesInstalled> features_;
@@ -72,7 +71,14 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
       faults.push_back(std::string(item) + ": no such menu item, or it is disabled");
       continue;
     }
-    const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); });
+    // With HY_SCREENSHOT_DIR set, each window is saved as it shows on the small screen, for looking at.
+    int shot = 0;
+    const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); }, [&](QWidget& window) {
+      const QSize kept = window.size();
+      window.resize(kept.boundedTo(test::SmallScreen()));
+      test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-800x600.png").c_str());
+      window.resize(kept);
+    });
     if (seen.empty()) faults.push_back(std::string(item) + ": opened no window");
     for (const test::MeasuredWindow& m : seen) {
       opened.push_back(std::string(item) + " -> " + m.title);
@@ -95,11 +101,21 @@ TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
   std::string strays;
   for (const char* item : test::kMenuWindows) {
     QAction* action = w.Action(item);
-    if (!action || !action->isEnabled() || kNotYetOwned.count(item)) continue;
-    for (const test::MeasuredWindow& m : test::OpenAndMeasure(w, [action] { action->trigger(); })) {
-      if (m.opener != &w) {
+    if (!action || !action->isEnabled()) continue;
+    // The user gives each command in the main window (or, below, in the chart view): it is active.
+    QApplication::setActiveWindow(&w);
+    const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); });
+    // A window the item's own dialog opens in turn (the import's folder chooser) belongs to that dialog.
+    auto opened_here = [&seen](const std::string& title) {
+      for (const test::MeasuredWindow& other : seen) {
+        if (!title.empty() && other.title == title) return true;
+      }
+      return false;
+    };
+    for (const test::MeasuredWindow& m : seen) {
+      if (m.opener != &w && !opened_here(m.opener_title)) {
         strays += std::string(item) + " -> " + m.title + " belongs to " +
-                  (m.opener ? m.opener->objectName().toStdString() : std::string("no window")) + "\n";
+                  (m.opener_title.empty() ? std::string("no window") : m.opener_title) + "\n";
       }
     }
   }
@@ -112,10 +128,11 @@ TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
   for (const char* button : kChartViewButtons) {
     auto* b = view->findChild<QPushButton*>(button);
     if (!b || !b->isEnabled() || !b->isVisible()) continue;
+    QApplication::setActiveWindow(view);
     for (const test::MeasuredWindow& m : test::OpenAndMeasure(*view, [b] { b->click(); })) {
       if (m.opener != view) {
         strays += std::string("chart view ") + button + " -> " + m.title + " belongs to " +
-                  (m.opener ? m.opener->objectName().toStdString() : std::string("no window")) + "\n";
+                  (m.opener_title.empty() ? std::string("no window") : m.opener_title) + "\n";
       }
     }
   }

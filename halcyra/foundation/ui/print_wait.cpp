@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
@@ -288,7 +289,11 @@ bool ShowPrintDialog(QWidget* parent, const PrintRequest& request) {
   if (parent) dialog.move(parent->window()->geometry().center() - dialog.rect().center());
   dialog.SetRequest(request);
   dialog.setModal(true);
+  // It belongs to its caller while it runs (the window manager keeps it in front of the caller and
+  // returns there), and to no window afterwards.
+  BelongTo(dialog, parent);
   dialog.exec();
+  BelongTo(dialog, nullptr);
   return dialog.Printed();
 }
 

@@ -83,6 +83,31 @@ void SaveWindowPlacement(const QWidget* window, const std::string& name) {
   SaveFormPosition(name, "", p, true);
 }
 
+QWidget* OpeningWindow(const QWidget* self) {
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+    if (w && w != self && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+void BelongTo(QWidget& window, QWidget* opener, bool outlives_modal) {
+  if (opener) opener = opener->window();
+  if (outlives_modal) {
+    while (opener && opener->isModal()) opener = opener->parentWidget() ? opener->parentWidget()->window() : nullptr;
+    if (!opener) return;  // no lasting window opened it: it stays where it is
+  }
+  if (opener == window.parentWidget() || window.isVisible()) return;
+  // Never under a window of its own.
+  for (const QWidget* w = opener; w; w = w->parentWidget()) {  // nullptr: no window
+    if (w == &window) return;
+  }
+  const Qt::WindowFlags flags = window.windowFlags();
+  const QRect placed = window.geometry();
+  const bool moved = window.testAttribute(Qt::WA_Moved);
+  window.setParent(opener, flags);
+  if (moved) window.setGeometry(placed);
+}
+
 void ShowAndActivate(QWidget* window) {
   if (!window) return;
   if (window->isVisible()) {

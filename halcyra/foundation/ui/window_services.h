@@ -17,6 +17,16 @@ namespace hy {
 void SetTopMost(QWidget* window, bool on);
 // About three quarters opaque when on.
 void SetFormTransparency(QWidget* window, bool on);
+// The window a command was given from: the modal window running, else the active one (other than
+// `self`); nullptr when neither.
+QWidget* OpeningWindow(const QWidget* self = nullptr);
+// A window kept for the run and opened from several places belongs to the window it is opened
+// from this time (so that the window manager keeps it in front of that window and returns there
+// when it closes); nullptr: to no window. Hidden, it is moved at once; shown, it stays where it is.
+// A window that stays open after its opener's command ends (`outlives_modal`: the report window,
+// the interpretations) never belongs to a modal dialog, which closes first and may take it along:
+// it belongs to the window the dialog was opened from.
+void BelongTo(QWidget& window, QWidget* opener, bool outlives_modal = false);
 // A visible window is restored from minimised and activated; a hidden one is shown.
 void ShowAndActivate(QWidget* window);
 // The window's placement from the window-placement file, in screen twips: centred at its present

@@ -5,6 +5,7 @@
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/file_services.h"
@@ -73,8 +74,11 @@ std::string InterpDocumentPath(const std::string& name) { return FolderPath(kFol
 
 namespace {
 
+// The window belongs to the window it is opened from (the main window, or the chart view for a
+// pick on a wheel), unless it is open already.
 void ShowInterpsWindow(QWidget* parent) {
   Interps& w = TheInterps(parent);
+  BelongTo(w, parent, true);
   if (w.isMinimized()) w.showNormal();
   w.show();
   w.raise();
@@ -95,7 +99,7 @@ void OpenInterpsForPick(const InterpSelectionRecord& pick) {
   s.InterpSymbolKind = pick.Kind;
   // A pick on a wheel of two charts reads the pair's file (a couple's synastry, transits ...).
   InterpFiles().CurrentInterpKind = s.InterpChart2 != s.InterpChart1 ? InterpKindOfCharts(s.InterpChart1, s.InterpChart2) : 1;
-  ShowInterpsWindow(nullptr);
+  ShowInterpsWindow(OpeningWindow());
 }
 
 }  // namespace
@@ -181,7 +185,7 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     } else {
       s.InterpSymbolKind = 7;
     }
-    ShowInterpsWindow(nullptr);
+    ShowInterpsWindow(window);
     return;
   }
   if (!IsValidSlot(slot)) {

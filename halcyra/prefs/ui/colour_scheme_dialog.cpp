@@ -25,6 +25,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -96,6 +97,11 @@ ColourSchemeSample::ColourSchemeSample(ColourSchemeDialog* dialog) : QWidget(dia
 QSize ColourSchemeSample::sizeHint() const {
   const QFontMetrics metrics(SampleFont(this));
   return {metrics.height() * std::max(27, std::min(NumPoints(), 60)) * 9 / 10, metrics.height() * 8};
+}
+
+QSize ColourSchemeSample::minimumSizeHint() const {
+  const QFontMetrics metrics(SampleFont(this));
+  return {metrics.height() * 6, metrics.height() * 8};
 }
 
 void ColourSchemeSample::paintEvent(QPaintEvent*) {
@@ -296,6 +302,8 @@ ColourSchemeDialog::ColourSchemeDialog(int device, QWidget* parent) : QDialog(pa
   ChooseDevice(device_);
   palette_options_[static_cast<std::size_t>(std::clamp(edit_[0].Palette, 0, 2))]->setChecked(true);
   FillArtSchemeLists();
+  adjustSize();
+  FitWindowToScreen(this);
 }
 
 void ColourSchemeDialog::ChooseDevice(int device) {

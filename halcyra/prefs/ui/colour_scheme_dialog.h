@@ -27,8 +27,10 @@ class ColourSchemeDialog;
 class ColourSchemeSample : public QWidget {
  public:
   explicit ColourSchemeSample(ColourSchemeDialog* dialog);
+  // Wide enough for a row of the 27 lunar mansions; on a small screen it narrows and shows the
+  // start of each row.
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -40,6 +41,7 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
     }
   }
   ReportView& view = TheReportView(window);
+  BelongTo(view, window, true);
   view.show();
   view.raise();
   view.activateWindow();

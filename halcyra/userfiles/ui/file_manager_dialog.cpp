@@ -247,8 +247,12 @@ std::string FileManagerDialog::SelectedEntry() const {
 bool FileManagerDialog::PreviewShown() const { return !preview_->isHidden(); }
 
 void FileManagerDialog::ShowModal() {
+  // Kept for the run and opened from many windows: it belongs to the one it is opened from while it
+  // runs, and to none afterwards, so that closing that window never takes it along.
+  BelongTo(*this, OpeningWindow(this));
   Refresh();
   exec();
+  BelongTo(*this, nullptr);
 }
 
 void FileManagerDialog::Refresh() {
@@ -438,7 +442,9 @@ void FileManagerDialog::CreateFile() {
   }
   NewFileDialog& dialog = NewFileWindow();
   dialog.Prepare(this);
+  BelongTo(dialog, this);
   dialog.exec();
+  BelongTo(dialog, nullptr);
   Refresh();
   if (!dialog.CreatedEntry().empty()) SelectFileInList(*this, dialog.CreatedEntry(), "");
 }
@@ -562,10 +568,12 @@ void InstallUserFiles() {
     EditColourFile(parent, sub_kind, JoinPath(folder, entry), strip(entry));
   });
   // "Merge..." on a chart file: the merge window with that file as the destination.
-  SetUserFileEditor(kFileKindCharts, [](QWidget*, int, const std::string& folder, const std::string& entry) {
+  SetUserFileEditor(kFileKindCharts, [](QWidget* parent, int, const std::string& folder, const std::string& entry) {
     ChartMergeWindow& window = ChartMergeWindowInstance();
     window.SetDestination(TrimBlanks(folder), TrimBlanks(entry));
+    BelongTo(window, parent ? parent : OpeningWindow());
     window.exec();
+    BelongTo(window, nullptr);
   });
   // The chart database's exports go through the chart data export window.
   SetChartExportCommand([](QWidget* parent, bool selected_only) { ShowExportWindow(parent, true, selected_only); });

@@ -5,6 +5,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 
+#include "halcyra/foundation/ui/window_services.h"
+
 namespace hy {
 namespace {
 
@@ -17,11 +19,12 @@ FolderBrowserAnswer& Answer() {
 
 void SetFolderBrowserAnswer(FolderBrowserAnswer answer) { Answer() = std::move(answer); }
 
-std::string BrowseForFolderFrom(const std::string& title, const std::string& start_folder, bool new_style) {
+std::string BrowseForFolderFrom(const std::string& title, const std::string& start_folder, bool new_style,
+                                QWidget* parent) {
   if (Answer()) return Answer()(title, start_folder);
   QFileDialog::Options options = QFileDialog::ShowDirsOnly;
   if (!new_style) options |= QFileDialog::ReadOnly;
-  const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString::fromStdString(title),
+  const QString chosen = QFileDialog::getExistingDirectory(parent ? parent : OpeningWindow(), QString::fromStdString(title),
                                                            QString::fromStdString(start_folder), options);
   return chosen.toStdString();
 }

@@ -11,8 +11,10 @@ class QFileSystemModel;
 namespace hy {
 
 // The folder dialog: title, start folder; the chosen folder, or "" when cancelled. `new_style`
-// offers the dialog's own "new folder" command.
-std::string BrowseForFolderFrom(const std::string& title, const std::string& start_folder, bool new_style);
+// offers the dialog's own "new folder" command. It belongs to `parent`, or else to the window it is
+// opened from.
+std::string BrowseForFolderFrom(const std::string& title, const std::string& start_folder, bool new_style,
+                                QWidget* parent = nullptr);
 // Answers the dialog instead of the user (tests).
 using FolderBrowserAnswer = std::function<std::string(const std::string& title, const std::string& start_folder)>;
 void SetFolderBrowserAnswer(FolderBrowserAnswer answer);

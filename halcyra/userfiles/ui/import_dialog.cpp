@@ -118,7 +118,7 @@ void ImportDialog::TickAll(bool on) {
 void ImportDialog::ChooseSource() {
   if (List1->currentRow() < 0) return;
   std::string chosen =
-      BrowseForFolderFrom("Select the folder containing Halcyra User Files", source_.ProgramFolder, false);
+      BrowseForFolderFrom("Select the folder containing Halcyra User Files", source_.ProgramFolder, false, this);
   if (!chosen.empty()) chosen = JoinFolderPath(chosen, "/");
   if (!chosen.empty() && IsCurrentUserFilesFolder(chosen)) {
     ShowMessage("You have selected your current Halcyra user files folder.  You already have this data, and cannot "
