@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -261,17 +262,24 @@ bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
   popup_->hide();
   DynamicReport(1);
   std::string error;
-  // The page grows while the run goes on: every third step it is drawn again and events pass, so
-  // that "&Cancel" is heard.
-  int counter = 0;
+  // The page grows while the run goes on: it is drawn again four times a second (drawn after a
+  // fixed count of steps, a long run drew its growing page thousands of times), and events pass
+  // every 20 ms so that "&Cancel" is heard.
+  QElapsedTimer since_drawn, since_events;
+  since_drawn.start();
+  since_events.start();
   const bool ok = CalcGraphicEphemerisForSlots(
       radix_slot, pos_slot,
-      [this, &counter](int) {
-        if (++counter % 8 == 0) {
+      [this, &since_drawn, &since_events](int) {
+        if (since_drawn.elapsed() >= 250) {
           ShowTitles();
           Redraw();
+          since_drawn.start();
         }
-        QApplication::processEvents();
+        if (since_events.elapsed() >= 20) {
+          QApplication::processEvents();
+          since_events.start();
+        }
       },
       error);
   Finish();
