@@ -37,6 +37,10 @@ class ChartSearchTest : public test::CalcTest {
  protected:
   void SetUp() override {
     CalcTest::SetUp();
+    // The chart files these tests write go below the test's own home, never into the working folder.
+    charts_folder_ = FolderPath(kFolderCharts);
+    SetFolderPath(kFolderCharts, home() + "Charts/");
+    QDir().mkpath(QString::fromStdString(home() + "Charts"));
     ResetChartTable();
     ResetSearchState();
     ResetAspectTables();
@@ -50,8 +54,10 @@ class ChartSearchTest : public test::CalcTest {
     ResetRulershipTables();
     ResetAspectTables();
     SetChartSearchWindowHooks({});
+    SetFolderPath(kFolderCharts, charts_folder_);
     CalcTest::TearDown();
   }
+  std::string charts_folder_;
   // A work slot holding the given longitudes (other points not computed).
   int SlotWith(const std::vector<std::pair<int, double>>& points) {
     const int slot = AllocTempChartSlot();
