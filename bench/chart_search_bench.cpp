@@ -7,7 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <map>
 
 #include <QTemporaryDir>
@@ -40,6 +41,13 @@ hy::SearchCriterion Line(int kind, int item1, int item2, int connector) {
   return k;
 }
 
+// Processor time: the machine may be shared with other work.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 std::map<std::string, double>& SecondsPerRun() {
   static std::map<std::string, double> seconds;
   return seconds;
@@ -51,7 +59,7 @@ void RunFloor(benchmark::State& state, const char* key, const std::vector<int>& 
   swe_set_ephe_path(path);
   double total = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     const double first = swe_julday(1990, 1, 1, 12.0, SE_GREG_CAL);
     for (int i = 0; i < kCharts; ++i) {
       const double ut = first + i;
@@ -62,15 +70,16 @@ void RunFloor(benchmark::State& state, const char* key, const std::vector<int>& 
       if (houses) swe_houses(ut, 51.5072, -0.1276, 'P', cusps, ascmc);
       benchmark::DoNotOptimize(xx[0]);
     }
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += CpuSeconds() - start;
   }
   SecondsPerRun()[key] = total / static_cast<double>(state.iterations());
 }
 
-void BM_FloorSunMoon(benchmark::State& state) { RunFloor(state, "BM_FloorSunMoon", {SE_SUN, SE_MOON}, false); }
+void BM_FloorSunMoon(benchmark::State& state) { RunFloor(state, "floor sun moon", {SE_SUN, SE_MOON}, false); }
 BENCHMARK(BM_FloorSunMoon)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FloorSunMoonMarsHouses(benchmark::State& state) { RunFloor(state, "BM_FloorSunMoonMarsHouses", {SE_SUN, SE_MOON, SE_MARS}, true); }
+void BM_FloorSunMoonMarsHouses(benchmark::State& state) { RunFloor(state, "floor sun moon mars houses", {SE_SUN, SE_MOON, SE_MARS}, true);
+}
 BENCHMARK(BM_FloorSunMoonMarsHouses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RunSearch(benchmark::State& state, const char* key, const std::vector<hy::SearchCriterion>& lines) {
@@ -79,12 +88,12 @@ void RunSearch(benchmark::State& state, const char* key, const std::vector<hy::S
   long found = 0;
   double total = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     const long long before = hy::SwissLibraryCalls();
     hy::SearchChartFiles({ChartFile()}, "bench");
     calls += hy::SwissLibraryCalls() - before;
     found = static_cast<long>(hy::SearchState().FoundCharts.size());
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    total += CpuSeconds() - start;
   }
   SecondsPerRun()[key] = total / static_cast<double>(state.iterations());
   state.counters["charts/s"] = benchmark::Counter(static_cast<double>(kCharts) * state.iterations(),
@@ -94,12 +103,12 @@ void RunSearch(benchmark::State& state, const char* key, const std::vector<hy::S
 }
 
 void BM_SunInAriesAndMoonInFire(benchmark::State& state) {
-  RunSearch(state, "BM_SunInAriesAndMoonInFire", {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1)});
+  RunSearch(state, "sun moon", {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1)});
 }
 BENCHMARK(BM_SunInAriesAndMoonInFire)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OrMarsInTenthHouse(benchmark::State& state) {
-  RunSearch(state, "BM_OrMarsInTenthHouse",
+  RunSearch(state, "sun moon mars houses",
             {Line(hy::kInSign, 3, 1, -1), Line(hy::kInSign, 1, 101, -1), Line(hy::kInHouse, 7, 10, 0)});
 }
 BENCHMARK(BM_OrMarsInTenthHouse)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -119,11 +128,11 @@ int main(int argc, char** argv) {
   const auto& t = SecondsPerRun();
   auto ratio = [&](const char* search, const char* floor) {
     if (t.count(search) && t.count(floor) && t.at(floor) > 0) {
-      std::printf("%s / its library calls: %.2f (goal 1.5)\n", search, t.at(search) / t.at(floor));
+      std::printf("search (%s) / its library calls: %.2f (goal 1.5)\n", search, t.at(search) / t.at(floor));
     }
   };
-  ratio("BM_SunInAriesAndMoonInFire", "BM_FloorSunMoon");
-  ratio("BM_OrMarsInTenthHouse", "BM_FloorSunMoonMarsHouses");
+  ratio("sun moon", "floor sun moon");
+  ratio("sun moon mars houses", "floor sun moon mars houses");
   benchmark::Shutdown();
   return 0;
 }

@@ -29,6 +29,14 @@ int DaysInMonth(int month, int year) {
   return leap ? 29 : 28;
 }
 
+// Whether `points` marks the Ascendant or a point after it: the angles and the points placed from
+// them (and a few bodies, which ask for the angles needlessly).
+bool MarksPointFromAscendant(const std::vector<bool>& points) {
+  for (std::size_t p = ChartPoint::kAscendant; p < points.size(); ++p)
+    if (points[p]) return true;
+  return false;
+}
+
 // Clears the slot but for the fields that say which chart of which file it holds.
 void ClearKeepingIdentity(ChartSlot& slot) {
   const std::int16_t chart_id = slot.ChartId;
@@ -190,15 +198,21 @@ bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_p
   const double jd = JulianDayAtTime(m.Day, m.Month, m.Year, ut);
   slot.DeltaTHours = GetDeltaT(jd) * 24.0;
   slot.JulianDayET = jd + slot.DeltaTHours / 24.0;
-  slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(m.Day, m.Month, m.Year)), ut);
   slot.Centuries = JulianCenturies1900(slot.JulianDayET);
   ChartZodiacOffset(&slot, slot.Centuries, slot.ZodiacOffset);
-  slot.Obliquity = ObliquityOfDate(slot.Centuries);
-  slot.RAMC = HourAngle(slot.SiderealTime, d.Longitude);
+  const bool parallax = slot.ParallaxMoon && first_point == 1;
+  // The sidereal time and the obliquity (two fifths of a search's time over Sun and Moon signs)
+  // only for what turns on them: the angles and the points placed from them, the houses, the
+  // equatorial positions and the Moon's parallax.
+  const bool angles = !only || needs_houses || needs_equatorial || parallax || MarksPointFromAscendant(*only);
+  if (angles) {
+    slot.SiderealTime = SiderealTimeAtUT(SiderealTime0h(JulianDayAt0h(m.Day, m.Month, m.Year)), ut);
+    slot.Obliquity = ObliquityOfDate(slot.Centuries);
+    slot.RAMC = HourAngle(slot.SiderealTime, d.Longitude);
+  }
   CalcBodiesSwiss(slot, first_point, last_point, slot.Centuries, slot.ZodiacOffset, only);
-  if (slot.ParallaxMoon && first_point == 1)
-    ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, d.Longitude);
-  CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
+  if (parallax) ApplyMoonParallax(slot, slot.Centuries, slot.ZodiacOffset, latitude, d.Longitude);
+  if (angles) CalcChartAngles(slot, slot.RAMC, slot.Obliquity, slot.LatitudeUsed, slot.ZodiacOffset);
   if (needs_equatorial) {
     CalcEquatorialPositions(slot, slot.Obliquity, slot.ZodiacOffset, 0, NumPoints());
   }

@@ -59,7 +59,9 @@ void CalcChartForListing(const ChartRecord& record, int slot);
 // of points `first_point`..`last_point` (the Sun is always calculated, the Moon only when the range
 // starts at it), the angles, the equatorial positions of the range when `needs_equatorial`, and the
 // cusps and house placements when `needs_houses`. Points left out keep longitude -1 (not computed).
-// `only`, when given, narrows the range to the points it marks (see CalcBodiesSwiss).
+// `only`, when given, narrows the range to the points it marks (see CalcBodiesSwiss); then the
+// angles (with the sidereal time and the obliquity) are calculated only when it marks a point from
+// the Ascendant on, or the houses, the equatorial positions or the Moon's parallax need them.
 bool CalcChartForListing(const ChartRecord& record, ChartSlot& slot, int first_point, int last_point,
                          bool needs_equatorial, bool needs_houses, const std::vector<bool>* only = nullptr);
 void CalcChartForListing(const ChartRecord& record, int slot, int first_point, int last_point, bool needs_equatorial,

@@ -154,6 +154,11 @@ const char* ImageFormatExtension(PageImageFormat format) {
   X(GifMakeMapObject) X(GifFreeMapObject) X(EGifOpen) X(EGifPutScreenDesc) X(EGifPutImageDesc) X(EGifPutLine) X(EGifCloseFile)
 HY_DEFERRED_FUNCTIONS(GifLibrary, Gif, "The GIF library (giflib)", "libgif.so.7", HY_GIF_FUNCTIONS)
 
+bool GifWritable(std::string& reason) {
+  reason = Gif().error;
+  return reason.empty();
+}
+
 bool WriteGifFile(const QImage& image, const std::string& path, std::string& error) {
   if (image.isNull()) {
     error = "There is no picture to write.";

@@ -18,6 +18,8 @@ enum class PageImageFormat { kPng, kBmp, kJpeg, kGif, kSvg, kPdf, kUnknown };
 PageImageFormat ImageFormatOfPath(const std::string& path);
 const char* ImageFormatExtension(PageImageFormat format);
 
+// Whether GIF files can be written here (the GIF library loads); false with the reason when not.
+bool GifWritable(std::string& reason);
 // Writes a GIF (giflib) of the picture reduced to 256 colours; false with `error` when it fails.
 bool WriteGifFile(const QImage& image, const std::string& path, std::string& error);
 

@@ -4,6 +4,7 @@
 #include "platform/cp1252.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDate>
 #include <functional>
 #include <vector>
@@ -249,8 +250,14 @@ void InstallEngineServices() {
     return ReadUserPointFile(MatchFileNameNoCase(path)).value_or(std::vector<UserPointRecord>{});
   };
   SetUserPointHooks(std::move(points));
-  // A search step lets the progress window's Cancel be pressed.
-  SetSearchYield([] { QCoreApplication::processEvents(); });
+  // A search step lets the progress window's Cancel be pressed. The window system runs every 20 ms
+  // at most: often enough for Cancel and the growing results to be seen, and a search of thousands
+  // of steps does not lay its window out again after each one.
+  SetSearchYield([since = QElapsedTimer()]() mutable {
+    if (since.isValid() && since.elapsed() < 20) return;
+    QCoreApplication::processEvents();
+    since.start();
+  });
   // The folder the start-up finds reaches the library at once; the test calculation that proves it
   // runs once the main window is up (RunAfterFirstWindowSteps), none of the first window needing it.
   SetSwissEphPathHandler([](const std::string& folder) {

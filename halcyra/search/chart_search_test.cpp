@@ -110,10 +110,20 @@ TEST_F(ChartSearchTest, CodesAndTheNeedsOfACriteriaSet) {
     CalcChartForListing(r, whole);
     const long long before_calls = SwissLibraryCalls();
     CalcChartForListing(r, sparse, c.FirstPoint, c.LastPoint, c.NeedsEquatorial, c.NeedsHouses, &c.Points);
-    EXPECT_LE(SwissLibraryCalls() - before_calls, 4);  // the Sun, Mars, the true obliquity and the houses
+    // The Sun, Mars, the houses, and the obliquity the angles and the houses are turned by.
+    EXPECT_EQ(SwissLibraryCalls() - before_calls, 4);
     for (int p : {3, 7}) EXPECT_NEAR(sparse.Longitude[p], whole.Longitude[p], 1e-9) << p;
     for (int p : {1, 4, 5, 6}) EXPECT_LT(sparse.Longitude[p], 0.0) << p;
     EXPECT_NEAR(sparse.Cusps[10], whole.Cusps[10], 1e-9);
+
+    // Sun and Moon signs alone: the two bodies, and no sidereal time, obliquity or angles.
+    c.Items = {Line(kInSign, 3, 1), Line(kInSign, 1, 101)};
+    AnalyseCriteriaNeeds(c);
+    const long long before_signs = SwissLibraryCalls();
+    CalcChartForListing(r, sparse, c.FirstPoint, c.LastPoint, c.NeedsEquatorial, c.NeedsHouses, &c.Points);
+    EXPECT_EQ(SwissLibraryCalls() - before_signs, 2);
+    for (int p : {1, 3}) EXPECT_NEAR(sparse.Longitude[p], whole.Longitude[p], 1e-9) << p;
+    for (int p : {22, 23, 26}) EXPECT_LT(sparse.Longitude[p], 0.0) << p;
   }
 
   // A radix condition removed from the list no longer asks for the radix chart.
@@ -250,6 +260,33 @@ TEST_F(ChartSearchTest, ConditionsOnPositions) {
   double c2 = 0;
   EvaluateCriterion(s.Record, slot, 0, "", 1, stored, c2);
   EXPECT_EQ(stored.Modulus, 360.0);
+}
+
+// The conditions on the Ascendant have it calculated, though no criterion names it.
+TEST_F(ChartSearchTest, ConditionsOnTheAscendantHaveItCalculated) {
+  SearchCriteria c;
+  c.Items = {Line(kChartCondition, 6, 0)};  // the Sun above the horizon
+  AnalyseCriteriaNeeds(c);
+  const ChartRecord noon = test::LondonNoonChart(0, "Noon");
+  ChartRecord midnight = noon;
+  midnight.Details.Moment.Hour = 0;
+  EXPECT_TRUE(ChartMeetsCriteria(noon, 0, "", 1, c));
+  EXPECT_FALSE(ChartMeetsCriteria(midnight, 0, "", 1, c));
+
+  c.Items = {Line(kChartCondition, 5, 0)};  // the Ascendant within three degrees of a sign's cusp
+  AnalyseCriteriaNeeds(c);
+  int met = 0, expected = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    ChartRecord r = noon;
+    r.Details.Moment.Hour = static_cast<std::uint8_t>(hour);
+    ChartSlot whole;
+    CalcChartForListing(r, whole);
+    const double into_sign = std::fmod(whole.Longitude[22], 30.0);
+    expected += into_sign > 27.0 || into_sign < 3.0;
+    met += ChartMeetsCriteria(r, 0, "", 1, c);
+  }
+  EXPECT_GT(expected, 0);
+  EXPECT_EQ(met, expected);
 }
 
 TEST_F(ChartSearchTest, ChartDataTextsAndValues) {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <type_traits>
+#include <utility>
 
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_slots.h"
@@ -42,10 +44,16 @@ std::string General(double value) { return GeneralNumberText(value); }
 int RecordSize(int kind) { return kind == kSolarEclipseKind ? kSolarEclipseRecordSize : kLunarEclipseRecordSize; }
 
 // The exact new (solar) or full (lunar) moon near a tabulated maximum, in UT.
+// Each tabulated eclipse's exact phase is searched once a run: a dynamic report asks for the
+// eclipses near every step, and its walks through the files meet the same few records at each (a
+// year of transits spent half its time searching them again).
 double PhaseMoment(double jd, double target) {
+  thread_local std::map<std::pair<double, double>, double> found_before;
+  const std::pair key(jd, target);
+  if (const auto known = found_before.find(key); known != found_before.end()) return known->second;
   double found = 0, moon = 0, sun = 0;
   if (!FindLunarPhase(jd - 0.1, 0, 0, -1, target, false, 0, 0, false, found, moon, sun)) return jd;
-  return found - GetDeltaT(found);
+  return found_before[key] = found - GetDeltaT(found);
 }
 
 double TabulatedJD(std::int32_t day, int hour, int minute) {

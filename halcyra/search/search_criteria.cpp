@@ -147,6 +147,8 @@ void AnalyseCriteriaNeeds(SearchCriteria& c) {
           case 2: NoteItemNeeds(c, 1, 0); NoteItemNeeds(c, 3, 0); break;
           case 3:
           case 4: NoteItemNeeds(c, 1, 0); break;
+          case 5: NoteItemNeeds(c, 22, 0); break;  // the Ascendant near a cusp of the signs
+          case 6: NoteItemNeeds(c, 3, 0); NoteItemNeeds(c, 22, 0); break;  // the Sun above the horizon
           default: NoteItemNeeds(c, 3, 0); break;
         }
         break;

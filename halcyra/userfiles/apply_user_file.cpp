@@ -101,11 +101,6 @@ UserFileSelectRecorder& SelectRecorder() {
 }
 void SetUserFileSelectRecorder(UserFileSelectRecorder recorder) { SelectRecorder() = std::move(recorder); }
 
-std::string& ReturnedText() {
-  static std::string text;
-  return text;
-}
-
 void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, const std::string& raw_entry) {
   const std::string entry = TrimBlanks(raw_entry);
   if (!IsPlainFileName(entry)) return;

@@ -4,16 +4,17 @@
 #include <functional>
 #include <string>
 
+#include "halcyra/foundation/chart_destination.h"
+
 namespace hy {
 
 // Applies the file `entry` (name with extension) of `folder` for the kind and sub-kind the window
 // was opened with. Names that are not plain file names are refused (nothing changes).
 void ApplyChosenUserFile(int kind, int sub_kind, const std::string& folder, const std::string& entry);
 
-// The base name last chosen (`FileBaseName`), and the full path a chart destination (kind 14)
-// hands back (`ReturnedText`; the caller empties it before opening the window).
+// The base name last chosen (`FileBaseName`). A chart destination (kind 14) hands its full path
+// back through ReturnedText (chart_destination.h).
 std::string& ChosenFileBaseName();
-std::string& ReturnedText();
 
 // The dynamic reports' current point files (base names): transiting, progressing and radix points
 // (sub-kinds 2, 3, 4) and their extra points (5, 6, 7).

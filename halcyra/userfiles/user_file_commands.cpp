@@ -50,18 +50,20 @@ std::string CommentsFilePath(const std::string& chart_path) {
   return stem + ".chm";
 }
 
-TargetName CheckTargetName(const std::string& folder, const std::string& typed, const std::string& extension,
-                           int max_length, std::string& path) {
+TargetName CheckTargetPath(const std::string& chosen, const std::string& extension, bool own_filter, int max_length,
+                           std::string& path) {
   path.clear();
-  const std::string name = TrimBlanks(typed);
-  if (name.empty()) return TargetName::kBlank;
-  if (!IsPlainFileName(name)) return TargetName::kNotPlain;
-  std::string file = name;
+  const std::string trimmed = TrimBlanks(chosen);
+  const std::size_t slash = trimmed.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : trimmed.substr(0, slash + 1);
+  std::string file = TrimBlanks(slash == std::string::npos ? trimmed : trimmed.substr(slash + 1));
+  if (file.empty()) return TargetName::kBlank;
   const std::size_t dot = file.rfind('.');
-  if (dot == std::string::npos || dot == 0) file += extension;
-  const std::size_t base_length = file.rfind('.') == std::string::npos ? file.size() : file.rfind('.');
+  if (own_filter && (dot == std::string::npos || dot == 0)) file += extension;
+  const std::size_t stem = file.rfind('.');
+  const std::size_t base_length = stem == std::string::npos || stem == 0 ? file.size() : stem;
   if (static_cast<int>(base_length) > max_length) return TargetName::kTooLong;
-  path = WithSlash(folder) + file;
+  path = folder + file;
   return TargetName::kOk;
 }
 

@@ -11,11 +11,12 @@ namespace hy {
 bool IsChartFileKind(int kind);
 std::string CommentsFilePath(const std::string& chart_path);
 
-// The target of a Copy or Rename: the typed name in the source's folder, the kind's extension added
-// when the name has none.
-enum class TargetName { kOk, kBlank, kNotPlain, kTooLong };
-TargetName CheckTargetName(const std::string& folder, const std::string& typed, const std::string& extension,
-                           int max_length, std::string& path);
+// The target of a Copy or Rename, chosen in the save dialog in any folder: the kind's extension is
+// added to a name without one while the file's own filter is in use ("*.*" keeps the name as
+// typed); a base name longer than `max_length` is refused.
+enum class TargetName { kOk, kBlank, kTooLong };
+TargetName CheckTargetPath(const std::string& chosen, const std::string& extension, bool own_filter, int max_length,
+                           std::string& path);
 
 // Copies `source` to `target` through a temporary file beside the target, which replaces the target
 // only once it is complete: a failed copy leaves both files as they were. False with `error`.

@@ -17,27 +17,31 @@ namespace {
 
 class UserFileCommandsTest : public test::TempHomeTest {};
 
-TEST_F(UserFileCommandsTest, TypedNamesStayPlainNamesInTheFolder) {
+TEST_F(UserFileCommandsTest, CopyTargetsMayLieInAnyFolderAndGetTheKindsExtension) {
+  const std::string other = home() + "other folder/";
   struct Case {
-    std::string typed;
+    std::string chosen;
+    bool own_filter;
     TargetName result;
-    std::string file;
+    std::string path;
   } cases[] = {
-      {"copy", TargetName::kOk, "copy.pts"},            // the kind's extension added
-      {"copy.old", TargetName::kOk, "copy.old"},        // a typed extension kept
-      {"  spaced  ", TargetName::kOk, "spaced.pts"},
-      {"   ", TargetName::kBlank, ""},
-      {"../up", TargetName::kNotPlain, ""},
-      {"sub/inner", TargetName::kNotPlain, ""},
-      {"..", TargetName::kNotPlain, ""},
-      {std::string(80, 'a'), TargetName::kOk, std::string(80, 'a') + ".pts"},
-      {std::string(81, 'a'), TargetName::kTooLong, ""},
+      {home() + "copy", true, TargetName::kOk, home() + "copy.pts"},        // the kind's extension added
+      {home() + "copy", false, TargetName::kOk, home() + "copy"},           // "*.*": kept as typed
+      {home() + "copy.old", true, TargetName::kOk, home() + "copy.old"},    // a typed extension kept
+      {other + "  spaced  ", true, TargetName::kOk, other + "spaced.pts"},  // another folder
+      {other + "   ", true, TargetName::kBlank, ""},
+      {other + std::string(80, 'a'), true, TargetName::kOk, other + std::string(80, 'a') + ".pts"},
+      {other + std::string(81, 'a'), true, TargetName::kTooLong, ""},
+      {other + std::string(81, 'a') + ".pts", false, TargetName::kTooLong, ""},
   };
   for (const Case& c : cases) {
     std::string path;
-    EXPECT_EQ(CheckTargetName(home(), c.typed, ".pts", 80, path), c.result) << c.typed;
-    EXPECT_EQ(path, c.file.empty() ? std::string() : home() + c.file) << c.typed;
+    EXPECT_EQ(CheckTargetPath(c.chosen, ".pts", c.own_filter, 80, path), c.result) << c.chosen;
+    EXPECT_EQ(path, c.path) << c.chosen;
   }
+}
+
+TEST_F(UserFileCommandsTest, NewFileNamesStayPlainNamesInTheFolder) {
   WriteFile("taken.cht", "x");
   std::string path;
   EXPECT_EQ(CheckNewFileName(home(), "taken", ".cht", path), NewFileName::kDuplicate);

@@ -27,7 +27,6 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/foundation/folder_table.h"
@@ -258,7 +257,7 @@ bool DrawTaskPage(const TaskPageOrder& order, std::string& file_name) {
       PageImageRequest request;
       request.entry = entry;
       request.shown = &shown;
-      request.jpeg_quality = LastCopyChoice().jpeg_quality;
+      request.jpeg_quality = MainSettings().JPEGQuality;
       const PageImageFormat format = destination == kDestDiskBmp   ? PageImageFormat::kBmp
                                      : destination == kDestDiskJpg ? PageImageFormat::kJpeg
                                      : destination == kDestDiskGif ? PageImageFormat::kGif
@@ -336,7 +335,7 @@ void TaskGraphicEphemerisOutput(int destination, int radix_id, int pos_id, bool 
   GraphicEphemerisWindow* window = GraphicEphemerisWindowInstance();
   if (!window) return;
   QApplication::processEvents();
-  const CopyChoice& look = LastCopyChoice();
+  const MainSettingsRecord& look = MainSettings();
   std::string error;
   bool ok = true;
   switch (destination) {
@@ -348,7 +347,7 @@ void TaskGraphicEphemerisOutput(int destination, int radix_id, int pos_id, bool 
       QApplication::clipboard()->setImage(window->Picture());
       break;
     case kDestClipboardWmf:
-      ok = window->CreateEphemWMF(2, std::string(), look.monochrome, look.captions, error);
+      ok = window->CreateEphemWMF(2, std::string(), look.MFMonochrome, look.MFCaptions, error);
       break;
     case kDestDiskBmp:
     case kDestDiskJpg:
@@ -359,12 +358,12 @@ void TaskGraphicEphemerisOutput(int destination, int radix_id, int pos_id, bool 
       if (path.empty()) break;
       file_name = path;
       if (destination == kDestDiskWmf || destination == kDestDiskPdf) {
-        ok = window->CreateEphemWMF(destination, path, look.monochrome, look.captions, error);
+        ok = window->CreateEphemWMF(destination, path, look.MFMonochrome, look.MFCaptions, error);
       } else {
         const PageImageFormat format = destination == kDestDiskJpg   ? PageImageFormat::kJpeg
                                        : destination == kDestDiskGif ? PageImageFormat::kGif
                                                                      : PageImageFormat::kBmp;
-        ok = window->SaveCopy(path, format, look.monochrome, look.captions, look.jpeg_quality, error);
+        ok = window->SaveCopy(path, format, look.MFMonochrome, look.MFCaptions, look.JPEGQuality, error);
         if (ok) InfoBeepIfEnabled();
       }
       break;

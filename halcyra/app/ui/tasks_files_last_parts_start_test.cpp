@@ -2,13 +2,20 @@
 // with a fresh HALCYRA_HOME and no printer set up: a chart page and a dynamic report are queued
 // and the queue prints them to PDF files; a session is recorded in the recorder window (a chart
 // cast, a fixed-stars file chosen from Chart Options in File Management, the report shown and
-// copied), saved with the recorder still on screen, and replayed: each step's output is found.
+// copied, the time map printed), saved with the recorder still on screen, and replayed: each
+// step's output is found.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTreeView>
+#include <QMimeData>
+#include <QSpinBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -22,19 +29,25 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
@@ -43,6 +56,7 @@
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/task_recorder_window.h"
+#include "halcyra/userfiles/ui/new_file_dialog.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -59,6 +73,7 @@ class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
     DestroyMultiWheel();
     DestroyReportView();
     DestroyChartView();
+    ResetChartDB();
     DestroyPrintWait();
     SetFileManagerWindow({});
     DestroyFileManager();
@@ -105,6 +120,16 @@ class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
       }
     });
     poll->start();
+  }
+  // Answers the next "Copy Image To..." with a code (and a JPEG quality when given).
+  static void AnswerCopyImage(int code, int quality = 0) {
+    QTimer::singleShot(0, [code, quality] {
+      auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << "no Copy Image To... dialog";
+      dialog->ChooseCode(code);
+      if (quality > 0) dialog->findChild<QSpinBox*>("txtQuality")->setValue(quality);
+      dialog->findChild<QPushButton*>("btnOK")->click();
+    });
   }
   bool IsPdf(const std::string& path) { return QFile::exists(QString::fromStdString(path)) && ReadFile(path).rfind("%PDF", 0) == 0; }
 };
@@ -183,9 +208,19 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
   EXPECT_TRUE(dynamic_text.startsWith("DYNAMIC REPORT\r\n\r\n")) << dynamic_text.left(80).toStdString();
   EXPECT_TRUE(dynamic_text.endsWith("\r\n*** END REPORT ***\r\n"));
   EXPECT_FALSE(dynamic_text.contains(copied));  // Yes: the clipboard was cleared first
+  // The event list's Time Map, printed: without a printer, to the PDF file the user names.
+  events->findChild<QPushButton*>("MapButton")->click();
+  TimeMapWindow* map = TimeMapWindowInstance();
+  ASSERT_TRUE(map && map->isVisible());
+  std::string map_pdf = home() + "time map.pdf";
+  SetPdfPathAsker([&map_pdf](QWidget*, const std::string&) { return map_pdf; });
+  WhenPrintDialogShows([](PrintWait& dialog) { dialog.findChild<QPushButton*>("OKButton")->click(); });
+  map->PrintButton()->click();
+  EXPECT_TRUE(IsPdf(map_pdf));
+  map->hide();
   recorder->ClickButton(5);
   const TaskListState& list = TaskList();
-  ASSERT_EQ(list.Header.StepCount, 6);
+  ASSERT_EQ(list.Header.StepCount, 8);
   EXPECT_EQ(list.Header.BaseChartCount, 0);
   EXPECT_EQ(TaskList().Step(1).StepKind, kTaskCastChart);
   EXPECT_EQ(TaskList().Step(2).StepKind, kTaskSelectFile);
@@ -201,6 +236,10 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
   EXPECT_EQ(TaskList().Step(6).StepKind, kTaskDynamicReport);
   EXPECT_EQ(TaskList().Step(6).Destination, kDestClipboard);
   EXPECT_EQ(TaskList().Step(6).OptionA, 1);
+  EXPECT_EQ(TaskList().Step(7).StepKind, kTaskTimemap);
+  EXPECT_EQ(TaskList().Step(7).Destination, kDestView);
+  EXPECT_EQ(TaskList().Step(8).StepKind, kTaskTimemap);
+  EXPECT_EQ(TaskList().Step(8).Destination, kDestPrint);
 
   // Save: the recorder is still on screen after its dialog.
   const std::string task_file = FolderPath(kFolderTasks) + "session.tsk";
@@ -216,13 +255,142 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
   MainSettings().StarFileName = original_stars;
   QGuiApplication::clipboard()->clear();
   const int charts_before = w.GetChartCount();
+  map_pdf = home() + "replayed time map.pdf";
+  WhenPrintDialogShows([](PrintWait& dialog) { dialog.findChild<QPushButton*>("OKButton")->click(); });
   recorder->ClickButton(6);
+  EXPECT_TRUE(IsPdf(map_pdf));  // the time map printed again
   EXPECT_EQ(w.GetChartCount(), charts_before + 1);
   EXPECT_EQ(MainSettings().StarFileName, "mine");
   const QString replayed = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(replayed.startsWith("DYNAMIC REPORT\r\n\r\n"));
   EXPECT_EQ(replayed.count("\r\n"), dynamic_text.count("\r\n"));
   EXPECT_TRUE(recorder->isVisible());
+  w.SkipUnsavedCheck = true;
+}
+
+TEST_F(TasksFilesLastPartsStartTest, ChartViewCopiesThroughTheOneCopyImageDialog) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Copied Child", "1 Jan 2000", "12:00", "GMT"});
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  auto* copy = view.findChild<QPushButton*>("ImageButton");
+  ASSERT_TRUE(copy);
+
+  // A JPEG file at quality 40: the save dialog proposes the page's name in Reports & Graphics.
+  const std::string jpeg = home() + "copied page.jpg";
+  AnswerCopyImage(5, 40);
+  WhenFileDialogShows("SaveImageDialog", jpeg);
+  copy->click();
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(jpeg)));
+  EXPECT_FALSE(QImage(QString::fromStdString(jpeg), "JPEG").isNull());
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "CopyDestination", -1), 5);
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "JPEGQuality", -1), 40);
+
+  // A GIF by e-mail: written, then handed to the mail program.
+  static std::vector<std::string> mailed;
+  mailed.clear();
+  SetMailLauncher([](const std::vector<std::string>& arguments, std::string&) {
+    mailed = arguments;
+    return true;
+  });
+  const std::string gif = home() + "mailed page.gif";
+  AnswerCopyImage(8);
+  WhenFileDialogShows("SaveImageDialog", gif);
+  copy->click();
+  SetMailLauncher(nullptr);
+  EXPECT_EQ(ReadFile(gif).substr(0, 4), "GIF8");
+  ASSERT_FALSE(mailed.empty());
+  EXPECT_EQ(mailed.back(), gif);
+
+  // The clipboard's bitmap: a picture, no vector copy.
+  QGuiApplication::clipboard()->clear();
+  AnswerCopyImage(1);
+  copy->click();
+  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
+  EXPECT_EQ(ReadIniNumber(kSecProduct, "CopyDestination", -1), 1);
+  w.SkipUnsavedCheck = true;
+}
+
+TEST_F(TasksFilesLastPartsStartTest, ChartFilesAreSavedAndCopiedThroughFileManagement) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Saved Child", "3 Mar 2003", "09:00", "GMT"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  // Create in File Management: a new chart file of that name in the listed folder, then selected.
+  auto create = [](const char* name) {
+    return [name](FileManagerDialog& d) {
+      QTimer::singleShot(0, [name] {
+        NewFileWindow().NameField()->setText(name);
+        NewFileWindow().findChild<QPushButton*>("OKButton")->click();
+      });
+      d.findChild<QPushButton*>("CreateButton")->click();
+    };
+  };
+
+  // Chart > Save: the destination is chosen in File Management, "Save Chart/s To...".
+  std::string caption;
+  bool shown = false;
+  test::AnswerFileManager("family.HYcht", &shown, [&](FileManagerDialog& d) {
+    caption = d.findChild<QLabel*>("FileType")->text().toStdString();
+    create("family")(d);
+  });
+  w.Action("ChartSave")->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(caption, "Save Chart/s To...");
+  const std::string family = FolderPath(kFolderCharts) + "family.HYcht";
+  EXPECT_TRUE(ChartTable(SlotOfRow(1)).Saved);
+  EXPECT_EQ(ChartTable(SlotOfRow(1)).FileName, family);
+
+  // The Chart Database's Copy: "Copy Chart/s To..." in File Management, into a file of another
+  // folder made there.
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  // The saved file listed, as its File button's choice does.
+  db.SetListedFile(family, false);
+  db.LoadChartFileList(0);
+  db.SelectionChanged();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  const std::string other = home() + "Other Charts/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(other)));
+  shown = false;
+  test::AnswerFileManager("copies.HYcht", &shown, [&](FileManagerDialog& d) {
+    caption = d.findChild<QLabel*>("FileType")->text().toStdString();
+    d.MoveToFolder(other);
+    create("copies")(d);
+  });
+  db.findChild<QPushButton*>("CopyButton")->click();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(caption, "Copy Chart/s To...");
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(other + "copies.HYcht")));
+  ASSERT_FALSE(boxes_->shown.empty());
+  EXPECT_EQ(boxes_->shown.back().title, "Copy Completed");
+  EXPECT_EQ(boxes_->shown.back().prompt.rfind("1 selected records", 0), 0u) << boxes_->shown.back().prompt;
+  db.hide();
+
+  // An interpretation file shows its description.
+  std::string description;
+  test::AnswerFileManager("", nullptr, [&](FileManagerDialog& d) {
+    d.SetSelectedIndex(-1);
+    const std::vector<std::string> names = d.FileNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "standard.int") d.SetSelectedIndex(static_cast<int>(i));
+    }
+    description = d.findChild<QLabel*>("FileText")->text().toStdString();
+  });
+  SetupFileList(kFileKindInterpretations, "standard", 0, "");
+  EXPECT_EQ(description, "Natal Interpretations");
   w.SkipUnsavedCheck = true;
 }
 

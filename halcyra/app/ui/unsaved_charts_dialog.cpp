@@ -17,6 +17,8 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/chart_destination.h"
+#include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -48,6 +50,9 @@ std::string ChooseChartFile(QWidget* parent, const std::string& folder, const st
   std::string chosen;
   if (Chooser()) {
     chosen = Chooser()(parent, folder, proposed_name);
+  } else if (HasFileManagerWindow()) {
+    // File Management lists the chart files of any folder; Create makes a new one there.
+    chosen = ChooseChartDestination(0, proposed_name);
   } else {
     // Saving appends to a chart file, so choosing an existing one is no overwrite.
     chosen = QFileDialog::getSaveFileName(parent, "Save Chart/s To...", Q(folder + proposed_name),

@@ -40,7 +40,7 @@
 #include "halcyra/calendar/ui/calendar_picture.h"
 #include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/chartwindows/page_image_output.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/ui/url_opener.h"
@@ -103,16 +103,13 @@ void ClickRow(SelectionFileBox* box, int row) {
   QApplication::sendEvent(box, &press);
 }
 
-// Answers the "Copy or Send Image" dialog with a destination and a format.
-void AnswerCopyDialog(CopyChoice::Destination destination, PageImageFormat format) {
-  QTimer::singleShot(0, [destination, format] {
-    auto* dialog = qobject_cast<CopyDialog*>(QApplication::activeModalWidget());
+// Answers "Copy Image To..." with an output code.
+void AnswerCopyDialog(int code) {
+  QTimer::singleShot(0, [code] {
+    auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
-    CopyChoice choice;
-    choice.destination = destination;
-    choice.format = format;
-    dialog->SetChoice(choice);
-    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    dialog->ChooseCode(code);
+    dialog->findChild<QPushButton*>("btnOK")->click();
   });
 }
 
@@ -372,7 +369,7 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     EXPECT_TRUE(suggested.endsWith("HYCalendar.pdf"));
     return copy_pdf;
   };
-  AnswerCopyDialog(CopyChoice::kFile, PageImageFormat::kPdf);
+  AnswerCopyDialog(9);  // a PDF file
   cal->Action("mnuCopySend")->trigger();
   EXPECT_EQ(ReadAll(copy_pdf).substr(0, 4), "%PDF");
   static std::vector<std::string> mailed;
@@ -381,24 +378,24 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     mailed = arguments;
     return true;
   });
-  const QString copy_svg = QString::fromStdString(home()) + "week_copy.svg";
-  cal->AskSavePath = [copy_svg](const QString&, const QString&, const QString&) { return copy_svg; };
-  AnswerCopyDialog(CopyChoice::kMail, PageImageFormat::kSvg);
+  const QString copy_gif = QString::fromStdString(home()) + "week_copy.gif";
+  cal->AskSavePath = [copy_gif](const QString&, const QString&, const QString&) { return copy_gif; };
+  AnswerCopyDialog(8);  // a GIF by e-mail
   cal->Action("mnuCopySend")->trigger();
   ASSERT_FALSE(mailed.empty());
-  EXPECT_EQ(mailed.back(), copy_svg.toStdString());
-  EXPECT_NE(ReadAll(copy_svg).find("<svg"), std::string::npos);
+  EXPECT_EQ(mailed.back(), copy_gif.toStdString());
+  EXPECT_EQ(ReadAll(copy_gif).substr(0, 4), "GIF8");
   // A copy that cannot be written is not mailed.
   mailed.clear();
   const std::size_t messages = boxes_->shown.size();
   cal->AskSavePath = [this](const QString&, const QString&, const QString&) {
-    return QString::fromStdString(home()) + "no such folder/week.svg";
+    return QString::fromStdString(home()) + "no such folder/week.pdf";
   };
-  AnswerCopyDialog(CopyChoice::kMail, PageImageFormat::kSvg);
+  AnswerCopyDialog(10);  // a PDF by e-mail
   cal->Action("mnuCopySend")->trigger();
   EXPECT_TRUE(mailed.empty());
   EXPECT_EQ(boxes_->shown.size(), messages + 1);
-  AnswerCopyDialog(CopyChoice::kClipboard, PageImageFormat::kPng);
+  AnswerCopyDialog(2);  // the clipboard's vector picture
   cal->Action("mnuCopySend")->trigger();
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   ASSERT_NE(clip, nullptr);

@@ -39,7 +39,8 @@
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
 #include "halcyra/chartwindows/page_image_output.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/copy_image_codes.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -510,37 +511,36 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
 }
 
 void CalendarWindow::CopySendImage() {
-  CopyDialog dialog(this);
-  dialog.SetChoice(LastCopyChoice());
-  if (dialog.exec() != QDialog::Accepted) return;
-  const CopyChoice choice = dialog.Choice();
-  LastCopyChoice() = choice;
+  const int code = AskCopyImage(this);
+  if (code == 0) return;
   PageImageRequest request = ImageRequest();
-  request.jpeg_quality = choice.jpeg_quality;
-  request.monochrome = choice.monochrome;
-  if (choice.destination == CopyChoice::kClipboard) {
-    // The picture as shown and the view drawn again as SVG.
-    QApplication::clipboard()->setMimeData(PageClipboardData(request));
+  request.jpeg_quality = MainSettings().JPEGQuality;
+  request.monochrome = MainSettings().MFMonochrome;
+  if (CopyCodeToClipboard(code)) {
+    // The picture as shown, with the view drawn again as SVG for the vector picture.
+    if (code == 2) QApplication::clipboard()->setMimeData(PageClipboardData(request));
+    else QApplication::clipboard()->setImage(picture_->Image());
     InfoBeepIfEnabled();
     return;
   }
-  const QString folder = Q(FolderPath(kFolderReports));
-  const QString ext = ImageFormatExtension(choice.format);
-  const QString suggested = folder + "HYCalendar." + ext;
-  const QString filter = QString("%1 Files (*.%2)").arg(ext.toUpper(), ext);
-  const QString path = AskSavePath ? AskSavePath("Save Image to File As...", suggested, filter)
-                                   : QFileDialog::getSaveFileName(this, "Save Image to File As...", suggested, filter);
-  if (path.isEmpty()) return;
+  const PageImageFormat format = CopyCodeFormat(code);
+  std::string path;
+  if (AskSavePath) {
+    const QString ext = ImageFormatExtension(format);
+    path = AskSavePath("Save Image to File As...", Q(FolderPath(kFolderReports)) + "HYCalendar." + ext,
+                       QString("%1 Files (*.%2)").arg(ext.toUpper(), ext))
+               .toStdString();
+  } else {
+    path = AskCopyImageFile(this, "HYCalendar");
+  }
+  if (path.empty()) return;
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Written through a file of its own next to the old one: a copy that fails leaves the old file
   // whole, and nothing is mailed.
-  bool ok = SavePageImage(request, path.toStdString(), choice.format, error);
-  if (ok) last_file_ = path;
-  if (ok && choice.destination == CopyChoice::kMail)
-    ok = SendFilesByMail("Halcyra Calendar",
-                         "Output from Halcyra " + QApplication::applicationVersion().toStdString(),
-                         {path.toStdString()}, error);
+  bool ok = SavePageImage(request, path, format, error);
+  if (ok) last_file_ = QString::fromStdString(path);
+  if (ok && CopyCodeMails(code)) ok = MailCopiedImage(path, error);
   QApplication::restoreOverrideCursor();
   if (!ok) {
     ShowMessage(error, kMbIconExclamation, "Halcyra");

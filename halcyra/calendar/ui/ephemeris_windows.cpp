@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -594,13 +595,19 @@ void EphemerisGeneratorDialog::Start() {
   EphemerisRunHooks hooks;
   std::size_t shown = 0;
   hooks.Started = [&viewer](const EphemerisTable& t) { viewer.ShowTable(t); };
+  // The rows so far and the progress are shown ten times a second: shown every tenth row, the
+  // growing grid measured its columns again each time and a year's table took half a second.
+  QElapsedTimer since_shown;
+  since_shown.start();
   hooks.Yield = [&](int percent) {
+    if (since_shown.elapsed() < 100) return viewer.StopRequested();
     viewer.SetProgress(percent);
     if (table.Cells.size() != shown) {
       viewer.ShowTable(table);
       shown = table.Cells.size();
     }
     QCoreApplication::processEvents();
+    since_shown.start();
     return viewer.StopRequested();
   };
   const EphemerisOutcome outcome = GenerateEphemeris(settings, place, table, hooks);

@@ -42,6 +42,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/chart_destination.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_manager_presence.h"
@@ -638,8 +639,12 @@ void ChartDatabaseDialog::MultiChartEdit(int field, int value) {
 void ChartDatabaseDialog::CopyCharts() {
   if (copy_busy_) return;
   copy_busy_ = true;
-  const std::string destination = ChooseFileNamed(this, "Copy Chart/s To...", FolderPath(kFolderCharts),
-                                                  ChartSaving().ChartFileName + ".HYcht", false);
+  // The destination is chosen in File Management (any folder; a new file through its Create).
+  const std::string destination =
+      HasFileManagerWindow() && !FileChooser()
+          ? ChooseChartDestination(1, ChartSaving().ChartFileName + ChartSaving().ChartFileExt)
+          : ChooseFileNamed(this, "Copy Chart/s To...", FolderPath(kFolderCharts),
+                            ChartSaving().ChartFileName + ".HYcht", false);
   if (destination.empty()) {
     copy_busy_ = false;
     return;

@@ -42,7 +42,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QKeyEvent>
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"

@@ -40,7 +40,9 @@
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/copy_image_codes.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/file_services.h"
@@ -1088,12 +1090,16 @@ void ChartView::OpenGridSettings() {
   }
 }
 
-bool ChartView::CopyToClipboard() {
+bool ChartView::CopyToClipboard(bool vector) {
   const int e = shown_entry_;
   if (e < 1 || images_[static_cast<std::size_t>(e)].isNull()) return false;
   QImage plain = images_[static_cast<std::size_t>(e)];
   plain.setDevicePixelRatio(1);
-  QApplication::clipboard()->setMimeData(PageClipboardData(e, plain));
+  if (vector) {
+    QApplication::clipboard()->setMimeData(PageClipboardData(e, plain));
+  } else {
+    QApplication::clipboard()->setImage(plain);
+  }
   return true;
 }
 
@@ -1103,53 +1109,44 @@ bool ChartView::SaveImageAs(const std::string& path, std::string& error) {
     error = "Choose a file name ending in .png, .svg, .pdf, .bmp, .jpg or .gif.";
     return false;
   }
-  const CopyChoice& choice = LastCopyChoice();
   QImage plain = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))];
   plain.setDevicePixelRatio(1);
   PageImageRequest request;
   request.entry = shown_entry_;
   request.shown = &plain;
-  request.jpeg_quality = choice.jpeg_quality;
-  request.monochrome = choice.monochrome;
-  auto& settings = MainSettings();
-  const auto captions = settings.MFCaptions;
-  const auto mono = settings.MFMonochrome;
-  settings.MFCaptions = choice.captions;
-  settings.MFMonochrome = choice.monochrome;
+  // The copy options are program-wide ("Copy Image To..."); captions are read by the page drawing.
+  request.jpeg_quality = MainSettings().JPEGQuality;
+  request.monochrome = MainSettings().MFMonochrome;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ok = SavePageImage(request, path, format, error);
   QApplication::restoreOverrideCursor();
-  settings.MFCaptions = captions;
-  settings.MFMonochrome = mono;
   return ok;
 }
 
 bool ChartView::SendImage(const std::string& path, std::string& error) {
   // A file that could not be written is never sent.
   if (!SaveImageAs(path, error)) return false;
-  const std::string body = "Output from Halcyra " + Startup().VersionText;
-  return SendFilesByMail("Halcyra Graphic", body, {path}, error);
+  return MailCopiedImage(path, error);
 }
 
 void ChartView::CopySendCommand() {
   if (shown_entry_ < 1) return;
-  CopyDialog dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const CopyChoice choice = dialog.Choice();
+  const int code = AskCopyImage(this);
+  if (code == 0) return;
   repaint();
-  if (choice.destination == CopyChoice::kClipboard) {
-    CopyToClipboard();
+  if (CopyCodeToClipboard(code)) {
+    if (CopyToClipboard(code == 2)) InfoBeepIfEnabled();
     return;
   }
-  const QString ext = ImageFormatExtension(choice.format);
-  const QString start = Q(FolderPath(kFolderReports)) + "HYPage." + ext;
-  const QString path = QFileDialog::getSaveFileName(this, "Save Image to File As", start,
-                                                    QString("%1 files (*.%2)").arg(ext.toUpper(), ext));
-  if (path.isEmpty()) return;
+  const std::string path = AskCopyImageFile(this, "HYPage");
+  if (path.empty()) return;
   std::string error;
-  const bool ok = choice.destination == CopyChoice::kMail ? SendImage(path.toStdString(), error)
-                                                          : SaveImageAs(path.toStdString(), error);
-  if (!ok) ShowMessage(error, kMbIconExclamation, "Copy Error");
+  const bool ok = CopyCodeMails(code) ? SendImage(path, error) : SaveImageAs(path, error);
+  if (!ok) {
+    ShowMessage(error, kMbIconExclamation, "Copy Error");
+    return;
+  }
+  InfoBeepIfEnabled();
 }
 
 void ChartView::SavePageCommand() {

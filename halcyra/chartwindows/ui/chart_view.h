@@ -81,7 +81,8 @@ class ChartView : public QWidget {
   std::string HitText() const;
 
   // Copy and send. The Copy/Send button asks with the options dialog and, for files, the save dialog.
-  bool CopyToClipboard();
+  // The shown page on the clipboard: the picture, with the page as SVG when `vector`.
+  bool CopyToClipboard(bool vector = true);
   bool SaveImageAs(const std::string& path, std::string& error);
   bool SendImage(const std::string& path, std::string& error);
   void CopySendCommand();

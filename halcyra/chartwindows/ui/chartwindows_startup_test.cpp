@@ -35,7 +35,7 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
@@ -169,7 +169,7 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
     QApplication::processEvents();
     view.grab().save(dir + "/chart_view_preview.png");
     view.SetViewType(0);
-    CopyDialog copy(&view);
+    CopyImageDialog copy(&view);
     copy.show();
     QApplication::processEvents();
     copy.grab().save(dir + "/copy_dialog.png");

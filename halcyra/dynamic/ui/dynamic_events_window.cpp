@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -517,8 +518,13 @@ bool DynamicEventsWindow::Run() {
   DynamicServices& hooks = DynamicHooks();
   auto previous = hooks.ShowProgress;
   std::string shown_date;
-  hooks.ShowProgress = [this, &shown_date](const std::string& pass, const std::string& date, double fraction) {
-    // The date box changes once a day of the period at most; the bar once a percent.
+  QElapsedTimer since_shown;
+  hooks.ShowProgress = [this, &shown_date, &since_shown](const std::string& pass, const std::string& date,
+                                                          double fraction) {
+    // The date box and the bar change twenty times a second at most: the bar draws itself at once
+    // when its value changes, and a short report spent more time drawing it than finding events.
+    if (since_shown.isValid() && since_shown.elapsed() < 50) return;
+    since_shown.start();
     if (date != shown_date) {
       shown_date = date;
       status_->setText(QString::fromStdString(pass + ": " + date + "  (" +

@@ -30,7 +30,7 @@
 #include "halcyra/aspects/extra_point_files.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/print_routines.h"
@@ -470,12 +470,9 @@ TEST_F(GraphicEphemerisStartTest, RecordedReplayedQueuedAndInSummerTime) {
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(fixed_points(), 0);  // a fixed place does not transit
   const std::string gif = home() + "recorded.gif";
-  WhenShown<CopyDialog>([](CopyDialog& dialog) {
-    CopyChoice choice;
-    choice.destination = CopyChoice::kFile;
-    choice.format = PageImageFormat::kGif;
-    dialog.SetChoice(choice);
-    dialog.accept();
+  WhenShown<CopyImageDialog>([](CopyImageDialog& dialog) {
+    dialog.ChooseCode(7);  // a GIF file
+    dialog.findChild<QPushButton*>("btnOK")->click();
     return true;
   });
   WhenSaveDialogShows(gif);

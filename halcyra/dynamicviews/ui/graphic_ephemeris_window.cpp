@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -28,7 +29,8 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
-#include "halcyra/chartwindows/ui/copy_dialog.h"
+#include "halcyra/chartwindows/copy_image_codes.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamicviews/graphic_ephemeris.h"
 #include "halcyra/dynamicviews/ui/financial_data_dialog.h"
@@ -37,6 +39,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/screen_fit.h"
@@ -66,16 +69,14 @@ void RecordStep(int destination) {
     TaskHooks().record_step(destination, info.RadixChartID, info.PositionsChartID);
 }
 
-// The task destination that names a copy: the clipboard picture, or the file kind of its format
-// (a copy sent by mail replays as its file).
-int CopyTaskDestination(const CopyChoice& choice) {
-  if (choice.destination == CopyChoice::kClipboard) return 1;
-  switch (choice.format) {
-    case PageImageFormat::kSvg: return 4;
-    case PageImageFormat::kJpeg: return 5;
-    case PageImageFormat::kGif: return 9;
-    case PageImageFormat::kPdf: return 10;
-    default: return 3;
+// The task destination that names a copy: the clipboard's bitmap or vector picture, or the file
+// kind of its format (a copy sent by mail replays as its file).
+int CopyTaskDestination(int code) {
+  switch (code) {
+    case 1: case 2: case 3: case 4: case 5: return code;
+    case 6: return 5;
+    case 7: case 8: return 9;
+    default: return 10;
   }
 }
 
@@ -261,17 +262,24 @@ bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
   popup_->hide();
   DynamicReport(1);
   std::string error;
-  // The page grows while the run goes on: every third step it is drawn again and events pass, so
-  // that "&Cancel" is heard.
-  int counter = 0;
+  // The page grows while the run goes on: it is drawn again four times a second (drawn after a
+  // fixed count of steps, a long run drew its growing page thousands of times), and events pass
+  // every 20 ms so that "&Cancel" is heard.
+  QElapsedTimer since_drawn, since_events;
+  since_drawn.start();
+  since_events.start();
   const bool ok = CalcGraphicEphemerisForSlots(
       radix_slot, pos_slot,
-      [this, &counter](int) {
-        if (++counter % 8 == 0) {
+      [this, &since_drawn, &since_events](int) {
+        if (since_drawn.elapsed() >= 250) {
           ShowTitles();
           Redraw();
+          since_drawn.start();
         }
-        QApplication::processEvents();
+        if (since_events.elapsed() >= 20) {
+          QApplication::processEvents();
+          since_events.start();
+        }
       },
       error);
   Finish();
@@ -493,40 +501,35 @@ void GraphicEphemerisWindow::CopyPicture() {
     ShowMessage("Cannot copy until ephemeris generation has finished.", kMbIconExclamation, "Cannot Copy");
     return;
   }
-  CopyDialog dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const CopyChoice choice = dialog.Choice();
+  const int code = AskCopyImage(this);
+  if (code == 0) return;
   repaint();
-  if (choice.destination == CopyChoice::kClipboard) {
+  const MainSettingsRecord& m = MainSettings();
+  if (CopyCodeToClipboard(code)) {
     std::string error;
-    if (!CreateEphemWMF(2, std::string(), choice.monochrome, choice.captions, error)) {
+    if (code == 1) {
+      QApplication::clipboard()->setImage(Picture());
+    } else if (!CreateEphemWMF(2, std::string(), m.MFMonochrome, m.MFCaptions, error)) {
       ShowMessage(error, kMbIconExclamation, "Halcyra");
       return;
     }
-    RecordStep(CopyTaskDestination(choice));
+    InfoBeepIfEnabled();
+    RecordStep(CopyTaskDestination(code));
     return;
   }
-  const QString ext = ImageFormatExtension(choice.format);
-  const QString start = QString::fromStdString(FolderPath(kFolderReports)) + "HYEphem." + ext;
-  QFileDialog save(this, "Save Image to File As...", start, QString("%1 Files (*.%2)").arg(ext.toUpper(), ext));
-  save.setObjectName("SaveImageDialog");
-  save.setAcceptMode(QFileDialog::AcceptSave);
-  save.setDefaultSuffix(ext);
-  if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) return;
-  const QString path = save.selectedFiles().first();
+  const std::string path = AskCopyImageFile(this, "HYEphem");
+  if (path.empty()) return;
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  bool ok = SaveCopy(path.toStdString(), choice.format, choice.monochrome, choice.captions, choice.jpeg_quality, error);
+  bool ok = SaveCopy(path, CopyCodeFormat(code), m.MFMonochrome, m.MFCaptions, m.JPEGQuality, error);
   QApplication::restoreOverrideCursor();
-  if (ok && choice.destination == CopyChoice::kMail)
-    ok = SendFilesByMail("Halcyra Graphic", "Output from Halcyra " + Startup().VersionText, {path.toStdString()},
-                         error);
+  if (ok && CopyCodeMails(code)) ok = MailCopiedImage(path, error);
   if (!ok) {
     ShowMessage(error, kMbIconExclamation, "Halcyra");
     return;
   }
   InfoBeepIfEnabled();
-  RecordStep(CopyTaskDestination(choice));
+  RecordStep(CopyTaskDestination(code));
 }
 
 bool PrintGraphicEphemeris(QPrinter& printer) {

@@ -17,6 +17,7 @@ void SaveImageDialog(QWidget* parent, std::string& name, bool& cancelled) {
   QFileDialog dialog(parent, QStringLiteral("Save Image to File As..."),
                      QString::fromStdString(FolderPath(kFolderReports)),
                      format ? QString::fromStdString(format->filter) : QStringLiteral("All Files (*)"));
+  dialog.setObjectName("SaveImageDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   if (format) {

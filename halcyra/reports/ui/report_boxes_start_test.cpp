@@ -87,7 +87,6 @@ class ReportBoxesStartTest : public TempHomeTest {
     ClearAshtkootNames();
     SetReportPrintDialog({});
     SetReportSaveChooser({});
-    SetReportImageCopyChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});
     ResetRun();

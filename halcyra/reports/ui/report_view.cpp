@@ -1,5 +1,7 @@
 #include "halcyra/reports/ui/report_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -31,6 +33,9 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/copy_image_codes.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
@@ -76,35 +81,6 @@ ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
   return hook;
 }
-ReportImageCopyChooser& ImageCopyChooserHook() {
-  static ReportImageCopyChooser hook;
-  return hook;
-}
-
-// "Copy Image To...": where a tabulation's picture goes; 0 when cancelled.
-int AskImageCopyDestination(QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle("Copy Image To...");
-  dialog.setObjectName("frmCopy");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* group = new QButtonGroup(&dialog);
-  const std::pair<int, const char*> choices[] = {{1, "&Clipboard (bitmap)"}, {2, "Clipboard (&vector picture)"},
-                                                 {3, "&Bitmap file"},         {4, "Vector picture &file (SVG)"},
-                                                 {5, "&JPEG file"},           {6, "JPEG as e-&mail attachment"},
-                                                 {9, "&PDF file"},            {10, "PDF as e-m&ail attachment"}};
-  for (const auto& [id, caption] : choices) {
-    auto* button = new QRadioButton(caption, &dialog);
-    group->addButton(button, id);
-    layout->addWidget(button);
-    if (id == 1) button->setChecked(true);
-  }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return 0;
-  return group->checkedId();
-}
 
 void LoadStyleFromSettings() {
   const MainSettingsRecord& m = MainSettings();
@@ -124,7 +100,6 @@ ReportStepRecorder& ReportRecorder() {
 void SetReportStepRecorder(ReportStepRecorder recorder) { ReportRecorder() = std::move(recorder); }
 void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
-void SetReportImageCopyChooser(ReportImageCopyChooser chooser) { ImageCopyChooserHook() = std::move(chooser); }
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) Instance() = new ReportView(owner);
@@ -622,8 +597,13 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       written = picture.save(QString::fromStdString(path), path.size() > 4 && path.substr(path.size() - 4) == ".png" ? "PNG" : "BMP");
       break;
     case 5: case 6:
-      written = picture.save(QString::fromStdString(path), "JPG", 90);
+      written = picture.save(QString::fromStdString(path), "JPG", std::clamp<int>(MainSettings().JPEGQuality, 1, 100));
       break;
+    case 7: case 8: {
+      std::string reason;
+      written = WriteGifFile(picture, path, reason);
+      break;
+    }
     case 9: case 10: {
       std::string reason;
       if (!DeleteFileIfExists(path, reason)) {
@@ -648,7 +628,7 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
                 kMbOk | kMbIconExclamation, "Copy Image");
     return false;
   }
-  if (destination == 6 || destination == 10) {
+  if (destination == 6 || destination == 8 || destination == 10) {
     SendFilesByMail("Halcyra Graphic",
                     "Output from Halcyra " + Startup().VersionText + "\r\n\r\nThe Halcyra Project", {path});
   }
@@ -762,19 +742,11 @@ void ReportView::PrintWithDialog() {
 
 void ReportView::CopyReport() {
   if (ShowsTabulations()) {
-    const int destination = ImageCopyChooserHook() ? ImageCopyChooserHook()(this) : AskImageCopyDestination(this);
+    const int destination = AskCopyImage(this);
     if (destination == 0) return;
     std::string path;
-    if (destination != 1) {
-      if (SaveChooserHook()) {
-        path = SaveChooserHook()(this);
-      } else {
-        const char* filter = destination == 4   ? "SVG (*.svg)"
-                             : destination <= 4 ? "Bitmap (*.bmp);;PNG (*.png)"
-                             : destination <= 8 ? "JPEG (*.jpg)"
-                                                : "PDF (*.pdf)";
-        path = QFileDialog::getSaveFileName(this, "Save Image to File As...", QString(), filter).toStdString();
-      }
+    if (!CopyCodeToClipboard(destination)) {
+      path = AskCopyImageFile(this, "HYTable");
       if (path.empty()) return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -53,7 +53,8 @@ class ReportView : public QWidget {
   // Draws the selected tabulation on a printer already set up.
   bool PrintTabulation(QPrinter& printer);
   // Copies or saves the shown tabulation as a picture: 1 clipboard bitmap, 2 clipboard vector picture
-  // (SVG), 3 bitmap file, 4 SVG file, 5 JPEG file, 6 JPEG by e-mail, 9 PDF file, 10 PDF by e-mail.
+  // (SVG), 3 bitmap file, 4 SVG file, 5 JPEG file, 6 JPEG by e-mail, 7 GIF file, 8 GIF by e-mail,
+  // 9 PDF file, 10 PDF by e-mail (the codes of "Copy Image To...").
   // False when nothing was written.
   bool CopyTabulation(int destination, const std::string& path);
   bool ShowsTabulations() const;
@@ -104,9 +105,5 @@ ReportStepRecorder& ReportRecorder();
 // The save dialog: the chosen path, or "" when cancelled.
 using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
 void SetReportSaveChooser(ReportSaveChooser chooser);
-// The "Copy Image To..." choice for a tabulation: a destination as CopyTabulation takes it, 0 when
-// cancelled.
-using ReportImageCopyChooser = std::function<int(QWidget* parent)>;
-void SetReportImageCopyChooser(ReportImageCopyChooser chooser);
 
 }  // namespace hy

@@ -16,10 +16,12 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTest>
 #include <QImage>
 
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/reports/tabulation.h"
 #include "halcyra/pages/page_output.h"
@@ -81,7 +83,6 @@ class TabulationsStartTest : public TempHomeTest {
     ClearAshtkootNames();
     SetReportPrintDialog({});
     SetReportSaveChooser({});
-    SetReportImageCopyChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});
     ResetRun();
@@ -298,7 +299,12 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   });
   view.findChild<QPushButton*>("PrintButton")->click();
   EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
-  SetReportImageCopyChooser([](QWidget*) { return 1; });
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->ChooseCode(1);  // the clipboard's bitmap
+    dialog->findChild<QPushButton*>("btnOK")->click();
+  });
   QApplication::clipboard()->clear();
   view.findChild<QPushButton*>("CopyButton")->click();
   EXPECT_FALSE(QApplication::clipboard()->image().isNull());

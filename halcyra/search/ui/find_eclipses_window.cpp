@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -572,9 +573,20 @@ void FindEclipsesWindow::Search() {
   calc_date_->show();
   quit_button_->setFocus();
 
+  // The bar and the date reached are shown twenty times a second (the search gives the bar's value
+  // first, then the date): drawn at every eclipse, they took most of a search's time. Events pass
+  // at every eclipse, so that Stop is heard.
+  int percent = 0;
+  QElapsedTimer since_shown;
+  since_shown.start();
   EclipseSearchProgress progress;
-  progress.SetValue = [this](int p) { progress_->setValue(p); };
-  progress.SetDate = [this](const std::string& d) { calc_date_->setText(Q(d)); };
+  progress.SetValue = [&percent](int p) { percent = p; };
+  progress.SetDate = [this, &percent, &since_shown](const std::string& d) {
+    if (since_shown.elapsed() < 50) return;
+    progress_->setValue(percent);
+    calc_date_->setText(Q(d));
+    since_shown.start();
+  };
   progress.ProcessEvents = [] { QApplication::processEvents(); };
   RunEclipseSearch(criteria_, set_, progress);
 

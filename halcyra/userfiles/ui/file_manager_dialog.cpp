@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -78,12 +77,25 @@ int EditorKey(int kind, int sub_kind) {
   return kind == kFileKindPoints && sub_kind >= 5 && sub_kind <= 7 ? kExtraPointEditorKey : kind;
 }
 
-bool AskName(QWidget* parent, const std::string& title, std::string& name) {
-  if (Asker()) return Asker()(parent, title, name);
-  bool ok = false;
-  const QString typed = QInputDialog::getText(parent, Q(title), "File name:", QLineEdit::Normal, Q(name), &ok);
-  if (ok) name = typed.toStdString();
-  return ok;
+// The save dialog of Copy and Rename: any folder; first the file's own extension, then all files.
+bool AskTarget(QWidget* parent, const std::string& title, const std::string& extension, std::string& path,
+               bool& own_filter) {
+  own_filter = true;
+  if (Asker()) return Asker()(parent, title, path, own_filter);
+  const QString own = QString("*%1 (*%1)").arg(Q(extension));
+  const QString all = "*.* (*)";
+  QFileDialog dialog(parent, Q(title), Q(FolderPart(path)), extension.empty() ? all : own + ";;" + all);
+  dialog.setObjectName("CopyRenameDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The overwrite question is the window's own, asked after the name checks.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+  dialog.selectFile(Q(FileNamePart(path)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().constFirst().toStdString();
+  own_filter = !extension.empty() && dialog.selectedNameFilter() == own;
+  return true;
 }
 
 int Kind() { return CurrentFile().kind; }
@@ -372,24 +384,24 @@ void FileManagerDialog::CopyOrRename(bool copy) {
   const std::size_t dot = entry.rfind('.');
   const std::string extension = dot == std::string::npos ? std::string() : entry.substr(dot);
   CurrentFile().extension = extension;
-  std::string typed = entry;
+  const std::string source = folder_ + entry;
+  std::string chosen = source;
   std::string target;
   for (;;) {
-    if (!AskName(this, copy ? "Copy File to..." : "Rename File to...", typed)) return;
-    switch (CheckTargetName(folder_, typed, extension, 80, target)) {
+    bool own_filter = true;
+    if (!AskTarget(this, copy ? "Copy File to..." : "Rename File to...", extension, chosen, own_filter)) return;
+    switch (CheckTargetPath(chosen, extension, own_filter, 80, target)) {
       case TargetName::kBlank: return;
-      case TargetName::kNotPlain:
-        ShowMessage("Please type a file name without a folder: the file stays in " + folder_ + ".", kMbIconStop,
-                    "Halcyra");
-        continue;
       case TargetName::kTooLong:
         ShowMessage("The requested filename is too long. You may only use up to 80 characters plus the file extension.",
                     kMbIconStop, "Halcyra");
         continue;
       case TargetName::kOk: break;
     }
-    if (target == folder_ + entry) return;  // the file itself: nothing to do
-    if (QFileInfo::exists(Q(target)) &&
+    if (target == source) return;  // the file itself: nothing to do
+    // The same file under another form of its name (letter case) is only renamed, never asked about.
+    const bool same_file = QFileInfo(Q(target)).exists() && QFileInfo(Q(target)) == QFileInfo(Q(source));
+    if (!same_file && QFileInfo::exists(Q(target)) &&
         ShowMessage("The requested filename already exists. Are you sure you want to overwrite it?",
                     kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
       continue;
@@ -397,13 +409,13 @@ void FileManagerDialog::CopyOrRename(bool copy) {
     break;
   }
   std::string error;
-  if (!CopyOrRenameWithComments(copy, Kind(), folder_ + entry, target, error)) {
+  if (!CopyOrRenameWithComments(copy, Kind(), source, target, error)) {
     ShowMessage(error, kMbIconStop, "Halcyra");
     Refresh();
     return;
   }
   Refresh();
-  SelectFileInList(*this, target.substr(target.rfind('/') + 1), "");
+  SelectFileInList(*this, FileNamePart(target), "");
 }
 
 void FileManagerDialog::DeleteFile() {

@@ -86,8 +86,10 @@ FileManagerDialog& FileManagerWindow();
 bool FileManagerExists();
 void DestroyFileManager();
 
-// Asks for a name (Copy and Rename); tests answer it. Empty optional: cancelled.
-using FileNameAsker = std::function<bool(QWidget* parent, const std::string& title, std::string& name)>;
+// The save dialog of Copy and Rename (tests answer it): `path` comes in as the source and goes out
+// as the chosen path in any folder; `own_filter` false when "*.*" was chosen. False: cancelled.
+using FileNameAsker =
+    std::function<bool(QWidget* parent, const std::string& title, std::string& path, bool& own_filter)>;
 void SetFileNameAsker(FileNameAsker asker);
 
 // An editor of a kind of user file, opened by Edit on the selected file (and after Create where the

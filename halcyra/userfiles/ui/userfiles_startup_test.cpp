@@ -194,9 +194,11 @@ TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFold
   Start();
   const std::string folder = FolderPath(kFolderPointsColors);
   std::vector<std::string> answers;
-  SetFileNameAsker([&answers](QWidget*, const std::string&, std::string& name) {
+  std::vector<std::string> titles;
+  SetFileNameAsker([&](QWidget*, const std::string& title, std::string& path, bool&) {
     if (answers.empty()) return false;
-    name = answers.front();
+    titles.push_back(title + " " + path);
+    path = answers.front();
     answers.erase(answers.begin());
     return true;
   });
@@ -210,13 +212,24 @@ TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFold
 
   WhenShown([&](FileManagerDialog& d) {
     d.SetSelectedIndex(IndexOf(d, "elements.csg"));
-    // A name with a folder is refused and asked again; the extension is added.
-    answers = {"../escape", "mine"};
+    // The save dialog starts on the file itself; a name too long is refused and asked again; the
+    // extension is added.
+    answers = {folder + std::string(81, 'x'), folder + "mine"};
     d.findChild<QPushButton*>("CopyButton")->click();
     EXPECT_EQ(d.SelectedEntry(), "mine.csg");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "../escape.csg")));
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Copy File to... " + folder + "elements.csg");
+    EXPECT_EQ(titles.size(), 2u);
+    // A copy into any other folder the user chooses; the list stays on its own folder.
+    const std::string elsewhere = home() + "Elsewhere/";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(elsewhere)));
+    answers = {elsewhere + "away"};
+    d.findChild<QPushButton*>("CopyButton")->click();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(elsewhere + "away.csg")));
+    EXPECT_EQ(d.Folder(), folder);
     // Rename onto an existing file asks first (the answer here: OK) and replaces it.
-    answers = {"darkfill"};
+    d.SetSelectedIndex(IndexOf(d, "mine.csg"));
+    answers = {folder + "darkfill"};
     d.findChild<QPushButton*>("RenameButton")->click();
     EXPECT_EQ(d.SelectedEntry(), "darkfill.csg");
     // Delete after the question.
