@@ -1,4 +1,5 @@
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/chart_destination.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,31 @@ TEST_F(FileListTest, SetupFileListFillsTheWindowAndSelectsTheFile) {
   window.selected = -1;
   SelectFileInList(window, "absent", ".pts");
   EXPECT_EQ(window.selected, -1);
+}
+
+TEST_F(FileListTest, AChartDestinationHandsBackThePathSelectedOrNothing) {
+  // A window whose Select hands back the selected entry's path, as the file-management window does.
+  struct SelectingList : FakeFileList {
+    bool cancel = false;
+    void ShowModal() override {
+      ++shown;
+      if (!cancel && selected >= 0) ReturnedText() = folder + names[static_cast<std::size_t>(selected)];
+    }
+  } window;
+  window.names = {"a.HYcht", "family.HYcht"};
+  SetFileManagerWindow([&] { return &window; });
+  ReturnedText() = "left over from before";
+  const char* captions[] = {"Save Chart/s To...", "Copy Chart/s To...", "Import Events From...", "Export Events To..."};
+  for (int sub_kind = 0; sub_kind < 4; ++sub_kind) {
+    EXPECT_EQ(ChooseChartDestination(sub_kind, "family.HYcht"), home() + "f7/family.HYcht");
+    EXPECT_EQ(window.caption, captions[sub_kind]);
+    EXPECT_EQ(CurrentFile().kind, kFileKindChartDialogs);
+    EXPECT_EQ(CurrentFile().sub_kind, sub_kind);
+  }
+  window.cancel = true;
+  ReturnedText() = "left over from before";
+  EXPECT_EQ(ChooseChartDestination(1, "family.HYcht"), "");
+  SetFileManagerWindow({});
 }
 
 TEST_F(FileListTest, SetupFromFormLeavesTheSubKind) {

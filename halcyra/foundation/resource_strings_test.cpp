@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,10 @@ TEST_F(ResourceStringsTest, LocalizeFormSetsCaptionsFromTags) {
   untagged->setProperty("tag", "abc");
   auto* edit = new QLineEdit("user text", &window);
   edit->setProperty("tag", "14");
+  // A dialog owned by the window has a base of its own: its controls keep their texts.
+  auto* owned = new QDialog(&window);
+  auto* owned_label = new QLabel("owned", owned);
+  owned_label->setProperty("tag", "14");
 
   LocalizeForm(&window, 200);
   EXPECT_EQ(window.windowTitle(), "My Window");
@@ -127,6 +132,7 @@ TEST_F(ResourceStringsTest, LocalizeFormSetsCaptionsFromTags) {
   EXPECT_EQ(group->toolTip(), "Box tip");
   EXPECT_EQ(untagged->text(), "as designed");
   EXPECT_EQ(edit->text(), "user text") << "a text box has no caption";
+  EXPECT_EQ(owned_label->text(), "owned");
 
   QPushButton kept("designed");
   SetCaptionFromRes(&kept, 200, 13);

@@ -27,6 +27,7 @@
 #include "halcyra/chartfiles/chart_events.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/chartfiles/ui/comment_editor.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_fields.h"
@@ -36,7 +37,9 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/chart_destination.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -59,6 +62,12 @@ std::function<std::string(QWidget*, const std::string&)>& EventFileChooser() {
 
 std::string ChooseEventFile(QWidget* parent, const std::string& title) {
   if (EventFileChooser()) return EventFileChooser()(parent, title);
+  if (HasFileManagerWindow()) {
+    // File Management lists the chart files of any folder, the current chart file preselected.
+    const ChartSaveState& current = ChartSaving();
+    return ChooseChartDestination(title == "Import Events From..." ? 2 : 3,
+                                  current.ChartFileName + current.ChartFileExt);
+  }
   return QFileDialog::getOpenFileName(parent, Q(title), Q(FolderPath(kFolderCharts)),
                                       "Chart files (*.HYcht *.hycht *.cht *.zvx);;All files (*)")
       .toStdString();
