@@ -225,6 +225,8 @@ ColourSchemeDialog::ColourSchemeDialog(int device, QWidget* parent) : QDialog(pa
   sample_ = new ColourSchemeSample(this);
   rows->addWidget(sample_, 1, 2, 8, 1);
   rows->setColumnStretch(2, 1);
+  // The file names keep their room when the sample narrows on a small screen.
+  rows->setColumnMinimumWidth(1, 150);
   layout->addLayout(rows);
 
   auto* options = new QHBoxLayout;
