@@ -182,14 +182,8 @@ void PreviewPainter::CuspAnnotation(const CuspBlock& b, const HouseLineBlock& li
   if (!InUse(b.InnerCircle, b.OuterCircle)) return;
   const double r_in = CircleR(b.InnerCircle), r_out = CircleR(b.OuterCircle);
   const double width = r_out - r_in;
-  double g = 0.5, dd = 0.5, m = 0.5, e = 5;
-  switch (b.CuspStyle) {
-    case 2: g = 0.5; dd = 0.75; m = 0.25; e = 0; break;
-    case 3: g = 0.4; dd = 0.65; m = 0.15; e = 0; break;
-    case 4: g = 0.2; dd = 0.2; m = 0.2; e = 5; break;
-    default: break;
-  }
-  if (b.GlyphsVisible == 0) e = (b.DegreesVisible == 0 || b.MinutesVisible == 0) ? 0 : e / 2;
+  const CuspTextPlaces places = CuspTextPlacesOf(b);
+  const double g = places.Glyph, dd = places.Degrees, m = places.Minutes, e = places.Offset;
   const QFont sign_font = b.GlyphsVisible == 1 ? TextFont(b.GlyphsFontSize, b.GlyphsBold != 0, b.GlyphsItalic != 0)
                                                : SymbolFont(b.GlyphsFontSize, b.GlyphsBold != 0, b.GlyphsItalic != 0);
   const QFont degree_font = TextFont(b.DegreesFontSize, b.DegreesBold != 0);

@@ -225,14 +225,8 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       return SignGlyph(sign);
     };
     // Where the texts stand across the ring, and how far the degrees and minutes stand from the cusp.
-    double glyph_at = 0.5, deg_at = 0.5, min_at = 0.5, offset = 5;
-    switch (b.CuspStyle) {
-      case 2: glyph_at = 0.5; deg_at = 0.75; min_at = 0.25; offset = 0; break;
-      case 3: glyph_at = 0.4; deg_at = 0.65; min_at = 0.15; offset = 0; break;
-      case 4: glyph_at = 0.2; deg_at = 0.2; min_at = 0.2; offset = 5; break;
-      default: break;
-    }
-    if (b.GlyphsVisible == 0) offset = (b.DegreesVisible != 0 && b.MinutesVisible != 0) ? offset / 2 : 0;
+    const CuspTextPlaces places = CuspTextPlacesOf(b);
+    const double glyph_at = places.Glyph, deg_at = places.Degrees, min_at = places.Minutes, offset = places.Offset;
     const bool decorated = b.CuspStyle >= 2 && b.CuspStyle <= 4;
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];

@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/wheel_projector.h"
 
 namespace hy {
@@ -87,6 +88,19 @@ void DrawCuspShapes(QPainter& p, const WheelProjector& wheel, int cusp_style, co
       Arc(p, at(t + alpha, r_out), bb, c2 - 180, t - 90 - beta - rotation);
     }
   }
+}
+
+CuspTextPlaces CuspTextPlacesOf(const CuspBlock& ring) {
+  CuspTextPlaces t;
+  switch (ring.CuspStyle) {
+    case 2: t = {0.5, 0.75, 0.25, 0}; break;
+    case 3: t = {0.4, 0.65, 0.15, 0}; break;
+    case 4: t = {0.2, 0.2, 0.2, 5}; break;
+    default: break;
+  }
+  // Without the sign between them the degrees and minutes stand closer, or on the cusp when alone.
+  if (ring.GlyphsVisible == 0) t.Offset = ring.DegreesVisible != 0 && ring.MinutesVisible != 0 ? t.Offset / 2 : 0;
+  return t;
 }
 
 }  // namespace hy

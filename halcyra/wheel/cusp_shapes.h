@@ -9,6 +9,15 @@ class QPainter;
 namespace hy {
 
 class WheelProjector;
+struct CuspBlock;
+
+// Where a cusp's texts stand across its annotation ring (0 the inner edge, 1 the outer) for the
+// ring's cusp style, and how many degrees the degrees and minutes stand to either side of the cusp.
+struct CuspTextPlaces {
+  double Glyph = 0.5, Degrees = 0.5, Minutes = 0.5;
+  double Offset = 5;
+};
+CuspTextPlaces CuspTextPlacesOf(const CuspBlock& ring);
 
 // cusps[1..12]: the wheel angles the cusps are drawn at; the ring runs from r_in to r_out (device
 // units). Styles other than 2, 3 and 4 draw nothing. Leaves the painter's brush empty.
