@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include <png.h>
+
 #include "halcyra/wheel/svg_fonts.h"
 
 #include <algorithm>
@@ -113,10 +115,49 @@ PageOutputResult WriteChartPageFile(const PageFileRequest& request) {
   return result;
 }
 
+namespace {
+
+void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+  if (device->write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) != static_cast<qint64>(length))
+    png_error(png, "write failed");
+}
+
+void FlushPng(png_structp) {}
+
+// The writing itself, apart: it returns through libpng's error jump, so it holds no object that
+// needs destroying.
+bool WriteRgbRows(const QImage& rgb, QIODevice* device) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return false;
+  }
+  png_set_write_fn(png, device, &WritePngBytes, &FlushPng);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(rgb.width()), static_cast<png_uint_32>(rgb.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0)
+    png_set_pHYs(png, info, static_cast<png_uint_32>(rgb.dotsPerMeterX()), static_cast<png_uint_32>(rgb.dotsPerMeterY()),
+                 PNG_RESOLUTION_METER);
+  // The Sub filter alone: long runs of one colour become runs of zeros, which deflate at its
+  // quickest level packs nearly as well as the best filter chosen row by row.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < rgb.height(); ++y) png_write_row(png, rgb.constScanLine(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool WritePagePng(const QImage& image, QIODevice* device) {
-  // Qt maps quality onto zlib's level (100 - quality) * 9 / 91: 80 gives level 1.
-  constexpr int kPngQuality = 80;
-  return image.save(device, "PNG", kPngQuality);
+  if (image.isNull() || !device) return false;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  return WriteRgbRows(rgb, device);
 }
 
 PageOutputResult CopyChartPageToClipboard(const std::string& layout_file, const std::vector<int>& chart_refs,

@@ -38,8 +38,9 @@ QImage RenderChartPageImage(const std::string& layout_file, const std::vector<in
 // Puts the page on the clipboard as a picture.
 PageOutputResult CopyChartPageToClipboard(const std::string& layout_file, const std::vector<int>& chart_refs,
                                           int width_px, int height_px);
-// A page picture as PNG, compressed lightly: a chart page (mostly one colour) comes out some 6%
-// larger than at the encoder's default effort, in two thirds of its time.
+// A page picture as PNG (RGB, its resolution kept), compressed lightly with one fixed row filter: a
+// chart page, mostly one colour, is written in a fraction of the time the encoder's trial of every
+// filter on every row takes, and comes out a little larger.
 bool WritePagePng(const QImage& image, QIODevice* device);
 // Prints the page; a printer that will not start is reported, not taken for success.
 PageOutputResult PrintChartPage(QPrinter& printer, const std::string& layout_file, const std::vector<int>& chart_refs);

@@ -1,5 +1,6 @@
 // Chart pages written to picture files, SVG and PDF: nothing overwritten silently, a failed page
 // leaves no file, an unknown kind is refused.
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -49,6 +50,26 @@ TEST_F(PageOutputsTest, FilesOfEveryKindAndNoSilentOverwrite) {
   EXPECT_FALSE(missing.Ok);
   EXPECT_FALSE(missing.Error.empty());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(request.Path)));
+}
+
+// The page's PNG writer keeps every pixel and the resolution, and a device that refuses the bytes
+// is a failure, not a short file.
+TEST_F(PageOutputsTest, PngKeepsThePixelsAndTheResolution) {
+  QImage image(301, 97, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  for (int x = 0; x < image.width(); ++x) image.setPixel(x, x % image.height(), qRgb(x % 256, 40, 255 - x % 256));
+  image.setDotsPerMeterX(11811);  // 300 dpi
+  image.setDotsPerMeterY(11811);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(WritePagePng(image, &buffer));
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(bytes, "PNG"));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image);
+  EXPECT_EQ(back.dotsPerMeterX(), 11811);
+  QBuffer closed(&bytes);  // never opened: every write fails
+  EXPECT_FALSE(WritePagePng(image, &closed));
 }
 
 // With HY_PAGEDRAW_PNG_DIR set, every shipped page goes out at 800 and 2400 px and as PDF, for a look.
