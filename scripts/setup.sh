@@ -9,7 +9,7 @@ packages=(
   libswe-dev swe-basic-data swe-standard-data swetest
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng
-  libsqlite3-dev libgif-dev
+  libsqlite3-dev libgif-dev libpng-dev
   qt6-multimedia-dev libsndfile1-dev  # session recordings: sound input and output, wave files
   fonts-noto-core xdg-utils tzdata
   curl python3
