@@ -125,10 +125,14 @@ void WritePngBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushPng(png_structp) {}
 
+// A failed write is the caller's to report, in its own words: libpng's own lines stay off the terminal.
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
 // The writing itself, apart: it returns through libpng's error jump, so it holds no object that
 // needs destroying.
 bool WriteRgbRows(const QImage& rgb, QIODevice* device) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFailed, &PngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {

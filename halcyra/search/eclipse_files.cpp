@@ -44,9 +44,10 @@ std::string General(double value) { return GeneralNumberText(value); }
 int RecordSize(int kind) { return kind == kSolarEclipseKind ? kSolarEclipseRecordSize : kLunarEclipseRecordSize; }
 
 // The exact new (solar) or full (lunar) moon near a tabulated maximum, in UT.
-// Each tabulated eclipse's exact phase is searched once a run: a dynamic report asks for the
-// eclipses near every step, and its walks through the files meet the same few records at each (a
-// year of transits spent half its time searching them again).
+// Each tabulated eclipse's exact phase is searched once while the program runs (it depends on the
+// ephemeris alone): a dynamic report asks for the eclipses near every step, and its walks through
+// the files meet the same few records at each (a year of transits spent half its time searching
+// them again).
 double PhaseMoment(double jd, double target) {
   thread_local std::map<std::pair<double, double>, double> found_before;
   const std::pair key(jd, target);
