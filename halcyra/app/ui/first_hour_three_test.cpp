@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QKeySequence>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QTimer>
 #include <QTreeWidget>
@@ -326,6 +328,12 @@ TEST_F(FirstHourThreeStartTest, F1InAWindowOpensItsPageOfTheGuide) {
       if (source.hasFragment() && page != "chart-menu.html#ChartCreate" && page != "appointments-menu.html#mnuAppointments") {
         EXPECT_GT(text->verticalScrollBar()->value(), 0) << page << " shows the top of its page";
       }
+      // The section shows its window's picture (found beside the page, as the help window finds it).
+      if (source.hasFragment()) {
+        const QVariant picture = text->loadResource(QTextDocument::ImageResource, QUrl("pictures/" + source.fragment() + ".png"));
+        EXPECT_FALSE(picture.isNull()) << page << " shows no picture of its window";
+      }
+      test::Screenshot(*top, ("help-" + source.fragment().toStdString() + ".png").c_str());
       // A modal window's help is one the user can use while the modal window runs.
       EXPECT_FALSE(QApplication::activeModalWidget() && top->parentWidget() != QApplication::activeModalWidget())
           << "the help is blocked by " << QApplication::activeModalWidget()->objectName().toStdString();
@@ -431,6 +439,35 @@ TEST_F(FirstHourThreeStartTest, TheGuideHasAPageForEveryMenuItemAndExplainsEvery
   }
   // The guide's links run apart: the pages' navigation has separators between its links.
   EXPECT_FALSE(guide.contains("</a><a href=")) << "links run together";
+}
+
+// Each window a main menu opens is shown in its section of the guide, and every picture a page of
+// the guide shows is there (a missing one shows as an empty box in the help window).
+TEST(GuidePicturesTest, EveryMenuWindowIsPicturedAndEveryPictureIsThere) {
+  const QDir help(QString::fromStdString(test::SourceDataDir()) + "help");
+  QString guide;
+  std::string missing;
+  const QRegularExpression picture(R"re(<img src="([^"]+)")re");
+  for (const QString& name : help.entryList({"*.html"}, QDir::Files)) {
+    QFile page(help.filePath(name));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (auto m = picture.globalMatch(text); m.hasNext();) {
+      const QString src = m.next().captured(1);
+      if (!QFileInfo(help.filePath(src)).isFile()) missing += name.toStdString() + ": " + src.toStdString() + "\n";
+    }
+    guide += text;
+  }
+  EXPECT_TRUE(missing.empty()) << "pictures the guide shows that are not there:\n" << missing;
+  std::string unpictured;
+  for (const char* item : test::kMenuWindows) {
+    const qsizetype at = guide.indexOf(QString("id=\"%1\"").arg(item));
+    ASSERT_GE(at, 0) << item;
+    qsizetype end = guide.indexOf(QRegularExpression("<h[1-3][ >]"), at);
+    if (end < 0) end = guide.size();
+    if (!guide.mid(at, end - at).contains("<img src=")) unpictured += std::string(item) + "\n";
+  }
+  EXPECT_TRUE(unpictured.empty()) << "menu windows without their picture in the guide:\n" << unpictured;
 }
 
 }  // namespace

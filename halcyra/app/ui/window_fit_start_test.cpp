@@ -63,6 +63,12 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
   test::CastThroughChartNew(w, {"Fit", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
 
+  {
+    const QSize kept = w.size();
+    w.resize(kept.boundedTo(test::SmallScreen()));
+    test::Screenshot(w, "MainWindow-800x600.png");
+    w.resize(kept);
+  }
   std::vector<std::string> faults;
   std::vector<std::string> opened;
   for (const char* item : test::kMenuWindows) {

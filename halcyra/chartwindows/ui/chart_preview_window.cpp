@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,8 +43,9 @@ namespace {
 constexpr const char* kWindowName = "frmPreview";
 constexpr int kPreviewPageSlot = 17;
 
-ChartPreviewWindow*& Instance() {
-  static ChartPreviewWindow* window = nullptr;
+// Guarded: the window belongs to the window it previews for and ends with it.
+QPointer<ChartPreviewWindow>& Instance() {
+  static QPointer<ChartPreviewWindow> window;
   return window;
 }
 
@@ -478,6 +480,21 @@ ChartPreviewWindow& ChartPreview() {
 
 bool ChartPreviewLoaded() { return Instance() != nullptr; }
 
+ChartPreviewWindow& ChartPreviewFor(QWidget* opener) {
+  ChartPreviewWindow& preview = ChartPreview();
+  QWidget* owner = opener ? opener->window() : nullptr;
+  if (preview.parentWidget() != owner) {
+    const QRect kept = preview.geometry();
+    const bool placed = preview.testAttribute(Qt::WA_Moved);
+    const bool shown = preview.isVisible();
+    preview.setParent(owner, Qt::Window);
+    if (placed) preview.setGeometry(kept);
+    else preview.resize(kept.size());
+    if (shown) preview.show();
+  }
+  return preview;
+}
+
 void DestroyChartPreview() {
   delete Instance();
   Instance() = nullptr;
@@ -502,7 +519,7 @@ ChartPreviewWindow* OpenCloneWindow() {
 
 void InstallChartPreview() {
   ChartDatabaseWindowHooks().preview_chart = [](const std::string& file, int record) {
-    ChartPreviewWindow& w = ChartPreview();
+    ChartPreviewWindow& w = ChartPreviewFor(ChartDBLoaded() ? &ChartDB() : nullptr);
     if (!w.isVisible()) w.show();
     // Empty design: the default one-chart design.
     w.DrawPreviewFromFile(file, record, "");

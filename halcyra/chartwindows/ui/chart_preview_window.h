@@ -108,6 +108,10 @@ class ChartPreviewWindow : public QWidget {
 ChartPreviewWindow& ChartPreview();
 bool ChartPreviewLoaded();
 void DestroyChartPreview();
+// The preview window shown for `opener` (the results list or chart database it previews for): it
+// belongs to that window while it shows its charts, so that it stays in front of it and closes
+// with it; its place on the screen is kept.
+ChartPreviewWindow& ChartPreviewFor(QWidget* opener);
 
 // Chart > Clone: a new preview window of the current chart, always on top, captioned "Clone n".
 ChartPreviewWindow* OpenCloneWindow();

@@ -266,6 +266,9 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
   ChartPreviewWindow& pw = ChartPreview();
   EXPECT_TRUE(pw.isVisible());
   EXPECT_EQ(pw.windowTitle().toStdString(), "Chart Preview");
+  // It belongs to the chart database it previews for (kept in front of it by the window manager).
+  EXPECT_EQ(pw.parentWidget(), &db);
+  EXPECT_TRUE(pw.isWindow());
   EXPECT_EQ(pw.PreviewFile, file);
   EXPECT_EQ(pw.PreviewIndex, 1);
   EXPECT_EQ(pw.PreviewSlot, 0);

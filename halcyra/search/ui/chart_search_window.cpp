@@ -494,7 +494,7 @@ void ChartSearchWindow::PreviewCurrent() {
   const int entry = CurrentEntry();
   if (entry == 0 || !chkPreview_->isChecked()) return;
   const ChartListRow& row = SearchState().FoundCharts[static_cast<std::size_t>(entry - 1)];
-  ChartPreviewWindow& preview = ChartPreview();
+  ChartPreviewWindow& preview = ChartPreviewFor(this);
   if (!preview.isVisible()) preview.show();
   // A search for one aspect pattern shows that pattern's aspects on the found chart.
   int pattern = -1;

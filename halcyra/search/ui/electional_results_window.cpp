@@ -302,7 +302,7 @@ void ElectionalResultsWindow::PreviewCurrent() {
   if (entry == 0 || !chkPreview_->isChecked()) return;
   if (preview_slot_ == 0) preview_slot_ = AllocTempChartSlot();
   CalcEventChart(entry, preview_slot_);
-  ChartPreviewWindow& preview = ChartPreview();
+  ChartPreviewWindow& preview = ChartPreviewFor(this);
   if (!preview.isVisible()) preview.show();
   int pattern = -1;
   PatternTableState& patterns = PatternTable();
