@@ -420,6 +420,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     // makes the timer fire at once) is only carried out by a later nested loop, so the splash would
     // stay on top of the main window.
     QPointer<SplashWindow> going = splash.release();
+    // A main window closed within that second takes the splash with it.
+    QObject::connect(window.get(), &QObject::destroyed, [going] { delete going.data(); });
     QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), window.get(), [going, main] {
       delete going.data();
       if (main && main->isVisible()) {

@@ -374,8 +374,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   lower->addWidget(controls);
   // The report lines and the selected eclipse's aspects in the program's list font; the panel of
   // commands in a sunken bevel painted on the window.
-  ApplyControlFont(view_->findChild<QWidget*>("EclipseReportBox"));
-  ApplyControlFont(aspect_box_);
+  ApplyListFonts();
   controls_layout->setContentsMargins(4, 4, 4, 4);
 
   auto* layout = new QVBoxLayout(this);
@@ -442,9 +441,17 @@ void FindEclipsesWindow::FillChartList() {
   if (charts_->count() > 0) charts_->setCurrentIndex(current_row);
 }
 
+// The report lines and the aspects box follow the font settings as they are at each opening (the
+// window is kept, hidden, between openings).
+void FindEclipsesWindow::ApplyListFonts() {
+  ApplyControlFont(view_->findChild<QWidget*>("EclipseReportBox"));
+  ApplyControlFont(aspect_box_);
+}
+
 void FindEclipsesWindow::Open() {
   if (!isVisible()) {
     busy_ = true;
+    ApplyListFonts();
     ShowStyleSwitches();
     LoadSearchSettings();
     sort_->setCurrentIndex(0);

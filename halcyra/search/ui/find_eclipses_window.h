@@ -89,6 +89,7 @@ class FindEclipsesWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void ApplyListFonts();
   void FillChartList();
   void ShowStyleSwitches();
   void ApplyEnabling();
