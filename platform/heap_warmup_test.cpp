@@ -44,6 +44,9 @@ std::pair<long, long> FaultsWithoutAndWithWarmUp() {
 }
 
 TEST(HeapWarmUpTest, LaterAllocationsFindTheirPagesPresent) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator has no per-thread arenas of the C library to warm";
+#endif
   // Half a megabyte is some 128 pages: without the warm-up each is a fault of its own.
   const auto [cold, warm] = FaultsWithoutAndWithWarmUp();
   EXPECT_GT(cold, 100);
