@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include <QPushButton>
 #include <QRadioButton>
@@ -955,7 +956,10 @@ void AnimationWindow::closeEvent(QCloseEvent* event) {
 }
 
 AnimationWindow& AnimationWindowInstance() {
-  if (!Instance()) Instance() = std::make_unique<AnimationWindow>();
+  if (!Instance()) {
+    Instance() = std::make_unique<AnimationWindow>();
+    ReleaseWithApplication([] { Instance().reset(); });
+  }
   return *Instance();
 }
 

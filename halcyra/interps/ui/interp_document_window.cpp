@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPrinter>
 
 #include "halcyra/foundation/ui/print_wait.h"
@@ -10,9 +11,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/interps/ui/word_processor.h"
 #include "platform/cp1252.h"
@@ -23,8 +23,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::unique_ptr<frmInterpDocument>& Instance() {
-  static std::unique_ptr<frmInterpDocument> window;
+// Guarded: opened from a window, the document window belongs to it and may end with it.
+QPointer<frmInterpDocument>& Instance() {
+  static QPointer<frmInterpDocument> window;
   return window;
 }
 
@@ -108,10 +109,14 @@ void frmInterpDocument::Print() {
 }
 
 frmInterpDocument& TheInterpDocument(QWidget* parent) {
-  if (!Instance()) Instance() = std::make_unique<frmInterpDocument>(parent);
+  if (!Instance()) {
+    Instance() = new frmInterpDocument(parent);
+    static const bool released = (ReleaseWithApplication([] { DestroyInterpDocument(); }), true);
+    (void)released;
+  }
   return *Instance();
 }
-bool InterpDocumentExists() { return static_cast<bool>(Instance()); }
-void DestroyInterpDocument() { Instance().reset(); }
+bool InterpDocumentExists() { return !Instance().isNull(); }
+void DestroyInterpDocument() { delete Instance().data(); }
 
 }  // namespace hy
