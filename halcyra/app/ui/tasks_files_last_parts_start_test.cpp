@@ -93,6 +93,15 @@ class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
     SetPrintQueueServices({});
     SetTaskPlayerServices({});
   }
+  // The program started as main.cpp starts it, every feature installed; null (with the reason
+  // reported) when the start stopped.
+  MainWindow* Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return window_.get();
+  }
   // Acts on the print dialog as soon as a window shows it modally.
   static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
     auto* poll = new QTimer;
@@ -137,10 +146,7 @@ class TasksFilesLastPartsStartTest : public test::ProgramRunTest {
 TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndReplayASession) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
   ProgramPrinter().setOutputFileName(QString());
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(Start());
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Queued Child", "1 Jan 2000", "12:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);
@@ -269,10 +275,7 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
 }
 
 TEST_F(TasksFilesLastPartsStartTest, ChartViewCopiesThroughTheOneCopyImageDialog) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(Start());
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Copied Child", "1 Jan 2000", "12:00", "GMT"});
   w.Action("ViewChart")->trigger();
@@ -318,10 +321,7 @@ TEST_F(TasksFilesLastPartsStartTest, ChartViewCopiesThroughTheOneCopyImageDialog
 }
 
 TEST_F(TasksFilesLastPartsStartTest, ChartFilesAreSavedAndCopiedThroughFileManagement) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(Start());
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Saved Child", "3 Mar 2003", "09:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);
