@@ -573,7 +573,6 @@ TEST_F(ChartFileHeadDamageTest, DamagedHeadsAreRefusedAndOlderFormatsStillOpen) 
   for (const auto& d : damaged) {
     SCOPED_TRACE(d.name);
     std::string path = WriteFile(std::string("Charts/") + d.name, d.bytes);
-    path = Charts(d.name);
     ASSERT_EQ(ReadFile(path).size(), d.bytes.size());
     const std::size_t shown = messages().shown.size();
     ChartFileList list;
