@@ -211,6 +211,19 @@ TEST_F(InterpTest, UnreadableFilesAreRefusedWithTheirMessage) {
   EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
   EXPECT_EQ(Read(1, 0, 0, 0), "Error whilst attempting to read interpretations file. The file may be corrupt.");
 
+  // A list that reads the file's description again each time its window comes back reports the
+  // damaged file once; mended on disk and damaged again, it is reported again.
+  const std::string damaged = folder_ + "midpoints.int";
+  std::size_t before = messages_->shown.size();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadInterpFileDescription(damaged), "");
+  EXPECT_EQ(messages_->shown.size(), before + 1);
+  EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
+  layout.type_sizes[2] = 1;  // another size: another file as far as the reader knows
+  WriteInt("midpoints", layout);
+  EXPECT_EQ(ReadInterpFileDescription(damaged), "");
+  EXPECT_EQ(messages_->shown.size(), before + 2);
+  layout.type_sizes.erase(2);
+
   // More aspects than there are codes: refused without a message, read again next time.
   layout.version = 300;
   layout.aspect_count = 27;

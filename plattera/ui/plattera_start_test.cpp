@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,6 +291,68 @@ TEST_F(PlatteraStartTest, DebugSwitchShowsItsMenusAndADamagedPageKeepsItsBytes) 
   EXPECT_FALSE(form.FileSave());
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ReadFile(damaged), before);
+}
+
+// A shipped page is never written: its first Save goes to the user's Pages folder under the same
+// name and says so, later saves go there without a word, and the shipped file keeps its bytes. A
+// new page's first Save As opens in the user's Pages folder, made when missing.
+TEST_F(PlatteraStartTest, ASavedShippedPageBecomesTheUsersOwnCopy) {
+  const std::string shipped = FolderPath(kFolderProgram) + "square.pag";
+  const std::string own = FolderPath(kFolderPages) + "square.pag";
+  const std::string shipped_bytes = ReadFile(shipped);
+  ASSERT_FALSE(shipped_bytes.empty());
+  QFile::remove(QString::fromStdString(own));
+  PageForm form(ParseEditorCommandLine({shipped}));
+  form.SkipCloseQuestion = true;
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Editor().CurrentPageFile, shipped);
+  form.ChooseObjectEntry(0);
+  const int margin = form.FindPropertyRow("MarginLeft");
+  ASSERT_GT(margin, 0);
+  form.TypePropertyValue(margin, "0.07");
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+  EXPECT_EQ(Editor().CurrentPageFile, own);
+  auto copy = ReadPageFile(own, -1, true);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->IsEqual(Editor().CurrentPage.get()));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find(own), std::string::npos) << messages().shown[0].prompt;
+  form.TypePropertyValue(margin, "0.08");
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+
+  // Save As of a shipped page offers the user's copy; one chosen in the program's folder is turned
+  // aside the same way.
+  std::vector<std::string> offered;
+  SetPageFileAsker([&offered, shipped](QWidget*, bool save, std::string& name) {
+    EXPECT_TRUE(save);
+    offered.push_back(name);
+    name = shipped;
+    return true;
+  });
+  Editor().CurrentPageFile = shipped;
+  ASSERT_TRUE(form.FileSaveAs());
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], own);
+  EXPECT_EQ(Editor().CurrentPageFile, own);
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+
+  // A fresh home has no Pages folder yet: a new page's Save As opens in it all the same.
+  QDir(QString::fromStdString(FolderPath(kFolderPages))).removeRecursively();
+  SetPageFileAsker([&offered](QWidget*, bool, std::string& name) {
+    offered.push_back(name);
+    return false;
+  });
+  form.FileNew();
+  EXPECT_FALSE(form.FileSaveAs());
+  ASSERT_EQ(offered.size(), 2u);
+  std::string pages = FolderPath(kFolderPages);
+  if (pages.back() != '/') pages += '/';
+  EXPECT_EQ(offered[1], pages);
+  EXPECT_TRUE(QDir(QString::fromStdString(pages)).exists());
 }
 
 }  // namespace

@@ -348,6 +348,19 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
     EXPECT_NE(sent.readAll().toStdString().find("CATEGORIES:Sky Diary\r\n"), std::string::npos);
   }
+  // No calendar program takes the file: the user is told where the events were kept.
+  SetUrlOpener([](const QUrl&) { return false; });
+  const std::size_t boxes = boxes_->shown.size();
+  answer_options("Sky Diary", true);
+  cal->Action("mnuExpEvents0")->trigger();
+  ASSERT_EQ(boxes_->shown.size(), boxes + 1);
+  const std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";
+  EXPECT_NE(boxes_->shown.back().prompt.find(kept), std::string::npos) << boxes_->shown.back().prompt;
+  EXPECT_NE(ReadAll(QString::fromStdString(kept)).find("CATEGORIES:Sky Diary\r\n"), std::string::npos);
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
 
   // The week's interpretations report: rich text for the word processor, the radix chart named,
   // the Moon's sign in the calendar's own words (not the transit file's, which speak to a person).

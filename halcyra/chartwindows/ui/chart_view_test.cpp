@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "platform/desktop_opener.h"
 #include "platform/message_backend.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -384,6 +386,26 @@ TEST_F(ChartViewTest, AFileThatCannotBeWrittenIsReportedAndNeverMailed) {
   for (const QString& name : QDir(QString::fromStdString(home())).entryList(QDir::Files)) {
     EXPECT_FALSE(name.contains(".tmp") || name.startsWith("~")) << name.toStdString();
   }
+}
+
+// The picture handed to the desktop's mail program: when none takes the message (xdg-email's
+// "no method available"), the user learns where the attachment was written.
+TEST_F(ChartViewTest, AMailProgramThatFailsIsReportedWithTheAttachment) {
+  if (QStandardPaths::findExecutable("xdg-email").isEmpty()) GTEST_SKIP() << "xdg-email is not installed";
+  SetMailLauncher(nullptr);  // the program's own launcher
+  SetDesktopOpenerRunner([](const std::string&, const std::vector<std::string>&) { return 3; });
+  const std::string picture = WriteFile("Reports/HYChart.png", "png bytes");
+  std::string error;
+  EXPECT_TRUE(SendFilesByMail("Chart", "A chart", {picture}, error)) << error;
+  auto told = [this] {
+    for (const MessageRequest& m : messages().shown)
+      if (m.prompt.find("could not be handed to a mail program") != std::string::npos) return m.prompt;
+    return std::string();
+  };
+  QDeadlineTimer deadline(10000);
+  while (told().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  SetDesktopOpenerRunner({});
+  EXPECT_NE(told().find(picture), std::string::npos) << told();
 }
 
 }  // namespace

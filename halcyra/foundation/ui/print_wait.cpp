@@ -44,13 +44,30 @@ std::unique_ptr<PrintWait>& Instance() {
 
 void SetPdfPathAsker(PdfPathAsker asker) { PdfAsker() = std::move(asker); }
 
+bool& NoPrinterNoticeGiven() {
+  static bool given = false;
+  return given;
+}
+
 // Where a printout goes when no printer is set up: a PDF file the user names, or nothing.
 std::string AskPdfPath(QWidget* parent, const std::string& kind) {
+  // Said once a run: without it the file dialog appears, a moment after Print, with no reason given.
+  if (!NoPrinterNoticeGiven()) {
+    NoPrinterNoticeGiven() = true;
+    ShowMessage("No printer is installed, so the printout goes to a PDF file instead.\r\n\r\n"
+                "Choose the name and folder of the file in the window that follows.",
+                kMbOk | kMbIconInformation, "Print");
+  }
   const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
-  if (PdfAsker()) return PdfAsker()(parent, suggested);
-  return QFileDialog::getSaveFileName(parent, "Print to PDF File", QString::fromStdString(suggested),
-                                      "PDF files (*.pdf)")
-      .toStdString();
+  std::string path = PdfAsker() ? PdfAsker()(parent, suggested)
+                                : QFileDialog::getSaveFileName(parent, "Print to PDF File",
+                                                               QString::fromStdString(suggested), "PDF files (*.pdf)")
+                                      .toStdString();
+  // A name typed without an extension still makes a file that opens as a PDF.
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!name.empty() && name.find('.') == std::string::npos) path += ".pdf";
+  return path;
 }
 
 std::string& PrintCaller() {

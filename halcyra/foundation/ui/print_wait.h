@@ -58,6 +58,9 @@ void SetPdfPathAsker(PdfPathAsker asker);
 // Asks for the PDF file of one printout of `kind` (the Reports & Graphics folder and the document's
 // name offered); empty when cancelled. The print queue uses it too when there is no printer.
 std::string AskPdfPath(QWidget* parent, const std::string& kind);
+// Set once the user has been told that no printer is installed (the first time a printout goes
+// to a PDF file in a run); tests clear it.
+bool& NoPrinterNoticeGiven();
 
 class PrintWait : public QDialog {
   Q_OBJECT
