@@ -498,6 +498,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   }
   painter.restore();
   record.TextBoxes = wp.TextBoxes();
+  record.CuspTextBoxes = wp.CuspTextBoxes();
   record.HouseLines = wp.HouseLineSegments();
   RecordDrawnWheel(std::move(record));
 }

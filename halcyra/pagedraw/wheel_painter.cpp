@@ -182,6 +182,7 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
 
 void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& cusps) {
   if (dial_) return;
+  const std::size_t first_box = text_boxes_.size();
   // Drawn where the cusps stand (equal or expanded houses move them), the texts give the real cusps.
   bool moved = false;
   for (int c = 1; c <= 12; ++c)
@@ -226,7 +227,7 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
     };
     // Where the texts stand across the ring, and how far the degrees and minutes stand from the cusp.
     const CuspTextPlaces places = CuspTextPlacesOf(b);
-    const double glyph_at = places.Glyph, deg_at = places.Degrees, min_at = places.Minutes, offset = places.Offset;
+    const double glyph_at = places.Glyph;
     const bool decorated = b.CuspStyle >= 2 && b.CuspStyle <= 4;
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];
@@ -239,11 +240,17 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       const QFont& df = angular ? angle_deg_font : deg_font;
       if (decorated) {
         // The shapes' places: the sign on the cusp, degrees and minutes across the ring (on the far
-        // half of the wheel their order along it turns round).
-        const double turn = c <= 6 ? offset : -offset;
-        CentredText(wheel_.At(at, r_in + w * glyph_at), sign_text, sign_font, DeviceQColor(SignColour(sign)));
-        CentredText(wheel_.At(at - turn, r_in + w * deg_at), deg_text, df, DeviceQColor(0));
-        CentredText(wheel_.At(at + turn, r_in + w * min_at), min_text, min_font, DeviceQColor(0));
+        // half of the wheel their order along it turns round), or along a ring too narrow for that.
+        auto size_of = [this](const QString& text, const QFont& font) {
+          return text.isEmpty() ? QSizeF() : TextBox(QPointF(), text, font).size();
+        };
+        const CuspTextCentres placed =
+            PlaceCuspTexts(wheel_, places, at, r_in, r_out,
+                           {size_of(sign_text, sign_font), size_of(deg_text, df), size_of(min_text, min_font)}, c > 6,
+                           FontPixels(2.0));
+        CentredText(placed.Sign, sign_text, sign_font, DeviceQColor(SignColour(sign)));
+        CentredText(placed.Degrees, deg_text, df, DeviceQColor(0));
+        CentredText(placed.Minutes, min_text, min_font, DeviceQColor(0));
         continue;
       }
       const double r = (r_in + r_out) / 2;
@@ -292,6 +299,8 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       DrawCuspShapes(p_, wheel_, b.CuspStyle, drawn, r_in, r_out);
     }
   }
+  cusp_text_boxes_.insert(cusp_text_boxes_.end(), text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box),
+                          text_boxes_.end());
 }
 
 void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
