@@ -415,6 +415,50 @@ TEST_F(PagesAsDesignedTest, CuspTextsKeepTheStylePlacesWhereTheyFit) {
   }
 }
 
+// A dial's hub lists the pointer's degree, the points on it and the midpoints it meets beside the
+// pointer's line, whichever way the pointer stands.
+TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
+  CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  const WheelDesignRecord design = ReadObjectDesign("dial45", 1, true);
+  ASSERT_LT(design.DialDegrees, 360.0f);
+  const double D = design.DialDegrees;
+  auto crosses = [](const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& e : edges)
+      if (line.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+  };
+  const ChartSlot& s = ChartTable(1);
+  // Every eighth of the dial, and on the Sun (its glyph and midpoints in the hub).
+  std::vector<double> pointers;
+  for (int k = 0; k < 8; ++k) pointers.push_back(D * k / 8.0 + 1.3);
+  pointers.push_back(std::fmod(s.Longitude[1], D));
+  for (double pointer : pointers) {
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = 400;
+    request.Radius = 360;
+    request.PointerPosition = pointer;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);
+    painter.end();
+    ASSERT_EQ(DrawnWheels().size(), 1u);
+    const DrawnWheelRecord& w = DrawnWheels().back();
+    ASSERT_FALSE(w.PointerLine.isNull());
+    ASSERT_GE(w.PointerTextBoxes.size(), 1u);
+    for (const QRectF& box : w.PointerTextBoxes)
+      EXPECT_FALSE(crosses(w.PointerLine, box.adjusted(0.5, 0.5, -0.5, -0.5)))
+          << "pointer " << pointer << ": text at (" << box.center().x() << "," << box.center().y() << ")";
+    Keep(image, "hub_" + std::to_string(static_cast<int>(pointer * 10)) + ".png");
+  }
+}
+
 TEST_F(PagesAsDesignedTest, DeviceColoursFollowTheBackgroundAndTheColourOutput) {
   struct Case {
     bool colour;

@@ -48,6 +48,8 @@ struct DrawnWheelRecord {
   // device units: what the checks that nothing overlaps measure.
   std::vector<QRectF> TextBoxes;
   std::vector<QRectF> CuspTextBoxes;  // of them, the cusp annotation's
+  std::vector<QRectF> PointerTextBoxes;  // and a dial hub's
+  QLineF PointerLine;                    // a dial's pointer (null on a wheel)
   std::vector<QLineF> HouseLines;
 };
 

@@ -734,11 +734,34 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
       }
     }
   }
-  double y = c.y() - r0 / 2 + lh;
-  for (const QString& row : rows) {
-    CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
-    y += lh;
+  // The rows stand beside the pointer's line, never on it: to its right where it runs more upright,
+  // above it where it runs more level, a gap clear of it.
+  const QPointF v = (tip - c) / std::max(1e-9, std::hypot(tip.x() - c.x(), tip.y() - c.y()));
+  const double gap = FontPixels(2.0);
+  const QFontMetricsF fm(font);
+  double widest = 0;
+  for (const QString& row : rows) widest = std::max(widest, fm.horizontalAdvance(row));
+  const std::size_t first_box = text_boxes_.size();
+  if (std::abs(v.y()) >= std::abs(v.x())) {
+    const double slope = v.x() / v.y();  // the line's x change per unit of y
+    double y = c.y() - lh * (static_cast<double>(rows.size()) - 1) / 2;
+    for (const QString& row : rows) {
+      const double w = fm.horizontalAdvance(row);
+      const double line_x = c.x() + slope * (y - c.y()) + std::abs(slope) * lh / 2;
+      CentredText(QPointF(line_x + gap + w / 2, y), row, font, DeviceQColor(0));
+      y += lh;
+    }
+  } else {
+    const double slope = v.y() / v.x();  // the line's y change per unit of x
+    const double line_y = std::min(c.y() + slope * (-widest / 2), c.y() + slope * (widest / 2));
+    double y = line_y - gap - lh / 2 - lh * (static_cast<double>(rows.size()) - 1);
+    for (const QString& row : rows) {
+      CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
+      y += lh;
+    }
   }
+  pointer_text_boxes_.assign(text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box), text_boxes_.end());
+  pointer_line_ = QLineF(c - (tip - c), tip);
   (void)chart_slot;
   p_.restore();
 }
