@@ -60,6 +60,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/userfiles/apply_user_file.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -809,14 +810,18 @@ void MainWindow::BuildMenus() {
   choose(files, "SelectParts", "Ara&bic Parts File...");
   choose(files, "SelectAst", "&Asteroids File...");
   choose(files, "SelectExtra", "&Extra Bodies File...");
-  // The extra-point selections of the dynamic reports, edited and created here until the
-  // file-management window lists every kind of file.
+  // The extra-point selections of the dynamic reports, through File Management like every other
+  // chart option file (its Copy, Rename, Delete and the recorded step with them).
   files->addSeparator();
   const char* const extra_captions[] = {"Extra &Transiting Points...", "Extra &Progressing Points...",
                                         "Extra &Radix Points..."};
   for (int sub_kind = 5; sub_kind <= 7; ++sub_kind) {
     connect(AddItem(files, "ExtraPointFiles" + std::to_string(sub_kind), extra_captions[sub_kind - 5], true),
-            &QAction::triggered, this, [this, sub_kind] { ManageSelectionFiles(this, kFileKindPoints, sub_kind); });
+            &QAction::triggered, this, [sub_kind] {
+              const DynamicPointFileNames& d = DynamicPointFiles();
+              const std::string* const current[] = {&d.ExtraTransiting, &d.ExtraProgressing, &d.ExtraRadix};
+              SetupFileList(kFileKindPoints, *current[sub_kind - 5], sub_kind, "");
+            });
   }
   QMenu* aspects = options->addMenu("Aspect Set");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};

@@ -5,6 +5,8 @@
 // printed to a PDF, the week exported as an iCalendar file, its interpretations report with the
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
 
 #include <QDialog>
 
@@ -34,6 +36,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/lunar_days.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
@@ -215,6 +218,22 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   for (const QSize size : {QSize(800, 600), QSize(1600, 1000)}) {
     cal->resize(size);
     test::Screenshot(*cal, size.width() == 800 ? "calendar_month_800.png" : "calendar_month_full.png");
+  }
+
+  // A day box too small for its events marks the overflow inside the events' area: nothing is drawn
+  // in the top band left of the day's number.
+  for (int day = 1; day <= 31; ++day) {
+    QImage box_image(200, 60, QImage::Format_RGB32);
+    box_image.fill(Qt::white);
+    {
+      QPainter p(&box_image);
+      QRect box(0, 0, 200, 60);
+      DrawCalendarDayBox(p, slot, true, box, 60, Day(day), false, 0);
+    }
+    int ink = 0;
+    for (int y = 0; y < 13; ++y)
+      for (int x = 2; x <= 12; ++x) ink += qGray(box_image.pixel(x, y)) < 200;
+    EXPECT_EQ(ink, 0) << "day " << day;
   }
 
   // The Moon of 6..12 January 2025 at London (universal time in winter).

@@ -365,6 +365,8 @@ void ChartDatabaseDialog::LoadChartFileList(int select) {
   rows_->EndListChange();
   ui_->FileDesc->setText(Q(list_.Description));
   QTreeView* tree = ui_->lstPrimary;
+  // A column just added comes in at its chooser's width: it widens to what it holds.
+  WidenColumnsToTexts(tree);
   const auto& layout = ChartDatabase().ChartDBColumnLayout;
   for (int c = 0; c < layout.Count(); ++c) {
     if (layout.Items[static_cast<std::size_t>(c)].Type == 1) rows_->SetTitle(c, Q(list_.FirstHeader));

@@ -3,6 +3,8 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <QAction>
 #include <QApplication>
@@ -248,6 +250,25 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
   view_->StepPointer(false);
   EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
             static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
+
+  // The button held on the hub drags the pointer round: to the mouse's place above the centre, on
+  // the dial's scale; a release ends the drag, and later moves change nothing.
+  view_->ReleasePicture();
+  view_->ClickPicture(hub_left);
+  ASSERT_TRUE(view_->DraggingPointer());
+  const QPointF above(w.CentreX / dpr, (w.CentreY - w.Radius * 0.8) / dpr);  // beyond the hub too
+  view_->DragPicture(above);
+  const double up = std::fmod(std::fmod(degrees * (left - 90.0) / 360.0, degrees) + degrees, degrees);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, up, 0.02);
+  view_->ReleasePicture();
+  EXPECT_FALSE(view_->DraggingPointer());
+  view_->DragPicture(hub_left);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, up, 0.02);
+  // The stepper's left button steps forward, its right one backward.
+  const QList<QToolButton*> steppers = view_->findChildren<QToolButton*>(QRegularExpression("btnSpin.*"));
+  ASSERT_EQ(steppers.size(), 2);
+  QToolButton* leftmost = steppers[0]->x() < steppers[1]->x() ? steppers[0] : steppers[1];
+  EXPECT_EQ(leftmost->objectName(), "btnSpinForward");
 
   // Change Orb asks for an angle; a bad one changes nothing.
   std::string asked;

@@ -396,6 +396,12 @@ void ReportView::RunChosen() {
 }
 
 void ReportView::ReDisplay() {
+  // What is on show is drawn again: the tabulation when its tab is up, never the text report
+  // behind it (which would take the title and the fields' states).
+  if (ShowsTabulations()) {
+    ShowTabulation();
+    return;
+  }
   if (shown_report_ != 0) RunChosen();
 }
 

@@ -58,6 +58,7 @@ class FindEclipsesWindow : public QWidget {
 
   // The report view, its redraw and the style switches shared with the dynamic event list.
   EclipseReportView& ReportView() const { return *view_; }
+  const EclipseReportContext& ReportContext() const { return report_; }
   void DrawReport(bool reset_scroll, bool recalc_bounds);
   // The style switches changed elsewhere: shows and draws them.
   void NotifyCheckboxChange();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -25,6 +27,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
@@ -842,15 +845,18 @@ bool SubsidiaryDialog::LookupPlace() {
   failed = false;
   ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, false);
   SetTime(failed ? 12 : h, failed ? 0 : mi, failed ? 0 : sec, moment);
-  PlaceRecord record;
+  // The entry windows' own look-up, which also puts the place first among the recent places.
+  EntryPlaceFields fields;
+  fields.Placename = TrimBlanks(S(ui_->Placename->currentText()));
+  fields.Country = TrimBlanks(S(ui_->Country->text()));
   bool found = false;
-  FindPlace(TrimBlanks(S(ui_->Placename->currentText())), TrimBlanks(S(ui_->Country->text())), moment, record, found);
+  LookupPlaceOnEntryFields(fields, moment, found);
   if (!found) return false;
-  ui_->Placename->setEditText(Q(TrimBlanks(record.Place)));
-  ui_->Country->setText(Q(TrimBlanks(record.Country)));
-  ui_->Latitude->setText(Q(FormatLatitude(record.Latitude)));
-  ui_->Longitude->setText(Q(FormatLongitude(record.Longitude)));
-  ui_->TimezoneEntry->setText(Q(ZoneText(record.Zone)));
+  ui_->Placename->setEditText(Q(fields.Placename));
+  ui_->Country->setText(Q(fields.Country));
+  ui_->Latitude->setText(Q(fields.Latitude));
+  ui_->Longitude->setText(Q(fields.Longitude));
+  ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
   place_changed_ = false;
   ShowLookupSuccess();
   return true;
@@ -906,10 +912,18 @@ void SubsidiaryDialog::ChooseLifeEvent() {
 
 void SubsidiaryDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The atlas's standard-table mark of an earlier look-up elsewhere does not reach this window's
+  // zones, nor does one made here outlive it.
+  if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
   if (!activation_done_) {
     activation_done_ = true;
     ChartListClick();
   }
+}
+
+void SubsidiaryDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
 }
 
 void SubsidiaryDialog::reject() {

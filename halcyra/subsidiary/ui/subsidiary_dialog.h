@@ -85,6 +85,7 @@ class SubsidiaryDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void reject() override;
 
  private:
