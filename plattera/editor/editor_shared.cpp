@@ -20,6 +20,7 @@
 #include "listorel/companion/file_errors.h"
 #include "platform/file_io.h"
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/screen_fit.h"
 
 namespace hy {
 namespace {
@@ -61,6 +62,8 @@ int Main(int argc, char** argv, const EditorStart& start) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(start.Title));
   SetMessageBackend(std::make_unique<QtMessageBackend>());
+  InstallWindowFit();
+  InstallWindowHandOver();
   InitEditorGlobals(start.HelpPage);
   if (start.SingleInstance && !ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
   LoadRulershipSets();

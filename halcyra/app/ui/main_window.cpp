@@ -94,6 +94,7 @@
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/foundation/system_services.h"
 #include "platform/profile.h"
+#include "platform/ui/screen_fit.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
@@ -277,6 +278,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // text waits for the font list, which another thread may still be reading at this point.
   BuildMenus();
   InstallWindowHelp();
+  // Every window the program opens comes up within the screen, small screens included; a window
+  // that closes leaves the windows opened from it open, in front.
+  InstallWindowFit();
+  InstallWindowHandOver();
   // Each change of the recent pages shows in the View menu and is kept at once, so that the list
   // survives a run that does not end normally.
   SetRecentPageMenuFunction([this](int item, const std::string& caption) {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 #include "halcyra/entry/country_ini.h"
@@ -175,6 +176,12 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left, 1);
   layout->addLayout(right);
   resize(720, 460);
+  // Tab goes down the fields as they stand (Longitude above Latitude), then through the buttons.
+  QWidget* tab_order[] = {Places,    FileName,  Records,   SelRecs,   Placename, Country,     TimezoneEntry,
+                          Longitude, Latitude,  FirstLast, LastLast,  OKButton,  EnterButton, AddButton,
+                          ZoneButton, btnZTable, PurgeButton, CopyButton, FindButton, ClearButton, AllButton,
+                          FileButton, CancelButton};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->installEventFilter(this);
 

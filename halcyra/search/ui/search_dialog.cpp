@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -193,9 +195,23 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   txtPatternPoints_->setText(Q(criteria.PatternPointsName));
   RefillList();
   UpdateDialogButtons();
+  FitLowerFramesToScreen();
   resize(std::max(width(), 960), std::max(height(), 640));
   RestoreWindowPlacement(this, kWindowName, 0);
   FitWindowToScreen(this);
+}
+
+void SearchDialog::FitLowerFramesToScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen || !layout()) return;
+  const int room = screen->availableGeometry().width() - WindowFrameAllowance().width();
+  if (minimumSizeHint().width() <= room) return;
+  lower_->removeItem(lower_right_);
+  lower_->removeItem(lower_buttons_);
+  lower_->addLayout(lower_right_, 1, 0, 1, 2);
+  lower_->addLayout(lower_buttons_, 0, 2, 2, 1);
+  lower_->setColumnStretch(2, 0);
+  layout()->invalidate();
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -460,7 +476,8 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
 }
 
 void SearchDialog::BuildLowerFrames(QWidget* holder) {
-  auto* h = new QHBoxLayout(holder);
+  auto* h = new QGridLayout(holder);
+  lower_ = h;
   h->setContentsMargins(0, 0, 0, 0);
   frmFiles_ = new QGroupBox(" Chart Files to Search ", holder);
   frmFiles_->setObjectName("frmFiles");
@@ -489,7 +506,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   for (QPushButton* b : {btnFileAdd_, btnFileDel_, btnFileClear_}) file_buttons->addWidget(b);
   files->addLayout(file_buttons, 0, 2, 3, 1);
   files->setColumnStretch(1, 1);
-  h->addWidget(frmFiles_, 1);
+  h->addWidget(frmFiles_, 0, 0);
+  h->setColumnStretch(0, 1);
 
   frmPeriod_ = new QGroupBox("Time Period to Search ", holder);
   frmPeriod_->setObjectName("frmPeriod");
@@ -517,7 +535,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   period->addWidget(end_label, 2, 0);
   period->addWidget(EndDate_, 2, 1);
   period->addWidget(EndTime_, 2, 2);
-  h->addWidget(frmPeriod_, 1);
+  h->addWidget(frmPeriod_, 0, 1);
+  h->setColumnStretch(1, 1);
   for (QLineEdit* e : {StartDate_, EndDate_}) {
     connect(e, &QLineEdit::editingFinished, this, [e] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
@@ -559,7 +578,9 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   cmbBaseChart_->setMinimumContentsLength(16);
   radix->addWidget(cmbBaseChart_);
   right->addWidget(frmRadixChart_);
-  h->addLayout(right, 1);
+  h->addLayout(right, 0, 2);
+  h->setColumnStretch(2, 1);
+  lower_right_ = right;
 
   auto* buttons = new QVBoxLayout;
   btnOK_ = new QPushButton("&Search", holder);
@@ -569,7 +590,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   buttons->addWidget(btnOK_);
   buttons->addWidget(btnCancel_);
   buttons->addStretch(1);
-  h->addLayout(buttons);
+  h->addLayout(buttons, 0, 3);
+  lower_buttons_ = buttons;
 
   connect(btnFileAdd_, &QPushButton::clicked, this, [this] {
     const std::string folder = FolderPath(kFolderCharts);
