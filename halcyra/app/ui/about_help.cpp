@@ -32,6 +32,7 @@
 #include <cmath>
 #include <utility>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/chartfiles/chart_email.h"
@@ -401,7 +402,7 @@ std::string BuildSystemInfoReport() {
     lines << QString::fromStdString(GetFileVersionText(program, ""));
   }
   char swe[256] = {};
-  swe_version(swe);
+  swe::Version(swe);
   const struct {
     const char* prefix;
     QString version;
