@@ -419,7 +419,9 @@ TEST_F(PagesAsDesignedTest, CuspTextsKeepTheStylePlacesWhereTheyFit) {
 // pointer's line, whichever way the pointer stands.
 TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
   CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  ChartViewWheelType() = 1;  // dials
   const WheelDesignRecord design = ReadObjectDesign("dial45", 1, true);
+  ChartViewWheelType() = 0;
   ASSERT_LT(design.DialDegrees, 360.0f);
   const double D = design.DialDegrees;
   auto crosses = [](const QLineF& line, const QRectF& box) {

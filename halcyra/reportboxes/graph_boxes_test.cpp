@@ -275,7 +275,7 @@ TEST_F(GraphBoxesTest, SquareChartsReadOnADarkPage) {
     }
     EXPECT_LT(darker, 40) << "type " << type;
     EXPECT_GT(light, 1500) << "type " << type;
-    EXPECT_LT(image.pixelColor(300, 300).value(), 128) << "type " << type;
+    EXPECT_LT(image.pixelColor(300, 340).value(), 128) << "type " << type;  // the centre, off its lines
   }
   ResetPageOutput();
 }

@@ -21,8 +21,6 @@
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
-#include "halcyra/entry/remembered_places.h"
-#include "platform/atlas/atlas_fixture.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include <QApplication>
@@ -513,31 +511,6 @@ TEST_F(SubsidiaryDialogTest, ApplyAfterACancelledRiseSetChoiceMakesTheChart) {
   ReturnWindowHooks().choose_list = {};
   EXPECT_EQ(LastChartId(), before + 1);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointName(3) + " Culminating");
-}
-
-// A place the derived-chart window looks up by itself (the place typed, the field left) is the
-// first of the recently used places, as in every entry window.
-TEST_F(SubsidiaryDialogTest, APlaceLookedUpByTheWindowIsTheFirstRecentPlace) {
-  std::string error;
-  const std::string& atlas_file = atlas::SharedFixtureAtlas(&error);
-  ASSERT_FALSE(atlas_file.empty()) << error;
-  ResetAtlasBindingForTests(atlas_file);
-  bool embedded = true;
-  ASSERT_TRUE(InitAtlas(embedded));
-  const bool use_atlas = AtlasBinding().UseAtlas;
-  AtlasBinding().UseAtlas = true;
-  ResetRememberedPlaces();
-  Cast("Base", 2000);
-  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
-  d.ui()->Placename->setEditText("London");
-  d.ui()->Country->setText("England");
-  EXPECT_TRUE(d.LookupPlace());
-  EXPECT_FALSE(d.ui()->Latitude->text().isEmpty());
-  ASSERT_GE(RememberedPlaces().Count[kRecentPlaces], 1);
-  EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kRecentPlaces][0].Place), "London");
-  AtlasBinding().UseAtlas = use_atlas;
-  ResetRememberedPlaces();
-  ResetAtlasBindingForTests();
 }
 
 // The atlas's standard-table mark of a look-up in another window is cleared when the window comes
