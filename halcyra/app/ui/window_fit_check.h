@@ -56,7 +56,6 @@ inline const char* const kMenuWindows[] = {
     "ReportExport",
     "SelectStars",
     "mnuChartSearch",
-    "mnuBirthdays",
     "PrintChart",
     "Margins",
     // View

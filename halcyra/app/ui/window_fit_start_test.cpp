@@ -66,6 +66,9 @@ const char* const kChartViewButtons[] = {"btnPage",    "btnCharts",    "ImageBut
 // Set by the test that runs these again: the texts 40% longer.
 constexpr const char* kLongerTexts = "HY_FIT_LONGER_TEXTS";
 
+// The chart's date as the month names of the language in use allow: numbers only with longer texts.
+QString FitDate() { return qEnvironmentVariableIsSet(kLongerTexts) ? "1/1/2000" : "1 Jan 2000"; }
+
 // The language file the program looks for first: HY5 + the locale's two-letter language.
 std::string LocaleLanguageFile() {
   std::string code = GetLocaleString(3).substr(0, 2);
@@ -109,8 +112,8 @@ class WindowFitStartTest : public test::ProgramRunTest {
 
 TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Fit", "1 Jan 2000", "12:00", "0:00"});
-  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
+  ASSERT_EQ(ChartList().NumListCharts(), 1) << (boxes_->shown.empty() ? std::string() : boxes_->shown.back().prompt);
 
   const std::string screen = test::ScreenText(w);
   test::Screenshot(w, ("MainWindow-" + screen + ".png").c_str());
@@ -158,7 +161,7 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
 // the chart view.
 TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Order", "1 Jan 2000", "12:00", "0:00"});
+  test::CastThroughChartNew(w, {"Order", FitDate(), "12:00", "0:00"});
   std::string strays;
   for (const char* item : test::kMenuWindows) {
     QAction* action = w.Action(item);
@@ -204,14 +207,15 @@ TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
 // (its frame included) fits the free area, no scroll bar shows and nothing hides in a scroll area.
 TEST_F(WindowFitStartTest, DynamicSelectionScrollsOnlyWhereItCannotFit) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Fit", "1 Jan 2000", "12:00", "0:00"});
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
   for (const char* item : {"DynTransits", "DynEphemeris"}) {
     SCOPED_TRACE(item);
     w.Action(item)->trigger();
     QApplication::processEvents();
     QWidget* dialog = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->isVisible() && top->findChild<QScrollArea*>("EntryScroll")) dialog = top;
+      auto* area = top->findChild<QScrollArea*>("EntryScroll");
+      if (top->isVisible() && area && area->window() == top) dialog = top;
     }
     ASSERT_TRUE(dialog);
     auto* scroll = dialog->findChild<QScrollArea*>("EntryScroll");

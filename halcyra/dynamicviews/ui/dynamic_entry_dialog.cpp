@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -615,6 +617,12 @@ void DynamicEntryDialog::FillFileLists() {
     box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, box->findText(kept)));
     box->blockSignals(false);
   }
+}
+
+void DynamicEntryDialog::showEvent(QShowEvent* event) {
+  // Sized again as it comes up, its controls laid out for the mode it opens in.
+  FitToScreen();
+  QDialog::showEvent(event);
 }
 
 void DynamicEntryDialog::changeEvent(QEvent* event) {
@@ -1536,6 +1544,8 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
   } else {
     Instance()->Refresh();
   }
+  // One dialog for the run: it belongs to the window it is opened from this time.
+  BelongTo(*Instance(), parent, true);
   if (Instance()->Mode() != mode) Instance()->SetMode(mode);
   else Instance()->setWindowTitle(mode == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
   Instance()->show();

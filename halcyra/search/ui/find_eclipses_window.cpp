@@ -137,7 +137,11 @@ FindEclipsesWindow& EclFind() {
 
 bool EclFindExists() { return Instance() != nullptr; }
 
-void ShowFindEclipses(QWidget*) { EclFind().Open(); }
+void ShowFindEclipses(QWidget* opener) {
+  // Kept for the run; it belongs to the window it is opened from this time.
+  BelongTo(EclFind(), opener, true);
+  EclFind().Open();
+}
 
 FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EclFind");
