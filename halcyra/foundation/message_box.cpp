@@ -119,4 +119,16 @@ int CustomMsgBox(const std::string& prompt, int style, const std::string& title,
   return answer.button;
 }
 
+std::function<void(const std::string& page)>& HelpPageOpener() {
+  static std::function<void(const std::string& page)> opener;
+  return opener;
+}
+
+void ShowMessageWithHelp(const std::string& prompt, const std::string& title, const std::string& help_page) {
+  bool ticked = false;
+  if (CustomMsgBox(prompt, kMbOkCancel, title, "OK", "Help", "", "", ticked) == kIdCancel && HelpPageOpener()) {
+    HelpPageOpener()(help_page);
+  }
+}
+
 }  // namespace hy
