@@ -7,6 +7,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/profile.h"
 

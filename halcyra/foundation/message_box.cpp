@@ -1,4 +1,5 @@
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,5 @@
 #pragma once
 // The one way the program shows messages, questions and error reports.
-#include <functional>
 #include <string>
 
 namespace hy {
@@ -35,14 +34,6 @@ void ShowTaskError(const std::string& command, int error_code);
 int CustomMsgBox(const std::string& prompt, int style, const std::string& title, const std::string& caption1,
                  const std::string& caption2, const std::string& caption3, const std::string& check_text,
                  bool& ticked);
-
-// Opens a page of the program's guide ("chart-menu.html#mnuChartBirthday"); the program registers
-// it at start-up. Unset, a Help button of a message opens nothing.
-std::function<void(const std::string& page)>& HelpPageOpener();
-
-// A message with OK and a Help button, no icon. The box closes on either: Help then opens the
-// guide at `help_page` (a box that stays open while help is read would block the guide window).
-void ShowMessageWithHelp(const std::string& prompt, const std::string& title, const std::string& help_page);
 
 // The standard description of a run-time error code ("File not found" for 53, ...).
 std::string ErrorDescription(int error_code);

@@ -32,6 +32,7 @@
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"

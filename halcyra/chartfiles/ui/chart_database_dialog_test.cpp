@@ -27,6 +27,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/text_utils.h"
