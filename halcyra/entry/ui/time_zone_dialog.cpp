@@ -178,7 +178,9 @@ void TimeZoneDialog::FillList(int order) {
   for (int row = 0; row < TimeZoneList->topLevelItemCount(); ++row) {
     last = std::max(last, TimeZoneList->fontMetrics().horizontalAdvance(TimeZoneList->topLevelItem(row)->text(2)));
   }
-  needed += last + 24 + 2 * TimeZoneList->frameWidth() + TimeZoneList->verticalScrollBar()->sizeHint().width();
+  // The stretched last column is never narrower than the header's default section.
+  needed += std::max(last + 24, TimeZoneList->header()->defaultSectionSize()) + 2 * TimeZoneList->frameWidth() +
+            TimeZoneList->verticalScrollBar()->sizeHint().width() + 4;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (screen) needed = std::min(needed, screen->availableGeometry().width() * 3 / 4);
   TimeZoneList->setMinimumWidth(needed);
