@@ -75,6 +75,9 @@ struct ChartDatabaseHooks {
       record_open_step;
   // Shows the main window's selected charts on the first View-menu page; unset, Open+View is off.
   std::function<void()> show_selected_on_page;
+  // A LOAD /V command: row `row` of the main window's list is selected alone and shown on the View
+  // menu's first page.
+  std::function<void(int row)> show_row_on_page;
   // The e-mail options were changed in their window (the main settings keep them).
   std::function<void()> email_options_changed;
   // The main window repaints after charts were opened.

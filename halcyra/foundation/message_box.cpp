@@ -1,4 +1,5 @@
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,6 +118,18 @@ int CustomMsgBox(const std::string& prompt, int style, const std::string& title,
   const MessageAnswer answer = backend.Show(request);
   ticked = !check_text.empty() && answer.ticked;
   return answer.button;
+}
+
+std::function<void(const std::string& page)>& HelpPageOpener() {
+  static std::function<void(const std::string& page)> opener;
+  return opener;
+}
+
+void ShowMessageWithHelp(const std::string& prompt, const std::string& title, const std::string& help_page) {
+  bool ticked = false;
+  if (CustomMsgBox(prompt, kMbOkCancel, title, "OK", "Help", "", "", ticked) == kIdCancel && HelpPageOpener()) {
+    HelpPageOpener()(help_page);
+  }
 }
 
 }  // namespace hy

@@ -233,10 +233,12 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       const double lon = cusps[static_cast<std::size_t>(c)];
       const double at = angles[static_cast<std::size_t>(c)];
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
-      const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
+      // Sign, degrees and minutes of the position as displayed (rounded when the setting asks).
+      const double shown = RoundForDisplay(Norm360(lon), true);
+      const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
       const QString sign_text = sign_text_of(sign);
-      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(Norm360(lon), 30.0)) : QString();
-      const QString min_text = b.MinutesVisible != 0 ? MinuteText(lon) : QString();
+      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(shown, 30.0)) : QString();
+      const QString min_text = b.MinutesVisible != 0 ? MinuteText(shown) : QString();
       const QFont& df = angular ? angle_deg_font : deg_font;
       if (decorated) {
         // The shapes' places: the sign on the cusp, degrees and minutes across the ring (on the far
@@ -362,7 +364,9 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
   };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
-    const double in_unit = std::fmod(Norm360(pt.Shown()), dial_units);
+    // The labels tell the position as displayed everywhere (rounded when the setting asks).
+    const double shown = RoundForDisplay(Norm360(pt.Shown()), true);
+    const double in_unit = std::fmod(shown, dial_units);
     switch (kind) {
       case 0:
         if (!pt.OwnGlyph.isEmpty()) return pt.OwnGlyph;
@@ -371,12 +375,12 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
       case 2: {
-        const int sign = static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1;
+        const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
         static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
         if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
         return SignGlyph(sign);
       }
-      case 3: return MinuteText(pt.Shown());
+      case 3: return MinuteText(shown);
       default: return pt.Retrograde ? retro : QString();
     }
   };
@@ -716,8 +720,9 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
   const QFont font = SymbolFont(FontPixels(9.0));
   const double lh = QFontMetricsF(font).height();
   std::vector<QString> rows;
-  const int whole = static_cast<int>(std::floor(pointer));
-  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer));
+  const double pointer_shown = RoundForDisplay(pointer, true);
+  const int whole = static_cast<int>(std::floor(pointer_shown));
+  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer_shown));
   QString hits;
   for (const auto& [pt, m] : cands)
     if (hit(m)) hits += (hits.isEmpty() ? "" : " ") + PointGlyph(pt);

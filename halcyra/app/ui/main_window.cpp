@@ -1750,9 +1750,7 @@ void MainWindow::ChartAddBirthdays() {
                         true);
     ++count;
   }
-  ShowMessage("You have added " + std::to_string(count) +
-                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
-              kMbOk, "Halcyra");
+  ReportBirthdaysAdded(count);
 }
 
 void MainWindow::ChartExportFixedText() {

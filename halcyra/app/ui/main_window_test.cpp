@@ -262,7 +262,7 @@ TEST_F(MainWindowTest, SavingSeveralChartsAsksForTheFileOnce) {
 
   // One saved chart saved again: the already-saved question comes first.
   w.SelectSingleChart(2);
-  messages().QueueAnswer(kIdNo);
+  messages().QueueAnswer(kIdCancel);
   w.Action("ChartSave")->trigger();
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().prompt, "This chart is already saved. Do you wish to save another copy?");

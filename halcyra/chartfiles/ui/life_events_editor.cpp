@@ -34,6 +34,7 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -214,12 +215,29 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
     if (filling_ || current_ < 1 || current_ > static_cast<int>(events_.size())) return;
     events_[static_cast<std::size_t>(current_ - 1)].Memo = Memo_->toPlainText().toStdString();
   });
-  for (QLineEdit* e : {ChartDate_, ChartTime_, Country_}) {
-    connect(e, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  // A new date or time asks for the place's zone at that moment, unless the zone or coordinates
+  // were typed over the place's: what the fields show is then what the event keeps.
+  for (QLineEdit* e : {ChartDate_, ChartTime_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      if (!typed_over_) place_changed_ = true;
+    });
   }
+  connect(Country_, &QLineEdit::textEdited, this, [this] {
+    place_changed_ = true;
+    typed_over_ = false;
+  });
   connect(Placename_, &QComboBox::editTextChanged, this, [this] {
     if (!filling_) place_changed_ = true;
   });
+  if (Placename_->lineEdit()) {
+    connect(Placename_->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_over_ = false; });
+  }
+  for (QLineEdit* e : {TimezoneEntry_, Latitude_, Longitude_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      typed_over_ = true;
+      place_changed_ = false;
+    });
+  }
   connect(Placename_, qOverload<int>(&QComboBox::activated), this, [this] { ApplyRememberedPlace(); });
   connect(TimezoneEntry_, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
   connect(add, &QPushButton::clicked, this, &LifeEventsEditor::AddNew);
@@ -319,6 +337,7 @@ void LifeEventsEditor::ShowEvent(int n) {
   Memo_->setPlainText(Q(e.Memo));
   filling_ = false;
   place_changed_ = false;
+  typed_over_ = false;
 }
 
 void LifeEventsEditor::StoreCurrentEvent(int n) {
@@ -366,6 +385,16 @@ bool LifeEventsEditor::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::FocusIn) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    if (watched == ChartDate_) {
+      // A date then typed without its year (or month) takes those of the date shown now.
+      std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+      bool failed = false;
+      ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 1, 0);
+      if (!failed) {
+        LastEntryMonth() = month;
+        LastEntryYear() = year;
+      }
+    }
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -383,7 +412,7 @@ bool LifeEventsEditor::LeaveField(QObject* field, QWidget* to) {
   } else if (field == ChartDate_) {
     if (to == NowButton_) return true;
     std::int16_t day = 0, month = 0, year = 0, calendar = 0;
-    ParseDate(T(ChartDate_), day, month, year, failed, calendar, true, 0, 0);
+    ParseDate(T(ChartDate_), day, month, year, failed, calendar, true, LastEntryMonth(), LastEntryYear());
     if (failed) return false;
     ChartDate_->setText(Q(FormatDate(day, month, year, calendar, false)));
     const std::string name = EventChartTitle(TrimBlanks(T(ChartName_)), T(ChartDate_));
@@ -491,6 +520,7 @@ void LifeEventsEditor::RunLookup(bool show_success) {
     Latitude_->setText(Q(fields.Latitude));
     Longitude_->setText(Q(fields.Longitude));
     filling_ = false;
+    typed_over_ = false;
     if (show_success) ShowLookupSuccess();
   }
   place_changed_ = false;
@@ -512,6 +542,7 @@ void LifeEventsEditor::ApplyRememberedPlace() {
   Longitude_->setText(Q(fields.Longitude));
   filling_ = false;
   place_changed_ = false;
+  typed_over_ = false;
   StoreCurrentEvent(current_);
 }
 

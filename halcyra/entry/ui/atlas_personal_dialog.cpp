@@ -17,6 +17,7 @@
 
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_file.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -98,7 +99,8 @@ QString PersonalAtlasDialog::Details() const { return details_->text(); }
 
 void PersonalAtlasDialog::AddNew() {
   const int row = list_->currentRow();
-  PlaceRecord start = LookedUpPlace();
+  // With nothing highlighted the new place starts from the default place.
+  PlaceRecord start = DefaultPlace();
   if (row >= 0) start = PersonalAtlasTable()[static_cast<std::size_t>(list_->item(row)->data(Qt::UserRole).toInt())].place;
   PersonalPlaceAddDialog add(start, this);
   RunAtlasModal(add);

@@ -153,6 +153,8 @@ class ChartEntryDialog : public QDialog {
   QTimer* timLookup_ = nullptr;
   QPointer<QWidget> caller_form_;
   bool place_changed_ = false;
+  // The zone or coordinates were typed (or the zone chosen) over what the place gave.
+  bool typed_over_ = false;
   bool name_changed_ = false;
   // The event type was set by the window itself (Now, the name rule, a new chart), not picked: at
   // OK it follows the name as it then stands.

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -117,19 +119,20 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   setModal(false);
   ui_->CancelButton->setProperty("tag", "Cancel");
   {
-    auto* grid = qobject_cast<QGridLayout*>(ui_->FrameSpecial->layout());
-    option_current_ = new QRadioButton("C&urrent", ui_->FrameSpecial);
+    // Which of the moments found around the date (returns, phases, eclipses) is made.
+    ret_frame_ = new QGroupBox("&Which One", this);
+    ret_frame_->setObjectName("RetFrame");
+    auto* row = new QHBoxLayout(ret_frame_);
+    option_current_ = new QRadioButton("Current", ret_frame_);
     option_current_->setObjectName("OptionCurrent");
-    option_nearest_ = new QRadioButton("Nea&rest", ui_->FrameSpecial);
+    option_nearest_ = new QRadioButton("Nearest", ret_frame_);
     option_nearest_->setObjectName("OptionNearest");
-    option_next_ = new QRadioButton("Ne&xt", ui_->FrameSpecial);
+    option_next_ = new QRadioButton("Next", ret_frame_);
     option_next_->setObjectName("OptionNext");
     option_next_->setChecked(true);
-    if (grid) {
-      grid->addWidget(option_current_, 2, 0, 1, 2);
-      grid->addWidget(option_nearest_, 2, 2, 1, 2);
-      grid->addWidget(option_next_, 3, 0, 1, 2);
-    }
+    for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) row->addWidget(b);
+    const int at = ui_->vOptions->indexOf(ui_->FrameSpecial);
+    ui_->vOptions->insertWidget(at + 1, ret_frame_);
   }
   // Room for the longest date and time at any scale.
   ui_->ChartDate->setMinimumWidth(ui_->ChartDate->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
@@ -466,8 +469,8 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->ChartList->setSelectionMode(k == 5 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
-  ui_->FrameSpecial->setVisible(k == 2 || k == 4 || k == 10);
-  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4 || k == 10);
+  ui_->FrameSpecial->setVisible(k == 2 || k == 4);
+  ret_frame_->setVisible(k == 4 || k == 10);
   // A phase moment is neither precessed nor converse.
   ui_->CheckPrecessed->setVisible(k != 10);
   ui_->CheckConverse->setVisible(k != 10);
@@ -539,7 +542,7 @@ void SubsidiaryDialog::SetupSubsidEntry() {
       for (int p = 1; p <= NumPoints(); ++p) {
         if (p == 2 || (p >= 20 && p <= 26)) continue;
         if (SwissBodyOfPoint(p, CalcOptions().TrueNodeFlag, false) == kNoSwissBody) continue;
-        auto* item = new QListWidgetItem(Q(PointLongName(p)), ui_->MethodList);
+        auto* item = new QListWidgetItem(Q("Rise/Set of " + PointLongName(p)), ui_->MethodList);
         item->setData(Qt::UserRole, p);
       }
       break;
@@ -730,7 +733,12 @@ void SubsidiaryDialog::MethodListClick() {
                     : p == 2 ? o.PhaseReturnsToFind : o.EclipsesToFind;
       ui_->ReturnNumber->setText(Q(std::to_string(n)));
     }
-    ui_->FrameSpecial->setVisible(!counted);
+    ret_frame_->setVisible(!counted);
+  } else if (k == 4) {
+    // The Wynn Key and progressed solar returns are calculated for the date itself.
+    const bool for_the_date = p == 2 || p == 3;
+    ret_frame_->setVisible(!for_the_date);
+    ui_->FrameEvents->setTitle(for_the_date ? "Return Calculation Date:" : "Return Search Start Date:");
   } else if (k == 14) {
     if (p == 0) {
       ui_->OptionReloc->setChecked(true);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+class QGroupBox;
 class QRadioButton;
 
 namespace Ui {
@@ -105,6 +106,7 @@ class SubsidiaryDialog : public QDialog {
   int multiplier_code_ = 0;
   bool rise_visual_ = true;  // the rise/set horizon last chosen
   // Which return a return search finds (shown for the returns family only).
+  ::QGroupBox* ret_frame_ = nullptr;
   ::QRadioButton* option_current_ = nullptr;
   ::QRadioButton* option_nearest_ = nullptr;
   ::QRadioButton* option_next_ = nullptr;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QRadioButton>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -524,6 +527,42 @@ TEST_F(SubsidiaryDialogTest, ShowingAndHidingClearTheAtlasStandardTableMark) {
   AtlasBinding().AtlasStdTableFlag = true;
   d.hide();
   EXPECT_FALSE(AtlasBinding().AtlasStdTableFlag);
+}
+
+// The frame "&Which One" (current, nearest or next moment) is there for the searches that find one of
+// several moments; the returns made for the date itself say so in the moment's frame. The rise/set
+// entries name what rises.
+TEST_F(SubsidiaryDialogTest, WhichOneFrameFollowsTheReturnAndPhaseEntries) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& r = Open(ChartType::kReturn, 0);
+  auto* frame = r.findChild<QGroupBox*>("RetFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), "&Which One");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionCurrent")->text(), "Current");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionNearest")->text(), "Nearest");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionNext")->text(), "Next");
+  struct Case {
+    int kind, row;
+    bool shown;
+    const char* moment_frame;  // nullptr: not checked
+  };
+  for (const Case& c : {Case{ChartType::kReturn, 0, true, "Return Search Start Date:"},
+                        Case{ChartType::kReturn, 2, false, "Return Calculation Date:"},
+                        Case{ChartType::kReturn, 3, false, "Return Calculation Date:"},
+                        Case{ChartType::kReturn, 1, true, "Return Search Start Date:"},
+                        Case{ChartType::kLunarPhase, 0, false, nullptr},
+                        Case{ChartType::kLunarPhase, 5, false, nullptr},
+                        Case{ChartType::kLunarPhase, 3, true, nullptr},
+                        Case{ChartType::kLunarPhase, 9, true, nullptr}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + " row " + std::to_string(c.row));
+    SubsidiaryDialog& d = Open(c.kind, c.row);
+    EXPECT_EQ(!d.findChild<QGroupBox*>("RetFrame")->isHidden(), c.shown);
+    if (c.moment_frame) EXPECT_EQ(d.ui()->FrameEvents->title().toStdString(), c.moment_frame);
+    if (c.kind == ChartType::kLunarPhase) EXPECT_TRUE(d.ui()->FrameSpecial->isHidden());
+  }
+  SubsidiaryDialog& rise = Open(ChartType::kRiseSet, 0);
+  for (int i = 0; i < rise.ui()->MethodList->count(); ++i)
+    EXPECT_TRUE(rise.ui()->MethodList->item(i)->text().startsWith("Rise/Set of ")) << i;
 }
 
 }  // namespace
