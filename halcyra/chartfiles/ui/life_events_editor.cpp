@@ -678,9 +678,23 @@ void LifeEventsEditor::EditComments() {
 }
 
 void LifeEventsEditor::Now() {
-  DateTimeRecord t = GetNowDateTime();
+  // The present as a clock in the event's zone shows it (the computer's own zone may be another);
+  // with the automatic lookup on, in the zone in force now at the event's place, which the lookup
+  // would otherwise put beside a clock time read in the old zone.
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(TrimBlanks(T(TimezoneEntry_)), hours, abbreviation, failed, false);
+  DateTimeRecord t = failed ? GetNowDateTime() : NowAsChartTime(hours);
+  DateTimeRecord atlas_now;
+  if (CheckAuto_->isChecked() && AtlasZoneNow(Placename_->currentText().toStdString(), T(Country_), hours,
+                                               abbreviation, atlas_now)) {
+    t = atlas_now;
+    TimezoneEntry_->setText(Q(ZoneTextOf(abbreviation, hours)));
+  }
+  if (!NowButtonGiveSecs()) t.Second = 0;
   ChartTime_->setText(Q(TimeText(t)));
-  ChartDate_->setText(Q(DateText(GetNowDateTime(), 0)));
+  ChartDate_->setText(Q(DateText(t, 0)));
   ChartName_->setText("[No Description]");
   StoreCurrentEvent(current_);
 }

@@ -686,27 +686,8 @@ void ChartEntryDialog::PlaceListPick() {
 // Buttons.
 
 bool ChartEntryDialog::AtlasZoneNow(float& hours, std::string& abbreviation) const {
-  if (!AtlasBinding().UseAtlas) return false;
-  const std::string place = TrimBlanks(ui_->Placename->currentText().toStdString());
-  const std::string country = TrimBlanks(Text(ui_->Country));
-  if (place.empty()) return false;
-  std::int16_t first = kNoAtlasZoneCode, second = kNoAtlasZoneCode;
-  float longitude = 0.0f, latitude = 0.0f;
-  FindPlaceInAtlas(place, country, first, second, false, &longitude, &latitude);
-  if (first == kNoAtlasZoneCode) return false;
-  // The zone depends on the local time and the local time on the zone: two rounds settle it, also
-  // next to a change.
-  float zone_hours = hours;
-  for (int round = 0; round < 2; ++round) {
-    const DateTimeRecord local = NowAsChartTime(zone_hours);
-    bool lookup_failed = false;
-    LookupAtlasTimeChange(local.Year, local.Month, local.Day, local.Hour, local.Minute, first, second, longitude,
-                          zone_hours, abbreviation, lookup_failed);
-    if (lookup_failed) return false;
-  }
-  hours = zone_hours;
-  abbreviation = TrimBlanks(abbreviation);
-  return true;
+  DateTimeRecord now;
+  return hy::AtlasZoneNow(ui_->Placename->currentText().toStdString(), Text(ui_->Country), hours, abbreviation, now);
 }
 
 void ChartEntryDialog::Now() {

@@ -34,6 +34,7 @@
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/ui/user_input_request.h"
@@ -147,6 +148,10 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
+  connect(ui_->TimezoneEntry, &QLineEdit::textEdited, this, [this] { zone_typed_ = true; });
+  connect(ui_->chkAutoDST, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) FollowDaylightSaving();
+  });
   connect(ui_->PlaceButton, &QPushButton::clicked, this, [this] {
     PlaceCallerName() = "SubsidEntry";
     if (!AtlasBinding().UseAtlas) {
@@ -164,6 +169,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     RunAtlasModal(atlas);
     // The atlas gave the coordinates and zone: no place-table lookup over them on leaving.
     place_changed_ = false;
+    zone_typed_ = false;
   });
   connect(ui_->ZoneButton, &QPushButton::clicked, this,
           [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
@@ -263,8 +269,9 @@ void SubsidiaryDialog::StepDate(int index, int step) {
     ui_->ChartDate->setFocus(Qt::OtherFocusReason);
     ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
   }
-  // A local apparent time depends on the date.
+  // A local apparent time depends on the date, and so does daylight saving.
   if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  FollowDaylightSaving();
 }
 
 void SubsidiaryDialog::StepNumber(int step) {
@@ -289,13 +296,55 @@ void SubsidiaryDialog::SetMultiplierCode(int code) {
 }
 
 void SubsidiaryDialog::Now() {
-  const DateTimeRecord now = GetNowDateTime();
-  DateTimeRecord shown = now;
-  shown.Second = 0;
+  // The present as a clock in the frame's zone shows it (the computer's own zone may be another).
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(TrimBlanks(S(ui_->TimezoneEntry->text())), hours, abbreviation, failed, false);
+  if (failed) hours = DefaultPlaceZone().ZoneHours;
+  DateTimeRecord now = NowAsChartTime(hours);
+  if (FollowsDaylightSaving()) {
+    // Read in the zone in force now at the frame's place, which the zone field then shows.
+    float atlas_hours = hours;
+    std::string atlas_abbreviation;
+    DateTimeRecord atlas_now;
+    if (AtlasZoneNow(S(ui_->Placename->currentText()), S(ui_->Country->text()), atlas_hours, atlas_abbreviation,
+                     atlas_now)) {
+      now = atlas_now;
+      ui_->TimezoneEntry->setText(Q(ZoneTextOf(atlas_abbreviation, atlas_hours)));
+      zone_typed_ = false;
+    }
+  }
+  if (!NowButtonGiveSecs()) now.Second = 0;
   ui_->ChartDate->setText(Q(DateText(now, 0)));
-  ui_->ChartTime->setText(Q(TimeText(shown)));
+  ui_->ChartTime->setText(Q(TimeText(now)));
   ui_->cmbEventName->setEditText("");
   event_applied_ = false;
+  if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+}
+
+bool SubsidiaryDialog::FollowsDaylightSaving() const {
+  if (!ui_->chkAutoDST->isChecked()) return false;
+  const std::string head = AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text())));
+  return !(zone_typed_ && (head == "LMT" || head == "LAT"));
+}
+
+void SubsidiaryDialog::FollowDaylightSaving() {
+  if (!FollowsDaylightSaving()) return;
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, sec = 0;
+  bool date_failed = false, time_failed = false;
+  ParseDate(S(ui_->ChartDate->text()), d, m, y, date_failed, cal, false, 0, 0);
+  ParseTime(S(ui_->ChartTime->text()), h, mi, sec, time_failed, false);
+  if (date_failed || time_failed) return;
+  DateTimeRecord local;
+  SetDate(y, m, d, local);
+  SetTime(h, mi, sec, local);
+  float hours = 0.0f;
+  std::string abbreviation;
+  if (!AtlasZoneAtLocalTime(S(ui_->Placename->currentText()), S(ui_->Country->text()), local, hours, abbreviation))
+    return;
+  ui_->TimezoneEntry->setText(Q(ZoneTextOf(abbreviation, hours)));
+  zone_typed_ = false;
 }
 
 void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
@@ -303,7 +352,8 @@ void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
                      static_cast<QWidget*>(ui_->lblCountry), static_cast<QWidget*>(ui_->PlaceButton),
                      static_cast<QWidget*>(ui_->ZoneButton), static_cast<QWidget*>(ui_->TimezoneEntry),
                      static_cast<QWidget*>(ui_->Latitude), static_cast<QWidget*>(ui_->lblLatitude),
-                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->lblLongitude)})
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->lblLongitude),
+                     static_cast<QWidget*>(ui_->chkAutoDST)})
     w->setEnabled(enabled);
 }
 
@@ -362,6 +412,9 @@ void SubsidiaryDialog::ApplyLocationOption(bool natal) {
   ui_->Longitude->setText(Q(FormatLongitude(place.Longitude)));
   ui_->Latitude->setText(Q(FormatLatitude(place.Latitude)));
   ui_->TimezoneEntry->setText(Q(ZoneText(zone)));
+  zone_typed_ = false;
+  // The natal zone is the one of the birth: another date at the place may keep another.
+  FollowDaylightSaving();
 }
 
 void SubsidiaryDialog::MirrorMainSelection() {
@@ -795,6 +848,7 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     if (failed) return false;
     ui_->ChartDate->setText(Q(FormatDate(d, m, y, cal, false)));
     if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+    FollowDaylightSaving();
   } else if (field == ui_->ChartTime) {
     std::int16_t h = 0, mi = 0, sec = 0;
     ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
@@ -803,6 +857,7 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     SetTime(h, mi, sec, t);
     ui_->ChartTime->setText(Q(TimeText(t)));
     if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+    FollowDaylightSaving();
   } else if (field == ui_->Latitude || field == ui_->Longitude) {
     if (tag == "Place") return true;
     double v = 0;
@@ -865,6 +920,7 @@ bool SubsidiaryDialog::LookupPlace() {
   ui_->Latitude->setText(Q(fields.Latitude));
   ui_->Longitude->setText(Q(fields.Longitude));
   ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
+  zone_typed_ = false;
   place_changed_ = false;
   ShowLookupSuccess();
   return true;
@@ -886,6 +942,7 @@ void SubsidiaryDialog::ApplyLifeEvent(int n) {
   ui_->Placename->setEditText(Q(TrimBlanks(e.Place)));
   ui_->Country->setText(Q(TrimBlanks(e.Country)));
   ui_->TimezoneEntry->setText(Q(ZoneText(e.Zone)));
+  zone_typed_ = false;
   ui_->Latitude->setText(Q(FormatLatitude(e.Latitude)));
   ui_->Longitude->setText(Q(FormatLongitude(e.Longitude)));
   ui_->cmbEventName->setEditText(Q(TrimBlanks(e.Name)));

@@ -91,6 +91,10 @@ class SubsidiaryDialog : public QDialog {
 
  private:
   void ApplyLocationOption(bool natal);
+  // With "Auto DST" ticked, the zone in the field is the atlas's for the frame's place at the shown
+  // moment, unless the user typed a mean or apparent local time (which keeps no daylight saving).
+  bool FollowsDaylightSaving() const;
+  void FollowDaylightSaving();
   void SetFrameEventState(bool enabled);
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();
@@ -98,6 +102,7 @@ class SubsidiaryDialog : public QDialog {
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
   bool place_changed_ = false;
+  bool zone_typed_ = false;  // the zone field holds what the user typed, not a zone the window set
   bool checking_ = false;
   bool mirroring_ = false;
   bool skip_activation_ = false;

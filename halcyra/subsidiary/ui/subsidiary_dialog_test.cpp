@@ -9,6 +9,8 @@
 #include <QRadioButton>
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include <QApplication>
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -91,6 +94,32 @@ class SubsidiaryDialogTest : public test::CalcTest {
   }
   std::unique_ptr<SubsidiaryDialog> dialog_;
 };
+
+// Now fills the present as a clock in the frame's zone shows it, whatever the computer's zone: the
+// chart made then is cast for the present, and a typed mean time stays with Auto DST ticked.
+TEST_F(SubsidiaryDialogTest, NowIsThePresentInTheFramesZone) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 0);
+  struct Case {
+    const char* zone;
+    double hours_west;
+  } cases[] = {{"EST +5:00", 5.0}, {"AEDT -11:00", -11.0}, {"LMT -9:14:16", -(9 + 14 / 60.0 + 16 / 3600.0)}};
+  for (const Case& c : cases) {
+    d.ui()->chkAutoDST->setChecked(true);
+    d.ui()->TimezoneEntry->setText(c.zone);
+    Q_EMIT d.ui()->TimezoneEntry->textEdited(c.zone);
+    d.ui()->NowButton->click();
+    EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString(), c.zone);
+    std::int16_t dd = 0, mm = 0, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
+    bool bad_date = false, bad_time = false;
+    ParseDate(d.ui()->ChartDate->text().toStdString(), dd, mm, yy, bad_date, cal, false, 0, 0);
+    ParseTime(d.ui()->ChartTime->text().toStdString(), h, mi, sec, bad_time, false);
+    ASSERT_FALSE(bad_date || bad_time);
+    const QDateTime shown(QDate(yy, mm, dd), QTime(h, mi, sec), Qt::UTC);
+    const qint64 off = shown.addSecs(static_cast<qint64>(std::lround(c.hours_west * 3600))).secsTo(QDateTime::currentDateTimeUtc());
+    EXPECT_LT(std::abs(off), 90) << c.zone << ": " << off << " s from the present";
+  }
+}
 
 TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
   const int natal = Cast("Base", 2000);
