@@ -234,6 +234,57 @@ std::string ChartModifierText(const ChartRecord& record) {
   return text;
 }
 
+namespace {
+std::string CutAtNull(const std::string& name) {
+  const std::size_t nul = name.find('\0');
+  return TrimBlanks(nul == std::string::npos ? name : name.substr(0, nul));
+}
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+std::string PlaceText(const ChartDetails& d) {
+  return TrimmedRight(TrimmedRight(d.Place) + " " + TrimmedRight(d.Country)) + ", " + FormatLatitude(d.Latitude) +
+         ", " + FormatLongitude(d.Longitude);
+}
+}  // namespace
+
+void DescribeChartDetails(int slot, int mode, std::string& text) {
+  if (!IsValidSlot(slot)) return;
+  const ChartSlot& s = ChartTable(slot);
+  const ChartRecord& r = s.Record;
+  const std::string nl = "\r\n ";
+  const std::string base = CutAtNull(r.BaseDetails.Name);
+  const std::string name = CutAtNull(r.Details.Name);
+  if (!base.empty()) text += nl + base;
+  if (!name.empty()) text += nl + name;
+  text += " - " + ChartTypeText(r);
+  if (IsConverse(r) || IsPrecessionCorrected(r))
+    text += nl + (IsConverse(r) ? "Converse " : "") + (IsPrecessionCorrected(r) ? "Precession Corrected" : "");
+  const bool composite = r.ChartType == 5 && r.Method != 15;
+  if (!composite) {
+    std::string rate;
+    if (r.ChartType == 4) {
+      rate = TrimmedRight(ChartRateText(slot));
+      if (!rate.empty()) rate = " " + rate;
+    }
+    text += nl + DateText(r.Details.Moment, r.Details.CalendarFlag) + ", " + TimeText(r.Details.Moment) + rate + ", " +
+            ZoneText(r.Details.Zone);
+  }
+  if (!(r.ChartType == 5 && r.Method == 2)) text += nl + PlaceText(r.Details);
+  const int t = r.ChartType;
+  if (mode == 1 && !IsMomentChart(t, r.Method) && t != 5 && t != 6 && t != 7 && t != 16) {
+    const ChartDetails& b = r.BaseDetails;
+    text += nl + "Base Details: " + DateText(b.Moment, b.CalendarFlag) + ", " + TimeText(b.Moment) + ", " +
+            ZoneText(b.Zone);
+    text += nl + PlaceText(b);
+  }
+  text += nl + std::string(r.Coordinates == 2 ? "Heliocentric" : "Geocentric") + " " + std::string(ZodiacName(r.Zodiac)) + " Zodiac";
+  if (mode == 0)
+    text += nl + TrimmedRight(std::string(HouseSystemName(r.HouseSystem))) + " Houses, " +
+            (s.TrueNode ? "True Node" : "Mean Node") + (s.ParallaxMoon ? ", Parallax Moon" : "");
+}
+
 std::string ChartRateText(int slot) {
   const double r = ChartTable(slot).Record.Rate;
   if (r == 0) return {};

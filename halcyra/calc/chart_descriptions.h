@@ -29,6 +29,10 @@ std::string ChartTypeDescription(const std::string& prefix, int type, int method
 std::string ChartModifierText(const ChartRecord& record);
 // The return chart's time uncertainty, e.g. "(±30 secs)"; "" when the rate is 0.
 std::string ChartRateText(int slot);
+// Appends the description of the chart in `slot` to `text`, each line after CRLF and one space:
+// names and type, modifiers, moment, place, with mode 1 the base chart's moment and place, the
+// coordinates and zodiac, and with mode 0 the houses and node. Report and dynamic headers share it.
+void DescribeChartDetails(int slot, int mode, std::string& text);
 
 // The superimposition settings (mode 0 off, 1 by sign, 2 by position; two point numbers), set by
 // the superimposition dialog and the main settings.

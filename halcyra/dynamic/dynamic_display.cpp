@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "halcyra/aspects/aspect_finder.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
@@ -15,6 +16,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/calc/stations.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -801,6 +803,57 @@ double PassOverLongitude(int body, double lon, double a, double b) {
 }
 }  // namespace
 
+namespace {
+// An eclipse or a station falls on a degree that matters for the radix chart: the aspects that degree
+// makes to the chart's points, closest first, three to a row.
+void RadixAspectsOfEvent(DynamicReportClass& report, const DynamicEvent& ev, std::vector<std::string>& out) {
+  DateTimeRecord local;
+  JulianDayToLocalDateTime(ev.TrJulDay, report.ZoneHoursAt(ev.TrJulDay), local, false);
+  out.push_back(" Aspects to Radix Chart Event of " + FormatDate(local.Day, local.Month, local.Year, 0, false));
+  const int radix = report.RadixDynChart();
+  if (!IsValidSlot(radix)) return;
+  int temp = AllocTempChartSlot();
+  if (!IsValidSlot(temp)) return;
+  ChartSlot& t = ChartTable(temp);
+  t.Record = ChartTable(radix).Record;
+  t.Longitude[1] = std::fabs(ev.TranPos);
+  t.LongitudeSpeed[1] = 0;
+  t.Latitude[1] = 0;
+  const int kind = OrbKindByChartType(ChartTable(radix).Record.ChartType);
+  struct Cell {
+    int Aspect, Point;
+    float Orb;
+  };
+  std::vector<Cell> cells;
+  for (int p = 1; p <= NumPoints(); ++p) {
+    if (ChartTable(radix).Longitude[p] < 0) continue;  // not a point of this chart's coordinates
+    float orb = 0;
+    bool applying = false;
+    const int aspect = FindAspect(temp, radix, 1, p, kind, false, orb, applying);
+    if (aspect > 0) cells.push_back({aspect, p, std::fabs(orb)});
+  }
+  FreeTempChartSlot(temp);
+  std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.Orb < b.Orb; });
+  std::string row;
+  for (std::size_t m = 0; m < cells.size(); ++m) {
+    if (m % 3 == 0 && m > 0) {
+      out.push_back(row);
+      row.clear();
+    }
+    AspectDefinition def;
+    std::string aspect = GetAspectRecord(cells[m].Aspect, def) ? def.Abbrev : "?";
+    while (!aspect.empty() && aspect.back() == ' ') aspect.pop_back();
+    std::string point = PointAbbreviation(cells[m].Point);
+    while (!point.empty() && point.back() == ' ') point.pop_back();
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "  %-5s %-4s Orb %-8s", aspect.c_str(), point.c_str(),
+                  FormatDegMin(cells[m].Orb).c_str());
+    row += cell;
+  }
+  if (!row.empty()) out.push_back(row);
+}
+}  // namespace
+
 std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, bool display, bool join) {
   std::vector<std::string> out;
   if (e <= 0 || e > report.TranEvents()) return out;
@@ -920,6 +973,7 @@ std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, boo
       if (jd > 0) out.push_back("   " + JdText(jd));
     }
   }
+  if (ev.TrEventSym == 'O' || ev.TrEventSym == 'D' || ev.TrEventSym == 'R') RadixAspectsOfEvent(report, ev, out);
   return out;
 }
 

@@ -25,6 +25,9 @@
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/subsidiary/subsidiary.h"
 
 namespace hy {
 namespace {
@@ -497,6 +500,109 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   DynamicRequest(0).EntryOptions = 0;
   ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
   EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "20:24");
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// The header above the event lines names the charts, points, aspects and events of the run the way a
+// reader checks them: dates and zones as the program writes them everywhere, one aspect list per kind
+// of moving point, the progression method, the eclipse timing, the zone rule of the period.
+TEST_F(DynamicEventsTest, HeaderNamesChartsAspectsEventsAndMethods) {
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.Period = 1;
+  r.OptDMY = JoinNibbles(1, 1);  // one month, the natal place
+  r.EventFlags[4] = -1;          // progressions to radix
+  r.EventFlags[12] = 3;          // eclipses and the void-of-course Moon
+  r.ProgMethod = 1;
+  for (int p : kTenBodies) DynamicPointSelections().Progressed.Set(p, 1, true);
+  MainSettings().EclipsePhaseTimes = true;
+  InitGlobalTables();  // the method names, as start-up fills them
+  std::string shown;
+  int events_when_shown = -1;
+  DynamicHooks().ShowHeader = [&](const std::string& text) {
+    shown = text;
+    events_when_shown = DynamicReport(0).TranEvents();
+  };
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  const std::string& h = DynamicHeaderText();
+  for (const char* line : {"Dynamic Chart (1):\r\n Reference - ", "\r\n 1 Jan 2000, ", ", GMT +0:00\r\n",
+                           "\r\n London England, 51", "\r\n Geocentric Tropical Zodiac\r\n", " Houses, ",
+                           "\r\nRadix Points:\r\n", "\r\nTransiting Points:\r\n", "\r\nProgressing Points:\r\n",
+                           "\r\nTransiting Aspects:\r\n", "\r\nProgressing Aspects:\r\n",
+                           "\r\n\r\nSelected Events:\r\n Transits to Radix\r\n Progressions to Radix\r\n",
+                           " Solar & Lunar Eclipses     (Exact Lunar Phase)\r\n Void of Course Moon\r\n",
+                           " Progression Type: Secondary Q2 ", ", Time Zone GMT +0:00 (Fixed)"})
+    EXPECT_NE(h.find(line), std::string::npos) << line << "\nin:\n" << h;
+  EXPECT_EQ(h.find("Aspects:\r\n Conj", h.find("Selected Events")), std::string::npos);
+  EXPECT_EQ(h.find("Direction Type"), std::string::npos);
+  EXPECT_EQ(h.find("Report Location"), std::string::npos);  // no angle among the moving points
+  EXPECT_NE(DynamicBriefHeaderText().find("\r\nSelection: "), std::string::npos);
+  // The window had the header before the first event was found.
+  EXPECT_EQ(shown, h);
+  EXPECT_EQ(events_when_shown, 0);
+  MainSettings().EclipsePhaseTimes = false;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  EXPECT_NE(DynamicHeaderText().find(" Solar & Lunar Eclipses     (Maximum Eclipse Time)\r\n"), std::string::npos);
+}
+
+// Item Info on a station lists the aspects the station's degree makes to the radix chart, closest first.
+TEST_F(DynamicEventsTest, StationDetailsListRadixAspectsByOrb) {
+  DynamicRequest(0).EventFlags[11] = -1;  // stations
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  DynamicReportClass& report = DynamicReport(0);
+  report.SortByTime();
+  int station = 0;
+  for (int i = 1; i <= report.TranEvents() && !station; ++i)
+    if (report.Event(i).TrEventSym == 'R' || report.Event(i).TrEventSym == 'D') station = i;
+  ASSERT_GT(station, 0);
+  report.InitTranUsed();
+  const std::vector<std::string> lines = EventDetailsText(report, station, true, false);
+  const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind(" Aspects to Radix Chart Event of ", 0) == 0;
+  });
+  ASSERT_NE(heading, lines.end());
+  // The table: every row holds up to three "aspect point Orb d°mm'" cells, orbs growing.
+  double last_orb = -1;
+  int cells = 0;
+  for (auto it = heading + 1; it != lines.end(); ++it) {
+    for (std::size_t at = it->find("Orb "); at != std::string::npos; at = it->find("Orb ", at + 4)) {
+      const double orb = std::atof(it->c_str() + at + 4);
+      EXPECT_GE(orb + 1e-9, std::floor(last_orb));
+      last_orb = orb;
+      ++cells;
+    }
+  }
+  EXPECT_GT(cells, 0);
+  // Numbering passes do not write the table.
+  report.InitTranUsed();
+  EXPECT_TRUE(EventDetailsText(report, station, false, false).empty());
+}
+
+TEST_F(DynamicEventsTest, HeaderOfDirectionsAndOfAMergedRun) {
+  DynamicRequestRecord& r = DynamicRequest(0);
+  r.Period = 1;
+  r.OptDMY = JoinNibbles(1, 1);
+  r.EventFlags[0] = 0;
+  r.EventFlags[6] = -1;  // directions to radix
+  r.DirnMethod = 4;      // user arc
+  for (int p : kTenBodies) DynamicPointSelections().Progressed.Set(p, 1, true);
+  DynamicPointSelections().Progressed.Set(23, 1, true);  // an angle moves too
+  SubsidiaryOptions().UserDirRate = 1.0;
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  const std::string first = DynamicHeaderText();
+  EXPECT_NE(first.find(" Direction Type: User Arc: 1"), std::string::npos) << first;
+  EXPECT_NE(first.find("/yr\r\n"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Progression Type"), std::string::npos);
+  EXPECT_NE(first.find("\r\nReport Location:  London England, 51"), std::string::npos) << first;
+  // A run added to the report keeps the first header and adds its own after a heading.
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, true));
+  const std::string merged = DynamicHeaderText();
+  EXPECT_EQ(merged.rfind(first, 0), 0u);
+  EXPECT_NE(merged.find("\r\n\r\nMerged Report:\r\nDynamic Chart (1):", first.size()), std::string::npos);
 }
 
 }  // namespace

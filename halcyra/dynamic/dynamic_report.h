@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,11 @@ void FindVoidOfCourseEvents(const DynamicStep& step, int event_type, double base
 
 // ---- Services of other subsystems (unset: "not available") -------------------------------------
 
+// The primary directions' method, rate and converse method names, for the report header.
+struct DynamicPrimaryNames {
+  std::string Method, Rate, Converse;
+};
+
 struct DynamicServices {
   // The eclipse data files: an eclipse with a <= jd <= b.
   std::function<void(double a, double b, bool& found, int& kind, double& jd)> FindEclipseInRange;
@@ -394,6 +400,14 @@ struct DynamicServices {
   std::function<float(double jd, const std::string& place, const std::string& country, double longitude,
                       int last_year, float zone_hours)>
       ZoneAtDate;
+  // The zone record in force at a moment (jd in universal time) at a place found in the atlas, for the
+  // header's "(Auto DST)" zone; nullopt when the place is not in the atlas.
+  std::function<std::optional<ZoneRecord>(double jd, const std::string& place, const std::string& country,
+                                           double longitude, int last_year, const ZoneRecord& zone)>
+      ZoneInForce;
+  std::function<DynamicPrimaryNames()> PrimaryNames;
+  // The event list window shows the header as soon as it is built, before the passes run.
+  std::function<void(const std::string& header)> ShowHeader;
   // Shows a message (text, title); unset: the program's message box.
   std::function<void(const std::string&, const std::string&)> ShowMessage;
 };
@@ -408,8 +422,15 @@ bool CalcDynamic(int kind, int radix_id, int pos_id, bool merge);
 // The same for charts held in slots (not necessarily in the chart list).
 bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge);
 
-// The header of a run.
+// The header of a run, built into the report writer's texts; ApplyHeader publishes them as
+// DynamicHeaderText and DynamicBriefHeaderText, replacing them or, for a merged run, adding to them
+// after "Merged Report:".
 void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicDataClass& data);
+void ApplyHeader(bool merge);
+// The zone line of the report period: the request's (or with natal place the chart's) zone and
+// " (Fixed)", or with Auto DST for a place in the atlas the zone in force at the start and
+// " (Auto DST)".
+std::string TimeZoneText(const DynamicReportClass& report, const DynamicRequestClass& view, int radix_slot);
 
 // A base name of a selection file: a plain file name (no folder part, no "..").
 bool IsPlainBaseName(const std::string& name);

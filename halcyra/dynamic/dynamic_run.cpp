@@ -315,7 +315,11 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   data.InitializeRadixPosition(radix_slot, false);
   DynamicRunActive() = true;
   report.ApplyTimeZone(zone_hours / 24.0);
+  // The header lists each pass's aspect file, so the user's own file is noted before it is built.
+  const std::string user_aspects = AspectManager().AspectFile();
   CreateDynamicReportHeader(kind, report, data);
+  ApplyHeader(merge);
+  if (DynamicRunMode() == 0 && DynamicHooks().ShowHeader) DynamicHooks().ShowHeader(DynamicHeaderText());
 
   const auto& f = sel.EventFlags;
   const PassInfo passes[5] = {{"Transits", 17, 3, 100},
@@ -330,7 +334,6 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   bool stations_done[2] = {false, false};
   std::string error;
   double reached = report.JulDayStart();
-  const std::string user_aspects = AspectManager().AspectFile();
   std::vector<RadixTarget> targets;
   const int first_radix = list[static_cast<std::size_t>(run)].FirstRadix;
   const int radix_count = list[static_cast<std::size_t>(run)].RadixCount;

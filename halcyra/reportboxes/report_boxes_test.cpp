@@ -25,6 +25,7 @@
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_output.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/reportboxes/report_boxes.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reportboxes/report_table_render.h"
@@ -516,6 +517,13 @@ TEST_F(ReportTableTest, LunarMansionsDivideTheZodiac) {
   EXPECT_NE(text.find("NAKSHATRAS"), std::string::npos);
   EXPECT_NE(text.find(" 15th|"), std::string::npos) << text;
   EXPECT_NE(text.find("Swati"), std::string::npos) << text;
+  // The nakshatra's kind and its meaning, as the box's table of texts gives them.
+  EXPECT_NE(text.find("Chara"), std::string::npos) << text;
+  EXPECT_NE(text.find("Moveable or ephemeral"), std::string::npos) << text;
+  const std::pair<int, const char*> kinds[] = {{1, "Laghu|Light and swift"}, {2, "Krura|Fierce or severe"},
+                                               {5, "Mridu|Soft, mild and tender"}, {27, "Mridu|Soft, mild and tender"}};
+  for (const auto& [n, parts] : kinds)
+    EXPECT_EQ(GetResStringPart(700, n, 2) + "|" + GetResStringPart(700, n, 3), parts) << n;
   PageObject arabic = ObjectOfType(62);
   arabic.SetZodiac(0);
   ASSERT_TRUE(FillReportBoxOfKind(56, slot, 1, page, arabic));

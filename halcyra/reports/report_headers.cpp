@@ -90,36 +90,6 @@ void ReportChartHeader(int slot, bool omit_houses) {
   }
 }
 
-void ChartDetailsText(int slot, int mode) {
-  if (!IsValidSlot(slot)) return;
-  const ChartSlot& s = ChartTable(slot);
-  const ChartRecord& r = s.Record;
-  std::string& out = ReportText();
-  const std::string nl = "\r\n ";
-  const std::string base = CutName(r.BaseDetails.Name);
-  const std::string name = CutName(r.Details.Name);
-  if (!base.empty()) out += nl + base;
-  if (!name.empty()) out += nl + name;
-  out += " - " + ChartTypeText(r);
-  if (IsConverse(r) || IsPrecessionCorrected(r))
-    out += nl + (IsConverse(r) ? "Converse " : "") + (IsPrecessionCorrected(r) ? "Precession Corrected" : "");
-  if (!IsComposite(r))
-    out += nl + DateText(r.Details.Moment, r.Details.CalendarFlag) + ", " + TimeText(r.Details.Moment) +
-           RateText(slot, r) + ", " + ZoneText(r.Details.Zone);
-  if (!IsMidpointComposite(r))
-    out += nl + RightTrimmed(RightTrimmed(r.Details.Place) + " " + r.Details.Country) + ", " +
-           FormatLatitude(r.Details.Latitude) + ", " + FormatLongitude(r.Details.Longitude);
-  if (mode == 1 && HasBaseDetails(r)) {
-    const ChartDetails& b = r.BaseDetails;
-    out += nl + "Base Details: " + DateText(b.Moment, b.CalendarFlag) + ", " + TimeText(b.Moment) + ", " +
-           ZoneText(b.Zone);
-    out += nl + RightTrimmed(RightTrimmed(b.Place) + " " + b.Country) + ", " + FormatLatitude(b.Latitude) + ", " +
-           FormatLongitude(b.Longitude);
-  }
-  out += nl + CoordinatesName(r.Coordinates) + " " + std::string(ZodiacName(r.Zodiac)) + " Zodiac";
-  if (mode == 0)
-    out += nl + RightTrimmed(std::string(HouseSystemName(r.HouseSystem))) + " Houses, " +
-           (s.TrueNode ? "True Node" : "Mean Node") + (s.ParallaxMoon ? ", Parallax Moon" : "");
-}
+void ChartDetailsText(int slot, int mode) { DescribeChartDetails(slot, mode, ReportText()); }
 
 }  // namespace hy

@@ -78,6 +78,8 @@ void ProgressionMethodChartType(int code, int& chart_type, int& method);
 
 // Multiplier of the arc multiplier menu: 0 -> 1, 1 -> 2, 2 -> 0.5, 3 -> -1, 4 -> -2, 5 -> -0.5.
 double MultiplierFromCode(int code);
+// The arc multiplier menu's item of a code 0..5 ("x1 (Normal)" ...); "" outside.
+std::string MultiplierMenuText(int code);
 
 // The default titles of a combined chart of the charts `ids[0..count-1]`.
 void CombinedChartTitles(const int* ids, int count, std::string& title1, std::string& title2);

@@ -201,6 +201,12 @@ void ProgressionMethodChartType(int code, int& chart_type, int& method) {
   }
 }
 
+std::string MultiplierMenuText(int code) {
+  static const char* const kItems[6] = {"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
+                                        "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"};
+  return code >= 0 && code <= 5 ? kItems[code] : "";
+}
+
 double MultiplierFromCode(int code) {
   switch (code) {
     case 0: return 1.0;

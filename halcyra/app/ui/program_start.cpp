@@ -94,6 +94,18 @@ void RegisterDynamicServices() {
     ZoneRecord fallback{zone_hours, ""};
     return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
   };
+  services.ZoneInForce = [](double jd, const std::string& place, const std::string& country, double longitude,
+                            int last_year, const ZoneRecord& zone) -> std::optional<ZoneRecord> {
+    std::int16_t first = 0, second = -20000;
+    FindPlaceInAtlas(place, country, first, second, false);
+    if (second == -20000) return std::nullopt;
+    return GetZoneAtDate(jd, first, second, last_year, zone, longitude);
+  };
+  services.PrimaryNames = [] {
+    PrimaryDirectionsClass& primary = PrimaryDirections();
+    return DynamicPrimaryNames{primary.PrimaryDirectionMethodName(), primary.PrimaryRateName(),
+                               primary.ConverseMethodName()};
+  };
   // The calendar's void-of-course search; its aspect numbers (1 conjunction .. 5 sextile) become
   // positions in the active aspect set (0 when the set has no such aspect).
   services.FindVoidOfCourse = [](double jd, int zodiac, int& partner, int& aspect, double& moon_lon,

@@ -373,7 +373,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(print_, &QPushButton::clicked, this, [this] {
     PrintRequest request;
     request.caller = "DynamicView";
-    request.caption = "Print Dynamic Report";
+    request.caption = "Print Current Dynamic Report";
+    request.prompt = DynamicPrintPrompt(ProgramPrinter());
     request.document_kind = "Dynamic Report";
     request.print = [](QPrinter& printer, int) {
       QPainter painter;
@@ -533,6 +534,11 @@ bool DynamicEventsWindow::Run() {
     const int percent = static_cast<int>(fraction * 100 + 0.5);
     if (percent != progress_->value()) progress_->setValue(percent);
   };
+  auto previous_header = hooks.ShowHeader;
+  // The header shows while the passes run: the user sees which charts and events are being found.
+  hooks.ShowHeader = [this](const std::string& text) {
+    header_->setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
+  };
   DynamicRunMode() = 0;
   // A new run reads the layout from the file: what the user made of the columns here goes there
   // first, so that Recalculate does not undo it.
@@ -544,6 +550,7 @@ bool DynamicEventsWindow::Run() {
   } catch (...) {
     running_ = false;
     hooks.ShowProgress = previous;
+    hooks.ShowHeader = previous_header;
     throw;
   }
   running_ = false;
@@ -554,6 +561,7 @@ bool DynamicEventsWindow::Run() {
   if (radix_differ) InitDynRepColumns(radix_differ, positions_differ);
   merge_ = false;  // Recalculate replaces the lines
   hooks.ShowProgress = previous;
+  hooks.ShowHeader = previous_header;
   cancel_->setEnabled(false);
   close_->setEnabled(true);
   new_->setEnabled(true);
@@ -717,20 +725,45 @@ QString DynamicReportText(bool with_header) {
   return lines.join('\n');
 }
 
+namespace {
+QFont DynamicPrintFont() {
+  QFont font(QApplication::font());
+  font.setPointSizeF(8.5);
+  return font;
+}
+// Report lines on one page: five lines of every page go to the page header, the title or repeated
+// header and the headings.
+int DynamicLinesThatFit(const QFontMetrics& metrics, int page_height) {
+  const int height = metrics.lineSpacing() * 6 / 5;
+  return std::max(1, page_height / std::max(1, height) - 5);
+}
+}  // namespace
+
+std::string DynamicPrintPrompt(QPrinter& printer) {
+  const QFontMetrics metrics(DynamicPrintFont(), &printer);
+  const int per_page =
+      DynamicLinesThatFit(metrics, printer.pageLayout().paintRectPixels(printer.resolution()).height());
+  const std::string& header = DynamicHeaderText();
+  int header_lines = 1;
+  for (std::size_t at = header.find("\r\n"); at != std::string::npos; at = header.find("\r\n", at + 2)) ++header_lines;
+  const int total = DynamicReport(0).TranLines() + header_lines;
+  const int pages = total / per_page + 1;
+  const int last = (total - 1) % per_page + 1;
+  return "Send " + std::to_string(pages) + " pages to printer? (Last page has " + std::to_string(last) + " lines)";
+}
+
 bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& error) {
   auto* device = dynamic_cast<QPagedPaintDevice*>(painter.device());
   if (!painter.isActive() || !device) {
     error = "The output device is not ready.";
     return false;
   }
-  QFont font(QApplication::font());
-  font.setPointSizeF(8.5);
+  QFont font = DynamicPrintFont();
   painter.setFont(font);
   const QFontMetrics metrics(font, painter.device());
   const int height = metrics.lineSpacing() * 6 / 5;
   const QRect page = painter.viewport();
-  // Five lines of every page go to the page header, the title or repeated header and the headings.
-  const int fit = std::max(1, page.height() / std::max(1, height) - 5);
+  const int fit = DynamicLinesThatFit(metrics, page.height());
   // A page size of 0 or less (an unset setting) means as many as fit.
   const int per_page = lines_per_page > 0 ? std::min(lines_per_page, fit) : fit;
   // The columns as on screen, narrowed to the page when they would run past it.

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPainter;
+class QPrinter;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -133,6 +134,9 @@ void SetDynamicOutputRecorder(DynamicOutputRecorder recorder);
 // as many as fit). False with `error` set when the device cannot be drawn on or a page cannot
 // begin; nothing is recorded then.
 bool PrintDynamicReport(QPainter& painter, int lines_per_page, std::string& error);
+// The print dialog's question for the current report on `printer`: "Send 3 pages to printer? (Last
+// page has 12 lines)", the header's lines counted with the event lines.
+std::string DynamicPrintPrompt(QPrinter& printer);
 
 // Fills the report request with the default selection for the current chart: one year of transits
 // to the radix from the start of the current month, sign ingresses, stations and eclipses, at the

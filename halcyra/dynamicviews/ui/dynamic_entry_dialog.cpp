@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolButton>
+#include <QMenu>
 #include <QDate>
 #include <QDir>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <functional>
 
 #include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/aspects/aspect_set_file.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -225,10 +228,20 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
            {"Solar Arc", 1}, {"Ascendant Arc", 2}, {"Vertex Arc", 3}, {"User Arc", 4}, {"Primary Mundane", 5},
            {"Primary Zodiacal", 8}, {"Primary van Dam", 7}, {"Profections (Annual)", 6}})
     dirns_->addItem(text, code);
-  multiplier_ = new QComboBox(type);
+  // The arc multiplier: a button showing "x" and the multiplier, with its menu of the six choices.
+  multiplier_ = new QToolButton(type);
   multiplier_->setObjectName("btnMultiplier");
-  multiplier_->addItems({"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
-                         "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"});
+  auto* mult_menu = new QMenu(multiplier_);
+  mult_menu->setObjectName("mnuMultiplier");
+  for (int i = 0; i < 6; ++i) {
+    QAction* a = mult_menu->addAction(QString::fromStdString(MultiplierMenuText(i)));
+    a->setObjectName(QString("mnuMult%1").arg(i));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, i] { mnuMult_Click(i); });
+  }
+  multiplier_->setMenu(mult_menu);
+  multiplier_->setPopupMode(QToolButton::InstantPopup);
+  mnuMult_Click(0);
   dir_method_ = new QComboBox(type);
   dir_method_->setObjectName("cmbDirMethod");
   for (int m = 1; m <= 2; ++m)
@@ -642,6 +655,7 @@ void DynamicEntryDialog::Refresh() {
   ShowUserArcRate();
   // The chart list follows the program's charts; the current chart is selected.
   const int kept_alt = alt_radix_->currentData().toInt();
+  const int kept_radix = chart_list_->currentItem() ? chart_list_->currentItem()->data(Qt::UserRole).toInt() : 0;
   chart_list_->blockSignals(true);
   chart_list_->clear();
   alt_radix_->clear();
@@ -659,9 +673,12 @@ void DynamicEntryDialog::Refresh() {
   if (current_row < 0 && chart_list_->count() > 0) current_row = 0;
   chart_list_->setCurrentRow(current_row);
   ChartChosen();
+  // A new radix chart resets the alternate positions chart to itself; the alternate chart the user
+  // chose stays only while the radix chart is the one it was chosen for.
   const int alt_at = alt_radix_->findData(kept_alt);
   QListWidgetItem* radix = chart_list_->currentItem();
-  if (alt_at >= 0 && radix && kept_alt != radix->data(Qt::UserRole).toInt()) alt_radix_->setCurrentIndex(alt_at);
+  const int radix_slot = radix ? radix->data(Qt::UserRole).toInt() : 0;
+  if (alt_at >= 0 && radix_slot == kept_radix && kept_alt != radix_slot) alt_radix_->setCurrentIndex(alt_at);
   // The remembered places, as the entry windows list them.
   const QString typed = place_->currentText();
   place_->blockSignals(true);
@@ -836,6 +853,15 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
   DirectionMethodChosen();
 }
 
+void DynamicEntryDialog::mnuMult_Click(int index) {
+  if (index < 0 || index > 5) return;
+  multiplier_code_ = index;
+  const QList<QAction*> items = multiplier_->menu()->actions();
+  for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == index);
+  multiplier_->setText("x" + QString::number(MultiplierFromCode(index)));
+  multiplier_->setProperty("tag", index);
+}
+
 // The multiplier belongs to the arc directions, the primary method to the mundane and zodiacal
 // primaries; the user arc's entry names its rate.
 void DynamicEntryDialog::DirectionMethodChosen() {
@@ -929,7 +955,7 @@ DynamicEntryView DynamicEntryDialog::View() const {
     v.CheckDyn[static_cast<std::size_t>(i)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked();
     v.CheckDynEnabled[static_cast<std::size_t>(i)] = check_dyn_[static_cast<std::size_t>(i)]->isEnabled();
   }
-  v.MultiplierTag = multiplier_->currentIndex();
+  v.MultiplierTag = multiplier_code_;
   const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
   v.GlyphsOn = sw.GlyphsOn ? -1 : 0;
   v.ColorsOn = sw.ColorsOn ? -1 : 0;
@@ -1153,7 +1179,7 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
   r.Relocated = reloc_->isChecked();
   for (int i = 1; i <= 16; ++i) r.SetupFlags[static_cast<std::size_t>(i - 1)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked() ? -1 : 0;
   r.SetupFlags[12] = static_cast<std::int16_t>((check_dyn_[13]->isChecked() ? 1 : 0) + (check_dyn_[17]->isChecked() ? 2 : 0));
-  r.SetupModAng = static_cast<float>(multiplier_->currentIndex() * 1000 + 360);
+  r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + 360);
   if (mode_ == 1) {
     // A graphic selection keeps the kind of points, the coordinate, the modulus and the lunations.
     r.SetupFlags.fill(0);
@@ -1164,7 +1190,7 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
     r.SetupFlags[14] = check_dyn_[15]->isChecked() ? -1 : 0;
     r.SetupFlags[15] = check_dyn_[16]->isChecked() ? -1 : 0;
     r.SetupFlags[13] = static_cast<std::int16_t>(chk_eph_[6]->isChecked() ? 8 : 0);
-    r.SetupModAng = static_cast<float>(multiplier_->currentIndex() * 1000 + ModAngValue());
+    r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + ModAngValue());
   }
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
     r.SetupFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
@@ -1196,7 +1222,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
     chk_eph_[6]->setChecked((f[13] & 8) != 0);
     mod_ang_->setCurrentText(ModAngText(GraphicEphemerisModulus(r.SetupModAng)));
     const int m = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
-    multiplier_->setCurrentIndex(m >= 0 && m <= 5 ? m : 0);
+    mnuMult_Click(m >= 0 && m <= 5 ? m : 0);
   } else
   for (int i = 1; i <= 16; ++i)
     if (i != 13) check_dyn_[static_cast<std::size_t>(i)]->setChecked(r.SetupFlags[static_cast<std::size_t>(i - 1)] != 0);
@@ -1212,7 +1238,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
     check_dyn_[13]->setChecked((r.SetupFlags[12] & 1) != 0);
     check_dyn_[17]->setChecked((r.SetupFlags[12] & 2) != 0);
     const int mult = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
-    multiplier_->setCurrentIndex(mult >= 0 && mult <= 5 ? mult : 0);
+    mnuMult_Click(mult >= 0 && mult <= 5 ? mult : 0);
   }
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     QComboBox* box = files_[static_cast<std::size_t>(n)];

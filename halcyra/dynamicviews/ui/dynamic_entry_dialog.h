@@ -21,6 +21,7 @@ class QCheckBox;
 class QPrinter;
 class QScrollArea;
 class QComboBox;
+class QToolButton;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -94,7 +95,10 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* AltRadix() const { return alt_radix_; }
   QComboBox* Progs() const { return progs_; }
   QComboBox* Dirns() const { return dirns_; }
-  QComboBox* Multiplier() const { return multiplier_; }
+  QToolButton* Multiplier() const { return multiplier_; }
+  int MultiplierCode() const { return multiplier_code_; }
+  // Chooses arc multiplier code 0..5 (the button's menu, a loaded selection).
+  void mnuMult_Click(int index);
   QComboBox* PrimaryMethod() const { return dir_method_; }
   QCheckBox* CheckDyn(int index) const { return check_dyn_[static_cast<std::size_t>(index)]; }
   QLineEdit* ChartDate() const { return chart_date_; }
@@ -160,7 +164,8 @@ class DynamicEntryDialog : public QDialog {
   QComboBox* alt_radix_ = nullptr;
   QComboBox* progs_ = nullptr;
   QComboBox* dirns_ = nullptr;
-  QComboBox* multiplier_ = nullptr;
+  QToolButton* multiplier_ = nullptr;
+  int multiplier_code_ = 0;
   PlaceFieldChecks place_checks_;
   QWidget* body_ = nullptr;
   QScrollArea* scroll_ = nullptr;

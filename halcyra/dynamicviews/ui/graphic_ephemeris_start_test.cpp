@@ -4,6 +4,8 @@
 // file over the page, and the copies.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -298,6 +300,10 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   EXPECT_EQ(readout_near(jupiter_sun[0]), "");
   for (const auto& c : saturn_mercury) EXPECT_EQ(readout_near(c), "");
   EXPECT_TRUE(g->ReadoutAt(QPoint(s.PlotRect.left(), s.PlotRect.center().y())).isEmpty());
+  // The value reads as degrees and minutes, with nothing between the number and its degree sign.
+  const QString centre = g->ReadoutAt(s.PlotRect.center());
+  EXPECT_TRUE(QRegularExpression(QString::fromUtf8(" ;  \\d+\u00b0\\d\\d'$")).match(centre).hasMatch())
+      << centre.toStdString();
 
   // Lunations: twelve new and twelve full moons, lunar eclipses on 14 March and 7 September,
   // solar on 29 March and 21 September.

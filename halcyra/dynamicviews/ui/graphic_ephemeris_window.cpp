@@ -327,7 +327,8 @@ QString GraphicEphemerisWindow::ReadoutAt(QPoint at) const {
     text += " " + TimeText(moment);
   }
   const std::string angle = FormatPosition(value, 0, 1, true, true, false, false, false, true);
-  return QString::fromStdString(text) + " ;  " + GlyphText(angle);
+  // The position is text already (its degree sign in UTF-8), not glyph codes.
+  return QString::fromStdString(text) + " ;  " + QString::fromStdString(angle);
 }
 
 void GraphicEphemerisWindow::StepPeriod(int direction) {
@@ -557,6 +558,7 @@ void GraphicEphemerisWindow::PrintPicture() {
   PrintRequest request;
   request.caller = "Graphic Ephemeris";
   request.caption = "Print Graphic Ephemeris";
+  request.prompt = "Send graphic ephemeris to printer?";
   request.document_kind = "Graphic Ephemeris";
   request.orientation = 2;
   request.print = [](QPrinter& printer, int) {

@@ -57,9 +57,6 @@ std::string GeneralNumber(double v) { return QString::number(v, 'g', 10).toStdSt
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-const char* const kMultiplierItems[6] = {"x1 (Normal)", "x2 (Double Arc)", "x0.5 (Half Arc)", "x-1 (Negative Arc)",
-                                         "x-2 (Negative Double Arc)", "x-0.5 (Negative Half Arc)"};
-
 std::string AsciiUpper3(const std::string& s) {
   std::string h = s.substr(0, 3);
   for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -215,7 +212,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   auto* menu = new QMenu(this);
   menu->setObjectName("mnuMultiplier");
   for (int i = 0; i < 6; ++i) {
-    QAction* a = menu->addAction(kMultiplierItems[i]);
+    QAction* a = menu->addAction(Q(MultiplierMenuText(i)));
     a->setObjectName(Q("mnuMult" + std::to_string(i)));
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, i] { SetMultiplierCode(i); });
