@@ -18,6 +18,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "platform/message_backend.h"
 #include "tests/test_support.h"
 
 namespace hy {
