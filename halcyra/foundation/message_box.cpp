@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "halcyra/foundation/message_help_box.h"
 #include "platform/message_backend.h"
+#include "platform/message_help.h"
 
 namespace hy {
 namespace {
@@ -38,6 +40,20 @@ int ShowMessage(const std::string& prompt, int style, const std::string& title) 
   request.style = style;
   request.title = title;
   return backend.Show(request).button;
+}
+
+int ShowMessageWithHelp(const std::string& prompt, int style, const std::string& title, const std::string& help_page) {
+  MessageBackend& backend = CurrentMessageBackend();
+  backend.RestoreArrowCursor();
+  BeepIfEnabled();
+  MessageRequest request;
+  request.prompt = prompt;
+  request.style = style | kMbHelpButton;
+  request.title = title;
+  MessageHelpPage() = help_page;
+  const int button = backend.Show(request).button;
+  MessageHelpPage().clear();
+  return button;
 }
 
 std::string ErrorDescription(int error_code) {

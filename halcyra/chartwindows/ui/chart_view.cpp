@@ -600,7 +600,7 @@ void ChartView::UpdateButtons() {
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
   ui_->PrintButton->setEnabled(any && PrinterAvailable());
-  ui_->ReportButton->setEnabled(any && ReportWindowOpenerSet());
+  ui_->ReportButton->setEnabled(any && e->NumCharts < 3 && ReportWindowOpenerSet());
   QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
   ui_->TransitButton->setEnabled(any && transits && transits->isEnabled());
 }
@@ -713,6 +713,17 @@ bool ChartView::Redraw() {
   QRadioButton* options_buttons[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options_buttons[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
   UpdateButtons();
+  // The pointer panel belongs to a dial: once its wheel is drawn as a wheel (or the page has none),
+  // it goes.
+  if (dial_wheel_ > 0) {
+    bool still_dial = false;
+    if (const DisplayedPageSlot* page = DisplayedPage(e); page && dial_wheel_ <= page->PageWheelCount) {
+      const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+      const PageHitResult hub = HitTestChartPage(e, w.CentreX, w.CentreY);
+      still_dial = hub.Kind == 7 && hub.Wheel == dial_wheel_;
+    }
+    if (!still_dial) HideDialPanel();
+  }
   return true;
 }
 

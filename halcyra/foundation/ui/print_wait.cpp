@@ -1,5 +1,9 @@
 #include "halcyra/foundation/ui/print_wait.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFont>
@@ -149,6 +153,11 @@ void PrintWait::SetRequest(const PrintRequest& request) {
   request_ = request;
   PrintCaller() = request.caller;
   setWindowTitle(QString::fromStdString(request.caption));
+  // Wide enough for its caption in the title bar (the window manager's buttons take about as much
+  // again as the text's own width at the title font).
+  QFont title_font = font();
+  title_font.setBold(true);
+  setMinimumWidth(std::max(minimumWidth(), QFontMetrics(title_font).horizontalAdvance(windowTitle()) + 150));
   queue_->setEnabled(static_cast<bool>(request.queue));
   SetMessage(request.prompt.empty() ? kReadyText : request.prompt);
   printed_ = false;
