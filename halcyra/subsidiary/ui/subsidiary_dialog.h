@@ -82,7 +82,6 @@ class SubsidiaryDialog : public QDialog {
   void ShowLookupSuccess();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -97,7 +96,6 @@ class SubsidiaryDialog : public QDialog {
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
   bool place_changed_ = false;
-  bool checking_ = false;
   bool mirroring_ = false;
   bool skip_activation_ = false;
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
