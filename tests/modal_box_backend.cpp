@@ -19,7 +19,7 @@ MessageAnswer ModalBoxBackend::Show(const MessageRequest& request) {
   box.exec();
   // The window under the box becomes active again, as the window manager makes it.
   if (was_active) {
-    was_active->activateWindow();
+    QApplication::setActiveWindow(was_active);
     QTest::qWaitForWindowActive(was_active, 500);
   }
   MessageAnswer answer;

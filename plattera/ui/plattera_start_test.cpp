@@ -408,8 +408,9 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   }
   ColumnSelectionDialog columns(&form);
   columns.show();
-  columns.activateWindow();
+  QApplication::setActiveWindow(&columns);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&columns));
+  ASSERT_EQ(QApplication::activeWindow(), &columns);
   auto* chosen = columns.findChild<QListWidget*>("Objects");
   auto* unselected = columns.findChild<QListWidget*>("Objects2");
   auto* move = columns.findChild<QPushButton*>("btnMove");

@@ -56,7 +56,8 @@ class AsWrittenEntryKeysStartTest : public test::ProgramRunTest {
   static void ShowActive(QDialog& dialog) {
     dialog.show();
     dialog.raise();
-    dialog.activateWindow();
+    // A dialog shares its owner's activation in Qt's eyes: made the active window itself.
+    QApplication::setActiveWindow(&dialog);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << dialog.objectName().toStdString();
   }
   // Types `text` over a field's text and presses Enter in it; returns the boxes that came up.
