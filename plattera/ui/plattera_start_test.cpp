@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -440,6 +441,44 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   ASSERT_TRUE(form.FileSaveAs());
   EXPECT_TRUE(form.windowTitle().contains("Natal Wheel.pag")) << form.windowTitle().toStdString();
   EXPECT_FALSE(form.windowTitle().contains("natal")) << form.windowTitle().toStdString();
+}
+
+// Width and Height typed with Enter for an object added by Object > Add New Object: a wheel takes
+// them; a text object's box follows its text at its font size (the grid refits text objects after
+// each commit), so its typed size gives way to the text's.
+TEST_F(AsWrittenSearchToCompanionsStartTest, WidthAndHeightTypedForAnAddedObject) {
+  const std::string path = CopyOfShipped("pages/w.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto format = CurrentFormat();
+  {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(2));
+    insert.Insert();
+  }
+  const int added = Editor().SelectedObject;
+  ASSERT_GT(added, 0);
+  form.ChooseObjectEntry(added);
+  auto type_in = [&form](const char* row_name, const char* text) {
+    const int row = form.FindPropertyRow(row_name);
+    ASSERT_GT(row, 0) << row_name;
+    emit form.findChild<QTableWidget*>("PropertyList")->cellClicked(row - 1, 1);
+    auto* value = form.findChild<QComboBox*>("cmbProperty");
+    value->setFocus();
+    value->lineEdit()->selectAll();
+    QTest::keyClicks(value, text);
+    QTest::keyClick(value, Qt::Key_Return);
+  };
+  type_in("Width", "0.3");
+  EXPECT_FLOAT_EQ(format->Object(added)->Length(1), 0.3f);
+  type_in("Height", "0.25");
+  EXPECT_FLOAT_EQ(format->Object(added)->Length(2), 0.25f);
+  type_in("Anchor X", "0.1");
+  EXPECT_FLOAT_EQ(format->Object(added)->Origin(1), 0.1f);
 }
 
 }  // namespace

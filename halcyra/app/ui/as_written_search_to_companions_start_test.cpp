@@ -185,6 +185,29 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, EnterNumbersAndPatternPointsAsWritt
   const std::string displayed = PointSelections().PointFileName;
   w.Action("mnuChartSearch")->trigger();
   ASSERT_TRUE(SearchDialogLoaded());
+  // The condition editor's preview is the condition Add would build: on Chart Details / Time it
+  // reads the time the value box shows, also after the comparison changes.
+  SearchDialog& search = TheSearchDialog();
+  for (int i = 0; i < search.Tabs()->count(); ++i) {
+    if (search.Tabs()->tabText(i) == "Chart Details") search.Tabs()->setCurrentIndex(i);
+  }
+  auto* item = search.findChild<QComboBox*>("cmbItem1");
+  const int time_row = item->findText("Time");
+  ASSERT_GE(time_row, 0);
+  item->setCurrentIndex(time_row);
+  emit item->activated(time_row);
+  auto* value = search.findChild<QLineEdit*>("txtItem");
+  value->setText("3:45 pm");
+  emit value->textEdited(value->text());
+  emit value->editingFinished();
+  auto preview = [&search] { return search.Preview()->property("plain").toString().toStdString(); };
+  EXPECT_NE(preview().find("3:45"), std::string::npos) << preview();
+  auto* comparison = search.findChild<QComboBox*>("cmbItem2");
+  comparison->setCurrentIndex(comparison->count() - 1);
+  emit comparison->activated(comparison->count() - 1);
+  EXPECT_NE(preview().find("3:45"), std::string::npos) << preview();
+  EXPECT_EQ(preview().find("0:00 am"), std::string::npos) << preview();
+
   auto* pattern_points = TheSearchDialog().findChild<QLineEdit*>("txtPatternPoints");
   EXPECT_EQ(pattern_points->text().toStdString(), "plan&ch");
   std::string caption;
@@ -199,6 +222,40 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, EnterNumbersAndPatternPointsAsWritt
   EXPECT_EQ(PointSelections().PointFileName, displayed);
   EXPECT_EQ(MainSettings().PointFileName, displayed);
   EXPECT_EQ(MainSettings().PatternPointsFileName, "outer");
+
+  // Location and Settings: a typed "lmt" is the local mean time; "abc" in Latitude does not keep
+  // Cancel from closing the window, and says nothing.
+  int settings_shown = 0;
+  SetAtlasModalRunner([&](QDialog& d) {
+    if (d.objectName() != "frmSearchSettings") return 0;
+    ++settings_shown;
+    ShowActive(d);
+    d.findChild<QAbstractButton*>("optBaseSettings1")->click();
+    if (settings_shown == 1) {
+      TypeAndEnter(d.findChild<QLineEdit*>("TimezoneEntry"), "lmt");
+      EXPECT_TRUE(d.findChild<QLineEdit*>("TimezoneEntry")->text().startsWith("LMT "))
+          << d.findChild<QLineEdit*>("TimezoneEntry")->text().toStdString();
+      d.reject();
+      return 0;
+    }
+    const std::size_t boxes_before = boxes_->shown.size();
+    auto* latitude = d.findChild<QLineEdit*>("Latitude");
+    latitude->setFocus(Qt::MouseFocusReason);
+    latitude->selectAll();
+    QTest::keyClicks(latitude, "abc");
+    QPushButton* cancel = nullptr;
+    for (auto* b : d.findChildren<QPushButton*>()) {
+      if (b->objectName() == "btnCancel") cancel = b;
+    }
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    RunLoop(50);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(boxes_->shown.size(), boxes_before);
+    return d.result();
+  });
+  for (int i = 0; i < 2; ++i) TheSearchDialog().findChild<QPushButton*>("btnSettings")->click();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(settings_shown, 2);
   DestroySearchDialog();
   ResetSearchState();
   w.Action("mnuChartSearch")->trigger();
