@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace hy {
@@ -66,6 +67,8 @@ class EnterKeyGuard : public QObject {
  protected:
   // Runs for every step of a key press's way up from the focus widget: the field has had it (and
   // committed itself) by the time it reaches the dialog, which would click its default button.
+  // The default buttons step aside for this one key; a window that reads Enter itself (a list
+  // whose Enter opens the entry) still gets it.
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!IsEnterKey(event)) return false;
     auto* dialog = qobject_cast<QDialog*>(receiver);
@@ -74,8 +77,19 @@ class EnterKeyGuard : public QObject {
     if (!focus || !dialog->isAncestorOf(focus)) return false;
     QWidget* field = FieldOf(focus);
     if (!IsTextField(field) || EnterPressesDefault(field, dialog)) return false;
-    event->accept();
-    return true;
+    QList<QPointer<QPushButton>> defaults;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (!button->isDefault()) continue;
+      defaults << button;
+      button->setDefault(false);
+    }
+    if (!defaults.isEmpty()) {
+      QTimer::singleShot(0, dialog, [defaults] {
+        for (const QPointer<QPushButton>& button : defaults)
+          if (button) button->setDefault(true);
+      });
+    }
+    return false;
   }
 };
 

@@ -25,6 +25,7 @@
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/system_zone.h"
 #include "tests/modal_box_backend.h"
@@ -147,6 +148,23 @@ TEST_F(AsWrittenEntryKeysStartTest, EnterOnABadValueShowsOneBoxAndTheWindowStays
   EXPECT_TRUE(atlas_seen);
   EXPECT_TRUE(events_seen);
   for (const MessageRequest& box : modal_->shown) EXPECT_NE(box.title, "") << box.prompt;
+
+  // The derived-chart dialog: Enter in Date runs the field's check and leaves the typed date (Now is
+  // not pressed); a bad time shows one box.
+  test::CastThroughChartNew(*window_, {"Keys Natal", "1 Jan 2000", "12:00", "GMT"});
+  window_->Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& derived = SubsidEntry();
+  ASSERT_TRUE(derived.isVisible());
+  QApplication::setActiveWindow(&derived);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  auto* date = derived.findChild<QLineEdit*>("ChartDate");
+  EXPECT_EQ(TypeAndEnter(date, "3 Mar 2010"), 0u);
+  EXPECT_EQ(date->text(), "3 Mar 2010");
+  EXPECT_TRUE(derived.isVisible());
+  EXPECT_EQ(TypeAndEnter(derived.findChild<QLineEdit*>("ChartTime"), "24:00"), 1u);
+  EXPECT_TRUE(derived.isVisible());
+  EXPECT_EQ(date->text(), "3 Mar 2010");
+  derived.close();
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, EnterNumbersAndPatternPointsAsWritt
     TypeAndEnter(d.txtYear1, "-12345.5");
     EXPECT_EQ(d.txtYear1->value(), -9999);
     EXPECT_TRUE(d.isVisible());
-    d.reject();
+    static_cast<QDialog&>(d).reject();
   });
   w.Action("mnuPrefs")->trigger();
   EXPECT_TRUE(prefs);

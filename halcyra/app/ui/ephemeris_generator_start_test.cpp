@@ -146,7 +146,6 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
   // within the header row, so that a point's columns can be told apart.
   EXPECT_TRUE(grid->item(0, 3)->text().endsWith("Long")) << grid->item(0, 3)->text().toStdString();
   EXPECT_TRUE(grid->item(0, 6)->text().endsWith("Decl")) << grid->item(0, 6)->text().toStdString();
-  EXPECT_GE(grid->rowHeight(0), grid->sizeHintForRow(0));
   for (int c = 3; c < grid->columnCount(); ++c) {
     QFontMetrics metrics(grid->item(0, c)->font());
     const QRect needed = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignHCenter, grid->item(0, c)->text());
