@@ -357,6 +357,8 @@ TEST_F(PlatteraStartTest, ASavedShippedPageBecomesTheUsersOwnCopy) {
   if (pages.back() != '/') pages += '/';
   EXPECT_EQ(offered[1], pages);
   EXPECT_TRUE(QDir(QString::fromStdString(pages)).exists());
+}
+
 // The page editor's part of the walk through the searches and the companions: the shipped page
 // translated to XML as its readers expect the file, a drag given up with Escape, the column
 // chooser's arrow, and the caption of a page saved under a folder with capitals.
