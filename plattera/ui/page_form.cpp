@@ -209,6 +209,11 @@ void PagePreview::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void PagePreview::CancelPress() {
+  button_down_ = false;
+  unsetCursor();
+}
+
 void PagePreview::mouseMoveEvent(QMouseEvent* event) {
   const PageEditorState& e = Editor();
   if (e.SelectedObject == 0) return;
@@ -915,6 +920,7 @@ void PageForm::closeEvent(QCloseEvent* event) {
 
 void PageForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && Editor().SelectedObject != 0) {
+    preview_->CancelPress();
     preview_->ClearOverlay();
     preview_->SetMarks(Editor().SelectedObject);
     return;

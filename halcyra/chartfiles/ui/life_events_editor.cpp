@@ -46,6 +46,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -114,12 +115,22 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   Placename_->setInsertPolicy(QComboBox::NoInsert);
   Placename_->installEventFilter(this);
   Placename_->lineEdit()->installEventFilter(this);
+  // Leaving a field, and Enter in it, runs its check once; a bad value takes the focus back.
+  for (QWidget* field : std::initializer_list<QWidget*>{ChartName_, ChartDate_, ChartTime_, Country_, TimezoneEntry_,
+                                                        Latitude_, Longitude_, Placename_}) {
+    FieldLeave::Watch(field, [this, field](QWidget* to) {
+      if (current_ <= 0 || filling_ || (to && to == CancelButton_)) return;
+      if (!LeaveField(field, to)) QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    });
+  }
   CheckAuto_ = new QCheckBox("&Auto Lookup", this);
   CheckAuto_->setObjectName("CheckAuto");
   CheckAuto_->setChecked(true);
   NowButton_ = new QPushButton("&Now", this);
   NowButton_->setObjectName("NowButton");
   NowButton_->setToolTip("Enter current date/time");
+  // Enter must not put the present over a typed event.
+  NowButton_->setAutoDefault(false);
   PlaceButton_ = new QPushButton("&Place...", this);
   PlaceButton_->setObjectName("PlaceButton");
   PlaceButton_->setToolTip("Select place from the atlas");
@@ -375,14 +386,6 @@ void LifeEventsEditor::StoreCurrentEvent(int n) {
 // ---- Field checks ----
 
 bool LifeEventsEditor::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && current_ > 0 && !filling_) {
-    QWidget* to = QApplication::focusWidget();
-    if (to == CancelButton_) return QDialog::eventFilter(watched, e);
-    QObject* field = watched == Placename_->lineEdit() ? Placename_ : watched;
-    if (!LeaveField(field, to)) {
-      if (auto* w = qobject_cast<QWidget*>(field)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    }
-  }
   if (e->type() == QEvent::FocusIn) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
     if (watched == ChartDate_) {

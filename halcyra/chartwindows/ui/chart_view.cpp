@@ -487,6 +487,7 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   if (const int shown = FindViewEntry(page_file, ids); shown > 0) {
     // The page is listed already: its line is selected and the page drawn again, no line added;
     // what its earlier drawing left for the hit tests goes.
+    record_entry_ = shown;
     ClearDrawnWheels(shown);
     if (isMinimized()) showNormal();
     if (!isVisible()) show();
@@ -505,6 +506,7 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
     return !images_[static_cast<std::size_t>(shown)].isNull();
   }
   const int entry = StorePageEntry(page_file, ids);
+  record_entry_ = entry;
   images_[static_cast<std::size_t>(entry)] = QImage();
   size_index_[static_cast<std::size_t>(entry)] = 0;
   if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
@@ -675,6 +677,10 @@ bool ChartView::Redraw() {
   options.target.window_width = image.width();
   options.target.window_height = image.height();
   std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+  // A task list gets the page once per showing: the drawings that follow a resize or a zoom are
+  // not steps of their own.
+  options.record_step = e == record_entry_;
+  record_entry_ = 0;
   RenderChartPage(kOutputScreen, &image, e, entry->PageFile, sizes, size_index_[static_cast<std::size_t>(e)], ids,
                   redraw, new_slot, failed, 0, options);
   QApplication::restoreOverrideCursor();
@@ -774,6 +780,7 @@ void ChartView::SelectPageSize(int index) {
 void ChartView::ReplaceFirstChart(int chart_id) {
   const int e = SelectedEntry();
   if (!ViewEntry(e) || chart_id <= 0) return;
+  record_entry_ = e;  // other charts on the page: shown anew
   SetEntryFirstChart(e, chart_id);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(ViewEntry(e)->RowText));
@@ -801,6 +808,7 @@ void ChartView::SwapCharts() {
   const int e = SelectedEntry();
   ChartViewEntry* entry = ViewEntry(e);
   if (!entry || entry->NumCharts < 2) return;
+  record_entry_ = e;  // other charts on the page: shown anew
   SwapEntryCharts(e);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(entry->RowText));

@@ -168,6 +168,7 @@ class ChartView : public QWidget {
   QPointF last_click_;
   std::string hit_text_;
   std::array<int, 18> size_index_{};  // chosen page size of each entry (1-based, 0 the best)
+  int record_entry_ = 0;  // the entry whose next drawing is a showing a task list records
 };
 
 // The one chart view of the run, made on first use.

@@ -321,7 +321,8 @@ TEST_F(AtlasLookupDialogTest, PlaceChosenAfterChangeStateCarriesTheChosenCountry
   dialog_->MainLookup(found, std_table, country_chosen, false);
   ASSERT_TRUE(found);
   ASSERT_EQ(shown_.size(), 3u);
-  EXPECT_EQ(shown_[0].title, "Select Place in Australia");
+  // It lists no place of Australia: its caption names no country.
+  EXPECT_EQ(shown_[0].title, "Select Place");
   // Australia holds no Paris: the first list offers the Paris of every other country, with it.
   EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Place", "County or Province, Country or State"}));
   EXPECT_EQ(shown_[1].headers, (std::vector<std::string>{"Country or State"}));

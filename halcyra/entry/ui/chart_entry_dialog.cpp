@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QPointer>
 
 #include <QApplication>
@@ -154,6 +156,8 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
                      static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->Placename)}) {
     w->installEventFilter(this);
+    // Leaving a field for another control of this window, and Enter in it, runs its check once.
+    FieldLeave::Watch(w, [this, w](QWidget* to) { FieldLeft(w, to); });
   }
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->installEventFilter(this);
 
@@ -365,17 +369,6 @@ bool ChartEntryDialog::eventFilter(QObject* watched, QEvent* e) {
   if (ui_->Placename->lineEdit() && watched == ui_->Placename->lineEdit()) field = ui_->Placename;
   if (e->type() == QEvent::FocusIn) {
     FieldEntered(field);
-  } else if (e->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    QWidget* to = QApplication::focusWidget();
-    // Only a move to another control of this window is a field being left; a message box or
-    // another window taking the focus is not.
-    if (!leaving_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to &&
-        to->window() == this && to != field && !(field == ui_->Placename && to->parent() == ui_->Placename)) {
-      leaving_ = true;
-      FieldLeft(field, to);
-      leaving_ = false;
-    }
   }
   return QDialog::eventFilter(watched, e);
 }

@@ -164,7 +164,6 @@ class ChartEntryDialog : public QDialog {
   bool reactivate_ = true;
   bool lookup_found_ = false;
   bool date_filled_ = false;
-  bool leaving_ = false;  // a field's check is running (its message box must not start another)
   int selected_place_ = -1;  // list entry of the place combo picked (0-based); -1 none
   std::string country_at_place_exit_;
   std::string lookup_warning_;

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/ui/window_services.h"
+#include "platform/ui/typed_number_box.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
@@ -85,9 +86,13 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  auto* copies_label = new QLabel("Co&pies:", this);
+  // Alt+P is "&Print"'s.
+  auto* copies_label = new QLabel("C&opies:", this);
   copies_label->setObjectName("lblCopies");
-  copies_ = new QSpinBox(this);
+  // A typed number below 1 gives 1, above 99 gives 99.
+  copies_ = new TypedNumberBox([](const std::string& typed) {
+    return static_cast<int>(std::clamp(RoundHalfEven(LeadingNumber(typed)), 1.0, 99.0));
+  }, this);
   copies_->setObjectName("txtCopies");
   copies_->setRange(1, 99);
   copies_->setMinimumWidth(copies_->fontMetrics().horizontalAdvance("999") + 36);
@@ -163,7 +168,7 @@ void PrintWait::SetRequest(const PrintRequest& request) {
   printed_ = false;
 }
 
-int PrintWait::Copies() const { return copies_->value(); }
+int PrintWait::Copies() const { return copies_->TypedValue(); }
 void PrintWait::SetCopies(int copies) { copies_->setValue(copies); }
 
 void PrintWait::SelectColourMode(bool from_printer) {

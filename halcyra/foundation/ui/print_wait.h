@@ -32,6 +32,8 @@ class QSpinBox;
 
 namespace hy {
 
+class TypedNumberBox;
+
 struct PrintRequest {
   std::string caller;
   std::string caption = "Print";
@@ -100,7 +102,7 @@ class PrintWait : public QDialog {
   PrintRequest request_;
   bool printed_ = false;
   bool cancel_requested_ = false;
-  QSpinBox* copies_ = nullptr;
+  TypedNumberBox* copies_ = nullptr;
   QRadioButton* colour_ = nullptr;
   QRadioButton* black_ = nullptr;
   QPushButton* print_ = nullptr;

@@ -109,11 +109,11 @@ bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, Document
 }
 
 void OpenDocumentOrShowIt(const std::string& file_name, const std::string& title, const std::string& document,
-                          bool rich, QWidget* parent) {
+                          bool rich, QWidget* parent, const std::string& kind) {
   QPointer<QWidget> owner(parent);
-  auto show = [owner, title, document, rich, file_name](const std::string&) {
+  auto show = [owner, title, document, rich, file_name, kind](const std::string&) {
     frmInterpDocument& view = TheInterpDocument(owner.data());
-    view.ShowDocument(title, document, rich, file_name);
+    view.ShowDocument(title, document, rich, file_name, kind);
     BringUpDocument(view);
   };
   if (!OpenInWordProcessor(file_name, parent, show)) show({});

@@ -27,6 +27,8 @@ class QSpinBox;
 
 namespace hy {
 
+class TypedNumberBox;
+
 class EclipseReportView;
 
 class FindEclipsesWindow : public QWidget {
@@ -119,7 +121,7 @@ class FindEclipsesWindow : public QWidget {
   QListWidget* lunar_options_ = nullptr;
   QCheckBox* all_saros_ = nullptr;
   QLabel* saros_label_ = nullptr;
-  QSpinBox* saros_ = nullptr;
+  TypedNumberBox* saros_ = nullptr;
   QCheckBox* use_fixed_ = nullptr;
   QLineEdit* fixed_pos_ = nullptr;
   QCheckBox* use_radix_ = nullptr;

@@ -1,5 +1,7 @@
 #include "halcyra/search/ui/search_dialog.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -40,6 +42,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/screen_fit.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/chart_search.h"
@@ -55,8 +58,32 @@
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/message_backend.h"
 
 namespace hy {
+
+namespace {
+
+// Swallows the message boxes of a silent reading (each answered with its default button).
+class QuietMessages {
+ public:
+  QuietMessages() : kept_(SetMessageBackend(std::make_unique<Silent>())) {}
+  ~QuietMessages() { SetMessageBackend(std::move(kept_)); }
+  QuietMessages(const QuietMessages&) = delete;
+  QuietMessages& operator=(const QuietMessages&) = delete;
+
+ private:
+  struct Silent : MessageBackend {
+    MessageAnswer Show(const MessageRequest& request) override {
+      MessageAnswer answer;
+      answer.button = DefaultButtonOfStyle(request.style);
+      return answer;
+    }
+  };
+  std::unique_ptr<MessageBackend> kept_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -190,7 +217,8 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   SearchCriteria& criteria = SearchState().Criteria;
   criteria.AspectSetName = AspectManager().AspectFile();
   txtAspectSet_->setText(Q(criteria.AspectSetName));
-  const std::string points = ReadIniString("Halcyra", "PatternPointsFileName", "");
+  // The program's pattern-point selection (on first use the displayed points' file).
+  const std::string points = MainSettings().PatternPointsFileName;
   criteria.PatternPointsName = IsPlainFileName(points) ? points : std::string();
   txtPatternPoints_->setText(Q(criteria.PatternPointsName));
   RefillList();
@@ -1315,7 +1343,7 @@ void SearchDialog::ValueBoxLeft() {
   UpdateConditionPreview();
 }
 
-bool SearchDialog::BuildCondition(SearchCriterion& k) {
+bool SearchDialog::BuildCondition(SearchCriterion& k, bool focus_on_failure) {
   const int kind = current_kind_;
   k.Kind = kind;
   k.AndWithPrevious = -1;
@@ -1377,36 +1405,18 @@ bool SearchDialog::BuildCondition(SearchCriterion& k) {
       break;
     default: break;
   }
-  if (!ok) txtItem_->setFocus();
+  if (!ok && focus_on_failure) txtItem_->setFocus();
   return ok;
 }
 
 void SearchDialog::UpdateConditionPreview() {
   if (!layout_done_ || filling_) return;
+  // The preview is the criterion Add would build from the editor now, read without the value
+  // box's messages: they belong to leaving the box.
   SearchCriterion scratch;
-  // The preview reads the value box without its messages: they belong to leaving the box.
-  const int kind = current_kind_;
-  if (kind == kPropertyCompare || kind == kChartData) {
-    const int format = ValueFormatOf(kind, Code(cmbItem1_), Code(cmbItem2_));
-    if (format >= kFmtDate && format <= kFmtGeoLatitude) {
-      scratch.Kind = kind;
-      scratch.Item1 = Code(cmbItem1_);
-      scratch.Item2 = Code(cmbItem2_);
-    }
-  }
-  const bool quiet = kind == kPropertyCompare || kind == kChartData;
-  if (quiet) {
-    // Only the list fields; the value is shown as typed.
-    scratch.Kind = kind;
-    scratch.Item1 = Code(cmbItem1_);
-    scratch.Item2 = Code(cmbItem2_);
-    scratch.Modifier1 = Code(cmbPointModifier1_);
-    if (kind == kPropertyCompare) scratch.Comparison = cmbItem3_->currentIndex();
-    else if (ChartColumnValueType(scratch.Item1) == 0) scratch.TextMatch = cmbItem2_->currentIndex();
-    else scratch.Comparison = cmbItem2_->currentIndex();
-    scratch.TextValue = txtItem_->text().toStdString();
-  } else {
-    BuildCondition(scratch);
+  {
+    QuietMessages quiet;
+    BuildCondition(scratch, false);
   }
   const std::string text = " FIND   " + DescribeCriterion(scratch);
   lblCriterion_->setProperty("plain", Q(text));
@@ -1513,7 +1523,10 @@ void SearchDialog::ChooseAspectSet() {
 }
 
 void SearchDialog::ChoosePatternPoints() {
-  SetupFileList(kFileKindPoints, SearchState().Criteria.PatternPointsName, 0, ".pts");
+  // The chooser of the pattern points (sub-kind 9): choosing there sets the program's pattern-point
+  // selection, never the displayed points.
+  constexpr int kPatternPointsSubKind = 9;
+  SetupFileList(kFileKindPoints, SearchState().Criteria.PatternPointsName, kPatternPointsSubKind, ".pts");
   FileListWindow* window = CurrentFileWindow();
   if (!window || window->SelectedIndex() < 0) return;
   const auto names = window->FileNames();
@@ -1522,7 +1535,9 @@ void SearchDialog::ChoosePatternPoints() {
   const std::string name = StripExtension(names[i]);
   if (!IsPlainFileName(name)) return;
   SearchState().Criteria.PatternPointsName = name;
+  MainSettings().PatternPointsFileName = name;
   WriteIniString("Halcyra", "PatternPointsFileName", name);
+  LoadPatternPointSelection(name);
   txtPatternPoints_->setText(Q(name));
 }
 

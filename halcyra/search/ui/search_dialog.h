@@ -54,7 +54,7 @@ class SearchDialog : public QWidget {
   void SelectKind(int kind);
   void LayoutConditionEditor(int kind);
   void ShowCondition(int n);
-  bool BuildCondition(SearchCriterion& criterion);
+  bool BuildCondition(SearchCriterion& criterion, bool focus_on_failure = true);
   void UpdateConditionPreview();
   void ShowAdvancedOptions(bool advanced);
 

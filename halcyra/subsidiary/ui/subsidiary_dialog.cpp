@@ -46,6 +46,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/ui/entry_keys.h"
 #include "ui_subsidiary_dialog.h"
 
 namespace hy {
@@ -140,8 +141,6 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->ZoneButton->setProperty("tag", "Zone");
   ui_->Placename->setProperty("tag", "PlaceName");
   ui_->Country->setProperty("tag", "Country");
-  ui_->Placename->installEventFilter(this);
-  ui_->Country->installEventFilter(this);
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
@@ -204,10 +203,15 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     QSignalBlocker block(ui_->Spin1);
     ui_->Spin1->setValue(0);
   });
+  // Leaving a field, and Enter in it, runs its check once; a bad value takes the focus back.
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
                      static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
-                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber)})
-    w->installEventFilter(this);
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber),
+                     static_cast<QWidget*>(ui_->Placename), static_cast<QWidget*>(ui_->Country)}) {
+    FieldLeave::Watch(w, [this, w](QWidget* to) {
+      if (!FieldLeft(w, to)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    });
+  }
 
   auto* menu = new QMenu(this);
   menu->setObjectName("mnuMultiplier");
@@ -882,18 +886,6 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     ui_->ReturnNumber->setText(v > 0 ? Q(GeneralNumber(v)) : QString("2"));
   }
   return true;
-}
-
-bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
-    checking_ = true;
-    const bool ok = FieldLeft(watched, QApplication::focusWidget());
-    checking_ = false;
-    if (!ok) {
-      if (auto* w = qobject_cast<QWidget*>(watched)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 bool SubsidiaryDialog::LookupPlace() {

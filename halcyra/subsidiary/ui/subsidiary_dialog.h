@@ -83,7 +83,6 @@ class SubsidiaryDialog : public QDialog {
   void ShowLookupSuccess();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -103,7 +102,6 @@ class SubsidiaryDialog : public QDialog {
   bool setup_complete_ = false;
   bool place_changed_ = false;
   bool zone_typed_ = false;  // the zone field holds what the user typed, not a zone the window set
-  bool checking_ = false;
   bool mirroring_ = false;
   bool skip_activation_ = false;
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
