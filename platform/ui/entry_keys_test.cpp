@@ -172,18 +172,18 @@ TEST_F(EntryKeysTest, ABadValueLeftShowsItsMessageOnce) {
 }
 
 TEST(TypedNumberBoxTest, ReadsWhatWasTypedByTheWindowsRule) {
-  EXPECT_DOUBLE_EQ(LeadingNumber("  13.5 series"), 13.5);
-  EXPECT_DOUBLE_EQ(LeadingNumber("-12abc"), -12);
-  EXPECT_DOUBLE_EQ(LeadingNumber("abc"), 0);
-  EXPECT_DOUBLE_EQ(LeadingNumber("1e3"), 1000);
-  EXPECT_DOUBLE_EQ(LeadingNumber("1e"), 1);
+  EXPECT_DOUBLE_EQ(TypedLeadingNumber("  13.5 series"), 13.5);
+  EXPECT_DOUBLE_EQ(TypedLeadingNumber("-12abc"), -12);
+  EXPECT_DOUBLE_EQ(TypedLeadingNumber("abc"), 0);
+  EXPECT_DOUBLE_EQ(TypedLeadingNumber("1e3"), 1000);
+  EXPECT_DOUBLE_EQ(TypedLeadingNumber("1e"), 1);
   EXPECT_DOUBLE_EQ(RoundHalfEven(12.5), 12);
   EXPECT_DOUBLE_EQ(RoundHalfEven(13.5), 14);
 
   InstallEnterKeyGuard();
   QDialog dialog;
   auto* box = new TypedNumberBox([](const std::string& typed) {
-    const double n = RoundHalfEven(LeadingNumber(typed));
+    const double n = RoundHalfEven(TypedLeadingNumber(typed));
     return n < -32768 || n > 32767 ? 0 : static_cast<int>(n);
   }, &dialog);
   box->setRange(0, 300);

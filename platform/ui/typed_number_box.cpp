@@ -9,7 +9,7 @@
 
 namespace hy {
 
-double LeadingNumber(const std::string& text) {
+double TypedLeadingNumber(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::size_t end = i;
@@ -61,7 +61,7 @@ int TypedNumberBox::valueFromText(const QString& text) const {
   QString typed = text;
   if (!prefix().isEmpty() && typed.startsWith(prefix())) typed.remove(0, prefix().size());
   if (!suffix().isEmpty() && typed.endsWith(suffix())) typed.chop(suffix().size());
-  const int value = rule_ ? rule_(typed.toStdString()) : static_cast<int>(RoundHalfEven(LeadingNumber(typed.toStdString())));
+  const int value = rule_ ? rule_(typed.toStdString()) : static_cast<int>(RoundHalfEven(TypedLeadingNumber(typed.toStdString())));
   return std::clamp(value, minimum(), maximum());
 }
 

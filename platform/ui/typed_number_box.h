@@ -13,7 +13,7 @@ namespace hy {
 
 // The number a text starts with, as the program's numeric fields read it: leading blanks, a sign,
 // digits with at most one decimal point (and an exponent); 0 when the text starts with none.
-double LeadingNumber(const std::string& text);
+double TypedLeadingNumber(const std::string& text);
 
 // Rounds half to even, as the fields that take a whole number do.
 double RoundHalfEven(double value);

@@ -91,7 +91,7 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   copies_label->setObjectName("lblCopies");
   // A typed number below 1 gives 1, above 99 gives 99.
   copies_ = new TypedNumberBox([](const std::string& typed) {
-    return static_cast<int>(std::clamp(RoundHalfEven(LeadingNumber(typed)), 1.0, 99.0));
+    return static_cast<int>(std::clamp(RoundHalfEven(TypedLeadingNumber(typed)), 1.0, 99.0));
   }, this);
   copies_->setObjectName("txtCopies");
   copies_->setRange(1, 99);

@@ -644,7 +644,7 @@ QWidget* PreferencesDialog::BuildDates() {
   auto* wl = new QHBoxLayout(window);
   // The first year of the window: a typed number outside 0..2900 gives 0.
   txtDefCentury = Plain(new TypedNumberBox([](const std::string& typed) {
-    const double n = RoundHalfEven(LeadingNumber(typed));
+    const double n = RoundHalfEven(TypedLeadingNumber(typed));
     return n < 0 || n > 2900 ? 0 : static_cast<int>(n);
   }));
   txtDefCentury->setRange(0, 2900);
@@ -667,7 +667,7 @@ QWidget* PreferencesDialog::BuildDates() {
   auto* years = new QHBoxLayout;
   // A year beyond 9999 either way becomes 9999 with its sign; a fraction is dropped downwards.
   const auto year_rule = [](const std::string& typed) {
-    const double n = std::floor(LeadingNumber(typed));
+    const double n = std::floor(TypedLeadingNumber(typed));
     return static_cast<int>(std::clamp(n, -9999.0, 9999.0));
   };
   txtYear0 = Plain(new TypedNumberBox(year_rule));

@@ -193,7 +193,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   // The series number typed is read as a 16-bit whole number (halves to even); one beyond that
   // range, or no number at all, is 0.
   saros_ = new TypedNumberBox([](const std::string& typed) {
-    const double n = RoundHalfEven(LeadingNumber(typed));
+    const double n = RoundHalfEven(TypedLeadingNumber(typed));
     return n < -32768 || n > 32767 ? 0 : static_cast<int>(n);
   });
   saros_->setObjectName("txtSaros");
