@@ -27,6 +27,7 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/program/startup.h"
 #include "tests/test_support.h"
 

@@ -4,6 +4,7 @@
 // restart; the ephemeris export writes the station marks as letters.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
