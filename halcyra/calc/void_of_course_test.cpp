@@ -1,6 +1,7 @@
 // The void-of-course Moon against the ephemeris program: the periods of a month found from its own
 // ten-minute table of the Moon and the planets, by the definition (the last exact major aspect the
 // Moon makes in a sign, until it leaves the sign).
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/void_of_course.h"
 
 #include <gtest/gtest.h>
@@ -196,8 +197,8 @@ TEST_F(VoidOfCourseTest, StartsOfAYearAreTimedToATenthOfASecondAgainstTheLibrary
   const auto distance = [](double jd_ut, int body, double angle) {
     double moon[6], planet[6];
     char error[256];
-    swe_calc_ut(jd_ut, SE_MOON, SEFLG_SWIEPH, moon, error);
-    swe_calc_ut(jd_ut, body, SEFLG_SWIEPH, planet, error);
+    swe::CalcUt(jd_ut, SE_MOON, SEFLG_SWIEPH, moon, error);
+    swe::CalcUt(jd_ut, body, SEFLG_SWIEPH, planet, error);
     return Norm180(moon[0] - planet[0] - angle);
   };
   int periods = 0, late = 0;
