@@ -5,10 +5,9 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 class QCheckBox;
-class QTreeWidget;
+class QListWidget;
 class QMenu;
 
 namespace hy {
@@ -26,9 +25,7 @@ class ChartSelectionPanel : public QDialog {
   void ClickRow(int row);  // 0-based; as a click on the list
   bool AutoApply() const;
   void SetAutoApply(bool on);
-  QTreeWidget* List() const { return list_; }
-  int RowCount() const;
-  int CurrentRow() const;  // 0-based; -1 when none
+  QListWidget* List() const { return list_; }
   void Ok();
   // The list's context menu on the selected row's chart: 0 copy and edit, 1 edit, 2 life events,
   // 3 comments, 4 toggle the zodiac, 5 toggle the lunar node. Nothing without a selected row.
@@ -44,9 +41,8 @@ class ChartSelectionPanel : public QDialog {
   void ApplyChartSelection();
 
   std::string target_;
-  std::vector<int> columns_;  // the column types shown
   std::function<void(int)> apply_;
-  QTreeWidget* list_ = nullptr;
+  QListWidget* list_ = nullptr;
   QCheckBox* auto_apply_ = nullptr;
   QCheckBox* transparent_ = nullptr;
   QMenu* edit_menu_ = nullptr;

@@ -29,8 +29,6 @@ class QTreeWidget;
 
 namespace hy {
 
-class TypedNumberBox;
-
 class PreferencesDialog : public QDialog {
   Q_OBJECT
 
@@ -110,10 +108,10 @@ class PreferencesDialog : public QDialog {
   std::array<QLineEdit*, 6> CompText{};
   QCheckBox* chkCompliments;
   // Dates
-  TypedNumberBox* txtDefCentury;
+  QSpinBox* txtDefCentury;
   QLabel* lblDefCenturyEnd;
   QButtonGroup* optCalendar;
-  TypedNumberBox *txtYear0, *txtYear1;
+  QSpinBox *txtYear0, *txtYear1;
   QCheckBox* chkCalendarOverride;
   // Interps
   QButtonGroup* optWP;

@@ -1,7 +1,5 @@
 #include "halcyra/search/ui/find_eclipses_window.h"
 
-#include "platform/ui/typed_number_box.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -139,11 +137,7 @@ FindEclipsesWindow& EclFind() {
 
 bool EclFindExists() { return Instance() != nullptr; }
 
-void ShowFindEclipses(QWidget* opener) {
-  // Kept for the run; it belongs to the window it is opened from this time.
-  BelongTo(EclFind(), opener, true);
-  EclFind().Open();
-}
+void ShowFindEclipses(QWidget*) { EclFind().Open(); }
 
 FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EclFind");
@@ -190,12 +184,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   all_saros_ = new QCheckBox("All S&aros Numbers");
   all_saros_->setObjectName("chkAllSaros");
   saros_label_ = new QLabel("Saros");
-  // The series number typed is read as a 16-bit whole number (halves to even); one beyond that
-  // range, or no number at all, is 0.
-  saros_ = new TypedNumberBox([](const std::string& typed) {
-    const double n = RoundHalfEven(TypedLeadingNumber(typed));
-    return n < -32768 || n > 32767 ? 0 : static_cast<int>(n);
-  });
+  saros_ = new QSpinBox;
   saros_->setObjectName("txtSaros");
   saros_->setRange(0, 300);
   saros_->setValue(100);
@@ -552,7 +541,7 @@ bool FindEclipsesWindow::ReadSearchCriteria() {
     criteria_.SolarTypes[i] = all_solar_->isChecked() || solar_options_->item(i)->isSelected();
   for (int i = 0; i < 3; ++i)
     criteria_.LunarTypes[i] = all_lunar_->isChecked() || lunar_options_->item(i)->isSelected();
-  criteria_.Saros = all_saros_->isChecked() ? 0 : saros_->TypedValue();
+  criteria_.Saros = all_saros_->isChecked() ? 0 : saros_->value();
   for (int k = 0; k < 2; ++k) {
     QLineEdit* box = k == 0 ? date_from_ : date_to_;
     std::int16_t d = 0, m = 0, y = 0, calendar = 0;

@@ -41,7 +41,8 @@ std::string Joined(const std::vector<std::string>& arguments) {
 }
 
 void ReportFailure(const std::string& target, const std::vector<std::string>& arguments) {
-  ReportLaunchFailure(target, Joined(arguments));
+  ShowMessage("Unable to launch application.\r\n\r\nApplication: " + target + "\r\nParameters: " + Joined(arguments),
+              kMbIconStop, "Halcyra");
 }
 
 bool IsAddress(const std::string& target) {
