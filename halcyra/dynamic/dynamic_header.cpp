@@ -57,6 +57,12 @@ std::string PlainNumber(double value) {
   std::snprintf(buf, sizeof buf, "%g", value);
   return buf;
 }
+// The report's place: the radix chart's with the natal place, else the one the request names.
+DynamicRequestPlace ReportPlace(const DynamicRequestClass& view, int slot) {
+  if (!view.UseNatal() || !IsValidSlot(slot)) return view.GetPlace();
+  const auto& d = ChartTable(slot).Record.Details;
+  return DynamicRequestPlace{d.Place, d.Country, d.Longitude, d.Latitude};
+}
 }  // namespace
 
 std::string TimeZoneText(const DynamicReportClass& report, const DynamicRequestClass& view, int slot) {
@@ -65,21 +71,9 @@ std::string TimeZoneText(const DynamicReportClass& report, const DynamicRequestC
   zone.ZoneHours = natal ? ChartTable(slot).Record.Details.Zone.ZoneHours : view.TimeZone();
   zone.ZoneAbbrev = natal ? ChartTable(slot).Record.Details.Zone.ZoneAbbrev : view.TimeZoneMnemonic();
   if (view.AutoDST() && DynamicHooks().ZoneInForce) {
-    std::string place, country;
-    double longitude = 0;
-    if (natal) {
-      const auto& d = ChartTable(slot).Record.Details;
-      place = d.Place;
-      country = d.Country;
-      longitude = d.Longitude;
-    } else {
-      const DynamicRequestPlace p = view.GetPlace();
-      place = p.Placename;
-      country = p.Country;
-      longitude = p.Longi;
-    }
+    const DynamicRequestPlace p = ReportPlace(view, slot);
     const double jd = report.JulDayStart() - report.JulDayTrOffSet();
-    if (auto in_force = DynamicHooks().ZoneInForce(jd + zone.ZoneHours / 24.0, place, country, longitude,
+    if (auto in_force = DynamicHooks().ZoneInForce(jd + zone.ZoneHours / 24.0, p.Placename, p.Country, p.Longi,
                                                    report.endyear() + 1, zone))
       return ZoneText(*in_force) + " (Auto DST)";
   }
@@ -166,24 +160,10 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
   header += "\r\nReport Period: " + report.StartDate() + " to " + report.EndDate() + ", Time Zone " +
             TimeZoneText(report, view, report.RadixDynChart());
   if (uses_angle) {
-    std::string place, country;
-    double latitude = 0, longitude = 0;
-    if (view.UseNatal() && IsValidSlot(report.RadixDynChart())) {
-      const auto& d = ChartTable(report.RadixDynChart()).Record.Details;
-      place = d.Place;
-      country = d.Country;
-      latitude = d.Latitude;
-      longitude = d.Longitude;
-    } else {
-      const DynamicRequestPlace p = view.GetPlace();
-      place = p.Placename;
-      country = p.Country;
-      latitude = p.Lati;
-      longitude = p.Longi;
-    }
+    const DynamicRequestPlace p = ReportPlace(view, report.RadixDynChart());
     auto cut = [](const std::string& t) { return t.substr(0, t.find('\0')); };
-    header += "\r\nReport Location:  " + cut(place) + " " + cut(country) + ", " + FormatLatitude(latitude) + " " +
-              FormatLongitude(longitude);
+    header += "\r\nReport Location:  " + cut(p.Placename) + " " + cut(p.Country) + ", " + FormatLatitude(p.Lati) +
+              " " + FormatLongitude(p.Longi);
   }
   PendingHeader() = header;
 }
