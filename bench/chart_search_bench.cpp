@@ -56,18 +56,18 @@ std::map<std::string, double>& SecondsPerRun() {
 // The library calls alone for the same charts: Delta T, the bodies, and the houses when asked.
 void RunFloor(benchmark::State& state, const char* key, const std::vector<int>& bodies, bool houses) {
   char path[] = "/usr/share/libswe/ephe";
-  swe_set_ephe_path(path);
+  hy::swe::SetEphePath(path);
   double total = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
-    const double first = swe_julday(1990, 1, 1, 12.0, SE_GREG_CAL);
+    const double first = hy::swe::JulDay(1990, 1, 1, 12.0, SE_GREG_CAL);
     for (int i = 0; i < kCharts; ++i) {
       const double ut = first + i;
-      const double et = ut + swe_deltat(ut);
+      const double et = ut + hy::swe::DeltaT(ut);
       double xx[6], cusps[13], ascmc[10];
       char err[256];
-      for (int body : bodies) swe_calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, err);
-      if (houses) swe_houses(ut, 51.5072, -0.1276, 'P', cusps, ascmc);
+      for (int body : bodies) hy::swe::Calc(et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, err);
+      if (houses) hy::swe::Houses(ut, 51.5072, -0.1276, 'P', cusps, ascmc);
       benchmark::DoNotOptimize(xx[0]);
     }
     total += CpuSeconds() - start;

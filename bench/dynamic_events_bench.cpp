@@ -15,6 +15,7 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
@@ -96,7 +97,7 @@ void RunNewton(benchmark::State& state, const std::vector<int>& transiting, cons
       const double dt = p == 1 ? 0.5 : (p <= 6 ? 2.0 : (p == 7 ? 4.0 : 8.0));
       double xx[6];
       auto calc = [&](double jd, double& lon, double& speed) {
-        swe_calc_ut(jd, body, SEFLG_SPEED, xx, err);
+        swe::CalcUt(jd, body, SEFLG_SPEED, xx, err);
         lon = xx[0];
         speed = xx[3];
       };

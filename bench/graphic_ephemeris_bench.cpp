@@ -17,6 +17,7 @@
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -45,7 +46,7 @@ double BareCallsMs() {
   for (int r = 0; r < rounds; ++r)
     for (double t = start; t < end + 0.01; t += 0.5)
       for (int p : kTenBodies) {
-        swe_calc_ut(t, SweBody(p), SEFLG_SPEED, xx, err);
+        swe::CalcUt(t, SweBody(p), SEFLG_SPEED, xx, err);
         benchmark::DoNotOptimize(xx[0]);
       }
   return 1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC / rounds;
@@ -135,7 +136,7 @@ void BM_BareEphemerisCalls(benchmark::State& state) {
     calls = 0;
     for (double t = start; t < end + 0.01; t += 0.5)
       for (int p : kTenBodies) {
-        swe_calc_ut(t, SweBody(p), SEFLG_SPEED, xx, err);
+        swe::CalcUt(t, SweBody(p), SEFLG_SPEED, xx, err);
         benchmark::DoNotOptimize(xx[0]);
         ++calls;
       }

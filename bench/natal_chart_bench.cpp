@@ -12,6 +12,7 @@
 #include "bench/ratio_reporter.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "platform/message_backend.h"
@@ -65,7 +66,7 @@ void BareCalls(benchmark::State& state, bool element_bodies) {
   static const int kBodies[] = {SE_MOON, SE_SUN, 2, 3, 4, 5, 6, 7, 8, 9, SE_CHIRON, SE_VESTA, SE_PALLAS,
                                 SE_JUNO, SE_CERES, SE_MEAN_NODE, SE_MEAN_APOG};
   static const int kElementBodies[] = {55, 40, 41, 42, 43, 44, 45, 46, 47, 48, 56};
-  swe_set_ephe_path(hy::CalcOptions().SwissEphemPath.c_str());
+  hy::swe::SetEphePath(hy::CalcOptions().SwissEphemPath.c_str());
   char serr[AS_MAXCH];
   double xx[6], cusps[37], ascmc[10];
   long i = 0;
@@ -73,13 +74,13 @@ void BareCalls(benchmark::State& state, bool element_bodies) {
     int day, hour, minute;
     MomentOf(i++, day, hour, minute);
     double jd_ut = 2451544.5 + (day - 1) + hour / 24.0 + minute / 1440.0;
-    double jd = jd_ut + swe_deltat(jd_ut);
-    swe_calc(jd, SE_ECL_NUT, 0, xx, serr);
+    double jd = jd_ut + hy::swe::DeltaT(jd_ut);
+    hy::swe::Calc(jd, SE_ECL_NUT, 0, xx, serr);
     double eps = xx[1];
-    for (int body : kBodies) swe_calc(jd, body, SEFLG_SPEED, xx, serr);
+    for (int body : kBodies) hy::swe::Calc(jd, body, SEFLG_SPEED, xx, serr);
     if (element_bodies)
-      for (int body : kElementBodies) swe_calc(jd, body, SEFLG_SPEED, xx, serr);
-    swe_houses_armc(std::fmod(100.0 + i * 13.1, 360.0), 51.5, eps, 'P', cusps, ascmc);
+      for (int body : kElementBodies) hy::swe::Calc(jd, body, SEFLG_SPEED, xx, serr);
+    hy::swe::HousesArmc(std::fmod(100.0 + i * 13.1, 360.0), 51.5, eps, 'P', cusps, ascmc);
     benchmark::DoNotOptimize(cusps[1]);
   }
 }

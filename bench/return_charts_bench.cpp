@@ -13,6 +13,7 @@
 
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
@@ -26,7 +27,7 @@ int g_calls = 0;
 void Library(int body, double jd_et, double& lon, double& speed) {
   double xx[6];
   char serr[AS_MAXCH];
-  swe_calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+  hy::swe::Calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
   ++g_calls;
   lon = xx[0];
   speed = xx[3];
@@ -114,11 +115,11 @@ void BareChart(double jd_et) {
                                 SE_MEAN_APOG, 56};
   double xx[6], cusps[37], ascmc[10];
   char serr[AS_MAXCH];
-  swe_calc(jd_et, SE_ECL_NUT, 0, xx, serr);
+  hy::swe::Calc(jd_et, SE_ECL_NUT, 0, xx, serr);
   const double eps = xx[1];
-  for (int body : kBodies) swe_calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
-  const double armc = std::fmod(swe_sidtime(jd_et - swe_deltat(jd_et)) * 15.0 - 0.1167 + 360.0, 360.0);
-  swe_houses_armc(armc, 51.5, eps, 'P', cusps, ascmc);
+  for (int body : kBodies) hy::swe::Calc(jd_et, body, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+  const double armc = std::fmod(hy::swe::SidTime(jd_et - hy::swe::DeltaT(jd_et)) * 15.0 - 0.1167 + 360.0, 360.0);
+  hy::swe::HousesArmc(armc, 51.5, eps, 'P', cusps, ascmc);
   benchmark::DoNotOptimize(cusps[1]);
 }
 

@@ -10,6 +10,7 @@
 
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
@@ -21,7 +22,7 @@ constexpr double kNatalUt = 2451545.0;  // 2000-01-01 12:00 UT
 double LibraryLongitude(int body, double jd_et) {
   double xx[6];
   char serr[AS_MAXCH];
-  swe_calc(jd_et, body, SEFLG_SWIEPH, xx, serr);
+  hy::swe::Calc(jd_et, body, SEFLG_SWIEPH, xx, serr);
   return xx[0];
 }
 

@@ -2,8 +2,10 @@
 // HALCYRA_HOME, the London chart of 1 January 2000 12:00 GMT cast through Chart > New), and each
 // piece of work timed from the click on the button that starts it to the filled window, against the
 // same work's engine alone (the model call the window makes, without the window) in the same run.
-// Goal for each: the user path within 1.5 times its engine plus 100 ms, and under 1 s. Times are
-// processor time (the machine may be shared); the wall time of the path is shown beside it.
+// The engine is timed in the state the path starts from: right after the windows have painted.
+// Goal for each: the user path within 1.5 times its engine plus 50 ms (what the window adds to the
+// wait stays under 50 ms beyond half the engine's time). Times are processor time (the machine may
+// be shared); the wall time of the path is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemModel>
@@ -145,6 +147,8 @@ std::map<std::string, Figures>& Results() {
   return results;
 }
 
+double GoalMs(double engine_ms) { return 1.5 * engine_ms + 50; }
+
 // The click, then the events it left behind (layouts, paints) until none is pending.
 void ClickAndSettle(const std::function<void()>& click) {
   click();
@@ -170,6 +174,8 @@ void Run(benchmark::State& state, const char* key, const UserPath& path) {
     path_wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     state.PauseTiming();
     f.shown = path.shown();
+    // The windows paint what the path left pending, so that the engine starts where the path did.
+    QApplication::processEvents();
     const double e0 = CpuSeconds();
     f.found = path.engine();
     engine_cpu += CpuSeconds() - e0;
@@ -184,7 +190,7 @@ void Run(benchmark::State& state, const char* key, const UserPath& path) {
   state.counters["wall_ms"] = f.path_wall_ms;
   state.counters["engine_ms"] = f.engine_ms;
   state.counters["ratio"] = f.engine_ms > 0 ? f.path_ms / f.engine_ms : 0;
-  state.counters["goal_ms"] = std::min(1.5 * f.engine_ms + 100, 1000.0);
+  state.counters["goal_ms"] = GoalMs(f.engine_ms);
   state.counters["shown"] = f.shown;
   state.counters["found"] = f.found;
 }
@@ -560,7 +566,7 @@ int main(int argc, char** argv) {
   std::printf("\n%-36s %9s %9s %9s %7s %9s  %s\n", "user path", "path ms", "wall ms", "engine ms", "ratio",
               "goal ms", "shown / found");
   for (const auto& [name, f] : Results()) {
-    const double goal = std::min(1.5 * f.engine_ms + 100, 1000.0);
+    const double goal = GoalMs(f.engine_ms);
     std::printf("%-36s %9.1f %9.1f %9.1f %7.2f %9.1f  %d / %d%s\n", name.c_str(), f.path_ms, f.path_wall_ms,
                 f.engine_ms, f.engine_ms > 0 ? f.path_ms / f.engine_ms : 0.0, goal, f.shown, f.found,
                 f.path_ms <= goal ? "" : "  MISSES");

@@ -7,11 +7,14 @@
 #include "halcyra/foundation/folder_table.h"
 #include "listorel/ui/main_form.h"
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/screen_fit.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Listorel");
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
+  hy::InstallWindowFit();
+  hy::InstallWindowHandOver();
   hy::InitFolders(0);
   // The command line is the menu file's path; a path with blanks may arrive as several arguments.
   QStringList arguments = QApplication::arguments();

@@ -1,5 +1,7 @@
 #include "platform/message_backend.h"
 
+#include "platform/message_help.h"
+
 namespace hy {
 namespace {
 
@@ -24,6 +26,16 @@ std::unique_ptr<MessageBackend> SetMessageBackend(std::unique_ptr<MessageBackend
 }
 
 MessageBackend& CurrentMessageBackend() { return *Slot(); }
+
+std::string& MessageHelpPage() {
+  static std::string page;
+  return page;
+}
+
+MessageHelpOpener& MessageHelpOpenerHook() {
+  static MessageHelpOpener opener = nullptr;
+  return opener;
+}
 
 int DefaultButtonOfStyle(int style) {
   const int group = style & 0x0F;

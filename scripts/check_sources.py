@@ -5,6 +5,11 @@
    a file name it cannot handle; every call outside a try block must use the error-code form.
 2. Two different types of one name in namespace hy are linked into one program without a word (the
    one-definition rule is not checked across files); every type is defined once.
+3. The ephemeris library is called only through the calculation layer's wrappers
+   (halcyra/calc/library_calls.cpp), which start each call from a clean vector state: a direct call
+   made after the program has drawn runs several times slower. Tests and benchmarks are held to it
+   too: a benchmark's bare library calls go through the wrappers, so that they are timed in the
+   state the program's own calls run in.
 
 Prints each finding and exits 1 when there is one.
 """
@@ -23,15 +28,20 @@ THROWING = ("exists is_directory is_regular_file is_symlink is_empty file_size c
             "relative proximate hard_link_count").split()
 CALL = re.compile(r"\b(?:std::filesystem|fs)::(" + "|".join(THROWING) + r")\s*\(")
 STATUS_VAR = re.compile(r"\b(?:file_status|auto)\s+(\w+)\s*=\s*[^;]*status\(")
+LIBRARY_CALL = re.compile(r"\bswe_\w+\s*\(")
+# The wrappers themselves, and the benchmark that calls the library directly to show what they save.
+LIBRARY_DIRECT = {os.path.join("halcyra", "calc", "library_calls.cpp"), os.path.join("bench", "library_call_state_bench.cpp")}
 TYPE_DEF = re.compile(r"^(?:struct|class)\s+(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{", re.M)
 
 
-def sources():
+def sources(with_tests=False):
     for folder in FOLDERS:
         base = os.path.join(ROOT, folder)
         for dirpath, _, files in os.walk(base):
             for name in files:
-                if name.endswith((".cpp", ".h")) and not name.endswith("_test.cpp") and "/fuzz" not in dirpath:
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                if with_tests or (not name.endswith("_test.cpp") and "/fuzz" not in dirpath):
                     yield os.path.join(dirpath, name)
 
 
@@ -86,6 +96,17 @@ def main():
             # Only types at namespace level: indentation 0 in the header.
             for m in TYPE_DEF.finditer(text):
                 definitions.setdefault(m.group(1), []).append(rel)
+    for path in list(sources(with_tests=True)) + [os.path.join(ROOT, "bench", n) for n in os.listdir(os.path.join(ROOT, "bench"))]:
+        if not path.endswith((".cpp", ".h")):
+            continue
+        rel = os.path.relpath(path, ROOT)
+        if rel in LIBRARY_DIRECT:
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = strip_comments(f.read())
+        for m in LIBRARY_CALL.finditer(text):
+            line = text.count("\n", 0, m.start()) + 1
+            findings.append(f"{rel}:{line}: {m.group(0)[:-1].strip()} called directly; call it through hy::swe")
     for name, files in sorted(definitions.items()):
         if len(set(files)) > 1:
             findings.append(f"type {name} is defined in {len(set(files))} headers: {', '.join(sorted(set(files)))}")

@@ -42,17 +42,21 @@ def main():
     # The ephemeris generator's default table: the slow planets from Jupiter out.
     point_file("outers.trp", set(range(8, 13)))
 
-    # Rulership sets: modern and traditional rulers with exaltations, falls and the triplicity
-    # decanates (decanate d of sign s is ruled by the ruler of sign s + 4d).
+    # Rulership sets: modern and traditional rulers with exaltations, falls and the faces. The faces
+    # are the Chaldean ones in both sets (Saturn, Jupiter, Mars, the Sun, Venus, Mercury, the Moon in
+    # turn from Mars at 0 Aries, as degdig2.fil has them): the face is a dignity of the essential
+    # dignities, which score it alike whichever domicile rulers a set gives, and the seven planets of
+    # the Chaldean order are the only ones the tradition gives faces to.
     modern = [(7, 3, 9), (6, 1, 10), (5, 0, 0), (1, 8, 7), (3, 0, 0), (5, 5, 6),
               (6, 9, 3), (12, 10, 1), (8, 0, 0), (9, 7, 8), (10, 0, 0), (11, 6, 5)]
     traditional = [(7, 3, 9), (6, 1, 0), (5, 0, 0), (1, 8, 7), (3, 0, 0), (5, 5, 6),
                    (6, 9, 3), (7, 0, 1), (8, 0, 0), (9, 7, 8), (9, 0, 0), (8, 6, 5)]
+    chaldean = [9, 8, 7, 3, 6, 5, 1]
     with open(os.path.join(SETTINGS, "rulers2.fil"), "wb") as f:
         for name, table in (("Modern", modern), ("Traditional", traditional)):
             f.write(text(name, 40) + text(name, 15))
             for s, (ruler, exalt, fall) in enumerate(table):
-                decans = [table[(s + 4 * d) % 12][0] for d in range(3)]
+                decans = [chaldean[(2 + 3 * s + d) % 7] for d in range(3)]
                 f.write(bytes([ruler, 0, exalt, 0, 0, fall] + decans))
 
     # Fixed stars: the designations the ephemeris library's star catalogue knows; coordinates are

@@ -181,37 +181,42 @@ void PreviewPainter::CuspAnnotation(const CuspBlock& b, const HouseLineBlock& li
                                     double rotation) {
   if (!InUse(b.InnerCircle, b.OuterCircle)) return;
   const double r_in = CircleR(b.InnerCircle), r_out = CircleR(b.OuterCircle);
-  const double width = r_out - r_in;
   const CuspTextPlaces places = CuspTextPlacesOf(b);
-  const double g = places.Glyph, dd = places.Degrees, m = places.Minutes, e = places.Offset;
   const QFont sign_font = b.GlyphsVisible == 1 ? TextFont(b.GlyphsFontSize, b.GlyphsBold != 0, b.GlyphsItalic != 0)
                                                : SymbolFont(b.GlyphsFontSize, b.GlyphsBold != 0, b.GlyphsItalic != 0);
   const QFont degree_font = TextFont(b.DegreesFontSize, b.DegreesBold != 0);
   const QFont minute_font = TextFont(b.MinutesFontSize, b.MinutesBold != 0);
   const QString degree_mark = GlyphText(Glyphs().Degree());
   const QString minute_mark = QString::fromStdString(Glyphs().Minute());
+  const WheelProjector wheel(centre_, R_, rotation);
+  auto size_of = [this](const QString& text, const QFont& font) {
+    if (text.isEmpty()) return QSizeF();
+    const QFontMetricsF m(font, p_.device());
+    return QSizeF(m.horizontalAdvance(text), m.height());
+  };
   for (int h = 1; h <= 6; ++h) {
     const double cusp = s.cusp[static_cast<std::size_t>(h)];
-    const QPointF sign_at = At(cusp, r_in + g * width, rotation);
-    const QPointF degree_at = At(cusp - e, r_in + dd * width, rotation);
-    const QPointF minute_at = At(cusp + e, r_in + m * width, rotation);
     const int sign = static_cast<int>(cusp / 30.0) + 1;
     const int degrees = static_cast<int>(std::floor(cusp)) % 30;
     const int minutes = static_cast<int>((cusp - std::floor(cusp) + 0.0001) * 60.0);
+    const QString degree_text =
+        b.DegreesVisible != 0 ? QString("%1").arg(degrees, 2, 10, QChar('0')) + degree_mark : QString();
+    const QString minute_text =
+        b.MinutesVisible != 0 ? QString("%1").arg(minutes, 2, 10, QChar('0')) + minute_mark : QString();
     for (int opposite = 0; opposite <= 1; ++opposite) {
-      auto place = [&](QPointF at) { return opposite ? 2 * centre_ - at : at; };
       const int shown_sign = opposite ? (sign + 5) % 12 + 1 : sign;
-      if (b.GlyphsVisible != 0) {
-        const QString text = b.GlyphsVisible == -1 ? GlyphText(SignGlyphChars(shown_sign))
-                                                   : QString::fromStdString(SignAbbreviations(shown_sign));
-        Centred(text, sign_font, place(sign_at), SignColour(shown_sign));
-      }
-      if (b.DegreesVisible != 0) {
-        Centred(QString("%1").arg(degrees, 2, 10, QChar('0')) + degree_mark, degree_font, place(degree_at), Qt::black);
-      }
-      if (b.MinutesVisible != 0) {
-        Centred(QString("%1").arg(minutes, 2, 10, QChar('0')) + minute_mark, minute_font, place(minute_at), Qt::black);
-      }
+      QString sign_text;
+      if (b.GlyphsVisible != 0)
+        sign_text = b.GlyphsVisible == -1 ? GlyphText(SignGlyphChars(shown_sign))
+                                          : QString::fromStdString(SignAbbreviations(shown_sign));
+      // The pages' own placement, so that a narrow ring reads the same here as on the page.
+      const CuspTextCentres at = PlaceCuspTexts(
+          wheel, places, cusp + 180.0 * opposite, r_in, r_out,
+          {size_of(sign_text, sign_font), size_of(degree_text, degree_font), size_of(minute_text, minute_font)},
+          opposite != 0, ScaledFontSize(2.0, scale_) * kPixelsPerPoint);
+      Centred(sign_text, sign_font, at.Sign, SignColour(shown_sign));
+      Centred(degree_text, degree_font, at.Degrees, Qt::black);
+      Centred(minute_text, minute_font, at.Minutes, Qt::black);
     }
   }
   p_.setPen(QPen(Qt::black, 1));

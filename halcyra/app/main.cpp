@@ -23,7 +23,6 @@
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 #include "halcyra/wheel/font_manager.h"
-#include "platform/heap_warmup.h"
 #include "platform/ui/font_database_warmup.h"
 #include "platform/ui/qt_message_backend.h"
 
@@ -58,9 +57,6 @@ int main(int argc, char** argv) {
   // font configuration takes longer than making the application object.
   std::optional<QApplication> application;
   hy::FontDatabaseWarmUp fonts;
-  // Making the first windows takes about a megabyte of fresh memory on this thread: it is made
-  // present at once rather than a page at a time.
-  hy::WarmUpHeap(1200 * 1024);
   // While the program starts, Qt's painting keeps to one helper thread: the splash picture's large
   // fills would otherwise start a thread for each part, beside the start-up's own threads.
   QThreadPool& painting_helpers = *QThreadPool::globalInstance();

@@ -8,6 +8,7 @@
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -31,8 +32,8 @@ class CalcTest : public TempHomeTest {
   // The library's own result, independent of the engine.
   static void Library(double jd, int body, int flags, double xx[6]) {
     char serr[AS_MAXCH];
-    swe_set_ephe_path("/usr/share/libswe/ephe");
-    swe_calc(jd, body, flags, xx, serr);
+    swe::SetEphePath("/usr/share/libswe/ephe");
+    swe::Calc(jd, body, flags, xx, serr);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/calc/zodiac.h"
 
@@ -52,7 +53,7 @@ TEST_F(AnglesAndZodiacTest, AnglesAndSpeedsAgreeWithTheLibrary) {
       CalcChartAngles(*s, ramc, 23.4392911, lat, 0.0);
       double cusps[37], ascmc[10], cusp_speed[37], ascmc_speed[10];
       char serr[AS_MAXCH];
-      swe_houses_armc_ex2(ramc, lat, 23.4392911, 'P', cusps, ascmc, cusp_speed, ascmc_speed, serr);
+      swe::HousesArmcEx2(ramc, lat, 23.4392911, 'P', cusps, ascmc, cusp_speed, ascmc_speed, serr);
       EXPECT_NEAR(s->Longitude[22], ascmc[SE_ASC], 1e-9);
       EXPECT_NEAR(s->Longitude[23], ascmc[SE_MC], 1e-9);
       EXPECT_NEAR(s->Longitude[24], ascmc[SE_VERTEX], 1e-9);
@@ -71,7 +72,7 @@ TEST_F(AnglesAndZodiacTest, CoAscendantOnTheEquatorTakesCoLatitude90) {
     auto s = NewSlot();
     CalcChartAngles(*s, ramc, 23.4392911, 0.0, 0.0);
     double cusps[37], ascmc[10];
-    swe_houses_armc(ramc, 0.0, 23.4392911, 'P', cusps, ascmc);
+    swe::HousesArmc(ramc, 0.0, 23.4392911, 'P', cusps, ascmc);
     EXPECT_NEAR(std::remainder(s->Longitude[37] - ascmc[SE_COASC2], 360.0), 0.0, 1e-9) << ramc;
     EXPECT_NEAR(std::remainder(s->Longitude[38] - ascmc[SE_POLASC], 360.0), 0.0, 1e-9) << ramc;
   }

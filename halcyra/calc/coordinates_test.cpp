@@ -6,6 +6,7 @@
 
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/library_calls.h"
 
 namespace hy {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(CoordinatesTest, EclipticToEquatorialAgreesWithTheLibrary) {
   for (double lon : {10.0, 135.0, 250.0}) {
     for (double lat : {-5.0, 0.0, 4.5}) {
       double in[3] = {lon, lat, 1.0}, out[3];
-      swe_cotrans(in, out, -23.44);
+      swe::CoTrans(in, out, -23.44);
       EquatorialOfPosition(lon - 20.0, lat, 23.44, -20.0, ra, decl);
       EXPECT_NEAR(ra, out[0], 1e-9);
       EXPECT_NEAR(decl, out[1], 1e-9);
@@ -32,7 +33,7 @@ TEST_F(CoordinatesTest, EclipticToEquatorialAgreesWithTheLibrary) {
       EXPECT_NEAR(d2, out[1], 1e-9);
       // Speeds against a finite difference over one minute.
       double in2[3] = {lon + 1.0 / 1440, lat + 0.1 / 1440, 1.0}, out2[3];
-      swe_cotrans(in2, out2, -23.44);
+      swe::CoTrans(in2, out2, -23.44);
       EXPECT_NEAR(rs, std::remainder(out2[0] - out[0], 360.0) * 1440, 1e-3);
       EXPECT_NEAR(ds, (out2[1] - out[1]) * 1440, 1e-3);
       EXPECT_NEAR(CalcDeclinationSpeed(lon, 1.0, lat, 0.1, 23.44, 0.0), ds, 1e-9);

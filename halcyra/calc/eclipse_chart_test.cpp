@@ -10,6 +10,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/foundation/resource_strings.h"
@@ -32,7 +33,7 @@ class EclipseChartTest : public test::CalcTest {
     DefaultPlaceZone() = ZoneRecord{};
     CalcTest::TearDown();
   }
-  static double Jd(int y, int m, int d, double h) { return swe_julday(y, m, d, h, SE_GREG_CAL); }
+  static double Jd(int y, int m, int d, double h) { return swe::JulDay(y, m, d, h, SE_GREG_CAL); }
 };
 
 // Published circumstances (greatest eclipse, UT): 2024-04-08 total solar, 18:17, magnitude 1.057;

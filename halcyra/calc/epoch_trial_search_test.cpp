@@ -6,6 +6,7 @@
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/time_searches.h"
 
 namespace hy {
@@ -18,9 +19,9 @@ using EpochTrialTest = test::CalcTest;
 TEST_F(EpochTrialTest, MovingPointMeetsTheAngleOfAChartCastForThatMoment) {
   ResetChartTable();
   const double latitude = 51.5, west_longitude = 0.13;  // London
-  swe_set_ephe_path("/usr/share/libswe/ephe");
-  const double start_ut = swe_julday(2024, 6, 1, 0.0, SE_GREG_CAL);
-  const double start = start_ut + swe_deltat(start_ut);
+  swe::SetEphePath("/usr/share/libswe/ephe");
+  const double start_ut = swe::JulDay(2024, 6, 1, 0.0, SE_GREG_CAL);
+  const double start = start_ut + swe::DeltaT(start_ut);
   struct Case {
     int moving, reference;
     double offset;
@@ -46,8 +47,8 @@ TEST_F(EpochTrialTest, MovingPointMeetsTheAngleOfAChartCastForThatMoment) {
     EXPECT_LT(std::fabs(jd - start), 1.1);
     char serr[AS_MAXCH];
     double body[6], cusps[13], ascmc[10];
-    swe_calc(jd, c.moving == 1 ? SE_MOON : SE_SUN, SEFLG_SWIEPH, body, serr);
-    swe_houses(jd - swe_deltat(jd), latitude, -west_longitude, 'P', cusps, ascmc);
+    swe::Calc(jd, c.moving == 1 ? SE_MOON : SE_SUN, SEFLG_SWIEPH, body, serr);
+    swe::Houses(jd - swe::DeltaT(jd), latitude, -west_longitude, 'P', cusps, ascmc);
     const double angle = c.reference == 22 ? ascmc[0] : ascmc[1];
     const double modulus = c.half ? 180.0 : 360.0;
     double diff = std::fmod(body[0] - angle - c.offset + 720.0 + modulus / 2, modulus) - modulus / 2;

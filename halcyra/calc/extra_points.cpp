@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
 #include "halcyra/calc/element_bodies.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/star_catalogue.h"
 #include "halcyra/calc/point_selection.h"
@@ -372,14 +373,14 @@ void FillSolarEclipse(int flags, const double tret[10], EclipseRecord& r) {
   r.Duration = tret[3] > tret[2] ? tret[3] - tret[2] : 0;
   char serr[AS_MAXCH];
   double geopos[10] = {}, attr[20] = {}, xx[6] = {};
-  if (swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, serr) >= 0) {
+  if (swe::SolEclipseWhere(tret[0], SEFLG_SWIEPH, geopos, attr, serr) >= 0) {
     r.Magnitude = attr[8];
     r.SarosSeries = SarosFromLibrary(attr[9]);
     r.GreatestLongitude = geopos[0];
     r.GreatestLatitude = geopos[1];
   }
   std::copy(tret, tret + 10, r.Contacts.begin());
-  if (swe_calc_ut(tret[0], SE_SUN, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
+  if (swe::CalcUt(tret[0], SE_SUN, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
 }
 
 void FillLunarEclipse(int flags, const double tret[10], EclipseRecord& r) {
@@ -388,14 +389,14 @@ void FillLunarEclipse(int flags, const double tret[10], EclipseRecord& r) {
   r.Duration = tret[7] > tret[6] ? tret[7] - tret[6] : 0;
   char serr[AS_MAXCH];
   double attr[20] = {}, xx[6] = {};
-  if (swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, serr) >= 0) {
+  if (swe::LunEclipseHow(tret[0], SEFLG_SWIEPH, nullptr, attr, serr) >= 0) {
     r.Magnitude = r.Type == 0 ? attr[1] : attr[0];
     r.UmbralMagnitude = attr[0];
     r.PenumbralMagnitude = attr[1];
     r.SarosSeries = SarosFromLibrary(attr[9]);
   }
   std::copy(tret, tret + 10, r.Contacts.begin());
-  if (swe_calc_ut(tret[0], SE_MOON, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
+  if (swe::CalcUt(tret[0], SE_MOON, SEFLG_SWIEPH, xx, serr) >= 0) r.Longitude = xx[0];
 }
 
 }  // namespace
@@ -412,7 +413,7 @@ bool LibraryEclipseSearch(double jd, int kind, bool non_partial, bool latest, Ec
     // partial eclipses one by one instead (a run of them is short).
     double from = jd;
     for (int tries = 0; tries < 12; ++tries) {
-      solar_flags = swe_sol_eclipse_when_glob(from, SEFLG_SWIEPH, 0, solar, backward, serr);
+      solar_flags = swe::SolEclipseWhenGlob(from, SEFLG_SWIEPH, 0, solar, backward, serr);
       if (solar_flags <= 0 || !in_range(solar[0])) {
         solar_flags = 0;
         break;
@@ -423,7 +424,7 @@ bool LibraryEclipseSearch(double jd, int kind, bool non_partial, bool latest, Ec
     }
   }
   if (kind != 1) {
-    lunar_flags = swe_lun_eclipse_when(jd, SEFLG_SWIEPH, 0, lunar, backward, serr);
+    lunar_flags = swe::LunEclipseWhen(jd, SEFLG_SWIEPH, 0, lunar, backward, serr);
     if (lunar_flags <= 0 || !in_range(lunar[0])) lunar_flags = 0;
   }
   if (solar_flags == 0 && lunar_flags == 0) return false;

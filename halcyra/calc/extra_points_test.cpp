@@ -9,6 +9,7 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/folder_table.h"
@@ -54,10 +55,10 @@ TEST_F(ExtraPointsTest, ArcTransformUsesTheChartsOwnTwoPoints) {
   SubsidiaryRequest().TypeParam2 = 5;
   SubsidiaryRequest().TypeParam3 = 6;
 
-  const double jd_ut = swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL);
+  const double jd_ut = swe::JulDay(2000, 1, 1, 12.0, SE_GREG_CAL);
   double sun[6], moon[6];
-  Library(jd_ut + swe_deltat(jd_ut), SE_SUN, SEFLG_SWIEPH, sun);
-  Library(jd_ut + swe_deltat(jd_ut), SE_MOON, SEFLG_SWIEPH, moon);
+  Library(jd_ut + swe::DeltaT(jd_ut), SE_SUN, SEFLG_SWIEPH, sun);
+  Library(jd_ut + swe::DeltaT(jd_ut), SE_MOON, SEFLG_SWIEPH, moon);
   const float k = static_cast<float>(360.0 / std::fabs(sun[0] - moon[0]));
 
   UserPointRecord fixed;
@@ -172,8 +173,8 @@ TEST_F(ExtraPointsTest, FixedStarInASiderealChartCarriesTheOffset) {
   chart.JulianDayET = 2451545.0;
   char star[64] = ",alTau", serr[AS_MAXCH];
   double xx[6];
-  swe_set_ephe_path("/usr/share/libswe/ephe");
-  ASSERT_GE(swe_fixstar2(star, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
+  swe::SetEphePath("/usr/share/libswe/ephe");
+  ASSERT_GE(swe::FixStar2(star, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
   UserPointRecord r;
   r.PointType = UserPointType::kFixedStar;
   r.Param1 = 1;
@@ -231,7 +232,7 @@ TEST_F(ExtraPointsTest, ArabicPartsOfDayAndNightCharts) {
 
 // Combined charts of both partners: the point is computed in each base chart and joined.
 TEST_F(ExtraPointsTest, MidpointAndCoalescentCombinedCharts) {
-  const double jd_first = swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL);
+  const double jd_first = swe::JulDay(2000, 1, 1, 12.0, SE_GREG_CAL);
   double first = 0, second = 0;
   ExtraPointHooks hooks;
   hooks.CalcPlanetaryNodePosition = [&](int, int, double T, double, double, double, double, double, double,
@@ -271,7 +272,7 @@ TEST_F(ExtraPointsTest, MidpointAndCoalescentCombinedCharts) {
 TEST_F(ExtraPointsTest, PriorNewMoonGivesTheMoonsLongitudeThen) {
   ChartSlot& chart = ChartTable(1);
   chart.Record = NoonChart(1, 1);
-  chart.JulianDayET = swe_julday(2000, 1, 20, 12.0, SE_GREG_CAL);
+  chart.JulianDayET = swe::JulDay(2000, 1, 20, 12.0, SE_GREG_CAL);
   chart.ZodiacOffset = -23.85;
   double moon[6], sun[6];
   Library(chart.JulianDayET, SE_MOON, SEFLG_SWIEPH, moon);

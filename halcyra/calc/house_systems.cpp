@@ -116,7 +116,7 @@ void CalcHouses(ChartSlot& s, double r, double e, double f, int code, double z) 
     double cusps[37] = {0};
     double ascmc[10] = {0};
     ++SwissLibraryCalls();
-    if (swe_houses_armc(r, f, e, letter, cusps, ascmc) < 0) {
+    if (swe::HousesArmc(r, f, e, letter, cusps, ascmc) < 0) {
       FallBackToEqual(s);
       return;
     }

@@ -7,6 +7,7 @@
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_angles.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/foundation/message_box.h"
 
 namespace hy {
@@ -40,7 +41,7 @@ TEST_F(HouseSystemsTest, LibrarySystemsAgreeWithTheLibraryAtTheSameRamc) {
         for (std::size_t k = 0; k < std::size(codes); ++k) {
           CalcHouses(*s, ramc, kObliquity, lat, codes[k], offset);
           double cusps[37], ascmc[10];
-          ASSERT_GE(swe_houses_armc(ramc, lat, kObliquity, letters[k], cusps, ascmc), 0);
+          ASSERT_GE(swe::HousesArmc(ramc, lat, kObliquity, letters[k], cusps, ascmc), 0);
           // Sign-based systems count from the signs of the chart's own zodiac.
           if ((codes[k] == 10 || codes[k] == 26) && offset != 0.0) {
             EXPECT_EQ(std::fmod(s->Cusps[1], 30.0), 0.0);
@@ -85,7 +86,7 @@ TEST_F(HouseSystemsTest, PolarLatitudesSwitchQuadrantSystemsToEqualOnceUntilALow
     auto p = SlotAt(123.4, lat, 0.0);
     CalcHouses(*p, 123.4, kObliquity, lat, 4, 0.0);
     double cusps[37], ascmc[10];
-    swe_houses_armc(123.4, lat, kObliquity, 'M', cusps, ascmc);
+    swe::HousesArmc(123.4, lat, kObliquity, 'M', cusps, ascmc);
     for (int i = 1; i <= 12; ++i) EXPECT_LT(AngleDiff(p->Cusps[i], cusps[i]), 1e-7);
     CalcHouses(*p, 123.4, kObliquity, lat, 10, 0.0);
     EXPECT_EQ(p->Cusps[1], 0.0);
@@ -169,7 +170,7 @@ TEST_F(HouseSystemsTest, PlacidusHelpersAndVanDamSolver) {
   double h = ramc + 30.0;
   double cusp11 = PlacidusCusp(0, h, 3.0, ramc, kObliquity, lat);
   double cusps[37], ascmc[10];
-  swe_houses_armc(ramc, lat, kObliquity, 'P', cusps, ascmc);
+  swe::HousesArmc(ramc, lat, kObliquity, 'P', cusps, ascmc);
   EXPECT_LT(AngleDiff(calc_math::Norm360(cusp11 + 180.0), cusps[5]), 1e-4);
 
   double x = SolveVanDamArc(10.0, 0.3, 5.0, 0.5);

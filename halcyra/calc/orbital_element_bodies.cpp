@@ -94,7 +94,7 @@ bool RotationBetween(const double* u1, const double* u2, const double* v1, const
 bool LibraryCall(double jd, int body, int flags, double xx[6]) {
   char serr[AS_MAXCH] = {0};
   ++SwissLibraryCalls();
-  int code = swe_calc(jd, body, flags, xx, serr);
+  int code = swe::Calc(jd, body, flags, xx, serr);
   // An analytic fall-back or any message: the caller's own library call reports it as usual.
   return code >= 0 && !(code & SEFLG_MOSEPH) && serr[0] == 0 && std::isfinite(xx[0]);
 }

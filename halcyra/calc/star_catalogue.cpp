@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/folders.h"
@@ -54,7 +55,7 @@ bool LibraryStar(const std::string& key, double jd_et, int flags, double xx[6]) 
   char name[SE_MAX_STNAME * 2 + 2] = {};
   key.copy(name, sizeof name - 1);
   char serr[AS_MAXCH] = {};
-  return swe_fixstar2(name, jd_et, SEFLG_SWIEPH | flags, xx, serr) >= 0;
+  return swe::FixStar2(name, jd_et, SEFLG_SWIEPH | flags, xx, serr) >= 0;
 }
 
 std::string Designation(const FixedStarEntry& star) {
@@ -140,11 +141,11 @@ void CatalogueStarPlace(const CatalogueStar& star, double jd_et, StarPlace& plac
   // Nutation and the Sun's longitude from the library.
   char serr[AS_MAXCH] = {};
   double nut[6] = {}, sun[6] = {};
-  swe_calc(jd_et, SE_ECL_NUT, 0, nut, serr);
-  swe_calc(jd_et, SE_SUN, SEFLG_SWIEPH, sun, serr);
+  swe::Calc(jd_et, SE_ECL_NUT, 0, nut, serr);
+  swe::Calc(jd_et, SE_SUN, SEFLG_SWIEPH, sun, serr);
   const double true_eps = nut[0], mean_eps = nut[1], dpsi = nut[2];
   double equ[3] = {ra, dec, 1.0}, ecl[3];
-  swe_cotrans(equ, ecl, mean_eps);
+  swe::CoTrans(equ, ecl, mean_eps);
   double lon = ecl[0] + dpsi, lat = ecl[1];
   // Annual aberration.
   const double kappa = 20.49552 / 3600.0;
@@ -154,7 +155,7 @@ void CatalogueStarPlace(const CatalogueStar& star, double jd_et, StarPlace& plac
   lat -= kappa * std::sin(d) * std::sin(lat * kDeg);
   lon = Norm360(lon);
   double ecl2[3] = {lon, lat, 1.0}, equ2[3];
-  swe_cotrans(ecl2, equ2, -true_eps);
+  swe::CoTrans(ecl2, equ2, -true_eps);
   place.Longitude = lon;
   place.Latitude = lat;
   place.RightAscension = Norm360(equ2[0]);

@@ -88,7 +88,7 @@ std::string PointOfFile(const std::string& file) {
   while (k < base.size() && std::isdigit(static_cast<unsigned char>(base[k])) && number < 10000000) number = number * 10 + (base[k++] - '0');
   if (number <= 0) return file;
   char name[256] = {};
-  swe_get_planet_name(static_cast<int>(number) + SE_AST_OFFSET, name);
+  swe::GetPlanetName(static_cast<int>(number) + SE_AST_OFFSET, name);
   const std::string named = TrimNull(name);
   return (named.empty() || named.find("not found") != std::string::npos ? "asteroid " + std::to_string(number) : named) +
          " (" + file + ")";
@@ -250,7 +250,7 @@ static void ApplyPath(const std::string& folder) {
   state.PathSet = true;
   state.MissingBodies.clear();
   ResetElementBodies();
-  swe_set_ephe_path(path.c_str());
+  swe::SetEphePath(path.c_str());
 }
 
 void SetSwissEphPath(const std::string& folder, int last_point) {
@@ -271,7 +271,7 @@ void EnsureSwissEphPath() {
 }
 
 void CloseSwissEph() {
-  swe_close();
+  swe::Close();
   // The library forgets its path on close.
   SwissEphState().PathSet = false;
 }
@@ -320,7 +320,7 @@ int SwissCalc(double jd_et, int body, int flags, double xx[6], bool silent) {
   if (SwissEphState().MissingBodies.count(body)) return -1;  // its file is known to be missing
   char serr[AS_MAXCH] = {0};
   ++SwissLibraryCalls();
-  int code = swe_calc(jd_et, body, flags, xx, serr);
+  int code = swe::Calc(jd_et, body, flags, xx, serr);
   std::string message = TrimNull(serr);
   if (code < 0 || !message.empty() || (code & SEFLG_MOSEPH)) NoteMessage(body, code, message, silent);
   return code;
@@ -457,7 +457,7 @@ void CalcNodesApsides(int point, int coordinates, double T, double zodiac_offset
   if (SwissEphState().MissingBodies.count(body)) return;
   double nasc[6] = {0}, ndsc[6] = {0}, peri[6] = {0}, aphe[6] = {0};
   char serr[AS_MAXCH] = {0};
-  int code = swe_nod_aps(JdOfCenturies(T), body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed,
+  int code = swe::NodAps(JdOfCenturies(T), body, coordinates == 2 ? kSweFlagHelio : kSweFlagSpeed,
                          SE_NODBIT_MEAN | SE_NODBIT_OSCU_BAR, nasc, ndsc, peri, aphe, serr);
   if (SwissEphError(code, TrimNull(serr), true)) return;
   asc_longitude = FMod(nasc[0] + zodiac_offset, 360.0);
@@ -469,7 +469,7 @@ void CalcNodesApsides(int point, int coordinates, double T, double zodiac_offset
 
 void CalcTopocentric(ChartSlot& slot, double T, double zodiac_offset, double latitude, double longitude) {
   EnsureSwissEphPath();
-  swe_set_topo(-longitude, latitude, 0.0);
+  swe::SetTopo(-longitude, latitude, 0.0);
   double xx[6];
   int code = SwissCalc(JdOfCenturies(T), SE_MOON, kSweFlagTopo, xx, false);
   bool keep_retro = slot.RetroFlag[1];
@@ -493,7 +493,7 @@ void CalcMoonLongLat(double T, double zodiac_offset, double& longitude, double& 
 
 double GetDeltaT(double jd_ut) {
   EnsureSwissEphPath();
-  return swe_deltat(jd_ut);
+  return swe::DeltaT(jd_ut);
 }
 
 double ObliquityOfCenturies(double T, bool true_obliquity) {
@@ -511,7 +511,7 @@ double GetObliquityAt(double jd_et) {
 std::string GetSwissBodyName(std::int32_t asteroid_number) {
   EnsureSwissEphPath();
   char name[AS_MAXCH] = {0};
-  swe_get_planet_name(asteroid_number + SE_AST_OFFSET, name);
+  swe::GetPlanetName(asteroid_number + SE_AST_OFFSET, name);
   std::string s(name, strnlen(name, 20));
   if (s.rfind("? ", 0) == 0) s.erase(0, 2);
   return TrimNull(s.c_str());

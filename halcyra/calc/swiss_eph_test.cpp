@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -117,7 +118,7 @@ TEST_F(SwissEphTest, AnalyticFallBackIsFlaggedAndReportedOnce) {
   // The planets still come from the analytic theory, close to the file positions.
   double xx[6];
   char serr[AS_MAXCH];
-  int flags = swe_calc(kJ2000, SE_MERCURY, SEFLG_SPEED, xx, serr);
+  int flags = swe::Calc(kJ2000, SE_MERCURY, SEFLG_SPEED, xx, serr);
   EXPECT_TRUE(flags & SEFLG_MOSEPH);
   EXPECT_NEAR(slot->Longitude[5], xx[0], 1e-9);
   EXPECT_EQ(slot->Longitude[13], -1.0);  // Chiron needs its file
@@ -182,8 +183,8 @@ TEST_F(SwissEphTest, TrueNodeTopocentricMoonAndOffset) {
 
   CalcTopocentric(*slot, kTJ2000, 0.0, 51.5, 0.1167);
   char serr[AS_MAXCH];
-  swe_set_topo(-0.1167, 51.5, 0);
-  swe_calc(kJ2000, SE_MOON, SEFLG_SPEED | SEFLG_TOPOCTR, xx, serr);
+  swe::SetTopo(-0.1167, 51.5, 0);
+  swe::Calc(kJ2000, SE_MOON, SEFLG_SPEED | SEFLG_TOPOCTR, xx, serr);
   EXPECT_NEAR(slot->Longitude[1], xx[0], 1e-9);
 }
 
@@ -218,7 +219,7 @@ TEST_F(SwissEphTest, SingleCalls) {
   for (const auto& [point, body] : {std::pair{12, SE_PLUTO}, std::pair{13, SE_CHIRON}}) {
     double nasc[6], ndsc[6], peri[6], aphe[6];
     char serr[AS_MAXCH] = {0};
-    ASSERT_GE(swe_nod_aps(kJ2000, body, SEFLG_SPEED, 5, nasc, ndsc, peri, aphe, serr), 0) << serr;
+    ASSERT_GE(swe::NodAps(kJ2000, body, SEFLG_SPEED, 5, nasc, ndsc, peri, aphe, serr), 0) << serr;
     CalcNodesApsides(point, 1, kTJ2000, 10.0, asc, dsc, s1, s2, done);
     ASSERT_TRUE(done) << point;
     EXPECT_NEAR(asc, std::fmod(nasc[0] + 10.0, 360.0), 1e-6) << point;
@@ -226,7 +227,7 @@ TEST_F(SwissEphTest, SingleCalls) {
     EXPECT_NEAR(s1, nasc[3], 1e-9) << point;
   }
 
-  EXPECT_NEAR(GetDeltaT(kJ2000) * 86400.0, swe_deltat(kJ2000) * 86400.0, 1e-9);
+  EXPECT_NEAR(GetDeltaT(kJ2000) * 86400.0, swe::DeltaT(kJ2000) * 86400.0, 1e-9);
   Library(kJ2000, SE_ECL_NUT, 0, xx);
   EXPECT_DOUBLE_EQ(ObliquityOfCenturies(kTJ2000, false), xx[1]);
   EXPECT_DOUBLE_EQ(ObliquityOfCenturies(kTJ2000, true), xx[0]);

@@ -7,6 +7,7 @@
 #include "halcyra/calc/angle_math.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
@@ -111,7 +112,7 @@ double JulianCenturies1900(double jd) { return (jd - 2415020.0) / 36525.0; }
 double SiderealTime0h(double jd0) {
   // Apparent sidereal time from the ephemeris library (mean sidereal time corrected by the
   // equation of the equinoxes), so that angles and cusps agree with the library's own houses.
-  const double s = swe_sidtime(jd0);
+  const double s = swe::SidTime(jd0);
   return s - 24.0 * std::floor(s / 24.0);
 }
 

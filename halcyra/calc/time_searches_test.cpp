@@ -11,6 +11,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 
@@ -99,7 +100,7 @@ double LibraryCrossing(int body, double target, double before, double after) {
   auto off = [&](double jd) {
     double x[6];
     char err[256];
-    swe_calc(jd, body, SEFLG_SWIEPH, x, err);
+    swe::Calc(jd, body, SEFLG_SWIEPH, x, err);
     return std::remainder(x[0] - target, 360.0);
   };
   const bool rising = off(before) < 0;
@@ -122,7 +123,7 @@ TEST_F(TimeSearchTest, SeasonsAndIngressesWithinATenthOfASecond) {
     for (int i = 0; i < c.count; ++i) {
       double x[6];
       char err[256];
-      swe_calc(jd, c.body, SEFLG_SWIEPH, x, err);
+      swe::Calc(jd, c.body, SEFLG_SWIEPH, x, err);
       const double target = std::fmod(std::floor(x[0] / c.division) * c.division + c.division, 360.0);
       double found = 0;
       ASSERT_TRUE(SearchPointLongitudeTime(c.point, jd, target, 1, 0, false, 0, 0, found, -1)) << c.point << " " << i;

@@ -26,8 +26,10 @@ constexpr int kMoon = 1;
 constexpr int kSun = 3;
 constexpr int kSaturn = 9;
 constexpr int kPluto = 12;
-// Bisection of an aspect's moment stops below this bracket (about a second).
-constexpr double kAspectBracketDays = 1e-5;
+// Bisection of an aspect's moment stops below this bracket (about a minute and a half); a secant
+// step inside it then times the aspect to a few milliseconds (the Moon's motion relative to a
+// planet hardly changes in a minute).
+constexpr double kAspectBracketDays = 1e-3;
 // A sign without a counted aspect moves the search one sign on; two months of signs without one
 // cannot happen with the Sun among the planets, so this only stops a broken ephemeris.
 constexpr int kMaxSignsSearched = 30;
@@ -127,22 +129,49 @@ int FindAspectsBeforeIngress(const ChartSlot& slot, int temp_slot, int rule, Voc
 }
 
 void FindAspectTime(ChartSlot& temp, int p, const VocState& st, double& aspect_jd, double& moon_lon) {
+  // The Moon's distance from the aspect's exact place at a moment (negative before it).
+  double moon = 0;
+  auto distance = [&](double jd) {
+    PlaceAt(temp, jd, kMoon, kMoon);
+    moon = temp.Longitude[kMoon];
+    PlaceAt(temp, jd, p, p);
+    return Norm180(moon - temp.Longitude[p] - st.AspectAngle[p]);
+  };
   double lo = st.StartJD, hi = st.IngressJD;
+  bool lo_known = false, hi_known = false;
+  double d_lo = 0, d_hi = 0;
   for (int guard = 0; guard < 60; ++guard) {
     if (hi - lo <= kAspectBracketDays) break;
     const double mid = (lo + hi) / 2;
-    PlaceAt(temp, mid, kMoon, kMoon);
-    const double moon = temp.Longitude[kMoon];
-    PlaceAt(temp, mid, p, p);
-    const double d = Norm180(moon - temp.Longitude[p] - st.AspectAngle[p]);
+    const double d = distance(mid);
     if (d == 0) {
       aspect_jd = mid;
       moon_lon = moon;
       return;
     }
-    if (d < 0) lo = mid; else hi = mid;
+    if (d < 0) {
+      lo = mid;
+      d_lo = d;
+      lo_known = true;
+    } else {
+      hi = mid;
+      d_hi = d;
+      hi_known = true;
+    }
   }
-  aspect_jd = (lo + hi) / 2;
+  if (!lo_known) d_lo = distance(lo);
+  if (!hi_known) d_hi = distance(hi);
+  // A secant inside the bracket; a bracket that does not straddle the aspect (an end at the start
+  // or the ingress) keeps its middle.
+  double t = (lo + hi) / 2;
+  if (d_lo < 0 && d_hi > 0 && d_hi - d_lo < 1.0) {
+    t = lo - d_lo * (hi - lo) / (d_hi - d_lo);
+    // One more secant step from the nearer end takes up the curvature of the Moon's path.
+    const double d = distance(t);
+    if (d < 0 && d_hi - d > 0) t -= d * (hi - t) / (d_hi - d);
+    else if (d > 0 && d - d_lo > 0) t -= d * (t - lo) / (d - d_lo);
+  }
+  aspect_jd = t;
   PlaceAt(temp, aspect_jd, kMoon, kMoon);
   moon_lon = temp.Longitude[kMoon];
 }

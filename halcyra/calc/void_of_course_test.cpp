@@ -1,9 +1,11 @@
 // The void-of-course Moon against the ephemeris program: the periods of a month found from its own
 // ten-minute table of the Moon and the planets, by the definition (the last exact major aspect the
 // Moon makes in a sign, until it leaves the sign).
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/void_of_course.h"
 
 #include <gtest/gtest.h>
+#include <swephexp.h>
 
 #include <algorithm>
 #include <array>
@@ -185,6 +187,44 @@ TEST_F(VoidOfCourseTest, PeriodsOfAMonthAgreeWithTheEphemerisProgramUnderEachRul
     }
   }
   EXPECT_GE(exempt, 2);
+}
+
+// Every period of a year starts at the moment the library itself gives for its aspect to a tenth of
+// a second: the Moon's distance from the aspect's exact place, bisected on the library's own
+// positions to well under a millisecond.
+TEST_F(VoidOfCourseTest, StartsOfAYearAreTimedToATenthOfASecondAgainstTheLibrary) {
+  const auto body_of_point = [](int point) { return point == 3 ? SE_SUN : point - 3; };
+  const auto distance = [](double jd_ut, int body, double angle) {
+    double moon[6], planet[6];
+    char error[256];
+    swe::CalcUt(jd_ut, SE_MOON, SEFLG_SWIEPH, moon, error);
+    swe::CalcUt(jd_ut, body, SEFLG_SWIEPH, planet, error);
+    return Norm180(moon[0] - planet[0] - angle);
+  };
+  int periods = 0, late = 0;
+  double worst = 0;
+  for (double from = 2460676.5; from < 2460676.5 + 365;) {  // 2025
+    int point = 0, aspect = 0;
+    double moon = 0, partner = 0, start = 0, ingress = 0, end = 0;
+    ASSERT_TRUE(FindVoidOfCourse(from, 1, point, aspect, moon, partner, start, ingress, end));
+    ASSERT_GE(point, 3);
+    const int body = body_of_point(point);
+    const double angle = Norm180(moon - partner);
+    double lo = start - 120.0 / 86400.0, hi = start + 120.0 / 86400.0;
+    ASSERT_LT(distance(lo, body, angle), 0) << start;
+    ASSERT_GT(distance(hi, body, angle), 0) << start;
+    for (int i = 0; i < 40; ++i) {
+      const double mid = (lo + hi) / 2;
+      (distance(mid, body, angle) < 0 ? lo : hi) = mid;
+    }
+    const double off = std::fabs(start - (lo + hi) / 2) * 86400.0;
+    worst = std::max(worst, off);
+    late += off > 0.1;
+    ++periods;
+    from = end + 0.001;
+  }
+  EXPECT_GT(periods, 150);
+  EXPECT_EQ(late, 0) << "of " << periods << " periods; the worst is " << worst << " s off";
 }
 
 TEST_F(VoidOfCourseTest, AMoonAlreadyVoidGivesThePeriodOfTheNextSign) {

@@ -10,6 +10,7 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_order.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_scales.h"
@@ -44,7 +45,7 @@ TEST_F(WorkSlotCalcTest, J2000LondonBodiesAreTheLibrarys) {
   auto slot = NewSlot();
   CalcChartForListing(London(), *slot);
   EXPECT_NEAR(slot->JulianDayET, 2451545.0, 1.0 / 86400.0);
-  EXPECT_NEAR(slot->DeltaTHours * 3600.0, swe_deltat(slot->JulianDayET - slot->DeltaTHours / 24) * 86400, 1e-6);
+  EXPECT_NEAR(slot->DeltaTHours * 3600.0, swe::DeltaT(slot->JulianDayET - slot->DeltaTHours / 24) * 86400, 1e-6);
   for (auto [point, body] : {std::pair{3, SE_SUN}, {1, SE_MOON}, {5, SE_MERCURY}}) {
     double xx[6];
     Library(slot->JulianDayET, body, SEFLG_SPEED, xx);
@@ -71,7 +72,7 @@ TEST_F(WorkSlotCalcTest, LondonCuspsAndAnglesAreTheLibrarys) {
 
   // At the chart's own RAMC and obliquity the library gives the same cusps and angles.
   double cusps[37], ascmc[10];
-  swe_houses_armc(slot->RAMC, 51.5, slot->Obliquity, 'P', cusps, ascmc);
+  swe::HousesArmc(slot->RAMC, 51.5, slot->Obliquity, 'P', cusps, ascmc);
   for (int i = 1; i <= 12; ++i) EXPECT_LT(AngleDiff(slot->Cusps[i], cusps[i]), 1e-9) << i;
   EXPECT_LT(AngleDiff(slot->Longitude[22], ascmc[SE_ASC]), 1e-9);
   EXPECT_LT(AngleDiff(slot->Longitude[23], ascmc[SE_MC]), 1e-9);
@@ -80,7 +81,7 @@ TEST_F(WorkSlotCalcTest, LondonCuspsAndAnglesAreTheLibrarys) {
   // From the moment alone the library gives the same houses: the chart reckons with apparent
   // sidereal time, as the library does.
   const double jd_ut = slot->JulianDayET - slot->DeltaTHours / 24.0;
-  swe_houses_ex(jd_ut, 0, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
+  swe::HousesEx(jd_ut, 0, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
   EXPECT_LT(AngleDiff(slot->RAMC, ascmc[SE_ARMC]), 1e-5);
   for (int i = 1; i <= 12; ++i) EXPECT_LT(AngleDiff(slot->Cusps[i], cusps[i]), 1e-5) << i;
   EXPECT_LT(AngleDiff(slot->Longitude[22], ascmc[SE_ASC]), 1e-5);
@@ -266,7 +267,7 @@ TEST_F(WorkSlotCalcTest, TheCalculableDaysLieWithinTheInstalledFiles) {
     EXPECT_GE(slot->Longitude[3], 0.0);
     double xx[6];
     char serr[AS_MAXCH];
-    const int flags = swe_calc(slot->JulianDayET, SE_MOON, SEFLG_SWIEPH, xx, serr);
+    const int flags = swe::Calc(slot->JulianDayET, SE_MOON, SEFLG_SWIEPH, xx, serr);
     EXPECT_TRUE(flags >= 0 && (flags & SEFLG_SWIEPH)) << e.moment.Year << " " << serr;
   }
 }

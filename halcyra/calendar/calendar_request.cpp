@@ -1,5 +1,6 @@
 #include "halcyra/calendar/calendar_request.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "halcyra/calc/chart_slots.h"
@@ -54,6 +55,7 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
                                static_cast<std::uint8_t>(day), 0, 0, 0};
   r.Period = static_cast<std::int16_t>(days);
   r.OptDMY = 0;
+  bool typed_local_time = false;
   if (s.UserSelectedSettings == 0) {
     r.Placename = home.Place;
     r.Country = TrimBlanks(home.Country);
@@ -76,6 +78,10 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
     r.Lati = s.Lati;
     r.TimeZone = s.Zone;
     r.TimeZoneMnemonic = s.ZoneMnemonic;
+    // A mean or apparent local time typed for the own place keeps no daylight saving.
+    std::string head = TrimBlanks(s.ZoneMnemonic).substr(0, 3);
+    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    typed_local_time = head == "LMT" || head == "LAT";
   }
   r.SelectionFiles = {s.TrPoints, s.PrPoints, s.RaPoints, s.TrAspects, s.PrAspects, "", "", ""};
   auto flag = [](bool on) { return static_cast<std::int16_t>(on ? -1 : 0); };
@@ -85,7 +91,8 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
   r.ProgMethod = 1;
   r.DirnMethod = 1;
   r.SettingsDesc = "Auto Calendar";
-  r.EntryOptions = s.UseFixedTimeZone ? 0 : 4;
+  const bool auto_dst = !s.UseFixedTimeZone && !typed_local_time;
+  r.EntryOptions = auto_dst ? 4 : 0;
   r.ModAng = 360;
 
   st.RunPlace = r.Placename;
@@ -94,7 +101,7 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
   st.RunLatitude = r.Lati;
   st.RunZoneHours = r.TimeZone;
   st.RunZoneAbbrev = r.TimeZoneMnemonic;
-  st.RunAutoDst = !s.UseFixedTimeZone;
+  st.RunAutoDst = auto_dst;
 }
 
 void ResetCalendarCache() {

@@ -47,6 +47,33 @@ TEST(CalendarRequestTest, PeriodEndsTheDayBeforeTheSameDateOnePeriodLater) {
   }
 }
 
+// A mean local time typed for the calendar's own place is a zone without daylight saving: with Auto
+// DST ticked the request keeps it fixed (the day boxes show LMT times), and another zone follows
+// the place's history.
+TEST(CalendarRequestTest, ATypedMeanTimeStandsWhateverAutoDstSays) {
+  CalendarSettings s;
+  s.UserSelectedSettings = 2;
+  s.UseFixedTimeZone = false;
+  s.Placename = "Adelaide";
+  s.Country = "Australia";
+  s.Longi = -138.5667f;
+  s.Lati = -34.9f;
+  struct Case {
+    const char* mnemonic;
+    float zone;
+    bool follows;
+  } cases[] = {{"LMT", -9.2378f, false}, {"lat", -9.3f, false}, {"ACST", -9.5f, true}};
+  for (const Case& c : cases) {
+    s.ZoneMnemonic = c.mnemonic;
+    s.Zone = c.zone;
+    DynamicRequestRecord r;
+    PrepareCalendarRequest(r, 2025, 1, 1, 31, s);
+    EXPECT_EQ(r.EntryOptions > 3, c.follows) << c.mnemonic;
+    EXPECT_EQ(CalendarState().RunAutoDst, c.follows) << c.mnemonic;
+    EXPECT_FLOAT_EQ(CalendarZoneAt(2460676.5).ZoneHours, c.follows ? CalendarZoneAt(2460676.5).ZoneHours : c.zone);
+  }
+}
+
 TEST(CalendarRequestTest, HeldPeriodAndHotSpots) {
   CalendarState().CachedChartId = 4;
   CalendarState().CachedStartDate = DateTimeRecord{2025, 1, 1, 0, 0, 0};

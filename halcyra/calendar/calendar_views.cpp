@@ -31,6 +31,9 @@ namespace hy {
 
 namespace {
 
+// The least text size the screen's day boxes draw their texts in, in pixels.
+constexpr double kLeastScreenPixels = 11.0;
+
 // Drawing coordinates are whole device units, halves rounded to the even one.
 int R(double x) { return static_cast<int>(std::nearbyint(x)); }
 
@@ -169,41 +172,51 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
   // line keeps its type: a progressed ingress stays progressed in the type cell.
   auto group_of = [](const DynamicEvent& e) { return e.TrEventSym == 'S' && e.TrType == 1 ? 2 : e.TrType; };
   const std::vector<int> passes = s.ExactTimes ? std::vector<int>{0} : std::vector<int>{1, 2, 5, 6, 7, 8, 9};
-  int row = 0, k = 0;
-  for (int pass : passes) {
-    if (row > max_rows) break;
-    int last_point = -1;
-    bool overflow = false;
-    for (int i = 1; i <= report.TranLines() && !overflow; ++i) {
-      const int line = report.TrIndex(i);
-      if (line <= 0) continue;
-      const DynamicEvent& e = report.Event(line);
-      if (e.TrFiltered || (pass != 0 && group_of(e) != pass)) continue;
-      const DynamicPoint* dp = report.PointSet().DynP(e.TranPoint);
-      const int point = dp ? dp->P1() : 0;
-      if (point != last_point && k > 0) {
-        ++row;
-        k = 0;
-      }
-      last_point = point;
-      const int x = k == 0 ? l : R(l + cf + std::max(k - 1, 0) * cs);
-      const int y = b - (row + 1) * lh;
-      if (row < max_rows) {
-        if (k > 0) TextAt(p, x, y, ",", Align::Left);
-        QRect box;
-        DrawCalendarEventLine(p, x, y, line, k == 0 ? full : brief, pixel, lh, true, box);
-        if (c.Screen && box.left() != 99999) AddCalendarHotSpot(box, line);
-        p.setPen(Qt::black);
-        p.setFont(TextFont(pixel, false));
+  // Lays the events out in `rows` rows from the bottom up, drawing them when asked; true when some
+  // did not fit.
+  auto lay_out = [&](int rows, bool draw) {
+    int row = 0, k = 0;
+    for (int pass : passes) {
+      if (row >= rows) return true;
+      int last_point = -1;
+      for (int i = 1; i <= report.TranLines(); ++i) {
+        const int line = report.TrIndex(i);
+        if (line <= 0) continue;
+        const DynamicEvent& e = report.Event(line);
+        if (e.TrFiltered || (pass != 0 && group_of(e) != pass)) continue;
+        const DynamicPoint* dp = report.PointSet().DynP(e.TranPoint);
+        const int point = dp ? dp->P1() : 0;
+        if (point != last_point && k > 0) {
+          ++row;
+          k = 0;
+        }
+        last_point = point;
+        if (row >= rows) return true;
+        if (draw) {
+          const int x = k == 0 ? l : R(l + cf + std::max(k - 1, 0) * cs);
+          const int y = b - (row + 1) * lh;
+          if (k > 0) TextAt(p, x, y, ",", Align::Left);
+          QRect box;
+          DrawCalendarEventLine(p, x, y, line, k == 0 ? full : brief, pixel, lh, true, box);
+          if (c.Screen && box.left() != 99999) AddCalendarHotSpot(box, line);
+          p.setPen(Qt::black);
+          p.setFont(TextFont(pixel, false));
+        }
         if (++k >= per_row) {
           ++row;
           k = 0;
         }
-      } else {
-        TextAt(p, x, y, " - - -", Align::Left);
-        overflow = true;
       }
     }
+    return false;
+  };
+  // A full box keeps its top row for the mark that more events were left out, inside the events'
+  // area and so clear of the day's number above it.
+  if (!lay_out(max_rows, false)) {
+    lay_out(max_rows, true);
+  } else if (max_rows > 0) {
+    lay_out(max_rows - 1, true);
+    TextAt(p, l, b - max_rows * lh, " - - -", Align::Left);
   }
 }
 
@@ -279,7 +292,9 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   const int side = std::min(h, R(0.3 * w));
   {
     PainterState keep(p);
-    p.setFont(Glyph(0.07 * c.FontSize, false));
+    // On the screen the line keeps the events' readable least size, as far as its strip is high.
+    const double least = c.Screen ? std::min(kLeastScreenPixels, 0.8 * h) : 0.0;
+    p.setFont(Glyph(std::max(0.07 * c.FontSize, least), false));
     p.setPen(Qt::black);
     int widest = std::max(QFontMetrics(p.font()).horizontalAdvance(line1),
                           QFontMetrics(p.font()).horizontalAdvance(QString::fromStdString(line2)));
@@ -348,7 +363,6 @@ double CalendarEventPixels(double box_font_size, int font_size_index, bool scree
   const double factor = font_size_index == 0 ? 0.06 : (font_size_index == 1 ? 0.07 : 0.09);
   // A large screen's boxes are wide but short: in proportion alone the text would be too small to
   // read, so the screen keeps a readable least size (paper keeps the proportion).
-  constexpr double kLeastScreenPixels = 11.0;
   const double pixels = factor * box_font_size;
   return screen && box_font_size > 0 ? std::max(pixels, kLeastScreenPixels) : pixels;
 }

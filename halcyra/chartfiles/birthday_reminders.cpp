@@ -6,6 +6,8 @@
 
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/profile.h"
 
@@ -192,6 +194,13 @@ void CheckBirthdaysDue(const std::function<void()>& show_current) {
   SetBirthdaysChecked();
   o.BirthdaysChecked = true;
   if (AnyBirthdayDue() && show_current) show_current();
+}
+
+void ReportBirthdaysAdded(int count) {
+  ShowMessageWithHelp("You have added " + std::to_string(count) +
+                          " charts to the birthday reminders list.\r\n\r\nUse the Help button to find out how to "
+                          "view the reminders list.",
+                      "Halcyra", "chart-menu.html#mnuBirthdays");
 }
 
 }  // namespace hy

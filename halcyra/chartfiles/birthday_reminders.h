@@ -55,5 +55,7 @@ bool AnyBirthdayDue();
 // The daily check: once a day (the day is recorded first) shows the reminders window through
 // `show_current` when a reminder is due. Sets BirthdaysChecked.
 void CheckBirthdaysDue(const std::function<void()>& show_current);
+// Tells how many charts were just added to the reminders, with the way to the guide's page on them.
+void ReportBirthdaysAdded(int count);
 
 }  // namespace hy

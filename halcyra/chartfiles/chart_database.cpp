@@ -75,6 +75,19 @@ void SaveListColumns(const std::string& list_name, const ListColumnLayout& layou
   }
 }
 
+ListColumnLayout MainChartListColumns() {
+  ListColumnLayout stored;
+  LoadListColumns("MainMenu", stored);
+  ListColumnLayout layout;
+  for (const ListColumn& c : stored.Items) {
+    if (c.Type < 0 || c.Type > 18) continue;
+    layout.Items.push_back({c.Type, c.Width > 0 ? c.Width : ChartColumnDefaultWidth(c.Type) * 4 / 3});
+  }
+  if (layout.Items.empty())
+    for (int code : {0, 15, 1, 2, 3, 5, 6}) layout.Items.push_back({code, ChartColumnDefaultWidth(code) * 4 / 3});
+  return layout;
+}
+
 void LoadListColumns(const std::string& list_name, ListColumnLayout& layout) {
   const std::string section = ColumnsSection(list_name);
   const std::string file = FormSettingsPath();

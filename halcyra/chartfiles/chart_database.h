@@ -34,6 +34,10 @@ void LoadListColumns(const std::string& list_name, ListColumnLayout& layout);
 // Gives an empty layout the default of its list ("ChartDB", "ChartSearch"); widths at 96 dpi
 // multiplied by `screen_scale`. False for a list without a default.
 bool DefaultListColumns(const std::string& list_name, double screen_scale, ListColumnLayout& layout);
+// The columns of the main window's calculated-charts list: the user's stored "MainMenu" layout
+// (unknown types dropped, a missing width its type's default), else the list's own default. The
+// chart selection panel shows the same.
+ListColumnLayout MainChartListColumns();
 
 // Which column types a list's chooser offers and which stay in place.
 struct ColumnTypeRule {
@@ -71,6 +75,9 @@ struct ChartDatabaseHooks {
       record_open_step;
   // Shows the main window's selected charts on the first View-menu page; unset, Open+View is off.
   std::function<void()> show_selected_on_page;
+  // A LOAD /V command: row `row` of the main window's list is selected alone and shown on the View
+  // menu's first page.
+  std::function<void(int row)> show_row_on_page;
   // The e-mail options were changed in their window (the main settings keep them).
   std::function<void()> email_options_changed;
   // The main window repaints after charts were opened.

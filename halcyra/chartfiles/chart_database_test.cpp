@@ -14,6 +14,7 @@
 #include "halcyra/chartfiles/chart_file_convert.h"
 #include "halcyra/chartfiles/chart_listing.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/chartfiles/legacy_chart_records.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/zarvex_records.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
@@ -533,6 +534,108 @@ TEST_F(ChartDatabaseTest, SelectionsReadTheKeptFileAndSeeEveryChange) {
   CloseChartFile(ChartFileFormat::kCurrent, handle);
   ASSERT_TRUE(read(3));
   EXPECT_EQ(comment, "not yet saved");
+}
+
+// A chart file whose head is damaged is not the oldest, headerless format: such a file is refused
+// with a message naming it, and the list gets nothing. Real files of every older format still open;
+// bytes after the last whole record are reported.
+using ChartFileHeadDamageTest = ChartDatabaseTest;
+
+TEST_F(ChartFileHeadDamageTest, DamagedHeadsAreRefusedAndOlderFormatsStillOpen) {
+  WriteIniNumber("Halcyra", "ConversionStatus", 2);  // never convert: the lists read the files as they are
+  const std::string good = ReadFile(MakeChartFile(Charts("Three hundred.HYcht"), 300));
+  std::string zero_head = good;
+  zero_head[0] = zero_head[1] = '\0';
+  std::string random(34567, '\0');
+  std::uint32_t seed = 12345;
+  for (char& c : random) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  random[0] = 'q';  // no format code
+  // An older record file with its code zeroed reads as the oldest format too.
+  OpenChartFileEntry older;
+  for (int i = 1; i <= 40; ++i) older.Charts.push_back({NumberedChart(i), {}, "", "", ChartFileFormat::kCurrent});
+  ASSERT_TRUE(SaveChartFile(Charts("older.cht"), ChartFileFormat::kV34, older));
+  std::string older_zeroed = ReadFile(Charts("older.cht"));
+  older_zeroed[0] = older_zeroed[1] = '\0';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } damaged[] = {
+      {"zero head.HYcht", zero_head},
+      {"zero filled.HYcht", std::string(good.size(), '\0')},
+      {"random.HYcht", random},
+      {"ff.HYcht", std::string(64, '\xFF')},
+      {"long line.HYcht", std::string(10 * 1024 * 1024, 'x') + "\r\n" + good},
+      {"older zeroed.cht", older_zeroed},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    std::string path = WriteFile(std::string("Charts/") + d.name, d.bytes);
+    ASSERT_EQ(ReadFile(path).size(), d.bytes.size());
+    const std::size_t shown = messages().shown.size();
+    ChartFileList list;
+    EXPECT_FALSE(LoadChartList(path, NameDateType(), list));
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(messages().shown.size(), shown + 1);
+    EXPECT_NE(messages().shown.back().prompt.find(path), std::string::npos) << messages().shown.back().prompt;
+    int count = -1;
+    EXPECT_EQ(OpenChartFile(path, count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ReadFile(path), d.bytes);  // refused, never changed
+  }
+
+  // The oldest format, as its program wrote it, and the other older formats open as before.
+  std::string oldest;
+  for (int i = 1; i <= 5; ++i) {
+    V12ChartRecord v;
+    v.Name = "Oldest " + std::to_string(i);
+    v.ChartType = 1;
+    v.Method = 1;
+    v.Place = "Greenwich";
+    v.Country = "England";
+    v.ZoneAbbrev = "GMT";
+    v.ZoneHours = i == 2 ? -5.0f : 0.0f;
+    v.Day = static_cast<std::int16_t>(i * 5);
+    v.Month = static_cast<std::int16_t>(i * 2);
+    v.Year = static_cast<std::int16_t>(i == 3 ? -43 : 1890 + i);
+    v.Hour = static_cast<std::int16_t>(i * 4);
+    v.Minute = 59;
+    v.LatDegrees = 51;
+    v.NorthFlag = -1;
+    oldest += EncodeV12Record(v);
+  }
+  const std::string oldest_path = WriteFile("Charts/oldest.ch2", oldest);
+  std::string path = oldest_path;
+  ChartFileList list;
+  const std::size_t shown = messages().shown.size();
+  ASSERT_TRUE(LoadChartList(path, NameDateType(), list));
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_EQ(messages().shown.size(), shown);
+  for (int format : {ChartFileFormat::kV34, ChartFileFormat::kV5}) {
+    SCOPED_TRACE(format);
+    std::string older_path = Charts("kept" + std::to_string(format) + ".dat");
+    OpenChartFileEntry e;
+    for (int i = 1; i <= 3; ++i) e.Charts.push_back({NumberedChart(i), {}, "", "", ChartFileFormat::kCurrent});
+    ASSERT_TRUE(SaveChartFile(older_path, format, e));
+    ChartFileList l;
+    ASSERT_TRUE(LoadChartList(older_path, NameDateType(), l));
+    EXPECT_EQ(l.Count(), 3);
+  }
+  EXPECT_EQ(messages().shown.size(), shown);
+
+  // Bytes after the last whole record: the whole charts are listed and the rest is reported once.
+  WriteFile("Charts/oldest.ch2", oldest + "tail");
+  path = oldest_path;
+  ChartFileList tail;
+  ASSERT_TRUE(LoadChartList(path, NameDateType(), tail));
+  EXPECT_EQ(tail.Count(), 5);
+  ASSERT_EQ(messages().shown.size(), shown + 1);
+  EXPECT_NE(messages().shown.back().prompt.find("4 bytes after its last whole chart"), std::string::npos)
+      << messages().shown.back().prompt;
+  EXPECT_NE(messages().shown.back().prompt.find(oldest_path), std::string::npos);
+  EXPECT_EQ(ReadFile(oldest_path), oldest + "tail");
 }
 
 }  // namespace

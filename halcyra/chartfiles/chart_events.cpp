@@ -4,6 +4,7 @@
 
 #include <swephexp.h>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
@@ -89,7 +90,7 @@ double EventJulianDay(const ChartEvent& event) {
   const auto& m = event.Details.Moment;
   const double hours = m.Hour + m.Minute / 60.0 + m.Second / 3600.0 + event.Details.Zone.ZoneHours;
   const bool gregorian = IsGregorian(m.Year, m.Month, m.Day);
-  return swe_julday(m.Year, m.Month, m.Day, hours, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
+  return swe::JulDay(m.Year, m.Month, m.Day, hours, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
 }
 
 void SortEventsByDate(EventList& events, int& selected) {

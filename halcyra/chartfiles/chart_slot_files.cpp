@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QString>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -25,9 +30,20 @@ constexpr std::size_t kSlotRetainedOffset = 14606;
 constexpr std::size_t kExtraRetainedOffset = 2910;
 constexpr std::size_t kExtraCommentPosOffset = 2902;
 
-std::string SlotFolder(int entry, FolderRoot fallback) {
+// The folder of this run's slot files when another instance holds the user's (empty otherwise).
+std::string& ApartFolder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string UserSlotFolder(int entry, FolderRoot fallback) {
   std::string folder = FolderPath(entry);
   if (folder.empty()) folder = FolderRootPath(fallback) + "Halcyra/";
+  return folder;
+}
+
+std::string SlotFolder(int entry, FolderRoot fallback) {
+  std::string folder = ApartFolder().empty() ? UserSlotFolder(entry, fallback) : ApartFolder();
   QDir().mkpath(QString::fromStdString(folder));
   return folder;
 }
@@ -332,6 +348,53 @@ void DeleteRetainFiles() {
 void DeleteChartSlotFiles() {
   QDir dir(QString::fromStdString(LocalFolder()));
   for (const QString& name : dir.entryList({"~S7*", "~S5*"}, QDir::Files)) dir.remove(name);
+  // A folder apart holds nothing another run could recover: it goes whole.
+  if (!ApartFolder().empty()) QDir(QString::fromStdString(ApartFolder())).removeRecursively();
 }
+
+namespace {
+
+struct SlotClaim {
+  std::string path;  // the lock file held
+  int fd = -1;
+};
+
+SlotClaim& Claim() {
+  static SlotClaim claim;
+  return claim;
+}
+
+}  // namespace
+
+bool ClaimChartSlotFiles() {
+  const std::string folder = UserSlotFolder(kFolderAppDataLocal, FolderRoot::kLocalAppData);
+  QDir().mkpath(QString::fromStdString(folder));
+  const std::string path = folder + "slots.lock";
+  SlotClaim& claim = Claim();
+  // One process claims once: a run started again in the same process (tests) keeps its lock.
+  if (claim.fd >= 0 && claim.path == path) {
+    ApartFolder().clear();
+    return true;
+  }
+  if (claim.fd >= 0) ::close(claim.fd);
+  claim = {};
+  ApartFolder().clear();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    claim = {path, fd};
+    return true;
+  }
+  const bool held_elsewhere = fd >= 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) ::close(fd);
+  // A lock that cannot be taken for another reason (a file system without locks) leaves the run as
+  // it always was: the user's own folder.
+  if (!held_elsewhere) return true;
+  ApartFolder() = FolderRootPath(FolderRoot::kTemporary) + "slots-" + std::to_string(::getpid()) + "/";
+  QDir(QString::fromStdString(ApartFolder())).removeRecursively();
+  QDir().mkpath(QString::fromStdString(ApartFolder()));
+  return false;
+}
+
+bool ChartSlotFilesApart() { return !ApartFolder().empty(); }
 
 }  // namespace hy

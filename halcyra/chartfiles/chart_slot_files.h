@@ -41,6 +41,15 @@ void LoadChartSlot(int chart_id, int slot);
 // Registers SaveChartSlot and LoadChartSlot with the chart table.
 void RegisterChartSlotFiles();
 
+// Only one running instance uses the user's slot and retained files: it holds a lock on them that
+// ends with its process. The claim is made once a run, before any slot file is read or written;
+// false when another live process holds them. This instance's slot and retained files then go to
+// a folder of its own (removed when the run ends normally), so that nothing of the other's is read
+// as a crashed session's or written over.
+bool ClaimChartSlotFiles();
+// True when this run's slot files are kept apart from the user's (another instance holds those).
+bool ChartSlotFilesApart();
+
 // Charts written to the retained files in this run.
 int& RetainedCount();
 // Retains the charts of the given ids (the selected entries of the calculated-charts list).

@@ -143,6 +143,77 @@ std::set<std::int32_t> CommentRecordsInUse(const std::string& chart_file, const 
   return keep;
 }
 
+// Why a headerless (oldest-format) record holds no chart, or empty when it may be one. The format
+// has no header to recognise it by, so any file that starts with some other code lands here: its
+// records must hold a date, a time, a zone and names as the format writes them.
+std::string OldestRecordFault(std::string_view bytes) {
+  V12ChartRecord v;
+  if (!DecodeV12Record(bytes, v)) return "it is shorter than a chart";
+  if (v.Day < 1 || v.Day > 31 || v.Month < 1 || v.Month > 12 || v.Year < -9999 || v.Year > 9999) {
+    return "its date is out of range";
+  }
+  if (v.Hour < 0 || v.Hour > 24 || v.Minute < 0 || v.Minute > 59 || v.Second < 0 || v.Second > 60) {
+    return "its time is out of range";
+  }
+  if (!(v.ZoneHours >= -24.0f && v.ZoneHours <= 24.0f)) return "its time zone is out of range";
+  // Names are text padded with blanks or zero bytes; other control bytes are not written there.
+  auto text_ok = [&](std::size_t at, std::size_t width) {
+    for (std::size_t i = at; i < at + width; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c != 0 && c < 0x20) return false;
+    }
+    return true;
+  };
+  if (!text_ok(0, 30) || !text_ok(34, 40) || !text_ok(78, 5)) return "its name, place or zone is not text";
+  return {};
+}
+
+// Checks a record-format file before it is opened: a file of the oldest format whose records are
+// not charts is refused (false, with a message naming the file); bytes after the last whole record
+// are reported once a run (they are never read, and nothing is written over them).
+bool CheckRecordChartFile(const std::string& file_name, int format, std::int64_t size) {
+  const auto record = static_cast<std::int64_t>(RecordSize(format));
+  if (record <= 0 || size <= 0) return true;
+  if (format == ChartFileFormat::kV12) {
+    const std::int64_t limit = record * kMaxChartsInFile;
+    std::string fault;
+    std::int64_t bad = 0;
+    if (size > limit + record) {
+      fault = "it is larger than any chart file of its format";
+    } else {
+      auto bytes = ReadChartDiskBytes(file_name, 0, size);
+      if (!bytes) {
+        ReportChartFileError(file_name, "The file cannot be read.");
+        return false;
+      }
+      const std::int64_t whole = size / record;
+      for (std::int64_t n = 1; n <= whole && fault.empty(); ++n) {
+        fault = OldestRecordFault(std::string_view(*bytes).substr(static_cast<std::size_t>((n - 1) * record),
+                                                                  static_cast<std::size_t>(record)));
+        if (!fault.empty()) bad = n;
+      }
+      if (whole == 0) fault = "it is shorter than one chart";
+    }
+    if (!fault.empty()) {
+      ShowMessage("The file " + file_name + " is not a chart file that this program can read: " +
+                      (bad > 0 ? "record " + std::to_string(bad) + " holds no chart (" + fault + ")" : fault) +
+                      ".\r\n\r\nNo charts have been read from it, and the file has not been changed.",
+                  kMbOk | kMbIconExclamation, "Invalid Chart File");
+      return false;
+    }
+  }
+  const std::int64_t rest = size % record;
+  if (rest != 0) {
+    static std::set<std::pair<std::string, std::int64_t>> told;
+    if (told.insert({file_name, size}).second) {
+      ShowMessage("The chart file " + file_name + " ends with " + std::to_string(rest) +
+                      " bytes after its last whole chart. They are not read; the file has not been changed.",
+                  kMbOk | kMbIconExclamation, "Damaged Chart File");
+    }
+  }
+  return true;
+}
+
 void ProcessPendingEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
@@ -363,6 +434,7 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
     table.push_back(std::move(e));
     return static_cast<int>(table.size());
   }
+  if (format != ChartFileFormat::kZarvex && !CheckRecordChartFile(file_name, format, size)) return 0;
   const int handle = AddDiskFile(file_name, format);
   if (handle == 0) return 0;
   chart_count = static_cast<int>(ChartCountForSize(format, size));

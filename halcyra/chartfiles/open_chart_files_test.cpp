@@ -117,7 +117,10 @@ TEST_F(OpenChartFilesTest, RecordLimitsAndMissingFiles) {
   int count = 0;
   int h = OpenChartFile(path, count);
   ASSERT_GT(h, 0);
-  EXPECT_EQ(1, count);  // the partial record at the end is no chart
+  EXPECT_EQ(1, count);  // the partial record at the end is no chart, and the user is told of it
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("14 bytes after its last whole chart"), std::string::npos);
+  messages().shown.clear();
   ChartRecord r;
   ASSERT_TRUE(ReadChartRecord(2, h, 1, r));
   EXPECT_EQ(1, r.ChartType);

@@ -72,8 +72,8 @@ bool SaveChartToFile(bool ask_for_file, bool replace) {
   ChartSlot& chart = ChartTable(slot);
 
   if (ask_for_file && !s.SavingSeveralCharts && !replace && chart.Saved) {
-    if (ShowMessage("This chart is already saved. Do you wish to save another copy?", kMbYesNo | kMbIconQuestion,
-                    "Save Chart To Disk") != kIdYes) {
+    if (ShowMessage("This chart is already saved. Do you wish to save another copy?", kMbOkCancel | kMbIconQuestion,
+                    "Save Chart To Disk") != kIdOk) {
       return false;
     }
   }

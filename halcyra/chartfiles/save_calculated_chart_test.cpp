@@ -98,11 +98,11 @@ TEST_F(SaveCalculatedChartTest, AlreadySavedQuestionOnlyForASingleManualSave) {
   std::string chosen = Path("Other.HYcht");
   ChartSavingHooks().choose_file = [&](const std::string&, const std::string&) { return chosen; };
 
-  messages().QueueAnswer(kIdNo);
+  messages().QueueAnswer(kIdCancel);
   EXPECT_FALSE(SaveChartToFile(true, false));
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].prompt, "This chart is already saved. Do you wish to save another copy?");
-  EXPECT_EQ(messages().shown[0].style, 36);  // a question answered Yes or No
+  EXPECT_EQ(messages().shown[0].style, 33);  // a question answered OK or Cancel
   EXPECT_EQ(messages().shown[0].title, "Save Chart To Disk");
   EXPECT_EQ(ChartTable(1).FileName, CurrentChartFilePath());
 

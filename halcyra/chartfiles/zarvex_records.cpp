@@ -8,6 +8,7 @@
 #include <swephexp.h>
 
 #include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
@@ -66,7 +67,7 @@ void PutI16(std::string& z, std::size_t at, std::int16_t v) {
 void PutByte(std::string& z, std::size_t at, int v) { z[at] = static_cast<char>(v & 0xFF); }
 
 double JulianDay(int y, int m, int d, double hours, bool gregorian) {
-  return swe_julday(y, m, d, hours, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
+  return swe::JulDay(y, m, d, hours, gregorian ? SE_GREG_CAL : SE_JUL_CAL);
 }
 
 constexpr double kCalendarSwitchJD = 2299160.5;  // 1582-10-15 Gregorian, 0h
@@ -130,7 +131,7 @@ void ZarvexStoredDateToChartDate(int& year, int& month, int& day) {
   const double jd = JulianDay(year, month, day, 12.0, false);
   if (jd < kCalendarSwitchJD) return;
   double hours = 0;
-  swe_revjul(jd, SE_GREG_CAL, &year, &month, &day, &hours);
+  swe::RevJul(jd, SE_GREG_CAL, &year, &month, &day, &hours);
 }
 
 void ChartDateToZarvexStoredDate(int& year, int& month, int& day) {
@@ -139,7 +140,7 @@ void ChartDateToZarvexStoredDate(int& year, int& month, int& day) {
   if (year == 1582 && month * 100 + day < 1015) return;  // before the switch: already Julian
   const double jd = JulianDay(year, month, day, 12.0, true);
   double hours = 0;
-  swe_revjul(jd, SE_JUL_CAL, &year, &month, &day, &hours);
+  swe::RevJul(jd, SE_JUL_CAL, &year, &month, &day, &hours);
 }
 
 void ZarvexToV34Record(std::string_view zin, V34ChartRecord& v) {
@@ -230,9 +231,9 @@ ZarvexChartRecord ChartRecordToZarvex(const ChartRecord& record) {
   const double ut = v.Hour + zone + v.Minute / 60.0 + v.Second / 3600.0;
   const bool gregorian = IsGregorian(v.Year, v.Month, v.Day);
   const double jd0 = JulianDay(v.Year, v.Month, v.Day, 0.0, gregorian);
-  const double delta_t = swe_deltat(jd0) * 24.0;
+  const double delta_t = swe::DeltaT(jd0) * 24.0;
   const double jd = JulianDay(v.Year, v.Month, v.Day, ut + delta_t, gregorian);
-  const double gst = swe_sidtime(jd0 + ut / 24.0);
+  const double gst = swe::SidTime(jd0 + ut / 24.0);
   const double t = (jd - 2415020.0) / 36525.0;
 
   int year = v.Year, month = v.Month, day = v.Day;

@@ -3,6 +3,7 @@
 
 #include <swephexp.h>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/zarvex_records.h"
@@ -93,13 +94,13 @@ TEST(ZarvexCalendar, StoredDatesOfTheSwitchYears) {
 TEST(ZarvexCalendar, RoundTripAcrossTheCalendarSwitch) {
   // The stored positions do not matter here; leaving them out keeps thousands of records quick.
   SetChartCalculatorForFiles([](const ChartRecord&, ChartSlot&) { return false; });
-  double jd = swe_julday(1582, 9, 1, 12, SE_JUL_CAL);
-  const double end = swe_julday(1600, 2, 1, 12, SE_GREG_CAL);
+  double jd = swe::JulDay(1582, 9, 1, 12, SE_JUL_CAL);
+  const double end = swe::JulDay(1600, 2, 1, 12, SE_GREG_CAL);
   int checked = 0;
   for (; jd <= end; jd += 1.0) {
     int y, m, d;
     double h;
-    swe_revjul(jd, jd >= 2299160.5 ? SE_GREG_CAL : SE_JUL_CAL, &y, &m, &d, &h);
+    swe::RevJul(jd, jd >= 2299160.5 ? SE_GREG_CAL : SE_JUL_CAL, &y, &m, &d, &h);
     const ChartRecord r = ReadBack(ChartRecordToZarvex(test::MakeChart("x", y, m, d, 9, 0, 0, 0, 0, 0)));
     ASSERT_EQ(y, r.Details.Moment.Year) << y << "-" << m << "-" << d;
     ASSERT_EQ(m, r.Details.Moment.Month) << y << "-" << m << "-" << d;
@@ -171,7 +172,7 @@ TEST(ZarvexRecord, StoredSunLongitudeMatchesTheEphemeris) {
   const int seconds = in.U8();
   double xx[6];
   char err[256];
-  ASSERT_GE(swe_calc_ut(swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL), SE_SUN, 0, xx, err), 0) << err;
+  ASSERT_GE(swe::CalcUt(swe::JulDay(2000, 1, 1, 12.0, SE_GREG_CAL), SE_SUN, 0, xx, err), 0) << err;
   EXPECT_NEAR(xx[0], minutes / 60.0 + seconds / 3600.0, 2.0 / 3600.0);
 }
 

@@ -222,6 +222,9 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
   const float m = static_cast<float>(FMod360(l0 + std::atan2(dy, -dx) * kRadToDeg));
   hit.MouseLongitude = m;
   hit.Reference = l0;
+  hit.CentreX = r.CentreX;
+  hit.CentreY = r.CentreY;
+  hit.DialDegrees = design->DialDegrees > 0 ? design->DialDegrees : 360.0f;
 
   const ZodiacBlock& zodiac = design->Zodiac(1, 1);
   const bool dial = zodiac.GlyphType == 4 || zodiac.GlyphType == 0 || design->DialDegrees != 360.0f;

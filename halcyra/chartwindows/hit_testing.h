@@ -20,6 +20,8 @@ struct PageHitResult {
   int Wheel = 0;         // the wheel position hit (1..12), 0 none
   float MouseLongitude = 0;
   float Reference = 0;   // the longitude drawn at the left of the wheel
+  float CentreX = 0, CentreY = 0;  // the wheel's centre in the picture's pixels
+  float DialDegrees = 360;         // the design's dial degrees (360 for a wheel)
   // An extra-ring point (Point1 = its entry + 100, Point2 = its entry): its name from the ring's file.
   std::string ExtraName;
   std::string ExtraName2;  // a pair's second point, when it is an extra-ring point

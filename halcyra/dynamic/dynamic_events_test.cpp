@@ -16,6 +16,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
@@ -321,7 +322,7 @@ TEST_F(DynamicEventsTest, AParallelAroundADeclinationTurnIsFoundTwice) {
   // The first northern extreme of the Moon's declination after 1 June 2025, from the library.
   auto moon = [](double jd_ut, double xx[6]) {
     char serr[AS_MAXCH];
-    swe_calc_ut(jd_ut, SE_MOON, SEFLG_SPEED | SEFLG_EQUATORIAL, xx, serr);
+    swe::CalcUt(jd_ut, SE_MOON, SEFLG_SPEED | SEFLG_EQUATORIAL, xx, serr);
   };
   double xx[6];
   double lo = Jd(2025, 6, 1, 0, 0, 0), hi = lo;
@@ -340,7 +341,7 @@ TEST_F(DynamicEventsTest, AParallelAroundADeclinationTurnIsFoundTwice) {
     const double natal = std::round((extreme - offset) * 86400.0) / 86400.0;
     int y, mo, d;
     double hour;
-    swe_revjul(natal, SE_GREG_CAL, &y, &mo, &d, &hour);
+    swe::RevJul(natal, SE_GREG_CAL, &y, &mo, &d, &hour);
     const int seconds = static_cast<int>(std::lround(hour * 3600.0));
     const int slot = radix_;
     ChartSlot& s = ChartTable(slot);

@@ -487,6 +487,24 @@ TEST_F(DynamicSetupsTest, OlderLayoutsAreUpgraded) {
   EXPECT_EQ(r.SetupProgMethod, 1);
 }
 
+// A setup file that is there but cannot be read is said so, naming it; it is not an empty list.
+TEST_F(DynamicSetupsTest, AnUnreadableSetupFileIsReported) {
+  WriteFile("dynsetup.fil", std::string(870, ' '));
+  SimulateUnreadableFile(DynamicSetupFile(0));
+  std::vector<std::pair<std::string, int>> list = {{"left over", 1}};
+  bool failed = false;
+  ListDynamicSetups(list, 0, failed);
+  SimulateUnreadableFile("");
+  EXPECT_TRUE(failed);
+  EXPECT_TRUE(list.empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(DynamicSetupFile(0)), std::string::npos) << messages_[0];
+  // A file that is simply missing holds no setups, and nothing is said.
+  ListDynamicSetups(list, 1, failed);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 TEST_F(DynamicSetupsTest, SaveDeleteAndAnInterruptedWrite) {
   int saved = 0;
   bool failed = false;

@@ -1,6 +1,8 @@
 #include "halcyra/dynamic/dynamic_setups.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -20,10 +22,16 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
+// A missing file holds no setups; one that is there but cannot be read is an error, not an empty
+// file (FileExists says no to both).
+bool Missing(const std::string& file) {
+  std::error_code ec;
+  return !std::filesystem::exists(file, ec) && !ec;
+}
 // The records of a file; false when it cannot be read. A missing file holds none.
 bool ReadRecords(const std::string& file, std::vector<std::string>& records, std::string& error) {
   records.clear();
-  if (!FileExists(file)) return true;
+  if (Missing(file)) return true;
   auto bytes = ReadWholeFile(file, &error);
   if (!bytes) return false;
   for (std::size_t n = 0; n + kDynamicSetupSize <= bytes->size(); n += kDynamicSetupSize)
@@ -85,7 +93,7 @@ std::string DynamicSetupFile(int mode) {
 }
 
 bool UpgradeDynamicSetupFile(const std::string& file, std::string* error) {
-  if (!FileExists(file)) return true;
+  if (Missing(file)) return true;
   std::string err;
   auto read = ReadWholeFile(file, &err);
   if (!read) {
@@ -170,6 +178,7 @@ void ListDynamicSetups(std::vector<std::pair<std::string, int>>& list, int mode,
   std::vector<std::string> records;
   if (!UpgradeDynamicSetupFile(file, &error) || !ReadRecords(file, records, error)) {
     failed = true;
+    Message("Unable to read the saved selections from\n" + file + "\n\n" + error, "Read Error");
     return;
   }
   for (std::size_t i = 0; i < records.size(); ++i)

@@ -1,5 +1,6 @@
 #include "halcyra/dynamic/dynamic_validate.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -89,7 +90,12 @@ void ValidateDynamicRequest(DynamicEntryView& entry, DynamicRequestRecord& r, bo
   sel.DirnMethod = entry.DirnMethod;
   for (std::size_t i = 0; i < 8; ++i) r.SelectionFiles[i] = Trim(sel.SelectionFiles[i]).substr(0, 80);
   r.SettingsDesc = Trim(entry.SetupListText).substr(0, 40);
-  r.EntryOptions = static_cast<std::uint8_t>(entry.EntryMode + (entry.AutoDST ? 4 : 0));
+  // A typed mean or apparent local time keeps no daylight saving: it stands whatever Auto DST says.
+  // (The natal place's zone is the birth's; there Auto DST follows the place's history.)
+  std::string head = Trim(entry.TimezoneEntry).substr(0, 3);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool local_time = !entry.OptionNatal && (head == "LMT" || head == "LAT");
+  r.EntryOptions = static_cast<std::uint8_t>(entry.EntryMode + (entry.AutoDST && !local_time ? 4 : 0));
   auto& flags = sel.EventFlags;
   if (entry.EntryMode == 0) {
     bool any_method = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/message_box.h"
@@ -235,6 +236,36 @@ void LookupAtlasTimeChange(int year, int month, int day, int hour, int minute, s
     return;
   }
   zone_hours = static_cast<float>(zone / 900.0 + ZoneTypeOffset(type));
+}
+
+bool AtlasZoneAtLocalTime(const std::string& place, const std::string& country, const DateTimeRecord& local,
+                          float& zone_hours, std::string& abbreviation) {
+  if (!AtlasBinding().UseAtlas || TrimBlanks(place).empty()) return false;
+  std::int16_t first = kNoAtlasZoneCode, second = kNoAtlasZoneCode;
+  float longitude = 0.0f, latitude = 0.0f;
+  FindPlaceInAtlas(TrimBlanks(place), TrimBlanks(country), first, second, false, &longitude, &latitude);
+  if (first == kNoAtlasZoneCode) return false;
+  float hours = 0.0f;
+  std::string text;
+  bool failed = false;
+  LookupAtlasTimeChange(local.Year, local.Month, local.Day, local.Hour, local.Minute, first, second, longitude, hours,
+                        text, failed);
+  if (failed) return false;
+  zone_hours = hours;
+  abbreviation = TrimBlanks(text);
+  return true;
+}
+
+bool AtlasZoneNow(const std::string& place, const std::string& country, float& zone_hours, std::string& abbreviation,
+                  DateTimeRecord& now) {
+  float hours = zone_hours;
+  std::string text;
+  for (int round = 0; round < 2; ++round)
+    if (!AtlasZoneAtLocalTime(place, country, NowAsChartTime(hours), hours, text)) return false;
+  zone_hours = hours;
+  abbreviation = text;
+  now = NowAsChartTime(hours);
+  return true;
 }
 
 bool IsAtlasStandardTableCode(std::int32_t value) {

@@ -90,6 +90,17 @@ void LookupAtlasTimeChange(int year, int month, int day, int hour, int minute, s
                            std::int16_t second_code, double longitude, float& zone_hours, std::string& abbreviation,
                            bool& failed);
 
+// The zone the atlas gives a place ("place", "country") at a local date and clock time. False when
+// the atlas is not in use, the place is not in it or the moment lies outside its tables.
+bool AtlasZoneAtLocalTime(const std::string& place, const std::string& country, const DateTimeRecord& local,
+                          float& zone_hours, std::string& abbreviation);
+// The present moment at a place in the zone in force there now. The zone depends on the local time
+// and the local time on the zone: two rounds settle it, also next to a change. `zone_hours` goes in
+// as the zone to start from; on success it, `abbreviation` and `now` (the present there) are the
+// atlas's. False as AtlasZoneAtLocalTime.
+bool AtlasZoneNow(const std::string& place, const std::string& country, float& zone_hours, std::string& abbreviation,
+                  DateTimeRecord& now);
+
 // value \ 1000 is 1 or 2 (a place that follows the US standard table).
 bool IsAtlasStandardTableCode(std::int32_t value);
 

@@ -16,6 +16,12 @@
 namespace hy {
 
 namespace {
+const char* const kReplaceQuestion =
+    "This place already exists in the personal atlas. Do you want to replace it?\r\n\r\nChoose OK to replace "
+    "it\r\nChoose CANCEL to leave the existing entry unchanged.";
+}  // namespace
+
+namespace {
 
 std::string Pad20(const std::string& text) {
   std::string out = Utf8Left(TrimBlanks(text), 20);
@@ -139,10 +145,16 @@ bool ReadPersonalAtlas() {
     }
   }
   if (!repeated.empty()) {
+    // One repeated place gets the question an added place gets. Several get one question for all:
+    // a question per repeated line would hold the start for each of them (a file merged twice
+    // repeats every place).
     const int answer = ShowMessage(
-        std::to_string(repeated.size()) + (repeated.size() == 1 ? " place appears" : " places appear") +
-            " more than once in the personal atlas. Do you want the later entries to replace the earlier ones?"
-            "\r\n\r\nChoose OK to replace them\r\nChoose CANCEL to keep the earlier entries unchanged.",
+        repeated.size() == 1
+            ? kReplaceQuestion
+            : std::to_string(repeated.size()) +
+                  " places appear more than once in the personal atlas. Do you want the later entries to replace "
+                  "the earlier ones?\r\n\r\nChoose OK to replace them\r\nChoose CANCEL to keep the earlier "
+                  "entries unchanged.",
         kMbOkCancel | kMbIconExclamation, "Halcyra");
     if (answer != kIdCancel) {
       for (auto& [position, entry] : repeated) table[position] = std::move(entry);
@@ -182,10 +194,7 @@ bool AddToPersonalAtlas(const PersonalAtlasEntry& entry) {
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (CompareTextNoCase(TrimBlanks(table[i].place.Place), e.place.Place) == 0 &&
         CompareTextNoCase(TrimBlanks(table[i].place.Country), e.place.Country) == 0) {
-      const int answer = ShowMessage(
-          "This place already exists in the personal atlas. Do you want to replace it?\r\n\r\nChoose OK to replace "
-          "it\r\nChoose CANCEL to leave the existing entry unchanged.",
-          kMbOkCancel | kMbIconExclamation, "Halcyra");
+      const int answer = ShowMessage(kReplaceQuestion, kMbOkCancel | kMbIconExclamation, "Halcyra");
       if (answer == kIdCancel) return false;
       marked = static_cast<int>(i);
     }

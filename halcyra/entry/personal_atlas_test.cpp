@@ -116,6 +116,20 @@ TEST_F(PersonalAtlasTest, TrailingBlankLinesAndNumbersOutOfRange) {
   }
 }
 
+TEST_F(PersonalAtlasTest, OneRepeatedPlaceGetsThePlacesOwnQuestion) {
+  WriteFile("Places/kvpa.dat", "Cabin\tNorway\t1\t2\t1\t450\r\nHut\tNorway\t5\t6\t1\t450\r\n"
+                               "CABIN\tnorway\t3\t4\t1\t450\r\n");
+  messages().QueueAnswer(kIdOk);
+  EXPECT_TRUE(ReadPersonalAtlas());
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt,
+            "This place already exists in the personal atlas. Do you want to replace it?\r\n\r\nChoose OK to "
+            "replace it\r\nChoose CANCEL to leave the existing entry unchanged.");
+  EXPECT_EQ(messages().shown[0].title, "Halcyra");
+  ASSERT_EQ(PersonalAtlasTable().size(), 2u);
+  EXPECT_FLOAT_EQ(PersonalAtlasTable()[0].place.Latitude, 3.0f);
+}
+
 TEST_F(PersonalAtlasTest, ManyRepeatedPlacesAskOnceForAll) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "Place " + std::to_string(i) + "\tLand\t1\t2\t1\t450\r\n";

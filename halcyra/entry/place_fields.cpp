@@ -41,9 +41,13 @@ void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields) {
 }
 
 void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found) {
-  found = false;
   DateTimeRecord moment;
   ReadPlaceMoment(fields, moment);
+  LookupPlaceOnEntryFields(fields, moment, found);
+}
+
+void LookupPlaceOnEntryFields(EntryPlaceFields& fields, const DateTimeRecord& moment, bool& found) {
+  found = false;
   PlaceRecord result;
   FindPlace(TrimBlanks(fields.Placename), TrimBlanks(fields.Country), moment, result, found);
   if (!found) return;

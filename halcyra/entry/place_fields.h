@@ -33,6 +33,8 @@ void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields);
 // Looks the typed place and country up for the fields' moment; when found writes it into the
 // fields and remembers it at the head of the recent places.
 void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found);
+// The same for a moment the window has read itself.
+void LookupPlaceOnEntryFields(EntryPlaceFields& fields, const DateTimeRecord& moment, bool& found);
 
 // Applies remembered place n (from 1, favourites first; 0 or outside: nothing) to the fields and
 // settles its zone at the moment when the moment has a day. True when the zone was resolved (the

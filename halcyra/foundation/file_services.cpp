@@ -272,6 +272,29 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
 }
 
+bool IsShippedFile(const std::string& path) {
+  const std::string& program = FolderPath(kFolderProgram);
+  if (program.empty() || path.empty()) return false;
+  // Compared as the file system resolves them: a path may reach the folder by a link or by "..".
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(program), ec), ec);
+  if (ec) folder = fs::path(program).lexically_normal();
+  fs::path file = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+  if (ec) file = fs::path(path).lexically_normal();
+  std::string folder_text = folder.string();
+  if (folder_text.empty() || folder_text.back() != '/') folder_text += '/';
+  const std::string file_text = file.string();
+  return file_text.size() > folder_text.size() && file_text.compare(0, folder_text.size(), folder_text) == 0;
+}
+
+std::string SaveTargetFor(const std::string& path, int entry) {
+  if (!IsShippedFile(path)) return path;
+  const std::string& folder = FolderPath(entry);
+  if (folder.empty()) return path;
+  MakeFolderPath(folder);
+  return JoinFolderPath(folder, fs::path(path).filename().string());
+}
+
 // ---- FileHandle ----
 
 FileHandle::~FileHandle() { Close(); }

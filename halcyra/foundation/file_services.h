@@ -121,6 +121,13 @@ void ClearReadOnly(const std::string& path);
 // Makes sure `name` exists in folder `entry` of the folder table, copying the program's default copy
 // from "User Files/<folder>/" of the program data folder when it is missing.
 bool EnsureUserFile(const std::string& name, int entry);
+// True when `path` lies in the program's own data folder (or a folder below it): a file shipped
+// with the program, shared by its users and replaced by updates.
+bool IsShippedFile(const std::string& path);
+// Where a save of `path` goes: a shipped file is never written, so its save goes to the user's own
+// copy of the same name in folder `entry` of the folder table (the folder is made when missing);
+// any other path is its own target.
+std::string SaveTargetFor(const std::string& path, int entry);
 // The first free variant path_2.ext, path_3.ext, ... of the path (path_2 when it has no extension).
 std::string UniqueFileName(const std::string& path);
 // Renames a file and, for a ".cht" file, its ".chm" comments companion.

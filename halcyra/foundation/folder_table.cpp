@@ -56,7 +56,15 @@ const std::string& FolderPath(int entry) {
 
 void SetFolderPath(int entry, const std::string& path) {
   if (entry < 0 || entry >= kFolderCount) return;
-  FolderTable().paths[static_cast<std::size_t>(entry)] = WithTrailingSlash(path);
+  // A folder of the table never depends on where the program was started: an empty path keeps the
+  // folder, and a relative one (a file name typed without a folder) is taken from the user-files
+  // folder.
+  if (path.empty()) return;
+  std::string folder = path;
+  if (folder[0] != '/' && entry != kFolderUserFiles && !FolderPath(kFolderUserFiles).empty()) {
+    folder = FolderPath(kFolderUserFiles) + folder;
+  }
+  FolderTable().paths[static_cast<std::size_t>(entry)] = WithTrailingSlash(folder);
 }
 
 void InitFolders(int mode) {

@@ -1,9 +1,12 @@
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "halcyra/foundation/message_help_box.h"
 #include "platform/message_backend.h"
+#include "platform/message_help.h"
 
 namespace hy {
 namespace {
@@ -37,6 +40,20 @@ int ShowMessage(const std::string& prompt, int style, const std::string& title) 
   request.style = style;
   request.title = title;
   return backend.Show(request).button;
+}
+
+int ShowMessageWithHelp(const std::string& prompt, int style, const std::string& title, const std::string& help_page) {
+  MessageBackend& backend = CurrentMessageBackend();
+  backend.RestoreArrowCursor();
+  BeepIfEnabled();
+  MessageRequest request;
+  request.prompt = prompt;
+  request.style = style | kMbHelpButton;
+  request.title = title;
+  MessageHelpPage() = help_page;
+  const int button = backend.Show(request).button;
+  MessageHelpPage().clear();
+  return button;
 }
 
 std::string ErrorDescription(int error_code) {
@@ -117,6 +134,18 @@ int CustomMsgBox(const std::string& prompt, int style, const std::string& title,
   const MessageAnswer answer = backend.Show(request);
   ticked = !check_text.empty() && answer.ticked;
   return answer.button;
+}
+
+std::function<void(const std::string& page)>& HelpPageOpener() {
+  static std::function<void(const std::string& page)> opener;
+  return opener;
+}
+
+void ShowMessageWithHelp(const std::string& prompt, const std::string& title, const std::string& help_page) {
+  bool ticked = false;
+  if (CustomMsgBox(prompt, kMbOkCancel, title, "OK", "Help", "", "", ticked) == kIdCancel && HelpPageOpener()) {
+    HelpPageOpener()(help_page);
+  }
 }
 
 }  // namespace hy

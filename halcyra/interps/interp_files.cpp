@@ -1,6 +1,10 @@
 #include "halcyra/interps/interp_files.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
+#include <set>
 #include <cstring>
 
 #include "halcyra/program/main_settings.h"
@@ -85,7 +89,7 @@ void InterpFilePath() {
 
 int InterpPointCount(int version) { return version < 200 ? 26 : version < 300 ? 36 : 50; }
 
-void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data_offset, bool& failed) {
+void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data_offset, bool& failed, bool report) {
   failed = false;
   header = InterpHeader();
   file.Seek(0);
@@ -97,7 +101,7 @@ void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data
   header.Version = I16(version, 0);
   InterpFiles().InterpFileVersion = header.Version;
   if (header.Version > 300) {
-    ShowMessage("Interpretation file was created by an incompatible version of the interpretation compiler.",
+    if (report) ShowMessage("Interpretation file was created by an incompatible version of the interpretation compiler.",
                 kMbOk | kMbIconStop, "Version Number Error");
     failed = true;
     return;
@@ -161,7 +165,14 @@ std::string ReadInterpFileDescription(const std::string& path) {
   bool failed = false;
   // The header reader notes the version of the file it reads: the open file's stays.
   const int version = InterpFiles().InterpFileVersion;
-  ReadInterpHeader(file, header, offset, failed);
+  // A list that shows descriptions is read again whenever its window comes back: a damaged file is
+  // reported the first time it is read as it stands, not again each time its box is closed.
+  static std::set<std::string> reported;
+  const QFileInfo info(QString::fromStdString(path));
+  const std::string state = path + '\n' + std::to_string(info.size()) + '\n' +
+                            std::to_string(info.lastModified().toMSecsSinceEpoch());
+  ReadInterpHeader(file, header, offset, failed, reported.count(state) == 0);
+  if (failed) reported.insert(state);
   InterpFiles().InterpFileVersion = version;
   const int m = header.AspectCount;
   const std::int32_t entry_base = header.TypeBase[1];

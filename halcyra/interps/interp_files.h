@@ -60,7 +60,8 @@ void InterpFilePath();
 void OpenInterpFile(bool& failed);
 // Reads the header at the start of the file: version 300 (166 bytes) or older (154 bytes, midpoint
 // topics absent). A version above 300 shows "Version Number Error" and fails.
-void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data_offset, bool& failed);
+void ReadInterpHeader(FileHandle& file, InterpHeader& header, std::int32_t& data_offset, bool& failed,
+                      bool report = true);
 void LoadInterpFile(bool& failed);
 // The description topic of an interpretation file (empty when it has none or cannot be read); the
 // file open for reading texts is not touched.

@@ -211,6 +211,19 @@ TEST_F(InterpTest, UnreadableFilesAreRefusedWithTheirMessage) {
   EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
   EXPECT_EQ(Read(1, 0, 0, 0), "Error whilst attempting to read interpretations file. The file may be corrupt.");
 
+  // A list that reads the file's description again each time its window comes back reports the
+  // damaged file once; mended on disk and damaged again, it is reported again.
+  const std::string damaged = folder_ + "midpoints.int";
+  std::size_t before = messages_->shown.size();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadInterpFileDescription(damaged), "");
+  EXPECT_EQ(messages_->shown.size(), before + 1);
+  EXPECT_EQ(messages_->shown.back().title, "Version Number Error");
+  layout.type_sizes[2] = 1;  // another size: another file as far as the reader knows
+  WriteInt("midpoints", layout);
+  EXPECT_EQ(ReadInterpFileDescription(damaged), "");
+  EXPECT_EQ(messages_->shown.size(), before + 2);
+  layout.type_sizes.erase(2);
+
   // More aspects than there are codes: refused without a message, read again next time.
   layout.version = 300;
   layout.aspect_count = 27;
@@ -273,6 +286,20 @@ TEST_F(InterpTest, RichTextPiecesAndTheirPlainForms) {
   EXPECT_NE(html.find("align=\"center\"><u><b>TITLE</b></u>"), std::string::npos) << html;
   EXPECT_NE(html.find("<i>Sun / Moon</i> 5\xC2\xB0"), std::string::npos) << html;
   EXPECT_EQ(html.find("Times New Roman"), std::string::npos);
+  // A receipt's right-aligned line and its table: each row a row of its own, each cell aligned as
+  // its paragraph asks.
+  const char* row = "\\trowd \\trqc\\cellx4000 \\cellx6200 \\cellx9000 \\pard \\intbl ";
+  const std::string receipt = RtfToHtml(RtfDocStart(12) + "\\qr " + RtfItalic("Date of invoice: 1/2/25") +
+                                        RtfLineEnd() + "\\pard \\par " + row + "Hourly \\cell \\pard \\intbl 1:00" +
+                                        " \\cell \\pard \\intbl \\qr 80.00 \\cell \\pard \\intbl \\row " + row +
+                                        " \\cell \\pard \\intbl {\\qr\\b TOTAL} \\cell \\pard \\intbl \\qr{\\b 80.00} "
+                                        "\\cell \\pard \\intbl \\row \\pard " + RtfLineEnd() + "Thank you" + RtfDocEnd());
+  EXPECT_NE(receipt.find("align=\"right\"><i>Date of invoice: 1/2/25</i>"), std::string::npos) << receipt;
+  EXPECT_NE(receipt.find("<table"), std::string::npos) << receipt;
+  EXPECT_NE(receipt.find("<tr><td>Hourly </td><td>1:00 </td><td align=\"right\">80.00 </td></tr><tr>"), std::string::npos)
+      << receipt;
+  EXPECT_NE(receipt.find("<td align=\"right\"><b>TOTAL</b> </td>"), std::string::npos) << receipt;
+  EXPECT_LT(receipt.find("</table>"), receipt.find("Thank you")) << receipt;
 
   MainSettings().RTFOn = false;
   EXPECT_EQ(ReportFileExt(), ".txt");

@@ -138,7 +138,8 @@ std::string RtfToHtml(const std::string& rtf) {
     bool bold = false, italic = false, underline = false, skip = false;
   };
   std::vector<Style> stack{Style{}};
-  bool centre = false;
+  int align = 0;  // 0 left, 1 centre, 2 right
+  bool in_table = false, in_row = false;
   std::uint32_t pending_high = 0;
   std::string html = "<html><body>";
   std::string para;  // the open paragraph's HTML
@@ -161,11 +162,45 @@ std::string RtfToHtml(const std::string& rtf) {
     run_style = s;
     run += text;
   };
+  auto align_attribute = [&] {
+    return std::string(align == 1 ? " align=\"center\"" : align == 2 ? " align=\"right\"" : "");
+  };
+  auto close_table = [&] {
+    if (!in_table) return;
+    if (in_row) html += "</tr>";
+    html += "</table>";
+    in_table = in_row = false;
+  };
   auto end_para = [&] {
     flush_run();
-    html += std::string("<p style=\"margin:0\"") + (centre ? " align=\"center\"" : "") + ">" +
-            (para.empty() ? "&nbsp;" : para) + "</p>";
+    // A paragraph after the last row ends the table.
+    if (in_table && !in_row) close_table();
+    html += std::string("<p style=\"margin:0\"") + align_attribute() + ">" + (para.empty() ? "&nbsp;" : para) + "</p>";
     para.clear();
+  };
+  // Table rows (\trowd ... \cell ... \row) become the rows of an HTML table, each cell aligned as
+  // its paragraph asks.
+  auto start_row = [&] {
+    flush_run();
+    if (!in_table) {
+      if (!para.empty()) end_para();
+      html += "<table cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">";
+      in_table = true;
+    }
+    if (!in_row) html += "<tr>";
+    in_row = true;
+  };
+  auto end_cell = [&] {
+    if (!in_row) start_row();
+    flush_run();
+    html += "<td" + align_attribute() + ">" + para + "</td>";
+    para.clear();
+  };
+  auto end_row = [&] {
+    flush_run();
+    if (!para.empty()) end_cell();
+    if (in_row) html += "</tr>";
+    in_row = false;
   };
   for (std::size_t i = 0; i < rtf.size();) {
     const char c = rtf[i];
@@ -220,8 +255,13 @@ std::string RtfToHtml(const std::string& rtf) {
       else if (word == "ul") s.underline = !off;
       else if (word == "ulnone") s.underline = false;
       else if (word == "par") end_para();
-      else if (word == "pard") centre = false;
-      else if (word == "qc") centre = true;
+      else if (word == "pard") align = 0;
+      else if (word == "qc") align = 1;
+      else if (word == "qr") align = 2;
+      else if (word == "ql" || word == "qj") align = 0;
+      else if (word == "trowd") start_row();
+      else if (word == "cell") end_cell();
+      else if (word == "row") end_row();
       else if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info") s.skip = true;
       else if (word == "plain") s.bold = s.italic = s.underline = false;
     } else {
@@ -232,7 +272,9 @@ std::string RtfToHtml(const std::string& rtf) {
     }
   }
   flush_run();
+  if (in_row) end_row();
   if (!para.empty()) end_para();
+  close_table();
   return html + "</body></html>";
 }
 

@@ -11,6 +11,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/pages/device_layout.h"
+#include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_output.h"
@@ -25,31 +26,35 @@ namespace hy {
 
 bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
                                 bool with_source, std::string& /*error*/) {
-  std::vector<std::string> lines = PlainChartDetailsLines(chart_slot, variant, with_source);
-  if (args.page.NumCharts() > 1 && !caption.empty()) lines.insert(lines.begin(), caption);
+  std::vector<ChartDetailsLine> lines = ChartDetailsTextLines(chart_slot, variant, with_source);
+  if (args.page.NumCharts() > 1 && !caption.empty()) lines.insert(lines.begin(), {caption, kDetailsPlain});
   if (lines.empty()) return true;
   PageObject object = args.object;
   const PageOutputState& out = PageOutput();
   const RectClass box = object.GetRect(out.DrawLeft, out.DrawTop, out.DrawWidth, out.DrawHeight);
   int x = 0, y = 0, align = 0;
   GetObjectDeviceRect(object, x, y, align);
-  QFont font(WheelTextFamily());
   double px = std::max(1.0, PagePointsToPixels(object.FontSize()));
+  // Names a size larger and bold, the chart type bold, the calculation settings in italics.
+  auto font_of = [](int style, double size) {
+    QFont f(WheelTextFamily());
+    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(style == kDetailsName ? size * 11.25 / 9 : size))));
+    f.setBold(style == kDetailsName || style == kDetailsBold);
+    f.setItalic(style == kDetailsItalic);
+    return f;
+  };
   // The lines must fit the object's box: shrink (not below 60 %) when they would not.
   auto fits = [&](double size) {
-    QFont f = font;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(size))));
-    QFont b = f;
-    b.setBold(true);
-    const double line = QFontMetricsF(f).height() * 1.1;
-    double widest = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      widest = std::max(widest, QFontMetricsF(i == 0 ? b : f).horizontalAdvance(QString::fromStdString(lines[i])));
-    return line * static_cast<double>(lines.size()) <= box.Height() * 1.15 + 1 && widest <= box.Width() + 1;
+    double height = 0, widest = 0;
+    for (const ChartDetailsLine& line : lines) {
+      const QFontMetricsF fm(font_of(line.style, size));
+      height += fm.height() * 1.1;
+      widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(line.text)));
+    }
+    return height <= box.Height() * 1.15 + 1 && widest <= box.Width() + 1;
   };
   const double full = px;
   while (px > full * 0.6 && !fits(px)) px *= 0.95;
-  font.setPixelSize(std::max(1, static_cast<int>(std::lrint(px))));
   QPainter& painter = args.painter;
   painter.save();
   painter.setPen(ToQColor(out.OutputForeColour));
@@ -57,12 +62,11 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
   const int horizontal = align & 6;
   double yy = y;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t k = up ? lines.size() - 1 - i : i;
-    QFont f = font;
-    f.setBold(k == 0);
+    const ChartDetailsLine& line_text = lines[up ? lines.size() - 1 - i : i];
+    const QFont f = font_of(line_text.style, px);
     painter.setFont(f);
     const QFontMetricsF fm(f);
-    const QString text = QString::fromStdString(lines[k]);
+    const QString text = QString::fromStdString(line_text.text);
     const double w = fm.horizontalAdvance(text);
     double left = x;
     if (horizontal == 6) left = x - w / 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_file.h"
@@ -44,25 +45,20 @@ PageObjectSelection& SelectedPageObject() {
 }
 
 bool WriteBackPageObjects(const std::string& page_file, int format_index, int page_entry, int only_object,
-                          std::string& error) {
+                          std::string& error, std::string* saved_to) {
   DisplayedPageSlot* slot = DisplayedPage(page_entry);
   if (!slot) {
     error = "No page is shown there.";
     return false;
   }
-  // The program's own pages are shared by every user and replaced by updates: they stay as shipped.
-  const std::string program = FolderPath(kFolderProgram);
-  const auto slash = page_file.find_last_of('/');
-  if (!program.empty() && slash != std::string::npos &&
-      AsciiEqualNoCase(JoinFolderPath(page_file.substr(0, slash), "/"), JoinFolderPath(program, "/"))) {
-    error = "The page " + page_file.substr(slash + 1) +
-            " is one of the program's own pages and cannot be changed. Copy it with New Page in the page "
-            "browser and change the copy.";
-    return false;
-  }
-  std::shared_ptr<PageClass> page = ReadPageFile(page_file, -1, true);
+  // The program's own pages are shared by every user and replaced by updates: they stay as shipped,
+  // and a change to one goes to the user's own copy of the same name, which is found before it.
+  const std::string target = SaveTargetFor(page_file, kFolderPages);
+  const bool redirected = target != page_file;
+  const std::string source = redirected && FileExists(target) ? target : page_file;
+  std::shared_ptr<PageClass> page = ReadPageFile(source, -1, true);
   if (!page) {
-    error = "The page layout " + page_file + " cannot be read.";
+    error = "The page layout " + source + " cannot be read.";
     return false;
   }
   std::shared_ptr<PageFormat> format = page->GetFormat(format_index);
@@ -98,14 +94,19 @@ bool WriteBackPageObjects(const std::string& page_file, int format_index, int pa
     error = "The page layout " + page_file + " has changed since the page was drawn; draw it again first.";
     return false;
   }
-  if (!WritePageFile(page_file, *page)) {
-    error = "The page layout " + page_file + " could not be saved.";
+  if (!WritePageFile(target, *page)) {
+    error = "The page layout " + target + " could not be saved.";
     return false;
+  }
+  if (redirected) {
+    slot->PageObjectList.PageFile = target;
+    if (saved_to) *saved_to = target;
   }
   return true;
 }
 
-bool SavePageObjectEdit(int page_entry, int object, const DrawnObject& edited, std::string& error) {
+bool SavePageObjectEdit(int page_entry, int object, const DrawnObject& edited, std::string& error,
+                        std::string* saved_to) {
   DisplayedPageSlot* slot = DisplayedPage(page_entry);
   if (!slot || object < 1 || object > static_cast<int>(slot->PageObjectList.Records.size())) {
     error = "The object is no longer shown.";
@@ -121,7 +122,7 @@ bool SavePageObjectEdit(int page_entry, int object, const DrawnObject& edited, s
   record.Right = before.Right;
   record.Bottom = before.Bottom;
   if (!WriteBackPageObjects(slot->PageObjectList.PageFile, slot->PageObjectList.FormatIndex, page_entry, object,
-                            error)) {
+                            error, saved_to)) {
     record = before;
     return false;
   }

@@ -25,12 +25,15 @@ PageObjectSelection& SelectedPageObject();
 // page entry into its page layout file and saves it. `only_object` > 0 writes that object alone.
 // Records that are empty or whose type no longer matches the layout's object are left out, so a
 // layout changed since it was drawn never gets another object's values. False with `error` when
-// the layout cannot be read or saved (the file is then unchanged).
+// the layout cannot be read or saved (the file is then unchanged). A shipped layout is never
+// written: the save goes to the user's copy in the Pages folder, which the page entry then names,
+// and `saved_to` (when given) gets that copy's path.
 bool WriteBackPageObjects(const std::string& page_file, int format_index, int page_entry, int only_object,
-                          std::string& error);
+                          std::string& error, std::string* saved_to = nullptr);
 
 // Stores an edited copy of an object into the page entry's drawn-object record and writes it back
 // into the page file.
-bool SavePageObjectEdit(int page_entry, int object, const DrawnObject& edited, std::string& error);
+bool SavePageObjectEdit(int page_entry, int object, const DrawnObject& edited, std::string& error,
+                        std::string* saved_to = nullptr);
 
 }  // namespace hy

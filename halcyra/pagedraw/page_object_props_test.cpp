@@ -1,6 +1,6 @@
 // The page object under the mouse, and edited object properties written back into the page file:
-// only the edited object changes, the program's own pages and layouts changed since they were
-// drawn are refused, and nothing is written then.
+// only the edited object changes, a change to one of the program's own pages goes to the user's
+// copy, and a layout changed since it was drawn is refused with nothing written.
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -134,17 +134,31 @@ TEST_F(PageObjectPropsTest, EditedPropertiesAreWrittenBackIntoTheUsersPageOnly) 
   EXPECT_EQ(ReadWholeFile(mine), kept);
   EXPECT_EQ(page.PageObjectList.Records[static_cast<std::size_t>(wheel - 1)].WheelFile, "unixtra");
 
-  // The program's own page stays as shipped.
+  // The program's own page stays as shipped, however its path reaches the program's folder: the
+  // change goes to the user's copy of the same name, which the page entry names from then on.
+  std::string program = FolderPath(kFolderProgram);
+  program.pop_back();
+  const std::string folder_name = program.substr(program.find_last_of('/') + 1);
   const std::string shipped = FolderPath(kFolderProgram) + "uni.pag";
+  const std::string shipped_by_dots = FolderPath(kFolderProgram) + "../" + folder_name + "/uni.pag";
+  const std::string own_copy = FolderPath(kFolderPages) + "uni.pag";
   const auto shipped_bytes = ReadWholeFile(shipped);
-  RenderChartPage(kOutputScreen, &image, 3, shipped, sizes, 0, {-1}, redraw, true, failed);
-  ASSERT_FALSE(failed);
-  edited = page.PageObjectList.Records[static_cast<std::size_t>(wheel - 1)];
-  edited.WheelFile = "unixtra";
-  EXPECT_FALSE(SavePageObjectEdit(3, wheel, edited, error));
-  EXPECT_NE(error.find("program's own pages"), std::string::npos) << error;
-  EXPECT_EQ(ReadWholeFile(shipped), shipped_bytes);
-  EXPECT_EQ(page.PageObjectList.Records[static_cast<std::size_t>(wheel - 1)].WheelFile, "");
+  for (const std::string& path : {shipped_by_dots, shipped}) {
+    SCOPED_TRACE(path);
+    QFile::remove(QString::fromStdString(own_copy));
+    RenderChartPage(kOutputScreen, &image, 3, path, sizes, 0, {-1}, redraw, true, failed);
+    ASSERT_FALSE(failed);
+    edited = page.PageObjectList.Records[static_cast<std::size_t>(wheel - 1)];
+    edited.WheelFile = "unixtra";
+    std::string saved_to;
+    ASSERT_TRUE(SavePageObjectEdit(3, wheel, edited, error, &saved_to)) << error;
+    EXPECT_EQ(saved_to, own_copy);
+    EXPECT_EQ(page.PageObjectList.PageFile, own_copy);
+    EXPECT_EQ(ReadWholeFile(shipped), shipped_bytes);
+    const auto copy = ReadPageFile(own_copy, -1, false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetFormat(format)->Object(wheel)->WheelFile(), "unixtra");
+  }
 }
 
 }  // namespace

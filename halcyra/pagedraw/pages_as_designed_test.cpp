@@ -23,6 +23,7 @@
 #include "halcyra/program/program_tables.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/cusp_shapes.h"
 #include "halcyra/wheel/wheel_design.h"
 #include "halcyra/wheel/wheel_projector.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -353,6 +354,111 @@ TEST_F(PagesAsDesignedTest, CrystalCuspsTicksAndInterceptedSignsAreDrawn) {
   b.ShowInterceptions = 0;
   const QImage without = DrawDesign(design);
   EXPECT_LT(ink_near(without, wheel.At(45.0, glyph_r), 4), ink_near(crystal, wheel.At(45.0, glyph_r), 4));
+}
+
+// The narrow cusp rings of the shipped filled and two-ring designs, given crystal or teardrop cusps:
+// no cusp's sign, degrees and minutes run into each other or into a neighbouring cusp's texts.
+TEST_F(PagesAsDesignedTest, CuspTextsOfNarrowRingsStandApart) {
+  CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  for (const char* file : {"unifill", "uni2"}) {
+    for (int style : {2, 3}) {
+      for (int size : {800, 2400}) {
+        WheelDesignRecord design = ReadObjectDesign(file, 1, false);
+        ASSERT_GT(design.CuspAnnotation[0].InnerCircle, 0) << file;
+        design.CuspAnnotation[0].CuspStyle = static_cast<std::int16_t>(style);
+        const QImage image = DrawDesign(design, size);
+        Keep(image, std::string("cusp_texts_") + file + "_" + std::to_string(style) + "_" + std::to_string(size) + ".png");
+        ASSERT_EQ(DrawnWheels().size(), 1u);
+        const std::vector<QRectF>& boxes = DrawnWheels().back().CuspTextBoxes;
+        ASSERT_GE(boxes.size(), 36u) << file;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+          for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(boxes[j].adjusted(0.5, 0.5, -0.5, -0.5)))
+                << file << " style " << style << " at " << size << ": texts at (" << boxes[i].center().x() << ","
+                << boxes[i].center().y() << ") and (" << boxes[j].center().x() << "," << boxes[j].center().y() << ")";
+      }
+    }
+  }
+}
+
+// Where a ring has room, the texts keep the style's places across it; where it has not, they go
+// side by side along it, in reading order, clear of each other.
+TEST_F(PagesAsDesignedTest, CuspTextsKeepTheStylePlacesWhereTheyFit) {
+  const WheelProjector wheel(QPointF(500, 500), 400, 0);
+  CuspBlock b;
+  b.CuspStyle = 2;
+  b.GlyphsVisible = -1;
+  b.DegreesVisible = b.MinutesVisible = -1;
+  const CuspTextPlaces places = CuspTextPlacesOf(b);
+  const CuspTextBoxes boxes{QSizeF(14, 14), QSizeF(22, 10), QSizeF(22, 10)};
+  // A wide ring: sign in the middle, degrees outside, minutes inside.
+  const CuspTextCentres wide = PlaceCuspTexts(wheel, places, 90.0, 200, 300, boxes, false, 2);
+  EXPECT_NEAR(QLineF(wheel.centre(), wide.Sign).length(), 250, 1e-6);
+  EXPECT_NEAR(QLineF(wheel.centre(), wide.Degrees).length(), 275, 1e-6);
+  EXPECT_NEAR(QLineF(wheel.centre(), wide.Minutes).length(), 225, 1e-6);
+  // A ring of 20 pixels, at the bottom, the left, the top of the wheel and between.
+  for (double angle : {90.0, 0.0, 270.0, 45.0}) {
+    const CuspTextCentres narrow = PlaceCuspTexts(wheel, places, angle, 240, 260, boxes, false, 2);
+    auto box = [](QPointF c, QSizeF s) { return QRectF(c.x() - s.width() / 2, c.y() - s.height() / 2, s.width(), s.height()); };
+    const QRectF sign = box(narrow.Sign, boxes.Sign), deg = box(narrow.Degrees, boxes.Degrees),
+                 min = box(narrow.Minutes, boxes.Minutes);
+    EXPECT_FALSE(sign.intersects(deg)) << angle;
+    EXPECT_FALSE(sign.intersects(min)) << angle;
+    EXPECT_FALSE(deg.intersects(min)) << angle;
+    for (QPointF p : {narrow.Sign, narrow.Degrees, narrow.Minutes})
+      EXPECT_NEAR(QLineF(wheel.centre(), p).length(), 250, 1e-6) << angle;
+    // At the top and the bottom alike the degrees stand left of the sign (read left to right).
+    if (angle == 90.0 || angle == 270.0) {
+      EXPECT_LT(narrow.Degrees.x(), narrow.Sign.x()) << angle;
+      EXPECT_GT(narrow.Minutes.x(), narrow.Sign.x()) << angle;
+    }
+  }
+}
+
+// A dial's hub lists the pointer's degree, the points on it and the midpoints it meets beside the
+// pointer's line, whichever way the pointer stands.
+TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
+  CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  ChartViewWheelType() = 1;  // dials
+  const WheelDesignRecord design = ReadObjectDesign("dial45", 1, true);
+  ChartViewWheelType() = 0;
+  ASSERT_LT(design.DialDegrees, 360.0f);
+  const double D = design.DialDegrees;
+  auto crosses = [](const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& e : edges)
+      if (line.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+  };
+  const ChartSlot& s = ChartTable(1);
+  // Every eighth of the dial, and on the Sun (its glyph and midpoints in the hub).
+  std::vector<double> pointers;
+  for (int k = 0; k < 8; ++k) pointers.push_back(D * k / 8.0 + 1.3);
+  pointers.push_back(std::fmod(s.Longitude[1], D));
+  for (double pointer : pointers) {
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = 400;
+    request.Radius = 360;
+    request.PointerPosition = pointer;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);
+    painter.end();
+    ASSERT_EQ(DrawnWheels().size(), 1u);
+    const DrawnWheelRecord& w = DrawnWheels().back();
+    ASSERT_FALSE(w.PointerLine.isNull());
+    ASSERT_GE(w.PointerTextBoxes.size(), 1u);
+    for (const QRectF& box : w.PointerTextBoxes)
+      EXPECT_FALSE(crosses(w.PointerLine, box.adjusted(0.5, 0.5, -0.5, -0.5)))
+          << "pointer " << pointer << ": text at (" << box.center().x() << "," << box.center().y() << ")";
+    Keep(image, "hub_" + std::to_string(static_cast<int>(pointer * 10)) + ".png");
+  }
 }
 
 TEST_F(PagesAsDesignedTest, DeviceColoursFollowTheBackgroundAndTheColourOutput) {

@@ -47,6 +47,9 @@ struct DrawnWheelRecord {
   // Every text drawn on the wheel (its ink box) and the lines of the angles with their arrowheads, in
   // device units: what the checks that nothing overlaps measure.
   std::vector<QRectF> TextBoxes;
+  std::vector<QRectF> CuspTextBoxes;  // of them, the cusp annotation's
+  std::vector<QRectF> PointerTextBoxes;  // and a dial hub's
+  QLineF PointerLine;                    // a dial's pointer (null on a wheel)
   std::vector<QLineF> HouseLines;
 };
 

@@ -498,6 +498,9 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   }
   painter.restore();
   record.TextBoxes = wp.TextBoxes();
+  record.CuspTextBoxes = wp.CuspTextBoxes();
+  record.PointerTextBoxes = wp.PointerTextBoxes();
+  record.PointerLine = wp.PointerLine();
   record.HouseLines = wp.HouseLineSegments();
   RecordDrawnWheel(std::move(record));
 }

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
@@ -117,6 +119,36 @@ TEST_F(FirstHourTwoTest, SvgTextsNameTheSymbolFontsThatHoldTheGlyphs) {
   EXPECT_FALSE(svg.contains("font-family=\"Noto Sans\""));
   // The Sun's glyph is among the texts.
   EXPECT_TRUE(svg.contains(QString(QChar(0x2609)).toUtf8()));
+}
+
+
+// "Round angles instead of truncating" holds for the wheel's labels as for the reports: the Sun at
+// 10 degrees 59.4 minutes of its sign reads 10 59 truncated and 11 00 rounded.
+class WheelRoundingTest : public test::PageDrawTest {
+ protected:
+  QByteArray WheelSvg(bool rounding) {
+    Rounding() = rounding;
+    PageFileRequest request;
+    request.LayoutFile = FolderPath(kFolderProgram) + "uni.pag";
+    request.ChartRefs = {-1};
+    request.WidthPx = 800;
+    request.Path = home() + (rounding ? "rounded.svg" : "truncated.svg");
+    const PageOutputResult r = WriteChartPageFile(request);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    QFile file(QString::fromStdString(r.Written));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  }
+};
+
+TEST_F(WheelRoundingTest, LabelsRoundWhenTheSettingAsks) {
+  CastChart(1, 11, "London", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  ChartTable(1).Longitude[3] = 280.99;  // 10 Cp 59'24"
+  const QByteArray minutes59 = (QString("59") + QChar(0x2032)).toUtf8();
+  const QByteArray truncated = WheelSvg(false);
+  const QByteArray rounded = WheelSvg(true);
+  Rounding() = false;
+  EXPECT_GT(truncated.count(minutes59), rounded.count(minutes59));
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
 
 void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const CuspSet& cusps) {
   if (dial_) return;
+  const std::size_t first_box = text_boxes_.size();
   // Drawn where the cusps stand (equal or expanded houses move them), the texts give the real cusps.
   bool moved = false;
   for (int c = 1; c <= 12; ++c)
@@ -226,24 +227,32 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
     };
     // Where the texts stand across the ring, and how far the degrees and minutes stand from the cusp.
     const CuspTextPlaces places = CuspTextPlacesOf(b);
-    const double glyph_at = places.Glyph, deg_at = places.Degrees, min_at = places.Minutes, offset = places.Offset;
+    const double glyph_at = places.Glyph;
     const bool decorated = b.CuspStyle >= 2 && b.CuspStyle <= 4;
     for (int c = 1; c <= 12; ++c) {
       const double lon = cusps[static_cast<std::size_t>(c)];
       const double at = angles[static_cast<std::size_t>(c)];
       const bool angular = c == 1 || c == 4 || c == 7 || c == 10;
-      const int sign = static_cast<int>(std::floor(Norm360(lon) / 30.0)) + 1;
+      // Sign, degrees and minutes of the position as displayed (rounded when the setting asks).
+      const double shown = RoundForDisplay(Norm360(lon), true);
+      const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
       const QString sign_text = sign_text_of(sign);
-      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(Norm360(lon), 30.0)) : QString();
-      const QString min_text = b.MinutesVisible != 0 ? MinuteText(lon) : QString();
+      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(shown, 30.0)) : QString();
+      const QString min_text = b.MinutesVisible != 0 ? MinuteText(shown) : QString();
       const QFont& df = angular ? angle_deg_font : deg_font;
       if (decorated) {
         // The shapes' places: the sign on the cusp, degrees and minutes across the ring (on the far
-        // half of the wheel their order along it turns round).
-        const double turn = c <= 6 ? offset : -offset;
-        CentredText(wheel_.At(at, r_in + w * glyph_at), sign_text, sign_font, DeviceQColor(SignColour(sign)));
-        CentredText(wheel_.At(at - turn, r_in + w * deg_at), deg_text, df, DeviceQColor(0));
-        CentredText(wheel_.At(at + turn, r_in + w * min_at), min_text, min_font, DeviceQColor(0));
+        // half of the wheel their order along it turns round), or along a ring too narrow for that.
+        auto size_of = [this](const QString& text, const QFont& font) {
+          return text.isEmpty() ? QSizeF() : TextBox(QPointF(), text, font).size();
+        };
+        const CuspTextCentres placed =
+            PlaceCuspTexts(wheel_, places, at, r_in, r_out,
+                           {size_of(sign_text, sign_font), size_of(deg_text, df), size_of(min_text, min_font)}, c > 6,
+                           FontPixels(2.0));
+        CentredText(placed.Sign, sign_text, sign_font, DeviceQColor(SignColour(sign)));
+        CentredText(placed.Degrees, deg_text, df, DeviceQColor(0));
+        CentredText(placed.Minutes, min_text, min_font, DeviceQColor(0));
         continue;
       }
       const double r = (r_in + r_out) / 2;
@@ -292,6 +301,8 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       DrawCuspShapes(p_, wheel_, b.CuspStyle, drawn, r_in, r_out);
     }
   }
+  cusp_text_boxes_.insert(cusp_text_boxes_.end(), text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box),
+                          text_boxes_.end());
 }
 
 void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
@@ -353,7 +364,9 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     for (Row& row : rows) row.font = row.symbol ? SymbolFont(row.px * factor, row.bold) : TextFont(row.px * factor, row.bold);
   };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
-    const double in_unit = std::fmod(Norm360(pt.Shown()), dial_units);
+    // The labels tell the position as displayed everywhere (rounded when the setting asks).
+    const double shown = RoundForDisplay(Norm360(pt.Shown()), true);
+    const double in_unit = std::fmod(shown, dial_units);
     switch (kind) {
       case 0:
         if (!pt.OwnGlyph.isEmpty()) return pt.OwnGlyph;
@@ -362,12 +375,12 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         return PointGlyph(pt.Point);
       case 1: return DegreeText(in_unit);
       case 2: {
-        const int sign = static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1;
+        const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
         static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
         if (b.SignsAsText != 0) return QString(kSignText[std::clamp(sign, 1, 12) - 1]);
         return SignGlyph(sign);
       }
-      case 3: return MinuteText(pt.Shown());
+      case 3: return MinuteText(shown);
       default: return pt.Retrograde ? retro : QString();
     }
   };
@@ -707,8 +720,9 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
   const QFont font = SymbolFont(FontPixels(9.0));
   const double lh = QFontMetricsF(font).height();
   std::vector<QString> rows;
-  const int whole = static_cast<int>(std::floor(pointer));
-  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer));
+  const double pointer_shown = RoundForDisplay(pointer, true);
+  const int whole = static_cast<int>(std::floor(pointer_shown));
+  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer_shown));
   QString hits;
   for (const auto& [pt, m] : cands)
     if (hit(m)) hits += (hits.isEmpty() ? "" : " ") + PointGlyph(pt);
@@ -725,11 +739,34 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
       }
     }
   }
-  double y = c.y() - r0 / 2 + lh;
-  for (const QString& row : rows) {
-    CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
-    y += lh;
+  // The rows stand beside the pointer's line, never on it: to its right where it runs more upright,
+  // above it where it runs more level, a gap clear of it.
+  const QPointF v = (tip - c) / std::max(1e-9, std::hypot(tip.x() - c.x(), tip.y() - c.y()));
+  const double gap = FontPixels(2.0);
+  const QFontMetricsF fm(font);
+  double widest = 0;
+  for (const QString& row : rows) widest = std::max(widest, fm.horizontalAdvance(row));
+  const std::size_t first_box = text_boxes_.size();
+  if (std::abs(v.y()) >= std::abs(v.x())) {
+    const double slope = v.x() / v.y();  // the line's x change per unit of y
+    double y = c.y() - lh * (static_cast<double>(rows.size()) - 1) / 2;
+    for (const QString& row : rows) {
+      const double w = fm.horizontalAdvance(row);
+      const double line_x = c.x() + slope * (y - c.y()) + std::abs(slope) * lh / 2;
+      CentredText(QPointF(line_x + gap + w / 2, y), row, font, DeviceQColor(0));
+      y += lh;
+    }
+  } else {
+    const double slope = v.y() / v.x();  // the line's y change per unit of x
+    const double line_y = std::min(c.y() + slope * (-widest / 2), c.y() + slope * (widest / 2));
+    double y = line_y - gap - lh / 2 - lh * (static_cast<double>(rows.size()) - 1);
+    for (const QString& row : rows) {
+      CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
+      y += lh;
+    }
   }
+  pointer_text_boxes_.assign(text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box), text_boxes_.end());
+  pointer_line_ = QLineF(c - (tip - c), tip);
   (void)chart_slot;
   p_.restore();
 }

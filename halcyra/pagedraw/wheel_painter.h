@@ -77,6 +77,11 @@ class WheelPainter {
   // What was drawn so far, for the checks that nothing overlaps: the box of every text and the
   // lines of the angles (arrowheads as their outlines), in device units.
   const std::vector<QRectF>& TextBoxes() const { return text_boxes_; }
+  // The boxes of the cusp-annotation texts alone (signs, degrees and minutes of the cusps).
+  const std::vector<QRectF>& CuspTextBoxes() const { return cusp_text_boxes_; }
+  // A dial's pointer line and the boxes of the texts in its hub.
+  QLineF PointerLine() const { return pointer_line_; }
+  const std::vector<QRectF>& PointerTextBoxes() const { return pointer_text_boxes_; }
   const std::vector<QLineF>& HouseLineSegments() const { return house_lines_; }
 
  private:
@@ -94,6 +99,9 @@ class WheelPainter {
   std::vector<LineSpan> line_spans_;
   std::function<CuspSet(double)> sectors_;
   std::vector<QRectF> text_boxes_;
+  std::vector<QRectF> cusp_text_boxes_;
+  std::vector<QRectF> pointer_text_boxes_;
+  QLineF pointer_line_;
   std::vector<QLineF> house_lines_;
   QPainter& p_;
   const WheelDesignRecord& d_;

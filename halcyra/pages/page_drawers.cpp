@@ -19,6 +19,9 @@
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/rect_class.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "platform/cp1252.h"
 
 namespace hy {
 namespace {
@@ -174,33 +177,73 @@ void DrawPlaceholder(QPainter& painter, const RectClass& rect, int shape, const 
 // hold charts without an id).
 static bool IsEmptyChartSlot(int slot) { return ChartTable(slot).ChartId == 0 && ChartTable(slot).Record.ChartType == 0; }
 
-std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with_source) {
-  std::vector<std::string> lines;
+std::vector<ChartDetailsLine> ChartDetailsTextLines(int slot, int variant, bool with_source) {
+  std::vector<ChartDetailsLine> lines;
   if (!IsValidSlot(slot) || IsEmptyChartSlot(slot)) return lines;
   const ChartSlot& s = ChartTable(slot);
   const ChartRecord& r = s.Record;
   const ChartDetails& d = r.Details;
-  // Every chart of a page is named: one made without a name of its own (transits, a progression)
-  // by its base chart's, and a chart without any name by its kind and date.
+  auto add = [&lines](std::string text, int style) { lines.push_back({std::move(text), style}); };
+  auto cut = [](const std::string& text) { return TrimBlanks(text.substr(0, text.find('\0'))); };
   const std::string kind = ChartTypeText(r);
-  std::string name = TrimBlanks(d.Name);
-  if (name.empty()) name = TrimBlanks(r.BaseDetails.Name);
-  if (name.empty()) name = TrimBlanks(kind) + " of " + DateText(d.Moment, d.CalendarFlag);
-  lines.push_back(name);
-  if (!kind.empty()) lines.push_back(kind);
+  // The base chart's name first (a transit or progression is named by it), then the chart's own
+  // when it differs.
+  const std::string base_name = cut(r.BaseDetails.Name);
+  const std::string name = cut(d.Name);
+  if (!base_name.empty()) add(base_name, kDetailsName);
+  if (!name.empty() && name != base_name) add(name, kDetailsName);
+  // A chart with no name at all is still headed by a name: its kind and date.
+  if (base_name.empty() && name.empty()) add(TrimBlanks(kind) + " of " + DateText(d.Moment, d.CalendarFlag), kDetailsName);
+  if (!kind.empty()) add(kind, kDetailsBold);
+  if (IsConverse(r) || IsPrecessionCorrected(r)) {
+    add(std::string(IsConverse(r) ? "Converse " : "") + (IsPrecessionCorrected(r) ? "Precession Corrected" : ""),
+        kDetailsBold);
+  }
   if (variant < 0) return lines;
-  lines.push_back(DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " + ZoneText(d.Zone));
-  std::string place = TrimBlanks(d.Place);
-  if (!TrimBlanks(d.Country).empty()) place += (place.empty() ? "" : ", ") + TrimBlanks(d.Country);
-  if (!place.empty()) lines.push_back(place);
+  if (!(r.ChartType == 5 && r.Method != 15)) {
+    std::string date = FormatDateCustom(d.Moment, d.CalendarFlag, MainSettings().CaptionDateFormat);
+    if (r.ChartType == 4) {
+      std::string rate = ChartRateText(slot);
+      while (!rate.empty() && rate.back() == ' ') rate.pop_back();
+      date += "  " + rate;
+    }
+    add(date, kDetailsPlain);
+    add(TimeText(d.Moment) + "  " + ZoneText(d.Zone), kDetailsPlain);
+  }
+  if (!(r.ChartType == 5 && r.Method == 2)) {
+    // "place, country" while it stays within 24 characters, else the place alone.
+    const std::string place = cut(d.Place), country = cut(d.Country);
+    const std::string joined = place + ", " + country;
+    add(!country.empty() && Utf8Length(joined) <= 24 ? joined : place, kDetailsPlain);
+    add(ChartLatitudeText(d.Latitude, s.GeocentricLat) + " " + FormatLongitude(d.Longitude), kDetailsPlain);
+  }
   if (variant == 1) return lines;
-  lines.push_back(FormatLatitude(d.Latitude) + "  " + FormatLongitude(d.Longitude));
+  const ProgramTablesRecord& tables = ProgramTables();
+  auto named = [](const std::vector<std::string>& table, std::size_t index, std::string_view fallback) {
+    return index < table.size() && !table[index].empty() ? table[index] : std::string(fallback);
+  };
+  const std::size_t coords = r.Coordinates == 2 ? 1 : 0;
+  add(named(tables.CoordinateNames, coords, coords == 1 ? "Heliocentric" : "Geocentric"), kDetailsItalic);
+  const std::size_t zodiac = r.Zodiac;
+  add(zodiac < tables.ZodiacNames.size() && !tables.ZodiacNames[zodiac].empty() ? tables.ZodiacNames[zodiac]
+                                                                                : std::string(ZodiacName(r.Zodiac)),
+      kDetailsItalic);
+  add(named(tables.HouseSystemNames, r.HouseSystem, HouseSystemName(r.HouseSystem)), kDetailsItalic);
+  add(s.TrueNode ? "True Node" : "Mean Node", kDetailsItalic);
+  if (s.ParallaxMoon) add("Parallax Moon", kDetailsItalic);
   if (with_source) {
-    const std::string rating = TrimBlanks(r.Rating);
-    const std::string source = TrimBlanks(r.Source);
-    if (!rating.empty() || !source.empty()) lines.push_back("Rating " + rating + "  " + source);
+    const std::string rating = cut(r.Rating);
+    const std::string source = cut(r.Source);
+    if (!rating.empty()) add("Rating: " + rating, kDetailsPlain);
+    if (!source.empty()) add(source, kDetailsPlain);
   }
   return lines;
+}
+
+std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with_source) {
+  std::vector<std::string> texts;
+  for (const ChartDetailsLine& line : ChartDetailsTextLines(slot, variant, with_source)) texts.push_back(line.text);
+  return texts;
 }
 
 std::vector<std::string> PlainCuspLines(int slot) {

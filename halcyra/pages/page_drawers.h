@@ -112,7 +112,16 @@ RectClass DrawObjectFrame(QPainter& painter, const PageFormat& format, const Pag
 void RenderReportTable(QPainter& painter, const PageObject& object, const RectClass& inner);
 // A clearly marked place for an object whose drawing is not installed.
 void DrawPlaceholder(QPainter& painter, const RectClass& rect, int shape, const std::string& label);
-// The lines of the plain chart details of a chart slot (variant -1 title, 0 full, 1 brief).
+// The lines of a chart's details text (variant -1 title, 0 full, 1 brief; with the rating and source
+// for "Chart Details+"), each with its font: the names larger and bold, the chart type bold, the
+// calculation settings in italics.
+enum ChartDetailsStyle { kDetailsPlain = 0, kDetailsName = 1, kDetailsBold = 2, kDetailsItalic = 3 };
+struct ChartDetailsLine {
+  std::string text;
+  int style = kDetailsPlain;
+};
+std::vector<ChartDetailsLine> ChartDetailsTextLines(int chart_slot, int variant, bool with_source);
+// Their texts alone.
 std::vector<std::string> PlainChartDetailsLines(int chart_slot, int variant, bool with_source);
 // The twelve lines of the plain house cusp list.
 std::vector<std::string> PlainCuspLines(int chart_slot);

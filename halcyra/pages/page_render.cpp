@@ -646,7 +646,7 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
   if (page->NumCharts() == 1) LastSingleChartPage() = layout_file;
   EndPageOutput();
 
-  if (TaskRecorder()) {
+  if (TaskRecorder() && options.record_step) {
     PageTaskStep step;
     if (options.task_destination != 0) {
       step.destination = options.task_destination;

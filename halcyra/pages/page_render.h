@@ -22,6 +22,9 @@ struct PageRenderOptions {
   PageTargetSize target;  // window and printer sizes for the format choice
   // The task destination the caller produces (3 BMP, 5 JPG, 9 GIF, 10 PDF ...); 0: by device kind.
   int task_destination = 0;
+  // False for a drawing that shows the same page again (a window resized, zoomed): a task list
+  // records a page once for each time it is shown.
+  bool record_step = true;
 };
 
 // One recorded "Page" step of a task list.

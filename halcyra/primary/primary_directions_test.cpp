@@ -8,6 +8,7 @@
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -192,15 +193,15 @@ TEST_F(PrimaryTest, DirectionsToRadixStoreTheExactLineOnItsDay) {
   engine_->PrimaryRateKey = 2;
   const double arc = Arc(kJupiter, kMars, 0, 1, 1);
   const double date = engine_->DirectedDegreeToDate(arc, 0);
-  EXPECT_NEAR(date, swe_julday(2034, 7, 6, 12.0, SE_GREG_CAL), 1.0);
+  EXPECT_NEAR(date, swe::JulDay(2034, 7, 6, 12.0, SE_GREG_CAL), 1.0);
 
   ConjunctionOnly();
   DynamicReportClass report;
-  FillReport(report, swe_julday(2034, 1, 1, 0, SE_GREG_CAL), swe_julday(2035, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
+  FillReport(report, swe::JulDay(2034, 1, 1, 0, SE_GREG_CAL), swe::JulDay(2035, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
              ChartTable(slot_).Longitude[kJupiter], kMars);
   // The same period given backwards finds the same lines.
   DynamicReportClass backwards;
-  FillReport(backwards, swe_julday(2035, 1, 1, 0, SE_GREG_CAL), swe_julday(2034, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
+  FillReport(backwards, swe::JulDay(2035, 1, 1, 0, SE_GREG_CAL), swe::JulDay(2034, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
              ChartTable(slot_).Longitude[kJupiter], kMars);
   engine_->PrimaryDirectionType = 1;
   engine_->GetDirectionsToRadix(report, false);
@@ -213,7 +214,7 @@ TEST_F(PrimaryTest, DirectionsToRadixStoreTheExactLineOnItsDay) {
 
   // With orb events: the orb of one degree is entered about a year before and left a year after.
   DynamicReportClass orbs;
-  FillReport(orbs, swe_julday(2033, 1, 1, 0, SE_GREG_CAL), swe_julday(2036, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
+  FillReport(orbs, swe::JulDay(2033, 1, 1, 0, SE_GREG_CAL), swe::JulDay(2036, 1, 1, 0, SE_GREG_CAL), 0, kJupiter,
              ChartTable(slot_).Longitude[kJupiter], kMars);
   engine_->GetDirectionsToRadix(orbs, true);
   ASSERT_EQ(orbs.TranEvents(), 3);

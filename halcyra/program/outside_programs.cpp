@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QStringList>
 
@@ -133,11 +136,26 @@ bool LaunchProgram(const ProgramLaunch& launch) {
   if (!started) {
     std::string parameters;
     for (const std::string& a : launch.Arguments) parameters += (parameters.empty() ? "" : " ") + a;
-    ShowMessage("Unable to launch application.\r\n\r\nApplication: " + launch.Program +
-                    "\r\nParameters: " + parameters,
-                kMbIconExclamation, "Halcyra");
+    ReportLaunchFailure(launch.Program, parameters);
   }
   return started;
+}
+
+int LaunchFailureCode(const std::string& program) {
+  const QString name = QString::fromStdString(TrimBlanks(program));
+  if (name.isEmpty()) return 2;
+  if (name.contains("://")) return 31;  // an address the desktop could not open
+  if (!name.contains('/')) return QStandardPaths::findExecutable(name).isEmpty() ? 2 : 31;
+  const QFileInfo file(name);
+  if (!file.exists()) return file.dir().exists() ? 2 : 3;
+  if (!file.isFile() || !file.isExecutable()) return 5;
+  return 31;
+}
+
+void ReportLaunchFailure(const std::string& program, const std::string& parameters) {
+  ShowMessage("Unable to launch application.\r\n\r\nApplication: " + program + "\r\nParameters: " + parameters +
+                  "\r\n\r\nError Code: " + std::to_string(LaunchFailureCode(program)),
+              kMbOk | kMbIconStop, "Halcyra");
 }
 
 }  // namespace hy

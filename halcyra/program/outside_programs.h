@@ -44,4 +44,11 @@ void SetProgramLauncher(ProgramLauncher launcher);
 // False, after "Unable to launch application." with the program and its arguments, on failure.
 bool LaunchProgram(const ProgramLaunch& launch);
 
+// The code a failed start reports, in the numbers users of the program's earlier versions know
+// from its message: 2 the program file is not found, 3 its folder is not found, 5 the file may not
+// be run, 31 the program could not be started otherwise.
+int LaunchFailureCode(const std::string& program);
+// "Unable to launch application." with the program, its parameters and the code (critical icon).
+void ReportLaunchFailure(const std::string& program, const std::string& parameters);
+
 }  // namespace hy

@@ -43,8 +43,11 @@ RulershipSet ModernRulershipSet() {
     set.SignRulers[static_cast<std::size_t>(s)] = rulers[s - 1];
     set.SignExaltations[static_cast<std::size_t>(s)] = exalted[s - 1];
     set.SignFalls[static_cast<std::size_t>(s)] = falls[s - 1];
-    // The decanates follow the triplicities: decanate d of sign s by the ruler of sign s + 4d.
-    for (int d = 0; d < 3; ++d) set.DecanRulers[static_cast<std::size_t>(3 * (s - 1) + d + 1)] = rulers[(s - 1 + 4 * d) % 12];
+    // The Chaldean faces, Saturn, Jupiter, Mars, the Sun, Venus, Mercury and the Moon in turn from
+    // Mars at 0 Aries, as the shipped sets have them.
+    constexpr int kChaldean[7] = {9, 8, 7, 3, 6, 5, 1};
+    for (int d = 0; d < 3; ++d)
+      set.DecanRulers[static_cast<std::size_t>(3 * (s - 1) + d + 1)] = kChaldean[(2 + 3 * (s - 1) + d) % 7];
   }
   return set;
 }

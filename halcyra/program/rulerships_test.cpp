@@ -53,17 +53,35 @@ TEST_F(RulershipsTest, ShippedSetsAreLoadedAndRuleTheEngine) {
   EXPECT_EQ(t.Sets[0].Name, "Modern");
   EXPECT_EQ(t.Sets[1].Name, "Traditional");
   EXPECT_EQ(t.RulershipLevel, 1);
-  // Scorpio: Pluto in the modern set, Mars in the traditional one; Aries' decanates follow the
-  // fire triplicity.
+  // Scorpio: Pluto in the modern set, Mars in the traditional one.
   EXPECT_EQ(SignRulerOf(8, 1), 12);
   EXPECT_EQ(SignRulerOf(8, 2), 7);
-  EXPECT_EQ(t.Sets[0].DecanRulers[2], 3);
-  EXPECT_EQ(t.Sets[0].DecanRulers[3], 8);
   // Weights: the file's over the defaults.
   EXPECT_EQ(t.PointWeights[0], 5);
   EXPECT_EQ(t.PointWeights[1], 4);
   EXPECT_EQ(t.PointWeights[2], 3);
   EXPECT_EQ(t.PointWeights[7], 1);
+}
+
+// The face bytes of both shipped sets and of the built-in set are the Chaldean faces, the same as
+// the degree table's face column: the Moon at 3 Pisces is in Saturn's face, the Sun at 10
+// Capricorn in Mars's (not the triplicity decanates, Jupiter's and Venus's).
+TEST_F(RulershipsTest, ShippedAndBuiltInSetsGiveTheChaldeanFaces) {
+  InstallShippedRulers();
+  LoadRulerships();
+  const RulershipTablesRecord& t = RulershipTables();
+  ASSERT_EQ(t.Sets.size(), 2u);
+  constexpr int kPisces1 = 34, kCapricorn2 = 29;
+  for (const RulershipSet& set : {t.Sets[0], t.Sets[1], ModernRulershipSet()}) {
+    EXPECT_EQ(set.DecanRulers[1], 7) << set.Name;  // Mars opens the order at 0 Aries
+    EXPECT_EQ(set.DecanRulers[kPisces1], 9) << set.Name;
+    EXPECT_EQ(set.DecanRulers[kCapricorn2], 7) << set.Name;
+    for (int decan = 1; decan <= 36; ++decan) {
+      for (int degree = (decan - 1) * 10 + 1; degree <= decan * 10; ++degree)
+        EXPECT_EQ(set.DecanRulers[static_cast<std::size_t>(decan)], t.DegreeDignities[static_cast<std::size_t>(degree)][1])
+            << set.Name << " decan " << decan << " degree " << degree;
+    }
+  }
 }
 
 TEST_F(RulershipsTest, AnUnreadableFileGivesTheModernSetWithAMessage) {

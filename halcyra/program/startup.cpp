@@ -488,6 +488,15 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   for (std::size_t k = 0; k < 4 && k < sets.size(); ++k) {
     ProgramTables().ResearchModifierNames[k + 1] = sets[k].Name + " Ruler of";
   }
+  if (!ClaimChartSlotFiles()) {
+    // Another instance of this user runs but did not take the command line (busy or hung): this
+    // one works beside it and leaves that one's recovery files alone.
+    ShowMessage("Halcyra is already running for this user, but it does not answer (it may be busy or stopped)."
+                "\r\n\r\nThis window starts on its own beside it. Its calculated charts are kept apart: "
+                "nothing of the other window's is recovered or overwritten, and charts not saved to a chart "
+                "file here are not recovered after a crash.",
+                kMbOk | kMbIconExclamation, "Halcyra");
+  }
   RegisterChartSlotFiles();
   SetChartFileCreator(&CreateChartFile);
   if (v.OlderSettingsCopied) {

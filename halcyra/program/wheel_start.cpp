@@ -6,6 +6,7 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/wheel_services.h"
+#include "platform/cp1252.h"
 
 namespace hy {
 
@@ -42,7 +43,11 @@ void StartWheelObjects() {
 
   // Loading the user-defined points gives points 51 to 100 their glyphs.
   UserPointHooks user_points = CurrentUserPointHooks();
-  user_points.SetPointGlyph = [](int point, const std::string& symbol) { Glyphs().SetPoint(point, symbol); };
+  // The record's symbol is text (UTF-8 in memory); the glyph set keeps the one-byte glyph code of
+  // the files, so a code above 127 is turned back into its byte rather than cut to its first byte.
+  user_points.SetPointGlyph = [](int point, const std::string& symbol) {
+    Glyphs().SetPoint(point, Utf8ToCp1252(symbol));
+  };
   SetUserPointHooks(std::move(user_points));
 
   // The display switches are written with the other settings.

@@ -246,5 +246,39 @@ TEST_F(GraphBoxesTest, SquareChartsFileThePointsBySignOrHouse) {
   ResetPageOutput();
 }
 
+// On the dark screen scheme's page the square charts' numbers, signs and points read light on dark,
+// and the centre square is not left in its light paper fill.
+TEST_F(GraphBoxesTest, SquareChartsReadOnADarkPage) {
+  const int slot = CastLondon();
+  Show({1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 22, 23});
+  PageOutput().DrawWidth = 1200;
+  const std::uint32_t back = 0x261C18;  // the dark scheme's background
+  PageOutput().OutputBackColour = back;
+  const QColor page(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+  for (int type : {49, 50, 51, 52}) {
+    QImage image(600, 600, QImage::Format_RGB32);
+    image.fill(page);
+    {
+      QPainter painter(&image);
+      DrawSquareChart(painter, kOutputScreen, slot, QRect(10, 10, 580, 580), type);
+    }
+    const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/square_chart_dark_" + QString::number(type) + ".png");
+    // Ink darker than the page (black text on it) and light ink (what reads on it).
+    int darker = 0, light = 0;
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 600; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.value() + 16 < page.value() && c.lightness() < 20) ++darker;
+        if (c.value() > 160) ++light;
+      }
+    }
+    EXPECT_LT(darker, 40) << "type " << type;
+    EXPECT_GT(light, 1500) << "type " << type;
+    EXPECT_LT(image.pixelColor(300, 340).value(), 128) << "type " << type;  // the centre, off its lines
+  }
+  ResetPageOutput();
+}
+
 }  // namespace
 }  // namespace hy::test

@@ -31,6 +31,9 @@ namespace {
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QColor Rgb(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// Texts and lines in the output's colour rules, so that they read on a dark screen and in monochrome.
+QColor Ink(std::uint32_t c) { return Rgb(OutputDeviceColor(c)); }
+QColor Fill(std::uint32_t c) { return Rgb(OutputFillColor(c)); }
 
 Qt::PenStyle PenStyleOf(int style) {
   switch (style) {
@@ -98,14 +101,14 @@ void DrawCuspText(const SquareText& out, const WheelDesignRecord& d, int house, 
     const QFont f = out.Font(c.GlyphsFontSize, c.GlyphsBold != 0, c.GlyphsItalic != 0);
     g = RoundEven(QFontMetrics(f, out.painter.device()).height() * 1.1 / 2.0) * 2;
     // The sign stands on the middle of the dividing line.
-    out.Write(f, Rgb(ColourTables().SignColours[static_cast<std::size_t>(std::clamp<int>(sign, 1, 12))]),
+    out.Write(f, Ink(ColourTables().SignColours[static_cast<std::size_t>(std::clamp<int>(sign, 1, 12))]),
               GlyphText(Glyphs().Sign(sign)), RoundEven((x1 + x2) * 0.5), RoundEven((y1 + y2) * 0.5 - g), false);
     t_degree = 0.4;
     t_minute = 0.6;
   }
   auto along = [&](double t, const QFont& f, const QString& text) {
     if (x1 > x2) t = 1 - t;  // measured from the left end of the line
-    out.Write(f, Rgb(0), text, RoundEven(x1 + (x2 - x1) * t), RoundEven(y1 + (y2 - y1) * t - g), false);
+    out.Write(f, Ink(0), text, RoundEven(x1 + (x2 - x1) * t), RoundEven(y1 + (y2 - y1) * t - g), false);
   };
   if (c.DegreesVisible)
     along(t_degree, out.Font(c.DegreesFontSize, c.DegreesBold != 0, false),
@@ -138,11 +141,11 @@ void DrawBoxPoints(const SquareText& out, int device_kind, const WheelDesignReco
     SplitLongitude(chart.Longitude[static_cast<std::size_t>(point)], sign, degree, minute);
     const bool retro = chart.RetroFlag[static_cast<std::size_t>(point)];
     out.Write(out.Font(shrink * p.GlyphsFontSize, p.GlyphsBold != 0 && device_kind == kOutputScreen, p.GlyphsItalic != 0),
-              Rgb(colours.PointColours[static_cast<std::size_t>(std::clamp(point, 0, 100))]),
+              Ink(colours.PointColours[static_cast<std::size_t>(std::clamp(point, 0, 100))]),
               GlyphText(Glyphs().Point(point)), place(p.GlyphPosition), y, true);
-    const QColor numbers = retro && p.RetroPosition == 0 ? Rgb(colours.SignColours[13]) : Rgb(0);
+    const QColor numbers = retro && p.RetroPosition == 0 ? Ink(colours.SignColours[13]) : Ink(0);
     if (p.SignPosition != 0)
-      out.Write(out.Font(p.SignsFontSize, false, false), Rgb(colours.SignColours[static_cast<std::size_t>(std::clamp<int>(sign, 1, 12))]),
+      out.Write(out.Font(p.SignsFontSize, false, false), Ink(colours.SignColours[static_cast<std::size_t>(std::clamp<int>(sign, 1, 12))]),
                 GlyphText(Glyphs().Sign(sign)), place(p.SignPosition), y, true);
     if (p.DegreesPosition != 0)
       out.Write(out.Font(p.DegreesFontSize, p.DegreesBold != 0, false), numbers,
@@ -151,7 +154,7 @@ void DrawBoxPoints(const SquareText& out, int device_kind, const WheelDesignReco
       out.Write(out.Font(p.MinutesFontSize, false, false), numbers,
                 TwoDigits(minute) + GlyphText(Glyphs().Minute()), place(p.MinutesPosition), y, true);
     if (p.RetroPosition != 0 && retro)
-      out.Write(out.Font(p.MinutesFontSize, false, false), Rgb(colours.SignColours[13]),
+      out.Write(out.Font(p.MinutesFontSize, false, false), Ink(colours.SignColours[13]),
                 GlyphText(Glyphs().Retrograde()), place(p.RetroPosition), y, true);
   }
 }
@@ -215,7 +218,7 @@ void DrawSquareChart(QPainter& painter, int device_kind, int chart_slot, const Q
                              ? std::max(1.0, painter.device()->logicalDpiY() / 96.0) : 1.0;
   const double pen_scale = std::max(1.0, PageOutput().PenWidthFactor) * density;
   auto pen = [&](int style, int width, std::uint32_t colour) {
-    QPen p(Rgb(colour));
+    QPen p(Ink(colour));
     p.setStyle(PenStyleOf(style));
     p.setWidthF(std::max(1, width) * pen_scale);
     return p;
@@ -224,7 +227,7 @@ void DrawSquareChart(QPainter& painter, int device_kind, int chart_slot, const Q
     const std::size_t c = static_cast<std::size_t>(std::clamp(circle, 1, 20) - 1);
     painter.setPen(pen(d.LineStyle[c], d.LineWidth[c], static_cast<std::uint32_t>(d.LineColor[c])));
     if (d.FillCircle[c] && static_cast<std::uint32_t>(d.FillColor[c]) != 0xFFFFFF)
-      painter.setBrush(Rgb(static_cast<std::uint32_t>(d.FillColor[c])));
+      painter.setBrush(Fill(static_cast<std::uint32_t>(d.FillColor[c])));
     else
       painter.setBrush(Qt::NoBrush);  // what lies under stays visible
     painter.drawRect(r);
@@ -340,9 +343,9 @@ void DrawSquareChart(QPainter& painter, int device_kind, int chart_slot, const Q
     const QFont label_font = out.Font(labels.NumbersFontSize, labels.NumbersBold != 0, false);
     const int lx = RoundEven(box.x1 + (box.x2 - box.x1) * fx), ly = RoundEven(box.y1 + (box.y2 - box.y1) * fy);
     if (type == 49 || type == 50)
-      out.Write(label_font, Rgb(0), QString::number(n), lx, ly, true);
+      out.Write(label_font, Ink(0), QString::number(n), lx, ly, true);
     else
-      out.Write(label_font, Rgb(ColourTables().SignColours[static_cast<std::size_t>(n)]), GlyphText(Glyphs().Sign(n)),
+      out.Write(label_font, Ink(ColourTables().SignColours[static_cast<std::size_t>(n)]), GlyphText(Glyphs().Sign(n)),
                 lx, ly, true);
     DrawBoxPoints(out, device_kind, d, n, box, count[static_cast<std::size_t>(n)], chart, reverse);
   }

@@ -16,6 +16,7 @@
 #include "halcyra/calc/coordinates.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_searches.h"
@@ -63,7 +64,7 @@ PlanetaryHour CalcPlanetaryHour(const ChartSlot& slot) {
   auto event = [&](double from, int kind, double& at) {
     char err[AS_MAXCH] = "";
     double t = 0.0;
-    const int rc = swe_rise_trans(from, SE_SUN, nullptr, SEFLG_SWIEPH, kind, geo, 1013.25, 15.0, &t, err);
+    const int rc = swe::RiseTrans(from, SE_SUN, nullptr, SEFLG_SWIEPH, kind, geo, 1013.25, 15.0, &t, err);
     at = t;
     return rc == 0;
   };
@@ -80,7 +81,7 @@ PlanetaryHour CalcPlanetaryHour(const ChartSlot& slot) {
   out.Sunset = set;
   // Weekday of the sunrise at the place (swe_day_of_week: 0 Monday).
   const double local = rise + geo[0] / 360.0;
-  const int weekday = swe_day_of_week(local);
+  const int weekday = swe::DayOfWeek(local);
   constexpr int kDayRulers[7] = {kMoon, kMars, kMercury, kJupiter, kVenus, kSaturn, kSun};
   out.DayRuler = kDayRulers[weekday];
   if (jd < set) {

@@ -275,17 +275,18 @@ TEST_F(TraditionalReportTest, DignitariesOfAPlaceFollowTheTablesAndTheSignShift)
     std::array<int, 10> expected;  // kinds 1..9
   };
   const Case cases[] = {
-      // 10 Capricorn 22 by day: Saturn, Mars, Venus (Moon, Mars), Jupiter's term, Venus's face; the
-      // Moon in detriment, Jupiter in fall.
-      {280.37, 0, true, {0, kSaturn, kMars, kVenus, kMoon, kMars, kJupiter, kVenus, kMoon, kJupiter}},
-      // 0.5 Taurus by night: Venus, the Moon, the Moon by night, term Venus, first face Venus.
-      {30.5, 0, false, {0, kVenus, kMoon, kMoon, kVenus, kMars, kVenus, kVenus, kMars, 0}},
-      // A shift of one degree puts it in Aries' third decan with degree 30's term (Saturn).
-      {30.5, 1, false, {0, kMars, kSun, kJupiter, kSun, kSaturn, kSaturn, kJupiter, kVenus, kSaturn}},
+      // 10 Capricorn 22 by day: Saturn, Mars, Venus (Moon, Mars), Jupiter's term, Mars's face (the
+      // Chaldean faces); the Moon in detriment, Jupiter in fall.
+      {280.37, 0, true, {0, kSaturn, kMars, kVenus, kMoon, kMars, kJupiter, kMars, kMoon, kJupiter}},
+      // 0.5 Taurus by night: Venus, the Moon, the Moon by night, term Venus, first face Mercury.
+      {30.5, 0, false, {0, kVenus, kMoon, kMoon, kVenus, kMars, kVenus, kMercury, kMars, 0}},
+      // A shift of one degree puts it in Aries' third decan (Venus's face) with degree 30's term
+      // (Saturn).
+      {30.5, 1, false, {0, kMars, kSun, kJupiter, kSun, kSaturn, kSaturn, kVenus, kVenus, kSaturn}},
       // 0 Aries shifted one degree is the last degree of Pisces.
       {0.0, 1, true, {0, kJupiter, kVenus, kVenus, kMars, kMoon, kSaturn, kMars, kMercury, kMercury}},
       // 24 Aries 02 (the London Ascendant) by day.
-      {24.03, 0, true, {0, kMars, kSun, kSun, kJupiter, kSaturn, kMars, kJupiter, kVenus, kSaturn}},
+      {24.03, 0, true, {0, kMars, kSun, kSun, kJupiter, kSaturn, kMars, kVenus, kVenus, kSaturn}},
   };
   for (const Case& c : cases) {
     scheme.SignShift = c.shift;
@@ -315,7 +316,7 @@ TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
   EXPECT_EQ(RulershipTables().RulershipLevel, saved_set);  // put back after the scheme's own set
   const auto& sun = r.Dignitaries[kSun];
   const int kinds[7] = {1, 2, 3, 6, 7, 8, 9};
-  const int sun_dignitaries[7] = {kSaturn, kMars, kVenus, kJupiter, kVenus, kMoon, kJupiter};
+  const int sun_dignitaries[7] = {kSaturn, kMars, kVenus, kJupiter, kMars, kMoon, kJupiter};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(sun[static_cast<std::size_t>(kinds[i])], sun_dignitaries[i]) << kinds[i];
   struct Score {
     int point, score;
@@ -338,12 +339,12 @@ TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
   EXPECT_EQ(r.Scores[static_cast<std::size_t>(r.Ranking[0])], *std::max_element(r.Scores.begin() + 1, r.Scores.end()));
 
   // The house almutens: the Ascendant at 24 Aries 02 has Mars (ruler 5, term 2) and the Sun
-  // (exaltation 4, triplicity 3), 7 each; Capricorn's tenth degree has Saturn 5 against Mars 4,
-  // Venus 3 + 1 and Jupiter 2.
+  // (exaltation 4, triplicity 3), 7 each; Capricorn's tenth degree has Saturn 5 and Mars 4 + 1 (its
+  // face) against Venus 3 and Jupiter 2.
   AlmutenScheme house;
   ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "house.alm", house));
   EXPECT_EQ(CalcDignityScores(ChartTable(a), ChartTable(a).Cusps[1], house), (std::vector<int>{kSun, kMars}));
-  EXPECT_EQ(CalcDignityScores(ChartTable(a), 280.4, house), (std::vector<int>{kSaturn}));
+  EXPECT_EQ(CalcDignityScores(ChartTable(a), 280.4, house), (std::vector<int>{kMars, kSaturn}));
   EXPECT_EQ(CalcDignityScores(ChartTable(a), ChartTable(a).Cusps[1], house, 1), (std::vector<int>{kSun}));
 
   // A scheme for night charts only leaves a day chart alone.

@@ -1,5 +1,6 @@
 #include "halcyra/search/eclipse_columns.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/foundation/settings_files.h"
@@ -67,7 +68,8 @@ bool EclipseColumnSet::Counts(int i, bool solar_shown, bool lunar_shown) const {
   return true;
 }
 
-void EclipseColumnSet::GetBounds(int width, bool solar_shown, bool lunar_shown, std::vector<int>& bounds) {
+void EclipseColumnSet::GetBounds(int width, bool solar_shown, bool lunar_shown, std::vector<int>& bounds,
+                                 const std::vector<float>* needs) {
   const int n = Count();
   float total = 0;
   for (int i = 1; i <= n; ++i)
@@ -77,13 +79,35 @@ void EclipseColumnSet::GetBounds(int width, bool solar_shown, bool lunar_shown, 
     const float factor = static_cast<float>(width) / total;
     for (int i = 1; i <= n; ++i) Column(i)->SetColumnWidth(Column(i)->ColumnWidth() * factor);
   }
+  if (needs) {
+    auto need = [&](int i) {
+      return i < static_cast<int>(needs->size()) ? std::max(0.0f, (*needs)[static_cast<std::size_t>(i)]) : 0.0f;
+    };
+    // What the narrow columns lack, taken from the room the wide ones have beyond their needs.
+    float lacking = 0, spare = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (!Counts(i, solar_shown, lunar_shown)) continue;
+      const float w = Column(i)->ColumnWidth();
+      if (w < need(i)) lacking += need(i) - w;
+      else spare += w - need(i);
+    }
+    if (lacking > 0) {
+      const float share = spare > 0 ? std::min(1.0f, lacking / spare) : 0.0f;
+      for (int i = 1; i <= n; ++i) {
+        if (!Counts(i, solar_shown, lunar_shown)) continue;
+        EclipseColumn* c = Column(i);
+        const float w = c->ColumnWidth();
+        c->SetColumnWidth(w < need(i) ? need(i) : w - (w - need(i)) * share);
+      }
+    }
+  }
   bounds.assign(static_cast<std::size_t>(n + 2), 0);
   float x = 0;
   for (int i = 1; i <= n; ++i) {
     bounds[static_cast<std::size_t>(i)] = static_cast<int>(std::nearbyint(x));
     if (Counts(i, solar_shown, lunar_shown)) x += Column(i)->ColumnWidth();
   }
-  bounds[static_cast<std::size_t>(n + 1)] = width;
+  bounds[static_cast<std::size_t>(n + 1)] = std::max(width, static_cast<int>(std::ceil(x)));
 }
 
 EclipseColumnSet& EclipseColumns() {

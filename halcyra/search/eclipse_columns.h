@@ -53,7 +53,12 @@ class EclipseColumnSet {
   // across `width`, rescaling the widths so that the counting columns fill it. Columns that do not
   // count (hidden, or solar- or lunar-only while that kind is absent) get zero width. Nothing is
   // changed when no column counts.
-  void GetBounds(int width, bool solar_shown, bool lunar_shown, std::vector<int>& bounds);
+  // `needs` (indexed like the columns, [0] unused), when given, is the width each column's widest
+  // text takes: a column never gets less, the others give up what it lacks in proportion to their
+  // room beyond their own needs; when all needs together pass `width`, each column gets its need
+  // and the last bound lies beyond `width`.
+  void GetBounds(int width, bool solar_shown, bool lunar_shown, std::vector<int>& bounds,
+                 const std::vector<float>* needs = nullptr);
   bool Counts(int i, bool solar_shown, bool lunar_shown) const;
 
  private:

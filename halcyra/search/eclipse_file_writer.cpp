@@ -12,6 +12,7 @@
 
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/swiss_eph.h"
 
 namespace hy {
@@ -25,7 +26,7 @@ constexpr double kAstronomicalUnitKm = 149597870.7;
 bool Equatorial(double jd_ut, int body, double xyz[3]) {
   char serr[AS_MAXCH];
   double xx[6] = {};
-  if (swe_calc_ut(jd_ut, body, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_XYZ, xx, serr) < 0) return false;
+  if (swe::CalcUt(jd_ut, body, SEFLG_SWIEPH | SEFLG_EQUATORIAL | SEFLG_XYZ, xx, serr) < 0) return false;
   for (int i = 0; i < 3; ++i) xyz[i] = xx[i];
   return true;
 }
@@ -116,7 +117,7 @@ bool WriteFile(const std::string& path, const std::vector<Record>& records, int 
 bool EphemerisCovers(double jd) {
   char serr[AS_MAXCH];
   double xx[6];
-  const int flags = swe_calc_ut(jd, SE_MOON, SEFLG_SWIEPH, xx, serr);
+  const int flags = swe::CalcUt(jd, SE_MOON, SEFLG_SWIEPH, xx, serr);
   return flags >= 0 && (flags & SEFLG_SWIEPH) != 0;
 }
 
@@ -163,8 +164,8 @@ void ExtendSarosSeries(std::vector<Record>& records) {
 double PenumbralUmbralMagnitude(const EclipseRecord& e) {
   char serr[AS_MAXCH];
   double sun[20] = {}, moon[20] = {};
-  if (swe_pheno_ut(e.JulianDayUT, SE_SUN, SEFLG_SWIEPH, sun, serr) < 0 ||
-      swe_pheno_ut(e.JulianDayUT, SE_MOON, SEFLG_SWIEPH, moon, serr) < 0 || moon[3] <= 0)
+  if (swe::PhenoUt(e.JulianDayUT, SE_SUN, SEFLG_SWIEPH, sun, serr) < 0 ||
+      swe::PhenoUt(e.JulianDayUT, SE_MOON, SEFLG_SWIEPH, moon, serr) < 0 || moon[3] <= 0)
     return 0;
   // attr[3] is the apparent diameter: the ratio of diameters is that of semi-diameters.
   return e.PenumbralMagnitude - sun[3] / moon[3];
@@ -201,7 +202,7 @@ int CentralEclipseDuration(const EclipseRecord& eclipse) {
   char serr[AS_MAXCH];
   double geopos[3] = {eclipse.GreatestLongitude, eclipse.GreatestLatitude, 0};
   double tret[10] = {}, attr[20] = {};
-  const int flags = swe_sol_eclipse_when_loc(eclipse.JulianDayUT - 0.5, SEFLG_SWIEPH, geopos, tret, attr, 0, serr);
+  const int flags = swe::SolEclipseWhenLoc(eclipse.JulianDayUT - 0.5, SEFLG_SWIEPH, geopos, tret, attr, 0, serr);
   if (flags <= 0 || std::fabs(tret[0] - eclipse.JulianDayUT) > 0.5) return 0;
   if (tret[2] <= 0 || tret[3] <= tret[2]) return 0;
   return static_cast<int>(std::lround((tret[3] - tret[2]) * 86400.0));
@@ -254,10 +255,10 @@ bool WriteLunarEclipseFile(const std::string& path, const std::vector<LunarEclip
 bool MakeEclipseFiles(const std::string& folder, int first_year, int last_year, int threads, std::string& error) {
   if (threads < 1) threads = 1;
   const std::string ephemeris = CalcOptions().SwissEphemPath;
-  swe_set_ephe_path(ephemeris.c_str());
+  swe::SetEphePath(ephemeris.c_str());
   EnsureSwissEphPath();
-  double from = swe_julday(first_year, 1, 1, 0, SE_GREG_CAL);
-  double to = swe_julday(last_year + 1, 1, 1, 0, SE_GREG_CAL);
+  double from = swe::JulDay(first_year, 1, 1, 0, SE_GREG_CAL);
+  double to = swe::JulDay(last_year + 1, 1, 1, 0, SE_GREG_CAL);
   if (!EphemerisCovers(from) || !EphemerisCovers(to)) {
     error = "the ephemeris files in " + ephemeris + " do not cover the years " + std::to_string(first_year) +
             " to " + std::to_string(last_year);
@@ -277,15 +278,15 @@ bool MakeEclipseFiles(const std::string& folder, int first_year, int last_year, 
   }
   auto work = [&ephemeris](Part& part) {
     // The library keeps its state per thread: each worker opens the ephemeris itself.
-    swe_set_ephe_path(ephemeris.c_str());
+    swe::SetEphePath(ephemeris.c_str());
     part.ok = CollectSolarEclipses(part.from, part.to, part.solar) && CollectLunarEclipses(part.from, part.to, part.lunar);
-    swe_close();
+    swe::Close();
   };
   std::vector<std::thread> workers;
   for (int i = 1; i < threads; ++i) workers.emplace_back(work, std::ref(parts[i]));
   work(parts[0]);
   for (auto& w : workers) w.join();
-  swe_set_ephe_path(ephemeris.c_str());
+  swe::SetEphePath(ephemeris.c_str());
 
   std::vector<SolarEclipseRecord> solar;
   std::vector<LunarEclipseRecord> lunar;

@@ -11,6 +11,7 @@
 
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/search/eclipse_file_writer.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
@@ -19,7 +20,7 @@
 namespace hy {
 namespace {
 
-double Jd(int y, int m, int d, double h = 0) { return swe_julday(y, m, d, h, SE_GREG_CAL); }
+double Jd(int y, int m, int d, double h = 0) { return swe::JulDay(y, m, d, h, SE_GREG_CAL); }
 
 class EclipseFilesTest : public test::CalcTest {
  protected:
@@ -375,12 +376,12 @@ TEST_F(EclipseFilesTest, TextsAndTimesFollowThePhaseTimesSwitch) {
   EXPECT_NEAR(jd, 2451401.5 + 11 / 24.0, 0.1);
   char serr[AS_MAXCH];
   double sun[6], moon[6];
-  swe_calc_ut(jd, SE_SUN, SEFLG_SWIEPH, sun, serr);
-  swe_calc_ut(jd, SE_MOON, SEFLG_SWIEPH, moon, serr);
+  swe::CalcUt(jd, SE_SUN, SEFLG_SWIEPH, sun, serr);
+  swe::CalcUt(jd, SE_MOON, SEFLG_SWIEPH, moon, serr);
   EXPECT_NEAR(std::remainder(moon[0] - sun[0], 360.0), 0.0, 0.5 / 3600 * 30) << "within a second of time";
   const double full = LunarEclipseRecordJD(lunar);
-  swe_calc_ut(full, SE_SUN, SEFLG_SWIEPH, sun, serr);
-  swe_calc_ut(full, SE_MOON, SEFLG_SWIEPH, moon, serr);
+  swe::CalcUt(full, SE_SUN, SEFLG_SWIEPH, sun, serr);
+  swe::CalcUt(full, SE_MOON, SEFLG_SWIEPH, moon, serr);
   EXPECT_NEAR(std::fabs(std::remainder(moon[0] - sun[0], 360.0)), 180.0, 0.01);
   EclipseDateTimeText(jd, date, time);
   EXPECT_EQ(time.substr(0, 6), "11:08:") << "seconds are shown for computed lunations: " << time;

@@ -119,6 +119,29 @@ void WriteEclipseRow(DeviceWrapper& device, const EclipseReportContext& report, 
   device.PrintLine();
 }
 
+std::vector<float> EclipseColumnNeeds(DeviceWrapper& device, const EclipseReportContext& report, const EclipseSet& set) {
+  std::vector<float> needs;
+  if (!report.columns) return needs;
+  const EclipseColumnSet& columns = *report.columns;
+  needs.assign(static_cast<std::size_t>(columns.Count() + 1), 0.0f);
+  device.SetFont(true, "");
+  const double f = device.ScaleFactor();
+  if (!(f > 0)) return needs;
+  const double space = device.TextWidth(" ");
+  for (int c = 1; c <= columns.Count(); ++c) {
+    const EclipseColumn* column = columns.Column(c);
+    // The headings stand a space in from both edges, the cells half a space clear of the next column.
+    double widest = device.TextWidth(column->ShortDescription1());
+    if (column->ColumnType() != 9 || report.has_lunar)
+      widest = std::max(widest, device.TextWidth(column->ShortDescription2()));
+    widest += 2 * space;
+    for (int i = 1; i <= set.Count(); ++i)
+      widest = std::max(widest, device.TextWidth(set.Eclipse(i).TextDataIn(column->ColumnType(), report.glyphs)) + space);
+    needs[static_cast<std::size_t>(c)] = static_cast<float>(std::ceil(widest + 1) / f);
+  }
+  return needs;
+}
+
 void SetAspectTabStops(DeviceWrapper& device, EclipseReportContext& report, double screen_width) {
   static const double kPrinter[] = {0.05, 0.09, 0.14, 0.9};
   static const double kScreen[] = {0.1, 0.28, 0.6, 0.9};
@@ -237,6 +260,25 @@ bool PrintEclipsePages(DeviceWrapper& device, EclipseReportContext& report, cons
     device.SetScreenControl(reference);
     DrawColumnHeadings(device, report, set.Count() == 0);
   };
+  // The columns as wide as their widest text in the printer's font, so that no cell is cut; the
+  // screen's layout comes back afterwards.
+  struct KeptLayout {
+    EclipseReportContext& report;
+    std::vector<int> bounds = report.bounds;
+    std::vector<float> widths;
+    ~KeptLayout() {
+      report.bounds = bounds;
+      for (int c = 1; report.columns && c <= report.columns->Count(); ++c)
+        report.columns->Column(c)->SetColumnWidth(widths[static_cast<std::size_t>(c - 1)]);
+    }
+  } kept{report};
+  if (report.columns && reference && reference->width > 0) {
+    for (int c = 1; c <= report.columns->Count(); ++c) kept.widths.push_back(report.columns->Column(c)->ColumnWidth());
+    device.SetScreenControl(reference);
+    const std::vector<float> needs = EclipseColumnNeeds(device, report, set);
+    report.columns->GetBounds(static_cast<int>(std::lround(reference->width)), report.has_solar, report.has_lunar,
+                              report.bounds, &needs);
+  }
   page_top();
   QString lines_of_header = QString::fromStdString(header);
   lines_of_header.replace("\r\n", "\n");

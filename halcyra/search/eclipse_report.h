@@ -34,6 +34,10 @@ void DrawColumnHeadings(DeviceWrapper& device, const EclipseReportContext& repor
 // drawn in the background colour over a blue band.
 void WriteEclipseRow(DeviceWrapper& device, const EclipseReportContext& report, const EclipseEntry& entry,
                      bool selected);
+// The width each column's widest text takes on the device in its current font (its heading lines
+// and every eclipse's cell, with the spaces that keep it off its neighbours), in layout units,
+// indexed like the columns ([0] unused): what GetBounds gives each column at least.
+std::vector<float> EclipseColumnNeeds(DeviceWrapper& device, const EclipseReportContext& report, const EclipseSet& set);
 // The aspect-line columns: on the printer in fractions of the page width, on the screen of the
 // aspect box's width.
 void SetAspectTabStops(DeviceWrapper& device, EclipseReportContext& report, double screen_width);

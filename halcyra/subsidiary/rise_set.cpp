@@ -13,6 +13,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
@@ -49,7 +50,7 @@ std::vector<RiseSetEvent> FindRiseSetEvents(int point, int day, int month, int y
     double t = 0;
     char serr[AS_MAXCH] = {0};
     const int flag = e.flag | ((e.flag == SE_CALC_RISE || e.flag == SE_CALC_SET) ? limb : 0);
-    if (swe_rise_trans(start, body, nullptr, SEFLG_SWIEPH, flag, geopos, kPressure, kTemperature, &t, serr) != 0) continue;
+    if (swe::RiseTrans(start, body, nullptr, SEFLG_SWIEPH, flag, geopos, kPressure, kTemperature, &t, serr) != 0) continue;
     if (t >= start + 1.0) continue;  // not on this day (circumpolar, or the next day's event)
     events.push_back({t, TrimBlanks(PointName(point)) + e.word, kind});
   }

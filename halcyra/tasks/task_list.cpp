@@ -126,8 +126,18 @@ std::string CheckTaskFileBytes(const std::string& bytes) {
   in.Seek(kTaskHeaderSize - 2);
   const int steps = in.I16();
   if (steps < 0) return "The file gives a negative number of steps.";
-  if (bytes.size() < kTaskHeaderSize + static_cast<std::size_t>(steps) * kTaskStepSize)
+  const std::size_t whole = kTaskHeaderSize + static_cast<std::size_t>(steps) * kTaskStepSize;
+  if (bytes.size() < whole)
     return "The file holds fewer steps than its header names (" + std::to_string(steps) + ").";
+  // A task list ends with its last step: more bytes mean a file joined to another or grown past it.
+  if (bytes.size() > whole)
+    return "The file holds " + std::to_string(bytes.size() - whole) + " bytes after its last step (" +
+           std::to_string(steps) + " named).";
+  // Every list is written with a title and description (at least blanks); zero bytes through both
+  // are a file that was never written, or was overwritten, not an empty list.
+  const bool no_text = std::all_of(bytes.begin(), bytes.begin() + kTitleWidth + kDescriptionWidth,
+                                    [](char c) { return c == '\0'; });
+  if (no_text) return "The file has no title or description: it holds no task list.";
   for (int n = 0; n < steps; ++n) {
     in.Seek(kTaskHeaderSize + static_cast<std::size_t>(n) * kTaskStepSize + kChartRefCountOffset);
     const int refs = in.I16();

@@ -122,8 +122,14 @@ TEST_F(TaskListTest, RuleKindZeroLoadsAsFixedAndDamagedFilesAreRefusedWhole) {
   std::string negative_steps = whole;
   negative_steps[594] = '\xFF';
   negative_steps[595] = '\xFF';
+  // A doubled file, one grown by appended bytes, and zero bytes of a one-step list's length are not
+  // task lists either.
+  const std::string zeros(kTaskHeaderSize + kTaskStepSize, '\0');
+  std::string zeros_one_step = zeros;
+  zeros_one_step[594] = 1;
   for (const std::string& damaged : {whole.substr(0, whole.size() - 1), whole.substr(0, 300), too_many_refs,
-                                     negative_steps}) {
+                                     negative_steps, whole + whole, whole + std::string(1 << 20, 'x'),
+                                     std::string(kTaskHeaderSize, '\0'), zeros_one_step}) {
     WriteFile("Tasks/Damaged.tsk", damaged);
     const std::size_t shown = messages().shown.size();
     EXPECT_FALSE(LoadTaskFile(home() + "Tasks/Damaged.tsk")) << damaged.size();

@@ -141,8 +141,12 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
       m.DialFile[StyleIndex(sub_kind)] = entry;
       break;
     case kFileKindInterpretations: {
-      const int interp_kind = InterpFiles().CurrentInterpKind;
-      if (interp_kind >= 1 && interp_kind <= 12) m.InterpFile[static_cast<std::size_t>(interp_kind - 1)] = base;
+      // The step names the sort its file is for (the window it was chosen in made that sort
+      // current): replayed, that sort becomes current again, whatever another step left current.
+      if (sub_kind < 1 || sub_kind > 12) break;
+      CloseInterpFile();
+      InterpFiles().CurrentInterpKind = sub_kind;
+      m.InterpFile[static_cast<std::size_t>(sub_kind - 1)] = base;
       InterpFilePath();
       break;
     }

@@ -11,6 +11,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/interps/interp_files.h"
 #include "halcyra/program/main_settings.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -90,6 +91,35 @@ TEST_F(ApplyUserFileTest, AChartsOwnSelectionIsStoredWithTheChartAlone) {
   ApplyChosenUserFile(kFileKindPoints, -9, points(), "outer.pts");
   EXPECT_EQ(saved.size(), 1u);
   for (int s = kFirstListSlot; s <= kLastListSlot; ++s) EXPECT_TRUE(s == 4 || ChartTable(s).SelectionName.empty());
+}
+
+
+TEST_F(ApplyUserFileTest, AnInterpretationFileIsSetForTheSortItWasChosenFor) {
+  // Chosen for one sort while another is current (a replayed step): the file goes to the step's
+  // sort, which becomes current; the other sorts keep theirs.
+  const auto kept = MainSettings().InterpFile;
+  struct Case {
+    int current, sub_kind;
+    const char* entry;
+  };
+  for (const Case& c : {Case{1, 10, "calendar.int"}, Case{10, 6, "synastry.int"}, Case{6, 1, "natal2.int"}}) {
+    InterpFiles().CurrentInterpKind = c.current;
+    ApplyChosenUserFile(kFileKindInterpretations, c.sub_kind, home() + "/Interps/", c.entry);
+    EXPECT_EQ(InterpFiles().CurrentInterpKind, c.sub_kind) << c.entry;
+  }
+  const auto& files = MainSettings().InterpFile;
+  EXPECT_EQ(files[9], "calendar");
+  EXPECT_EQ(files[5], "synastry");
+  EXPECT_EQ(files[0], "natal2");
+  EXPECT_EQ(files[10], kept[10]);  // Firdaria untouched
+
+  // A sub-kind that names no sort changes nothing.
+  InterpFiles().CurrentInterpKind = 3;
+  ApplyChosenUserFile(kFileKindInterpretations, 0, home() + "/Interps/", "stray.int");
+  EXPECT_EQ(InterpFiles().CurrentInterpKind, 3);
+  EXPECT_EQ(files[2], kept[2]);
+  MainSettings().InterpFile = kept;
+  InterpFiles().CurrentInterpKind = 1;
 }
 
 }  // namespace

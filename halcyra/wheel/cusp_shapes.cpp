@@ -25,7 +25,57 @@ void Arc(QPainter& p, QPointF c, double r, double a1, double a2) {
             static_cast<int>(std::lrint(span * 16)));
 }
 
+QRectF BoxAt(QPointF centre, QSizeF size) {
+  return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+}
+
+bool Drawn(QSizeF size) { return size.width() > 0 && size.height() > 0; }
+
+// True when no two of the drawn boxes come closer than `gap`.
+bool StandApart(const CuspTextCentres& at, const CuspTextBoxes& boxes, double gap) {
+  const std::array<std::pair<QPointF, QSizeF>, 3> all = {
+      {{at.Sign, boxes.Sign}, {at.Degrees, boxes.Degrees}, {at.Minutes, boxes.Minutes}}};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      if (!Drawn(all[i].second) || !Drawn(all[j].second)) continue;
+      const QRectF a = BoxAt(all[i].first, all[i].second).adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2);
+      const QRectF b = BoxAt(all[j].first, all[j].second).adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2);
+      if (a.intersects(b)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+CuspTextCentres PlaceCuspTexts(const WheelProjector& wheel, const CuspTextPlaces& places, double angle, double r_in,
+                               double r_out, const CuspTextBoxes& boxes, bool far_side, double gap) {
+  const double w = r_out - r_in;
+  const double turn = far_side ? -places.Offset : places.Offset;
+  CuspTextCentres at{wheel.At(angle, r_in + w * places.Glyph), wheel.At(angle - turn, r_in + w * places.Degrees),
+                     wheel.At(angle + turn, r_in + w * places.Minutes)};
+  if (StandApart(at, boxes, gap)) return at;
+  // Too narrow a ring: the texts go side by side along it. Each box's reach along the ring is its
+  // extent in the direction of the ring's tangent there, so that texts at three o'clock (where the
+  // ring runs upright) are spaced by their heights.
+  const double r = std::max(1.0, r_in + w * places.Glyph);
+  const double a = (angle - wheel.start_angle()) / kDegrees;
+  const double tx = std::sin(a), ty = std::cos(a);
+  auto reach = [&](QSizeF s) { return Drawn(s) ? (s.width() * std::abs(tx) + s.height() * std::abs(ty)) / 2 : 0.0; };
+  // Degrees, sign, minutes read left to right: on the upper half longitudes grow leftwards.
+  const double side = std::sin(a) < 0 ? -1.0 : 1.0;
+  const double sign_reach = reach(boxes.Sign);
+  // Spread a little wider each time until the chords between the texts clear them too.
+  for (double spread = 1.0; spread < 3.0; spread *= 1.15) {
+    const double to_deg = kDegrees / r * spread;
+    // Without a sign the two numbers stand either side of the bare cusp.
+    const double base = Drawn(boxes.Sign) ? sign_reach + gap : gap / 2;
+    const double deg_step = base + reach(boxes.Degrees), min_step = base + reach(boxes.Minutes);
+    at = {wheel.At(angle, r), wheel.At(angle - side * deg_step * to_deg, r), wheel.At(angle + side * min_step * to_deg, r)};
+    if (StandApart(at, boxes, gap * 0.5)) break;
+  }
+  return at;
+}
 
 void DrawCuspShapes(QPainter& p, const WheelProjector& wheel, int cusp_style, const std::array<double, 13>& cusps,
                     double r_in, double r_out) {

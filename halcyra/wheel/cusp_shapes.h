@@ -4,6 +4,9 @@
 // pages and the wheel-design editor's preview draw them with this one routine.
 #include <array>
 
+#include <QPointF>
+#include <QSizeF>
+
 class QPainter;
 
 namespace hy {
@@ -18,6 +21,21 @@ struct CuspTextPlaces {
   double Offset = 5;
 };
 CuspTextPlaces CuspTextPlacesOf(const CuspBlock& ring);
+
+// One cusp's texts: the sizes of their boxes in device units (an empty size: not drawn) and, from
+// PlaceCuspTexts, the centres they are drawn on.
+struct CuspTextBoxes {
+  QSizeF Sign, Degrees, Minutes;
+};
+struct CuspTextCentres {
+  QPointF Sign, Degrees, Minutes;
+};
+// Where the texts of the cusp drawn at wheel angle `angle` stand on a ring from r_in to r_out:
+// the style's places when their boxes stand apart there; on a ring too narrow for that, side by side
+// along the ring at the sign's radius (degrees, sign, minutes reading left to right), `gap` apart.
+// `far_side`: the cusp is one of the opposite six, whose degrees and minutes change sides.
+CuspTextCentres PlaceCuspTexts(const WheelProjector& wheel, const CuspTextPlaces& places, double angle, double r_in,
+                               double r_out, const CuspTextBoxes& boxes, bool far_side, double gap);
 
 // cusps[1..12]: the wheel angles the cusps are drawn at; the ring runs from r_in to r_out (device
 // units). Styles other than 2, 3 and 4 draw nothing. Leaves the painter's brush empty.

@@ -38,6 +38,14 @@ struct Sector {
   int constellation = -1;
 };
 
+// The sign a sector names: a constellation its own (the one after Ophiuchus counted back by one;
+// Ophiuchus, which names none, the sign its middle falls in), any other sector the sign of its
+// middle.
+int ShownSign(const Sector& s) {
+  if (s.constellation >= 0 && s.constellation != 8) return s.constellation > 8 ? s.constellation : s.constellation + 1;
+  return std::clamp(static_cast<int>(s.longitude / 30.0) + 1, 1, 12);
+}
+
 class RingPainter {
  public:
   RingPainter(QPainter& p, const WheelDesignRecord& d, const WheelProjector& wheel, const RingDrawContext& c)
@@ -213,7 +221,7 @@ void RingPainter::DrawRing(int chart, int ring) {
   // Fills first, so that the lines and glyphs stand on them.
   if (fills && c_.fill_solid) {
     for (const Sector& s : sectors) {
-      const int sign = std::clamp(static_cast<int>(s.longitude / 30.0) + 1, 1, 12);
+      const int sign = ShownSign(s);
       const int nak = std::clamp(static_cast<int>(s.longitude * 27.0 / 360.0) + 1, 1, 27);
       const std::uint32_t colour = IsNakshatraRingText(type) ? NakshatraMgr().FillColor(nak)
                                                              : ColourTables().SignFillColours[static_cast<std::size_t>(sign)];
@@ -248,7 +256,8 @@ void RingPainter::DrawRing(int chart, int ring) {
   if (type != 1 && type != 4 && type != 7) {
     const bool rotated = type == 3 || type == 6 || type == 9 || type == 11 || type == 13 || type == 15;
     for (const Sector& s : sectors) {
-      const int sign = std::clamp(static_cast<int>(s.longitude / 30.0) + 1, 1, 12);
+      // A constellation takes the colour of the sign it shows, not of the sign its middle falls in.
+      const int sign = ShownSign(s);
       const int nak = std::clamp(static_cast<int>(s.longitude * 27.0 / 360.0) + 1, 1, 27);
       int ruler = 0;
       if (z.DivisionInterval == 10) {
@@ -277,7 +286,7 @@ void RingPainter::DrawRing(int chart, int ring) {
       if (s.constellation == 8) {
         text = QString(QChar(0x26CE));  // Ophiuchus, the constellation without a sign
       } else {
-        const int shown_sign = s.constellation > 8 ? s.constellation : (s.constellation >= 0 ? s.constellation + 1 : sign);
+        const int shown_sign = sign;
         switch (type) {
           case 2: case 3: text = GlyphText(Glyphs().Sign(shown_sign)); break;
           case 5: case 6: text = QString::fromStdString(SignAbbrevs()[static_cast<std::size_t>(shown_sign - 1)]); break;

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "halcyra/foundation/file_services.h"
@@ -157,6 +159,19 @@ MainForm::MainForm(const std::string& menu_file, QWidget* parent)
 }
 
 void MainForm::Load() {
+  // A file that is there but cannot be read is not a missing one: it is neither replaced by the
+  // shipped copy nor shown as an empty menu without a word.
+  std::error_code ec;
+  if (std::filesystem::exists(path_, ec)) {
+    std::string error;
+    if (!ReadWholeFile(path_, &error)) {
+      unreadable_ = true;
+      ShowMessage("The Utilities menu file could not be read:" + std::string(kCrLf) + path_ + kCrLf + kCrLf + error +
+                      kCrLf + kCrLf + "Its entries are not shown, and it is not written over.",
+                  kMbOk | kMbIconExclamation, "Read Error");
+      return;
+    }
+  }
   if (!FileExists(path_)) {
     // A missing file starts from the shipped copy; a file named on the command line gets one too.
     if (path_ == MatchFileNameNoCase(FolderPath(kFolderSettings) + kMenuFileName)) {
@@ -290,6 +305,13 @@ void MainForm::MoveEntry(int step) {
 bool MainForm::Save() {
   StoreAllBoxes();
   if (!changed_) return true;
+  if (unreadable_) {
+    // Writing now would replace entries that could not be read with the ones typed since.
+    ShowMessage("The Utilities menu file could not be read when it was opened, so it is not written over:" +
+                    std::string(kCrLf) + path_,
+                kMbOk | kMbIconExclamation, "Save Error");
+    return false;
+  }
   std::string text;
   for (const UtilityMenuEntry& entry : entries_) {
     text += "\"" + entry.Program + "\",\"" + entry.Caption + "\",\"" + entry.Help + "\"" + kCrLf;

@@ -56,6 +56,7 @@ class MainForm : public QWidget {
   std::vector<UtilityMenuEntry> entries_;
   int position_ = 0;  // the list position whose entry the boxes show
   bool changed_ = false;
+  bool unreadable_ = false;  // the file is there but could not be read: it is never written over
   bool showing_ = false;
 
   QListWidget* list_ = nullptr;

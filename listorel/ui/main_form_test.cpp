@@ -191,6 +191,25 @@ TEST_F(MainFormTest, AFailedSaveIsReportedAndKeepsTheOldFileAndTheChanges) {
   EXPECT_EQ(ReadFile(path), bytes);
 }
 
+// A menu file that is there but cannot be read is said so, naming it; it is neither replaced by the
+// shipped copy nor written over with what is typed afterwards.
+TEST_F(MainFormTest, AnUnreadableMenuFileIsReportedAndNeverWrittenOver) {
+  const std::string bytes = "\"a\",\"&Alpha\",\"first\"\r\n";
+  const std::string path = WriteFile("Settings/Halcyra9.mnu", bytes);
+  SimulateUnreadableFile(path);
+  MainForm form(path);
+  ASSERT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_EQ(boxes_->shown[0].title, "Read Error");
+  EXPECT_NE(boxes_->shown[0].prompt.find(path), std::string::npos) << boxes_->shown[0].prompt;
+  EXPECT_EQ(List(form)->count(), 0);
+  Click(form, "NewButton");
+  Type(form, 0, "Typed");
+  EXPECT_FALSE(form.Save());
+  SimulateUnreadableFile("");
+  EXPECT_EQ(boxes_->shown.back().title, "Save Error");
+  EXPECT_EQ(ReadFile(path), bytes);
+}
+
 TEST_F(MainFormTest, SavingIntoAFolderThatDoesNotExistIsAnOpenErrorAndMakesNoFolder) {
   const std::string folder = home() + "nonexistent/dir/";
   MainForm form(folder + "x.mnu");

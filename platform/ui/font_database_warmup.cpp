@@ -7,15 +7,11 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
-#include "platform/heap_warmup.h"
-
 namespace hy {
 
 FontDatabaseWarmUp::FontDatabaseWarmUp() {
   std::future<Application> application = application_.get_future();
   thread_ = std::thread([application = std::move(application)]() mutable {
-    // Reading the font list takes about a megabyte of fresh memory: made present at once.
-    WarmUpHeap(1000 * 1024);
     // The configuration library is the one Qt's font database reads through, loaded with Qt; it is
     // looked up rather than linked, so that a Qt without it simply skips this step.
     using Init = int (*)();

@@ -1,5 +1,7 @@
 #include "platform/ui/qt_message_backend.h"
 
+#include "platform/message_help.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -56,7 +58,14 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
     check = new QCheckBox(QString::fromStdString(request.check_text));
     box.setCheckBox(check);
   }
-  box.exec();
+  // Style 16384 adds a Help button: it opens the message's help page and leaves the box up.
+  QPushButton* help = nullptr;
+  if (request.style >= 0 && (request.style & 16384) != 0) help = box.addButton(QMessageBox::Help);
+  for (;;) {
+    box.exec();
+    if (!help || box.clickedButton() != help) break;
+    if (MessageHelpOpener open = MessageHelpOpenerHook()) open(MessageHelpPage());
+  }
   MessageAnswer answer;
   answer.button = made.front().second;
   for (const auto& [b, code] : made) {

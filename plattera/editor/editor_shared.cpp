@@ -20,6 +20,7 @@
 #include "listorel/companion/file_errors.h"
 #include "platform/file_io.h"
 #include "platform/ui/qt_message_backend.h"
+#include "platform/ui/screen_fit.h"
 
 namespace hy {
 namespace {
@@ -61,6 +62,8 @@ int Main(int argc, char** argv, const EditorStart& start) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(start.Title));
   SetMessageBackend(std::make_unique<QtMessageBackend>());
+  InstallWindowFit();
+  InstallWindowHandOver();
   InitEditorGlobals(start.HelpPage);
   if (start.SingleInstance && !ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
   LoadRulershipSets();
@@ -148,12 +151,13 @@ EditorCommandLine ParseEditorCommandLine(const std::vector<std::string>& argumen
   return line;
 }
 
+// The path keeps its case: on this system "MyPages" and "mypages" are two folders, and a caption
+// in lower case would name the other one.
 std::string ShortenPath(const std::string& path) {
-  const std::string lower = Lower(path);
-  if (lower.size() < 21) return lower;
-  const std::size_t slash = lower.find_last_of("/\\");
-  if (slash == std::string::npos) return lower;
-  return lower.substr(0, 3) + "..." + lower.substr(slash);
+  if (path.size() < 21) return path;
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return path;
+  return path.substr(0, 3) + "..." + path.substr(slash);
 }
 
 int ShowEditorMessage(const std::string& prompt, int style, const std::string& title) {

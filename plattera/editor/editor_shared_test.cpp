@@ -41,8 +41,9 @@ TEST_F(EditorSharedTest, CommandLineTakesWholeSwitchesAndKeepsThePath) {
 }
 
 TEST_F(EditorSharedTest, TextsOfPathsAnglesNumbersAndColours) {
-  EXPECT_EQ(ShortenPath("/data/Pages/x.pag12"), "/data/pages/x.pag12");       // 19 characters
-  EXPECT_EQ(ShortenPath("/Data/Pages/abcd.pag1"), "/da.../abcd.pag1");       // 21 characters
+  EXPECT_EQ(ShortenPath("/data/Pages/x.pag12"), "/data/Pages/x.pag12");       // 19 characters, case kept
+  EXPECT_EQ(ShortenPath("/Data/Pages/abcd.pag1"), "/Da.../abcd.pag1");       // 21 characters
+  EXPECT_EQ(ShortenPath("/home/u/MyPages/Natal.pag"), "/ho.../Natal.pag");
   EXPECT_EQ(FormatDegreesMinutes(29.995), "30\xC2\xB0" "00\xC2\xB4");
   EXPECT_EQ(FormatDegreesMinutes(5.5), "5\xC2\xB0" "30\xC2\xB4");
   EXPECT_DOUBLE_EQ(ParseLocaleNumber("0.05"), 0.05);

@@ -315,6 +315,14 @@ TEST_F(PageEditorModelTest, XmlExportEscapesTextsAndNeedsASavedPage) {
   EXPECT_NE(xml.find("<NumFormats>1</NumFormats>"), std::string::npos);
   EXPECT_EQ(xml.find("<WheelFile>"), std::string::npos);
   EXPECT_EQ(xml.find("<?xml"), std::string::npos);
+  // The root on the first line; every line ends with CR LF; an empty container opens and closes
+  // on lines of its own, at its level's indentation.
+  EXPECT_EQ(xml.rfind("<HalcyraPageDesign>\r\n", 0), 0u) << xml.substr(0, 40);
+  EXPECT_EQ(xml.substr(xml.size() - 22), "</HalcyraPageDesign>\r\n");
+  for (std::size_t at = xml.find('\n'); at != std::string::npos; at = xml.find('\n', at + 1))
+    ASSERT_EQ(xml[at - 1], '\r') << "a line ends with LF alone at " << at;
+  EXPECT_NE(xml.find("\r\n      <Columns>\r\n      </Columns>\r\n"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<Columns/>"), std::string::npos);
   EXPECT_EQ(FormatHashTwoDecimals(1), "1.");
   EXPECT_EQ(FormatHashTwoDecimals(0.255), ".26");
 }

@@ -1,10 +1,9 @@
 #include "plattera/page/xml_export.h"
 
-#include <QByteArray>
-#include <QXmlStreamWriter>
-
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pages/page_layout.h"
@@ -12,23 +11,55 @@
 #include "halcyra/pages/page_object_class.h"
 #include "plattera/editor/editor_shared.h"
 #include "plattera/page/editor_state.h"
+#include "platform/cp1252.h"
 #include "platform/file_io.h"
 
 namespace hy {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+// One element a line, two blanks of indentation a level, each line ended by CR LF, in the
+// program's one-byte code page, as the page files' other readers expect of a text file. Unlike the
+// first exports this one escapes "<", ">" and "&", so that a caption holding them still gives a
+// file an XML reader accepts.
+class XmlLines {
+ public:
+  void Open(const std::string& name) {
+    Line("<" + name + ">");
+    open_.push_back(name);
+  }
+  void Close() {
+    if (open_.empty()) return;
+    const std::string name = open_.back();
+    open_.pop_back();
+    Line("</" + name + ">");
+  }
+  void Element(const std::string& name, const std::string& value) {
+    if (!value.empty()) Line("<" + name + ">" + Escaped(value) + "</" + name + ">");
+  }
+  const std::string& Bytes() const { return out_; }
 
-void Text(QXmlStreamWriter& x, const char* name, const std::string& value) {
-  if (!value.empty()) x.writeTextElement(name, Q(value));
-}
-void Whole(QXmlStreamWriter& x, const char* name, int value) { x.writeTextElement(name, QString::number(value)); }
-void Single(QXmlStreamWriter& x, const char* name, float value) {
-  x.writeTextElement(name, Q(FormatHashTwoDecimals(value)));
-}
-void Flag(QXmlStreamWriter& x, const char* name, bool value) { x.writeTextElement(name, value ? "True" : "False"); }
+ private:
+  static std::string Escaped(const std::string& value) {
+    std::string text;
+    for (const char c : value) {
+      if (c == '&') text += "&amp;";
+      else if (c == '<') text += "&lt;";
+      else if (c == '>') text += "&gt;";
+      else text += c;
+    }
+    return text;
+  }
+  void Line(const std::string& text) { out_ += std::string(open_.size() * 2, ' ') + Utf8ToCp1252(text) + "\r\n"; }
+  std::vector<std::string> open_;
+  std::string out_;
+};
 
-void WriteObjectXML(QXmlStreamWriter& x, const PageObject& o) {
+void Text(XmlLines& x, const char* name, const std::string& value) { x.Element(name, value); }
+void Whole(XmlLines& x, const char* name, int value) { x.Element(name, std::to_string(value)); }
+void Single(XmlLines& x, const char* name, float value) { x.Element(name, FormatHashTwoDecimals(value)); }
+void Flag(XmlLines& x, const char* name, bool value) { x.Element(name, value ? "True" : "False"); }
+
+void WriteObjectXML(XmlLines& x, const PageObject& o) {
   Whole(x, "ObjectClass", o.ObjectClassID());
   const PageObjectClass* type = o.POClass();
   Text(x, "ObjectName", type ? type->FullName() : std::string());
@@ -56,30 +87,31 @@ void WriteObjectXML(QXmlStreamWriter& x, const PageObject& o) {
   Text(x, "GenericFile", o.GenericFile());
   Text(x, "AspectsFile", o.AspectsFile());
   Flag(x, "AnchorBottom", o.AnchorBottom());
-  x.writeStartElement("Columns");
+  // Containers are written also when empty: an opening and a closing line.
+  x.Open("Columns");
   for (int n = 1; n <= 64; ++n) {
     if (o.PL_Columns(n) != 0) Whole(x, ("Col" + std::to_string(n)).c_str(), o.PL_Columns(n));
   }
-  x.writeEndElement();
-  x.writeStartElement("Charts");
+  x.Close();
+  x.Open("Charts");
   for (int n = 1; n <= o.NumCharts() && n <= 5; ++n) {
-    x.writeStartElement(Q("Chart" + std::to_string(n)));
+    x.Open("Chart" + std::to_string(n));
     Whole(x, "ChartNum", o.ChartNum(n));
     Text(x, "PointsFile", o.PointsFile(n));
-    x.writeEndElement();
+    x.Close();
   }
-  x.writeEndElement();
+  x.Close();
 }
 
-void WriteFormatXML(QXmlStreamWriter& x, const PageFormat& f) {
-  x.writeTextElement("Dimensions", QString::number(f.XPixels()) + "," + QString::number(f.YPixels()));
+void WriteFormatXML(XmlLines& x, const PageFormat& f) {
+  x.Element("Dimensions", std::to_string(f.XPixels()) + "," + std::to_string(f.YPixels()));
   Whole(x, "LogPixels", f.LogPixels());
   Flag(x, "ForPrinter", f.ForPrinter());
   Whole(x, "NumObjects", f.NumObjects());
   for (int i = 1; i <= f.NumObjects(); ++i) {
-    x.writeStartElement("Object");
+    x.Open("Object");
     if (auto o = f.Object(i)) WriteObjectXML(x, *o);
-    x.writeEndElement();
+    x.Close();
   }
 }
 
@@ -106,20 +138,16 @@ std::string XmlPathFor(const std::string& page_file) {
 
 // The text of a page's XML export.
 std::string PageXmlBytes(const PageClass& page) {
-  QByteArray bytes;
-  QXmlStreamWriter x(&bytes);
-  x.setAutoFormatting(true);
-  x.setAutoFormattingIndent(2);
-  x.writeStartElement("HalcyraPageDesign");
+  XmlLines x;
+  x.Open("HalcyraPageDesign");
   Whole(x, "NumFormats", page.NumFormats());
   for (int i = 1; i <= page.NumFormats(); ++i) {
-    x.writeStartElement("PageFormat");
+    x.Open("PageFormat");
     if (auto f = page.GetFormat(i)) WriteFormatXML(x, *f);
-    x.writeEndElement();
+    x.Close();
   }
-  x.writeEndElement();
-  x.writeCharacters("\n");
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  x.Close();
+  return x.Bytes();
 }
 
 bool WriteToXML(const std::string& path, const PageClass& page) {

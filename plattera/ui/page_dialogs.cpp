@@ -1,5 +1,7 @@
 #include "plattera/ui/page_dialogs.h"
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -342,8 +344,14 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
   layout->addWidget(cancel, 6, 2);
   resize(520, 420);
   connect(move, &QPushButton::clicked, this, [this, move] { MoveHighlighted(move->text() != "-->"); });
-  connect(chosen_, &QListWidget::itemClicked, this, [move] { move->setText("-->"); });
-  connect(unselected_, &QListWidget::itemClicked, this, [move] { move->setText("<--"); });
+  // The arrow shows the direction of the list that has the focus (a click, a double-click's move,
+  // Tab), so that it always moves the entry the user sees highlighted.
+  connect(qApp, &QApplication::focusChanged, this, [this, move](QWidget*, QWidget* now) {
+    if (now == chosen_) move->setText("-->");
+    else if (now == unselected_) move->setText("<--");
+  });
+  connect(chosen_, &QListWidget::itemClicked, this, [this] { chosen_->setFocus(); });
+  connect(unselected_, &QListWidget::itemClicked, this, [this] { unselected_->setFocus(); });
   connect(chosen_, &QListWidget::itemDoubleClicked, this, [this] { MoveHighlighted(false); });
   connect(unselected_, &QListWidget::itemDoubleClicked, this, [this] { MoveHighlighted(true); });
   connect(up, &QPushButton::clicked, this, [this] { MoveUp(-1); });
@@ -406,6 +414,7 @@ void ColumnSelectionDialog::MoveHighlighted(bool to_chosen) {
   const int id = item->data(Qt::UserRole).toInt();
   to->addItem(item);
   to->setCurrentItem(item);
+  to->setFocus();
   if (points_) {
     if (to_chosen) {
       AddToSort(id);

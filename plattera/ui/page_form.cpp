@@ -70,9 +70,19 @@ PageFileAsker& Asker() {
   return asker;
 }
 
+// The user's Pages folder, made when missing, with its closing slash: a dialog given a folder
+// without it takes the folder's name for a file name and opens in the working folder.
+std::string UserPagesFolder() {
+  std::string folder = FolderPath(kFolderPages);
+  if (folder.empty()) return folder;
+  if (folder.back() != '/') folder += '/';
+  MakeFolderPath(folder);
+  return folder;
+}
+
 bool AskPageFile(QWidget* parent, bool save, std::string& name) {
   if (Asker()) return Asker()(parent, save, name);
-  const QString start = name.empty() ? Q(JoinFolderPath(FolderPath(kFolderPages), "")) : Q(name);
+  const QString start = Q(name.empty() ? UserPagesFolder() : name);
   QString chosen = save ? QFileDialog::getSaveFileName(parent, "Save Page Layout As", start, "Page Files (*.pag)")
                         : QFileDialog::getOpenFileName(parent, "Open Page Layout File", start, "Page Layout (*.pag)");
   if (chosen.isEmpty()) return false;
@@ -197,6 +207,11 @@ void PagePreview::mousePressEvent(QMouseEvent* event) {
     button_down_ = false;
     form_->ShowObjectMenu(event->globalPosition().toPoint());
   }
+}
+
+void PagePreview::CancelPress() {
+  button_down_ = false;
+  unsetCursor();
 }
 
 void PagePreview::mouseMoveEvent(QMouseEvent* event) {
@@ -694,7 +709,15 @@ void PageForm::FilePageBrowser() {
   RefreshUI(true);
 }
 
-bool PageForm::SaveTo(const std::string& path) {
+bool PageForm::SaveTo(const std::string& chosen) {
+  // A shipped layout is never written: the save goes to the user's own copy of the same name,
+  // which both programs find before the shipped one.
+  const std::string path = SaveTargetFor(chosen, kFolderPages);
+  if (path != chosen) {
+    ShowMessage("This page is one of the program's own pages, which stay as shipped. It is saved as your own copy:"
+                "\r\n" + path + "\r\n\r\nYour copy is used from now on.",
+                kMbOk | kMbIconInformation, "Save Page Layout");
+  }
   const std::string previous = Editor().CurrentPageFile;
   Editor().CurrentPageFile = path;
   if (SaveCurrentPage()) {
@@ -712,7 +735,9 @@ bool PageForm::FileSave() {
 }
 
 bool PageForm::FileSaveAs() {
+  // A shipped layout's Save As starts at the user's copy of it, a new page's at the Pages folder.
   std::string chosen = Editor().CurrentPageFile;
+  chosen = chosen.empty() ? UserPagesFolder() : SaveTargetFor(chosen, kFolderPages);
   if (!AskPageFile(this, true, chosen)) return false;
   return SaveTo(chosen);
 }
@@ -895,6 +920,7 @@ void PageForm::closeEvent(QCloseEvent* event) {
 
 void PageForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && Editor().SelectedObject != 0) {
+    preview_->CancelPress();
     preview_->ClearOverlay();
     preview_->SetMarks(Editor().SelectedObject);
     return;

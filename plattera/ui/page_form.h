@@ -46,6 +46,8 @@ class PagePreview : public QWidget {
   const QImage& Image() const { return image_; }
   void SetMarks(int index);
   void ClearOverlay();
+  // Escape during a drag: the release that follows commits nothing.
+  void CancelPress();
   int MouseState() const { return mouse_state_; }
 
  protected:

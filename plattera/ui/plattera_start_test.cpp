@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,9 @@
 #include <QPrinter>
 #include <QPageSize>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 #include "plattera/page/editor_state.h"
 #include "plattera/page/page_sizes.h"
 #include "plattera/page/property_catalog.h"
+#include "plattera/page/xml_export.h"
 #include "plattera/ui/page_dialogs.h"
 #include "plattera/ui/page_form.h"
 #include "platform/message_backend.h"
@@ -290,6 +295,192 @@ TEST_F(PlatteraStartTest, DebugSwitchShowsItsMenusAndADamagedPageKeepsItsBytes) 
   EXPECT_FALSE(form.FileSave());
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ReadFile(damaged), before);
+}
+
+// A shipped page is never written: its first Save goes to the user's Pages folder under the same
+// name and says so, later saves go there without a word, and the shipped file keeps its bytes. A
+// new page's first Save As opens in the user's Pages folder, made when missing.
+TEST_F(PlatteraStartTest, ASavedShippedPageBecomesTheUsersOwnCopy) {
+  const std::string shipped = FolderPath(kFolderProgram) + "square.pag";
+  const std::string own = FolderPath(kFolderPages) + "square.pag";
+  const std::string shipped_bytes = ReadFile(shipped);
+  ASSERT_FALSE(shipped_bytes.empty());
+  QFile::remove(QString::fromStdString(own));
+  PageForm form(ParseEditorCommandLine({shipped}));
+  form.SkipCloseQuestion = true;
+  form.show();
+  QApplication::processEvents();
+  ASSERT_EQ(Editor().CurrentPageFile, shipped);
+  form.ChooseObjectEntry(0);
+  const int margin = form.FindPropertyRow("MarginLeft");
+  ASSERT_GT(margin, 0);
+  form.TypePropertyValue(margin, "0.07");
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+  EXPECT_EQ(Editor().CurrentPageFile, own);
+  auto copy = ReadPageFile(own, -1, true);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->IsEqual(Editor().CurrentPage.get()));
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find(own), std::string::npos) << messages().shown[0].prompt;
+  form.TypePropertyValue(margin, "0.08");
+  ASSERT_TRUE(form.FileSave());
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+
+  // Save As of a shipped page offers the user's copy; one chosen in the program's folder is turned
+  // aside the same way.
+  std::vector<std::string> offered;
+  SetPageFileAsker([&offered, shipped](QWidget*, bool save, std::string& name) {
+    EXPECT_TRUE(save);
+    offered.push_back(name);
+    name = shipped;
+    return true;
+  });
+  Editor().CurrentPageFile = shipped;
+  ASSERT_TRUE(form.FileSaveAs());
+  ASSERT_EQ(offered.size(), 1u);
+  EXPECT_EQ(offered[0], own);
+  EXPECT_EQ(Editor().CurrentPageFile, own);
+  EXPECT_EQ(ReadFile(shipped), shipped_bytes);
+
+  // A fresh home has no Pages folder yet: a new page's Save As opens in it all the same.
+  QDir(QString::fromStdString(FolderPath(kFolderPages))).removeRecursively();
+  SetPageFileAsker([&offered](QWidget*, bool, std::string& name) {
+    offered.push_back(name);
+    return false;
+  });
+  form.FileNew();
+  EXPECT_FALSE(form.FileSaveAs());
+  ASSERT_EQ(offered.size(), 2u);
+  std::string pages = FolderPath(kFolderPages);
+  if (pages.back() != '/') pages += '/';
+  EXPECT_EQ(offered[1], pages);
+  EXPECT_TRUE(QDir(QString::fromStdString(pages)).exists());
+}
+
+// The page editor's part of the walk through the searches and the companions: the shipped page
+// translated to XML as its readers expect the file, a drag given up with Escape, the column
+// chooser's arrow, and the caption of a page saved under a folder with capitals.
+class AsWrittenSearchToCompanionsStartTest : public PlatteraStartTest {};
+
+TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
+  const std::string path = CopyOfShipped("pages/n.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto format = CurrentFormat();
+  ASSERT_TRUE(format);
+
+  // Debug > Translate to XML: CR LF lines, the root on the first line, empty containers opened
+  // and closed.
+  ASSERT_TRUE(TranslateCurrentPageToXml());
+  const std::string xml = ReadFile(home() + "pages/n.xml");
+  EXPECT_EQ(xml.rfind("<HalcyraPageDesign>\r\n", 0), 0u) << xml.substr(0, 30);
+  std::size_t lf = 0, crlf = 0;
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    if (xml[i] != '\n') continue;
+    ++lf;
+    crlf += i > 0 && xml[i - 1] == '\r';
+  }
+  EXPECT_GT(lf, 20u);
+  EXPECT_EQ(crlf, lf);
+  EXPECT_EQ(xml.find("/>"), std::string::npos);
+
+  // A drag given up with Escape: the release commits nothing.
+  const int wheel = ObjectOfClass(2);
+  ASSERT_GT(wheel, 0);
+  const float x_before = format->Object(wheel)->Origin(1);
+  const RectClass r = Editor().Geometry.objects[static_cast<std::size_t>(wheel - 1)];
+  const QPoint centre(r.CenterX(), r.CenterY());
+  Mouse(form.Preview(), QEvent::MouseButtonPress, centre, Qt::LeftButton);
+  Mouse(form.Preview(), QEvent::MouseMove, centre + QPoint(40, 0), Qt::LeftButton);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  Mouse(form.Preview(), QEvent::MouseButtonRelease, centre + QPoint(40, 0), Qt::NoButton);
+  EXPECT_EQ(format->Object(wheel)->Origin(1), x_before);
+
+  // The column chooser of a flexible points list: the arrow follows the list that has the focus,
+  // also after a double-click has moved an entry.
+  {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(12));
+    insert.Insert();
+  }
+  ColumnSelectionDialog columns(&form);
+  columns.show();
+  QApplication::setActiveWindow(&columns);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&columns));
+  ASSERT_EQ(QApplication::activeWindow(), &columns);
+  auto* chosen = columns.findChild<QListWidget*>("Objects");
+  auto* unselected = columns.findChild<QListWidget*>("Objects2");
+  auto* move = columns.findChild<QPushButton*>("btnMove");
+  ASSERT_TRUE(chosen && unselected && move);
+  ASSERT_GT(chosen->count(), 1);
+  const int chosen_before = chosen->count();
+  chosen->setFocus();
+  EXPECT_EQ(move->text(), "-->");
+  chosen->setCurrentRow(0);
+  emit chosen->itemDoubleClicked(chosen->item(0));  // removed: the unselected list takes the focus
+  EXPECT_EQ(chosen->count(), chosen_before - 1);
+  EXPECT_EQ(move->text(), "<--");
+  move->click();  // puts it back, as the arrow says
+  EXPECT_EQ(chosen->count(), chosen_before);
+  unselected->setFocus();
+  EXPECT_EQ(move->text(), "<--");
+  chosen->setFocus();
+  EXPECT_EQ(move->text(), "-->");
+  columns.reject();
+
+  // Saved as under a folder with capitals: the caption keeps them.
+  MakeFolderPath(home() + "MyPages/");
+  SetPageFileAsker([this](QWidget*, bool, std::string& name) {
+    name = home() + "MyPages/Natal Wheel.pag";
+    return true;
+  });
+  ASSERT_TRUE(form.FileSaveAs());
+  EXPECT_TRUE(form.windowTitle().contains("Natal Wheel.pag")) << form.windowTitle().toStdString();
+  EXPECT_FALSE(form.windowTitle().contains("natal")) << form.windowTitle().toStdString();
+}
+
+// Width and Height typed with Enter for an object added by Object > Add New Object: a wheel takes
+// them; a text object's box follows its text at its font size (the grid refits text objects after
+// each commit), so its typed size gives way to the text's.
+TEST_F(AsWrittenSearchToCompanionsStartTest, WidthAndHeightTypedForAnAddedObject) {
+  const std::string path = CopyOfShipped("pages/w.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto format = CurrentFormat();
+  {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(2));
+    insert.Insert();
+  }
+  const int added = Editor().SelectedObject;
+  ASSERT_GT(added, 0);
+  form.ChooseObjectEntry(added);
+  auto type_in = [&form](const char* row_name, const char* text) {
+    const int row = form.FindPropertyRow(row_name);
+    ASSERT_GT(row, 0) << row_name;
+    emit form.findChild<QTableWidget*>("PropertyList")->cellClicked(row - 1, 1);
+    auto* value = form.findChild<QComboBox*>("cmbProperty");
+    value->setFocus();
+    value->lineEdit()->selectAll();
+    QTest::keyClicks(value, text);
+    QTest::keyClick(value, Qt::Key_Return);
+  };
+  type_in("Width", "0.3");
+  EXPECT_FLOAT_EQ(format->Object(added)->Length(1), 0.3f);
+  type_in("Height", "0.25");
+  EXPECT_FLOAT_EQ(format->Object(added)->Length(2), 0.25f);
+  type_in("Anchor X", "0.1");
+  EXPECT_FLOAT_EQ(format->Object(added)->Origin(1), 0.1f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <utility>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/chartfiles/chart_email.h"
@@ -138,8 +140,12 @@ void PaintSkyWords(QPainter& p, const QRectF& r, const std::string& version) {
   text.setStyleStrategy(QFont::NoFontMerging);
   p.setFont(text);
   p.setPen(Qt::white);
-  p.drawText(QRectF(r.width() * 0.06, r.height() * 0.5, r.width() * 0.5, r.height() * 0.08),
-             Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(version));
+  // The version stands centred on the point at 78 % of the width, its top at 82.8 % of the height.
+  const QString version_text = QString::fromStdString(version);
+  const double version_width = QFontMetricsF(text).horizontalAdvance(version_text);
+  p.drawText(QRectF(r.left() + r.width() * 0.78 - version_width / 2, r.top() + r.height() * 0.828, version_width + 2,
+                    r.height() * 0.08),
+             Qt::AlignLeft | Qt::AlignTop, version_text);
   QFont small("Noto Sans");
   small.setPixelSize(static_cast<int>(r.height() * 0.03));
   p.setFont(small);
@@ -401,7 +407,7 @@ std::string BuildSystemInfoReport() {
     lines << QString::fromStdString(GetFileVersionText(program, ""));
   }
   char swe[256] = {};
-  swe_version(swe);
+  swe::Version(swe);
   const struct {
     const char* prefix;
     QString version;

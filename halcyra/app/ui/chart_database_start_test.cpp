@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -335,12 +336,11 @@ TEST_F(ChartDatabaseStartTest, ADueBirthdayComesUpOnceADayAndLeadsToItsChart) {
   SetAtlasModalRunner([&](QDialog& dialog) {
     ++shown;
     EXPECT_EQ(dialog.objectName().toStdString(), "frmBirthday");
-    auto* list = dialog.findChild<QTreeWidget*>("lstReminders");
-    EXPECT_EQ(list->topLevelItemCount(), 1);
-    if (list->topLevelItemCount() == 1) {
-      EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Bea Today");
-      EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "Today");
-      list->topLevelItem(0)->setSelected(true);
+    auto* list = dialog.findChild<QListWidget*>("lstReminders");
+    EXPECT_EQ(list->count(), 1);
+    if (list->count() == 1) {
+      EXPECT_TRUE(list->item(0)->text().startsWith("0 Days - Bea Today (")) << list->item(0)->text().toStdString();
+      list->setCurrentRow(0);
       dialog.findChild<QPushButton*>("btnChart")->click();
     }
     return 0;

@@ -21,21 +21,11 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSortingEnabled(false);  // the rows keep the order the charts were added in
-  columns_ = {0, 15, 1, 2, 3, 5, 6};
-  std::vector<int> widths;
-  for (int code : columns_) widths.push_back(ChartColumnDefaultWidth(code) * 4 / 3);
   // The user's stored layout of this list, when there is one; this window only reads it.
-  ListColumnLayout stored;
-  LoadListColumns("MainMenu", stored);
-  std::vector<int> types, stored_widths;
-  for (const ListColumn& c : stored.Items) {
-    if (c.Type < 0 || c.Type > 18) continue;
-    types.push_back(c.Type);
-    stored_widths.push_back(c.Width > 0 ? c.Width : ChartColumnDefaultWidth(c.Type) * 4 / 3);
-  }
-  if (!types.empty()) {
-    columns_ = types;
-    widths = stored_widths;
+  std::vector<int> widths;
+  for (const ListColumn& c : MainChartListColumns().Items) {
+    columns_.push_back(c.Type);
+    widths.push_back(c.Width);
   }
   QStringList headers;
   for (int code : columns_) headers << QString::fromStdString(ChartColumnHeader(code));

@@ -3,6 +3,8 @@
 // spreadsheet file read back cell by cell, and a table wider than the page printed to PDF in bands.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -140,6 +142,15 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
   for (int i = 0; i < 5; ++i) dialog.findChild<QCheckBox*>(QString("CheckItem%1").arg(i))->setChecked(true);
   dialog.findChild<QPushButton*>("btnView")->click();
   ASSERT_EQ(grid->columnCount(), 3 + 25);
+  // Several items: each point's header ends with its item ("Long", ..., "Trav"), all three lines
+  // within the header row, so that a point's columns can be told apart.
+  EXPECT_TRUE(grid->item(0, 3)->text().endsWith("Long")) << grid->item(0, 3)->text().toStdString();
+  EXPECT_TRUE(grid->item(0, 6)->text().endsWith("Decl")) << grid->item(0, 6)->text().toStdString();
+  for (int c = 3; c < grid->columnCount(); ++c) {
+    QFontMetrics metrics(grid->item(0, c)->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignHCenter, grid->item(0, c)->text());
+    EXPECT_LE(needed.height(), grid->rowHeight(0)) << grid->item(0, c)->text().toStdString();
+  }
   const std::string pdf = home() + "ephemeris.pdf";
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);

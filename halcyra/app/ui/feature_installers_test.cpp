@@ -87,9 +87,9 @@ TEST_F(FeatureInstallersTest, EveryCrossWindowHookIsInstalledAndTheReportWindowR
   bool panel_shown = false;
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     panel_shown = true;
-    ASSERT_EQ(panel.List()->count(), 2);
+    ASSERT_EQ(panel.RowCount(), 2);
     panel.SetAutoApply(true);
-    panel.ClickRow(1 - panel.List()->currentRow());
+    panel.ClickRow(1 - panel.CurrentRow());
     panel.reject();
   });
   TheReportView(nullptr).findChild<QPushButton*>("btnCharts")->click();

@@ -26,6 +26,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
@@ -242,7 +243,7 @@ TEST_F(FirstHourTwoTest, HousesUseTheTrueObliquityUnlessTheSettingsSayOtherwise)
   const int slot = NewChartSlot();
   ASSERT_TRUE(CalcChartForListing(r, ChartTable(slot)));
   double cusps[13] = {}, ascmc[10] = {};
-  swe_houses_ex(swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL), 0, 51.5f, -0.12f, 'P', cusps, ascmc);
+  swe::HousesEx(swe::JulDay(2000, 1, 1, 12.0, SE_GREG_CAL), 0, 51.5f, -0.12f, 'P', cusps, ascmc);
   EXPECT_NEAR(ChartTable(slot).Cusps[1], ascmc[0], 2.0 / 3600.0);
   EXPECT_NEAR(ChartTable(slot).Cusps[10], ascmc[1], 2.0 / 3600.0);
   // A stored choice of the mean obliquity still holds.

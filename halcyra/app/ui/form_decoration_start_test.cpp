@@ -3,6 +3,9 @@
 // dialog, the eclipse search and the dynamic report; the edit forms draw their etched caption
 // frames, and the bottom panels their sunken bevels, on the window itself.
 #include <gtest/gtest.h>
+#include <QTimer>
+#include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -171,9 +174,15 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
     test::Screenshot(editor, "extra_point_editor_frames.png");
     return 0;
   });
-  SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
-    EXPECT_TRUE(chooser.CreateNew("framed"));
-    return chooser.result();
+  QTimer::singleShot(0, [] {
+    FileManagerDialog& d = FileManagerWindow();
+    QTimer::singleShot(0, [] {
+      NewFileDialog& n = NewFileWindow();
+      n.NameField()->setText("framed");
+      n.findChild<QPushButton*>("OKButton")->click();
+    });
+    d.findChild<QPushButton*>("CreateButton")->click();
+    d.findChild<QPushButton*>("CancelButton")->click();
   });
   w.Action("ExtraPointFiles7")->trigger();
   EXPECT_TRUE(extra);

@@ -787,8 +787,15 @@ void MainBars::ShowBar(int bar, bool visible) {
 
 void MainBars::LoadButtonImages(const std::string& layout) {
   commands_->clear();
-  for (QAction*& button : buttons_) {
-    if (button) button->deleteLater();
+  // The rebuilt buttons keep what the menu state said of them: a button that waits for a chart
+  // stays clickable and says so, rather than turning grey until the next change of the chart list.
+  std::array<QVariant, kToolbarButtonCount + 1> tags;
+  for (std::size_t id = 0; id < buttons_.size(); ++id) {
+    QAction*& button = buttons_[id];
+    if (button) {
+      tags[id] = button->data();
+      button->deleteLater();
+    }
     button = nullptr;
   }
   entries_.clear();
@@ -805,6 +812,7 @@ void MainBars::LoadButtonImages(const std::string& layout) {
     button->setObjectName(QString::fromStdString(ToolbarButtonKey(entry.id)));
     button->setToolTip(QString::fromStdString(ToolbarButtonToolTip(entry.id)));
     button->setVisible(entry.visible);
+    button->setData(tags[static_cast<std::size_t>(entry.id)]);
     const int id = entry.id;
     connect(button, &QAction::triggered, this, [this, id] { RunButton(id); });
     // The button greys and ungreys with its menu item.

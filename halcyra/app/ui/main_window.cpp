@@ -28,10 +28,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QPrinter>
+#include <QDate>
+#include <QLocale>
+#include <QPalette>
 
 #include "halcyra/practice/ui/practice_windows.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/outside_programs.h"
 #include "halcyra/userfiles/ui/export_window.h"
@@ -60,8 +64,10 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
+#include "halcyra/userfiles/apply_user_file.h"
 #include "halcyra/calc/asteroids.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/point_names.h"
@@ -86,13 +92,16 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help_box.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/foundation/system_services.h"
+#include "platform/cp1252.h"
 #include "platform/profile.h"
+#include "platform/ui/screen_fit.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
@@ -176,7 +185,7 @@ const char* const kChartItems[] = {
     "ReportExport",    "ChartExportFixed", "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
     "ViewChGr",        "ViewGrid",      "ChartDualWheel",   "ChartBiWheel",    "ChartTriWheel",
     "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
-    "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "DynTransits",     "DynEphemeris",
+    "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "mnuAshtkoot",     "DynTransits",     "DynEphemeris",
     "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
     "AnimatePage",     "SelectPointsCur", "mnuFirdaria0",   "mnuFirdaria1",     "mnuFirdaria2",
     "mnuMidpoints0",   "mnuMidpoints1"};
@@ -276,6 +285,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // text waits for the font list, which another thread may still be reading at this point.
   BuildMenus();
   InstallWindowHelp();
+  // Every window the program opens comes up within the screen, small screens included; a window
+  // that closes leaves the windows opened from it open, in front.
+  InstallWindowFit();
+  InstallWindowHandOver();
   // Each change of the recent pages shows in the View menu and is kept at once, so that the list
   // survives a run that does not end normally.
   SetRecentPageMenuFunction([this](int item, const std::string& caption) {
@@ -576,13 +589,21 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ExitSystem", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
-  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"ViewChart", "Current &Chart"},
-                                      {"ViewChGr", "Current C&hart+Grid"},
-                                      {"ViewGrid", "Current &Grid"}}) {
-    const std::string item = name;
-    connect(AddItem(view, item, caption, static_cast<bool>(ViewChartCmd())), &QAction::triggered, this, [this, item] {
-      if (ViewChartCmd()) ViewChartCmd()(this, item);
-    });
+  // Current Chart and Last Image go without their old Ctrl+C and Ctrl+V: those keys stay Copy and
+  // Paste, as everywhere on this desktop (the chart list and the entry fields use them).
+  struct ViewItem {
+    const char* name;
+    const char* caption;
+    QKeySequence key;
+  };
+  for (const ViewItem& entry : {ViewItem{"ViewChart", "Current &Chart", QKeySequence()},
+                                ViewItem{"ViewChGr", "Current C&hart+Grid", QKeySequence(Qt::CTRL | Qt::Key_H)},
+                                ViewItem{"ViewGrid", "Current &Grid", QKeySequence(Qt::CTRL | Qt::Key_G)}}) {
+    const std::string item = entry.name;
+    connect(AddItem(view, item, entry.caption, static_cast<bool>(ViewChartCmd()), entry.key), &QAction::triggered,
+            this, [this, item] {
+              if (ViewChartCmd()) ViewChartCmd()(this, item);
+            });
   }
   // The multi-wheel pages: the selected charts, or the multi-wheel selection when too few are selected.
   struct MultiWheelItem {
@@ -604,7 +625,9 @@ void MainWindow::BuildMenus() {
               if (ViewChartCmd()) ViewChartCmd()(this, item);
             });
   }
-  connect(AddItem(view, "ViewPage", "&Page Topic Index...", static_cast<bool>(ViewPage())), &QAction::triggered, this,
+  connect(AddItem(view, "ViewPage", "&Page Topic Index...", static_cast<bool>(ViewPage()),
+                  QKeySequence(Qt::CTRL | Qt::Key_F6)),
+          &QAction::triggered, this,
           [this] {
             if (ViewPage()) ViewPage()(this);
           });
@@ -809,14 +832,18 @@ void MainWindow::BuildMenus() {
   choose(files, "SelectParts", "Ara&bic Parts File...");
   choose(files, "SelectAst", "&Asteroids File...");
   choose(files, "SelectExtra", "&Extra Bodies File...");
-  // The extra-point selections of the dynamic reports, edited and created here until the
-  // file-management window lists every kind of file.
+  // The extra-point selections of the dynamic reports, through File Management like every other
+  // chart option file (its Copy, Rename, Delete and the recorded step with them).
   files->addSeparator();
   const char* const extra_captions[] = {"Extra &Transiting Points...", "Extra &Progressing Points...",
                                         "Extra &Radix Points..."};
   for (int sub_kind = 5; sub_kind <= 7; ++sub_kind) {
     connect(AddItem(files, "ExtraPointFiles" + std::to_string(sub_kind), extra_captions[sub_kind - 5], true),
-            &QAction::triggered, this, [this, sub_kind] { ManageSelectionFiles(this, kFileKindPoints, sub_kind); });
+            &QAction::triggered, this, [sub_kind] {
+              const DynamicPointFileNames& d = DynamicPointFiles();
+              const std::string* const current[] = {&d.ExtraTransiting, &d.ExtraProgressing, &d.ExtraRadix};
+              SetupFileList(kFileKindPoints, *current[sub_kind - 5], sub_kind, "");
+            });
   }
   QMenu* aspects = options->addMenu("Aspect Set");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
@@ -936,7 +963,7 @@ void MainWindow::BuildMenus() {
   prefs->addSeparator();
   // The bars the user shows or hides; kept with the window's placement.
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
-                                      "View Vantor News Line"};
+                                      "View Vantor Latest"};
   for (int bar = 0; bar <= 4; ++bar) {
     QAction* item = AddItem(prefs, "mnuPrefView" + std::to_string(bar), bar_captions[bar], true);
     item->setCheckable(true);
@@ -1005,7 +1032,8 @@ void MainWindow::BuildMenus() {
           [] { OpenWebsitePage("twitter/"); });
   connect(AddItem(help, "HelpFacebookSite", "Visit &Facebook Group...", true), &QAction::triggered, this,
           [] { OpenWebsitePage("facebook/"); });
-  connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
+  // "&Vantor..." takes the V: the website keeps its W, so that no two Help items share a letter.
+  connect(AddItem(help, "HelpKVWebsite", "Visit &Website...", true), &QAction::triggered, this,
           [] { OpenWebsitePage(""); });
   connect(AddItem(help, "mnuHelpOtherProducts", "Other P&roducts...", true), &QAction::triggered, this,
           [] { OpenWebsitePage("products/"); });
@@ -1013,14 +1041,14 @@ void MainWindow::BuildMenus() {
           [] { OpenWebsitePage("teachers/astrologyschools.html"); });
   // The news service is named once in its items' tips, for a user who meets the name first here.
   const QString news_tip = "Vantor is Halcyra's news service: astrology news, events and articles";
-  QAction* news = AddItem(help, "mnuVantor", "Vantor Ne&ws...", true);
+  QAction* news = AddItem(help, "mnuVantor", "&Vantor...", true);
   news->setStatusTip(news_tip);
   news->setToolTip(news_tip);
   connect(news, &QAction::triggered, this, [this] {
     ShowNewsLinks(this, false, true);
     if (bars_) bars_->RefreshNewsLine();
   });
-  QAction* news_options = AddItem(help, "mnuVantorOptions", "Vantor News &Options...", true);
+  QAction* news_options = AddItem(help, "mnuVantorOptions", "Vantor &Options...", true);
   news_options->setStatusTip(news_tip);
   connect(news_options, &QAction::triggered, this, [this] {
     NewsOptionsDialog options(this);
@@ -1348,6 +1376,20 @@ void MainWindow::ReselectCurrentChart() {
   if (GetChartIndex(id)) OnChartClick(id);
 }
 
+void MainWindow::DisplayOptionRefresh() {
+  // The preview of the list's current chart is drawn again with the new switches or colours; the
+  // current chart itself stays as it is (a chart window may have made another one current).
+  int id = 0;
+  if (!GetChartIndex(id)) return;
+  for (int s = kFirstListSlot; s <= kLastListSlot; ++s) {
+    if (ChartTable(s).ChartId == id) {
+      DrawPreviewOf(s);
+      break;
+    }
+  }
+  update();
+}
+
 void MainWindow::RefreshCurrentChart() {
   ReselectCurrentChart();
   update();
@@ -1464,6 +1506,79 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
                      (d.Country.empty() ? "" : ", " + d.Country)));
 }
 
+namespace {
+
+QString Html(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
+
+}  // namespace
+
+// The chart details of the preview: names (the base chart's, then the chart's own when it differs)
+// large and bold, the chart type bold, the date with its weekday, the time and zone, the place and
+// coordinates; then the calculation settings in italics, dimmed where they are the program's
+// defaults, and the rating and source.
+std::string ChartDetailsBoxHtml(int slot, const std::string& own_points, double font_size) {
+  if (!IsValidSlot(slot)) return {};
+  const ChartSlot& chart = ChartTable(slot);
+  const ChartRecord& r = chart.Record;
+  const ChartDetails& d = r.Details;
+  QStringList rows;
+  auto cut = [](const std::string& text) { return TrimBlanks(text.substr(0, text.find('\0'))); };
+  const QString big = QString("font-size:%1pt").arg(font_size * 11.25 / 9, 0, 'f', 1);
+  const std::string base_name = cut(r.BaseDetails.Name), name = cut(d.Name);
+  if (!base_name.empty()) rows << "<b style=\"" + big + "\">" + Html(base_name) + "</b>";
+  if (!name.empty() && name != base_name) rows << "<b style=\"" + big + "\">" + Html(name) + "</b>";
+  rows << "<b>" + Html(ChartTypeText(r)) + "</b>";
+  if (IsConverse(r) || IsPrecessionCorrected(r)) {
+    rows << "<b>" + Html(std::string(IsConverse(r) ? "Converse " : "") +
+                         (IsPrecessionCorrected(r) ? "Precession Corrected" : "")) +
+                "</b>";
+  }
+  if (!(r.ChartType == 5 && r.Method != 15)) {
+    const QDate date(d.Moment.Year, d.Moment.Month, d.Moment.Day);
+    const QString weekday = date.isValid() ? QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) : QString();
+    rows << Html(DateText(d.Moment, d.CalendarFlag)) + (weekday.isEmpty() ? QString() : ", " + weekday);
+    rows << Html(TimeText(d.Moment) + "  " + ZoneText(d.Zone));
+  }
+  if (!(r.ChartType == 5 && r.Method == 2)) {
+    const std::string place = cut(d.Place), country = cut(d.Country);
+    const std::string joined = country.empty() ? place : place + ", " + country;
+    if (Utf8Length(joined) > 16) {
+      rows << Html(TrimBlanks(Utf8Left(place, 16)));
+      if (!country.empty()) rows << Html(TrimBlanks(Utf8Left(country, 16)));
+    } else {
+      rows << Html(joined);
+    }
+    rows << Html(ChartLatitudeText(d.Latitude, chart.GeocentricLat));
+    rows << Html(FormatLongitude(d.Longitude));
+  }
+  const QColor text_colour = QApplication::palette().color(QPalette::WindowText);
+  const QString dim = text_colour.lightness() <= 128 ? "#c0c0c0" : "#808080";
+  auto setting = [&](const std::string& text, bool is_default) {
+    rows << "<i" + (is_default ? " style=\"color:" + dim + "\"" : QString()) + ">" + Html(text) + "</i>";
+  };
+  const ProgramTablesRecord& tables = ProgramTables();
+  const std::size_t coords = r.Coordinates == 2 ? 1 : 0;
+  setting(coords < tables.CoordinateNames.size() && !tables.CoordinateNames[coords].empty()
+              ? tables.CoordinateNames[coords]
+              : std::string(coords == 1 ? "Heliocentric" : "Geocentric"),
+          r.Coordinates == MainSettings().Coords);
+  setting(r.Zodiac < tables.ZodiacNames.size() && !tables.ZodiacNames[r.Zodiac].empty()
+              ? tables.ZodiacNames[r.Zodiac]
+              : std::string(ZodiacName(r.Zodiac)),
+          r.Zodiac == CalcOptions().Ayanamsa);
+  setting(r.HouseSystem < tables.HouseSystemNames.size() && !tables.HouseSystemNames[r.HouseSystem].empty()
+              ? tables.HouseSystemNames[r.HouseSystem]
+              : std::string(HouseSystemName(r.HouseSystem)),
+          r.HouseSystem == DefaultHouseSystem(CalcOptions().Ayanamsa));
+  setting(chart.TrueNode ? "True Node" : "Mean Node", chart.TrueNode == CalcOptions().TrueNodeFlag);
+  if (chart.ParallaxMoon) setting("Parallax Moon", CalcOptions().ParallaxMoonFlag);
+  const std::string rating = cut(r.Rating), source = cut(r.Source);
+  if (!rating.empty()) rows << Html("Rating: " + rating);
+  if (!source.empty()) rows << Html(source);
+  if (!own_points.empty()) rows << "Displayed Points: " + Html(own_points).toUpper();
+  return rows.join("<br>").toStdString();
+}
+
 void MainWindow::DrawPreviewOf(int slot) {
   ChartSlot& chart = ChartTable(slot);
   const int option = std::clamp(MainSettings().PreviewOption, 0, 2);
@@ -1504,14 +1619,16 @@ void MainWindow::DrawPreviewOf(int slot) {
     static_cast<PreviewPicture*>(preview_wheel_)->SetImage(image);
     return;
   }
-  QStringList details{Q(ChartNameText(slot)), Q(ChartTypeText(chart.Record)), Q(when), Q(ZoneText(d.Zone)), Q(where),
-                      Q(FormatLatitude(d.Latitude) + "  " + FormatLongitude(d.Longitude))};
-  if (!own.empty()) details << "Displayed Points: " + Q(own).toUpper();
-  preview_details_->setText(details.join('\n'));
+  preview_details_->setTextFormat(Qt::RichText);
+  preview_details_->setText(Q(ChartDetailsBoxHtml(slot, own, font_size)));
   QFont font = preview_details_->font();
   font.setPointSizeF(font_size);
   preview_details_->setFont(font);
-  preview_comments_->setFont(font);
+  QFont comments_font = font;
+  comments_font.setPointSizeF(std::max(1.0, font_size * 9 / 11.25));
+  preview_comments_->setFont(comments_font);
+  // An empty comment box says so, in the dim colour of the settings that are the program's own.
+  preview_comments_->setPlaceholderText("No comments");
   preview_comments_->setPlainText(Q(SlotComments(slot)));
 }
 
@@ -1740,9 +1857,7 @@ void MainWindow::ChartAddBirthdays() {
                         true);
     ++count;
   }
-  ShowMessage("You have added " + std::to_string(count) +
-                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
-              kMbOk, "Halcyra");
+  ReportBirthdaysAdded(count);
 }
 
 void MainWindow::ChartExportFixedText() {
@@ -1884,8 +1999,10 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
 }
 
 void MainWindow::ShowDefaultPlaceAgain() {
-  // A tick that is not a planet tick: the date, time, zone, place and angle panels only.
-  if (bars_ && main_window_ready_) bars_->Tick(1);
+  // A new default place changes the planet bar too: its tool tips give their times in the zone of
+  // that place, so the whole bar is redone now (or at the next tick the window takes).
+  if (bars_ && main_window_ready_) bars_->Tick(0);
+  else MainTimerTicks = 150;
 }
 
 void MainWindow::TimerTick() {

@@ -69,6 +69,8 @@ class MainWindow : public MainWindowBase {
   MainBars* Bars() const { return bars_; }
   // The bars' panels of the moment show the default place as it now is (its zone looked up anew).
   void ShowDefaultPlaceAgain();
+  // Redraws the current chart's preview after a display switch, colour or file choice changed.
+  void DisplayOptionRefresh();
   MainBackground* Background() const { return background_; }
   // The timer's tick counter (other windows set it to 150 to have the planet bar redone at once).
   int MainTimerTicks = 0;
@@ -167,5 +169,10 @@ class MainWindow : public MainWindowBase {
 // The one main window of the run as the main window's own class (nullptr before it is made and after
 // it is gone).
 MainWindow* TheMainWindow();
+
+// The preview's chart details (rich text): the chart's names, type, date with weekday, time and
+// zone, place and coordinates, the calculation settings (dimmed where they are the defaults), the
+// rating and source, and the chart's own displayed-points file when it has one.
+std::string ChartDetailsBoxHtml(int slot, const std::string& own_points, double font_size);
 
 }  // namespace hy

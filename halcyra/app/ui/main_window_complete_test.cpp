@@ -427,6 +427,9 @@ TEST_F(UtilitiesMenuTest, ProgramTextsResolveToAProgramWithoutArguments) {
   EXPECT_FALSE(LaunchProgram({home() + "/no such program", {"a b", "; rm -rf ~"}}));
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_NE(boxes->shown[0].prompt.find("Unable to launch application."), std::string::npos);
+  // With the critical icon and the code: the file is not there.
+  EXPECT_EQ(boxes->shown[0].style, kMbIconStop);
+  EXPECT_NE(boxes->shown[0].prompt.find("\r\n\r\nError Code: 2"), std::string::npos) << boxes->shown[0].prompt;
   ResetFolderTable();
 }
 

@@ -337,9 +337,8 @@ TEST_F(MainWindowLastPartsStartTest, ExtraBodiesBirthdayWithoutChartAndFirstRunN
   // A reminder of a chart never saved says so.
   AddBirthdayReminder(MakeBirthdayEntry("Never Saved", DateTimeRecord{1990, 5, 15, 12, 0, 0}, "", 0), true);
   BirthdayWindow reminders(false, window_.get());
-  ASSERT_GE(reminders.List()->topLevelItemCount(), 1);
-  reminders.List()->setCurrentItem(reminders.List()->topLevelItem(0));
-  reminders.List()->topLevelItem(0)->setSelected(true);
+  ASSERT_GE(reminders.List()->count(), 1);
+  reminders.List()->setCurrentRow(0);
   boxes_->shown.clear();
   reminders.OpenSelectedChart();
   ASSERT_EQ(boxes_->shown.size(), 1u);

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
 #include "halcyra/program/main_settings.h"
@@ -261,7 +262,7 @@ TEST_F(MainWindowTest, SavingSeveralChartsAsksForTheFileOnce) {
 
   // One saved chart saved again: the already-saved question comes first.
   w.SelectSingleChart(2);
-  messages().QueueAnswer(kIdNo);
+  messages().QueueAnswer(kIdCancel);
   w.Action("ChartSave")->trigger();
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().prompt, "This chart is already saved. Do you wish to save another copy?");
@@ -492,7 +493,7 @@ TEST_F(MainWindowTest, AFreshStartCastsAChartWithTheShippedSelectionsExtraPoints
   double xx[6];
   char serr[AS_MAXCH] = {0};
   char name[SE_MAX_STNAME * 2 + 2] = ",alLeo";
-  ASSERT_GE(swe_fixstar2(name, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
+  ASSERT_GE(swe::FixStar2(name, chart.JulianDayET, SEFLG_SWIEPH, xx, serr), 0) << serr;
   EXPECT_NEAR(chart.Longitude[51], xx[0], 1e-6);
   EXPECT_NEAR(chart.Longitude[52], std::fmod(chart.Longitude[22] + chart.Longitude[1] - chart.Longitude[3] + 720, 360),
               1e-9);

@@ -29,8 +29,11 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/first_run_place.h"
+#include "platform/message_help.h"
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
@@ -232,7 +235,14 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
     QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
     return;
   }
+  // Started with "LOADICON", the main window waits for the splash's OK: the question waits with it,
+  // or it would stand hidden behind the splash and hold back the OK.
+  if (!asker->isVisible()) {
+    QTimer::singleShot(300, asker.data(), [asker] { AskDefaultPlaceWhenFree(asker); });
+    return;
+  }
   AskDefaultPlaceOnFirstRun(asker);
+  if (asker) asker->ShowDefaultPlaceAgain();
 }
 
 // Runs `step` once, right after `window` is first exposed (on a zero-time timer, so the first
@@ -301,6 +311,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   }
   // The place look-up asks the atlas through its window, which lives above the start-up code.
   RegisterAtlasPlaceLookup();
+  // A message's Help button opens its page in the program's help window.
+  MessageHelpOpenerHook() = [](const std::string& page) { OpenHelpPage(page); };
   // The entry window's Now keeps the seconds when the settings say so, at every reading of them.
   NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs;
   AddSettingsListener([] { NowButtonGiveSecs() = MainSettings().NowButtonGiveSecs; });
@@ -342,6 +354,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();
   LoadBirthdayOptions();
+  // The Help buttons of messages open the guide's pages.
+  HelpPageOpener() = [](const std::string& page) { OpenHelpPage(page); };
   SetChartCommandProcessor(ProcessChartCommandLine);
   ChartDatabase().IsZarvexFile = MainSettings().IsZarvexFile;
   ChartDatabaseHooks& db = ChartDatabaseWindowHooks();
@@ -385,7 +399,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // A display switch redraws the windows that show charts; scheme names are typed in a window.
   QPointer<MainWindow> main = window.get();
   DisplayOptions().SetRefresher(1, [main] {
-    if (main) main->update();
+    if (main) main->DisplayOptionRefresh();
   });
   InstallSchemeNameAsker();
   FontManager().TestInitialFonts();

@@ -4,6 +4,8 @@
 // selection in its editor, which then becomes the current asteroid file; the extra-point files
 // are made and edited from the same menu.
 #include <gtest/gtest.h>
+#include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
 
 #include <QTimer>
 
@@ -196,12 +198,22 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
     editor.findChild<QPushButton*>("OKButton")->click();
     return editor.result();
   });
-  SetSelectionChooserRunner([](SelectionFileChooser& chooser) {
-    EXPECT_FALSE(chooser.findChild<QPushButton*>("btnSelect")->isVisible());
-    EXPECT_TRUE(chooser.CreateNew("radix"));
-    return chooser.result();
+  // File Management lists the extra radix point files; Create names the new one.
+  bool managed = false;
+  QTimer::singleShot(0, [&managed] {
+    FileManagerDialog& d = FileManagerWindow();
+    managed = d.isVisible();
+    QTimer::singleShot(0, [] {
+      NewFileDialog& n = NewFileWindow();
+      n.NameField()->setText("radix");
+      n.findChild<QPushButton*>("OKButton")->click();
+    });
+    d.findChild<QPushButton*>("CreateButton")->click();
+    EXPECT_EQ(d.SelectedEntry(), "radix.erp");
+    d.findChild<QPushButton*>("CancelButton")->click();
   });
   w.Action("ExtraPointFiles7")->trigger();
+  EXPECT_TRUE(managed);
   ExtraPointFile f;
   ASSERT_TRUE(ReadExtraPointFile(FileKindFolder(kFileKindPoints) + "radix.erp", true, f));
   EXPECT_EQ(f.Pairs, (std::vector<std::pair<int, int>>{{1, 3}}));

@@ -224,6 +224,35 @@ TEST_F(TaskReplayStartTest, RecordAPageToPdfSaveRestartAndReplayIt) {
   Restart();
 }
 
+// View > Current Chart while recording gives one Page step, however often the view then draws
+// the page again (shown, resized, zoomed).
+TEST_F(TaskReplayStartTest, OneViewOfAPageIsOneStep) {
+  MainWindow& w = Start();
+  w.Action("UtilAssist")->trigger();
+  TaskRecorderWindow* recorder = TaskRecorderInstance();
+  ASSERT_TRUE(recorder);
+  SetAtlasModalRunner([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    dialog.findChild<QLineEdit*>("ChartName")->setText("Viewed Once");
+    dialog.findChild<QPushButton*>("OK_Command")->click();
+    return 0;
+  });
+  w.Action("ChartCreate")->trigger();
+  SetAtlasModalRunner({});
+  recorder->Button(3)->trigger();
+  ASSERT_TRUE(TaskList().TaskRecording);
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  QApplication::processEvents();
+  view.resize(view.width() + 60, view.height() + 40);
+  QApplication::processEvents();
+  view.DoReDraw();
+  recorder->Button(5)->trigger();
+  int pages = 0;
+  for (int i = 1; i <= TaskList().Header.StepCount; ++i) pages += TaskList().Steps[i].StepKind == kTaskPage;
+  EXPECT_EQ(pages, 1);
+}
+
 TEST_F(TaskReplayStartTest, BaseChartGroupsTheChartSelectionAndASettingsRoundTrip) {
   MainWindow& w = Start();
   for (int i = 1; i <= 5; ++i) {

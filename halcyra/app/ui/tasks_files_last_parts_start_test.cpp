@@ -172,6 +172,8 @@ TEST_F(TasksFilesLastPartsStartTest, QueueToPdfWithoutAPrinterThenRecordSaveAndR
   EXPECT_TRUE(IsPdf(pdfs[1]));
   EXPECT_EQ(PrintQueue().JobCount(), 0);
   for (const MessageRequest& m : boxes_->shown) EXPECT_EQ(m.prompt.find("Corrupt"), std::string::npos) << m.prompt;
+  // The queued report ran through its window, which the user had not opened: it is not left open.
+  EXPECT_FALSE(DynamicEventsWindowInstance() && DynamicEventsWindowInstance()->isVisible());
   delete DynamicEntryInstance();
 
   // Utilities > the recorder: it opens clear of the main window's menus and bars.

@@ -1,16 +1,18 @@
 #pragma once
 // For the start tests: opens a window through a command (a menu item, a key), measures every window
-// or dialog that appears against the small screens, and closes it again. A modal dialog is measured
+// or dialog that appears against the screen the program runs on, and closes it again. A modal dialog is measured
 // from inside its own event loop, then cancelled.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "platform/ui/screen_fit.h"
 #include <string>
 #include <vector>
 
@@ -51,6 +54,10 @@ inline const char* const kMenuWindows[] = {
     "ChartEditEvents",
     "ChartEditComment",
     "ReportExport",
+    "SelectStars",
+    "mnuChartSearch",
+    "PrintChart",
+    "Margins",
     // View
     "ViewChart",
     "ViewPage",
@@ -58,6 +65,13 @@ inline const char* const kMenuWindows[] = {
     "ReportCurrent",
     "HelpInterp",
     "InterpsWP",
+    // Dynamic
+    "DynTransits",
+    "DynEphemeris",
+    "DynEclipses",
+    "mnuElectionalSearch",
+    "UtilEGen",
+    "mnuCalendar",
     // Chart Options
     "SelectPoints",
     "ExtraPoints",
@@ -105,10 +119,16 @@ struct FeaturesInstalled {
   FeaturesInstalled& operator=(const FeaturesInstalled&) = delete;
 };
 
-// The screens a window must fit, less a title bar's height.
-inline constexpr int kTitleBar = 32;
-inline QSize LargeScreen() { return QSize(1280, 800 - kTitleBar); }
-inline QSize SmallScreen() { return QSize(800, 600 - kTitleBar); }
+// The size of the screen the program runs on, as "800x600".
+inline std::string ScreenText(const QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QSize size = screen ? screen->geometry().size() : QSize();
+  return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// Every button is to be wholly in view on a screen this wide or wider; on a narrower one the
+// default and Cancel buttons are to be reachable.
+inline constexpr int kRoomyScreenWidth = 1280;
 
 // The part of the widget its window shows (clipped by every parent), in the window's coordinates.
 inline QRect VisibleRect(const QWidget& widget) {
@@ -145,26 +165,29 @@ inline bool InScrollArea(const QWidget& w) {
   return false;
 }
 
-// What does not fit when the window is brought within `screen` (as a window manager does). With
-// `every_button` each shown button must be wholly in view; without, only the default and Cancel
-// buttons must be reachable. Every tab of a tab strip must be reachable either way.
-inline std::vector<std::string> FitFaults(QWidget& window, QSize screen, bool every_button) {
+// What does not fit as the program opened the window on this screen: the window with the window
+// manager's frame round it beyond the screen's free area; a button out of view (every shown
+// button on a roomy screen, the default and Cancel buttons on a small one, which may also be
+// reached by scrolling); a tab of a tab strip out of reach.
+inline std::vector<std::string> FitFaults(QWidget& window) {
   std::vector<std::string> faults;
-  const QString at = QString(" at %1x%2").arg(screen.width()).arg(screen.height() + kTitleBar);
-  const QSize kept = window.size();
-  const bool maximized = window.isMaximized();
-  if (maximized) window.showNormal();
-  window.resize(kept.boundedTo(screen));
-  if (window.layout()) window.layout()->activate();
-  QApplication::processEvents();
-  if (window.width() > screen.width() || window.height() > screen.height()) {
-    faults.push_back(QString("is %1x%2, larger than the screen%3")
-                         .arg(window.width())
-                         .arg(window.height())
-                         .arg(at)
-                         .toStdString());
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const bool every_button = free.width() >= kRoomyScreenWidth;
+  const QString at = QString(" at %1").arg(QString::fromStdString(ScreenText(window)));
+  if (!window.isMaximized() && !window.isFullScreen()) {
+    const QRect outer(window.pos(), window.size() + WindowFrameAllowance());
+    if (!free.contains(outer)) {
+      faults.push_back(QString("is %1x%2 at (%3, %4) with its frame, beyond the screen%5")
+                           .arg(window.width())
+                           .arg(window.height())
+                           .arg(window.x())
+                           .arg(window.y())
+                           .arg(at)
+                           .toStdString());
+    }
   }
-  const QRect inside(QPoint(0, 0), screen);
+  const QRect inside(QPoint(0, 0), window.size());
   for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
     if (!b->isVisible() || b->window() != &window) continue;
     if (qobject_cast<QTabBar*>(b->parentWidget())) continue;  // the strip's own scroll arrows
@@ -186,8 +209,6 @@ inline std::vector<std::string> FitFaults(QWidget& window, QSize screen, bool ev
       }
     }
   }
-  window.resize(kept);
-  if (maximized) window.showMaximized();
   return faults;
 }
 
@@ -207,8 +228,7 @@ inline MeasuredWindow Measure(QWidget& window) {
     m.opener_title = (m.opener->windowTitle().isEmpty() ? m.opener->objectName() : m.opener->windowTitle()).toStdString();
   }
   m.modal = window.isModal();
-  for (const std::string& f : FitFaults(window, LargeScreen(), true)) m.faults.push_back(f);
-  for (const std::string& f : FitFaults(window, SmallScreen(), false)) m.faults.push_back(f);
+  m.faults = FitFaults(window);
   return m;
 }
 
@@ -236,11 +256,17 @@ inline std::vector<MeasuredWindow> OpenAndMeasure(QWidget& main, const std::func
   }
   std::vector<MeasuredWindow> seen;
   std::set<QWidget*> measured;
+  std::set<QWidget*> inspecting;  // a window whose `inspect` runs (and may open a window of its own)
   int tries = 0;
   auto take = [&](QWidget* w) {
+    if (inspecting.count(w)) return;
     if (!measured.count(w)) {
       measured.insert(w);
+      inspecting.insert(w);
+      QPointer<QWidget> alive(w);
       if (inspect) inspect(*w);
+      inspecting.erase(w);
+      if (!alive) return;
       seen.push_back(Measure(*w));
       tries = 0;
     }
@@ -256,7 +282,12 @@ inline std::vector<MeasuredWindow> OpenAndMeasure(QWidget& main, const std::func
   poll.setInterval(40);
   QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != &main && !before.count(modal) && modal->isVisible()) take(modal);
+    if (modal && modal != &main && !before.count(modal) && modal->isVisible()) {
+      // Started again first: a dialog that `inspect` opens from this one is measured from inside
+      // its own event loop too (a timer does not fire again while its own handler runs).
+      poll.start();
+      take(modal);
+    }
   });
   poll.start();
   open();
@@ -266,7 +297,8 @@ inline std::vector<MeasuredWindow> OpenAndMeasure(QWidget& main, const std::func
     settle.exec();
   }
   poll.stop();
-  for (int round = 0; round < 3; ++round) {
+  // Windows that open windows in turn (the events report its time map) take a round each.
+  for (int round = 0; round < 5; ++round) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top == &main || before.count(top) || !IsShownWindow(top)) continue;
       take(top);

@@ -1,10 +1,15 @@
-// Every window the main menus open fits a small screen: at 1280x800 the whole window is on screen
-// with every button in view; at 800x600 its default and Cancel buttons and every tab can still be
-// reached (in view, or by scrolling). Started as a user starts the program, with one chart cast.
+// Every window a user can open fits the screen the program runs on: it opens with its frame inside
+// the screen's free area; on a screen 1280 wide every button is in view, on a smaller one the
+// default and Cancel buttons and every tab can still be reached (in view, or by scrolling).
+// Started as a user starts the program, with one chart cast. The tests run at 800x600 (the
+// offscreen screen); one more test runs them again on a 1280x800 screen, on 800x600 with a
+// language file whose texts are 40% longer, and on 1600x1000.
 //
-// To add a window: add one line to kMenuWindows in window_fit_check.h, the object name of the menu
-// item that opens it (as MainWindow::Action knows it, "mnuCalendar"). The test opens it, measures
-// whatever window or dialog appears (modal or not), closes it and prints the windows it opened.
+// To add a window a menu item opens: add one line to kMenuWindows in window_fit_check.h, the object
+// name of the menu item (as MainWindow::Action knows it, "mnuCalendar"). The test opens it,
+// measures whatever window or dialog appears (modal or not), closes it and prints the windows it
+// opened. A window opened from another window goes into kOtherWindows below, with the steps that
+// open it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,12 +20,19 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTimer>
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,22 +42,62 @@
 #include "halcyra/app/ui/window_fit_check.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/resource_strings.h"
+#include "halcyra/program/program_tables.h"
+#include "platform/folders.h"
 
 namespace hy {
 namespace {
 
 
+// Windows opened from the windows a menu item opens: the buttons pressed, in this order, in the
+// item's windows as they are measured (each once, in whichever window holds it).
+const std::map<std::string, std::vector<const char*>> kButtonsInside = {
+    {"ChartCreate", {"PlaceButton"}},       // the Place Database
+    {"PrintChart", {"SetupButton"}},        // the print dialog's printer set-up
+    {"DynTransits", {"OKButton", "MapButton"}},  // the events report, then its time map
+};
+
 // The chart view's buttons that open a window, by object name.
 const char* const kChartViewButtons[] = {"btnPage",    "btnCharts",    "ImageButton",  "btnWheel",  "PrintButton",
                                          "ReportButton", "TransitButton", "RectifyButton", "SaveButton"};
 
+// Set by the test that runs these again: the texts 40% longer.
+constexpr const char* kLongerTexts = "HY_FIT_LONGER_TEXTS";
+
+// The chart's date as the month names of the language in use allow: numbers only with longer texts.
+QString FitDate() { return qEnvironmentVariableIsSet(kLongerTexts) ? "1/1/2000" : "1 Jan 2000"; }
+
+// The language file the program looks for first: HY5 + the locale's two-letter language.
+std::string LocaleLanguageFile() {
+  std::string code = GetLocaleString(3).substr(0, 2);
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "HY5" + code + ".txt";
+}
+
 class WindowFitStartTest : public test::ProgramRunTest {
  protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    if (qEnvironmentVariableIsSet(kLongerTexts)) {
+      program_folder_ = FolderPath(kFolderProgram);
+      ASSERT_TRUE(test::CopyDataWithMarkedLanguage(home() + "pd/", LocaleLanguageFile(), "ZQ"));
+      OverrideFolderRoot(FolderRoot::kProgramData, home() + "pd/");
+    }
+  }
   void TearDown() override {
     window_.reset();
     features_.reset();
     ProgramRunTest::TearDown();
+    if (!program_folder_.empty()) {
+      OverrideFolderRoot(FolderRoot::kProgramData, "");
+      SetFolderPath(kFolderProgram, program_folder_);
+      ResetResourceStrings();
+      InitTables();
+    }
   }
+  std::string program_folder_;
   MainWindow& Start() {
     features_ = std::make_unique<test::FeaturesInstalled>();
     std::string stop;
@@ -60,15 +112,11 @@ class WindowFitStartTest : public test::ProgramRunTest {
 
 TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Fit", "1 Jan 2000", "12:00", "0:00"});
-  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
+  ASSERT_EQ(ChartList().NumListCharts(), 1) << (boxes_->shown.empty() ? std::string() : boxes_->shown.back().prompt);
 
-  {
-    const QSize kept = w.size();
-    w.resize(kept.boundedTo(test::SmallScreen()));
-    test::Screenshot(w, "MainWindow-800x600.png");
-    w.resize(kept);
-  }
+  const std::string screen = test::ScreenText(w);
+  test::Screenshot(w, ("MainWindow-" + screen + ".png").c_str());
   std::vector<std::string> faults;
   std::vector<std::string> opened;
   for (const char* item : test::kMenuWindows) {
@@ -77,14 +125,24 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
       faults.push_back(std::string(item) + ": no such menu item, or it is disabled");
       continue;
     }
-    // With HY_SCREENSHOT_DIR set, each window is saved as it shows on the small screen, for looking at.
+    // With HY_SCREENSHOT_DIR set, each window is saved as it shows on the screen, for looking at.
     int shot = 0;
+    std::set<std::string> pressed;
+    const auto inside = kButtonsInside.find(item);
     const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); }, [&](QWidget& window) {
-      const QSize kept = window.size();
-      window.resize(kept.boundedTo(test::SmallScreen()));
-      test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-800x600.png").c_str());
-      window.resize(kept);
+      test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-" + screen + ".png").c_str());
+      if (inside == kButtonsInside.end()) return;
+      for (const char* name : inside->second) {
+        if (pressed.count(name)) continue;
+        auto* b = window.findChild<QAbstractButton*>(name);
+        if (!b || !b->isVisible() || !b->isEnabled()) continue;
+        pressed.insert(name);
+        b->click();  // what it opens is measured (a dialog from inside its own loop) and closed
+        break;
+      }
     });
+    if (inside != kButtonsInside.end() && pressed.size() != inside->second.size())
+      faults.push_back(std::string(item) + ": not every window inside it was opened");
     if (seen.empty()) faults.push_back(std::string(item) + ": opened no window");
     for (const test::MeasuredWindow& m : seen) {
       opened.push_back(std::string(item) + " -> " + m.title);
@@ -103,7 +161,7 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
 // the chart view.
 TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Order", "1 Jan 2000", "12:00", "0:00"});
+  test::CastThroughChartNew(w, {"Order", FitDate(), "12:00", "0:00"});
   std::string strays;
   for (const char* item : test::kMenuWindows) {
     QAction* action = w.Action(item);
@@ -145,6 +203,39 @@ TEST_F(WindowFitStartTest, EveryWindowBelongsToTheWindowItWasOpenedFrom) {
   EXPECT_TRUE(strays.empty()) << strays;
 }
 
+// The dynamic selection scrolls only where the screen is too small for it: where the whole dialog
+// (its frame included) fits the free area, no scroll bar shows and nothing hides in a scroll area.
+TEST_F(WindowFitStartTest, DynamicSelectionScrollsOnlyWhereItCannotFit) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
+  for (const char* item : {"DynTransits", "DynEphemeris"}) {
+    SCOPED_TRACE(item);
+    w.Action(item)->trigger();
+    QApplication::processEvents();
+    QWidget* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* area = top->findChild<QScrollArea*>("EntryScroll");
+      if (top->isVisible() && area && area->window() == top) dialog = top;
+    }
+    ASSERT_TRUE(dialog);
+    auto* scroll = dialog->findChild<QScrollArea*>("EntryScroll");
+    const QSize body = scroll->widget()->minimumSizeHint();
+    const QSize around = dialog->size() - scroll->size();
+    const QSize whole = body + around + QSize(2 * scroll->frameWidth(), 2 * scroll->frameWidth());
+    const QRect free = dialog->screen()->availableGeometry();
+    const QSize room = free.size() - WindowFrameAllowance();
+    const bool can_fit = whole.width() <= room.width() && whole.height() <= room.height();
+    // On a screen of 1600x1000 the dialog has room, with either mode's controls.
+    if (free.width() >= 1600 && free.height() >= 1000) EXPECT_TRUE(can_fit) << whole.width() << "x" << whole.height();
+    if (can_fit) {
+      EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "at " << test::ScreenText(*dialog);
+      EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "at " << test::ScreenText(*dialog);
+    }
+    for (const std::string& f : test::FitFaults(*dialog)) ADD_FAILURE() << f;
+    test::CloseWindow(dialog);
+  }
+}
+
 TEST_F(WindowFitStartTest, MainWindowShowsItsPanelsOnTheSmallScreen) {
   MainWindow& w = Start();
   w.showNormal();
@@ -158,6 +249,51 @@ TEST_F(WindowFitStartTest, MainWindowShowsItsPanelsOnTheSmallScreen) {
     EXPECT_FALSE(test::VisibleRect(*panel_label).isEmpty()) << name;
   }
   EXPECT_LE(w.minimumSizeHint().width(), 800);
+}
+
+// The tests above again as the program runs on other screens (and with longer texts): this binary
+// runs them once per screen, on Qt's offscreen screen of that size.
+TEST(WindowFitOnOtherScreensTest, EveryWindowFitsAt1280x800AndWithLongerTextsAndAt1600x1000) {
+  struct Run {
+    int width, height;
+    bool longer;
+    const char* tests;
+  };
+  const Run runs[] = {
+      {1280, 800, false, "WindowFitStartTest.Every*:WindowFitStartTest.DynamicSelection*"},
+      {800, 600, true, "WindowFitStartTest.Every*:WindowFitStartTest.DynamicSelection*"},
+      {1600, 1000, false, "WindowFitStartTest.DynamicSelection*"},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (const Run& run : runs) {
+    const std::string screen = std::to_string(run.width) + "x" + std::to_string(run.height);
+    SCOPED_TRACE(screen + (run.longer ? " with longer texts" : ""));
+    const QString config = folder.filePath(QString::fromStdString(screen) + ".json");
+    {
+      QFile file(config);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QString(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(run.width)
+                     .arg(run.height)
+                     .toUtf8());
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    if (run.longer) env.insert(kLongerTexts, "1");
+    else env.remove(kLongerTexts);
+    QProcess inner;
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + run.tests});
+    const bool finished = inner.waitForFinished(600000);
+    if (!finished) inner.kill();
+    const std::string output = inner.readAll().toStdString();
+    ASSERT_TRUE(finished) << output;
+    EXPECT_EQ(inner.exitCode(), 0) << output;
+    EXPECT_EQ(output.find("[  FAILED  ]"), std::string::npos) << output;
+  }
 }
 
 }  // namespace

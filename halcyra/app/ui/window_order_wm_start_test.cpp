@@ -17,22 +17,27 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/url_opener.h"
 #include "platform/ui/qt_message_backend.h"
 
 namespace hy {
 namespace {
 
-constexpr const char* kInnerTest = "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener";
+constexpr const char* kInnerTests =
+    "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener:WindowOrderInnerStartTest.DISABLED_OpenedWindowsComeUpInFront";
 
 void Wait(int ms) {
   QEventLoop loop;
@@ -169,6 +174,150 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
   report->close();
 }
 
+// Our windows from the bottom of the window manager's stacking order to the top.
+std::vector<unsigned long> StackingOrder() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  std::vector<unsigned long> ids;
+  if (!xprop.waitForFinished(5000)) return ids;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf("# ");
+  if (hash < 0) return ids;
+  for (const QString& part : out.mid(hash + 2).split(',')) {
+    bool ok = false;
+    const unsigned long id = part.trimmed().toULong(&ok, 16);
+    if (ok) ids.push_back(id);
+  }
+  return ids;
+}
+
+// True when the window manager stacks `upper` above `lower`.
+bool StackedAbove(QWidget& upper, QWidget& lower) {
+  const std::vector<unsigned long> ids = StackingOrder();
+  const auto at = [&ids](QWidget& w) {
+    return std::find(ids.begin(), ids.end(), static_cast<unsigned long>(w.winId())) - ids.begin();
+  };
+  const auto u = at(upper), l = at(lower);
+  return u < static_cast<long>(ids.size()) && l < static_cast<long>(ids.size()) && u > l;
+}
+
+QWidget* ShownWindowNamed(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == name && top->isVisible()) return top;
+  }
+  return nullptr;
+}
+
+// Windows opened by the user's action come up in front and active: the program's own document
+// window that the Full Report's View opens (no word processor took the file) while the report
+// dialog stays open; the Interpretations window and the selection dialog once the graphic
+// ephemeris opened from them closes.
+TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
+  features_ = std::make_unique<test::FeaturesInstalled>();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, true);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  QElapsedTimer started;
+  started.start();
+  while (started.elapsed() < 10000) {
+    bool splash = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+    if (!splash) break;
+    Wait(100);
+  }
+  Wait(1200);
+  ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
+  test::CastThroughChartNew(w, {"Front", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+
+  // Reports > Full Report, View: no program takes the file, so the program shows it itself.
+  SetUrlOpener([](const QUrl&) { return false; });
+  std::string report_dialog, active_after_view;
+  QWidget* document = nullptr;
+  {
+    int step = 0;
+    QElapsedTimer clock;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (step == 0 && d && ActiveWindowId() == static_cast<unsigned long>(d->winId())) {
+        report_dialog = d->windowTitle().toStdString();
+        auto* view = d->findChild<QPushButton*>("OKButton");
+        if (!view) {
+          d->reject();
+          return;
+        }
+        step = 1;
+        clock.start();
+        view->click();
+      } else if (step == 1) {
+        document = ShownWindowNamed("frmInterpDocument");
+        const unsigned long active = ActiveWindowId();
+        if ((document && active == static_cast<unsigned long>(document->winId())) || clock.elapsed() > 5000) {
+          active_after_view = WindowName(active);
+          step = 2;
+          poll.stop();
+          if (d) d->reject();
+        }
+      }
+    });
+    poll.start(150);
+    w.Action("InterpsFull")->trigger();
+    poll.stop();
+  }
+  EXPECT_FALSE(report_dialog.empty()) << "Full Report opened no dialog";
+  ASSERT_TRUE(document) << "View showed no document window";
+  EXPECT_EQ(active_after_view, WindowName(static_cast<unsigned long>(document->winId())))
+      << "after View, " << active_after_view << " is active, not the document";
+  // Once the report dialog is gone the document stays open, in front of the main window.
+  EXPECT_TRUE(document->isVisible());
+  EXPECT_TRUE(StackedAbove(*document, w)) << "the document went behind the main window";
+  document->close();
+  SetUrlOpener({});
+
+  // Reports > Interpretations, then Dynamic > Graphic Ephemeris and its View; the ephemeris closes.
+  w.Action("HelpInterp")->trigger();
+  QWidget* interps = nullptr;
+  for (int i = 0; i < 50 && !interps; ++i) {
+    Wait(100);
+    interps = ShownWindowNamed("Interps");
+  }
+  ASSERT_TRUE(interps) << "no Interpretations window";
+  QApplication::setActiveWindow(&w);
+  w.activateWindow();
+  ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
+  w.Action("DynEphemeris")->trigger();
+  QWidget* selection = nullptr;
+  for (int i = 0; i < 50 && !selection; ++i) {
+    Wait(100);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->windowTitle() == "Graphic Ephemeris Selection") selection = top;
+    }
+  }
+  ASSERT_TRUE(selection) << "no Graphic Ephemeris Selection";
+  EXPECT_TRUE(BecomesActive(*selection)) << WindowName(ActiveWindowId()) << " is active, not the selection";
+  auto* view = selection->findChild<QPushButton*>("OKButton");
+  ASSERT_TRUE(view);
+  view->click();
+  QWidget* ephemeris = nullptr;
+  for (int i = 0; i < 100 && !ephemeris; ++i) {
+    Wait(100);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && top->windowTitle().startsWith("Graphic Ephemeris") && top != selection) ephemeris = top;
+    }
+  }
+  ASSERT_TRUE(ephemeris) << "no graphic ephemeris window";
+  EXPECT_TRUE(BecomesActive(*ephemeris)) << WindowName(ActiveWindowId()) << " is active, not the ephemeris";
+  ephemeris->close();
+  EXPECT_TRUE(BecomesActive(*selection)) << "after the ephemeris closed, " << WindowName(ActiveWindowId())
+                                         << " is active, not the selection it was opened from";
+  ASSERT_TRUE(interps->isVisible()) << "the Interpretations window went with the ephemeris";
+  EXPECT_TRUE(StackedAbove(*interps, w)) << "the Interpretations window is behind the main window";
+  selection->hide();
+  interps->close();
+}
+
 bool Found(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 // Ends a process started here, by its own handle.
@@ -226,7 +375,7 @@ TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowIt
   inner.setProcessEnvironment(env);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(QCoreApplication::applicationFilePath(),
-              {QString("--gtest_filter=") + kInnerTest, "--gtest_also_run_disabled_tests"});
+              {QString("--gtest_filter=") + kInnerTests, "--gtest_also_run_disabled_tests"});
   const bool finished = inner.waitForFinished(180000);
   if (!finished) End(inner);
   const std::string output = inner.readAll().toStdString();
@@ -235,7 +384,7 @@ TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowIt
   ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
   EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
   EXPECT_EQ(inner.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // printed to a PDF, the week exported as an iCalendar file, its interpretations report with the
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
 
 #include <QDialog>
 
@@ -34,6 +36,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/lunar_days.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
@@ -217,6 +220,22 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     test::Screenshot(*cal, size.width() == 800 ? "calendar_month_800.png" : "calendar_month_full.png");
   }
 
+  // A day box too small for its events marks the overflow inside the events' area: nothing is drawn
+  // in the top band left of the day's number.
+  for (int day = 1; day <= 31; ++day) {
+    QImage box_image(200, 60, QImage::Format_RGB32);
+    box_image.fill(Qt::white);
+    {
+      QPainter p(&box_image);
+      QRect box(0, 0, 200, 60);
+      DrawCalendarDayBox(p, slot, true, box, 60, Day(day), false, 0);
+    }
+    int ink = 0;
+    for (int y = 0; y < 13; ++y)
+      for (int x = 2; x <= 12; ++x) ink += qGray(box_image.pixel(x, y)) < 200;
+    EXPECT_EQ(ink, 0) << "day " << day;
+  }
+
   // The Moon of 6..12 January 2025 at London (universal time in winter).
   struct MoonCase {
     int day;
@@ -348,6 +367,19 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
     ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
     EXPECT_NE(sent.readAll().toStdString().find("CATEGORIES:Sky Diary\r\n"), std::string::npos);
   }
+  // No calendar program takes the file: the user is told where the events were kept.
+  SetUrlOpener([](const QUrl&) { return false; });
+  const std::size_t boxes = boxes_->shown.size();
+  answer_options("Sky Diary", true);
+  cal->Action("mnuExpEvents0")->trigger();
+  ASSERT_EQ(boxes_->shown.size(), boxes + 1);
+  const std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";
+  EXPECT_NE(boxes_->shown.back().prompt.find(kept), std::string::npos) << boxes_->shown.back().prompt;
+  EXPECT_NE(ReadAll(QString::fromStdString(kept)).find("CATEGORIES:Sky Diary\r\n"), std::string::npos);
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
 
   // The week's interpretations report: rich text for the word processor, the radix chart named,
   // the Moon's sign in the calendar's own words (not the transit file's, which speak to a person).

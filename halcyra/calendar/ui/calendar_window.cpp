@@ -493,7 +493,22 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
       return false;
     }
     last_file_ = path;
-    return OpenUrl(QUrl::fromLocalFile(path));
+    // When no program takes the file, the user is told where it is: kept in the Reports & Graphics
+    // folder, since the temporary one goes with the program.
+    const std::string events = out.Text;
+    const std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";
+    OpenLocalFile(path.toStdString(), [events, kept](const DesktopOpenerResult& result) {
+      if (result.Ok) return;
+      std::string write_error;
+      if (MakeFolderPath(FolderPath(kFolderReports)) && WriteFileAtomically(kept, events, &write_error)) {
+        ShowFileWhereItWent(kept, "No calendar program opened the events.");
+      } else {
+        ShowMessage("No calendar program opened the events, and they could not be kept in " + kept + ": " +
+                        write_error,
+                    kMbIconExclamation, "Halcyra");
+      }
+    });
+    return true;
   }
   // The interpretations report: rich text (or plain text when rich text is off) for the word
   // processor, in the program's own document window when no word processor opens it.

@@ -158,7 +158,12 @@ void EphemerisViewer::ShowTable(const EphemerisTable& table) {
       grid_->setItem(r, c, item);
     }
   }
-  if (rows > 0) grid_->setRowHeight(0, grid_->fontMetrics().height() * 3 + 6);
+  // The header row takes its tallest header: a point's glyph line, drawn in a symbol font, is
+  // taller than a line of the grid's own font, and three plain lines would cut the kind's label.
+  if (rows > 0) {
+    grid_->resizeRowToContents(0);
+    grid_->setRowHeight(0, std::max(grid_->fontMetrics().height() * 3 + 6, grid_->rowHeight(0)));
+  }
   // Column widths only grow while the table is made.
   for (int c = 0; c < cols; ++c) {
     const int before_width = grid_->columnWidth(c);

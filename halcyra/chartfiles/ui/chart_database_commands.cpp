@@ -83,9 +83,13 @@ void ProcessChartCommandLine(const std::string& line) {
   int last = 0;
   const int before = ChartList().NumListCharts();
   OpenChartsFromFile(path, records, last);
-  if (view && ChartList().NumListCharts() > before && ChartDatabaseWindowHooks().show_selected_on_page) {
-    ChartDatabaseWindowHooks().show_selected_on_page();
-  }
+  if (!view || ChartList().NumListCharts() <= before) return;
+  // The chart shown is the one loaded (the file's first when all were), selected alone: whatever
+  // the list had selected before is not what the command asked to see.
+  const int row = number > 0 ? ChartList().NumListCharts() : before + 1;
+  const ChartDatabaseHooks& hooks = ChartDatabaseWindowHooks();
+  if (hooks.show_row_on_page) hooks.show_row_on_page(row);
+  else if (hooks.show_selected_on_page) hooks.show_selected_on_page();
 }
 
 void RegisterChartDatabase() {

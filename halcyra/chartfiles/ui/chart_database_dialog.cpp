@@ -365,6 +365,8 @@ void ChartDatabaseDialog::LoadChartFileList(int select) {
   rows_->EndListChange();
   ui_->FileDesc->setText(Q(list_.Description));
   QTreeView* tree = ui_->lstPrimary;
+  // A column just added comes in at its chooser's width: it widens to what it holds.
+  WidenColumnsToTexts(tree);
   const auto& layout = ChartDatabase().ChartDBColumnLayout;
   for (int c = 0; c < layout.Count(); ++c) {
     if (layout.Items[static_cast<std::size_t>(c)].Type == 1) rows_->SetTitle(c, Q(list_.FirstHeader));
@@ -454,7 +456,12 @@ void ChartDatabaseDialog::SelectionChanged() {
   const bool is_import = launch_mode_ == 1;
   ui_->ViewButton->setEnabled(selected >= 1);
   ui_->CopyButton->setEnabled(selected >= 1);
+  // Delete... also leads to "Duplicate Charts...", which works on the whole file: the button stays
+  // enabled for a file with charts, and "Selected Charts..." is the one that needs a selection.
   ui_->PurgeButton->setEnabled(selected >= 1 || !empty);
+  if (QAction* del_selected = mnuP_ ? mnuP_->findChild<QAction*>("mnuDel1") : nullptr) {
+    del_selected->setEnabled(selected >= 1);
+  }
   ui_->btnExport->setEnabled(selected >= 1);
   ui_->EditButton->setEnabled(selected == 1);
   ui_->btnOpenView->setEnabled(selected == 1 && !is_import &&
@@ -896,9 +903,7 @@ void ChartDatabaseDialog::AddToBirthdayReminders() {
     AddBirthdayReminder(MakeBirthdayEntry(chart.Details.Name, chart.Details.Moment, path, record), true);
     ++count;
   }
-  ShowMessage("You have added " + std::to_string(count) +
-                  " charts to the birthday reminders list.\r\n\r\nThe reminders are shown when a birthday is near.",
-              kMbOk, "Halcyra");
+  ReportBirthdaysAdded(count);
 }
 
 void ChartDatabaseDialog::EmailCharts(bool selected_only) {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -26,6 +27,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/message_help.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/text_utils.h"
@@ -374,6 +376,78 @@ TEST_F(ChartDatabaseDialogTest, LifeEventsEditorStoresOnlyCheckedFields) {
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_NE(messages().shown.back().prompt.find("cannot hold exported events"), std::string::npos);
   EXPECT_EQ(QFile(QString::fromStdString(v12)).size(), 0);
+}
+
+
+// A date typed without its year takes the year of the date the event showed, whatever this year is.
+TEST_F(ChartDatabaseDialogTest, LifeEventDateTypedWithoutYearTakesTheShownYear) {
+  ChartRecord wedding = Person("Wedding", 2018);
+  wedding.Details.Moment.Month = 2;
+  wedding.Details.Moment.Day = 1;
+  LifeEventsEditor editor(EventList{{wedding.Details, ""}});
+  editor.show();
+  QApplication::setActiveWindow(&editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* date = editor.findChild<QLineEdit*>("ChartDate");
+  struct Case {
+    const char* typed;
+    int day, month, year;
+  };
+  for (const Case& c : {Case{"5 Mar", 5, 3, 2018}, Case{"9", 9, 3, 2018}, Case{"7 Jun 1999", 7, 6, 1999},
+                        Case{"8 Jul", 8, 7, 1999}}) {
+    SCOPED_TRACE(c.typed);
+    date->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    date->selectAll();
+    QTest::keyClick(date, Qt::Key_Backspace);
+    QTest::keyClicks(date, c.typed);
+    editor.findChild<QLineEdit*>("ChartTime")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const DateTimeRecord& m = editor.Events()[0].Details.Moment;
+    EXPECT_EQ(m.Day, c.day);
+    EXPECT_EQ(m.Month, c.month);
+    EXPECT_EQ(m.Year, c.year);
+  }
+  editor.reject();
+}
+
+
+// Delete... leads to the duplicates of the whole file as well, so it is there with nothing selected;
+// deleting "Selected Charts..." then is not. Adding to the birthday reminders tells the count and
+// the way to the guide (OK and Help).
+TEST_F(ChartDatabaseDialogTest, DeleteWithNothingSelectedOffersOnlyTheDuplicatesAndBirthdaysPointToHelp) {
+  MakeCurrentFile("Several", {Person("Abe Able", 1950), Person("Bo Baker", 1960)});
+  RecentChartFiles().clear();
+  ChartDatabaseDialog& db = ChartDB();
+  db.LoadChartFileList(2);
+  List(db)->clearSelection();
+  db.SelectionChanged();
+  QAction* selected_charts = db.CommandMenu()->findChild<QAction*>("mnuDel1");
+  QAction* duplicates = db.CommandMenu()->findChild<QAction*>("mnuDel2");
+  ASSERT_TRUE(selected_charts && duplicates);
+  EXPECT_TRUE(db.findChild<QPushButton*>("PurgeButton")->isEnabled());
+  EXPECT_FALSE(selected_charts->isEnabled());
+  EXPECT_TRUE(duplicates->isEnabled());
+  Select(db, 0);
+  Select(db, 1);
+  db.SelectionChanged();
+  EXPECT_TRUE(selected_charts->isEnabled());
+
+  std::string opened;
+  HelpPageOpener() = [&opened](const std::string& page) { opened = page; };
+  messages().shown.clear();
+  messages().QueueAnswer(kIdCancel);  // the second button: Help
+  db.CommandMenu()->findChild<QAction*>("mnuBirthday")->trigger();
+  HelpPageOpener() = {};
+  ASSERT_EQ(messages().shown.size(), 1u);
+  const MessageRequest& m = messages().shown[0];
+  EXPECT_EQ(m.prompt,
+            "You have added 2 charts to the birthday reminders list.\r\n\r\nUse the Help button to find out how to "
+            "view the reminders list.");
+  EXPECT_EQ(m.title, "Halcyra");
+  EXPECT_EQ(m.style, kMbOkCancel);  // no icon
+  EXPECT_EQ(m.captions[1], "Help");
+  EXPECT_EQ(opened, "chart-menu.html#mnuBirthdays");
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -45,6 +46,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -113,12 +115,22 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   Placename_->setInsertPolicy(QComboBox::NoInsert);
   Placename_->installEventFilter(this);
   Placename_->lineEdit()->installEventFilter(this);
+  // Leaving a field, and Enter in it, runs its check once; a bad value takes the focus back.
+  for (QWidget* field : std::initializer_list<QWidget*>{ChartName_, ChartDate_, ChartTime_, Country_, TimezoneEntry_,
+                                                        Latitude_, Longitude_, Placename_}) {
+    FieldLeave::Watch(field, [this, field](QWidget* to) {
+      if (current_ <= 0 || filling_ || (to && to == CancelButton_)) return;
+      if (!LeaveField(field, to)) QTimer::singleShot(0, field, [field] { field->setFocus(); });
+    });
+  }
   CheckAuto_ = new QCheckBox("&Auto Lookup", this);
   CheckAuto_->setObjectName("CheckAuto");
   CheckAuto_->setChecked(true);
   NowButton_ = new QPushButton("&Now", this);
   NowButton_->setObjectName("NowButton");
   NowButton_->setToolTip("Enter current date/time");
+  // Enter must not put the present over a typed event.
+  NowButton_->setAutoDefault(false);
   PlaceButton_ = new QPushButton("&Place...", this);
   PlaceButton_->setObjectName("PlaceButton");
   PlaceButton_->setToolTip("Select place from the atlas");
@@ -214,12 +226,29 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
     if (filling_ || current_ < 1 || current_ > static_cast<int>(events_.size())) return;
     events_[static_cast<std::size_t>(current_ - 1)].Memo = Memo_->toPlainText().toStdString();
   });
-  for (QLineEdit* e : {ChartDate_, ChartTime_, Country_}) {
-    connect(e, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  // A new date or time asks for the place's zone at that moment, unless the zone or coordinates
+  // were typed over the place's: what the fields show is then what the event keeps.
+  for (QLineEdit* e : {ChartDate_, ChartTime_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      if (!typed_over_) place_changed_ = true;
+    });
   }
+  connect(Country_, &QLineEdit::textEdited, this, [this] {
+    place_changed_ = true;
+    typed_over_ = false;
+  });
   connect(Placename_, &QComboBox::editTextChanged, this, [this] {
     if (!filling_) place_changed_ = true;
   });
+  if (Placename_->lineEdit()) {
+    connect(Placename_->lineEdit(), &QLineEdit::textEdited, this, [this] { typed_over_ = false; });
+  }
+  for (QLineEdit* e : {TimezoneEntry_, Latitude_, Longitude_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      typed_over_ = true;
+      place_changed_ = false;
+    });
+  }
   connect(Placename_, qOverload<int>(&QComboBox::activated), this, [this] { ApplyRememberedPlace(); });
   connect(TimezoneEntry_, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
   connect(add, &QPushButton::clicked, this, &LifeEventsEditor::AddNew);
@@ -319,6 +348,7 @@ void LifeEventsEditor::ShowEvent(int n) {
   Memo_->setPlainText(Q(e.Memo));
   filling_ = false;
   place_changed_ = false;
+  typed_over_ = false;
 }
 
 void LifeEventsEditor::StoreCurrentEvent(int n) {
@@ -356,16 +386,18 @@ void LifeEventsEditor::StoreCurrentEvent(int n) {
 // ---- Field checks ----
 
 bool LifeEventsEditor::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::FocusOut && current_ > 0 && !filling_) {
-    QWidget* to = QApplication::focusWidget();
-    if (to == CancelButton_) return QDialog::eventFilter(watched, e);
-    QObject* field = watched == Placename_->lineEdit() ? Placename_ : watched;
-    if (!LeaveField(field, to)) {
-      if (auto* w = qobject_cast<QWidget*>(field)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    }
-  }
   if (e->type() == QEvent::FocusIn) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    if (watched == ChartDate_) {
+      // A date then typed without its year (or month) takes those of the date shown now.
+      std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+      bool failed = false;
+      ParseDate(T(ChartDate_), day, month, year, failed, calendar, false, 1, 0);
+      if (!failed) {
+        LastEntryMonth() = month;
+        LastEntryYear() = year;
+      }
+    }
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -383,7 +415,7 @@ bool LifeEventsEditor::LeaveField(QObject* field, QWidget* to) {
   } else if (field == ChartDate_) {
     if (to == NowButton_) return true;
     std::int16_t day = 0, month = 0, year = 0, calendar = 0;
-    ParseDate(T(ChartDate_), day, month, year, failed, calendar, true, 0, 0);
+    ParseDate(T(ChartDate_), day, month, year, failed, calendar, true, LastEntryMonth(), LastEntryYear());
     if (failed) return false;
     ChartDate_->setText(Q(FormatDate(day, month, year, calendar, false)));
     const std::string name = EventChartTitle(TrimBlanks(T(ChartName_)), T(ChartDate_));
@@ -491,6 +523,7 @@ void LifeEventsEditor::RunLookup(bool show_success) {
     Latitude_->setText(Q(fields.Latitude));
     Longitude_->setText(Q(fields.Longitude));
     filling_ = false;
+    typed_over_ = false;
     if (show_success) ShowLookupSuccess();
   }
   place_changed_ = false;
@@ -512,6 +545,7 @@ void LifeEventsEditor::ApplyRememberedPlace() {
   Longitude_->setText(Q(fields.Longitude));
   filling_ = false;
   place_changed_ = false;
+  typed_over_ = false;
   StoreCurrentEvent(current_);
 }
 
@@ -647,9 +681,23 @@ void LifeEventsEditor::EditComments() {
 }
 
 void LifeEventsEditor::Now() {
-  DateTimeRecord t = GetNowDateTime();
+  // The present as a clock in the event's zone shows it (the computer's own zone may be another);
+  // with the automatic lookup on, in the zone in force now at the event's place, which the lookup
+  // would otherwise put beside a clock time read in the old zone.
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(TrimBlanks(T(TimezoneEntry_)), hours, abbreviation, failed, false);
+  DateTimeRecord t = failed ? GetNowDateTime() : NowAsChartTime(hours);
+  DateTimeRecord atlas_now;
+  if (CheckAuto_->isChecked() && AtlasZoneNow(Placename_->currentText().toStdString(), T(Country_), hours,
+                                               abbreviation, atlas_now)) {
+    t = atlas_now;
+    TimezoneEntry_->setText(Q(ZoneTextOf(abbreviation, hours)));
+  }
+  if (!NowButtonGiveSecs()) t.Second = 0;
   ChartTime_->setText(Q(TimeText(t)));
-  ChartDate_->setText(Q(DateText(GetNowDateTime(), 0)));
+  ChartDate_->setText(Q(DateText(t, 0)));
   ChartName_->setText("[No Description]");
   StoreCurrentEvent(current_);
 }

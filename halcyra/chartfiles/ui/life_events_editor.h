@@ -66,6 +66,8 @@ class LifeEventsEditor : public QDialog {
   EventList original_;
   EventList events_;
   int current_ = 0;
+  // The zone or coordinates were typed over what the place gave.
+  bool typed_over_ = false;
   bool place_changed_ = false;
   bool lookup_found_ = false;
   bool filling_ = false;

@@ -361,8 +361,8 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   // Auto Apply (the default): a click applies, Cancel keeps what was applied.
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     EXPECT_TRUE(panel.AutoApply());
-    ASSERT_EQ(panel.List()->count(), 2);
-    EXPECT_EQ(panel.List()->currentRow(), 0);  // the shown chart
+    ASSERT_EQ(panel.RowCount(), 2);
+    EXPECT_EQ(panel.CurrentRow(), 0);  // the shown chart
     Shot(panel, "chart_selection.png");
     panel.ClickRow(1);
     EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
@@ -378,7 +378,7 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   // Auto Apply off (kept from the last opening): a click only selects, OK applies.
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     EXPECT_FALSE(panel.AutoApply());
-    EXPECT_EQ(panel.List()->currentRow(), 1);
+    EXPECT_EQ(panel.CurrentRow(), 1);
     panel.ClickRow(0);
     EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
     panel.Ok();
@@ -394,10 +394,10 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     panel.TransparentBox()->setChecked(true);
     EXPECT_LT(panel.windowOpacity(), 0.8);
-    EXPECT_EQ(panel.List()->currentRow(), 0);
+    EXPECT_EQ(panel.CurrentRow(), 0);
     panel.EditMenu()->findChild<QAction*>("mnuToggle0")->trigger();
     EXPECT_NE(ChartTable(GetChartSlot(first)).Record.Zodiac, zodiac_before);
-    EXPECT_EQ(panel.List()->currentRow(), 0);
+    EXPECT_EQ(panel.CurrentRow(), 0);
     panel.reject();
   });
   view.findChild<QPushButton*>("btnCharts")->click();

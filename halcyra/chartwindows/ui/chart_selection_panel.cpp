@@ -2,7 +2,8 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -34,8 +36,23 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   setObjectName(kWindow);
   setWindowTitle("Chart Selection");
   auto* v = new QVBoxLayout(this);
-  list_ = new QListWidget(this);
+  // The main window's list as it stands: its columns, in its widths.
+  list_ = new QTreeWidget(this);
   list_->setObjectName("lvCharts");
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->header()->setSectionsClickable(false);
+  {
+    QStringList titles;
+    const ListColumnLayout layout = MainChartListColumns();
+    for (const ListColumn& c : layout.Items) {
+      columns_.push_back(c.Type);
+      titles << QString::fromStdString(ChartColumnHeader(c.Type));
+    }
+    list_->setHeaderLabels(titles);
+    for (int i = 0; i < layout.Count(); ++i) list_->setColumnWidth(i, layout.Items[static_cast<std::size_t>(i)].Width);
+  }
   v->addWidget(list_);
   auto* bottom = new QHBoxLayout;
   auto_apply_ = new QCheckBox("&Auto Apply", this);
@@ -54,10 +71,10 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   bottom->addWidget(cancel);
   v->addLayout(bottom);
   auto_apply_->setChecked(ReadFormNumber(kWindow, "AutoApply", target_, -1) != 0);
-  connect(list_, &QListWidget::itemClicked, this, [this] {
+  connect(list_, &QTreeWidget::itemClicked, this, [this] {
     if (auto_apply_->isChecked()) ApplyChartSelection();
   });
-  connect(list_, &QListWidget::itemDoubleClicked, this, &ChartSelectionPanel::Ok);
+  connect(list_, &QTreeWidget::itemDoubleClicked, this, &ChartSelectionPanel::Ok);
   connect(ok, &QPushButton::clicked, this, &ChartSelectionPanel::Ok);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   // Partly see-through, so the opener changing behind the panel stays in view; never kept.
@@ -77,12 +94,12 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
     connect(a, &QAction::triggered, this, [this, i] { RunEditCommand(i); });
   }
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list_, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(list_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     // The row under the mouse is selected (and applied with Auto Apply) before the menu opens.
-    if (QListWidgetItem* item = list_->itemAt(at)) ClickRow(list_->row(item));
+    if (QTreeWidgetItem* item = list_->itemAt(at)) ClickRow(list_->indexOfTopLevelItem(item));
     edit_menu_->popup(list_->viewport()->mapToGlobal(at));
   });
-  resize(360, 420);
+  resize(560, 420);
   RestoreWindowPlacement(this, std::string(kWindow) + target_, 0);
   FillChartList(-1);
 }
@@ -95,27 +112,35 @@ void ChartSelectionPanel::FillChartList(int select_row) {
   for (int row = 0; row < charts.NumListCharts(); ++row) {
     const int id = charts.ListChartIds[static_cast<std::size_t>(row)];
     const int slot = id > 0 ? GetChartSlot(id) : 0;
-    std::string text, combo;
-    if (IsValidSlot(slot)) ChartListText(slot, text, combo);
-    auto* item = new QListWidgetItem(QString::fromStdString(text).replace('\t', "   "), list_);
-    item->setData(Qt::UserRole, id);
+    auto* item = new QTreeWidgetItem(list_);
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+      if (IsValidSlot(slot)) item->setText(static_cast<int>(c), QString::fromStdString(ChartColumnText(columns_[c], slot)));
+    item->setData(0, Qt::UserRole, id);
   }
-  if (select_row >= 0 && select_row < list_->count()) list_->setCurrentRow(select_row);
+  WidenColumnsToTexts(list_);
+  if (select_row >= 0 && select_row < list_->topLevelItemCount()) list_->setCurrentItem(list_->topLevelItem(select_row));
+}
+
+int ChartSelectionPanel::RowCount() const { return list_->topLevelItemCount(); }
+
+int ChartSelectionPanel::CurrentRow() const {
+  return list_->currentItem() ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
 }
 
 void ChartSelectionPanel::SelectChart(int chart_id) {
-  for (int row = 0; row < list_->count(); ++row) {
-    if (list_->item(row)->data(Qt::UserRole).toInt() == chart_id) {
-      list_->setCurrentRow(row);
-      list_->scrollToItem(list_->item(row));
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = list_->topLevelItem(row);
+    if (item->data(0, Qt::UserRole).toInt() == chart_id) {
+      list_->setCurrentItem(item);
+      list_->scrollToItem(item);
       return;
     }
   }
 }
 
 void ChartSelectionPanel::ClickRow(int row) {
-  if (row < 0 || row >= list_->count()) return;
-  list_->setCurrentRow(row);
+  if (row < 0 || row >= list_->topLevelItemCount()) return;
+  list_->setCurrentItem(list_->topLevelItem(row));
   if (auto_apply_->isChecked()) ApplyChartSelection();
 }
 
@@ -123,9 +148,9 @@ bool ChartSelectionPanel::AutoApply() const { return auto_apply_->isChecked(); }
 void ChartSelectionPanel::SetAutoApply(bool on) { auto_apply_->setChecked(on); }
 
 void ChartSelectionPanel::ApplyChartSelection() {
-  QListWidgetItem* item = list_->currentItem();
+  QTreeWidgetItem* item = list_->currentItem();
   if (!item || !item->isSelected() || !apply_) return;
-  apply_(item->data(Qt::UserRole).toInt());
+  apply_(item->data(0, Qt::UserRole).toInt());
 }
 
 void ChartSelectionPanel::Ok() {
@@ -135,10 +160,10 @@ void ChartSelectionPanel::Ok() {
 }
 
 void ChartSelectionPanel::RunEditCommand(int command) {
-  QListWidgetItem* item = list_->currentItem();
+  QTreeWidgetItem* item = list_->currentItem();
   MainWindowBase* main = MainMenu();
   if (!item || !item->isSelected() || !main || command < 0 || command > 5) return;
-  const int id = item->data(Qt::UserRole).toInt();
+  const int id = item->data(0, Qt::UserRole).toInt();
   const int row = ChartListRowOf(id);
   if (row < 1) return;
   // The main window's own commands act on its current chart: the panel's chart becomes it first.
@@ -148,7 +173,7 @@ void ChartSelectionPanel::RunEditCommand(int command) {
   QAction* action = main->Action(kActions[command]);
   if (!action) return;
   action->trigger();
-  const int selected = list_->currentRow();
+  const int selected = CurrentRow();
   // An edited or toggled chart is shown at once; the rows follow the list.
   if (command == 1 || command >= 4) ApplyChartSelection();
   FillChartList(selected);

@@ -5,9 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
-class QListWidget;
+class QTreeWidget;
 class QMenu;
 
 namespace hy {
@@ -25,7 +26,9 @@ class ChartSelectionPanel : public QDialog {
   void ClickRow(int row);  // 0-based; as a click on the list
   bool AutoApply() const;
   void SetAutoApply(bool on);
-  QListWidget* List() const { return list_; }
+  QTreeWidget* List() const { return list_; }
+  int RowCount() const;
+  int CurrentRow() const;  // 0-based; -1 when none
   void Ok();
   // The list's context menu on the selected row's chart: 0 copy and edit, 1 edit, 2 life events,
   // 3 comments, 4 toggle the zodiac, 5 toggle the lunar node. Nothing without a selected row.
@@ -41,8 +44,9 @@ class ChartSelectionPanel : public QDialog {
   void ApplyChartSelection();
 
   std::string target_;
+  std::vector<int> columns_;  // the column types shown
   std::function<void(int)> apply_;
-  QListWidget* list_ = nullptr;
+  QTreeWidget* list_ = nullptr;
   QCheckBox* auto_apply_ = nullptr;
   QCheckBox* transparent_ = nullptr;
   QMenu* edit_menu_ = nullptr;

@@ -1,4 +1,6 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 
 #include "halcyra/chartwindows/dial_pointer.h"
@@ -99,6 +101,10 @@ class ChartPicture : public QWidget {
     if (e->button() == Qt::LeftButton) view_->ClickPicture(e->position());
     if (e->button() == Qt::RightButton) view_->RightClick(e->position(), e->globalPosition().toPoint());
   }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (view_->DraggingPointer()) view_->DragPicture(e->position());
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { view_->ReleasePicture(); }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton) view_->DoubleClickPicture(e->position());
   }
@@ -254,23 +260,25 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   dial_panel_->setAutoFillBackground(true);
   auto* dial_layout = new QHBoxLayout(dial_panel_);
   dial_layout->setContentsMargins(3, 3, 3, 3);
-  auto* back = new QToolButton(dial_panel_);
-  back->setObjectName("btnSpinBack");
-  back->setArrowType(Qt::LeftArrow);
-  back->setAutoRepeat(true);
-  back->setAutoRepeatInterval(200);
-  back->setToolTip("Step the pointer back");
+  // The stepper's left half steps forward (increasing longitude runs leftwards over the top of the
+  // wheel, where the panel sits), its right half backward.
   auto* fwd = new QToolButton(dial_panel_);
   fwd->setObjectName("btnSpinForward");
-  fwd->setArrowType(Qt::RightArrow);
+  fwd->setArrowType(Qt::LeftArrow);
   fwd->setAutoRepeat(true);
   fwd->setAutoRepeatInterval(200);
   fwd->setToolTip("Step the pointer forward");
+  auto* back = new QToolButton(dial_panel_);
+  back->setObjectName("btnSpinBack");
+  back->setArrowType(Qt::RightArrow);
+  back->setAutoRepeat(true);
+  back->setAutoRepeatInterval(200);
+  back->setToolTip("Step the pointer back");
   auto* ptr_options = new QToolButton(dial_panel_);
   ptr_options->setObjectName("btnPtrOptions");
   ptr_options->setText("Options...");
-  dial_layout->addWidget(back);
   dial_layout->addWidget(fwd);
+  dial_layout->addWidget(back);
   dial_layout->addWidget(ptr_options);
   connect(back, &QToolButton::clicked, this, [this] { StepPointer(false); });
   connect(fwd, &QToolButton::clicked, this, [this] { StepPointer(true); });
@@ -479,6 +487,7 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
   if (const int shown = FindViewEntry(page_file, ids); shown > 0) {
     // The page is listed already: its line is selected and the page drawn again, no line added;
     // what its earlier drawing left for the hit tests goes.
+    record_entry_ = shown;
     ClearDrawnWheels(shown);
     if (isMinimized()) showNormal();
     if (!isVisible()) show();
@@ -497,6 +506,7 @@ bool ChartView::OpenPage(const std::string& page_file, const std::vector<int>& c
     return !images_[static_cast<std::size_t>(shown)].isNull();
   }
   const int entry = StorePageEntry(page_file, ids);
+  record_entry_ = entry;
   images_[static_cast<std::size_t>(entry)] = QImage();
   size_index_[static_cast<std::size_t>(entry)] = 0;
   if (DisplayedPageSlot* slot = DisplayedPage(entry)) *slot = DisplayedPageSlot{};
@@ -592,7 +602,7 @@ void ChartView::UpdateButtons() {
   ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
   ui_->lblZoom->setEnabled(any && e->ViewType != 0);
   ui_->PrintButton->setEnabled(any && PrinterAvailable());
-  ui_->ReportButton->setEnabled(any && ReportWindowOpenerSet());
+  ui_->ReportButton->setEnabled(any && e->NumCharts < 3 && ReportWindowOpenerSet());
   QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
   ui_->TransitButton->setEnabled(any && transits && transits->isEnabled());
 }
@@ -667,6 +677,10 @@ bool ChartView::Redraw() {
   options.target.window_width = image.width();
   options.target.window_height = image.height();
   std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+  // A task list gets the page once per showing: the drawings that follow a resize or a zoom are
+  // not steps of their own.
+  options.record_step = e == record_entry_;
+  record_entry_ = 0;
   RenderChartPage(kOutputScreen, &image, e, entry->PageFile, sizes, size_index_[static_cast<std::size_t>(e)], ids,
                   redraw, new_slot, failed, 0, options);
   QApplication::restoreOverrideCursor();
@@ -705,6 +719,17 @@ bool ChartView::Redraw() {
   QRadioButton* options_buttons[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   options_buttons[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
   UpdateButtons();
+  // The pointer panel belongs to a dial: once its wheel is drawn as a wheel (or the page has none),
+  // it goes.
+  if (dial_wheel_ > 0) {
+    bool still_dial = false;
+    if (const DisplayedPageSlot* page = DisplayedPage(e); page && dial_wheel_ <= page->PageWheelCount) {
+      const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+      const PageHitResult hub = HitTestChartPage(e, w.CentreX, w.CentreY);
+      still_dial = hub.Kind == 7 && hub.Wheel == dial_wheel_;
+    }
+    if (!still_dial) HideDialPanel();
+  }
   return true;
 }
 
@@ -755,6 +780,7 @@ void ChartView::SelectPageSize(int index) {
 void ChartView::ReplaceFirstChart(int chart_id) {
   const int e = SelectedEntry();
   if (!ViewEntry(e) || chart_id <= 0) return;
+  record_entry_ = e;  // other charts on the page: shown anew
   SetEntryFirstChart(e, chart_id);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(ViewEntry(e)->RowText));
@@ -782,6 +808,7 @@ void ChartView::SwapCharts() {
   const int e = SelectedEntry();
   ChartViewEntry* entry = ViewEntry(e);
   if (!entry || entry->NumCharts < 2) return;
+  record_entry_ = e;  // other charts on the page: shown anew
   SwapEntryCharts(e);
   const int row = ui_->ChartList->currentRow();
   if (QListWidgetItem* item = ui_->ChartList->item(row)) item->setText(Q(entry->RowText));
@@ -877,6 +904,11 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     } else {
       ShowDialPanel(hit.Wheel);
     }
+    // Held, the button drags the pointer round with the mouse.
+    drag_.Wheel = hit.Wheel;
+    drag_.Centre = QPointF(hit.CentreX, hit.CentreY);
+    drag_.Reference = hit.Reference;
+    drag_.DialDegrees = hit.DialDegrees;
     return hit;
   }
   if (hit.Wheel > 0) HideDialPanel();
@@ -1010,6 +1042,19 @@ void ChartView::SetPointer(int wheel, double position) {
   ShowDialPanel(wheel);
 }
 
+void ChartView::DragPicture(QPointF position) {
+  if (drag_.Wheel < 1) return;
+  const qreal dpr = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
+  const QPointF device = position * dpr;
+  const double dx = device.x() - drag_.Centre.x(), dy = device.y() - drag_.Centre.y();
+  if (dx == 0 && dy == 0) return;
+  // The mouse's longitude on the wheel, folded onto the dial's degrees.
+  const double mouse = FMod(drag_.Reference + std::atan2(dy, -dx) * 180.0 / M_PI, 360.0);
+  SetPointer(drag_.Wheel, FMod(mouse * drag_.DialDegrees / 360.0, drag_.DialDegrees));
+}
+
+void ChartView::ReleasePicture() { drag_ = PointerDrag{}; }
+
 void ChartView::StepPointer(bool forward) {
   DisplayedPageSlot* page = DisplayedPage(shown_entry_);
   if (!page || dial_wheel_ < 1) return;
@@ -1056,7 +1101,9 @@ void ChartView::RightClick(QPointF position, QPoint global) {
   const bool half_grid = ObjectNameAt(position) == "Half Grid";
   grid_separator_->setVisible(half_grid);
   grid_settings_->setVisible(half_grid);
-  options_menu_->popup(global);
+  // Centred on the mouse.
+  const QSize menu = options_menu_->sizeHint();
+  options_menu_->popup(global - QPoint(menu.width() / 2, menu.height() / 2));
 }
 
 bool ChartView::EditObjectProperties() {

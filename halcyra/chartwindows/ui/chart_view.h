@@ -75,6 +75,10 @@ class ChartView : public QWidget {
 
   // A left press at a picture point (device-independent pixels); returns the hit.
   PageHitResult ClickPicture(QPointF position);
+  // The left button held on a dial's hub drags its pointer round; any release ends it.
+  void DragPicture(QPointF position);
+  void ReleasePicture();
+  bool DraggingPointer() const { return drag_.Wheel > 0; }
   PageHitResult DoubleClickPicture(QPointF position);
   bool PairPending() const;
   void EndPendingPair();  // the timer's end of a pending pair
@@ -147,6 +151,11 @@ class ChartView : public QWidget {
   QAction* object_properties_ = nullptr;
   QAction* object_properties_separator_ = nullptr;
   int dial_wheel_ = 0;
+  struct PointerDrag {
+    int Wheel = 0;  // 0: no drag
+    QPointF Centre;
+    double Reference = 0, DialDegrees = 360;
+  } drag_;
   int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;
   QMenu* options_menu_ = nullptr;
@@ -159,6 +168,7 @@ class ChartView : public QWidget {
   QPointF last_click_;
   std::string hit_text_;
   std::array<int, 18> size_index_{};  // chosen page size of each entry (1-based, 0 the best)
+  int record_entry_ = 0;  // the entry whose next drawing is a showing a task list records
 };
 
 // The one chart view of the run, made on first use.

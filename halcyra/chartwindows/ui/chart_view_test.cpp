@@ -3,11 +3,14 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
+#include <QToolButton>
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,7 @@
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "platform/desktop_opener.h"
 #include "platform/message_backend.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -247,6 +251,25 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
   EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
             static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
 
+  // The button held on the hub drags the pointer round: to the mouse's place above the centre, on
+  // the dial's scale; a release ends the drag, and later moves change nothing.
+  view_->ReleasePicture();
+  view_->ClickPicture(hub_left);
+  ASSERT_TRUE(view_->DraggingPointer());
+  const QPointF above(w.CentreX / dpr, (w.CentreY - w.Radius * 0.8) / dpr);  // beyond the hub too
+  view_->DragPicture(above);
+  const double up = std::fmod(std::fmod(degrees * (left - 90.0) / 360.0, degrees) + degrees, degrees);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, up, 0.02);
+  view_->ReleasePicture();
+  EXPECT_FALSE(view_->DraggingPointer());
+  view_->DragPicture(hub_left);
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, up, 0.02);
+  // The stepper's left button steps forward, its right one backward.
+  const QList<QToolButton*> steppers = view_->findChildren<QToolButton*>(QRegularExpression("btnSpin.*"));
+  ASSERT_EQ(steppers.size(), 2);
+  QToolButton* leftmost = steppers[0]->x() < steppers[1]->x() ? steppers[0] : steppers[1];
+  EXPECT_EQ(leftmost->objectName(), "btnSpinForward");
+
   // Change Orb asks for an angle; a bad one changes nothing.
   std::string asked;
   SetUserInputScript([&](const std::string& title, const std::string&, std::string& text) {
@@ -384,6 +407,26 @@ TEST_F(ChartViewTest, AFileThatCannotBeWrittenIsReportedAndNeverMailed) {
   for (const QString& name : QDir(QString::fromStdString(home())).entryList(QDir::Files)) {
     EXPECT_FALSE(name.contains(".tmp") || name.startsWith("~")) << name.toStdString();
   }
+}
+
+// The picture handed to the desktop's mail program: when none takes the message (xdg-email's
+// "no method available"), the user learns where the attachment was written.
+TEST_F(ChartViewTest, AMailProgramThatFailsIsReportedWithTheAttachment) {
+  if (QStandardPaths::findExecutable("xdg-email").isEmpty()) GTEST_SKIP() << "xdg-email is not installed";
+  SetMailLauncher(nullptr);  // the program's own launcher
+  SetDesktopOpenerRunner([](const std::string&, const std::vector<std::string>&) { return 3; });
+  const std::string picture = WriteFile("Reports/HYChart.png", "png bytes");
+  std::string error;
+  EXPECT_TRUE(SendFilesByMail("Chart", "A chart", {picture}, error)) << error;
+  auto told = [this] {
+    for (const MessageRequest& m : messages().shown)
+      if (m.prompt.find("could not be handed to a mail program") != std::string::npos) return m.prompt;
+    return std::string();
+  };
+  QDeadlineTimer deadline(10000);
+  while (told().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  SetDesktopOpenerRunner({});
+  EXPECT_NE(told().find(picture), std::string::npos) << told();
 }
 
 }  // namespace

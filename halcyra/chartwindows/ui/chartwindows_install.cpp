@@ -162,6 +162,13 @@ void InstallChartWindows() {
     const std::vector<int> ids = ChosenCharts(MainMenu());
     if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(ViewMenuPage(0), ids);
   };
+  ChartDatabaseWindowHooks().show_row_on_page = [](int row) {
+    MainWindowBase* window = MainMenu();
+    if (!window || row < 1 || row > window->GetChartCount()) return;
+    window->SelectSingleChart(row);
+    const std::vector<int> ids = ChosenCharts(window);
+    if (!ids.empty()) ChartViewWindow().ShowChartsOnPage(ViewMenuPage(0), ids);
+  };
   ChartWindowServices& services = ChartWindowServiceHooks();
   services.OpenMultiWheelForPair = [](const std::string& page_file, const std::string& description,
                                       const std::string& placement1, const std::string& placement2,

@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -580,15 +582,22 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   FitToScreen();
 }
 
-// The whole dialog where the screen has room for it, else as much as the screen holds.
+// The whole dialog where the screen has room for it, else as much as the screen holds (scrolling
+// then in the direction that lacks room, with room kept for that scroll bar).
 void DynamicEntryDialog::FitToScreen() {
   body_->adjustSize();
-  const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  QSize want = body_->sizeHint() + QSize(bar + 2, ok_->sizeHint().height() + 12);
-  want = want.expandedTo(QSize(760, 0));
+  if (layout()) layout()->activate();
+  const int frame = 2 * scroll_->frameWidth();
+  // What the window puts round the scrolled part: its margins and the button row.
+  const QSize around = size() - scroll_->size() + QSize(frame, frame);
+  const QSize whole = (body_->sizeHint() + around).expandedTo(QSize(760, 0));
+  QSize want = whole;
   if (const QScreen* s = screen()) {
-    const QSize room = s->availableGeometry().size() - QSize(16, 48);  // the window manager's frame
+    const QSize room = s->availableGeometry().size() - WindowFrameAllowance();
     want = want.boundedTo(room);
+    const int bar = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (want.height() < whole.height()) want.setWidth(std::min(room.width(), want.width() + bar));
+    if (want.width() < whole.width()) want.setHeight(std::min(room.height(), want.height() + bar));
   }
   resize(want);
   FitWindowToScreen(this);
@@ -621,6 +630,12 @@ void DynamicEntryDialog::FillFileLists() {
     box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, box->findText(kept)));
     box->blockSignals(false);
   }
+}
+
+void DynamicEntryDialog::showEvent(QShowEvent* event) {
+  // Sized again as it comes up, its controls laid out for the mode it opens in.
+  FitToScreen();
+  QDialog::showEvent(event);
 }
 
 void DynamicEntryDialog::changeEvent(QEvent* event) {
@@ -1131,15 +1146,28 @@ bool PrintQueuedDynamicReport(int radix_id, int second_id, QPrinter& printer) {
   DynamicEntryDialog* d = Instance();
   if (!d || radix_id <= 0) return false;
   if (!ChooseQueuedCharts(*d, radix_id, second_id)) return false;
-  if (!d->ViewReport()) return false;
-  QPainter painter;
-  std::string error;
-  if (!painter.begin(&printer)) return false;
-  if (!PrintDynamicReport(painter, 0, error)) {
-    painter.end();
+  // The report runs through its window; a window the user did not have open goes again once the
+  // job is printed (or has failed), as printing from the queue shows nothing to keep.
+  const DynamicEventsWindow* before = DynamicEventsWindowInstance();
+  const bool was_open = before && before->isVisible();
+  auto close_unless_open = [was_open] {
+    DynamicEventsWindow* w = DynamicEventsWindowInstance();
+    if (!was_open && w && w->isVisible()) w->close();
+  };
+  if (!d->ViewReport()) {
+    close_unless_open();
     return false;
   }
-  return true;
+  QPainter painter;
+  std::string error;
+  bool printed = painter.begin(&printer);
+  if (printed && !PrintDynamicReport(painter, 0, error)) {
+    painter.end();
+    printed = false;
+  }
+  if (painter.isActive()) painter.end();
+  close_unless_open();
+  return printed;
 }
 
 DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) const {
@@ -1542,6 +1570,8 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
   } else {
     Instance()->Refresh();
   }
+  // One dialog for the run: it belongs to the window it is opened from this time.
+  BelongTo(*Instance(), parent, true);
   if (Instance()->Mode() != mode) Instance()->SetMode(mode);
   else Instance()->setWindowTitle(mode == 1 ? "Graphic Ephemeris Selection" : "Dynamic Reports Selection");
   Instance()->show();

@@ -16,6 +16,7 @@
 #include "halcyra/dynamic/dynamic_setups.h"
 #include "halcyra/dynamic/dynamic_validate.h"
 
+class QShowEvent;
 class QCheckBox;
 class QPrinter;
 class QScrollArea;
@@ -146,6 +147,7 @@ class DynamicEntryDialog : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -250,13 +250,14 @@ void GraphicEphemerisWindow::Redraw() {
 void GraphicEphemerisWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Layout();
-  if (!Running() && !isMinimized()) Redraw();
+  if (page_ready_ && !Running() && !isMinimized()) Redraw();
 }
 
 bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
   if (Running()) return false;
   radix_slot_ = radix_slot;
   pos_slot_ = pos_slot;
+  page_ready_ = false;
   print_->setEnabled(false);
   quit_->setText("&Cancel");
   popup_->hide();
@@ -291,6 +292,7 @@ bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
 }
 
 void GraphicEphemerisWindow::Finish() {
+  page_ready_ = true;
   print_->setEnabled(true);
   quit_->setText("&Quit");
   ShowTitles();
@@ -493,6 +495,7 @@ bool GraphicEphemerisWindow::CreateEphemWMF(int destination, const std::string& 
 }
 
 void GraphicEphemerisWindow::ShowLastRun() {
+  page_ready_ = true;
   ShowTitles();
   Redraw();
 }

@@ -84,6 +84,9 @@ class GraphicEphemerisWindow : public QWidget {
   QLabel* popup_ = nullptr;
   int radix_slot_ = 0, pos_slot_ = 0;
   bool close_after_run_ = false;
+  // The stored page is that of a finished run: a resize draws it again. A window shown for a new
+  // run draws nothing until the run has a page (it would draw the last run's page, then drop it).
+  bool page_ready_ = false;
 };
 
 GraphicEphemerisWindow* GraphicEphemerisWindowInstance();

@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -156,6 +158,9 @@ AtlasLookupDialog::AtlasLookupDialog(QWidget* parent) : QDialog(parent) {
   connect(radius, &QPushButton::clicked, this, &AtlasLookupDialog::OnRadiusSearch);
   connect(add, &QPushButton::clicked, this, &AtlasLookupDialog::OnPersonalAtlas);
   for (QLineEdit* edit : {place_, date_, time_}) edit->installEventFilter(this);
+  // Leaving the date or time, and Enter in it, checks it once.
+  FieldLeave::Watch(date_, [this](QWidget*) { LeaveDate(); });
+  FieldLeave::Watch(time_, [this](QWidget*) { LeaveTime(); });
 }
 
 std::string AtlasLookupDialog::LabelText(const char* name) const {
@@ -166,15 +171,6 @@ std::string AtlasLookupDialog::LabelText(const char* name) const {
 bool AtlasLookupDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     if (auto* edit = qobject_cast<QLineEdit*>(watched)) SelectAllText(edit);
-  } else if (event->type() == QEvent::FocusOut) {
-    if (watched == date_) LeaveDate();
-    if (watched == time_) LeaveTime();
-  } else if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (watched == date_ || watched == time_)) {
-      watched == date_ ? LeaveDate() : LeaveTime();
-      return true;
-    }
   }
   return QDialog::eventFilter(watched, event);
 }

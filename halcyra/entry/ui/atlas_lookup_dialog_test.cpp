@@ -27,6 +27,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/atlas/atlas.h"
+#include "halcyra/entry/remembered_places.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -320,7 +321,8 @@ TEST_F(AtlasLookupDialogTest, PlaceChosenAfterChangeStateCarriesTheChosenCountry
   dialog_->MainLookup(found, std_table, country_chosen, false);
   ASSERT_TRUE(found);
   ASSERT_EQ(shown_.size(), 3u);
-  EXPECT_EQ(shown_[0].title, "Select Place in Australia");
+  // It lists no place of Australia: its caption names no country.
+  EXPECT_EQ(shown_[0].title, "Select Place");
   // Australia holds no Paris: the first list offers the Paris of every other country, with it.
   EXPECT_EQ(shown_[0].headers, (std::vector<std::string>{"Place", "County or Province, Country or State"}));
   EXPECT_EQ(shown_[1].headers, (std::vector<std::string>{"Country or State"}));
@@ -528,6 +530,21 @@ TEST_F(AtlasLookupDialogTest, PersonalPlaceWithFixedZoneIsAddedAndKept) {
   EXPECT_EQ(list.list()->count(), 0);
   EXPECT_FALSE(list.findChild<QPushButton*>(QStringLiteral("btnDel"))->isEnabled());
   EXPECT_EQ(ReadFile(PersonalAtlasPath()), "");
+
+  // Add New with nothing highlighted starts from the default place (not the last looked-up one).
+  const PlaceRecord kept_default = DefaultPlace();
+  DefaultPlace().Place = "Home Town";
+  DefaultPlace().Country = "Iceland";
+  std::string started_with;
+  SetAtlasModalRunner([&started_with](QDialog& d) {
+    started_with = d.findChild<QLineEdit*>(QStringLiteral("Placename"))->text().toStdString() + ", " +
+                   d.findChild<QLineEdit*>(QStringLiteral("Country"))->text().toStdString();
+    return 0;
+  });
+  list.AddNew();
+  SetAtlasModalRunner({});
+  EXPECT_EQ(started_with, "Home Town, Iceland");
+  DefaultPlace() = kept_default;
 
   EXPECT_EQ(LocalMeanTimeText(-(138 + 35 / 60.0)), "LMT -9:14:20");
 }

@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/atlas_personal_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
@@ -17,6 +19,7 @@
 
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_file.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
@@ -98,7 +101,8 @@ QString PersonalAtlasDialog::Details() const { return details_->text(); }
 
 void PersonalAtlasDialog::AddNew() {
   const int row = list_->currentRow();
-  PlaceRecord start = LookedUpPlace();
+  // With nothing highlighted the new place starts from the default place.
+  PlaceRecord start = DefaultPlace();
   if (row >= 0) start = PersonalAtlasTable()[static_cast<std::size_t>(list_->item(row)->data(Qt::UserRole).toInt())].place;
   PersonalPlaceAddDialog add(start, this);
   RunAtlasModal(add);
@@ -130,6 +134,9 @@ PersonalPlaceAddDialog::PersonalPlaceAddDialog(const PlaceRecord& start, QWidget
   longitude_ = edit("Longitude", FormatLongitude(start.Longitude));
   place_tz_ = edit("PlacenameTZ", "");
   zone_ = edit("TimezoneEntry", "UT +0:00");
+  // Leaving a field, and Enter in it, runs its step once.
+  for (QLineEdit* field : {place_, country_, latitude_, longitude_, place_tz_, zone_})
+    FieldLeave::Watch(field, [this, field](QWidget* to) { FieldLeft(field, to); });
   zone_button_ = new QPushButton(tr("&Zone..."), this);
   zone_button_->setObjectName(QStringLiteral("btnZone"));
   const QString captions[3] = {tr("Same as nearest location in atlas"), tr("Same as this specified place, country"),
@@ -189,19 +196,25 @@ PersonalPlaceAddDialog::PersonalPlaceAddDialog(const PlaceRecord& start, QWidget
 bool PersonalPlaceAddDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     if (auto* e = qobject_cast<QLineEdit*>(watched)) SelectAllText(e);
-  } else if (event->type() == QEvent::FocusOut) {
-    QWidget* next = QApplication::focusWidget();
-    const bool to_cancel = next && next->objectName() == QLatin1String("btnCancel");
-    if (watched == place_) entry_.place.Place = TrimBlanks(place_->text().toStdString());
-    else if (watched == country_) entry_.place.Country = TrimBlanks(country_->text().toStdString());
-    else if ((watched == latitude_ || watched == longitude_) && !to_cancel) {
-      if (LeaveCoordinates() && zone_mode_ == 0 && next != latitude_ && next != longitude_ &&
-          (latitude_->text() != last_latitude_ || longitude_->text() != last_longitude_))
-        ApplyZoneMode();
-    } else if (watched == place_tz_) ApplyZoneMode();
-    else if (watched == zone_ && !to_cancel) LeaveZone();
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void PersonalPlaceAddDialog::FieldLeft(QWidget* field, QWidget* next) {
+  const bool to_cancel = next && next->objectName() == QLatin1String("btnCancel");
+  if (field == place_) {
+    entry_.place.Place = TrimBlanks(place_->text().toStdString());
+  } else if (field == country_) {
+    entry_.place.Country = TrimBlanks(country_->text().toStdString());
+  } else if ((field == latitude_ || field == longitude_) && !to_cancel) {
+    if (LeaveCoordinates() && zone_mode_ == 0 && next != latitude_ && next != longitude_ &&
+        (latitude_->text() != last_latitude_ || longitude_->text() != last_longitude_))
+      ApplyZoneMode();
+  } else if (field == place_tz_) {
+    ApplyZoneMode();
+  } else if (field == zone_ && !to_cancel) {
+    LeaveZone();
+  }
 }
 
 bool PersonalPlaceAddDialog::LeaveCoordinates() {

@@ -43,6 +43,7 @@ class PersonalPlaceAddDialog : public QDialog {
   void ApplyZoneMode();
   // Rewrites the zone text as it is left ("lmt" becomes the local mean time of the longitude).
   void LeaveZone();
+  void FieldLeft(QWidget* field, QWidget* next);
   bool LeaveCoordinates();
   // The Add button: stores the entry and writes the file.
   void Add();

@@ -359,8 +359,8 @@ TEST_F(AtlasChartEntryTest, PlaceTakenAfterChangeStateWritesTheChosenCountry) {
   place->setFocus(Qt::TabFocusReason);
   place->setEditText(QStringLiteral("Paris"));
   dialog_->findChild<QWidget*>(QStringLiteral("txtSource"))->setFocus(Qt::TabFocusReason);
-  ASSERT_EQ(lists_, (std::vector<std::string>{"Select Place in Australia", "Select Country or State",
-                                              "Select Place in France"}));
+  // The first list holds the Paris of other countries, not of Australia: its caption names none.
+  ASSERT_EQ(lists_, (std::vector<std::string>{"Select Place", "Select Country or State", "Select Place in France"}));
   EXPECT_EQ(place->currentText(), "Paris");
   EXPECT_EQ(Field("Country")->text(), "France");
   EXPECT_EQ(Field("TimezoneEntry")->text(), "CEST -2:00");

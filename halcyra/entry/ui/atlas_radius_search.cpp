@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/atlas_radius_search.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -35,6 +37,10 @@ AtlasRadiusSearch::AtlasRadiusSearch(AtlasLookupDialog* lookup, const QString& l
   longitude_ = edit("LonD", longitude.trimmed());
   QLabel* distance_label = label("Label4", tr("&Distance:"));
   distance_ = edit("Distance", QStringLiteral("5"));
+  // Leaving a field, and Enter in it, checks it once.
+  FieldLeave::Watch(distance_, [this](QWidget*) { LeaveDistance(); });
+  FieldLeave::Watch(latitude_, [this](QWidget*) { LeaveLatitude(); });
+  FieldLeave::Watch(longitude_, [this](QWidget*) { LeaveLongitude(); });
   auto* start = new QPushButton(tr("&Start Search"), this);
   start->setObjectName(QStringLiteral("btnOK"));
   start->setDefault(true);
@@ -66,10 +72,6 @@ AtlasRadiusSearch::AtlasRadiusSearch(AtlasLookupDialog* lookup, const QString& l
 bool AtlasRadiusSearch::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     if (auto* e = qobject_cast<QLineEdit*>(watched)) SelectAllText(e);
-  } else if (event->type() == QEvent::FocusOut) {
-    if (watched == distance_) LeaveDistance();
-    else if (watched == latitude_) LeaveLatitude();
-    else if (watched == longitude_) LeaveLongitude();
   }
   return QDialog::eventFilter(watched, event);
 }

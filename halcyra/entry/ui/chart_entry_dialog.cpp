@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QPointer>
 
 #include <QApplication>
@@ -154,16 +156,33 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
                      static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->Placename)}) {
     w->installEventFilter(this);
+    // Leaving a field for another control of this window, and Enter in it, runs its check once.
+    FieldLeave::Watch(w, [this, w](QWidget* to) { FieldLeft(w, to); });
   }
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->installEventFilter(this);
 
   connect(ui_->ChartName, &QLineEdit::textChanged, this, [this] { name_changed_ = true; });
-  for (QLineEdit* e : {ui_->ChartDate, ui_->ChartTime, ui_->Country}) {
-    connect(e, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
+  // A new date or time asks for the place's zone at that moment, unless the user has typed the
+  // zone or coordinates over the looked-up ones: what the form shows is then what is cast.
+  for (QLineEdit* e : {ui_->ChartDate, ui_->ChartTime}) {
+    connect(e, &QLineEdit::textChanged, this, [this] {
+      if (!typed_over_) place_changed_ = true;
+    });
   }
+  connect(ui_->Country, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
+  connect(ui_->Country, &QLineEdit::textEdited, this, [this] { typed_over_ = false; });
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   if (ui_->Placename->lineEdit()) {
-    connect(ui_->Placename->lineEdit(), &QLineEdit::textEdited, this, [this] { selected_place_ = -1; });
+    connect(ui_->Placename->lineEdit(), &QLineEdit::textEdited, this, [this] {
+      selected_place_ = -1;
+      typed_over_ = false;
+    });
+  }
+  for (QLineEdit* e : {ui_->TimezoneEntry, ui_->Latitude, ui_->Longitude}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      typed_over_ = true;
+      place_changed_ = false;
+    });
   }
   connect(ui_->Placename, &QComboBox::activated, this, [this](int index) {
     selected_place_ = index;
@@ -277,7 +296,8 @@ void ChartEntryDialog::ActivateEntry() {
   ui_->ZodiacList->setCurrentIndex(std::clamp(zodiac_index, 0, ZodiacCode::kLast - 1));
   if (isVisible()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
   FillRecentPlacesCombo();
-  place_changed_ = true;
+  // Fields the user typed over stay as typed: OK does not look the place up again.
+  place_changed_ = !typed_over_;
   reactivate_ = false;
 }
 
@@ -349,17 +369,6 @@ bool ChartEntryDialog::eventFilter(QObject* watched, QEvent* e) {
   if (ui_->Placename->lineEdit() && watched == ui_->Placename->lineEdit()) field = ui_->Placename;
   if (e->type() == QEvent::FocusIn) {
     FieldEntered(field);
-  } else if (e->type() == QEvent::FocusOut) {
-    const auto reason = static_cast<QFocusEvent*>(e)->reason();
-    QWidget* to = QApplication::focusWidget();
-    // Only a move to another control of this window is a field being left; a message box or
-    // another window taking the focus is not.
-    if (!leaving_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to &&
-        to->window() == this && to != field && !(field == ui_->Placename && to->parent() == ui_->Placename)) {
-      leaving_ = true;
-      FieldLeft(field, to);
-      leaving_ = false;
-    }
   }
   return QDialog::eventFilter(watched, e);
 }
@@ -569,6 +578,7 @@ void ChartEntryDialog::SetPlaceFields(const EntryPlaceFields& f) {
   SetText(ui_->TimezoneEntry, f.TimezoneEntry);
   SetText(ui_->Latitude, f.Latitude);
   SetText(ui_->Longitude, f.Longitude);
+  typed_over_ = false;
 }
 
 void ChartEntryDialog::SelectPlaceMatchingText() {
@@ -669,27 +679,8 @@ void ChartEntryDialog::PlaceListPick() {
 // Buttons.
 
 bool ChartEntryDialog::AtlasZoneNow(float& hours, std::string& abbreviation) const {
-  if (!AtlasBinding().UseAtlas) return false;
-  const std::string place = TrimBlanks(ui_->Placename->currentText().toStdString());
-  const std::string country = TrimBlanks(Text(ui_->Country));
-  if (place.empty()) return false;
-  std::int16_t first = kNoAtlasZoneCode, second = kNoAtlasZoneCode;
-  float longitude = 0.0f, latitude = 0.0f;
-  FindPlaceInAtlas(place, country, first, second, false, &longitude, &latitude);
-  if (first == kNoAtlasZoneCode) return false;
-  // The zone depends on the local time and the local time on the zone: two rounds settle it, also
-  // next to a change.
-  float zone_hours = hours;
-  for (int round = 0; round < 2; ++round) {
-    const DateTimeRecord local = NowAsChartTime(zone_hours);
-    bool lookup_failed = false;
-    LookupAtlasTimeChange(local.Year, local.Month, local.Day, local.Hour, local.Minute, first, second, longitude,
-                          zone_hours, abbreviation, lookup_failed);
-    if (lookup_failed) return false;
-  }
-  hours = zone_hours;
-  abbreviation = TrimBlanks(abbreviation);
-  return true;
+  DateTimeRecord now;
+  return hy::AtlasZoneNow(ui_->Placename->currentText().toStdString(), Text(ui_->Country), hours, abbreviation, now);
 }
 
 void ChartEntryDialog::Now() {
@@ -704,7 +695,7 @@ void ChartEntryDialog::Now() {
   // put the chart an hour off the present. So the present is read in the zone the atlas gives.
   float atlas_hours = hours;
   std::string atlas_abbreviation;
-  if (AtlasZoneNow(atlas_hours, atlas_abbreviation)) {
+  if (!typed_over_ && AtlasZoneNow(atlas_hours, atlas_abbreviation)) {
     hours = atlas_hours;
     dt = NowAsChartTime(hours);
     SetText(ui_->TimezoneEntry, ZoneTextOf(atlas_abbreviation, hours));
@@ -739,6 +730,7 @@ void ChartEntryDialog::Restore() {
   SetText(ui_->TimezoneEntry, ZoneText(p.Zone));
   SetText(ui_->Latitude, FormatLatitude(p.Latitude));
   SetText(ui_->Longitude, FormatLongitude(p.Longitude));
+  typed_over_ = false;
 }
 
 void ChartEntryDialog::SaveAsDefault() {
@@ -794,6 +786,7 @@ void ChartEntryDialog::OpenPlaceDialog() {
         after.TimezoneEntry != before.TimezoneEntry || after.Latitude != before.Latitude ||
         after.Longitude != before.Longitude) {
       selected_place_ = -1;
+      typed_over_ = false;
       ShowLookupSuccess();
     }
     return;
@@ -803,8 +796,11 @@ void ChartEntryDialog::OpenPlaceDialog() {
 }
 
 void ChartEntryDialog::OpenZoneDialog() {
+  const std::string before = Text(ui_->TimezoneEntry);
   if (ChartEntryWindowHooks().open_zone_dialog) ChartEntryWindowHooks().open_zone_dialog(*this);
   else OpenTimeZoneDialog(this, TrimBlanks(Text(ui_->TimezoneEntry)));
+  // A zone chosen by hand is kept like a typed one.
+  if (Text(ui_->TimezoneEntry) != before) typed_over_ = true;
 }
 
 void ChartEntryDialog::EditLifeEvents() {
@@ -861,6 +857,7 @@ void ChartEntryDialog::FillEventEntryForm(const ChartDetails& details) {
   SetText(ui_->TimezoneEntry, ZoneText(details.Zone));
   SetText(ui_->Longitude, FormatLongitude(details.Longitude));
   SetText(ui_->Latitude, FormatLatitude(details.Latitude));
+  typed_over_ = false;
 }
 
 void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::string& comment,

@@ -153,6 +153,8 @@ class ChartEntryDialog : public QDialog {
   QTimer* timLookup_ = nullptr;
   QPointer<QWidget> caller_form_;
   bool place_changed_ = false;
+  // The zone or coordinates were typed (or the zone chosen) over what the place gave.
+  bool typed_over_ = false;
   bool name_changed_ = false;
   // The event type was set by the window itself (Now, the name rule, a new chart), not picked: at
   // OK it follows the name as it then stands.
@@ -162,7 +164,6 @@ class ChartEntryDialog : public QDialog {
   bool reactivate_ = true;
   bool lookup_found_ = false;
   bool date_filled_ = false;
-  bool leaving_ = false;  // a field's check is running (its message box must not start another)
   int selected_place_ = -1;  // list entry of the place combo picked (0-based); -1 none
   std::string country_at_place_exit_;
   std::string lookup_warning_;

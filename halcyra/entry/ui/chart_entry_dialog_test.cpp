@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
@@ -167,13 +168,13 @@ TEST_F(ChartEntryDialogTest, TypedChartIsCastSavedAndReadBack) {
   EXPECT_NEAR(chart.Record.Details.Longitude, 7.0 / 60.0, 1e-5);
 
   // The engine's own Sun and Ascendant for 2000-01-01 12:00 UT at 51N30, 0W07.
-  swe_set_ephe_path(const_cast<char*>(CalcOptions().SwissEphemPath.c_str()));
-  const double jd_ut = swe_julday(2000, 1, 1, 12.0, SE_GREG_CAL);
+  swe::SetEphePath(const_cast<char*>(CalcOptions().SwissEphemPath.c_str()));
+  const double jd_ut = swe::JulDay(2000, 1, 1, 12.0, SE_GREG_CAL);
   double xx[6];
   char error[256];
-  ASSERT_GE(swe_calc_ut(jd_ut, SE_SUN, SEFLG_SWIEPH, xx, error), 0) << error;
+  ASSERT_GE(swe::CalcUt(jd_ut, SE_SUN, SEFLG_SWIEPH, xx, error), 0) << error;
   double cusps[13], ascmc[10];
-  swe_houses(jd_ut, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
+  swe::Houses(jd_ut, 51.5, -7.0 / 60.0, 'P', cusps, ascmc);
   EXPECT_NEAR(chart.Longitude[ChartPoint::kSun], xx[0], 1e-3);
   EXPECT_NEAR(chart.Longitude[ChartPoint::kAscendant], ascmc[0], 1e-2);
 

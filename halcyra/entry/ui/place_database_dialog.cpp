@@ -1,5 +1,7 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 
 #include "halcyra/entry/country_ini.h"
@@ -175,8 +178,22 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(left, 1);
   layout->addLayout(right);
   resize(720, 460);
+  // Tab goes down the fields as they stand (Longitude above Latitude), then through the buttons.
+  QWidget* tab_order[] = {Places,    FileName,  Records,   SelRecs,   Placename, Country,     TimezoneEntry,
+                          Longitude, Latitude,  FirstLast, LastLast,  OKButton,  EnterButton, AddButton,
+                          ZoneButton, btnZTable, PurgeButton, CopyButton, FindButton, ClearButton, AllButton,
+                          FileButton, CancelButton};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
 
   for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) e->installEventFilter(this);
+  // Leaving a field, and Enter in it, checks it once. The check is skipped when the focus goes to
+  // Cancel (and, for the zone, to Zone) so that those buttons work while a field holds a bad value.
+  for (QLineEdit* e : {Placename, Country, TimezoneEntry, Latitude, Longitude}) {
+    FieldLeave::Watch(e, [this, e](QWidget* to) {
+      if (to && (to == CancelButton || (e == TimezoneEntry && to == ZoneButton))) return;
+      FieldLeft(e);
+    });
+  }
 
   connect(Places, &QTreeWidget::itemSelectionChanged, this, [this] { ListClicked(); });
   connect(Places, &QTreeWidget::itemDoubleClicked, this, [this] { SelectClicked(); });
@@ -457,18 +474,6 @@ bool PlaceDatabaseDialog::eventFilter(QObject* watched, QEvent* event) {
   if (field) {
     if (event->type() == QEvent::FocusIn) {
       FieldEntered(field);
-    } else if (event->type() == QEvent::FocusOut) {
-      // The check is skipped when the focus goes to Cancel (and, for the zone, to Zone) so that
-      // those buttons work while a field holds a bad value.
-      QWidget* to = QApplication::focusWidget();
-      if (to != CancelButton && !(field == TimezoneEntry && to == ZoneButton)) FieldLeft(field);
-    } else if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-          (field == Latitude || field == Longitude || field == TimezoneEntry)) {
-        FieldLeft(field);
-        return true;
-      }
     }
   }
   return QDialog::eventFilter(watched, event);

@@ -207,6 +207,20 @@ TEST_F(PlaceDatabaseTest, NewRecordIsCheckedSavedAndShown) {
   EXPECT_TRUE(PlaceDataModified());
 }
 
+// Tab goes down the fields as they stand: Time Zone, then Longitude (above), then Latitude.
+TEST_F(PlaceDatabaseTest, TabFollowsTheFieldsAsTheyStand) {
+  PlaceDatabaseDialog& d = Dialog();
+  d.NewClicked();
+  const std::pair<QWidget*, QWidget*> steps[] = {
+      {d.Placename, d.Country}, {d.Country, d.TimezoneEntry}, {d.TimezoneEntry, d.Longitude}, {d.Longitude, d.Latitude}};
+  for (const auto& [from, to] : steps) {
+    EXPECT_EQ(from->nextInFocusChain(), to) << from->objectName().toStdString();
+  }
+  // The fields stand in that order on the window.
+  EXPECT_LT(d.Longitude->y(), d.Latitude->y());
+  EXPECT_LT(d.TimezoneEntry->y(), d.Longitude->y());
+}
+
 TEST_F(PlaceDatabaseTest, CancelInNewRecordModeKeepsTheDialogOpen) {
   PlaceDatabaseDialog& d = Dialog();
   Pick(d, "Darwin");

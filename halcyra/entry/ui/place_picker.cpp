@@ -93,6 +93,18 @@ void AtlasPlacePicker::Fill(const AtlasList& list) {
     if (e.list_index >= 0 && e.list_index != atlas::TheAtlas().SelectedCountry()) spans_countries = true;
   }
   if (spans_countries) list_->setHeaderLabels({tr("Place"), tr("County or Province, Country or State")});
+  // The caption names the country the list holds, which is not always the one asked for (a list of
+  // similar names found in another country, a typed place without a country).
+  if (AtlasPick().mode == kPickPlaces && !list.entries.empty()) {
+    const atlas::Atlas& a = atlas::TheAtlas();
+    auto country_of = [&a](const AtlasListEntry& e) { return e.list_index >= 0 ? e.list_index : a.SelectedCountry(); };
+    const int first = country_of(list.entries.front());
+    const bool one_country = std::all_of(list.entries.begin(), list.entries.end(),
+                                         [&](const AtlasListEntry& e) { return country_of(e) == first; });
+    const std::string shown = one_country ? a.CountryAt(first) : std::string();
+    if (!shown.empty()) setWindowTitle(tr("Select Place in ") + QString::fromStdString(shown));
+    else if (!one_country) setWindowTitle(tr("Select Place"));
+  }
   // Wide enough for the longest name, so that a long place does not run into its county.
   if (list_->columnCount() > 1) {
     list_->resizeColumnToContents(0);

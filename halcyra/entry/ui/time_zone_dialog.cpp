@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -162,10 +165,25 @@ void TimeZoneDialog::FillList(int order) {
     auto* item = new QTreeWidgetItem(TimeZoneList, row.columns);
     item->setData(0, Qt::UserRole, row.zone);
   }
+  int needed = 0;
   for (int c = 0; c < 2; ++c) {
     TimeZoneList->resizeColumnToContents(c);
     TimeZoneList->setColumnWidth(c, TimeZoneList->columnWidth(c) + 16);
+    needed += TimeZoneList->columnWidth(c);
   }
+  // The list is as wide as its columns (the last one included), so that no name is cut and no
+  // sideways scrolling is needed, however wide the buttons beside it are (the main window's call
+  // adds a check box there); a screen too small for it still gets a window it can hold.
+  int last = TimeZoneList->header()->fontMetrics().horizontalAdvance(TimeZoneList->headerItem()->text(2));
+  for (int row = 0; row < TimeZoneList->topLevelItemCount(); ++row) {
+    last = std::max(last, TimeZoneList->fontMetrics().horizontalAdvance(TimeZoneList->topLevelItem(row)->text(2)));
+  }
+  // The stretched last column is never narrower than the header's default section.
+  needed += std::max(last + 24, TimeZoneList->header()->defaultSectionSize()) + 2 * TimeZoneList->frameWidth() +
+            TimeZoneList->verticalScrollBar()->sizeHint().width() + 4;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen) needed = std::min(needed, screen->availableGeometry().width() * 3 / 4);
+  TimeZoneList->setMinimumWidth(needed);
   SelectListedZone();
 }
 

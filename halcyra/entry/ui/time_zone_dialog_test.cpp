@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "halcyra/entry/named_zone.h"
@@ -101,6 +105,31 @@ TEST_F(TimeZoneDialogTest, CancelChangesNothingAndMainWindowSetsDefaultZone) {
   EXPECT_EQ(DefaultPlaceZone().ZoneAbbrev, "ACST");
   EXPECT_FLOAT_EQ(DefaultPlaceZone().ZoneHours, -9.5f);
   EXPECT_TRUE(ReadAutoTimezone());
+}
+
+// Opened from the main window (its check box beside the list), the window shows every column whole:
+// no name cut short, no sideways scrolling, in each order.
+TEST_F(TimeZoneDialogTest, OpenedFromTheMainWindowEveryColumnShowsWhole) {
+  QWidget main;
+  main.setObjectName("MainMenu");
+  OpenTimeZoneDialog(&main, "ACST", false);
+  TimeZoneDialog& d = TimeZonesWindow();
+  for (int order : {0, 1, 2}) {
+    SCOPED_TRACE(order);
+    d.FillList(order);
+    d.show();
+    QApplication::processEvents();
+    QTreeWidget* list = d.TimeZoneList;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int c = 0; c < 3; ++c) {
+      int widest = list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c));
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->topLevelItem(row)->text(c)));
+      }
+      EXPECT_GE(list->columnWidth(c), widest) << list->headerItem()->text(c).toStdString();
+    }
+    d.hide();
+  }
 }
 
 TEST_F(TimeZoneDialogTest, ZoneTimeOrderSortsByTheOffsetNotTheText) {

@@ -372,6 +372,12 @@ bool ZoneEditDialog::StoreCurrentZoneEntry() {
   if (!ReadZoneEntryFields(e)) return false;
   entries_[static_cast<std::size_t>(current_)] = e;
   if (QTreeWidgetItem* item = List1->topLevelItem(current_)) SetRow(item, e);
+  // A typed meridian is wider than the zone names the columns were sized for.
+  for (int c = 0; c < 3; ++c) {
+    const int kept = List1->columnWidth(c);
+    List1->resizeColumnToContents(c);
+    List1->setColumnWidth(c, std::max(kept, List1->columnWidth(c) + 16));
+  }
   return true;
 }
 

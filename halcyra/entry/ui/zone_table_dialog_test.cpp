@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QStyle>
+#include <QTreeWidget>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,6 +145,22 @@ TEST_F(ZoneTableDialogTest, ZoneFieldTakesMeridiansAndNamesAndRefusesUnknown) {
   EXPECT_EQ(messages().shown.back().title, "Not Found");
   EXPECT_EQ(e.entries()[0].zone_code, 2);
   EXPECT_EQ(e.TimezoneEntry->text().trimmed(), "ACDT");
+}
+
+// A typed meridian shows whole in the list at once, not cut short until the table is opened again.
+TEST_F(ZoneTableDialogTest, TypedMeridianShowsWholeInTheList) {
+  const auto t = Save("SA", {Change(1, 1971, 1, 1)});
+  ZoneTableNumber() = t;
+  ZoneEditDialog e;
+  e.show();
+  e.TimezoneEntry->setText("75W00");
+  e.FieldLeft(e.TimezoneEntry);
+  QTreeWidgetItem* row = e.List1->topLevelItem(0);
+  ASSERT_TRUE(row);
+  const QString shown = row->text(2);
+  ASSERT_FALSE(shown.trimmed().isEmpty());
+  const int needed = e.List1->fontMetrics().horizontalAdvance(shown) + 2 * e.List1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin);
+  EXPECT_GE(e.List1->columnWidth(2), needed) << shown.toStdString();
 }
 
 TEST_F(ZoneTableDialogTest, SortIsStableAndSaveAsNewOrRename) {

@@ -149,8 +149,9 @@ TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCo
 TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
   ProgramPrinter().setOutputFileName(QString());
+  NoPrinterNoticeGiven() = false;
   std::vector<std::string> suggested;
-  std::string answer = home() + "chart.pdf";
+  std::string answer = home() + "chart";  // typed without its extension
   SetPdfPathAsker([&](QWidget*, const std::string& path) {
     suggested.push_back(path);
     return answer;
@@ -173,8 +174,11 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) 
   EXPECT_EQ(copies_printed, 1) << "copies of one file are the same file";
   ASSERT_EQ(suggested.size(), 1u);
   EXPECT_NE(suggested[0].find("Halcyra - Chart Page.pdf"), std::string::npos);
-  EXPECT_EQ(ReadFile(answer).substr(0, 4), "%PDF");
+  EXPECT_EQ(ReadFile(answer + ".pdf").substr(0, 4), "%PDF");
   EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "the next printout asks again";
+  // The user was told, before the file dialog, why the printout goes to a file.
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_NE(messages().shown[0].prompt.find("No printer is installed"), std::string::npos);
 
   // Cancelled in the file dialog: nothing printed, nothing said.
   answer.clear();

@@ -1,5 +1,9 @@
 #include "halcyra/foundation/ui/print_wait.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFont>
@@ -17,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/ui/window_services.h"
+#include "platform/ui/typed_number_box.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
@@ -44,13 +49,30 @@ std::unique_ptr<PrintWait>& Instance() {
 
 void SetPdfPathAsker(PdfPathAsker asker) { PdfAsker() = std::move(asker); }
 
+bool& NoPrinterNoticeGiven() {
+  static bool given = false;
+  return given;
+}
+
 // Where a printout goes when no printer is set up: a PDF file the user names, or nothing.
 std::string AskPdfPath(QWidget* parent, const std::string& kind) {
+  // Said once a run: without it the file dialog appears, a moment after Print, with no reason given.
+  if (!NoPrinterNoticeGiven()) {
+    NoPrinterNoticeGiven() = true;
+    ShowMessage("No printer is installed, so the printout goes to a PDF file instead.\r\n\r\n"
+                "Choose the name and folder of the file in the window that follows.",
+                kMbOk | kMbIconInformation, "Print");
+  }
   const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
-  if (PdfAsker()) return PdfAsker()(parent, suggested);
-  return QFileDialog::getSaveFileName(parent, "Print to PDF File", QString::fromStdString(suggested),
-                                      "PDF files (*.pdf)")
-      .toStdString();
+  std::string path = PdfAsker() ? PdfAsker()(parent, suggested)
+                                : QFileDialog::getSaveFileName(parent, "Print to PDF File",
+                                                               QString::fromStdString(suggested), "PDF files (*.pdf)")
+                                      .toStdString();
+  // A name typed without an extension still makes a file that opens as a PDF.
+  const std::size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!name.empty() && name.find('.') == std::string::npos) path += ".pdf";
+  return path;
 }
 
 std::string& PrintCaller() {
@@ -64,9 +86,13 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
 
   auto* top = new QHBoxLayout;
-  auto* copies_label = new QLabel("Co&pies:", this);
+  // Alt+P is "&Print"'s.
+  auto* copies_label = new QLabel("C&opies:", this);
   copies_label->setObjectName("lblCopies");
-  copies_ = new QSpinBox(this);
+  // A typed number below 1 gives 1, above 99 gives 99.
+  copies_ = new TypedNumberBox([](const std::string& typed) {
+    return static_cast<int>(std::clamp(RoundHalfEven(TypedLeadingNumber(typed)), 1.0, 99.0));
+  }, this);
   copies_->setObjectName("txtCopies");
   copies_->setRange(1, 99);
   copies_->setMinimumWidth(copies_->fontMetrics().horizontalAdvance("999") + 36);
@@ -132,12 +158,17 @@ void PrintWait::SetRequest(const PrintRequest& request) {
   request_ = request;
   PrintCaller() = request.caller;
   setWindowTitle(QString::fromStdString(request.caption));
+  // Wide enough for its caption in the title bar (the window manager's buttons take about as much
+  // again as the text's own width at the title font).
+  QFont title_font = font();
+  title_font.setBold(true);
+  setMinimumWidth(std::max(minimumWidth(), QFontMetrics(title_font).horizontalAdvance(windowTitle()) + 150));
   queue_->setEnabled(static_cast<bool>(request.queue));
   SetMessage(request.prompt.empty() ? kReadyText : request.prompt);
   printed_ = false;
 }
 
-int PrintWait::Copies() const { return copies_->value(); }
+int PrintWait::Copies() const { return copies_->TypedValue(); }
 void PrintWait::SetCopies(int copies) { copies_->setValue(copies); }
 
 void PrintWait::SelectColourMode(bool from_printer) {

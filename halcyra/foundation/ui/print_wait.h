@@ -32,6 +32,8 @@ class QSpinBox;
 
 namespace hy {
 
+class TypedNumberBox;
+
 struct PrintRequest {
   std::string caller;
   std::string caption = "Print";
@@ -58,6 +60,9 @@ void SetPdfPathAsker(PdfPathAsker asker);
 // Asks for the PDF file of one printout of `kind` (the Reports & Graphics folder and the document's
 // name offered); empty when cancelled. The print queue uses it too when there is no printer.
 std::string AskPdfPath(QWidget* parent, const std::string& kind);
+// Set once the user has been told that no printer is installed (the first time a printout goes
+// to a PDF file in a run); tests clear it.
+bool& NoPrinterNoticeGiven();
 
 class PrintWait : public QDialog {
   Q_OBJECT
@@ -97,7 +102,7 @@ class PrintWait : public QDialog {
   PrintRequest request_;
   bool printed_ = false;
   bool cancel_requested_ = false;
-  QSpinBox* copies_ = nullptr;
+  TypedNumberBox* copies_ = nullptr;
   QRadioButton* colour_ = nullptr;
   QRadioButton* black_ = nullptr;
   QPushButton* print_ = nullptr;

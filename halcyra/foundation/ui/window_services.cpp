@@ -1,5 +1,6 @@
 #include "halcyra/foundation/ui/window_services.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
@@ -194,6 +196,30 @@ std::vector<int> GetListViewColumnWidths(const QTreeView* list_view) {
   if (!list_view || !list_view->header()) return widths;
   for (int c = 0; c < list_view->header()->count(); ++c) widths.push_back(list_view->columnWidth(c));
   return widths;
+}
+
+void WidenColumnsToTexts(QTreeView* list_view) {
+  if (!list_view || !list_view->header() || !list_view->model()) return;
+  QHeaderView* header = list_view->header();
+  QAbstractItemModel* model = list_view->model();
+  // Every row of an ordinary list; a very long one by its first rows, which show its texts' form.
+  const int rows = std::min(model->rowCount(list_view->rootIndex()), 2000);
+  QStyleOptionViewItem option;
+  option.initFrom(list_view);
+  option.font = list_view->font();
+  for (int c = 0; c < header->count(); ++c) {
+    if (list_view->isColumnHidden(c)) continue;
+    int needed = header->sectionSizeHint(c);
+    for (int r = 0; r < rows; ++r) {
+      const QModelIndex index = model->index(r, c, list_view->rootIndex());
+      QAbstractItemDelegate* delegate = list_view->itemDelegateForIndex(index);
+      if (!delegate) continue;
+      int w = delegate->sizeHint(option, index).width();
+      if (c == 0 && list_view->rootIsDecorated()) w += list_view->indentation();
+      needed = std::max(needed, w + 6);
+    }
+    if (list_view->columnWidth(c) < needed) list_view->setColumnWidth(c, needed);
+  }
 }
 
 int SelectedItemCount(const QAbstractItemView* list_view) {

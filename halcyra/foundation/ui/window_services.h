@@ -57,6 +57,9 @@ void FillListFromStrings(const std::vector<std::string>& texts, QComboBox* combo
 void SelectComboIndex(QComboBox* combo_box, int item_data);
 // The current width of each column, in column order.
 std::vector<int> GetListViewColumnWidths(const QTreeView* list_view);
+// Widens each column that is narrower than its title or the texts it holds, so that a date or a
+// place is never cut short; wider columns (a user's own widths) stay as they are.
+void WidenColumnsToTexts(QTreeView* list_view);
 int SelectedItemCount(const QAbstractItemView* list_view);
 float CountSelectedItems(const QAbstractItemView* list_view);
 

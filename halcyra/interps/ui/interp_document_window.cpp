@@ -70,8 +70,9 @@ frmInterpDocument::frmInterpDocument(QWidget* parent) : QWidget(parent, Qt::Wind
 }
 
 void frmInterpDocument::ShowDocument(const std::string& title, const std::string& document, bool rich,
-                                     const std::string& file_name) {
+                                     const std::string& file_name, const std::string& kind) {
   document_ = document;
+  kind_ = kind;
   file_name_ = file_name;
   rich_ = rich;
   setWindowTitle(Q(title));
@@ -85,21 +86,21 @@ void frmInterpDocument::ShowDocument(const std::string& title, const std::string
 void frmInterpDocument::SaveAs() {
   const QString suffix = rich_ ? "rtf" : "txt";
   const QString target = QFileDialog::getSaveFileName(
-      this, "Save Interpretations As", Q(file_name_),
+      this, Q("Save " + kind_ + " As"), Q(file_name_),
       rich_ ? "Rich Text Documents (*.rtf)" : "Text Documents (*.txt)");
   if (target.isEmpty()) return;
   QString path = target;
   if (QFileInfo(path).suffix().isEmpty()) path += "." + suffix;
   std::string error;
   if (!WriteFileAtomically(path.toStdString(), Utf8ToCp1252(document_), &error))
-    ShowMessage("The document could not be saved:\r\n\r\n" + error, kMbOk | kMbIconExclamation, "Save Interpretations");
+    ShowMessage("The document could not be saved:\r\n\r\n" + error, kMbOk | kMbIconExclamation, "Save " + kind_);
 }
 
 void frmInterpDocument::Print() {
   PrintRequest request;
   request.caller = "InterpDocument";
-  request.caption = "Print Interpretations";
-  request.document_kind = "Interpretations";
+  request.caption = "Print " + kind_;
+  request.document_kind = kind_;
   request.orientation = 1;
   request.print = [this](QPrinter& printer, int) {
     text_->print(&printer);

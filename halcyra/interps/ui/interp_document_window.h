@@ -14,8 +14,10 @@ class frmInterpDocument : public QWidget {
  public:
   explicit frmInterpDocument(QWidget* parent = nullptr);
 
-  // Shows the document (rich text when `rich`) that was saved as `file_name`.
-  void ShowDocument(const std::string& title, const std::string& document, bool rich, const std::string& file_name);
+  // Shows the document (rich text when `rich`) that was saved as `file_name`. `kind` names what it
+  // is in the Save As and print captions ("Save Receipt As").
+  void ShowDocument(const std::string& title, const std::string& document, bool rich, const std::string& file_name,
+                    const std::string& kind = "Interpretations");
   QTextBrowser* Text() const { return text_; }
 
  private:
@@ -28,6 +30,7 @@ class frmInterpDocument : public QWidget {
   QPushButton* btnPrint_;
   QPushButton* btnClose_;
   std::string document_;
+  std::string kind_ = "Interpretations";
   std::string file_name_;
   bool rich_ = true;
 };

@@ -44,6 +44,15 @@
 namespace hy::test {
 namespace {
 
+// The row of a named entry: the name alone, or after its glyph ("☉ Sun").
+int NamedRow(const QComboBox* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i) {
+    const QString t = list->itemText(i);
+    if (t == name || (t.endsWith(" " + name) && !t.startsWith(" ") && t.count(' ') == name.count(' ') + 1)) return i;
+  }
+  return -1;
+}
+
 class InterpTextsStartTest : public ProgramRunTest {
  protected:
   void SetUp() override {
@@ -98,7 +107,7 @@ class InterpTextsStartTest : public ProgramRunTest {
     SetAtlasModalRunner({});
   }
   static void Choose(QComboBox* list, const QString& text) {
-    const int row = list->findText(text);
+    const int row = NamedRow(list, text);
     ASSERT_GE(row, 0) << text.toStdString();
     list->setCurrentIndex(row);
     emit list->activated(row);
@@ -166,7 +175,7 @@ TEST_F(InterpTextsStartTest, RaysTheSextileInGeneralAndVenusInThePartnersSeventh
   ASSERT_EQ(win.TitleText()->text(), "Sun Sextile Moon");
   win.ModeGeneral()->trigger();
   ASSERT_EQ(InterpSelectionFields().InterpInfoType, 10);
-  EXPECT_EQ(win.ItemName()->currentText(), "Sextile");
+  EXPECT_EQ(win.ItemName()->currentIndex(), NamedRow(win.ItemName(), "Sextile"));
   EXPECT_EQ(win.TitleText()->text(), "Sextile Aspect");
   EXPECT_TRUE(win.InterpText()->toPlainText().startsWith("A sextile joins two points")) << win.InterpText()->toPlainText().toStdString();
   win.close();

@@ -47,6 +47,15 @@
 namespace hy::test {
 namespace {
 
+// The row of a named entry: the name alone, or after its glyph ("☉ Sun").
+int NamedRow(const QComboBox* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i) {
+    const QString t = list->itemText(i);
+    if (t == name || (t.endsWith(" " + name) && !t.startsWith(" ") && t.count(' ') == name.count(' ') + 1)) return i;
+  }
+  return -1;
+}
+
 // Records what would be spoken, and each stop.
 class RecordingSpeech : public SpeechEngine {
  public:
@@ -128,7 +137,7 @@ class InterpretationsCompleteTest : public ProgramRunTest {
     SetAtlasModalRunner({});
   }
   static void Choose(QComboBox* list, const QString& text) {
-    const int row = list->findText(text);
+    const int row = NamedRow(list, text);
     ASSERT_GE(row, 0) << text.toStdString();
     list->setCurrentIndex(row);
     emit list->activated(row);

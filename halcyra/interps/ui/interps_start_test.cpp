@@ -113,6 +113,8 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
     EXPECT_EQ(dialog.txbOrbAng->text().toStdString(), "2" + deg + "00'");
     EXPECT_EQ(dialog.cmbModAng->itemText(0).toStdString(), "22" + deg + "30'");
     EXPECT_EQ(dialog.cmbModAng->count(), 13);
+    // The window is wide enough for its whole caption.
+    EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
     if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots) + "/midpoint_options_x" + Scale() + ".png");
     // A modulus the parser cannot read keeps the dialog open with the parser's message.
     dialog.cmbModAng->setEditText("ninety");

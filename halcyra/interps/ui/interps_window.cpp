@@ -43,6 +43,8 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -134,6 +136,15 @@ Interps::Interps(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     auto* list = new QComboBox(panel_);
     list->setObjectName(QString("ItemName%1").arg(k));
     ApplyControlFont(list);
+    {
+      // The entries lead with the glyphs of points, signs and aspects: the symbol fonts stand behind
+      // the control's own.
+      QFont font = list->font();
+      QStringList families{font.family()};
+      families << GlyphFontFamilies();
+      font.setFamilies(families);
+      list->setFont(font);
+    }
     // About 100 pixels each, as wide as the longest names need at most: three fit the smallest window.
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(13);
@@ -508,6 +519,11 @@ void Interps::FillItemLists(int kind1, int kind2, int kind3, int shown) {
 
 // One list of a kind, with the entry the selection stands for chosen. Each entry carries the
 // number it stands for (a point, a sign, ...).
+namespace {
+// A glyph's drawable text, without the blanks a glyph table pads it with.
+std::string GlyphOf(const std::string& codes) { return GlyphText(codes).trimmed().toStdString(); }
+}  // namespace
+
 void Interps::FillList(int list, int kind) {
   InterpSelectionState& s = InterpSelectionFields();
   QComboBox* box = items_[static_cast<std::size_t>(list)];
@@ -525,7 +541,7 @@ void Interps::FillList(int list, int kind) {
       selected = static_cast<int>(FMod(s.InterpLongitude, 30.0)) / 10;
       break;
     case 4:
-      for (int i = 1; i <= 12; ++i) add(SignNames()[static_cast<std::size_t>(i - 1)], i);
+      for (int i = 1; i <= 12; ++i) add(GlyphOf(Glyphs().Sign(i)) + " " + SignNames()[static_cast<std::size_t>(i - 1)], i);
       selected = sign - 1;
       break;
     case 5:
@@ -551,7 +567,10 @@ void Interps::FillList(int list, int kind) {
     case 10:
       if (list == 1) {
         const AspectSet& set = AspectTables().Active;
-        for (int i = 1; i <= set.Count(); ++i) add(Trimmed(set.Aspects[static_cast<std::size_t>(i - 1)].Name), i);
+        for (int i = 1; i <= set.Count(); ++i) {
+          const AspectDefinition& a = set.Aspects[static_cast<std::size_t>(i - 1)];
+          add(GlyphCodeText(a.Glyph).toStdString() + " " + Trimmed(a.Name), i);
+        }
         if (s.InterpAspect == 0) s.InterpAspect = 1;
         selected = s.InterpAspect - 1;
       } else {
@@ -580,7 +599,7 @@ void Interps::FillList(int list, int kind) {
           const int p = chart.DisplayList[static_cast<std::size_t>(i)];
           if (p < 1) continue;
           if (p > kFixedPointCount && Trimmed(PointName(p)).empty()) continue;
-          add((p > kFixedPointCount ? "   " : "") + Trimmed(PointName(p)), p);
+          add((p > kFixedPointCount ? "   " : GlyphOf(Glyphs().Point(p)) + " ") + Trimmed(PointName(p)), p);
         }
         // Then the points the chart's wheel showed on an extra ring, numbered from 101.
         const std::vector<ExtraRingPoint> ring = ExtraRingPointsOf(IsValidSlot(slot) ? slot : s.InterpChart1);
@@ -588,7 +607,7 @@ void Interps::FillList(int list, int kind) {
         const int pos = list == 1 ? s.InterpListPosA : s.InterpListPosB;
         selected = pos >= 1 && pos <= box->count() ? pos - 1 : 1;
       } else {
-        for (int p = 1; p <= kFixedPointCount; ++p) add(Trimmed(PointName(p)), p);
+        for (int p = 1; p <= kFixedPointCount; ++p) add(GlyphOf(Glyphs().Point(p)) + " " + Trimmed(PointName(p)), p);
         if (s.InterpPointA < 1 || s.InterpPointA > kFixedPointCount) s.InterpPointA = 1;
         selected = s.InterpPointA - 1;
       }

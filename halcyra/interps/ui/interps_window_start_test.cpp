@@ -5,6 +5,9 @@
 // window on the Moon of the chart.
 #include <gtest/gtest.h>
 
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +40,15 @@
 
 namespace hy::test {
 namespace {
+
+// The row of a named entry: the name alone, or after its glyph ("☉ Sun").
+int NamedRow(const QComboBox* list, const QString& name) {
+  for (int i = 0; i < list->count(); ++i) {
+    const QString t = list->itemText(i);
+    if (t == name || (t.endsWith(" " + name) && !t.startsWith(" ") && t.count(' ') == name.count(' ') + 1)) return i;
+  }
+  return -1;
+}
 
 class InterpsWindowStartTest : public ProgramRunTest {
  protected:
@@ -127,8 +139,10 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   w.Action("HelpInterp")->trigger();
   EXPECT_TRUE(win.ModeChart()->isChecked());
   EXPECT_EQ(InterpSelectionFields().InterpInfoType, 15);
-  const int sun_row = win.ItemName()->findText("Sun");
+  const int sun_row = NamedRow(win.ItemName(), "Sun");
   ASSERT_GE(sun_row, 0);
+  // The point lists show each point's glyph before its name.
+  EXPECT_EQ(win.ItemName()->itemText(sun_row), GlyphText(Glyphs().Point(1)).trimmed() + " Sun");
   win.ItemName()->setCurrentIndex(sun_row);
   emit win.ItemName()->activated(sun_row);
   const QString sun_title = win.TitleText()->text();
@@ -212,7 +226,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_TRUE(win.isVisible());
   EXPECT_TRUE(win.ModeChart()->isChecked());
   EXPECT_EQ(InterpSelectionFields().InterpPointA, 1);
-  EXPECT_EQ(win.ItemName()->currentText(), "Moon");
+  EXPECT_EQ(win.ItemName()->currentIndex(), NamedRow(win.ItemName(), "Moon"));
   // The type last chosen (Point in House/Sign) is kept: the Moon's own house and sign.
   EXPECT_TRUE(win.TitleText()->text().startsWith("Moon in 7th House / Scorpio")) << win.TitleText()->text().toStdString();
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("In Scorpio the Moon feels everything")) << win.InterpText()->toPlainText().toStdString();
@@ -235,7 +249,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   EXPECT_EQ(ring[0].Name, "Regulus");
   win.InfoTypeClick(15);
   const int regulus = win.ItemName()->findText("   Regulus");
-  ASSERT_GT(regulus, win.ItemName()->findText("Moon")) << "after the chart's own points";
+  ASSERT_GT(regulus, NamedRow(win.ItemName(), "Moon")) << "after the chart's own points";
   win.ItemName()->setCurrentIndex(regulus);
   emit win.ItemName()->activated(regulus);
   EXPECT_EQ(InterpSelectionFields().InterpPointA, kFirstExtraRingPoint);

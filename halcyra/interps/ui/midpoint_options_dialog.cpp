@@ -52,6 +52,8 @@ frmMidpMod::frmMidpMod(QWidget* parent) : QDialog(parent) {
   layout->addSpacing(6);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Wide enough for its caption beside the title bar's buttons, which a fixed-size window would cut.
+  layout->addStrut(fontMetrics().horizontalAdvance(windowTitle()) + 140);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { OkClicked(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] {

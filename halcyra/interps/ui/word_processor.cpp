@@ -1,5 +1,6 @@
 #include "halcyra/interps/ui/word_processor.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -29,6 +30,25 @@ bool StartProgram(const QString& program, const QStringList& arguments) {
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The document in front and active. While a dialog holds the program (the report dialog stays
+// open after View), the document belongs to that dialog: a window outside it could not be used
+// and would open behind it.
+void BringUpDocument(QWidget& view) {
+  QWidget* modal = QApplication::activeModalWidget();
+  bool inside = false;
+  for (const QWidget* w = &view; w && modal; w = w->parentWidget()) inside = inside || w == modal;
+  if (modal && modal != &view && !inside) {
+    const QRect placed = view.geometry();
+    const bool was_shown = view.isVisible();
+    view.setParent(modal, view.windowFlags());
+    if (was_shown) view.setGeometry(placed);
+  }
+  if (view.isMinimized()) view.showNormal();
+  view.show();
+  view.raise();
+  view.activateWindow();
 }
 
 }  // namespace
@@ -89,14 +109,12 @@ bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, Document
 }
 
 void OpenDocumentOrShowIt(const std::string& file_name, const std::string& title, const std::string& document,
-                          bool rich, QWidget* parent) {
+                          bool rich, QWidget* parent, const std::string& kind) {
   QPointer<QWidget> owner(parent);
-  auto show = [owner, title, document, rich, file_name](const std::string&) {
+  auto show = [owner, title, document, rich, file_name, kind](const std::string&) {
     frmInterpDocument& view = TheInterpDocument(owner.data());
-    view.ShowDocument(title, document, rich, file_name);
-    view.show();
-    view.raise();
-    view.activateWindow();
+    view.ShowDocument(title, document, rich, file_name, kind);
+    BringUpDocument(view);
   };
   if (!OpenInWordProcessor(file_name, parent, show)) show({});
 }
@@ -111,9 +129,7 @@ void ShowUnopenedDocument(const std::string& file_name, const std::string& title
       frmInterpDocument& view = TheInterpDocument(parent);
       view.ShowDocument(title.empty() ? info.fileName().toStdString() : title, Cp1252ToUtf8(*bytes), suffix == "rtf",
                         file_name);
-      view.show();
-      view.raise();
-      view.activateWindow();
+      BringUpDocument(view);
       return;
     }
   }

@@ -22,7 +22,7 @@ bool OpenInWordProcessor(const std::string& file_name, QWidget* parent, Document
 // The usual pairing: the word processor, or, when none takes it, `document` (the file's text) in the
 // program's own document window under `title`.
 void OpenDocumentOrShowIt(const std::string& file_name, const std::string& title, const std::string& document,
-                          bool rich, QWidget* parent);
+                          bool rich, QWidget* parent, const std::string& kind = "Interpretations");
 
 // A document no program opened: rich and plain text in the program's own document window, any
 // other kind as a message saying where it was written, offering to open its folder.

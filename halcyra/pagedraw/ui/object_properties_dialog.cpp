@@ -390,9 +390,15 @@ bool ShowPageObjectInfo(QWidget* picture, int page_entry, int object, double dev
   }
   if (dialog.exec() != QDialog::Accepted) return false;
   std::string error;
-  if (!SavePageObjectEdit(page_entry, object, dialog.Edited(), error)) {
+  std::string saved_to;
+  if (!SavePageObjectEdit(page_entry, object, dialog.Edited(), error, &saved_to)) {
     ShowMessage(error, kMbOk | kMbIconExclamation, "Object Properties");
     return false;
+  }
+  if (!saved_to.empty()) {
+    ShowMessage("This page is one of the program's own pages, which stay as shipped. The change has been saved "
+                "in your own copy:\r\n" + saved_to + "\r\n\r\nYour copy is used from now on.",
+                kMbOk | kMbIconInformation, "Object Properties");
   }
   return true;
 }

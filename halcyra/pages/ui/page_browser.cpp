@@ -20,6 +20,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -204,7 +205,12 @@ PageBrowser::PageBrowser(int chart_filter, const std::string& current_page_path,
   grid->addWidget(scroll_);
   auto* bottom = new QHBoxLayout;
   bottom->setObjectName("picPanelBottom");
-  for (QWidget* w : std::initializer_list<QWidget*>{btn_cancel_, btn_edit_, btn_select_, btn_apply_}) bottom->addWidget(w);
+  // At the window's narrowest the buttons give way to their captions' width, so that "Transparent"
+  // and "Auto Apply" stay whole beside them.
+  for (QPushButton* b : {btn_cancel_, btn_edit_, btn_select_, btn_apply_}) {
+    b->setMinimumWidth(std::max(56, b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&')) + 20));
+    bottom->addWidget(b);
+  }
   auto* checks = new QVBoxLayout;
   checks->addWidget(chk_transparent_);
   checks->addWidget(chk_auto_apply_);
@@ -216,11 +222,17 @@ PageBrowser::PageBrowser(int chart_filter, const std::string& current_page_path,
 
   thumb_menu_ = new QMenu(this);
   thumb_menu_->setObjectName("mnuPopUp2");
-  mnu_select_ = thumb_menu_->addAction("&Select", this, &PageBrowser::Ok);
-  mnu_view_ = thumb_menu_->addAction("&View", this, &PageBrowser::Apply);
-  mnu_edit_ = thumb_menu_->addAction("&Edit...", this, &PageBrowser::EditPage);
-  mnu_copy_ = thumb_menu_->addAction("&Copy...", this, &PageBrowser::CopyPage);
-  mnu_delete_ = thumb_menu_->addAction("&Delete...", this, &PageBrowser::DeletePage);
+  auto on_menu_item = [this](void (PageBrowser::*command)()) {
+    return [this, command] {
+      if (CanSelectItem(menu_item_)) SelectItem(menu_item_);
+      (this->*command)();
+    };
+  };
+  mnu_select_ = thumb_menu_->addAction("&Select", this, on_menu_item(&PageBrowser::Ok));
+  mnu_view_ = thumb_menu_->addAction("&View", this, on_menu_item(&PageBrowser::Apply));
+  mnu_edit_ = thumb_menu_->addAction("&Edit...", this, on_menu_item(&PageBrowser::EditPage));
+  mnu_copy_ = thumb_menu_->addAction("&Copy...", this, on_menu_item(&PageBrowser::CopyPage));
+  mnu_delete_ = thumb_menu_->addAction("&Delete...", this, on_menu_item(&PageBrowser::DeletePage));
   mnu_create_ = thumb_menu_->addAction("&Create New Page...", this, &PageBrowser::CreateNewPage);
   mnu_show_images_ = thumb_menu_->addAction("Show &Images", this, &PageBrowser::ToggleShowImages);
   mnu_show_images_->setCheckable(true);
@@ -605,7 +617,9 @@ void PageBrowser::ThumbnailPress(int x, int y, Qt::MouseButton button, Qt::Keybo
     mnu_view_->setVisible(on && btn_apply_->isVisibleTo(this));
     mnu_edit_->setVisible(on && btn_edit_->isVisibleTo(this));
     mnu_delete_->setVisible(on && PageBrowserStatus().Catalog->PagePath(page) == kFolderPages);
-    if (on) SelectItem(item_under_mouse_);
+    // The press itself selects nothing (with Auto Apply a selection would change the caller's page):
+    // the menu's commands select the thumbnail it was opened on.
+    menu_item_ = on ? item_under_mouse_ : 0;
     thumb_menu_->popup(global);
   }
 }
@@ -712,6 +726,15 @@ void PageBrowser::showEvent(QShowEvent* event) {
   ComputeGridLayout();
   UpdateScrollBar();
   thumbnails_->setFocus();
+}
+
+void PageBrowser::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || closing_done_) return;
+  // Each return to the window looks at the Pages folder again: a page saved meanwhile in the
+  // page-layout editor, or removed by another program, shows (or goes) at once.
+  if (isActiveWindow()) Activate();
+  else active_ = false;
 }
 
 void PageBrowser::resizeEvent(QResizeEvent* event) {

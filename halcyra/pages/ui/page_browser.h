@@ -98,6 +98,7 @@ class PageBrowser : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void done(int result) override;
 
  private:
@@ -121,6 +122,7 @@ class PageBrowser : public QDialog {
   std::unique_ptr<IntTable> display_order_;
   int selected_ = 0;
   int item_under_mouse_ = 0;
+  int menu_item_ = 0;  // the thumbnail the pop-up menu was opened on
   int pending_category_ = 0;
   int pending_page_ = 0;
   int columns_ = 0;

@@ -3,6 +3,7 @@
 // between categories, and the editor started with the selected page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
@@ -176,6 +177,19 @@ TEST_F(PageBrowserTest, CorruptPageFilesAreOfferedForDeletion) {
   EXPECT_EQ(messages().shown.front().title, "Page Browser - corrupt files detected");
   EXPECT_FALSE(FileExists(FolderPath(kFolderPages) + "broken.pag"));
   browser.reject();
+}
+
+TEST_F(PageBrowserTest, AtItsNarrowestTheOptionsStayWhole) {
+  PageBrowser browser(1, "", false, "ChartView", true);
+  browser.resize(browser.minimumSize());
+  browser.show();
+  QApplication::processEvents();
+  for (const char* name : {"chkTransparent", "chkAutoApply"}) {
+    auto* box = browser.findChild<QCheckBox*>(name);
+    ASSERT_TRUE(box) << name;
+    EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+    EXPECT_LE(box->geometry().right(), browser.width()) << name;
+  }
 }
 
 }  // namespace

@@ -576,7 +576,7 @@ void AppointmentsManagerWindow::CreateReceipt() {
     return;
   }
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-  OpenDocumentOrShowIt(path, "Receipt", text, text.rfind("{\\rtf", 0) == 0, this);
+  OpenDocumentOrShowIt(path, "Receipt", text, text.rfind("{\\rtf", 0) == 0, this, "Receipt");
 }
 
 // ---- Window ----

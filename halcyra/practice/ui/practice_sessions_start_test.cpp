@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTextBrowser>
@@ -150,6 +152,24 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
     ASSERT_TRUE(InterpDocumentExists() && TheInterpDocument().isVisible());
     EXPECT_EQ(TheInterpDocument().windowTitle(), "Receipt");
     EXPECT_TRUE(TheInterpDocument().Text()->toPlainText().contains("$103.50"));
+    // The receipt's rows stay rows, and its date is on the right.
+    const QString html = TheInterpDocument().Text()->toHtml();
+    EXPECT_TRUE(html.contains("<table")) << html.toStdString();
+    // Its Save As names a receipt.
+    QString save_title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog || !dialog->isVisible()) continue;
+        save_title = dialog->windowTitle();
+        dialog->reject();
+      }
+    });
+    poll.start(20);
+    TheInterpDocument().findChild<QPushButton*>("btnSaveAs")->click();
+    poll.stop();
+    EXPECT_EQ(save_title, "Save Receipt As");
     DestroyInterpDocument();
   }
 

@@ -219,12 +219,16 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   frame1->setProperty("tag", 7);
   auto* types = new QGridLayout(frame1);
   optPType = new QButtonGroup(this);
-  for (int t = 0; t <= 9; ++t) {
+  // Shown with Node first (the order the editor has always listed the types in); each button keeps
+  // its type code as id.
+  const int shown_order[] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  for (int position = 0; position < 10; ++position) {
+    const int t = shown_order[position];
     auto* option = new QRadioButton(kTypeCaptions[t], frame1);
     option->setObjectName(QString("optPType%1").arg(t));
-    option->setProperty("tag", t < 9 ? 8 + t : 21);  // "Node" came last: string 1521
+    option->setProperty("tag", t < 9 ? 8 + t : 21);  // "Node" was added last: string 1521
     optPType->addButton(option, t);
-    types->addWidget(option, t % 5, t / 5);
+    types->addWidget(option, position % 5, position / 5);
   }
   right->addWidget(frame1);
   auto* fixed_row = new QHBoxLayout;

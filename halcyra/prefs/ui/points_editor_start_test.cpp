@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,6 +84,18 @@ void AddMidpointAndFixedDegree() {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->windowTitle(), "User-Defined Points Selection - mine.ptu");
   EXPECT_EQ(editor->lstSelected->count(), 0);
+  // The types read down the columns in the editor's order, Node first.
+  {
+    auto* grid = qobject_cast<QGridLayout*>(editor->optPType->button(0)->parentWidget()->layout());
+    ASSERT_NE(grid, nullptr);
+    const char* const order[] = {"Node", "Point", "Midpoint", "Fixed Position", "Fixed Star", "Arabic Part",
+                                 "Asteroid", "Extra Body", "Prior Lunar Phase", "Prior Eclipse"};
+    for (int position = 0; position < 10; ++position) {
+      QLayoutItem* item = grid->itemAtPosition(position % 5, position / 5);
+      ASSERT_TRUE(item && item->widget()) << position;
+      EXPECT_EQ(qobject_cast<QAbstractButton*>(item->widget())->text().toStdString(), order[position]);
+    }
+  }
   test::Screenshot(*editor, "points_editor_new.png");
   editor->optPType->button(1)->click();
   QListWidget* available = editor->lstAvailable;

@@ -64,6 +64,7 @@
 #include "halcyra/primary/primary_directions.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "platform/profile.h"
+#include "platform/ui/typed_number_box.h"
 
 namespace hy {
 
@@ -641,7 +642,11 @@ QWidget* PreferencesDialog::BuildDates() {
   auto* l = new QVBoxLayout(page);
   auto* window = Frame("Window for 2 Digit Years");
   auto* wl = new QHBoxLayout(window);
-  txtDefCentury = Plain(new QSpinBox);
+  // The first year of the window: a typed number outside 0..2900 gives 0.
+  txtDefCentury = Plain(new TypedNumberBox([](const std::string& typed) {
+    const double n = RoundHalfEven(TypedLeadingNumber(typed));
+    return n < 0 || n > 2900 ? 0 : static_cast<int>(n);
+  }));
   txtDefCentury->setRange(0, 2900);
   lblDefCenturyEnd = Plain(new QLabel);
   wl->addWidget(txtDefCentury);
@@ -660,8 +665,13 @@ QWidget* PreferencesDialog::BuildDates() {
   sl->addWidget(never);
   sl->addWidget(between);
   auto* years = new QHBoxLayout;
-  txtYear0 = Plain(new QSpinBox);
-  txtYear1 = Plain(new QSpinBox);
+  // A year beyond 9999 either way becomes 9999 with its sign; a fraction is dropped downwards.
+  const auto year_rule = [](const std::string& typed) {
+    const double n = std::floor(TypedLeadingNumber(typed));
+    return static_cast<int>(std::clamp(n, -9999.0, 9999.0));
+  };
+  txtYear0 = Plain(new TypedNumberBox(year_rule));
+  txtYear1 = Plain(new TypedNumberBox(year_rule));
   for (QSpinBox* y : {txtYear0, txtYear1}) y->setRange(-9999, 9999);
   years->addWidget(txtYear0);
   years->addWidget(Plain(new QLabel("to")));
@@ -1387,11 +1397,11 @@ void PreferencesDialog::OkClicked() {
   WriteFlag("DoCompliments", m.DoCompliments);
 
   // Dates
-  m.DefCentury = txtDefCentury->value();
+  m.DefCentury = txtDefCentury->TypedValue();
   WriteIniString(kSecProduct, "DefCentury", std::to_string(m.DefCentury));
   m.UseDefault = optCalendar->checkedId() == 0;
-  m.YearRange0 = txtYear0->value();
-  m.YearRange1 = txtYear1->value();
+  m.YearRange0 = txtYear0->TypedValue();
+  m.YearRange1 = txtYear1->TypedValue();
   m.ShowOverride = chkCalendarOverride->isChecked();
 
   // Interps

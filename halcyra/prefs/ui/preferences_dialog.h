@@ -29,6 +29,8 @@ class QTreeWidget;
 
 namespace hy {
 
+class TypedNumberBox;
+
 class PreferencesDialog : public QDialog {
   Q_OBJECT
 
@@ -108,10 +110,10 @@ class PreferencesDialog : public QDialog {
   std::array<QLineEdit*, 6> CompText{};
   QCheckBox* chkCompliments;
   // Dates
-  QSpinBox* txtDefCentury;
+  TypedNumberBox* txtDefCentury;
   QLabel* lblDefCenturyEnd;
   QButtonGroup* optCalendar;
-  QSpinBox *txtYear0, *txtYear1;
+  TypedNumberBox *txtYear0, *txtYear1;
   QCheckBox* chkCalendarOverride;
   // Interps
   QButtonGroup* optWP;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "halcyra/calc/calc_settings.h"
@@ -26,6 +27,13 @@
 
 namespace hy {
 namespace {
+
+// A margin as the user typed it: the float's shortest form (0.02, not the double 0.0199999995...).
+std::string PlainFloat(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
 
 constexpr double kEmpty = -999.0;
 
@@ -270,8 +278,8 @@ void UserInput::OkClicked() {
       const char* const names[] = {"Left", "Right", "Top", "Bottom"};
       std::string message = "Reset page margins to:\r\n";
       for (int i = 0; i < 4; ++i) {
-        message += "\r\n" + std::string(names[i]) + "\t" + FormatProfileNumber(values[i]) + "\t(" +
-                   FormatProfileNumber(static_cast<float>(values[i] * 100.0f)) +
+        message += "\r\n" + std::string(names[i]) + "\t" + PlainFloat(values[i]) + "\t(" +
+                   PlainFloat(values[i] * 100.0f) +
                    (i < 2 ? "% of width)" : "% of height)");
       }
       if (ShowMessage(message, kMbOkCancel | kMbIconQuestion, "Reset Margins?") != kIdOk) return;

@@ -40,13 +40,15 @@ const FileChoice kFileChoices[] = {
     {"UserDefinedPoints", kFileKindUserPoints, 0, [] { return MainSettings().UDPFileName; }},
 };
 
-// Everything that shows a chosen file shows it again.
-void ShowChosenFile(bool points) {
+// Everything that shows a chosen file shows it again. A point selection or user-defined points
+// file changes what the current chart's preview holds, so the preview is drawn again at once.
+void ShowChosenFile(int kind) {
+  const bool points = kind == kFileKindPoints;
   if (points) LoadStandardPointFiles();
   DisplayOptions().UpdateForms();
   if (MainWindowBase* main = MainMenu()) {
     main->RefreshSettingsPanel();
-    if (points) main->RefreshCurrentChart();
+    if (points || kind == kFileKindUserPoints) main->RefreshCurrentChart();
   }
 }
 
@@ -56,7 +58,7 @@ bool ChooseChartOptionFile(const std::string& choice) {
   for (const FileChoice& c : kFileChoices) {
     if (choice != c.name) continue;
     SetupFileList(c.kind, c.current(), c.sub_kind, "");
-    ShowChosenFile(c.kind == kFileKindPoints);
+    ShowChosenFile(c.kind);
     return true;
   }
   if (choice.size() == 8 && choice.rfind("Aspects", 0) == 0 && choice[7] >= '1' && choice[7] <= '4') {
@@ -65,7 +67,7 @@ bool ChooseChartOptionFile(const std::string& choice) {
     manager.SetCurrentFileType(type, false);
     SetupFileList(kFileKindAspects, manager.AspectFile(), type - 1, "");
     manager.ResetAspectFile(false);
-    ShowChosenFile(false);
+    ShowChosenFile(kFileKindAspects);
     return true;
   }
   return false;

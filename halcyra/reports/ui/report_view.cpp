@@ -294,6 +294,7 @@ void ReportView::EnableFields(int number) {
   ui_->OrbAng->setEnabled(number == 5 || number == 10 || number == 11 || number == 15);
   ui_->Rulers->setEnabled(number == 2 || number == 13);
   ui_->btnPatterns->setVisible(number == 6);
+  ui_->btnFirdaria->setVisible(false);  // only the firdaria tabulations have interpretations
 }
 
 void ReportView::CheckModulus() {
@@ -396,6 +397,12 @@ void ReportView::RunChosen() {
 }
 
 void ReportView::ReDisplay() {
+  // What is on show is drawn again: the tabulation when its tab is up, never the text report
+  // behind it (which would take the title and the fields' states).
+  if (ShowsTabulations()) {
+    ShowTabulation();
+    return;
+  }
   if (shown_report_ != 0) RunChosen();
 }
 
@@ -617,6 +624,17 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       pdf.setResolution(300);
       pdf.setCreator("Halcyra");
       pdf.setTitle(QString::fromStdString("Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName));
+      // The maker stands as the document's author (the writer has no author field of its own).
+      pdf.setDocumentXmpMetadata(
+          QString("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                  "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                  "<dc:creator><rdf:Seq><rdf:li>Corvanth Inc.</rdf:li></rdf:Seq></dc:creator>"
+                  "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+                  "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+              .arg(QString::fromStdString("Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName)
+                       .toHtmlEscaped())
+              .toUtf8());
       written = DrawTabulation(entry, kOutputPrinter, &pdf);
       break;
     }

@@ -125,6 +125,31 @@ class TabulationsStartTest : public TempHomeTest {
       if (PageReportList()[i].ShortName == short_name) return static_cast<int>(i) + 1;
     return 0;
   }
+  // London 2000-01-01 12:00 GMT typed into the chart-entry window.
+  static void CastLondon(MainWindow& w) {
+    SetAtlasModalRunner([](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      auto type = [&](const char* field, const QString& text) {
+        QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+      };
+      type("ChartName", "London 2000");
+      type("ChartDate", "1 Jan 2000");
+      type("ChartTime", "12:00");
+      type("TimezoneEntry", "GMT 0:00");
+      type("Latitude", "51N30");
+      type("Longitude", "0W07");
+      dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  }
   std::unique_ptr<MainWindow> window_;
 };
 
@@ -472,11 +497,19 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   SetChartSelectionObserver([&](ChartSelectionPanel& panel) {
     panel_shown = true;
     EXPECT_EQ(panel.windowTitle(), "Chart Selection");
-    ASSERT_EQ(panel.List()->count(), 2);
-    ASSERT_GE(panel.List()->currentRow(), 0);  // the shown chart
+    ASSERT_EQ(panel.RowCount(), 2);
+    ASSERT_GE(panel.CurrentRow(), 0);  // the shown chart
+    // The main list's columns (date, time, place and the rest), row for row.
+    QTreeWidget* rows = panel.List();
+    ASSERT_EQ(rows->columnCount(), charts->columnCount());
+    EXPECT_GE(rows->columnCount(), 5);
+    for (int c = 0; c < rows->columnCount(); ++c) {
+      EXPECT_EQ(rows->headerItem()->text(c), charts->headerItem()->text(c)) << c;
+      for (int r = 0; r < 2; ++r) EXPECT_EQ(rows->topLevelItem(r)->text(c), charts->topLevelItem(r)->text(c)) << r << "," << c;
+    }
     Shot(panel, "s6-19_report_chart_selection");
     panel.SetAutoApply(true);
-    panel.ClickRow(1 - panel.List()->currentRow());
+    panel.ClickRow(1 - panel.CurrentRow());
     panel.reject();
   });
   view.findChild<QPushButton*>("btnCharts")->click();
@@ -657,6 +690,57 @@ TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabul
     EXPECT_GT(colour, 300) << type;
     if (!folder.isEmpty())
       image.save(QString::fromUtf8(folder) + "/s7-gr_square_chart_page_" + QString::number(type) + ".png");
+  }
+}
+
+// A new modulus or orb typed into the tabulation's own fields redraws the tabulation on show: its
+// title stays, the fields stay open for the next value, no text report takes over.
+TEST_F(TabulationsStartTest, ModulusAndOrbTypedOnTheTabulationsTabRedrawTheShownTabulation) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  CastLondon(w);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  view.resize(1100, 760);
+  QApplication::processEvents();
+  view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(1);
+  QApplication::processEvents();
+  auto* list = view.findChild<QListWidget*>("lstPageObjects");
+  auto* box = view.findChild<ReportBox*>("ReportBox");
+  auto* modulus = view.findChild<QComboBox*>("ModAng");
+  auto* orb = view.findChild<QLineEdit*>("OrbAng");
+  ASSERT_TRUE(list && box && modulus && orb);
+
+  struct Case {
+    const char* entry;
+    bool orb_field;
+    const char* typed;
+  } cases[] = {{"Modulus Sort", false, "45"}, {"Modulus Sort", false, "360"}, {"Aspects - Closest", true, "0.5"}};
+  for (const Case& c : cases) {
+    const int entry = EntryNamed(c.entry);
+    ASSERT_GT(entry, 0) << c.entry;
+    list->setCurrentRow(entry - 1);
+    QApplication::processEvents();
+    const QString title = view.windowTitle();
+    EXPECT_TRUE(title.endsWith(QString::fromUtf8(PageReportList()[static_cast<std::size_t>(entry - 1)].LongName.c_str())))
+        << title.toStdString();
+    const QImage before = box->Tabulation().copy();
+    QLineEdit* field = c.orb_field ? orb : modulus->lineEdit();
+    ASSERT_TRUE(field->isEnabled()) << c.entry;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, c.typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(view.windowTitle(), title) << c.typed;
+    EXPECT_TRUE(field->isEnabled()) << c.typed;
+    EXPECT_NE(box->Tabulation(), before) << c.entry << " " << c.typed;
+    if (c.orb_field) EXPECT_NEAR(MainSettings().RepOrb, 0.5, 1e-9);
+    else EXPECT_NEAR(MainSettings().RepModulus, std::atof(c.typed), 1e-9);
   }
 }
 

@@ -259,6 +259,7 @@ void ChartSearchWindow::AddFoundRow(int index) { AddRow(index); }
 
 void ChartSearchWindow::FinishSearch(const std::string& status) {
   if (!status.empty()) InfoPanel_->setText(CriteriaDisplayText(status));
+  WidenColumnsToTexts(ListView1_);
   btnCancel_->setText("&Quit");
 }
 
@@ -266,6 +267,7 @@ void ChartSearchWindow::FillChartSearchList() {
   model_->removeRows(0, model_->rowCount());
   const int n = static_cast<int>(SearchState().FoundCharts.size());
   for (int i = 1; i <= n; ++i) AddRow(i);
+  WidenColumnsToTexts(ListView1_);
 }
 
 void ChartSearchWindow::SortChartSearchList(int column_type, int direction) {

@@ -143,7 +143,17 @@ void EclipseReportView::SetReportScrollRange() {
 void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
   if (recalc_bounds && report_.columns) {
     const int width = static_cast<int>(std::nearbyint(heading_->width() * PixelScale()));
-    report_.columns->GetBounds(width, report_.has_solar, report_.has_lunar, report_.bounds);
+    // Measured in the lines' font: no column is narrower than its widest text.
+    ScreenBox measure;
+    measure.font = lines_->font();
+    measure.width = lines_->width();
+    device_.PrepareToWriteTo(DeviceWrapper::kScreen);
+    device_.SetBold(report_.bold);
+    device_.SetScreenControl(&measure);
+    const std::vector<float> needs = EclipseColumnNeeds(device_, report_, set_);
+    device_.SetScreenControl(nullptr);
+    device_.SetBold(false);
+    report_.columns->GetBounds(width, report_.has_solar, report_.has_lunar, report_.bounds, &needs);
     bounds_valid_ = !report_.bounds.empty();
   }
   if (reset_scroll) scroll_->setValue(scroll_->minimum());

@@ -1,5 +1,7 @@
 #include "halcyra/search/ui/find_eclipses_window.h"
 
+#include "platform/ui/typed_number_box.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -137,7 +139,11 @@ FindEclipsesWindow& EclFind() {
 
 bool EclFindExists() { return Instance() != nullptr; }
 
-void ShowFindEclipses(QWidget*) { EclFind().Open(); }
+void ShowFindEclipses(QWidget* opener) {
+  // Kept for the run; it belongs to the window it is opened from this time.
+  BelongTo(EclFind(), opener, true);
+  EclFind().Open();
+}
 
 FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("EclFind");
@@ -184,7 +190,12 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   all_saros_ = new QCheckBox("All S&aros Numbers");
   all_saros_->setObjectName("chkAllSaros");
   saros_label_ = new QLabel("Saros");
-  saros_ = new QSpinBox;
+  // The series number typed is read as a 16-bit whole number (halves to even); one beyond that
+  // range, or no number at all, is 0.
+  saros_ = new TypedNumberBox([](const std::string& typed) {
+    const double n = RoundHalfEven(TypedLeadingNumber(typed));
+    return n < -32768 || n > 32767 ? 0 : static_cast<int>(n);
+  });
   saros_->setObjectName("txtSaros");
   saros_->setRange(0, 300);
   saros_->setValue(100);
@@ -541,7 +552,7 @@ bool FindEclipsesWindow::ReadSearchCriteria() {
     criteria_.SolarTypes[i] = all_solar_->isChecked() || solar_options_->item(i)->isSelected();
   for (int i = 0; i < 3; ++i)
     criteria_.LunarTypes[i] = all_lunar_->isChecked() || lunar_options_->item(i)->isSelected();
-  criteria_.Saros = all_saros_->isChecked() ? 0 : saros_->value();
+  criteria_.Saros = all_saros_->isChecked() ? 0 : saros_->TypedValue();
   for (int k = 0; k < 2; ++k) {
     QLineEdit* box = k == 0 ? date_from_ : date_to_;
     std::int16_t d = 0, m = 0, y = 0, calendar = 0;

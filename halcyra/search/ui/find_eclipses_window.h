@@ -27,6 +27,8 @@ class QSpinBox;
 
 namespace hy {
 
+class TypedNumberBox;
+
 class EclipseReportView;
 
 class FindEclipsesWindow : public QWidget {
@@ -58,6 +60,7 @@ class FindEclipsesWindow : public QWidget {
 
   // The report view, its redraw and the style switches shared with the dynamic event list.
   EclipseReportView& ReportView() const { return *view_; }
+  const EclipseReportContext& ReportContext() const { return report_; }
   void DrawReport(bool reset_scroll, bool recalc_bounds);
   // The style switches changed elsewhere: shows and draws them.
   void NotifyCheckboxChange();
@@ -118,7 +121,7 @@ class FindEclipsesWindow : public QWidget {
   QListWidget* lunar_options_ = nullptr;
   QCheckBox* all_saros_ = nullptr;
   QLabel* saros_label_ = nullptr;
-  QSpinBox* saros_ = nullptr;
+  TypedNumberBox* saros_ = nullptr;
   QCheckBox* use_fixed_ = nullptr;
   QLineEdit* fixed_pos_ = nullptr;
   QCheckBox* use_radix_ = nullptr;

@@ -1,11 +1,15 @@
 #include "halcyra/search/ui/search_dialog.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +42,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/screen_fit.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/search/chart_search.h"
@@ -53,8 +58,32 @@
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/message_backend.h"
 
 namespace hy {
+
+namespace {
+
+// Swallows the message boxes of a silent reading (each answered with its default button).
+class QuietMessages {
+ public:
+  QuietMessages() : kept_(SetMessageBackend(std::make_unique<Silent>())) {}
+  ~QuietMessages() { SetMessageBackend(std::move(kept_)); }
+  QuietMessages(const QuietMessages&) = delete;
+  QuietMessages& operator=(const QuietMessages&) = delete;
+
+ private:
+  struct Silent : MessageBackend {
+    MessageAnswer Show(const MessageRequest& request) override {
+      MessageAnswer answer;
+      answer.button = DefaultButtonOfStyle(request.style);
+      return answer;
+    }
+  };
+  std::unique_ptr<MessageBackend> kept_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -188,14 +217,29 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   SearchCriteria& criteria = SearchState().Criteria;
   criteria.AspectSetName = AspectManager().AspectFile();
   txtAspectSet_->setText(Q(criteria.AspectSetName));
-  const std::string points = ReadIniString("Halcyra", "PatternPointsFileName", "");
+  // The program's pattern-point selection (on first use the displayed points' file).
+  const std::string points = MainSettings().PatternPointsFileName;
   criteria.PatternPointsName = IsPlainFileName(points) ? points : std::string();
   txtPatternPoints_->setText(Q(criteria.PatternPointsName));
   RefillList();
   UpdateDialogButtons();
+  FitLowerFramesToScreen();
   resize(std::max(width(), 960), std::max(height(), 640));
   RestoreWindowPlacement(this, kWindowName, 0);
   FitWindowToScreen(this);
+}
+
+void SearchDialog::FitLowerFramesToScreen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen || !layout()) return;
+  const int room = screen->availableGeometry().width() - WindowFrameAllowance().width();
+  if (minimumSizeHint().width() <= room) return;
+  lower_->removeItem(lower_right_);
+  lower_->removeItem(lower_buttons_);
+  lower_->addLayout(lower_right_, 1, 0, 1, 2);
+  lower_->addLayout(lower_buttons_, 0, 2, 2, 1);
+  lower_->setColumnStretch(2, 0);
+  layout()->invalidate();
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -460,7 +504,8 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
 }
 
 void SearchDialog::BuildLowerFrames(QWidget* holder) {
-  auto* h = new QHBoxLayout(holder);
+  auto* h = new QGridLayout(holder);
+  lower_ = h;
   h->setContentsMargins(0, 0, 0, 0);
   frmFiles_ = new QGroupBox(" Chart Files to Search ", holder);
   frmFiles_->setObjectName("frmFiles");
@@ -489,7 +534,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   for (QPushButton* b : {btnFileAdd_, btnFileDel_, btnFileClear_}) file_buttons->addWidget(b);
   files->addLayout(file_buttons, 0, 2, 3, 1);
   files->setColumnStretch(1, 1);
-  h->addWidget(frmFiles_, 1);
+  h->addWidget(frmFiles_, 0, 0);
+  h->setColumnStretch(0, 1);
 
   frmPeriod_ = new QGroupBox("Time Period to Search ", holder);
   frmPeriod_->setObjectName("frmPeriod");
@@ -517,7 +563,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   period->addWidget(end_label, 2, 0);
   period->addWidget(EndDate_, 2, 1);
   period->addWidget(EndTime_, 2, 2);
-  h->addWidget(frmPeriod_, 1);
+  h->addWidget(frmPeriod_, 0, 1);
+  h->setColumnStretch(1, 1);
   for (QLineEdit* e : {StartDate_, EndDate_}) {
     connect(e, &QLineEdit::editingFinished, this, [e] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
@@ -559,7 +606,9 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   cmbBaseChart_->setMinimumContentsLength(16);
   radix->addWidget(cmbBaseChart_);
   right->addWidget(frmRadixChart_);
-  h->addLayout(right, 1);
+  h->addLayout(right, 0, 2);
+  h->setColumnStretch(2, 1);
+  lower_right_ = right;
 
   auto* buttons = new QVBoxLayout;
   btnOK_ = new QPushButton("&Search", holder);
@@ -569,7 +618,8 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   buttons->addWidget(btnOK_);
   buttons->addWidget(btnCancel_);
   buttons->addStretch(1);
-  h->addLayout(buttons);
+  h->addLayout(buttons, 0, 3);
+  lower_buttons_ = buttons;
 
   connect(btnFileAdd_, &QPushButton::clicked, this, [this] {
     const std::string folder = FolderPath(kFolderCharts);
@@ -1293,7 +1343,7 @@ void SearchDialog::ValueBoxLeft() {
   UpdateConditionPreview();
 }
 
-bool SearchDialog::BuildCondition(SearchCriterion& k) {
+bool SearchDialog::BuildCondition(SearchCriterion& k, bool focus_on_failure) {
   const int kind = current_kind_;
   k.Kind = kind;
   k.AndWithPrevious = -1;
@@ -1355,36 +1405,18 @@ bool SearchDialog::BuildCondition(SearchCriterion& k) {
       break;
     default: break;
   }
-  if (!ok) txtItem_->setFocus();
+  if (!ok && focus_on_failure) txtItem_->setFocus();
   return ok;
 }
 
 void SearchDialog::UpdateConditionPreview() {
   if (!layout_done_ || filling_) return;
+  // The preview is the criterion Add would build from the editor now, read without the value
+  // box's messages: they belong to leaving the box.
   SearchCriterion scratch;
-  // The preview reads the value box without its messages: they belong to leaving the box.
-  const int kind = current_kind_;
-  if (kind == kPropertyCompare || kind == kChartData) {
-    const int format = ValueFormatOf(kind, Code(cmbItem1_), Code(cmbItem2_));
-    if (format >= kFmtDate && format <= kFmtGeoLatitude) {
-      scratch.Kind = kind;
-      scratch.Item1 = Code(cmbItem1_);
-      scratch.Item2 = Code(cmbItem2_);
-    }
-  }
-  const bool quiet = kind == kPropertyCompare || kind == kChartData;
-  if (quiet) {
-    // Only the list fields; the value is shown as typed.
-    scratch.Kind = kind;
-    scratch.Item1 = Code(cmbItem1_);
-    scratch.Item2 = Code(cmbItem2_);
-    scratch.Modifier1 = Code(cmbPointModifier1_);
-    if (kind == kPropertyCompare) scratch.Comparison = cmbItem3_->currentIndex();
-    else if (ChartColumnValueType(scratch.Item1) == 0) scratch.TextMatch = cmbItem2_->currentIndex();
-    else scratch.Comparison = cmbItem2_->currentIndex();
-    scratch.TextValue = txtItem_->text().toStdString();
-  } else {
-    BuildCondition(scratch);
+  {
+    QuietMessages quiet;
+    BuildCondition(scratch, false);
   }
   const std::string text = " FIND   " + DescribeCriterion(scratch);
   lblCriterion_->setProperty("plain", Q(text));
@@ -1491,7 +1523,10 @@ void SearchDialog::ChooseAspectSet() {
 }
 
 void SearchDialog::ChoosePatternPoints() {
-  SetupFileList(kFileKindPoints, SearchState().Criteria.PatternPointsName, 0, ".pts");
+  // The chooser of the pattern points (sub-kind 9): choosing there sets the program's pattern-point
+  // selection, never the displayed points.
+  constexpr int kPatternPointsSubKind = 9;
+  SetupFileList(kFileKindPoints, SearchState().Criteria.PatternPointsName, kPatternPointsSubKind, ".pts");
   FileListWindow* window = CurrentFileWindow();
   if (!window || window->SelectedIndex() < 0) return;
   const auto names = window->FileNames();
@@ -1500,7 +1535,9 @@ void SearchDialog::ChoosePatternPoints() {
   const std::string name = StripExtension(names[i]);
   if (!IsPlainFileName(name)) return;
   SearchState().Criteria.PatternPointsName = name;
+  MainSettings().PatternPointsFileName = name;
   WriteIniString("Halcyra", "PatternPointsFileName", name);
+  LoadPatternPointSelection(name);
   txtPatternPoints_->setText(Q(name));
 }
 

@@ -54,7 +54,7 @@ class SearchDialog : public QWidget {
   void SelectKind(int kind);
   void LayoutConditionEditor(int kind);
   void ShowCondition(int n);
-  bool BuildCondition(SearchCriterion& criterion);
+  bool BuildCondition(SearchCriterion& criterion, bool focus_on_failure = true);
   void UpdateConditionPreview();
   void ShowAdvancedOptions(bool advanced);
 
@@ -87,6 +87,9 @@ class SearchDialog : public QWidget {
   void BuildEditor(QGroupBox* frame);
   void BuildListFrame(QGroupBox* frame);
   void BuildLowerFrames(QWidget* holder);
+  // On a screen too narrow for the lower frames side by side, the location and radix frames go
+  // below the files and the period.
+  void FitLowerFramesToScreen();
   void ApplyMode();
   void Restore();
   void SaveState();
@@ -169,6 +172,9 @@ class SearchDialog : public QWidget {
   QPushButton* btnFileDel_ = nullptr;
   QPushButton* btnFileClear_ = nullptr;
   QGroupBox* frmPeriod_ = nullptr;
+  QGridLayout* lower_ = nullptr;
+  QLayout* lower_right_ = nullptr;
+  QLayout* lower_buttons_ = nullptr;
   QLineEdit* StartDate_ = nullptr;
   QLineEdit* StartTime_ = nullptr;
   QLineEdit* EndDate_ = nullptr;

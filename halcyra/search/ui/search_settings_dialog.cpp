@@ -1,5 +1,7 @@
 #include "halcyra/search/ui/search_settings_dialog.h"
 
+#include "platform/ui/entry_keys.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cctype>
@@ -132,22 +135,49 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
   connect(chkAutoDST_, &QCheckBox::clicked, this, [this](bool on) { working_.UseFixedTimeZone = !on; });
   connect(Placename_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(Country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
-  connect(Country_, &QLineEdit::editingFinished, this, [this] { LookUpPlace(); });
-  connect(Latitude_, &QLineEdit::editingFinished, this, [this] {
+  // Leaving a field, and Enter in it, runs its step once. A move to the control whose tag the step
+  // names (Cancel, Place..., Zone..., the other half of the place) leaves the field unchecked, so
+  // that Cancel works while a field holds a bad value.
+  Placename_->setProperty("tag", "PlaceName");
+  Country_->setProperty("tag", "Country");
+  PlaceButton_->setProperty("tag", "Place");
+  ZoneButton_->setProperty("tag", "Zone");
+  cancel->setProperty("tag", "Cancel");
+  auto towards = [](QWidget* to, std::initializer_list<const char*> tags) {
+    const QString tag = to ? to->property("tag").toString() : QString();
+    for (const char* t : tags)
+      if (tag == QLatin1String(t)) return true;
+    return false;
+  };
+  FieldLeave::Watch(Placename_, [this, towards](QWidget* to) {
+    if (!towards(to, {"Country"})) LookUpPlace();
+  });
+  FieldLeave::Watch(Country_, [this, towards](QWidget* to) {
+    if (!towards(to, {"PlaceName"})) LookUpPlace();
+  });
+  FieldLeave::Watch(Latitude_, [this, towards](QWidget* to) {
+    if (towards(to, {"Cancel", "Place"})) return;
     double v = 0;
     bool failed = false;
     ParseLatitude(S(Latitude_->text()), v, failed);
-    if (!failed) Latitude_->setText(Q(FormatLatitude(v)));
+    if (failed) QTimer::singleShot(0, Latitude_, [this] { Latitude_->setFocus(); });
+    else Latitude_->setText(Q(FormatLatitude(v)));
   });
-  connect(Longitude_, &QLineEdit::editingFinished, this, [this] {
+  FieldLeave::Watch(Longitude_, [this, towards](QWidget* to) {
+    if (towards(to, {"Cancel", "Place"})) return;
     double v = 0;
     bool failed = false;
     ParseLongitude(S(Longitude_->text()), v, failed);
-    if (failed) return;
+    if (failed) {
+      QTimer::singleShot(0, Longitude_, [this] { Longitude_->setFocus(); });
+      return;
+    }
     Longitude_->setText(Q(FormatLongitude(v)));
-    if (S(TimezoneEntry_->text()).substr(0, 3) == "LMT") ZoneLeft();
+    if (AsciiUpper(TrimBlanks(S(TimezoneEntry_->text())).substr(0, 3)) == "LMT") ZoneLeft();
   });
-  connect(TimezoneEntry_, &QLineEdit::editingFinished, this, [this] { ZoneLeft(); });
+  FieldLeave::Watch(TimezoneEntry_, [this, towards](QWidget* to) {
+    if (!towards(to, {"Cancel", "Zone", "Place"})) ZoneLeft();
+  });
   connect(PlaceButton_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
   connect(ZoneButton_, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, S(TimezoneEntry_->text())); });
 
@@ -194,10 +224,8 @@ void SearchSettingsDialog::ChooseOption(int option) {
 }
 
 void SearchSettingsDialog::ZoneLeft() {
-  const std::string t = S(TimezoneEntry_->text());
-  std::string upper = t.substr(0, 3);
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (upper == "LMT") {
+  const std::string t = TrimBlanks(S(TimezoneEntry_->text()));
+  if (AsciiUpper(t.substr(0, 3)) == "LMT") {
     double longitude = 0;
     bool failed = false;
     ParseLongitude(S(Longitude_->text()), longitude, failed);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -30,15 +31,21 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   label_ret_ = new QLabel(this);
   label_ret_->setObjectName("LabelRet");
   label_ret_->setAlignment(Qt::AlignCenter);
-  label_prompt_ = new QLabel("More than one return was found.\nSelect the returns to be calculated:", this);
+  label_prompt_ = new QLabel("Select which chart/s to calculate", this);
   label_prompt_->setObjectName("LabelPrompt");
   list_ = new QListWidget(this);
-  list_->setObjectName("ChoiceList");
-  list_->setSelectionMode(QAbstractItemView::MultiSelection);
+  list_->setObjectName("ReturnList");
+  // A plain click takes one line, Ctrl or Shift with the mouse several.
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->installEventFilter(this);
+  multi_select_ = new QLabel("Ctrl + Mouse for multiple selections", this);
+  multi_select_->setObjectName("lblMultiSelect");
+  multi_select_->hide();
   list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("00/00/0000 00:00:00    Retrograde") + 40);
   auto* buttons = new QHBoxLayout;
   ok_ = new QPushButton("&OK", this);
   ok_->setObjectName("OKButton");
+  ok_->setDefault(true);
   cancel_ = new QPushButton("&Cancel", this);
   cancel_->setObjectName("CancelButton");
   buttons->addStretch();
@@ -47,13 +54,48 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(label_ret_);
   layout->addWidget(label_prompt_);
   layout->addWidget(list_);
+  layout->addWidget(multi_select_);
   layout->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
-  connect(cancel_, &QPushButton::clicked, this, [this] {
-    // A running search stops at its next check; a choice is refused.
-    CancelRequested() = true;
-    if (choosing_) reject(); else hide();
+  connect(cancel_, &QPushButton::clicked, this, &ReturnSelectWindow::reject);
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+    if (choosing_) accept();
   });
+  connect(list_, &QListWidget::itemClicked, this, [this] {
+    // Outside a choice the list acts as a single-selection list.
+    if (choosing_ || list_->selectedItems().size() <= 1) return;
+    for (QListWidgetItem* item : list_->selectedItems())
+      if (item != list_->currentItem()) item->setSelected(false);
+  });
+}
+
+// Cancel, Escape and closing the window: a running search stops at its next check; a choice is
+// refused.
+void ReturnSelectWindow::reject() {
+  CancelRequested() = true;
+  if (choosing_) QDialog::reject();
+  else hide();
+}
+
+bool ReturnSelectWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress && choosing_) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list_->currentItem()) {
+      accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+int ReturnSelectWindow::RunChoice() {
+  multi_select_->show();
+  list_->setFocus(Qt::OtherFocusReason);
+  choosing_ = true;
+  const int result = Runner() ? Runner()(*this) : exec();
+  choosing_ = false;
+  multi_select_->hide();
+  return result;
 }
 
 void ReturnSelectWindow::ShowProgress(const std::string& text) {
@@ -100,12 +142,9 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   list_->show();
   ok_->setEnabled(true);
   BeepIfEnabled();
-  choosing_ = true;
-  const int result = Runner() ? Runner()(*this) : exec();
-  choosing_ = false;
+  const int result = RunChoice();
   CancelRequested() = false;
   // The window as its other users expect it.
-  label_prompt_->setText("More than one return was found.\nSelect the returns to be calculated:");
   setWindowTitle("Return Selection");
   if (result != QDialog::Accepted) return false;
   chosen.clear();
@@ -117,16 +156,17 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
 bool ReturnSelectWindow::Choose(const std::vector<std::string>& lines, std::vector<int>& chosen) {
   list_->clear();
   for (const std::string& line : lines) list_->addItem(QString::fromStdString(line));
-  if (list_->count() > 0) list_->item(0)->setSelected(true);
+  if (list_->count() > 0) {
+    list_->setCurrentRow(0);
+    list_->item(0)->setSelected(true);
+  }
   hide();
   label_ret_->hide();
   label_prompt_->show();
   list_->show();
   ok_->setEnabled(true);
-  QApplication::beep();
-  choosing_ = true;
-  const int result = exec();
-  choosing_ = false;
+  BeepIfEnabled();
+  const int result = RunChoice();
   if (result != QDialog::Accepted) return false;
   chosen.clear();
   for (int i = 0; i < list_->count(); ++i)

@@ -23,14 +23,21 @@ class ReturnSelectWindow : public QDialog {
   bool ChooseFromList(const std::string& caption, const std::string& heading, const std::vector<std::string>& lines,
                       int proposed, std::vector<int>& chosen);
   QListWidget* List() const { return list_; }
+  void reject() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLabel* label_ret_;
   QLabel* label_prompt_;
+  QLabel* multi_select_;
   QListWidget* list_;
   QPushButton* ok_;
   QPushButton* cancel_;
   bool choosing_ = false;
+  // Shows the choice modally, the list in the focus so that Enter takes the current line.
+  int RunChoice();
   // Runs the window modally; tests replace it to answer it.
  public:
   static std::function<int(ReturnSelectWindow&)>& Runner();

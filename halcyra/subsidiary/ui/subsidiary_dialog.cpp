@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
+#include <QShowEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -25,10 +29,12 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/ui/user_input_request.h"
@@ -40,6 +46,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/wheel/ui/control_font.h"
+#include "platform/ui/entry_keys.h"
 #include "ui_subsidiary_dialog.h"
 
 namespace hy {
@@ -111,19 +118,20 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   setModal(false);
   ui_->CancelButton->setProperty("tag", "Cancel");
   {
-    auto* grid = qobject_cast<QGridLayout*>(ui_->FrameSpecial->layout());
-    option_current_ = new QRadioButton("C&urrent", ui_->FrameSpecial);
+    // Which of the moments found around the date (returns, phases, eclipses) is made.
+    ret_frame_ = new QGroupBox("&Which One", this);
+    ret_frame_->setObjectName("RetFrame");
+    auto* row = new QHBoxLayout(ret_frame_);
+    option_current_ = new QRadioButton("Current", ret_frame_);
     option_current_->setObjectName("OptionCurrent");
-    option_nearest_ = new QRadioButton("Nea&rest", ui_->FrameSpecial);
+    option_nearest_ = new QRadioButton("Nearest", ret_frame_);
     option_nearest_->setObjectName("OptionNearest");
-    option_next_ = new QRadioButton("Ne&xt", ui_->FrameSpecial);
+    option_next_ = new QRadioButton("Next", ret_frame_);
     option_next_->setObjectName("OptionNext");
     option_next_->setChecked(true);
-    if (grid) {
-      grid->addWidget(option_current_, 2, 0, 1, 2);
-      grid->addWidget(option_nearest_, 2, 2, 1, 2);
-      grid->addWidget(option_next_, 3, 0, 1, 2);
-    }
+    for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) row->addWidget(b);
+    const int at = ui_->vOptions->indexOf(ui_->FrameSpecial);
+    ui_->vOptions->insertWidget(at + 1, ret_frame_);
   }
   // Room for the longest date and time at any scale.
   ui_->ChartDate->setMinimumWidth(ui_->ChartDate->fontMetrics().horizontalAdvance("30 Sep 2026") + 16);
@@ -133,11 +141,13 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->ZoneButton->setProperty("tag", "Zone");
   ui_->Placename->setProperty("tag", "PlaceName");
   ui_->Country->setProperty("tag", "Country");
-  ui_->Placename->installEventFilter(this);
-  ui_->Country->installEventFilter(this);
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
+  connect(ui_->TimezoneEntry, &QLineEdit::textEdited, this, [this] { zone_typed_ = true; });
+  connect(ui_->chkAutoDST, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) FollowDaylightSaving();
+  });
   connect(ui_->PlaceButton, &QPushButton::clicked, this, [this] {
     PlaceCallerName() = "SubsidEntry";
     if (!AtlasBinding().UseAtlas) {
@@ -155,6 +165,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     RunAtlasModal(atlas);
     // The atlas gave the coordinates and zone: no place-table lookup over them on leaving.
     place_changed_ = false;
+    zone_typed_ = false;
   });
   connect(ui_->ZoneButton, &QPushButton::clicked, this,
           [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
@@ -192,10 +203,15 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     QSignalBlocker block(ui_->Spin1);
     ui_->Spin1->setValue(0);
   });
+  // Leaving a field, and Enter in it, runs its check once; a bad value takes the focus back.
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
                      static_cast<QWidget*>(ui_->TimezoneEntry), static_cast<QWidget*>(ui_->Latitude),
-                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber)})
-    w->installEventFilter(this);
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->ReturnNumber),
+                     static_cast<QWidget*>(ui_->Placename), static_cast<QWidget*>(ui_->Country)}) {
+    FieldLeave::Watch(w, [this, w](QWidget* to) {
+      if (!FieldLeft(w, to)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
+    });
+  }
 
   auto* menu = new QMenu(this);
   menu->setObjectName("mnuMultiplier");
@@ -254,8 +270,9 @@ void SubsidiaryDialog::StepDate(int index, int step) {
     ui_->ChartDate->setFocus(Qt::OtherFocusReason);
     ui_->ChartDate->setSelection(box.selection_start, box.selection_length);
   }
-  // A local apparent time depends on the date.
+  // A local apparent time depends on the date, and so does daylight saving.
   if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+  FollowDaylightSaving();
 }
 
 void SubsidiaryDialog::StepNumber(int step) {
@@ -280,13 +297,55 @@ void SubsidiaryDialog::SetMultiplierCode(int code) {
 }
 
 void SubsidiaryDialog::Now() {
-  const DateTimeRecord now = GetNowDateTime();
-  DateTimeRecord shown = now;
-  shown.Second = 0;
+  // The present as a clock in the frame's zone shows it (the computer's own zone may be another).
+  float hours = 0.0f;
+  std::string abbreviation;
+  bool failed = false;
+  ParseZone(TrimBlanks(S(ui_->TimezoneEntry->text())), hours, abbreviation, failed, false);
+  if (failed) hours = DefaultPlaceZone().ZoneHours;
+  DateTimeRecord now = NowAsChartTime(hours);
+  if (FollowsDaylightSaving()) {
+    // Read in the zone in force now at the frame's place, which the zone field then shows.
+    float atlas_hours = hours;
+    std::string atlas_abbreviation;
+    DateTimeRecord atlas_now;
+    if (AtlasZoneNow(S(ui_->Placename->currentText()), S(ui_->Country->text()), atlas_hours, atlas_abbreviation,
+                     atlas_now)) {
+      now = atlas_now;
+      ui_->TimezoneEntry->setText(Q(ZoneTextOf(atlas_abbreviation, atlas_hours)));
+      zone_typed_ = false;
+    }
+  }
+  if (!NowButtonGiveSecs()) now.Second = 0;
   ui_->ChartDate->setText(Q(DateText(now, 0)));
-  ui_->ChartTime->setText(Q(TimeText(shown)));
+  ui_->ChartTime->setText(Q(TimeText(now)));
   ui_->cmbEventName->setEditText("");
   event_applied_ = false;
+  if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+}
+
+bool SubsidiaryDialog::FollowsDaylightSaving() const {
+  if (!ui_->chkAutoDST->isChecked()) return false;
+  const std::string head = AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text())));
+  return !(zone_typed_ && (head == "LMT" || head == "LAT"));
+}
+
+void SubsidiaryDialog::FollowDaylightSaving() {
+  if (!FollowsDaylightSaving()) return;
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, sec = 0;
+  bool date_failed = false, time_failed = false;
+  ParseDate(S(ui_->ChartDate->text()), d, m, y, date_failed, cal, false, 0, 0);
+  ParseTime(S(ui_->ChartTime->text()), h, mi, sec, time_failed, false);
+  if (date_failed || time_failed) return;
+  DateTimeRecord local;
+  SetDate(y, m, d, local);
+  SetTime(h, mi, sec, local);
+  float hours = 0.0f;
+  std::string abbreviation;
+  if (!AtlasZoneAtLocalTime(S(ui_->Placename->currentText()), S(ui_->Country->text()), local, hours, abbreviation))
+    return;
+  ui_->TimezoneEntry->setText(Q(ZoneTextOf(abbreviation, hours)));
+  zone_typed_ = false;
 }
 
 void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
@@ -294,7 +353,8 @@ void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
                      static_cast<QWidget*>(ui_->lblCountry), static_cast<QWidget*>(ui_->PlaceButton),
                      static_cast<QWidget*>(ui_->ZoneButton), static_cast<QWidget*>(ui_->TimezoneEntry),
                      static_cast<QWidget*>(ui_->Latitude), static_cast<QWidget*>(ui_->lblLatitude),
-                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->lblLongitude)})
+                     static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->lblLongitude),
+                     static_cast<QWidget*>(ui_->chkAutoDST)})
     w->setEnabled(enabled);
 }
 
@@ -353,6 +413,9 @@ void SubsidiaryDialog::ApplyLocationOption(bool natal) {
   ui_->Longitude->setText(Q(FormatLongitude(place.Longitude)));
   ui_->Latitude->setText(Q(FormatLatitude(place.Latitude)));
   ui_->TimezoneEntry->setText(Q(ZoneText(zone)));
+  zone_typed_ = false;
+  // The natal zone is the one of the birth: another date at the place may keep another.
+  FollowDaylightSaving();
 }
 
 void SubsidiaryDialog::MirrorMainSelection() {
@@ -460,8 +523,8 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->ChartList->setSelectionMode(k == 5 ? QAbstractItemView::MultiSelection : QAbstractItemView::ExtendedSelection);
   ui_->lblMultiChartSel->setVisible(k == 5);
   ui_->CheckPrecessed->setEnabled(k != 6);
-  ui_->FrameSpecial->setVisible(k == 2 || k == 4 || k == 10);
-  for (QRadioButton* b : {option_current_, option_nearest_, option_next_}) b->setVisible(k == 4 || k == 10);
+  ui_->FrameSpecial->setVisible(k == 2 || k == 4);
+  ret_frame_->setVisible(k == 4 || k == 10);
   // A phase moment is neither precessed nor converse.
   ui_->CheckPrecessed->setVisible(k != 10);
   ui_->CheckConverse->setVisible(k != 10);
@@ -533,7 +596,7 @@ void SubsidiaryDialog::SetupSubsidEntry() {
       for (int p = 1; p <= NumPoints(); ++p) {
         if (p == 2 || (p >= 20 && p <= 26)) continue;
         if (SwissBodyOfPoint(p, CalcOptions().TrueNodeFlag, false) == kNoSwissBody) continue;
-        auto* item = new QListWidgetItem(Q(PointLongName(p)), ui_->MethodList);
+        auto* item = new QListWidgetItem(Q("Rise/Set of " + PointLongName(p)), ui_->MethodList);
         item->setData(Qt::UserRole, p);
       }
       break;
@@ -724,7 +787,12 @@ void SubsidiaryDialog::MethodListClick() {
                     : p == 2 ? o.PhaseReturnsToFind : o.EclipsesToFind;
       ui_->ReturnNumber->setText(Q(std::to_string(n)));
     }
-    ui_->FrameSpecial->setVisible(!counted);
+    ret_frame_->setVisible(!counted);
+  } else if (k == 4) {
+    // The Wynn Key and progressed solar returns are calculated for the date itself.
+    const bool for_the_date = p == 2 || p == 3;
+    ret_frame_->setVisible(!for_the_date);
+    ui_->FrameEvents->setTitle(for_the_date ? "Return Calculation Date:" : "Return Search Start Date:");
   } else if (k == 14) {
     if (p == 0) {
       ui_->OptionReloc->setChecked(true);
@@ -781,6 +849,7 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     if (failed) return false;
     ui_->ChartDate->setText(Q(FormatDate(d, m, y, cal, false)));
     if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+    FollowDaylightSaving();
   } else if (field == ui_->ChartTime) {
     std::int16_t h = 0, mi = 0, sec = 0;
     ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
@@ -789,6 +858,7 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     SetTime(h, mi, sec, t);
     ui_->ChartTime->setText(Q(TimeText(t)));
     if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
+    FollowDaylightSaving();
   } else if (field == ui_->Latitude || field == ui_->Longitude) {
     if (tag == "Place") return true;
     double v = 0;
@@ -818,18 +888,6 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
   return true;
 }
 
-bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && !checking_ && isVisible()) {
-    checking_ = true;
-    const bool ok = FieldLeft(watched, QApplication::focusWidget());
-    checking_ = false;
-    if (!ok) {
-      if (auto* w = qobject_cast<QWidget*>(watched)) QTimer::singleShot(0, w, [w] { w->setFocus(); });
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 bool SubsidiaryDialog::LookupPlace() {
   DateTimeRecord moment;
   std::int16_t d = 1, m = 1, y = 2000, cal = 0, h = 12, mi = 0, sec = 0;
@@ -839,15 +897,19 @@ bool SubsidiaryDialog::LookupPlace() {
   failed = false;
   ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, false);
   SetTime(failed ? 12 : h, failed ? 0 : mi, failed ? 0 : sec, moment);
-  PlaceRecord record;
+  // The entry windows' own look-up, which also puts the place first among the recent places.
+  EntryPlaceFields fields;
+  fields.Placename = TrimBlanks(S(ui_->Placename->currentText()));
+  fields.Country = TrimBlanks(S(ui_->Country->text()));
   bool found = false;
-  FindPlace(TrimBlanks(S(ui_->Placename->currentText())), TrimBlanks(S(ui_->Country->text())), moment, record, found);
+  LookupPlaceOnEntryFields(fields, moment, found);
   if (!found) return false;
-  ui_->Placename->setEditText(Q(TrimBlanks(record.Place)));
-  ui_->Country->setText(Q(TrimBlanks(record.Country)));
-  ui_->Latitude->setText(Q(FormatLatitude(record.Latitude)));
-  ui_->Longitude->setText(Q(FormatLongitude(record.Longitude)));
-  ui_->TimezoneEntry->setText(Q(ZoneText(record.Zone)));
+  ui_->Placename->setEditText(Q(fields.Placename));
+  ui_->Country->setText(Q(fields.Country));
+  ui_->Latitude->setText(Q(fields.Latitude));
+  ui_->Longitude->setText(Q(fields.Longitude));
+  ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
+  zone_typed_ = false;
   place_changed_ = false;
   ShowLookupSuccess();
   return true;
@@ -869,6 +931,7 @@ void SubsidiaryDialog::ApplyLifeEvent(int n) {
   ui_->Placename->setEditText(Q(TrimBlanks(e.Place)));
   ui_->Country->setText(Q(TrimBlanks(e.Country)));
   ui_->TimezoneEntry->setText(Q(ZoneText(e.Zone)));
+  zone_typed_ = false;
   ui_->Latitude->setText(Q(FormatLatitude(e.Latitude)));
   ui_->Longitude->setText(Q(FormatLongitude(e.Longitude)));
   ui_->cmbEventName->setEditText(Q(TrimBlanks(e.Name)));
@@ -903,10 +966,18 @@ void SubsidiaryDialog::ChooseLifeEvent() {
 
 void SubsidiaryDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The atlas's standard-table mark of an earlier look-up elsewhere does not reach this window's
+  // zones, nor does one made here outlive it.
+  if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
   if (!activation_done_) {
     activation_done_ = true;
     ChartListClick();
   }
+}
+
+void SubsidiaryDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
 }
 
 void SubsidiaryDialog::reject() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+class QGroupBox;
 class QRadioButton;
 
 namespace Ui {
@@ -82,13 +83,17 @@ class SubsidiaryDialog : public QDialog {
   void ShowLookupSuccess();
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void reject() override;
 
  private:
   void ApplyLocationOption(bool natal);
+  // With "Auto DST" ticked, the zone in the field is the atlas's for the frame's place at the shown
+  // moment, unless the user typed a mean or apparent local time (which keeps no daylight saving).
+  bool FollowsDaylightSaving() const;
+  void FollowDaylightSaving();
   void SetFrameEventState(bool enabled);
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();
@@ -96,7 +101,7 @@ class SubsidiaryDialog : public QDialog {
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;
   bool place_changed_ = false;
-  bool checking_ = false;
+  bool zone_typed_ = false;  // the zone field holds what the user typed, not a zone the window set
   bool mirroring_ = false;
   bool skip_activation_ = false;
   bool event_applied_ = false;  // the moment and place shown came from a life event  // a field's check is showing its message
@@ -104,6 +109,7 @@ class SubsidiaryDialog : public QDialog {
   int multiplier_code_ = 0;
   bool rise_visual_ = true;  // the rise/set horizon last chosen
   // Which return a return search finds (shown for the returns family only).
+  ::QGroupBox* ret_frame_ = nullptr;
   ::QRadioButton* option_current_ = nullptr;
   ::QRadioButton* option_nearest_ = nullptr;
   ::QRadioButton* option_next_ = nullptr;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QRadioButton>
+
 #include <QCheckBox>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,8 +30,10 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include <QApplication>
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "platform/message_backend.h"
 #include "ui_subsidiary_dialog.h"
@@ -87,6 +94,32 @@ class SubsidiaryDialogTest : public test::CalcTest {
   }
   std::unique_ptr<SubsidiaryDialog> dialog_;
 };
+
+// Now fills the present as a clock in the frame's zone shows it, whatever the computer's zone: the
+// chart made then is cast for the present, and a typed mean time stays with Auto DST ticked.
+TEST_F(SubsidiaryDialogTest, NowIsThePresentInTheFramesZone) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 0);
+  struct Case {
+    const char* zone;
+    double hours_west;
+  } cases[] = {{"EST +5:00", 5.0}, {"AEDT -11:00", -11.0}, {"LMT -9:14:16", -(9 + 14 / 60.0 + 16 / 3600.0)}};
+  for (const Case& c : cases) {
+    d.ui()->chkAutoDST->setChecked(true);
+    d.ui()->TimezoneEntry->setText(c.zone);
+    Q_EMIT d.ui()->TimezoneEntry->textEdited(c.zone);
+    d.ui()->NowButton->click();
+    EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString(), c.zone);
+    std::int16_t dd = 0, mm = 0, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
+    bool bad_date = false, bad_time = false;
+    ParseDate(d.ui()->ChartDate->text().toStdString(), dd, mm, yy, bad_date, cal, false, 0, 0);
+    ParseTime(d.ui()->ChartTime->text().toStdString(), h, mi, sec, bad_time, false);
+    ASSERT_FALSE(bad_date || bad_time);
+    const QDateTime shown(QDate(yy, mm, dd), QTime(h, mi, sec), Qt::UTC);
+    const qint64 off = shown.addSecs(static_cast<qint64>(std::lround(c.hours_west * 3600))).secsTo(QDateTime::currentDateTimeUtc());
+    EXPECT_LT(std::abs(off), 90) << c.zone << ": " << off << " s from the present";
+  }
+}
 
 TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
   const int natal = Cast("Base", 2000);
@@ -510,6 +543,55 @@ TEST_F(SubsidiaryDialogTest, ApplyAfterACancelledRiseSetChoiceMakesTheChart) {
   ReturnWindowHooks().choose_list = {};
   EXPECT_EQ(LastChartId(), before + 1);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointName(3) + " Culminating");
+}
+
+// The atlas's standard-table mark of a look-up in another window is cleared when the window comes
+// up and again when it goes.
+TEST_F(SubsidiaryDialogTest, ShowingAndHidingClearTheAtlasStandardTableMark) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  AtlasBinding().AtlasStdTableFlag = true;
+  d.show();
+  EXPECT_FALSE(AtlasBinding().AtlasStdTableFlag);
+  AtlasBinding().AtlasStdTableFlag = true;
+  d.hide();
+  EXPECT_FALSE(AtlasBinding().AtlasStdTableFlag);
+}
+
+// The frame "&Which One" (current, nearest or next moment) is there for the searches that find one of
+// several moments; the returns made for the date itself say so in the moment's frame. The rise/set
+// entries name what rises.
+TEST_F(SubsidiaryDialogTest, WhichOneFrameFollowsTheReturnAndPhaseEntries) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& r = Open(ChartType::kReturn, 0);
+  auto* frame = r.findChild<QGroupBox*>("RetFrame");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->title(), "&Which One");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionCurrent")->text(), "Current");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionNearest")->text(), "Nearest");
+  EXPECT_EQ(r.findChild<QRadioButton*>("OptionNext")->text(), "Next");
+  struct Case {
+    int kind, row;
+    bool shown;
+    const char* moment_frame;  // nullptr: not checked
+  };
+  for (const Case& c : {Case{ChartType::kReturn, 0, true, "Return Search Start Date:"},
+                        Case{ChartType::kReturn, 2, false, "Return Calculation Date:"},
+                        Case{ChartType::kReturn, 3, false, "Return Calculation Date:"},
+                        Case{ChartType::kReturn, 1, true, "Return Search Start Date:"},
+                        Case{ChartType::kLunarPhase, 0, false, nullptr},
+                        Case{ChartType::kLunarPhase, 5, false, nullptr},
+                        Case{ChartType::kLunarPhase, 3, true, nullptr},
+                        Case{ChartType::kLunarPhase, 9, true, nullptr}}) {
+    SCOPED_TRACE(std::to_string(c.kind) + " row " + std::to_string(c.row));
+    SubsidiaryDialog& d = Open(c.kind, c.row);
+    EXPECT_EQ(!d.findChild<QGroupBox*>("RetFrame")->isHidden(), c.shown);
+    if (c.moment_frame) EXPECT_EQ(d.ui()->FrameEvents->title().toStdString(), c.moment_frame);
+    if (c.kind == ChartType::kLunarPhase) EXPECT_TRUE(d.ui()->FrameSpecial->isHidden());
+  }
+  SubsidiaryDialog& rise = Open(ChartType::kRiseSet, 0);
+  for (int i = 0; i < rise.ui()->MethodList->count(); ++i)
+    EXPECT_TRUE(rise.ui()->MethodList->item(i)->text().startsWith("Rise/Set of ")) << i;
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ namespace {
 constexpr int kPeriodCount = 6;
 constexpr int kUnitCount = 3;
 QString TaskString(int id) { return QString::fromStdString(GetResString(260, id)); }
+// A task's base time as its user reads a clock: midnight on the 12-hour clock is 12:00 am (which
+// reads back as 0:00), not the 0:00 am the program's own time texts show.
+QString ClockTime(const DateTimeRecord& d) {
+  std::string text = TimeText(d);
+  if (!Clock24Hour() && d.Hour == 0 && text.rfind("0:", 0) == 0) text = "12" + text.substr(1);
+  return QString::fromStdString(text);
+}
 }  // namespace
 
 TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget* parent)
@@ -135,7 +142,7 @@ void TaskDateRuleBox::ShowRule() {
   date_->setText(QString::fromStdString(hy::DateText(r.BaseDate, 0)));
   if (time_) {
     time_->setEnabled(true);
-    time_->setText(QString::fromStdString(TimeText(r.BaseDate)));
+    time_->setText(ClockTime(r.BaseDate));
   }
   // Values a file may hold out of range are shown as the nearest item; the rule keeps them.
   period_->setCurrentIndex(std::clamp<int>(r.GoToPeriod - 1, 0, period_->count() - 1));
@@ -210,7 +217,7 @@ void TaskDateRuleBox::TimeLeft() {
     return;
   }
   SetTime(hour, minute, second, rule_->BaseDate);
-  time_->setText(QString::fromStdString(TimeText(rule_->BaseDate)));
+  time_->setText(ClockTime(rule_->BaseDate));
   if (changed_) changed_();
 }
 

@@ -316,9 +316,7 @@ void TaskListEditor::DeleteStep() {
   TaskListState& list = TaskList();
   if (current_step_ < 1 || current_step_ > list.Header.StepCount) return;
   if (list.Step(current_step_).ResultChartRef != 0 && list.Header.BaseChartCount >= kTaskMaxChartRefs) {
-    ShowMessage("This task cannot be deleted because the number of base charts required would then exceed the "
-                "allowable limit.",
-                kMbOk | kMbIconExclamation, "Halcyra");
+    ShowMessage(GetResString(279, 0), kMbOk | kMbIconExclamation, "Halcyra");
     return;
   }
   const int count = list.Header.StepCount;
@@ -357,8 +355,7 @@ void TaskListEditor::Ok() {
 
 bool TaskListEditor::MayClose() {
   if (closing_ || !TaskListChanged()) return true;
-  if (ShowMessage("Changes have been made. Are you sure you wish to exit without saving changes?",
-                  kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
+  if (ShowMessage(GetResString(274, 0), kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
     return false;
   }
   RestoreTaskListSnapshot();

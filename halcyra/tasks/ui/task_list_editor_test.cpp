@@ -14,8 +14,10 @@
 
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/tasks/task_recording.h"
+#include "halcyra/tasks/ui/task_date_rule_box.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -174,6 +176,40 @@ TEST_F(TaskListEditorTest, ValuesOutOfRangeNeverBreakTheEditor) {
   ASSERT_TRUE(StepRequest(s, request));
   EXPECT_EQ(request.Period, 32767);
   EXPECT_EQ(request.OptDMY, JoinNibbles(2, 1));  // the high half is kept
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// On the 12-hour clock a task's midnight reads 12:00 am, and reads back as midnight.
+TEST(TaskDateRuleBoxTest, MidnightReadsAsTwelveAmOnTheTwelveHourClock) {
+  const bool kept = Clock24Hour();
+  Clock24Hour() = false;
+  TaskDateRuleBoxOptions options;
+  options.with_time = true;
+  TaskDateRuleBox box(options, nullptr);
+  TaskDateRule rule;
+  SetDate(2026, 3, 1, rule.BaseDate);
+  const struct {
+    int hour, minute;
+    const char* shown;
+  } cases[] = {{0, 0, "12:00 am"}, {0, 30, "12:30 am"}, {12, 0, "12:00 pm"}, {13, 5, "1:05 pm"}, {9, 15, "9:15 am"}};
+  for (const auto& c : cases) {
+    SetTime(static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, rule.BaseDate);
+    box.SetRule(&rule);
+    auto* time = box.findChild<QLineEdit*>("txtTime");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text().toStdString(), c.shown);
+    // Leaving the box reads the shown text back to the same time.
+    rule.BaseDate.Hour = 7;
+    emit time->editingFinished();
+    EXPECT_EQ(rule.BaseDate.Hour, c.hour) << c.shown;
+    EXPECT_EQ(rule.BaseDate.Minute, c.minute) << c.shown;
+  }
+  Clock24Hour() = kept;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/tasks/task_list.h"
 #include "halcyra/tasks/task_player.h"
@@ -32,12 +33,12 @@ namespace hy {
 
 namespace {
 
-constexpr const char* kCaption = "Vavuravezu'v Arivavade";
 constexpr int kButtons = 7;
 constexpr int kMenuFiles = 25;
 
-const char* const kTips[kButtons] = {"Open task list from file", "Save task list to file", "Start recording tasks",
-                                     "Pause recordng", "Stop recordng", "Run tasks", "Edit task list"};
+// The window's texts come from the string table, so that a language file translates them.
+QString Res(int id) { return QString::fromStdString(GetResString(id, 0)); }
+QString Caption() { return Res(251); }
 
 // Owned by its parent window when it has one; the pointer follows its deletion.
 QPointer<TaskRecorderWindow>& Instance() {
@@ -126,7 +127,7 @@ void PlaceClearOfMenus(QWidget& window, QWidget* parent) {
 
 TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("frmRecord");
-  setWindowTitle(kCaption);
+  setWindowTitle(Caption());
   setWindowFlag(Qt::WindowMinimizeButtonHint, false);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   auto* layout = new QVBoxLayout(this);
@@ -136,9 +137,9 @@ TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::To
   toolbar_->setObjectName("Toolbar1");
   toolbar_->setIconSize(QSize(24, 24));
   for (int i = 1; i <= kButtons; ++i) {
-    QAction* action = toolbar_->addAction(ButtonIcon(i), kTips[i - 1]);
+    QAction* action = toolbar_->addAction(ButtonIcon(i), Res(10100 + i));
     action->setObjectName(QString("Btn%1").arg(i, 3, 10, QChar('0')));
-    action->setToolTip(kTips[i - 1]);
+    action->setToolTip(Res(10100 + i));
     connect(action, &QAction::triggered, this, [this, i] { ClickButton(i); });
   }
   row->addWidget(toolbar_);
@@ -162,7 +163,7 @@ TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::To
   blink_->setObjectName("Timer1");
   blink_->setInterval(500);
   connect(blink_, &QTimer::timeout, this, [this] {
-    status_->setText(QString("Recording - Tasks: %1").arg(TaskList().Header.StepCount));
+    status_->setText(Res(253) + " " + QString::number(TaskList().Header.StepCount));
     red_ = !red_;
     status_->setStyleSheet(red_ ? "color: rgb(255, 0, 0);" : QString());
   });
@@ -213,7 +214,7 @@ void TaskRecorderWindow::OpenTaskFileWithDialog() {
 bool TaskRecorderWindow::AskSaveTaskList() {
   const TaskFileHeader& h = TaskList().Header;
   if (h.StepCount == 0 || h.Saved) return true;
-  const int answer = ShowMessage("The current tasks are not saved to file. Do you wish to save them before exiting?",
+  const int answer = ShowMessage(GetResString(257, 0),
                                  kMbYesNoCancel, "Halcyra");
   if (answer == kIdCancel) return false;
   if (answer == kIdNo) return true;
@@ -282,7 +283,7 @@ void TaskRecorderWindow::RefreshRecorderState() {
   const int steps = list.Header.StepCount;
   if (list.TaskRecording) {
     enable({4, 5});
-    status_->setText(QString("Recording - Tasks: %1").arg(steps));
+    status_->setText(Res(253) + " " + QString::number(steps));
     if (!blink_->isActive()) blink_->start();
     return;
   }
@@ -291,13 +292,13 @@ void TaskRecorderWindow::RefreshRecorderState() {
   status_->setStyleSheet(QString());
   if (list.TaskPaused) {
     enable({3, 5});
-    status_->setText(QString("Paused - Tasks: %1").arg(steps));
+    status_->setText(Res(256) + " " + QString::number(steps));
   } else if (steps < 1) {
     enable({1, 3});
-    status_->setText("No tasks to run");
+    status_->setText(Res(255));
   } else {
     enable({1, 2, 3, 6, 7});
-    status_->setText(QString("%1 Tasks: %2").arg(steps).arg(QString::fromStdString(TrimBlanks(list.Header.Title))));
+    status_->setText(QString::number(steps) + " " + Res(254) + ": " + QString::fromStdString(TrimBlanks(list.Header.Title)));
   }
 }
 
@@ -338,8 +339,7 @@ void TaskRecorderWindow::ChooseTaskFile(int index) {
 void TaskRecorderWindow::closeEvent(QCloseEvent* event) {
   const TaskListState& list = TaskList();
   if (list.TaskRecording || list.TaskPaused) {
-    if (ShowMessage("Recording is still in progress. Do you wish to abandon recording?", kMbYesNo | kMbIconExclamation,
-                    kCaption) != kIdYes) {
+    if (ShowMessage(GetResString(252, 0), kMbYesNo | kMbIconExclamation, GetResString(251, 0)) != kIdYes) {
       event->ignore();
       return;
     }

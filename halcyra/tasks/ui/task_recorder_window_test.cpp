@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "halcyra/foundation/resource_strings.h"
 #include "halcyra/tasks/task_list.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/task_list_editor.h"
@@ -71,6 +73,33 @@ TEST_F(TaskRecorderWindowTest, TheRecorderStaysOnScreenAfterEachOfItsDialogs) {
     EXPECT_TRUE(recorder->isVisible()) << "button " << button;
     EXPECT_TRUE(recorder->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "button " << button;
   }
+}
+
+// The recorder's caption, tool tips and status lines and the task editor's questions are in the
+// program's string table, where a language file can replace them; the window shows the table's texts.
+TEST_F(TaskRecorderWindowTest, ItsTextsComeFromTheStringTable) {
+  const struct {
+    int number;
+    const char* begins;
+  } texts[] = {{251, "Vavuravezu'v"},    {252, "Recording is still"}, {253, "Recording - Tasks:"},
+               {254, "Tasks"},           {255, "No tasks to run"},    {256, "Paused - Tasks:"},
+               {257, "The current tasks"}, {274, "Changes have been made."}, {279, "This task cannot be deleted"},
+               {10101, "Open task list"}, {10102, "Save task list"},  {10103, "Start recording"},
+               {10104, "Pause"},          {10105, "Stop"},            {10106, "Run tasks"},
+               {10107, "Edit task list"}};
+  for (const auto& t : texts) EXPECT_EQ(GetResString(t.number, 0).rfind(t.begins, 0), 0u) << t.number;
+  ShowTaskRecorder(&main_);
+  TaskRecorderWindow* recorder = TaskRecorderInstance();
+  ASSERT_TRUE(recorder);
+  EXPECT_EQ(recorder->windowTitle().toStdString(), GetResString(251, 0));
+  for (int i = 1; i <= 7; ++i) {
+    auto* button = recorder->findChild<QAction*>(QString("Btn%1").arg(i, 3, 10, QChar('0')));
+    ASSERT_TRUE(button) << i;
+    EXPECT_EQ(button->toolTip().toStdString(), GetResString(10100 + i, 0)) << i;
+  }
+  auto* status = recorder->findChild<QLabel*>("lblStatus");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->text().toStdString(), GetResString(255, 0));
 }
 
 }  // namespace

@@ -41,8 +41,7 @@ std::string Joined(const std::vector<std::string>& arguments) {
 }
 
 void ReportFailure(const std::string& target, const std::vector<std::string>& arguments) {
-  ShowMessage("Unable to launch application.\r\n\r\nApplication: " + target + "\r\nParameters: " + Joined(arguments),
-              kMbIconStop, "Halcyra");
+  ReportLaunchFailure(target, Joined(arguments));
 }
 
 bool IsAddress(const std::string& target) {

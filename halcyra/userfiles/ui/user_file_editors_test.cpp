@@ -185,7 +185,8 @@ TEST_F(UserFileEditorsTest, LaunchAppOpensAddressesAndDocumentsAndStartsPrograms
   EXPECT_FALSE(LaunchApp(nullptr, "https://example.org/"));
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().prompt,
-            "Unable to launch application.\r\n\r\nApplication: https://example.org/\r\nParameters: ");
+            "Unable to launch application.\r\n\r\nApplication: https://example.org/\r\nParameters: "
+            "\r\n\r\nError Code: 31");
   EXPECT_FALSE(LaunchApp(nullptr, "/no/such/program", {"a"}));
   EXPECT_NE(messages().shown.back().prompt.find("Application: /no/such/program"), std::string::npos);
   // A watched process: 0 is never running; an ended one is set to 0.

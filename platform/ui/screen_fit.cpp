@@ -1,0 +1,140 @@
+#include "platform/ui/screen_fit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace hy {
+
+namespace {
+
+// Room the window manager takes round a window: the side borders and the title bar.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+
+// The windows a user moves and sizes: not menus, tips, the splash or a window drawn off screen.
+bool IsFittedWindow(const QWidget* w) {
+  if (!w->isWindow() || qobject_cast<const QMenu*>(w)) return false;
+  if (w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
+  switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class WindowFitFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Only a show the program asks for: a window given back by the window manager (restored from
+    // the task bar) keeps the place the user left it at.
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!IsFittedWindow(window)) return false;
+    FitWindowToScreen(window);
+    // A window that sizes itself in its own show handling (after this filter) is fitted again.
+    QPointer<QWidget> later(window);
+    QTimer::singleShot(0, window, [later] {
+      if (later && later->isVisible() && IsFittedWindow(later)) FitWindowToScreen(later);
+    });
+    return false;
+  }
+};
+
+// Hands the open windows that belong to `closing` to the window it belongs to.
+void HandOverOpenWindows(QWidget* closing) {
+  if (!closing->parentWidget()) return;
+  QWidget* heir = closing->parentWidget()->window();
+  while (!heir->isVisible() && heir->parentWidget()) heir = heir->parentWidget()->window();
+  std::vector<QPointer<QWidget>> kept;
+  for (QObject* child : closing->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && w->isWindow() && w->isVisible() && IsFittedWindow(w) && !w->isModal()) kept.emplace_back(w);
+  }
+  for (const QPointer<QWidget>& w : kept) {
+    if (!w) continue;
+    const QRect placed = w->geometry();
+    w->setParent(heir, w->windowFlags());
+    w->setGeometry(placed);
+    w->show();
+  }
+  // They come up in front of the window they now belong to, the last opened on top.
+  for (const QPointer<QWidget>& w : kept) {
+    if (w) w->raise();
+  }
+  if (!kept.empty() && kept.back()) kept.back()->activateWindow();
+}
+
+class WindowHandOverFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Hide || event->spontaneous() || !watched->isWidgetType()) return false;
+    auto* closing = static_cast<QWidget*>(watched);
+    if (!closing->isWindow() || !closing->parentWidget()) return false;
+    // Decided once the hide is over: a window whose flags change is hidden and shown again at once,
+    // and one that closes for good is deleted only after this runs.
+    QPointer<QWidget> later(closing);
+    QMetaObject::invokeMethod(
+        this,
+        [later] {
+          if (later && !later->isVisible()) HandOverOpenWindows(later);
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+};
+
+}  // namespace
+
+QSize WindowFrameAllowance() { return QSize(kFrameWidth, kFrameHeight); }
+
+void FitWindowToScreen(QWidget* window) {
+  if (!window) return;
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QSize room(std::max(200, free.width() - kFrameWidth), std::max(150, free.height() - kFrameHeight));
+  if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+  const QSize size = window->size().boundedTo(room);
+  if (size != window->size()) window->resize(size);
+  // The frame's top left corner inside the free area, so that the whole window is on the screen.
+  const int x = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - size.width() - kFrameWidth));
+  const int y = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height() - kFrameHeight));
+  if (x != window->x() || y != window->y()) window->move(x, y);
+}
+
+void InstallWindowHandOver() {
+  static QPointer<WindowHandOverFilter> filter;
+  if (filter || !qApp) return;
+  filter = new WindowHandOverFilter(qApp);
+  qApp->installEventFilter(filter);
+}
+
+void InstallWindowFit() {
+  static QPointer<WindowFitFilter> filter;
+  if (filter || !qApp) return;
+  filter = new WindowFitFilter(qApp);
+  qApp->installEventFilter(filter);
+}
+
+}  // namespace hy

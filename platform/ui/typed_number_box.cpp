@@ -1,0 +1,70 @@
+#include "platform/ui/typed_number_box.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace hy {
+
+double TypedLeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::size_t end = i;
+  if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+  bool digits = false, point = false;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0.0;
+  // An exponent only when digits follow it ("1e" reads as 1).
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    std::size_t e = end + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
+      while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+      end = e;
+    }
+  }
+  const double value = std::strtod(text.substr(i, end - i).c_str(), nullptr);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+double RoundHalfEven(double value) { return std::nearbyint(value); }
+
+TypedNumberBox::TypedNumberBox(Rule rule, QWidget* parent) : QSpinBox(parent), rule_(std::move(rule)) {
+  // The rule runs on the whole text when the box is left, not on each key: "3000" must not pass
+  // through 3, 30 and 300 on its way.
+  setKeyboardTracking(false);
+  setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+}
+
+int TypedNumberBox::TypedValue() {
+  interpretText();
+  return value();
+}
+
+QValidator::State TypedNumberBox::validate(QString& /*text*/, int& /*pos*/) const {
+  return QValidator::Acceptable;
+}
+
+int TypedNumberBox::valueFromText(const QString& text) const {
+  QString typed = text;
+  if (!prefix().isEmpty() && typed.startsWith(prefix())) typed.remove(0, prefix().size());
+  if (!suffix().isEmpty() && typed.endsWith(suffix())) typed.chop(suffix().size());
+  const int value = rule_ ? rule_(typed.toStdString()) : static_cast<int>(RoundHalfEven(TypedLeadingNumber(typed.toStdString())));
+  return std::clamp(value, minimum(), maximum());
+}
+
+void TypedNumberBox::fixup(QString& /*text*/) const {}
+
+}  // namespace hy
