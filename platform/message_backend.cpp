@@ -27,11 +27,6 @@ std::unique_ptr<MessageBackend> SetMessageBackend(std::unique_ptr<MessageBackend
 
 MessageBackend& CurrentMessageBackend() { return *Slot(); }
 
-std::string& MessageHelpPage() {
-  static std::string page;
-  return page;
-}
-
 MessageHelpOpener& MessageHelpOpenerHook() {
   static MessageHelpOpener opener = nullptr;
   return opener;

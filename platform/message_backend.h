@@ -14,6 +14,7 @@ struct MessageRequest {
   std::string title;
   std::string captions[3];  // custom button captions, empty = system caption
   std::string check_text;   // empty = no check box
+  std::string help_page;    // the guide page a Help button opens ("page.html#item")
 };
 
 struct MessageAnswer {

@@ -8,7 +8,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCYRA_BUILD_DIR:-$root/build}"
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
-QT_QPA_PLATFORM=offscreen HY_SCREENSHOT_DIR="$shots" \
+# Qt's offscreen screen at 800x600.
+printf '{"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}' \
+  >"$shots/screen.json"
+QT_QPA_PLATFORM="offscreen:configfile=$shots/screen.json" HY_SCREENSHOT_DIR="$shots" \
   "$build/halcyra/app/hy_app_tests" --gtest_filter='WindowFitStartTest.EveryMenuWindowFitsTheSmallScreens' >/dev/null 2>&1 \
   || { echo "The window fit test failed: run it alone to see why." >&2; exit 1; }
 out="$root/data/help/pictures"

@@ -22,6 +22,12 @@ MessageAnswer ModalBoxBackend::Show(const MessageRequest& request) {
     QApplication::setActiveWindow(was_active);
     QTest::qWaitForWindowActive(was_active, 500);
   }
+  // A queued answer is the user's; otherwise the default button.
+  if (!answers.empty()) {
+    const MessageAnswer queued = answers.front();
+    answers.pop_front();
+    return queued;
+  }
   MessageAnswer answer;
   answer.button = DefaultButtonOfStyle(request.style);
   return answer;

@@ -143,7 +143,7 @@ TEST_F(CyclorinStartTest, AShippedDesignIsOpenedEditedSavedAndReadBackByTheMainP
   QApplication::processEvents();
   ASSERT_EQ(WheelEditor().DesignFileName, path);
   EXPECT_EQ(w.windowTitle().toStdString().rfind("Cyclorin - ", 0), 0u);
-  EXPECT_TRUE(w.windowTitle().endsWith("/uni2.wh1")) << w.windowTitle().toStdString();
+  EXPECT_TRUE(w.windowTitle().endsWith("/Uni2.wh1")) << w.windowTitle().toStdString();  // as the file is named
 
   // Saved unchanged: the same 2964 bytes.
   w.SaveCommand();

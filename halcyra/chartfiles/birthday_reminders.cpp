@@ -7,7 +7,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/foundation/message_help.h"
+#include "halcyra/foundation/message_help_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "platform/profile.h"
 
@@ -200,7 +200,7 @@ void ReportBirthdaysAdded(int count) {
   ShowMessageWithHelp("You have added " + std::to_string(count) +
                           " charts to the birthday reminders list.\r\n\r\nUse the Help button to find out how to "
                           "view the reminders list.",
-                      "Halcyra", "chart-menu.html#mnuBirthdays");
+                      kMbOk, "Halcyra", "chart-menu.html#mnuBirthdays");
 }
 
 }  // namespace hy

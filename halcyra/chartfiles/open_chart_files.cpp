@@ -202,7 +202,10 @@ bool CheckRecordChartFile(const std::string& file_name, int format, std::int64_t
       return false;
     }
   }
-  const std::int64_t rest = size % record;
+  // The later record formats keep their header in the first record's place; a new file holds the
+  // header alone, shorter than a record.
+  const bool header_slot = format == ChartFileFormat::kV34 || format == ChartFileFormat::kV5;
+  const std::int64_t rest = header_slot && size <= record ? 0 : size % record;
   if (rest != 0) {
     static std::set<std::pair<std::string, std::int64_t>> told;
     if (told.insert({file_name, size}).second) {

@@ -131,6 +131,17 @@ TEST_F(OpenChartFilesTest, RecordLimitsAndMissingFiles) {
   EXPECT_EQ(0, OpenChartFile(home() + "missing.HYcht", count));
   EXPECT_EQ(0, count);
   EXPECT_TRUE(messages().shown.empty());
+
+  // A new file of the later record formats holds its header alone: it is empty, not damaged.
+  for (const int format : {ChartFileFormat::kV34, ChartFileFormat::kV5}) {
+    const std::string fresh = home() + "fresh" + std::to_string(format) + ".cht";
+    ASSERT_TRUE(CreateChartFile(fresh, format, "new"));
+    h = OpenChartFile(fresh, count);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(0, count);
+    CloseChartFile(format, h);
+  }
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown.front().prompt;
 }
 
 TEST_F(OpenChartFilesTest, TableKeepsHandlesAndTrimsItsTail) {

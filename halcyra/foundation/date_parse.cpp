@@ -408,6 +408,7 @@ void ParseTime(const std::string& text, std::int16_t& hour, std::int16_t& minute
                bool& failed, bool show) {
   failed = false;
   hour = minute = second = 0;
+  // The first fault found is the one told: one box for one time.
   auto fail = [&](const char* detail, const char* example) {
     failed = true;
     QStringList lines{QStringLiteral("The format of the time is not recognised.")};
@@ -425,7 +426,7 @@ void ParseTime(const std::string& text, std::int16_t& hour, std::int16_t& minute
   const bool am = BlankFirst(t, QStringLiteral("AM")) || BlankFirst(t, QStringLiteral("A"));
   const bool pm = BlankFirst(t, QStringLiteral("PM")) || BlankFirst(t, QStringLiteral("P"));
   if (am && pm) {
-    fail("Specify AM for morning, PM for afternoon, or neither for the 24 hour clock.", kExampleAm);
+    return fail("Specify AM for morning, PM for afternoon, or neither for the 24 hour clock.", kExampleAm);
   }
   for (QChar& c : t) {
     if (QStringView(u"./,;:'-").contains(c)) c = u' ';
@@ -438,22 +439,22 @@ void ParseTime(const std::string& text, std::int16_t& hour, std::int16_t& minute
     if (i == 0) {
       if (am) {
         if (v >= 0 && v <= 12) v %= 12;
-        else fail("Hours must be in the range 0 to 12 if AM is specified.", kExampleAm);
+        else return fail("Hours must be in the range 0 to 12 if AM is specified.", kExampleAm);
       } else if (pm) {
         if (v >= 0 && v <= 12) v = v == 12 ? 12 : (v + 12) % 24;
-        else fail("Hours must be in the range 0 to 12 if PM is specified.", kExamplePm);
+        else return fail("Hours must be in the range 0 to 12 if PM is specified.", kExamplePm);
       } else if (v < 0 || v > 23) {
-        fail("Hours must be in the range 0 to 23.", "Please use a valid format e.g. 23:59:59");
+        return fail("Hours must be in the range 0 to 23.", "Please use a valid format e.g. 23:59:59");
       }
       hour = static_cast<std::int16_t>(v);
     } else if (i == 1) {
-      if (v > 59) fail("Minutes must be in the range 0 to 59.", kExamplePm);
+      if (v > 59) return fail("Minutes must be in the range 0 to 59.", kExamplePm);
       minute = static_cast<std::int16_t>(v);
     } else if (i == 2) {
-      if (v > 59) fail("Seconds must be in the range 0 to 59.", kExamplePm);
+      if (v > 59) return fail("Seconds must be in the range 0 to 59.", kExamplePm);
       second = static_cast<std::int16_t>(v);
     } else if (i == 3) {
-      fail(nullptr, "Please use a valid format e.g. 10:45 PM");
+      return fail(nullptr, "Please use a valid format e.g. 10:45 PM");
     }
   }
 }

@@ -247,12 +247,12 @@ TEST_F(DateParseTest, ParseTimeCases) {
         "Please use a valid format e.g. 11:59:59 PM"}},
       {"10:30X", 0, 0, 0,
        {"The format of the time is not recognised.\r\nPlease use numbers separated by colons e.g. 11:45 PM"}},
+      // Three faults, one box: the first.
       {"25:61:62", 0, 0, 0,
        {"The format of the time is not recognised.\r\nHours must be in the range 0 to 23.\r\n"
-        "Please use a valid format e.g. 23:59:59",
-        "The format of the time is not recognised.\r\nMinutes must be in the range 0 to 59.\r\n"
-        "Please use a valid format e.g. 11:59:59 PM",
-        "The format of the time is not recognised.\r\nSeconds must be in the range 0 to 59.\r\n"
+        "Please use a valid format e.g. 23:59:59"}},
+      {"10:61:62", 0, 0, 0,
+       {"The format of the time is not recognised.\r\nMinutes must be in the range 0 to 59.\r\n"
         "Please use a valid format e.g. 11:59:59 PM"}},
       {"1:2:3:4", 0, 0, 0,
        {"The format of the time is not recognised.\r\nPlease use a valid format e.g. 10:45 PM"}},

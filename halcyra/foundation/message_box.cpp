@@ -1,5 +1,4 @@
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/foundation/message_help.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,10 +49,8 @@ int ShowMessageWithHelp(const std::string& prompt, int style, const std::string&
   request.prompt = prompt;
   request.style = style | kMbHelpButton;
   request.title = title;
-  MessageHelpPage() = help_page;
-  const int button = backend.Show(request).button;
-  MessageHelpPage().clear();
-  return button;
+  request.help_page = help_page;
+  return backend.Show(request).button;
 }
 
 std::string ErrorDescription(int error_code) {
@@ -136,16 +133,5 @@ int CustomMsgBox(const std::string& prompt, int style, const std::string& title,
   return answer.button;
 }
 
-std::function<void(const std::string& page)>& HelpPageOpener() {
-  static std::function<void(const std::string& page)> opener;
-  return opener;
-}
-
-void ShowMessageWithHelp(const std::string& prompt, const std::string& title, const std::string& help_page) {
-  bool ticked = false;
-  if (CustomMsgBox(prompt, kMbOkCancel, title, "OK", "Help", "", "", ticked) == kIdCancel && HelpPageOpener()) {
-    HelpPageOpener()(help_page);
-  }
-}
 
 }  // namespace hy

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,7 +124,7 @@ TEST_F(FirstHourTwoTest, SvgTextsNameTheSymbolFontsThatHoldTheGlyphs) {
 
 
 // "Round angles instead of truncating" holds for the wheel's labels as for the reports: the Sun at
-// 10 degrees 59.4 minutes of its sign reads 10 59 truncated and 11 00 rounded.
+// 10 degrees 59 minutes 58 seconds of its sign reads 10 degrees truncated and 11 rounded.
 class WheelRoundingTest : public test::PageDrawTest {
  protected:
   QByteArray WheelSvg(bool rounding) {
@@ -143,12 +144,21 @@ class WheelRoundingTest : public test::PageDrawTest {
 
 TEST_F(WheelRoundingTest, LabelsRoundWhenTheSettingAsks) {
   CastChart(1, 11, "London", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
-  ChartTable(1).Longitude[3] = 280.99;  // 10 Cp 59'24"
-  const QByteArray minutes59 = (QString("59") + QChar(0x2032)).toUtf8();
+  // 10 Cp 59'58": 10 degrees 59 minutes truncated, 11 degrees 00 minutes rounded to the minute.
+  ChartTable(1).Longitude[3] = 280.9995;
+  // The texts in drawing order: each point's glyph comes first, then its degrees.
+  auto sun_degrees = [](const QByteArray& svg) {
+    static const QRegularExpression text(">([^<]+)</text>");
+    QStringList texts;
+    for (auto it = text.globalMatch(QString::fromUtf8(svg)); it.hasNext();) texts << it.next().captured(1);
+    const qsizetype sun = texts.indexOf(QString(QChar(0x2609)));
+    return sun >= 0 && sun + 1 < texts.size() ? texts[sun + 1] : QString();
+  };
   const QByteArray truncated = WheelSvg(false);
   const QByteArray rounded = WheelSvg(true);
   Rounding() = false;
-  EXPECT_GT(truncated.count(minutes59), rounded.count(minutes59));
+  EXPECT_EQ(sun_degrees(truncated), QString("10") + QChar(0x00B0));
+  EXPECT_EQ(sun_degrees(rounded), QString("11") + QChar(0x00B0));
 }
 
 }  // namespace

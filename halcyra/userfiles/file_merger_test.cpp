@@ -140,7 +140,7 @@ TEST_F(FileMergerTest, AFolderMergeCopiesMissingFilesAndCountsOnlyRealMerges) {
   MakeFile("to/shared.HYcht", {Ada()});
   MakeFile("from/new.HYcht", {Bea()});
   WriteFile("from/new.chm", "comments");
-  WriteFile("from/broken.HYcht", std::string("\x01\x00", 2) + std::string(300, ' '));  // an older form
+  WriteFile("from/broken.HYcht", std::string("\x01\x00", 2) + std::string(218, ' '));  // one chart of an older form
   MakeFile("to/broken.HYcht", {Ada()});
   WriteFile("from/other.cht", "old");
   messages().QueueAnswer(kIdIgnore);

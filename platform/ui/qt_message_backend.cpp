@@ -58,13 +58,14 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
     check = new QCheckBox(QString::fromStdString(request.check_text));
     box.setCheckBox(check);
   }
-  // Style 16384 adds a Help button: it opens the message's help page and leaves the box up.
+  // Style 16384 adds a Help button. It closes the box and then opens the message's guide page: a box
+  // left up would keep the user from the guide window, as every modal box does.
   QPushButton* help = nullptr;
   if (request.style >= 0 && (request.style & 16384) != 0) help = box.addButton(QMessageBox::Help);
-  for (;;) {
-    box.exec();
-    if (!help || box.clickedButton() != help) break;
-    if (MessageHelpOpener open = MessageHelpOpenerHook()) open(MessageHelpPage());
+  box.exec();
+  const bool help_asked = help != nullptr && box.clickedButton() == help;
+  if (help_asked) {
+    if (MessageHelpOpener open = MessageHelpOpenerHook()) open(request.help_page);
   }
   MessageAnswer answer;
   answer.button = made.front().second;
@@ -72,7 +73,7 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
     if (box.clickedButton() == b) answer.button = code;
   }
   // Closing with Escape/the title bar answers Cancel where there is one.
-  if (box.clickedButton() == nullptr) {
+  if (box.clickedButton() == nullptr || help_asked) {
     for (const auto& [b, code] : made) if (code == 2) answer.button = 2;
   }
   answer.ticked = check != nullptr && check->isChecked();

@@ -247,7 +247,7 @@ TEST_F(AsWrittenEntryStartTest, UserPointsChosenShowTheirOwnGlyphInThePreviewAtO
   const QImage before = w.PreviewWheel()->grab().toImage();
   bool shown = false;
   test::AnswerFileManager("moonmark.ptu", &shown);
-  QAction* choose = w.Action("SelectUserDefined");
+  QAction* choose = w.Action("UserDefinedPoints");
   ASSERT_TRUE(choose);
   choose->trigger();
   ASSERT_TRUE(shown);

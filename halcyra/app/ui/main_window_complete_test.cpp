@@ -329,14 +329,17 @@ TEST(SplashTest, TheEarlyPictureIsDrawnOnTheFirstSplashsSurface) {
   const QImage drawn = static_cast<QImage*>(splash.backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
   const QImage own = other.Picture().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(drawn.size(), own.size());
-  // The sky, the stars, the wheel and the border pixel for pixel; the words (left of x 460) come
-  // from the same drawing, though large glyphs a thread has drawn before may be smoothed apart.
+  // The sky, the stars, the wheel and the border pixel for pixel; the words (left of x 460, and the
+  // version low on the right) come from the same drawing, though large glyphs a thread has drawn
+  // before may be smoothed apart.
   int differing = 0;
   for (int y = 0; y < own.height(); ++y) {
     for (int x = 0; x < own.width(); ++x) {
       if (drawn.pixel(x, y) == own.pixel(x, y)) continue;
       ++differing;
-      ASSERT_TRUE(x >= 40 && x < 460) << "pixel " << x << "," << y;
+      const bool in_words = x >= 40 && x < 460;
+      const bool in_version = x >= own.width() * 0.6 && y >= own.height() * 0.8;
+      ASSERT_TRUE(in_words || in_version) << "pixel " << x << "," << y;
     }
   }
   EXPECT_LT(differing, own.width() * own.height() / 100);

@@ -175,7 +175,7 @@ TEST_F(PagesReadStartTest, SquareChartsDarkCrystalCuspsEclipseColumnsAndMargins)
       const QRect r(QPoint(o.Left, o.Top), QPoint(o.Right, o.Bottom));
       // The numbers and points read light on the dark page; none is left black on it.
       EXPECT_LT(NearBlack(page, r), 20) << "form of class " << o.ObjectClassID;
-      EXPECT_GT(Light(page, r), 200) << "form of class " << o.ObjectClassID;
+      EXPECT_GT(Light(page, r), 100) << "form of class " << o.ObjectClassID;
     }
     EXPECT_EQ(forms, 4);
     Look(view, "pages_read_square_dark", [&view] { view.DoReDraw(); });

@@ -34,6 +34,12 @@ class AnsweringBackend : public RecordingMessageBackend {
  public:
   MessageAnswer Show(const MessageRequest& request) override {
     shown.push_back(request);
+    // A queued answer is the user's; otherwise the default button, with any tick box ticked.
+    if (!answers.empty()) {
+      const MessageAnswer queued = answers.front();
+      answers.pop_front();
+      return queued;
+    }
     MessageAnswer answer;
     answer.button = DefaultButtonOfStyle(request.style);
     answer.ticked = !request.check_text.empty();

@@ -33,7 +33,6 @@
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/foundation/message_help.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
@@ -354,8 +353,6 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // The chart database: its editors, the command line's chart commands and the settings it shares.
   RegisterChartDatabase();
   LoadBirthdayOptions();
-  // The Help buttons of messages open the guide's pages.
-  HelpPageOpener() = [](const std::string& page) { OpenHelpPage(page); };
   SetChartCommandProcessor(ProcessChartCommandLine);
   ChartDatabase().IsZarvexFile = MainSettings().IsZarvexFile;
   ChartDatabaseHooks& db = ChartDatabaseWindowHooks();

@@ -46,6 +46,7 @@
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/url_opener.h"
 
 namespace hy {
@@ -371,6 +372,7 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   SetUrlOpener([](const QUrl&) { return false; });
   const std::size_t boxes = boxes_->shown.size();
   answer_options("Sky Diary", true);
+  boxes_->QueueAnswer(kIdNo);  // the folder is not wanted
   cal->Action("mnuExpEvents0")->trigger();
   ASSERT_EQ(boxes_->shown.size(), boxes + 1);
   const std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";

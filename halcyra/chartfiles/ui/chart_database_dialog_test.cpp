@@ -27,7 +27,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
-#include "halcyra/foundation/message_help.h"
+#include "halcyra/foundation/message_help_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/text_utils.h"
@@ -433,21 +433,16 @@ TEST_F(ChartDatabaseDialogTest, DeleteWithNothingSelectedOffersOnlyTheDuplicates
   db.SelectionChanged();
   EXPECT_TRUE(selected_charts->isEnabled());
 
-  std::string opened;
-  HelpPageOpener() = [&opened](const std::string& page) { opened = page; };
   messages().shown.clear();
-  messages().QueueAnswer(kIdCancel);  // the second button: Help
   db.CommandMenu()->findChild<QAction*>("mnuBirthday")->trigger();
-  HelpPageOpener() = {};
   ASSERT_EQ(messages().shown.size(), 1u);
   const MessageRequest& m = messages().shown[0];
   EXPECT_EQ(m.prompt,
             "You have added 2 charts to the birthday reminders list.\r\n\r\nUse the Help button to find out how to "
             "view the reminders list.");
   EXPECT_EQ(m.title, "Halcyra");
-  EXPECT_EQ(m.style, kMbOkCancel);  // no icon
-  EXPECT_EQ(m.captions[1], "Help");
-  EXPECT_EQ(opened, "chart-menu.html#mnuBirthdays");
+  EXPECT_EQ(m.style, kMbOk | kMbHelpButton);  // OK and Help, no icon
+  EXPECT_EQ(m.help_page, "chart-menu.html#mnuBirthdays");
 }
 
 }  // namespace

@@ -223,7 +223,10 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpEachQueuedJobGoesToAPdfFileAndNoneIsLos
   EXPECT_EQ(PrintQueue().Job(1).Job(), "report12");
   EXPECT_TRUE(menus_on);
   EXPECT_TRUE(ProgramPrinter().outputFileName().isEmpty()) << "the next printout asks again";
-  for (const MessageRequest& m : messages().shown) ADD_FAILURE() << m.title << ": " << m.prompt;
+  // The only word the user gets is the once-a-run notice that printouts go to files.
+  for (const MessageRequest& m : messages().shown) {
+    if (m.prompt.find("No printer is installed") == std::string::npos) ADD_FAILURE() << m.title << ": " << m.prompt;
+  }
 }
 
 }  // namespace

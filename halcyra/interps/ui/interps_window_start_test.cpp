@@ -142,7 +142,7 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   const int sun_row = NamedRow(win.ItemName(), "Sun");
   ASSERT_GE(sun_row, 0);
   // The point lists show each point's glyph before its name.
-  EXPECT_EQ(win.ItemName()->itemText(sun_row), GlyphText(Glyphs().Point(1)).trimmed() + " Sun");
+  EXPECT_EQ(win.ItemName()->itemText(sun_row), GlyphText(Glyphs().Point(ChartPoint::kSun)).trimmed() + " Sun");
   win.ItemName()->setCurrentIndex(sun_row);
   emit win.ItemName()->activated(sun_row);
   const QString sun_title = win.TitleText()->text();

@@ -514,7 +514,12 @@ TEST_F(FindEclipsesTest, BadLayoutValuesAndNamesGiveDefaultsAndABorderDragStaysI
       break;
     }
   }
-  EXPECT_NEAR(EclipseColumns().Column(3)->ColumnWidth(), 3, 0.5);
+  // Dropped there, the column is drawn no narrower than its widest text.
+  const float dropped = EclipseColumns().Column(3)->ColumnWidth();
+  EclipseColumns().Column(3)->SetColumnWidth(1);
+  view.DrawReport(false, true);
+  EXPECT_GT(dropped, 3);
+  EXPECT_NEAR(dropped, EclipseColumns().Column(3)->ColumnWidth(), 0.5);
 
   // The chooser: Cancel keeps the columns; its reset brings back the standard layout at once.
   WhenShown<QDialog>("EclipseColumnsFrm", [](QDialog& chooser) {

@@ -200,6 +200,7 @@ TEST(TaskDateRuleBoxTest, MidnightReadsAsTwelveAmOnTheTwelveHourClock) {
   for (const auto& c : cases) {
     SetTime(static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, rule.BaseDate);
     box.SetRule(&rule);
+    box.ShowRule();
     auto* time = box.findChild<QLineEdit*>("txtTime");
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->text().toStdString(), c.shown);

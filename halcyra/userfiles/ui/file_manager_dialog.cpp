@@ -549,8 +549,7 @@ void InstallUserFiles() {
   // The extra-point and asteroid selection editors, as their own chooser runs them.
   SetUserFileEditor(kExtraPointEditorKey, [strip](QWidget* parent, int sub_kind, const std::string&,
                                                   const std::string& entry) {
-    ExtraPointEditor editor(strip(entry), sub_kind, parent);
-    editor.exec();
+    EditExtraPointFile(parent, strip(entry), sub_kind);
   });
   // The point-selection editor (extra-point sub-kinds go to the editor above).
   SetUserFileEditor(kFileKindPoints, [strip](QWidget*, int, const std::string& folder, const std::string& entry) {
