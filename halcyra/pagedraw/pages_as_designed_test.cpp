@@ -461,6 +461,56 @@ TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
   }
 }
 
+// A pair whose midpoint is on the pointer is listed beside a red stem; when the two make a close
+// aspect (within a degree, not the conjunction) a dotted line in the aspect's colour runs from one
+// through the centre to the other, and the aspect's glyph stands in the pair's row.
+TEST_F(PagesAsDesignedTest, DialPointerDrawsTheCloseAspectOfAPairOnIt) {
+  CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
+  ChartViewWheelType() = 1;  // dials
+  const WheelDesignRecord design = ReadObjectDesign("dial45", 1, true);
+  ChartViewWheelType() = 0;
+  const double D = design.DialDegrees;
+  const double scale = 360.0 / D;
+  ChartSlot& s = ChartTable(1);
+  s.Longitude[ChartPoint::kSun] = 100.0;
+  // The coloured, not red, pixels on the way from the Sun's place on the dial to the centre.
+  auto aspect_pixels = [&](double moon, std::size_t& boxes) {
+    s.Longitude[ChartPoint::kMoon] = moon;
+    const double sun_m = std::fmod(100.0, D), moon_m = std::fmod(moon, D);
+    const double pointer = std::fmod((sun_m + moon_m) / 2, D);
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    WheelDrawRequest request;
+    request.Design = &design;
+    request.Slots[1] = 1;
+    request.CentreX = request.CentreY = 400;
+    request.Radius = 360;
+    request.PointerPosition = pointer;
+    ClearDrawnWheels();
+    DrawWheel(painter, request);
+    painter.end();
+    const DrawnWheelRecord& w = DrawnWheels().back();
+    boxes = w.PointerTextBoxes.size();
+    const QPointF c = w.PointerLine.center();
+    const QPointF tip = w.PointerLine.p2() - c;
+    const double phi = std::atan2(tip.y(), -tip.x()) + scale * (sun_m - pointer) * M_PI / 180.0;
+    const double r0 = std::hypot(tip.x(), tip.y());
+    int coloured = 0;
+    for (double f = 0.3; f <= 0.7; f += 0.005) {
+      const QColor px = image.pixelColor(QPointF(c.x() - f * r0 * std::cos(phi), c.y() + f * r0 * std::sin(phi)).toPoint());
+      const bool red = px.red() > 200 && px.green() < 60 && px.blue() < 60;
+      if (px.saturation() > 60 && !red) ++coloured;
+    }
+    Keep(image, "pointer_pair_" + std::to_string(static_cast<int>(moon * 10)) + ".png");
+    return coloured;
+  };
+  std::size_t close_boxes = 0, wide_boxes = 0;
+  EXPECT_GT(aspect_pixels(160.3, close_boxes), 5) << "the sextile 0.3 from exact is drawn through the centre";
+  EXPECT_EQ(aspect_pixels(162.0, wide_boxes), 0) << "the sextile 2 from exact is not";
+  EXPECT_GE(close_boxes, 4u);  // the position, the two glyphs and the aspect's
+}
+
 TEST_F(PagesAsDesignedTest, DeviceColoursFollowTheBackgroundAndTheColourOutput) {
   struct Case {
     bool colour;

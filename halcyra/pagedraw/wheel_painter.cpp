@@ -718,56 +718,141 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
   std::vector<std::pair<int, double>> cands;
   for (const RingPoint& pt : points) cands.emplace_back(pt.Point, std::fmod(Norm360(pt.Longitude), D));
   const QFont font = SymbolFont(FontPixels(9.0));
-  const double lh = QFontMetricsF(font).height();
-  std::vector<QString> rows;
+  const QFontMetricsF fm(font);
+  const double lh = fm.height();
+  // A row is a text (the position, the points on the pointer) or a pair whose midpoint is on it:
+  // the two glyphs in their point colours either side of a red stem, with the aspect between them
+  // when there is a close one.
+  struct Row {
+    QString text;
+    int p = -1, q = -1;
+    QString aspect;
+    QColor aspect_colour;
+    bool Pair() const { return p >= 0; }
+  };
+  std::vector<Row> rows;
   const double pointer_shown = RoundForDisplay(pointer, true);
   const int whole = static_cast<int>(std::floor(pointer_shown));
-  rows.push_back(QString::number(whole) + QChar(0x00B0) + MinuteText(pointer_shown));
+  rows.push_back({QString::number(whole) + QChar(0x00B0) + MinuteText(pointer_shown)});
   QString hits;
   for (const auto& [pt, m] : cands)
     if (hit(m)) hits += (hits.isEmpty() ? "" : " ") + PointGlyph(pt);
-  if (!hits.isEmpty()) rows.push_back(hits);
-  QPen red = DesignPen(0x0000FF, 1);
+  if (!hits.isEmpty()) rows.push_back({hits});
+  const QPen red = DesignPen(0x0000FF, 1);
+  const AspectSet& set = AspectTables().Active;
+  const int orb_kind = IsValidSlot(chart_slot) ? OrbKindByChartType(ChartTable(chart_slot).Record.ChartType) : kOrbNatal;
   for (std::size_t i = 0; i < cands.size(); ++i) {
     for (std::size_t k = i + 1; k < cands.size(); ++k) {
       const double mid = std::fmod((cands[i].second + cands[k].second) / 2, D);
+      const QPointF at_i = wheel_.At(scale * cands[i].second, r0), at_k = wheel_.At(scale * cands[k].second, r0);
+      bool found = false, listed = false;
       for (double m : {mid, std::fmod(mid + half, D)}) {
         if (!hit(m)) continue;
+        found = true;
         p_.setPen(red);
-        p_.drawLine(wheel_.At(scale * cands[i].second, r0), wheel_.At(scale * cands[k].second, r0));
-        if (rows.size() < 20) rows.push_back(PointGlyph(cands[i].first) + "/" + PointGlyph(cands[k].first));
+        p_.drawLine(at_i, at_k);
+        if (rows.size() < 20) {
+          rows.push_back({QString(), cands[i].first, cands[k].first});
+          listed = true;
+        }
+      }
+      if (!found || !IsValidSlot(chart_slot)) continue;
+      // A close aspect between the pair (not the conjunction) is drawn dotted through the centre.
+      float orb_off = 0;
+      bool applying = false;
+      const int code = FindAspect(chart_slot, chart_slot, cands[i].first, cands[k].first, orb_kind, false, orb_off,
+                                  applying);
+      const AspectDefinition* def = code > 1 ? set.At(code) : nullptr;
+      if (!def || !def->Enabled || std::abs(orb_off) > 1.0f) continue;
+      std::uint32_t colour = def->Colour;
+      if (def->ID >= 1 && def->ID <= 26 && ColourTables().AspectColours[static_cast<std::size_t>(def->ID)] != 0)
+        colour = ColourTables().AspectColours[static_cast<std::size_t>(def->ID)];
+      QPen dotted = DesignPen(colour, 1);
+      dotted.setStyle(Qt::DotLine);
+      p_.setPen(dotted);
+      p_.drawPolyline(QPolygonF({at_i, c, at_k}));
+      if (listed && def->ID >= 1 && def->ID <= 26) {
+        rows.back().aspect = GlyphText(Glyphs().Aspect(def->ID));
+        rows.back().aspect_colour = DeviceQColor(colour);
       }
     }
   }
+  // The widths either side of a pair row's stem.
+  const double w04 = std::round(0.4 * lh), w15 = std::round(1.5 * lh);
+  // Two blanks either side of the stem, and never less than the tick needs.
+  const double pad = std::max(2 * fm.horizontalAdvance(QChar(' ')), w04 + 2);
+  auto left_width = [&](const Row& r) { return pad + fm.horizontalAdvance(PointGlyph(r.p)); };
+  auto right_width = [&](const Row& r) {
+    return pad + fm.horizontalAdvance(PointGlyph(r.q)) + (r.aspect.isEmpty() ? 0.0 : pad + fm.horizontalAdvance(r.aspect));
+  };
+  auto row_width = [&](const Row& r) { return r.Pair() ? left_width(r) + right_width(r) : fm.horizontalAdvance(r.text); };
+  bool bar = false;
+  // A pair row: the stem, its tick and (above the first pair) the bar in red, the glyphs beside it.
+  auto draw_pair = [&](const Row& r, double stem_x, double y) {
+    const double top = y - lh / 2;
+    p_.setPen(red);
+    p_.drawLine(QPointF(stem_x, top), QPointF(stem_x, top + lh));
+    p_.drawLine(QPointF(stem_x - w04 - 1, y), QPointF(stem_x + w04, y));
+    if (!bar) {
+      p_.drawLine(QPointF(stem_x - w15 - 1, top), QPointF(stem_x + w15, top));
+      bar = true;
+    }
+    const double wp = fm.horizontalAdvance(PointGlyph(r.p));
+    CentredText(QPointF(stem_x - pad - wp / 2, y), PointGlyph(r.p), font, DeviceQColor(PointColour(r.p)));
+    double x = stem_x + pad;
+    const double wq = fm.horizontalAdvance(PointGlyph(r.q));
+    CentredText(QPointF(x + wq / 2, y), PointGlyph(r.q), font, DeviceQColor(PointColour(r.q)));
+    x += wq + pad;
+    if (!r.aspect.isEmpty()) CentredText(QPointF(x + fm.horizontalAdvance(r.aspect) / 2, y), r.aspect, font, r.aspect_colour);
+  };
+  // The first pair row stands lower than the rows above, so that its bar stays clear of their text.
+  auto row_y = [&](double first_y) {
+    std::vector<double> ys;
+    double y = first_y;
+    bool lowered = false;
+    for (const Row& r : rows) {
+      if (r.Pair() && !lowered) {
+        y += std::max(1.0, lh / 4);
+        lowered = true;
+      }
+      ys.push_back(y);
+      y += lh;
+    }
+    return ys;
+  };
   // The rows stand beside the pointer's line, never on it: to its right where it runs more upright,
-  // above it where it runs more level, a gap clear of it.
+  // above it where it runs more level, a gap clear of it. The pairs share one stem.
   const QPointF v = (tip - c) / std::max(1e-9, std::hypot(tip.x() - c.x(), tip.y() - c.y()));
   const double gap = FontPixels(2.0);
-  const QFontMetricsF fm(font);
   double widest = 0;
-  for (const QString& row : rows) widest = std::max(widest, fm.horizontalAdvance(row));
+  for (const Row& row : rows) widest = std::max(widest, row_width(row));
   const std::size_t first_box = text_boxes_.size();
   if (std::abs(v.y()) >= std::abs(v.x())) {
     const double slope = v.x() / v.y();  // the line's x change per unit of y
-    double y = c.y() - lh * (static_cast<double>(rows.size()) - 1) / 2;
-    for (const QString& row : rows) {
-      const double w = fm.horizontalAdvance(row);
-      const double line_x = c.x() + slope * (y - c.y()) + std::abs(slope) * lh / 2;
-      CentredText(QPointF(line_x + gap + w / 2, y), row, font, DeviceQColor(0));
-      y += lh;
+    const std::vector<double> ys = row_y(c.y() - lh * (static_cast<double>(rows.size()) - 1) / 2);
+    auto line_x = [&](double y) { return c.x() + slope * (y - c.y()) + std::abs(slope) * lh / 2; };
+    double stem_x = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].Pair()) stem_x = std::max(stem_x, line_x(ys[i]) + gap + left_width(rows[i]));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].Pair()) {
+        draw_pair(rows[i], stem_x, ys[i]);
+      } else {
+        const double w = fm.horizontalAdvance(rows[i].text);
+        CentredText(QPointF(line_x(ys[i]) + gap + w / 2, ys[i]), rows[i].text, font, DeviceQColor(0));
+      }
     }
   } else {
     const double slope = v.y() / v.x();  // the line's y change per unit of x
     const double line_y = std::min(c.y() + slope * (-widest / 2), c.y() + slope * (widest / 2));
-    double y = line_y - gap - lh / 2 - lh * (static_cast<double>(rows.size()) - 1);
-    for (const QString& row : rows) {
-      CentredText(QPointF(c.x(), y), row, font, DeviceQColor(0));
-      y += lh;
+    const std::vector<double> ys = row_y(line_y - gap - lh / 2 - lh * (static_cast<double>(rows.size()) - 1) - 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].Pair()) draw_pair(rows[i], c.x(), ys[i]);
+      else CentredText(QPointF(c.x(), ys[i]), rows[i].text, font, DeviceQColor(0));
     }
   }
   pointer_text_boxes_.assign(text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box), text_boxes_.end());
   pointer_line_ = QLineF(c - (tip - c), tip);
-  (void)chart_slot;
   p_.restore();
 }
 
