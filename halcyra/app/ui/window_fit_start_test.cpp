@@ -57,6 +57,7 @@ const std::map<std::string, std::vector<const char*>> kButtonsInside = {
     {"ChartCreate", {"PlaceButton"}},       // the Place Database
     {"PrintChart", {"SetupButton"}},        // the print dialog's printer set-up
     {"DynTransits", {"OKButton", "MapButton"}},  // the events report, then its time map
+    {"SelectPoints", {"EditButton"}},       // File Management's editor of the chosen file
 };
 
 // The chart view's buttons that open a window, by object name.
