@@ -359,7 +359,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     const QString text = ItemInfoText();
     if (text.isEmpty()) return;
     QDialog box(this);
-    box.setWindowTitle("Item Info");
+    box.setWindowTitle("Dynamic Item Summary");
     box.setObjectName("DynInfo");
     auto* v = new QVBoxLayout(&box);
     // The event's own line, drawn as in the list, under its headings.
