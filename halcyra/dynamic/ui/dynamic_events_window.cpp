@@ -217,6 +217,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("DynamicView");
   auto* layout = new QVBoxLayout(this);
   auto* choose = new QHBoxLayout;
+  // A row above the report to change the point and aspect files and run again in place, so that a
+  // second look at the same period needs no trip back to the selection dialog.
   selection_ = new DynamicSelectionBar(this);
   recalc_ = new QPushButton("&Recalculate", this);
   recalc_->setObjectName("RecalcButton");
