@@ -18,6 +18,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/chart_text_export.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
@@ -89,6 +90,9 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   result.ColumnPoints = cols;
   result.RowPoints = rows;
   if (cols.empty() || rows.empty() || (half && cols.size() < 2)) return result;
+  // A printed grid takes a while: the print-progress window says which stage it is at.
+  const bool printing = request.DeviceKind == 2;
+  if (printing) ShowStatusText("Drawing grid frame...");
 
   const double r = request.HalfSize;
   const double cx = request.CentreX, cy = request.CentreY;
@@ -175,6 +179,7 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     for (std::size_t k = 0; k < rows.size(); ++k)
       Centred(painter, QPointF(left + 0.5 * cw, top + 1.5 * ch + k * ch), point_glyph(rows[k]), head_font,
               point_colour(rows[k]));
+    if (printing) ShowStatusText("Drawing aspects...");
     for (std::size_t i = 0; i < cols.size(); ++i) {
       for (std::size_t j = 0; j < rows.size(); ++j) {
         if (!two && i == j) continue;
@@ -208,7 +213,9 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     result.Height = static_cast<int>(std::lrint((m - 1) * ch));
     result.CellWidth = cw;
     result.CellHeight = ch;
-    // Row i (1..m-1) holds point i against the points before it: a staircase of cells.
+    // Row i (1..m-1) holds point i against the points before it: a staircase of cells, each drawn
+    // with its aspect.
+    if (printing) ShowStatusText("Drawing aspects...");
     for (std::size_t i = 1; i < m; ++i) {
       for (std::size_t j = 0; j < i; ++j) {
         painter.setBrush(ToQColor(PageOutput().OutputBackColour));

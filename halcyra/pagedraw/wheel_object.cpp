@@ -25,6 +25,7 @@
 #include "halcyra/calc/points_files.h"
 #include "halcyra/chartfiles/chart_text_export.h"
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -345,6 +346,9 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       }
     }
   }
+  // A printed wheel takes a while: the print-progress window says which stage it is at.
+  const bool printing = request.DeviceKind == 2;
+  if (printing) ShowStatusText("Drawing wheel frame...");
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -421,6 +425,8 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
     const bool expand = has_houses && design.DialDegrees == 360.0f && own_houses && !dial && DisplayOptions().HouseExpansion();
     s.CuspDisplayAngle.fill(0.0f);
     const CuspSet annotated = cusps;  // the cusp degrees stay written at the cusps themselves
+    if (printing && design.DialDegrees == 360.0f) ShowStatusText("Drawing houses...");
+    if (printing) ShowStatusText("Drawing planets...");
     if (expand) {
       const std::vector<RingPoint>& own = chart_points[static_cast<std::size_t>(i)];
       wp.KeepGlyphsInHouseSectors([&s, &own, &cusps, real_cusps, equal_houses](double gap) {
@@ -473,6 +479,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       const int from = std::clamp<int>(a.FromChart, 1, charts), to = std::clamp<int>(a.ToChart, 1, charts);
       const int from_slot = request.Slots[static_cast<std::size_t>(from)];
       const int to_slot = request.Slots[static_cast<std::size_t>(to)];
+      if (printing) ShowStatusText("Drawing aspect lines...");
       if (IsValidSlot(from_slot) && IsValidSlot(to_slot)) {
         // A chart's extra-ring points take part in its lines and ticks after its own points.
         auto joined = [&](int place) {

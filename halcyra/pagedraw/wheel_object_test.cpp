@@ -21,6 +21,7 @@
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/pagedraw/aspect_grid.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -324,6 +325,33 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
   EXPECT_EQ(angles.Aspects, half.Aspects);
   EXPECT_GT(angles.Width, half.Width);
   Keep(wide, "half_grid_angles.png");
+}
+
+// On the printer the print-progress window names each stage of a wheel and of a grid as it is drawn;
+// the screen shows none of them.
+TEST_F(WheelObjectTest, PrintingNamesTheDrawingStagesInTheProgressWindow) {
+  CastTwoCharts();
+  std::vector<std::string> shown;
+  SetPrintStatusSink([&shown](const std::string& text) { shown.push_back(text); });
+  QImage image(1200, 900, QImage::Format_RGB32);
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputPrinter, {-1, -2}));
+  const std::vector<std::string> wheel = {"Drawing wheel frame...", "Drawing houses...", "Drawing planets...",
+                                          "Drawing houses...", "Drawing planets...", "Drawing aspect lines..."};
+  std::vector<std::string> drawing;
+  for (const std::string& t : shown)
+    if (t.rfind("Drawing ", 0) == 0) drawing.push_back(t);
+  EXPECT_EQ(drawing, wheel);
+  shown.clear();
+  ASSERT_TRUE(Render("grid.pag", &image, kOutputPrinter, {-1}));
+  drawing.clear();
+  for (const std::string& t : shown)
+    if (t.rfind("Drawing ", 0) == 0) drawing.push_back(t);
+  EXPECT_EQ(drawing, (std::vector<std::string>{"Drawing grid frame...", "Drawing aspects..."}));
+  shown.clear();
+  ASSERT_TRUE(Render("grid.pag", &image, kOutputScreen, {-1}));
+  ASSERT_TRUE(Render("bi.pag", &image, kOutputScreen, {-1, -2}));
+  for (const std::string& t : shown) EXPECT_NE(t.rfind("Drawing ", 0), 0u) << t;
+  SetPrintStatusSink({});
 }
 
 TEST_F(WheelObjectTest, SuperimposedOuterChartIsTurnedOntoTheBasePoint) {

@@ -210,7 +210,8 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   QTimer::singleShot(50, [&info_shown] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
-    info_shown = box->objectName() == "DynInfo";
+    // The same summary window, by the same caption, as the time map opens for a hit.
+    info_shown = box->objectName() == "DynInfo" && box->windowTitle() == "Dynamic Item Summary";
     if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) box->grab().save(QString(dir) + "/dynamic_item_info.png");
     box->accept();
   });

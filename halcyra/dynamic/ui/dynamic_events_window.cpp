@@ -18,7 +18,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -215,6 +217,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("DynamicView");
   auto* layout = new QVBoxLayout(this);
   auto* choose = new QHBoxLayout;
+  // A row above the report to change the point and aspect files and run again in place, so that a
+  // second look at the same period needs no trip back to the selection dialog.
   selection_ = new DynamicSelectionBar(this);
   recalc_ = new QPushButton("&Recalculate", this);
   recalc_->setObjectName("RecalcButton");
@@ -253,24 +257,29 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(bottom);
   KeepControlBevels(this, {bottom});
   auto* tools = new QHBoxLayout;
-  tools->addWidget(new QLabel("Sort by:", this));
+  tools->addWidget(new QLabel("Sort By", this));
   sort_ = new QComboBox(this);
   sort_->setObjectName("ComboSort");
   sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
                    "Position 1", "Position 2"});
   tools->addWidget(sort_);
   glyphs_ = new QCheckBox("Use &Glyphs", this);
-  glyphs_->setObjectName("chkGlyphs");
+  glyphs_->setObjectName("CheckGlyphs");
   glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
   colours_ = new QCheckBox("Use C&olors", this);
-  colours_->setObjectName("chkColours");
+  colours_->setObjectName("CheckColors");
   colours_->setChecked(DynamicViewSwitches().ColorsOn);
   bold_ = new QCheckBox("&Bold Text", this);
   bold_->setObjectName("CheckBold");
   bold_->setChecked(DynamicViewSwitches().BoldOn);
-  tools->addWidget(glyphs_);
-  tools->addWidget(colours_);
-  tools->addWidget(bold_);
+  auto* style = new QGroupBox("Report Style", this);
+  style->setObjectName("Frame3D2");
+  auto* style_row = new QHBoxLayout(style);
+  style_row->setContentsMargins(6, 2, 6, 2);
+  style_row->addWidget(glyphs_);
+  style_row->addWidget(colours_);
+  style_row->addWidget(bold_);
+  tools->addWidget(style);
   tools->addStretch(1);
   // The commands on a line of their own, so that the window fits a small screen.
   bottom_layout->addLayout(tools);
@@ -295,6 +304,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
+  // Written with the full ellipsis of the window's other commands that lead on to something more.
   export_ = new QPushButton("Interps &Report...", this);
   export_->setObjectName("ExportButton");
   export_->setEnabled(false);
@@ -305,12 +315,19 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   });
   bottom_layout->addLayout(tools);
   auto* row = new QHBoxLayout;
+  type_ = new QLineEdit(this);
+  type_->setObjectName("Type");
+  type_->setReadOnly(true);
+  type_->setAlignment(Qt::AlignCenter);
+  type_->setFocusPolicy(Qt::NoFocus);
+  type_->setMaximumWidth(160);
+  row->addWidget(type_);
   status_ = new QLabel(this);
   status_->setObjectName("CalcDate");
   progress_ = new QProgressBar(this);
   progress_->setObjectName("PanelFlood");
   progress_->setRange(0, 100);
-  cancel_ = new QPushButton("Cancel", this);
+  cancel_ = new QPushButton("&Cancel", this);
   cancel_->setObjectName("CancelButton");
   new_ = new QPushButton("&New Report", this);
   new_->setObjectName("NewButton");
@@ -344,7 +361,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     const QString text = ItemInfoText();
     if (text.isEmpty()) return;
     QDialog box(this);
-    box.setWindowTitle("Item Info");
+    box.setWindowTitle("Dynamic Item Summary");
     box.setObjectName("DynInfo");
     auto* v = new QVBoxLayout(&box);
     // The event's own line, drawn as in the list, under its headings.
@@ -516,20 +533,25 @@ bool DynamicEventsWindow::Run() {
   selection_->Apply(DynamicRequest(0));
   progress_->setValue(0);
   progress_->setVisible(true);
+  type_->setText("Initialising");
+  status_->clear();
   DynamicServices& hooks = DynamicHooks();
   auto previous = hooks.ShowProgress;
   std::string shown_date;
   QElapsedTimer since_shown;
   hooks.ShowProgress = [this, &shown_date, &since_shown](const std::string& pass, const std::string& date,
                                                           double fraction) {
-    // The date box and the bar change twenty times a second at most: the bar draws itself at once
-    // when its value changes, and a short report spent more time drawing it than finding events.
+    // A new pass is named at once; the date box and the bar change twenty times a second at most:
+    // the bar draws itself at once when its value changes, and a short report spent more time
+    // drawing it than finding events.
+    if (type_->text().toStdString() != pass) type_->setText(QString::fromStdString(pass));
     if (since_shown.isValid() && since_shown.elapsed() < 50) return;
     since_shown.start();
     if (date != shown_date) {
       shown_date = date;
-      status_->setText(QString::fromStdString(pass + ": " + date + "  (" +
-                                              std::to_string(DynamicReport(0).TranEvents()) + " events)"));
+      // The count of events found so far goes beside the date: a long run shows that it finds them.
+      status_->setText(QString::fromStdString(date + "  (" + std::to_string(DynamicReport(0).TranEvents()) +
+                                              " events)"));
     }
     const int percent = static_cast<int>(fraction * 100 + 0.5);
     if (percent != progress_->value()) progress_->setValue(percent);
@@ -568,6 +590,7 @@ bool DynamicEventsWindow::Run() {
   selection_->setEnabled(true);
   export_->setEnabled(static_cast<bool>(DynamicInterpsReporter()));
   progress_->setVisible(false);
+  type_->setText("Finished");
   sort_->setEnabled(true);
   copy_->setEnabled(true);
   info_->setEnabled(true);

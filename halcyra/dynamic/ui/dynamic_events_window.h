@@ -8,6 +8,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPainter;
 class QPrinter;
@@ -33,6 +34,7 @@ class DynamicEventsWindow : public QDialog {
   QListWidget* List() const { return list_; }
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* Status() const { return status_; }
+  QLineEdit* RunState() const { return type_; }
   QPlainTextEdit* Header() const { return header_; }
   QComboBox* SortBox() const { return sort_; }
   QPushButton* CopyButton() const { return copy_; }
@@ -91,6 +93,7 @@ class DynamicEventsWindow : public QDialog {
   QPlainTextEdit* header_ = nullptr;
   QListWidget* list_ = nullptr;
   QLabel* status_ = nullptr;
+  QLineEdit* type_ = nullptr;  // "Initialising", the running pass, "Finished"
   QProgressBar* progress_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* close_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QGroupBox>
 #include <QTimer>
 #include <QUrl>
 
@@ -165,8 +166,11 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   // "&View" pressed again while the run yields to the window system starts nothing: the dialog is
   // shut for the run and the run refuses a second start.
   bool during = false, second_ran = true, dialog_enabled = true, running = false;
+  QString state_during;
   QTimer::singleShot(0, [&] {
     during = true;
+    if (auto* state = DynamicEventsWindowInstance() ? DynamicEventsWindowInstance()->findChild<QLineEdit*>("Type") : nullptr)
+      state_during = state->text();
     running = DynamicEventsWindowInstance() && DynamicEventsWindowInstance()->Running();
     dialog_enabled = dialog->isEnabled();
     dialog->OKButton()->click();
@@ -187,6 +191,22 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   EXPECT_TRUE(events->ExportButton()->isEnabled());
   EXPECT_TRUE(events->NewButton()->isEnabled());
   EXPECT_EQ(events->QuitButton()->text(), "&Quit");
+  // The run's state box names the pass while it runs and says when it is done; the panel's texts.
+  EXPECT_FALSE(state_during.isEmpty());
+  EXPECT_NE(state_during, "Finished");
+  auto* state = events->findChild<QLineEdit*>("Type");
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->text(), "Finished");
+  EXPECT_TRUE(state->isReadOnly());
+  EXPECT_EQ(events->findChild<QPushButton*>("CancelButton")->text(), "&Cancel");
+  auto* style = events->findChild<QGroupBox*>("Frame3D2");
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->title(), "Report Style");
+  for (const char* name : {"CheckGlyphs", "CheckColors", "CheckBold"})
+    EXPECT_NE(style->findChild<QCheckBox*>(name), nullptr) << name;
+  bool sort_label = false;
+  for (QLabel* l : events->findChildren<QLabel*>()) sort_label = sort_label || l->text() == "Sort By";
+  EXPECT_TRUE(sort_label);
   test::Screenshot(*events, "dynamic_event_list.png");
   const QSize size = events->size();
   events->resize(800, 600);

@@ -369,6 +369,9 @@ bool GraphicEphemerisWindow::SaveCopy(const std::string& path, PageImageFormat f
     error = "Cannot copy until ephemeris generation has finished.";
     return false;
   }
+  // The picture is first written under a private temporary folder of its own, named like the
+  // copy, and only then moved to the chosen name or the clipboard: no fixed temporary name in a
+  // shared folder, and SVG takes the place of a metafile.
   QTemporaryDir dir;
   if (!dir.isValid()) {
     error = "No temporary folder could be made.";
