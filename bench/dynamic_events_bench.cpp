@@ -29,7 +29,7 @@ using namespace hy;
 const std::vector<int> kTenBodies = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
 const std::vector<int> kSlowAndNode = {3, 5, 6, 7, 8, 9, 10, 11, 12, 20};
 
-void Prepare(const std::vector<int>& transiting, const std::vector<int>& radix) {
+void Prepare(const std::vector<int>& transiting, const std::vector<int>& radix, bool stations = false) {
   ResetChartTable();
   ResetAspectTables();
   AspectSet& set = AspectTables().Active;
@@ -57,17 +57,23 @@ void Prepare(const std::vector<int>& transiting, const std::vector<int>& radix) 
   r.Period = 1;
   r.OptDMY = JoinNibbles(2, 1);
   r.EventFlags[0] = -1;
+  if (stations) r.EventFlags[11] = -1;
   DynamicRunMode() = 3;
 }
 
-void RunFinder(benchmark::State& state, const std::vector<int>& transiting, const std::vector<int>& radix) {
-  Prepare(transiting, radix);
+void RunFinder(benchmark::State& state, const std::vector<int>& transiting, const std::vector<int>& radix,
+               bool stations = false) {
+  Prepare(transiting, radix, stations);
   long events = 0;
+  long long calls = 0;
   for (auto _ : state) {
+    const long long before = SwissLibraryCalls();
     CalcDynamic(0, 0, 0, false);
+    calls = SwissLibraryCalls() - before;
     events = DynamicReport(0).TranEvents();
   }
   state.counters["events"] = static_cast<double>(events);
+  state.counters["calls"] = static_cast<double>(calls);  // position calls of the library in one run
   state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -157,11 +163,14 @@ void BM_FinderSlowBodies(benchmark::State& s) { RunFinder(s, kSlowAndNode, WithA
 void BM_NewtonSlowBodies(benchmark::State& s) { RunNewton(s, kSlowAndNode, WithAngles(kTenBodies)); }
 void BM_FinderTenBodies(benchmark::State& s) { RunFinder(s, kTenBodies, kTenBodies); }
 void BM_NewtonTenBodies(benchmark::State& s) { RunNewton(s, kTenBodies, kTenBodies); }
+// The same year with the stations of the ten bodies as events too.
+void BM_FinderTenBodiesStations(benchmark::State& s) { RunFinder(s, kTenBodies, kTenBodies, true); }
 
 BENCHMARK(BM_FinderSlowBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewtonSlowBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinderTenBodies)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewtonTenBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinderTenBodiesStations)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's CPU time an iteration (the machine may be shared: CPU time is the fairer
 // measure) so that the ratios can be printed after the run.

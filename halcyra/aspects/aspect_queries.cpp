@@ -8,6 +8,32 @@
 
 namespace hy {
 
+void NextAspectAngle(float separation, int& index, int& code, float& target) {
+  const AspectTablesState& t = AspectTables();
+  // The enabled head of AspectIndex, sorted by angle ascending.
+  const int enabled = std::min(t.EnabledAspectCount, static_cast<int>(t.AspectIndex.size()) - 1);
+  index = 0;
+  if (enabled < 1) return;
+  auto angle_at = [&](int i) {
+    const AspectDefinition* a = t.Active.At(t.AspectIndex[static_cast<std::size_t>(i)]);
+    return a ? static_cast<float>(a->Angle) : 0.0f;
+  };
+  auto take = [&](int i, float value) {
+    index = i;
+    code = t.AspectIndex[static_cast<std::size_t>(i)];
+    target = value;
+  };
+  if (separation < 180.0f) {
+    for (int i = 1; i <= enabled; ++i)
+      if (angle_at(i) > separation) return take(i, angle_at(i));
+    return take(enabled, 360.0f - angle_at(enabled));
+  }
+  const float rest = 360.0f - separation;
+  for (int i = enabled; i >= 1; --i)
+    if (angle_at(i) <= rest) return take(i, 360.0f - angle_at(i));
+  take(1, angle_at(1));  // the next exact aspect lies past 360, counted from 0
+}
+
 double MaxAspectOrb(int kind) {
   double largest = 0.0;
   for (const AspectDefinition& a : AspectTables().Active.Aspects) {

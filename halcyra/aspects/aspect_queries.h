@@ -1,12 +1,19 @@
 #pragma once
-// Small questions asked of the active aspect set (the largest orb of a chart kind, for the aspect
-// grid's orb texts; the narrowest orb window of a set, for the electional search's step) and the
-// phase angle of two points by their order of mean motion.
+// Small questions asked of the active aspect set (the next exact aspect angle of a growing
+// separation; the largest orb of a chart kind, for the aspect grid's orb texts; the narrowest orb
+// window of a set, for the electional search's step) and the phase angle of two points by their
+// order of mean motion.
 #include <array>
 #include <string>
 
 namespace hy {
 
+// The next exact aspect that a directed separation (0..360) growing from `separation` meets (Part
+// 6.105): `index` its place in AspectIndex, `code` its position in the active set, `target` the
+// separation at which it is exact (360 - angle on the second half of the circle). Strictly beyond
+// the separation below 180, at or beyond it from 180 on; angles compared in single precision. With
+// no enabled aspect `index` is 0 and the others are not written.
+void NextAspectAngle(float separation, int& index, int& code, float& target);
 // The largest orb of OrbKind `kind` over the enabled aspects of the active set, parallels
 // included; 0 when none is enabled.
 double MaxAspectOrb(int kind);

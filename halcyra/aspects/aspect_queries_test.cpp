@@ -30,6 +30,40 @@ class AspectQueriesTest : public test::AspectTest {
   }
 };
 
+// The cases: the next exact aspect a growing separation meets, strictly beyond it on the
+// first half of the circle, at or beyond it on the second (counted as 360 - angle there).
+TEST_F(AspectQueriesTest, NextAspectAngleOfAGrowingSeparation) {
+  const std::pair<float, float> cases[] = {{100, 120}, {120, 135}, {170, 180}, {200, 210},
+                                           {240, 240}, {355, 360}, {0, 30}};
+  for (auto [s, target] : cases) {
+    int index = -1, code = 0;
+    float found = 0;
+    NextAspectAngle(s, index, code, found);
+    EXPECT_FLOAT_EQ(found, target) << s;
+    EXPECT_GT(index, 0) << s;
+    EXPECT_EQ(AspectTables().AspectIndex[static_cast<std::size_t>(index)], code);
+  }
+  // The conjunction off: from 359 the next exact aspect is the smallest enabled angle, 30.
+  AspectSet no_conjunction = Standard();
+  no_conjunction.At(1)->Enabled = false;
+  Load(no_conjunction);
+  int index = 0, code = 0;
+  float target = 0;
+  NextAspectAngle(359, index, code, target);
+  EXPECT_FLOAT_EQ(target, 30);
+  EXPECT_EQ(code, 8);
+  // Nothing enabled: index 0, code and target not written.
+  AspectSet none = Standard();
+  for (int pos = 1; pos <= 24; ++pos) none.At(pos)->Enabled = false;
+  Load(none);
+  code = -5;
+  target = -7;
+  NextAspectAngle(10, index, code, target);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(code, -5);
+  EXPECT_FLOAT_EQ(target, -7);
+}
+
 TEST_F(AspectQueriesTest, LargestAndNarrowestOrbs) {
   EXPECT_DOUBLE_EQ(MaxAspectOrb(1), 9);
   EXPECT_DOUBLE_EQ(MaxAspectOrb(3), 1);

@@ -32,6 +32,8 @@ constexpr int kNoSwissBody = -1000;
 constexpr int kSweFlagSpeed = 256;
 constexpr int kSweFlagHelio = 264;
 constexpr int kSweFlagTopo = 33024;
+// Added to the flags above: positions without the gravitational deflection of light.
+constexpr int kSweFlagNoDeflection = 512;
 
 // What the run has reported and met so far.
 struct SwissEphRunState {

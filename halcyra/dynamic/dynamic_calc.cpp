@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
 #include "halcyra/calc/house_systems.h"
+#include "halcyra/calc/orbital_element_bodies.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -699,8 +701,104 @@ double DynamicTurningMoment(const DynamicStep& step, int p, int q) {
   return t;
 }
 
+namespace {
+// Where the stations are timed from the library's smoothed speed, the halving stops at a bracket
+// this wide (a minute): well outside the few seconds over which the raw speed's sign is unsure.
+constexpr double kStationBracket = 60.0 / 86400.0;
+constexpr double kTenthSecond = 0.1 / 86400.0;
+
+// The library body of a dynamic point that is a chart point the library places itself (the Earth
+// and the south node through the Sun and the north node); kNoSwissBody for any other.
+int StationBody(const DynamicPoint* p, const ChartSlot& slot) {
+  if (!p || p->PType() != kDynChartPoint) return kNoSwissBody;
+  const int point = p->P1() == 2 ? 3 : (p->P1() == 21 ? 20 : p->P1());
+  if (point == 4 || point > 50) return kNoSwissBody;
+  const int body = SwissBodyOfPoint(point, slot.TrueNode, CalcOptions().TrueBlackMoon);
+  return body >= kFirstElementBody && body <= kLastElementBody ? kNoSwissBody : body;
+}
+
+// The library's longitudinal speed of a body at ephemeris time `et` with the flags of the chart's
+// positions, smoothed. The library gives the part of the speed that the gravitational deflection of
+// light adds from a difference over a very short interval, which leaves the speed with a numerical
+// noise of about 1e-8 degrees a day: near a slow body's station (Pluto's speed changes by about 5e-9
+// degrees a day per second there) its sign flips to and fro over some seconds. That part is taken
+// here from the deflection's displacement over `deflection_rate`'s +-0.01 day instead, so that the
+// speed's zero is a moment to a hundredth of a second; the mean of the library's own speed over
+// some minutes around it agrees to that.
+double DeflectionRate(double et, int body, int flags) {
+  constexpr double h = 0.01;
+  double xx[6];
+  auto displacement = [&](double t) {
+    if (SwissCalc(t, body, flags, xx, true) < 0) return std::numeric_limits<double>::quiet_NaN();
+    const double with = xx[0];
+    if (SwissCalc(t, body, flags | kSweFlagNoDeflection, xx, true) < 0) return std::numeric_limits<double>::quiet_NaN();
+    return Norm180(with - xx[0]);
+  };
+  return (displacement(et + h) - displacement(et - h)) / (2 * h);
+}
+double SpeedWithoutDeflection(double et, int body, int flags) {
+  double xx[6];
+  if (SwissCalc(et, body, flags | kSweFlagNoDeflection, xx, true) < 0) return std::numeric_limits<double>::quiet_NaN();
+  return xx[3];
+}
+}  // namespace
+
+bool DynamicIterationClass::RefineStation(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
+  Converges = true;
+  const double span = JD2 - JD1;
+  const ChartSlot& work = ChartTable(WorkSlot);
+  const int body = StationBody(set.DynP(Point1), work);
+  const bool smooth = body != kNoSwissBody && span > 0;
+  // Halving on the sign of the speed: to a minute where the smoothed speed then times the turn,
+  // else to a tenth of a second.
+  double lo = JD1, hi = JD2, et_lo = 0, et_hi = 0, pos_lo = 0, pos_hi = 0;
+  bool lo_moved = false, hi_moved = false;
+  int halvings = 0;
+  while (hi - lo >= (smooth ? kStationBracket : kTenthSecond)) {
+    const double mid = (lo + hi) * 0.5;
+    CalcDynamicPositions(set, false, mid, data, base_slot, 2, WorkSlot, Point1);
+    const DynamicPointPos* p1 = set.DynPos2(Point1);
+    if (Sgn(p1->Speed) == Sgn(OldSpeed)) {
+      hi = mid; hi_moved = true; pos_hi = p1->Longitude; et_hi = work.JulianDayET;
+    } else {
+      lo = mid; lo_moved = true; pos_lo = p1->Longitude; et_lo = work.JulianDayET;
+    }
+    if (++halvings > 48) { Converges = false; return true; }
+  }
+  if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 2.0) return false;
+  double t = (lo + hi) * 0.5;
+  if (smooth) {
+    // The ends' ephemeris times (report time maps onto them linearly within the bracket).
+    if (!lo_moved) { CalcDynamicPositions(set, false, lo, data, base_slot, 2, WorkSlot, Point1); et_lo = work.JulianDayET; }
+    if (!hi_moved) { CalcDynamicPositions(set, false, hi, data, base_slot, 2, WorkSlot, Point1); et_hi = work.JulianDayET; }
+    const int flags = work.Record.Coordinates == 2 && body != 1 ? kSweFlagHelio : kSweFlagSpeed;
+    const double rate = (et_hi - et_lo) / (hi - lo);
+    const double et_mid = (et_lo + et_hi) * 0.5;
+    const double deflection = DeflectionRate(et_mid, body, flags);
+    // The secant on the smoothed speed, from the bracket's ends (a straight line to well under a
+    // millisecond over a minute), once more from the nearer end when the zero lies outside.
+    double a = et_lo, b = et_hi;
+    double ga = SpeedWithoutDeflection(a, body, flags) + deflection;
+    double gb = SpeedWithoutDeflection(b, body, flags) + deflection;
+    double e = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 4 && std::isfinite(ga) && std::isfinite(gb) && ga != gb; ++round) {
+      e = b - gb * (b - a) / (gb - ga);
+      if (std::fabs(e - b) < kTenthSecond * 0.01 || std::fabs(e - a) < kTenthSecond * 0.01) break;
+      // Keep the two nearest the zero.
+      if (std::fabs(e - a) < std::fabs(e - b)) { b = e; gb = SpeedWithoutDeflection(e, body, flags) + deflection; }
+      else { a = e; ga = SpeedWithoutDeflection(e, body, flags) + deflection; }
+    }
+    const double ts = rate != 0 && std::isfinite(e) ? lo + (e - et_lo) / rate : std::numeric_limits<double>::quiet_NaN();
+    if (std::isfinite(ts) && ts > JD1 - span && ts < JD2 + span) t = ts;
+  }
+  HitRatio = (t - JD1) / span;
+  CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+  return true;
+}
+
 bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot) {
   if (DynIterationType == 3 || DynIterationType == 4) return RefineParallel(set, data, base_slot);
+  if (DynIterationType == 5) return RefineStation(set, data, base_slot);
   const double span = JD2 - JD1;
   Converges = true;
   // Calendar runs take quick first estimates: a parabola through three samples for a point
@@ -858,7 +956,11 @@ void StoreAspectHitEvents(DynamicReportClass& report, DynamicPointSet& set, doub
 
 namespace {
 // The aspects of P to Q within one part of a step, [jd2 - dt, jd2], over which their separation
-// moves one way. `retro_column` gives P's direction for the line: the step's end column, or 2 for
+// moves one way. Every enabled aspect is tested against the part's two separations (no library
+// call): NextAspectAngle answers only where a growing separation is next exact, while
+// a part's separation may shrink and the entering and leaving events need each aspect's orb
+// window too, and asking it would not spare a single position of the library, which is what a
+// run's time goes on. `retro_column` gives P's direction for the line: the step's end column, or 2 for
 // the moment of each hit when the step was split at a turn.
 void AspectHitsInBracket(const DynamicStep& step, int P, int Q, bool enter_leave, int event_type, double jd2,
                          double dt, double LP0, double LP1, double LQ0, double LQ1, int retro_column) {

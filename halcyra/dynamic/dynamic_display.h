@@ -122,6 +122,8 @@ struct InterpretationServices {
   std::function<int(int aspect, std::string& name)> AspectEntry;
   // A topic's text (16 house ingress, 17 sign ingress, 19 aspect); no_text when there is none.
   std::function<void(int topic, int n1, int n2, int n3, std::string& text, bool& no_text)> ReadInterpText;
+  // Makes a chart (and a second, 0 for none) the one the texts speak of: its first name fills their %1.
+  std::function<void(int chart1, int chart2)> SetInterpChart;
 };
 InterpretationServices& InterpretationHooks();
 

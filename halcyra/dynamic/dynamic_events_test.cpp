@@ -154,6 +154,80 @@ TEST_F(DynamicEventsTest, IngressesAndStationsAreTimedToTheSecond) {
   EXPECT_EQ(CountSymbol('X'), 1396);
 }
 
+// Every retrograde and direct station of 2025 against the library to a tenth of a second. The
+// program's station is where the body's longitudinal speed, as the library gives it with the flags
+// of the chart's positions (geocentric apparent place, SEFLG_SPEED), at ephemeris time = universal
+// time + the library's delta T, turns: the same speed its positions carry. That speed holds a
+// numerical noise of about 1e-8 degrees a day from the part the gravitational deflection of light
+// adds (the library takes it from a difference over a very short interval): near Pluto's station,
+// where the speed changes by about 5e-9 degrees a day per second, its sign flips to and fro over
+// some seconds, so the raw zero is not a moment to a tenth of a second. The reference is the zero
+// of the same speed with that part taken from the deflection's displacement over +-0.01 day,
+// bisected; and it is checked once against the mean of the library's own raw speed, a straight
+// line fitted to it every 0.05 s over +-5 minutes. (Where the apparent longitude turns is not the
+// same moment: the library's apparent speed is not exactly its longitude's rate, and the two differ
+// by up to a minute for Pluto.) The report's moments are universal time.
+TEST_F(DynamicEventsTest, StationsOfAYearAreTimedToATenthOfASecondAgainstTheLibrary) {
+  DynamicRequest(0).EventFlags[11] = -1;  // stations
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  const auto calc = [](int body, double jd_ut, int flags, int value) {
+    double xx[6];
+    char error[256] = {0};
+    EXPECT_EQ(swe::Calc(jd_ut + swe::DeltaT(jd_ut), body, flags, xx, error), flags) << error;
+    return xx[value];
+  };
+  const auto raw_speed = [&](int body, double jd_ut) { return calc(body, jd_ut, SEFLG_SPEED, 3); };
+  const auto smooth_speed = [&](int body, double jd_ut) {
+    const double h = 0.01;
+    const auto deflection = [&](double t) {
+      return Norm180(calc(body, t, SEFLG_SPEED, 0) - calc(body, t, SEFLG_SPEED | SEFLG_NOGDEFL, 0));
+    };
+    return calc(body, jd_ut, SEFLG_SPEED | SEFLG_NOGDEFL, 3) + (deflection(jd_ut + h) - deflection(jd_ut - h)) / (2 * h);
+  };
+  DynamicReportClass& report = DynamicReport(0);
+  int stations = 0, late = 0;
+  double worst = 0;
+  std::string lines;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    if (e.TrEventSym != 'R' && e.TrEventSym != 'D') continue;
+    const int point = report.PointSet().DynP(e.TranPoint)->P1();
+    ASSERT_GE(point, 5);
+    const int body = point - 3;  // Mercury 5 .. Pluto 12
+    double lo = e.TrJulDay - 30.0 / 86400.0, hi = e.TrJulDay + 30.0 / 86400.0;
+    const double before = smooth_speed(body, lo);
+    ASSERT_LT(before * smooth_speed(body, hi), 0) << "no turn within half a minute of the station of point " << point;
+    // Retrograde: direct before; direct: retrograde before.
+    EXPECT_EQ(before > 0, e.TrEventSym == 'R');
+    for (int k = 0; k < 30; ++k) {
+      const double mid = (lo + hi) / 2;
+      ((smooth_speed(body, mid) > 0) == (before > 0) ? lo : hi) = mid;
+    }
+    const double station = (lo + hi) / 2;
+    if (point == 12 && e.TrEventSym == 'D') {
+      // The smoothed speed's zero is the raw speed's on the mean.
+      double sx = 0, sy = 0, sxx = 0, sxy = 0;
+      const int n = 12001;
+      for (int k = 0; k < n; ++k) {
+        const double x = -300.0 + 600.0 * k / (n - 1);
+        const double y = raw_speed(body, station + x / 86400.0);
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+      }
+      const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+      EXPECT_NEAR(-(sy - slope * sx) / n / slope, 0.0, 0.05) << "the raw speed's mean zero, in seconds";
+    }
+    const double off = (e.TrJulDay - station) * 86400.0;
+    worst = std::max(worst, std::fabs(off));
+    if (std::fabs(off) > 0.1) {
+      ++late;
+      lines += " " + std::to_string(point) + e.TrEventSym + ": " + std::to_string(off) + " s";
+    }
+    ++stations;
+  }
+  EXPECT_EQ(stations, 19);  // Mercury six, Mars one, Venus and the outer planets two each
+  EXPECT_EQ(late, 0) << "of " << stations << " stations; the worst is " << worst << " s off:" << lines;
+}
+
 // Mercury turns retrograde on 2025-03-15 a few hours after squaring the natal Midheaven and
 // squares it again the next day: both crossings lie within one five-day step of the slow bodies.
 TEST_F(DynamicEventsTest, ACrossingAndItsReturnAroundAStationAreBothFound) {

@@ -324,6 +324,9 @@ class DynamicIterationClass {
   void InitStation(double jd1, double jd2, int point, double old_speed);
   bool RefineHit(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
   bool RefineParallel(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
+  // A station (type 5): the moment the point's longitudinal speed, as the library gives it for the
+  // chart's positions, turns to OldSpeed's sign, to a tenth of a second.
+  bool RefineStation(DynamicPointSet& set, DynamicDataClass& data, int base_slot);
   // Calendar runs: the moment of an aspect between two moving points from five samples of the
   // bracket and five around the first estimate; 0 when there is none.
   double FiveSampleSearch(DynamicPointSet& set, DynamicDataClass& data, int base_slot);

@@ -17,6 +17,7 @@
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
+#include "halcyra/userfiles/apply_user_file.h"
 #include "halcyra/userfiles/user_file_commands.h"
 #include "platform/deferred_library.h"
 #include "platform/file_io.h"
@@ -426,6 +427,15 @@ bool LoadTeacherSettings(const std::string& zip_path, std::string& error) {
   return true;
 }
 
+namespace {
+std::vector<std::function<void(bool)>>& SwitchHooks() {
+  static std::vector<std::function<void(bool)>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void AddTeacherSwitchHook(std::function<void(bool use_teacher)> hook) { SwitchHooks().push_back(std::move(hook)); }
+
 bool SwitchTeacherSettings(bool use_teacher) {
   TeacherState& s = State();
   if (use_teacher && !FolderExists(TeacherFolder())) return false;
@@ -440,6 +450,14 @@ bool SwitchTeacherSettings(bool use_teacher) {
     s.own_settings_path.clear();
   }
   s.use_teacher = use_teacher;
+  // The current files of the dynamic reports' point selections are each side's own: the side left
+  // keeps its names, the side entered gets back its own (the teacher's start from the user's).
+  static DynamicPointFileNames kept[2];
+  static bool has[2] = {false, false};
+  kept[use_teacher ? 0 : 1] = DynamicPointFiles();
+  has[use_teacher ? 0 : 1] = true;
+  if (has[use_teacher ? 1 : 0]) DynamicPointFiles() = kept[use_teacher ? 1 : 0];
+  for (const auto& hook : SwitchHooks()) hook(use_teacher);
   ReadSettings();
   return true;
 }

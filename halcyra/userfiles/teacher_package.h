@@ -8,6 +8,7 @@
 // folder that becomes "Teacher" only when complete, and nothing in it is ever run. The student
 // keeps their own word processor, task and outside-program settings and their Utilities menu.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ bool UnpackTeacherPackage(const std::string& zip_path, const std::string& target
 bool LoadTeacherSettings(const std::string& zip_path, std::string& error);
 // Switches back to the own files and deletes the teacher folder.
 bool RemoveTeacherSettings(std::string& error);
+// What a subsystem keeps for each side of the switch beyond the files and the settings file (the
+// dynamic reports' current point selections): called with the side being entered (true: the
+// teacher's) after the tree has moved and before the settings are read again.
+void AddTeacherSwitchHook(std::function<void(bool use_teacher)> hook);
 // Switches the user-files tree between the teacher folder and the own one. Switching to the
 // teacher folder needs it to exist.
 bool SwitchTeacherSettings(bool use_teacher);

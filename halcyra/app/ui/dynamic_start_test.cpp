@@ -40,6 +40,7 @@
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/interps/ui/interps_install.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -74,6 +75,7 @@ class DynamicStartTest : public test::TempHomeTest {
     delete DynamicEventsWindowInstance();
     DynamicSelectionOpener() = nullptr;
     TimeMapOpener() = nullptr;
+    InterpretationHooks() = InterpretationServices{};
     window_.reset();
     SetAtlasModalRunner({});
     ResetRun();
@@ -205,13 +207,32 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   EXPECT_NE(view->ItemInfoText().indexOf("Total exact hits for this transit = "), -1) << view->ItemInfoText().toStdString();
   EXPECT_TRUE(view->ItemInfoText().startsWith("Transiting ")) << view->ItemInfoText().toStdString();
   EXPECT_NE(view->ItemInfoText().indexOf(" Radix "), -1);
-  // The Item Info window itself: the title, the counts and the group's lines.
+  // The texts speak of the radix chart's person (the interpretation files as main.cpp installs
+  // them): "%1" is the chart's first name. Over the slow
+  // planets' exact hits some texts name the person, and none leaves the name out.
+  InstallInterpretations();
+  int named = 0;
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    const int e = report.TrIndex(line);
+    if (e <= 0 || report.Event(e).TrEventSym != 'X' || report.PointSet().DynP(report.Event(e).TranPoint)->P1() < 8)
+      continue;
+    view->List()->setCurrentRow(line - 1);
+    const QString info = view->ItemInfoText();
+    named += info.contains("Sorted ");
+    EXPECT_FALSE(info.contains(".  ") || info.contains("%1") || info.contains("  may")) << info.toStdString();
+  }
+  EXPECT_GT(named, 0);
+  view->List()->setCurrentRow(exact_line - 1);
+  // The Item Info window itself: the title, the counts and the group's lines, as wide as the list.
   bool info_shown = false;
-  QTimer::singleShot(50, [&info_shown] {
+  QTimer::singleShot(50, [&info_shown, view] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     // The same summary window, by the same caption, as the time map opens for a hit.
-    info_shown = box->objectName() == "DynInfo" && box->windowTitle() == "Dynamic Item Summary";
+    info_shown = box->objectName() == "DynInfo";
+    EXPECT_EQ(box->windowTitle().toStdString(), "Dynamic Item Summary");
+    EXPECT_GE(box->width(), view->List()->width());
+    EXPECT_LE(box->width(), view->List()->width() + 40);
     if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) box->grab().save(QString(dir) + "/dynamic_item_info.png");
     box->accept();
   });

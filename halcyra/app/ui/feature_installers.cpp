@@ -13,6 +13,7 @@
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
@@ -50,10 +51,25 @@
 #include "halcyra/userfiles/ui/launch_app.h"
 #include "halcyra/userfiles/ui/wait_window.h"
 #include "halcyra/userfiles/ui/point_selection_editor.h"
+#include "halcyra/userfiles/teacher_package.h"
 
 namespace hy {
 
 void InstallFeatures() {
+  // The dynamic reports' current point selections (the "(current)" rows of a selection, filled by
+  // the runs that name a file) are each settings side's own: switching back to the user's settings
+  // gives back the user's, whatever ran under the teacher's (which start from the user's).
+  static bool switch_hook = false;
+  if (!switch_hook) {
+    switch_hook = true;
+    AddTeacherSwitchHook([](bool use_teacher) {
+      static DynamicPointTables kept[2];
+      static bool has[2] = {false, false};
+      kept[use_teacher ? 0 : 1] = DynamicPointSelections();
+      has[use_teacher ? 0 : 1] = true;
+      if (has[use_teacher ? 1 : 0]) DynamicPointSelections() = kept[use_teacher ? 1 : 0];
+    });
+  }
   // The folders of a first start are made under the "Wait..." window.
   SetUserFilesWaitWindow(MakeUserFilesWaitWindow());
   InstallChartPages();

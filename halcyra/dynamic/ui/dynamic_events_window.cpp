@@ -383,7 +383,9 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     v->addWidget(ok);
-    box.resize(900, 340);
+    // As wide as the event list, so that a column layout that fits the list fits the summary.
+    const QMargins margins = v->contentsMargins();
+    box.resize(list_->width() + margins.left() + margins.right(), 340);
     box.exec();
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
@@ -701,6 +703,8 @@ QString DynamicEventsWindow::ItemInfoText() {
   QStringList out;
   std::string title, text;
   bool no_text = true;
+  // The texts speak of the radix chart's person: its first name fills their %1.
+  if (InterpretationHooks().SetInterpChart) InterpretationHooks().SetInterpChart(report.RadixDynChart(), 0);
   GetEventInterp(report, report.TrIndex(line), title, text, no_text);
   if (!title.empty()) out << QString::fromStdString(title);
   if (!text.empty()) out << QString::fromStdString(text);

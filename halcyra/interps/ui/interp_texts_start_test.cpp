@@ -40,6 +40,11 @@
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/reports/ui/reports_install.h"
 #include "platform/cp1252.h"
+#include "platform/profile.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include <QListWidget>
 
 namespace hy::test {
 namespace {
@@ -243,5 +248,57 @@ TEST_F(InterpTextsStartTest, RaysTheSextileInGeneralAndVenusInThePartnersSeventh
   win.close();
 }
 
+// A point picked on a derived chart: the window's caption names the chart's person (a directed
+// chart keeps its base chart's name), not " - Directed" alone. Escape closes the window, and
+// closing it writes its place on the screen to the main settings file.
+TEST_F(InterpTextsStartTest, ADerivedChartsCaptionNamesItAndEscapeClosesAndKeepsThePlacement) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  Cast(w, "Noon London", "12:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  const auto solar_arc = methods->findItems("Solar Arc Directed", Qt::MatchStartsWith);
+  ASSERT_FALSE(solar_arc.isEmpty());
+  methods->setCurrentItem(solar_arc[0]);
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2030");
+  dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const int directed = CurrentChart();
+  ASSERT_EQ(ChartTable(directed).Record.ChartType, ChartType::kDirected);
+
+  ASSERT_TRUE(ChartWindowOpenerHooks().Interpretation);
+  InterpSelectionRecord pick;
+  pick.Kind = 1;
+  pick.Point1 = 3;
+  pick.Slot1 = pick.Slot2 = directed;
+  pick.Longitude = ChartTable(directed).Longitude[3];
+  pick.Sign = static_cast<int>(pick.Longitude / 30) + 1;
+  pick.House = ChartTable(directed).House[3];
+  ChartWindowOpenerHooks().Interpretation(pick);
+  ASSERT_TRUE(InterpsExists());
+  Interps& win = TheInterps();
+  ASSERT_TRUE(win.isVisible());
+  EXPECT_TRUE(win.windowTitle().startsWith("Noon London - ")) << win.windowTitle().toStdString();
+
+  // Moved and sized by the user, then Escape: the window goes and its placement is in the file.
+  win.move(123, 87);
+  win.resize(611, 433);
+  QTest::keyClick(&win, Qt::Key_Escape);
+  EXPECT_FALSE(win.isVisible());
+  const std::string file = MainSettingsPath();
+  const MainSettingsRecord& m = MainSettings();
+  EXPECT_GT(m.InterpWidth, 611 * 10.0);  // in twips
+  EXPECT_NEAR(m.InterpWidth / 611, m.InterpHeight / 433, 1e-9);
+  EXPECT_NEAR(std::stod(ProfileReadString(file, "Halcyra", "InterpLeft", "-1")), m.InterpLeft, 0.5);
+  EXPECT_NEAR(std::stod(ProfileReadString(file, "Halcyra", "InterpTop", "-1")), m.InterpTop, 0.5);
+  EXPECT_NEAR(std::stod(ProfileReadString(file, "Halcyra", "InterpWidth", "-1")), m.InterpWidth, 0.5);
+  EXPECT_NEAR(std::stod(ProfileReadString(file, "Halcyra", "InterpHeight", "-1")), m.InterpHeight, 0.5);
+}
+
 }  // namespace
-}  // namespace hy::test
+}  // namespace hy

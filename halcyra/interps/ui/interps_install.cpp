@@ -260,6 +260,7 @@ void InstallInterpretations() {
   hooks.ReadInterpText = [](int topic, int a, int b, int c, std::string& text, bool& no_text) {
     ReadInterpText(topic, a, b, c, text, no_text);
   };
+  hooks.SetInterpChart = [](int chart1, int chart2) { SetInterpChart(chart1, chart2); };
 }
 
 }  // namespace hy

@@ -33,6 +33,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -339,8 +340,27 @@ void Interps::closeEvent(QCloseEvent* event) {
     m.InterpWidth = width() * TwipsX();
     m.InterpHeight = height() * TwipsY();
   }
+  // The placement and the text's font go to the main settings file as the window closes.
+  const std::string file = MainSettingsPath();
+  if (!file.empty()) {
+    for (const auto& [key, value] :
+         {std::pair<const char*, double>{"InterpLeft", m.InterpLeft}, {"InterpTop", m.InterpTop},
+          {"InterpWidth", m.InterpWidth}, {"InterpHeight", m.InterpHeight},
+          {"InterpFontCol", static_cast<double>(m.InterpFontCol)}, {"InterpFontSize", m.InterpFontSize},
+          {"InterpFontBold", m.InterpFontBold ? -1.0 : 0.0}, {"InterpFontItalic", m.InterpFontItalic ? -1.0 : 0.0}})
+      WriteIniString(kSecProduct, key, SignFormNumber(value), file);
+    WriteIniNumber(kSecProduct, "InterpAutoSpeak", m.InterpAutoSpeak ? -1 : 0, file);
+  }
   if (spoke_) StopSpeaking();
   QMainWindow::closeEvent(event);
+}
+
+void Interps::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
 }
 
 void Interps::SetInterpCaption() {
@@ -351,7 +371,11 @@ void Interps::SetInterpCaption() {
   }
   const bool pair = s.InterpChart1 != s.InterpChart2 && IsValidSlot(s.InterpChart2);
   auto chart_text = [](int slot) {
-    return TrimBlanks(TrimNull(ChartTable(slot).Record.Details.Name)) + " - " + Trimmed(ChartTypeNameOfSlot(slot));
+    // A derived chart without a name of its own is its base chart's.
+    const ChartRecord& r = ChartTable(slot).Record;
+    std::string name = TrimBlanks(TrimNull(r.Details.Name));
+    if (name.empty()) name = TrimBlanks(TrimNull(r.BaseDetails.Name));
+    return name + " - " + Trimmed(ChartTypeNameOfSlot(slot));
   };
   if (s.InterpInfoType != 10 || !pair) {
     if (IsValidSlot(s.InterpChart1)) setWindowTitle(Q(chart_text(s.InterpChart1)));

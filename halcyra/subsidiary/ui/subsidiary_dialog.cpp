@@ -348,6 +348,23 @@ void SubsidiaryDialog::FollowDaylightSaving() {
   zone_typed_ = false;
 }
 
+void SubsidiaryDialog::TellInZoneOfPlace(ChartDetails& d) {
+  const DateTimeRecord& m = d.Moment;
+  const double jd_ut =
+      JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0 + d.Zone.ZoneHours);
+  // The zone depends on the local time and the local time on the zone: two rounds settle it.
+  float hours = d.Zone.ZoneHours;
+  std::string abbreviation;
+  for (int round = 0; round < 2; ++round) {
+    DateTimeRecord local;
+    JulianDayToDateTime(jd_ut - hours / 24.0, local);
+    if (!AtlasZoneAtLocalTime(d.Place, d.Country, local, hours, abbreviation)) return;
+  }
+  JulianDayToDateTime(jd_ut - hours / 24.0, d.Moment);
+  d.Zone.ZoneHours = hours;
+  d.Zone.ZoneAbbrev = abbreviation;
+}
+
 void SubsidiaryDialog::SetFrameEventLocationState(bool enabled) {
   for (QWidget* w : {static_cast<QWidget*>(ui_->Placename), static_cast<QWidget*>(ui_->Country),
                      static_cast<QWidget*>(ui_->lblCountry), static_cast<QWidget*>(ui_->PlaceButton),
@@ -1177,12 +1194,18 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     ui_->ChartList->setFocus();
     return;
   }
+  const ChartDetails typed_moment = req.Details;
   for (int id : bases) {
     int base = id > 0 ? GetChartSlot(id) : 0;
     if (req.TypeValue == 0 && base > 0) {
-      const ChartDetails& b = ChartTable(base).Record.Details;
-      req.Details.SetPlace(b.GetPlace());
-      req.Details.Zone = b.Zone;
+      // The natal place of each base chart. The date and time were read in the zone the frame
+      // shows, and that moment stays: the chart is told in the zone in force at the base's place
+      // then under Auto DST, else in the frame's zone (the base's own zone of its birth would put
+      // the chart as many hours off as the two zones differ).
+      req.Details.SetPlace(ChartTable(base).Record.Details.GetPlace());
+      req.Details.Zone = typed_moment.Zone;
+      req.Details.Moment = typed_moment.Moment;
+      if (FollowsDaylightSaving()) TellInZoneOfPlace(req.Details);
     }
     std::string message;
     if (base > 0 && !CheckSubsidiaryBase(base, req.ChartType, req.Method, message)) {

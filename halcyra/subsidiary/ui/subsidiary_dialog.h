@@ -18,6 +18,8 @@ class SubsidiaryDialog;
 
 namespace hy {
 
+struct ChartDetails;
+
 // The family the window is set up for (a ChartType code: 2, 6, 14 or 16 here).
 int& SubsidiaryKind();
 // The list entry last chosen per family (ChartType 1..18), kept in "HYSettings.ini".
@@ -94,6 +96,9 @@ class SubsidiaryDialog : public QDialog {
   // moment, unless the user typed a mean or apparent local time (which keeps no daylight saving).
   bool FollowsDaylightSaving() const;
   void FollowDaylightSaving();
+  // Tells the moment of `d` (its date and time in its zone) in the zone the atlas gives its place
+  // then, the date and time moved with it; `d` stays as it is when the atlas does not know the place.
+  void TellInZoneOfPlace(ChartDetails& d);
   void SetFrameEventState(bool enabled);
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();

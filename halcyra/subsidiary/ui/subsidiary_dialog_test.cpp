@@ -121,6 +121,35 @@ TEST_F(SubsidiaryDialogTest, NowIsThePresentInTheFramesZone) {
   }
 }
 
+// At the natal place the chart is cast for the moment the frame shows, read in the frame's zone: a
+// base born under summer time ("BST -1:00") and a frame on winter time ("GMT") give 12:00 UT for
+// 12:00 in the frame, not 11:00 (the base's zone of its birth under the frame's clock time).
+TEST_F(SubsidiaryDialogTest, TheNatalPlaceKeepsTheMomentReadInTheFramesZone) {
+  const int natal = Cast("Base", 2000);
+  ChartTable(natal).Record.Details.Zone = ZoneRecord{-1.0f, "BST"};
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ui()->OptionNatal->setChecked(true);
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->setCurrentRow(0);
+  d.ui()->ChartList->item(0)->setSelected(true);
+  d.ui()->chkAutoDST->setChecked(false);
+  d.ui()->ChartDate->setText("1 Jan 2030");
+  d.ui()->ChartTime->setText("12:00");
+  d.ui()->TimezoneEntry->setText("GMT +0:00");
+  Q_EMIT d.ui()->TimezoneEntry->textEdited("GMT +0:00");
+  auto backend = std::make_unique<RecordingMessageBackend>();
+  RecordingMessageBackend* boxes = backend.get();
+  SetMessageBackend(std::move(backend));
+  d.CreateSubsidiaryChart(true);
+  for (const auto& m : boxes->shown) ADD_FAILURE() << m.prompt;
+  ASSERT_NE(CurrentChart(), natal);
+  const ChartDetails& made = ChartTable(CurrentChart()).Record.Details;
+  EXPECT_EQ(ZoneText(made.Zone), "GMT +0:00");
+  EXPECT_EQ(made.Moment.Hour, 12);
+  EXPECT_EQ(made.Moment.Minute, 0);
+  EXPECT_FLOAT_EQ(made.Latitude, ChartTable(natal).Record.Details.Latitude);
+}
+
 TEST_F(SubsidiaryDialogTest, ConverseIsReadOnlyWhereItsBoxIsShown) {
   const int natal = Cast("Base", 2000);
   // Harmonic Chart: the options frame is hidden, a ticked converse from an earlier use is ignored.
