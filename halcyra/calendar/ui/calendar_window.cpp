@@ -384,6 +384,7 @@ bool CalendarWindow::PrintCalendar(QPrinter* target) {
     PrintRequest request;
     request.caller = "frmCalendar";
     request.caption = "Print Calendar";
+    request.prompt = "Send calendar to printer?";
     request.document_kind = "Calendar";
     request.orientation = 2;
     request.print = [this](QPrinter& chosen, int) { return PrintCalendar(&chosen); };
