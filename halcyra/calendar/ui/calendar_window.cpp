@@ -112,7 +112,9 @@ QIcon ViewIcon(int view) {
 
 
 // The category label that the events sent to the desktop calendar carry, asked before each export
-// and kept with the calendar settings; false when the user gives the export up.
+// and kept with the calendar settings; false when the user gives the export up. The events go to an
+// iCalendar file that the desktop's calendar takes in, so there are no entries of an earlier export
+// to remove from here and no mail program to find: the dialog asks for the new label alone.
 bool AskExportCategory(QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName("frmOutlook");
