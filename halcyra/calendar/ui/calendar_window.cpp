@@ -276,6 +276,8 @@ void CalendarWindow::BuildMenus() {
   copy->setObjectName("mnuCopySend");
   connect(copy, &QAction::triggered, this, [this] { CopySendImage(); });
   QMenu* send = exp->addMenu("&Send Calendar Events");
+  // The first entry hands the events to the desktop's own calendar program, the one this desktop
+  // has in place of a mail program's calendar; the other two write the files as they are.
   static const struct { const char* caption; int mode; } items[3] = {
       {"to the Desktop &Calendar...", kCalDesktop}, {"to &iCalendar file...", kCalICalendar}, {"to &vCalendar file...", kCalVCalendar}};
   for (int i = 0; i < 3; ++i) {
