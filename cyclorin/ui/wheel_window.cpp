@@ -225,6 +225,8 @@ void WheelWindow::BuildMenus() {
   add(edit, "mnuSetAllColors", "Set All Lines &Colors...", [this] { SetAllLineColours(); });
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, "mnuHelpContents", "&Contents", [this] { ShowHelpContents(); }, QKeySequence(Qt::Key_F1));
+  // No "Help on Help" entry: the help opens in the desktop's browser, which has its own help, so
+  // such an entry would have nothing to do.
   help->addSeparator();
   add(help, "mnuAbout", "&About...", [this] { ShowAbout(); });
 }

@@ -430,7 +430,8 @@ void PageForm::BuildMenus() {
       RefreshUI(true);
     }
   }, QKeySequence("Ctrl+N"));
-  // The desktop's standard keys, as in the main program and the wheel-design editor.
+  // The desktop's standard keys, as in the main program and the wheel-design editor: Save on Ctrl+S,
+  // Save As on Ctrl+Shift+S and Exit on Ctrl+Q, so that Ctrl+X stays Cut in the text fields.
   add(file, "mnuFileOpen", "&Open...", [this] { FileOpen(); }, QKeySequence("Ctrl+O"));
   add(file, "mnuPageBrowser", "Page &Browser...", [this] { FilePageBrowser(); }, QKeySequence("Ctrl+B"));
   add(file, "mnuFileSave", "&Save", [this] { FileSave(); }, QKeySequence("Ctrl+S"));

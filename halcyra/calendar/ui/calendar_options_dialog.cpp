@@ -302,26 +302,37 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   }
   left->addWidget(size_box);
   auto* other = new QGroupBox(" Exported Events ");
-  auto* other_layout = new QGridLayout(other);
+  auto* other_layout = new QVBoxLayout(other);
   interps_ = new QCheckBox("Include interpretations");
+  interps_->setObjectName("chkIncludeInterps");
   interps_->setChecked(work_.ExportWithInterps);
   connect(interps_, &QCheckBox::toggled, this, [this](bool on) { work_.ExportWithInterps = on; Bold(interps_); });
+  other_layout->addWidget(interps_);
+  auto* calc = new QGroupBox("Calculation Options");
+  auto* calc_layout = new QVBoxLayout(calc);
   prec_ = new QCheckBox("Prec. Corr.");
+  prec_->setObjectName("chkPrecCorr");
   prec_->setChecked(work_.SelectPrecCorr);
   connect(prec_, &QCheckBox::toggled, this, [this](bool on) { work_.SelectPrecCorr = on; Bold(prec_); });
+  calc_layout->addWidget(prec_);
+  auto* report = new QGroupBox("Interps. Report Options");
+  auto* report_layout = new QVBoxLayout(report);
   voc_ = new QCheckBox("Print VoC Events");
+  voc_->setObjectName("chkVOCEvt");
   voc_->setChecked(work_.PrtVOCEvent);
   connect(voc_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtVOCEvent = on; Bold(voc_); });
   ingress_ = new QCheckBox("Print Moon Ingresses");
+  ingress_->setObjectName("chkMoonIngressEvt");
   ingress_->setChecked(work_.PrtMoonIngress);
   connect(ingress_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtMoonIngress = on; Bold(ingress_); });
-  int cell = 0;
-  for (QCheckBox* b : {interps_, prec_, voc_, ingress_}) {
-    Bold(b);
-    other_layout->addWidget(b, cell / 2, cell % 2);
-    ++cell;
-  }
-  left->addWidget(other);
+  report_layout->addWidget(voc_);
+  report_layout->addWidget(ingress_);
+  for (QCheckBox* b : {interps_, prec_, voc_, ingress_}) Bold(b);
+  auto* option_row = new QHBoxLayout;
+  option_row->addWidget(other);
+  option_row->addWidget(calc);
+  left->addLayout(option_row);
+  left->addWidget(report);
   left->addStretch();
   right->addStretch();
 

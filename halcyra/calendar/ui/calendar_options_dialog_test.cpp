@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +110,36 @@ TEST(SelectionFileBoxTest, FileNamesSitInSunkenOptionAreas) {
     longest = std::max(longest, shadow_pixels);
   }
   EXPECT_GT(longest, image.width() / 2);
+}
+
+}  // namespace
+}  // namespace hy
+
+namespace hy {
+namespace {
+
+// Each option sits in the frame that says what it serves: the export, the calculation, the
+// interpretations report.
+TEST_F(CalendarOptionsDialogTest, OptionsSitInTheirOwnFrames) {
+  CalendarOptionsDialog dialog;
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* frame;
+  } cases[] = {
+      {"chkIncludeInterps", "Include interpretations", " Exported Events "},
+      {"chkPrecCorr", "Prec. Corr.", "Calculation Options"},
+      {"chkVOCEvt", "Print VoC Events", "Interps. Report Options"},
+      {"chkMoonIngressEvt", "Print Moon Ingresses", "Interps. Report Options"},
+  };
+  for (const auto& c : cases) {
+    auto* box = dialog.findChild<QCheckBox*>(c.name);
+    ASSERT_NE(box, nullptr) << c.name;
+    EXPECT_EQ(box->text(), c.caption);
+    auto* frame = qobject_cast<QGroupBox*>(box->parentWidget());
+    ASSERT_NE(frame, nullptr) << c.name;
+    EXPECT_EQ(frame->title(), c.frame) << c.name;
+  }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/url_opener.h"
 
 namespace hy {
@@ -316,6 +317,25 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
   EXPECT_TRUE(printed.read(4) == "%PDF");
   EXPECT_GT(printed.size(), 2000);
+  // File > Print asks through the program's print dialog, which names the calendar.
+  std::string print_title, print_prompt;
+  bool queue_on = true;
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [&, poll] {
+    if (!PrintWaitExists() || !ThePrintWait().isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    print_title = ThePrintWait().windowTitle().toStdString();
+    print_prompt = ThePrintWait().Message();
+    queue_on = ThePrintWait().findChild<QPushButton*>("QueueButton")->isEnabled();
+    ThePrintWait().findChild<QPushButton*>("CancelButton")->click();
+  });
+  poll->start();
+  cal->Action("mnuPrint")->trigger();
+  EXPECT_EQ(print_title, "Print Calendar");
+  EXPECT_EQ(print_prompt, "Send calendar to printer?");
+  EXPECT_FALSE(queue_on);
 
   // The week of 6..12 January: no new calculation, the month's events cover it.
   cal->Action("mnuView1")->trigger();

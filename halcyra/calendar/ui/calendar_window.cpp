@@ -112,7 +112,9 @@ QIcon ViewIcon(int view) {
 
 
 // The category label that the events sent to the desktop calendar carry, asked before each export
-// and kept with the calendar settings; false when the user gives the export up.
+// and kept with the calendar settings; false when the user gives the export up. The events go to an
+// iCalendar file that the desktop's calendar takes in, so there are no entries of an earlier export
+// to remove from here and no mail program to find: the dialog asks for the new label alone.
 bool AskExportCategory(QWidget* parent) {
   QDialog dialog(parent);
   dialog.setObjectName("frmOutlook");
@@ -274,6 +276,8 @@ void CalendarWindow::BuildMenus() {
   copy->setObjectName("mnuCopySend");
   connect(copy, &QAction::triggered, this, [this] { CopySendImage(); });
   QMenu* send = exp->addMenu("&Send Calendar Events");
+  // The first entry hands the events to the desktop's own calendar program, the one this desktop
+  // has in place of a mail program's calendar; the other two write the files as they are.
   static const struct { const char* caption; int mode; } items[3] = {
       {"to the Desktop &Calendar...", kCalDesktop}, {"to &iCalendar file...", kCalICalendar}, {"to &vCalendar file...", kCalVCalendar}};
   for (int i = 0; i < 3; ++i) {
@@ -384,6 +388,7 @@ bool CalendarWindow::PrintCalendar(QPrinter* target) {
     PrintRequest request;
     request.caller = "frmCalendar";
     request.caption = "Print Calendar";
+    request.prompt = "Send calendar to printer?";
     request.document_kind = "Calendar";
     request.orientation = 2;
     request.print = [this](QPrinter& chosen, int) { return PrintCalendar(&chosen); };

@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -187,6 +190,37 @@ TEST_F(ColourSchemeStartTest, OkKeepsTheChosenSchemeAndTheChartViewAndReportOpen
   });
   report_item->trigger();
   EXPECT_EQ(ColourSchemes()[0].Name, "Monochrome");
+}
+
+// The background picture row asks with the dialog "Select Graphic...", which opens in the Reports
+// & Graphics folder while the scheme has no picture yet.
+TEST_F(ColourSchemeStartTest, BackgroundPictureIsChosenInTheGraphicDialog) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  QString title, folder;
+  SetColourSchemeRunner([&](ColourSchemeDialog& d) {
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.EditScheme(0).BackGraphic.empty());
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!files) return;
+      poll->stop();
+      poll->deleteLater();
+      title = files->windowTitle();
+      folder = files->directory().absolutePath();
+      files->reject();
+    });
+    poll->start();
+    QTest::mouseClick(d.FileLabel(5), Qt::LeftButton);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  window_->Action("ColorsScheme")->trigger();
+  EXPECT_EQ(title.toStdString(), "Select Graphic...");
+  EXPECT_EQ(folder.toStdString(), QDir(QString::fromStdString(FolderPath(kFolderReports))).absolutePath().toStdString());
 }
 
 }  // namespace

@@ -259,6 +259,7 @@ void SearchDialog::BuildListFrame(QGroupBox* frame) {
     return b;
   };
   btnAndOr_ = button("btnAndOr", "And/Or", "Toggle between And / Or condition");
+  // The tips of Not and Add from File are spelt correctly ("highlighted", "saved"), as the other tips are.
   btnNot_ = button("btnNot", "Not", "Toggle negation of highlighted condition/s");
   btnBrackets_ = button("btnBrackets", "(...)", "Toggle brackets around highlighted conditions");
   btnDelete_ = button("btnDelete", "Delete", "Delete this condition");

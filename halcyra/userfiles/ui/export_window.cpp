@@ -50,6 +50,8 @@ ExportFileAsker& FileAsker() {
 
 constexpr const char* kSection = "Export";
 
+// The first export goes to "hyexport.txt" in the Reports & Graphics folder: there is no drive root
+// here that a user may write to, and that folder is where the other outputs go.
 std::string DefaultOutFile() { return FolderPath(kFolderReports) + "hyexport.txt"; }
 
 std::string SelectionText(const QListWidget* list) {
