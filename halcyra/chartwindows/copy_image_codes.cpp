@@ -52,7 +52,7 @@ bool CopyTypeTakesQuality(int type) { return type == kCopyJpeg; }
 PageImageFormat CopyCodeFormat(int code) {
   switch (CopyTypeOfCode(code)) {
     case kCopyBitmap: return PageImageFormat::kBmp;
-    // The vector picture is written as SVG ("Vector picture (*.svg)" in the dialog): the Windows
+    // The vector picture is written as SVG ("Vector picture (*.svg)" in the dialog): the
     // metafile has no writer or common reader on this desktop, and SVG keeps the lines and text sharp
     // at any size as the metafile did.
     case kCopyMetafile: return PageImageFormat::kSvg;
