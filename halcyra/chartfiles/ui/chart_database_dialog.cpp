@@ -170,6 +170,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   })->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().chart_search));
   add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
   add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
+  // Alt+S and Alt+A already pick the two Email entries of this group; a letter shared in a menu only
+  // moves between the entries, so the Export entries take X and P.
   add(3, "mnuExp1", "E&xport Selected Charts...", [this] { ExportCharts(true); });
   add(3, "mnuExp2", "Ex&port All Charts...", [this] { ExportCharts(false); });
   add(3, "mnuBirthday", "Add to &Birthday Reminders...", [this] { AddToBirthdayReminders(); });
