@@ -287,7 +287,7 @@ void ChartDatabaseDialog::Launch(int mode, int show_style) {
     ui_->btnOpenView->setVisible(true);
     ui_->btnExport->setVisible(true);
   } else if (mode == 1) {
-    ui_->ViewButton->setText("I&mport");
+    ui_->ViewButton->setText("I&mport");  // Alt+I is Find's letter in this window.
     ui_->ViewButton->setToolTip("Import chart information to Client List");
     ui_->btnOpenView->setVisible(false);
     ui_->btnExport->setVisible(false);
