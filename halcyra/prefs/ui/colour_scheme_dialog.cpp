@@ -25,6 +25,7 @@
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
@@ -386,9 +387,7 @@ void ColourSchemeDialog::ClickRow(int row) {
     if (ThePickers().picture) {
       scheme.BackGraphic = ThePickers().picture(scheme.BackGraphic, this);
     } else {
-      const QString file = QFileDialog::getOpenFileName(this, "Select Background Graphic", Q(scheme.BackGraphic),
-                                                        "Pictures (*.bmp *.jpg *.jpeg *.png *.gif)");
-      if (!file.isEmpty()) scheme.BackGraphic = file.toStdString();
+      SelectBackgroundGraphic(this, scheme.BackGraphic, false);
     }
   } else {
     std::string& current = CurrentFileOfRow(row);
