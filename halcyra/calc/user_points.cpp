@@ -45,16 +45,28 @@ void ClearUserPointPositions(const std::vector<int>& chart_list, float list_mode
   SetDefaultPointSelection(-1, PointSelections().DisplayedPoints);
 }
 
-void LoadUserDefinedPoints(const std::vector<int>& chart_list, float list_mode) {
-  ClearUserPointPositions(chart_list, list_mode);
-  if (NumPoints() == kFixedPointCount) return;
-  const std::string path = FolderPath(kFolderPointsColors) + PointSelections().UDPFileName + ".ptu";
+// The records of the user-defined points in force; none when only the standard points are in use.
+static std::vector<UserPointRecord> LoadedUserPointRecords() {
   std::vector<UserPointRecord> records;
+  if (NumPoints() == kFixedPointCount) return records;
+  const std::string path = FolderPath(kFolderPointsColors) + PointSelections().UDPFileName + ".ptu";
   if (Hooks().LoadAsteroidList) {
     records = Hooks().LoadAsteroidList(path);
   } else if (auto read = ReadUserPointFile(path)) {
     records = std::move(*read);
   }
+  return records;
+}
+
+bool UserPointsIncludeNonStandard() {
+  for (const UserPointRecord& r : LoadedUserPointRecords())
+    if (r.PointType > 0) return true;
+  return false;
+}
+
+void LoadUserDefinedPoints(const std::vector<int>& chart_list, float list_mode) {
+  ClearUserPointPositions(chart_list, list_mode);
+  const std::vector<UserPointRecord> records = LoadedUserPointRecords();
   if (records.empty()) return;
   for (int entry : chart_list) {
     if (entry == 0) break;

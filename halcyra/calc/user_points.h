@@ -27,5 +27,8 @@ const UserPointHooks& CurrentUserPointHooks();
 // stands for the chart selected in the main list.
 void ClearUserPointPositions(const std::vector<int>& chart_list, float list_mode);
 void LoadUserDefinedPoints(const std::vector<int>& chart_list, float list_mode);
+// True when a loaded user-defined point is worked out from its own chart (any type but a plain
+// point): such points have no meaning in a midpoint chart of progressed or directed charts.
+bool UserPointsIncludeNonStandard();
 
 }  // namespace hy

@@ -15,6 +15,7 @@
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
 
 namespace hy {
 namespace {
@@ -34,12 +35,10 @@ bool AskColour(QWidget* parent, QColor& colour) {
 
 bool AskPicture(QWidget* parent, std::string& path) {
   if (Choosers().picture) return Choosers().picture(parent, path);
-  QString filter = "Pictures (";
-  for (const QByteArray& format : QImageReader::supportedImageFormats()) filter += "*." + QString(format) + " ";
-  filter = filter.trimmed() + ");;All files (*)";
-  const QString chosen = QFileDialog::getOpenFileName(parent, "Background Graphic", QString::fromStdString(path), filter);
-  if (chosen.isEmpty()) return false;
-  path = chosen.toStdString();
+  // With no picture yet the dialog starts in the program's own data folder.
+  std::string start = path.empty() ? FolderPath(kFolderProgram) : path;
+  if (!SelectBackgroundGraphic(parent, start, true)) return false;
+  path = start;
   return true;
 }
 

@@ -496,6 +496,9 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
   connect(AddItem(chart, "ChartReturn", "&Return && Ingress...", true, Qt::Key_F5), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kReturn, this); });
+  // Each entry of this menu keeps an Alt letter of its own (a letter two entries share only moves
+  // between them): Chart Search has H, Export as Text A, Prenatal then L, Retained Charts I, so
+  // Harmonic, Prenatal, Lunar Phase and Locality take F, L, U and Y.
   connect(AddItem(chart, "ChartHarmonic", "Harmonic/Trans&form...", true, Qt::Key_F6), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
   connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,

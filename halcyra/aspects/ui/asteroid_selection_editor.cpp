@@ -182,6 +182,7 @@ void AsteroidSelectionEditor::Open() {
   ui_->txtPath->setText(Q(FolderPath(kFolderAsteroids)));
   ui_->txtPath->setToolTip(ui_->txtPath->text());
   QApplication::restoreOverrideCursor();
+  // The list update fills both lists already; filling them a second time here would only repeat it.
   UpdateAsteroidList(false);
   Status("Ready");
   lists_ready_ = true;

@@ -170,6 +170,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   })->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().chart_search));
   add(3, "mnuEmail0", "Email &Selected Charts Only...", [this] { EmailCharts(true); });
   add(3, "mnuEmail1", "Email &All Charts...", [this] { EmailCharts(false); });
+  // Alt+S and Alt+A already pick the two Email entries of this group; a letter shared in a menu only
+  // moves between the entries, so the Export entries take X and P.
   add(3, "mnuExp1", "E&xport Selected Charts...", [this] { ExportCharts(true); });
   add(3, "mnuExp2", "Ex&port All Charts...", [this] { ExportCharts(false); });
   add(3, "mnuBirthday", "Add to &Birthday Reminders...", [this] { AddToBirthdayReminders(); });
@@ -285,7 +287,7 @@ void ChartDatabaseDialog::Launch(int mode, int show_style) {
     ui_->btnOpenView->setVisible(true);
     ui_->btnExport->setVisible(true);
   } else if (mode == 1) {
-    ui_->ViewButton->setText("I&mport");
+    ui_->ViewButton->setText("I&mport");  // Alt+I is Find's letter in this window.
     ui_->ViewButton->setToolTip("Import chart information to Client List");
     ui_->btnOpenView->setVisible(false);
     ui_->btnExport->setVisible(false);

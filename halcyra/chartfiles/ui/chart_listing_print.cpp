@@ -51,6 +51,7 @@ void RunBackupChartFiles(QWidget* parent, bool charts_only) {
   int copied = 0;
   const bool ok = BackupChartFiles(charts_only, target, copied);
   QApplication::restoreOverrideCursor();
+  // The files are copied one by one by our own copy, which has no system return code to quote.
   ShowMessage(ok ? "Files were successfully backed up." : "Unable to back up files to this location.",
               kMbIconInformation, "Halcyra");
 }

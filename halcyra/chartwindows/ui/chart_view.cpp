@@ -436,6 +436,10 @@ bool ChartView::ShowChartsOnPage(const std::string& page_file, const std::vector
     ShowMessage("Page file not found: " + page_file, kMbIconStop, "Halcyra");
     return false;
   }
+  if (!ReadPageFile(page_file, 0, false)) {
+    ShowMessage("Invalid page file:\r\n\r\n" + page_file, kMbIconStop, "Page Layout Error");
+    return false;
+  }
   const int needed = std::max<int>(1, PageFileChartCount(page_file));
   if (static_cast<int>(chart_ids.size()) > needed) {
     // As many pages as the charts fill; charts left over in an incomplete group are not shown.

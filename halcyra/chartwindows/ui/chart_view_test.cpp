@@ -156,6 +156,12 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_EQ(ChartViewRowCount(), rows + 1);
   EXPECT_FALSE(view_->ShowChartsOnPage(Page("missing.pag"), {7}));
   EXPECT_EQ(messages().shown.back().prompt, "Page file not found: " + Page("missing.pag"));
+  // A page file that is there but cannot be read is named as invalid and adds no line.
+  const std::string broken = WriteFile("broken.pag", "not a page");
+  EXPECT_FALSE(view_->ShowChartsOnPage(broken, {7}));
+  EXPECT_EQ(ChartViewRowCount(), rows + 1);
+  EXPECT_EQ(messages().shown.back().prompt, "Invalid page file:\r\n\r\n" + broken);
+  EXPECT_EQ(messages().shown.back().title, "Page Layout Error");
   view_->SelectRow(1);
 
   // Print preview (scrolling) is a portrait sheet; the zoom widens it; page sizes redraw.

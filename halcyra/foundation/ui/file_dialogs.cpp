@@ -44,6 +44,28 @@ void SaveImageDialog(QWidget* parent, std::string& name, bool& cancelled) {
   }
 }
 
+bool SelectBackgroundGraphic(QWidget* parent, std::string& file_name, bool more_types) {
+  // PNG is offered beside the old picture types, being the common picture format here; metafiles
+  // are not, as no picture reader of this system plays them.
+  QString patterns = QStringLiteral("*.bmp *.rle *.gif *.jpg *.jpeg *.png");
+  if (more_types) patterns += QStringLiteral(" *.ico");
+  QFileDialog dialog(parent, QStringLiteral("Select Graphic..."));
+  dialog.setObjectName("SelectBackgroundGraphic");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(QStringLiteral("Graphics files (") + patterns + QStringLiteral(")"));
+  if (!file_name.empty()) {
+    dialog.setDirectory(QString::fromStdString(FolderPart(file_name)));
+    dialog.selectFile(QString::fromStdString(FileNamePart(file_name)));
+  } else {
+    dialog.setDirectory(QString::fromStdString(FolderPath(kFolderReports)));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  // The path is kept as typed: file names here are case-sensitive.
+  file_name = dialog.selectedFiles().constFirst().trimmed().toStdString();
+  return true;
+}
+
 std::string BrowseForFolder(QWidget* owner, const std::string& title, std::int32_t flags, int root_folder,
                             bool allow_new_folder) {
   (void)flags;

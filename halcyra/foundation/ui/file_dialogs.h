@@ -13,6 +13,11 @@ namespace hy {
 // Cancel sets `cancelled` and leaves `name` as it was.
 void SaveImageDialog(QWidget* parent, std::string& name, bool& cancelled);
 
+// "Select Graphic...": picks a picture file. Starts at `file_name` when it is set, else in the
+// Reports & Graphics folder; `more_types` offers icons too. On a choice `file_name` becomes the
+// chosen path and true is returned; Cancel returns false and leaves it as it was.
+bool SelectBackgroundGraphic(QWidget* parent, std::string& file_name, bool more_types);
+
 // The folder picker: the chosen folder, or empty when cancelled. `root_folder` is a shell folder
 // number (GetSpecialFolder) to start in; `flags` are kept for callers and not used.
 std::string BrowseForFolder(QWidget* owner, const std::string& title, std::int32_t flags, int root_folder,

@@ -26,6 +26,7 @@
 #include "halcyra/foundation/file_manager_presence.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
@@ -387,13 +388,7 @@ void ColourSchemeDialog::ClickRow(int row) {
     if (ThePickers().picture) {
       scheme.BackGraphic = ThePickers().picture(scheme.BackGraphic, this);
     } else {
-      // Opens at the current picture, or in the Reports & Graphics folder when there is none. PNG is
-      // offered beside the older kinds because the program's own pictures are PNG files; the name is
-      // kept in its case, since another case names another file here.
-      const QString start = scheme.BackGraphic.empty() ? Q(FolderPath(kFolderReports)) : Q(scheme.BackGraphic);
-      const QString file = QFileDialog::getOpenFileName(this, "Select Graphic...", start,
-                                                        "Graphics files (*.bmp *.rle *.gif *.jpg *.jpeg *.png)");
-      if (!file.isEmpty()) scheme.BackGraphic = file.toStdString();
+      SelectBackgroundGraphic(this, scheme.BackGraphic, false);
     }
   } else {
     std::string& current = CurrentFileOfRow(row);

@@ -29,6 +29,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/calc/user_points.h"
 #include "halcyra/entry/place_fields.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
@@ -1258,6 +1259,19 @@ void SubsidiaryDialog::CreateCombinedChart(bool keep_open) {
       ui_->ChartList->setFocus();
       return;
     }
+  }
+  bool moved_chart = false;
+  for (int slot : slots) {
+    const int type = ChartTable(slot).Record.ChartType;
+    if (type == ChartType::kSecondaryProgressed || type == ChartType::kDirected) moved_chart = true;
+  }
+  if (moved_chart && UserPointsIncludeNonStandard()) {
+    ShowMessage("When User-Defined-Points (containing non-standard points) \r\n"
+                "are in effect, then it isn't possible to create midpoint Composite\r\n"
+                "charts from progressed or directed charts.\r\n\r\n"
+                "If you unselect the current User Defined Points you will be able to do this.",
+                kMbIconInformation, "Combined Charts");
+    return;
   }
   std::string t1 = S(ui_->ChartTit1->text()), t2 = S(ui_->ChartTit2->text());
   while (!t1.empty() && t1.back() == ' ') t1.pop_back();

@@ -412,6 +412,54 @@ TEST_F(SubsidiaryDialogTest, CombinedChartsTakeTwoCompatibleCharts) {
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "Ann Smith - Natal");
 }
 
+// User-defined points worked out from their own chart (a fixed star here) cannot be combined from
+// progressed or directed charts: the dialog says so and makes nothing. Plain points, or natal
+// charts only, combine as usual.
+TEST_F(SubsidiaryDialogTest, CombinedChartsOfProgressedChartsRefuseNonStandardUserPoints) {
+  std::vector<UserPointRecord> records(1);
+  records[0].PointType = UserPointType::kFixedStar;
+  records[0].Name = "Star";
+  ASSERT_TRUE(WriteUserPointFile(WriteFile("Points/mine.ptu", ""), records));
+  SetFolderPath(kFolderPointsColors, home() + "/Points/");
+  PointSelections().UDPFileName = "mine";
+  SetUserPointCount(1);
+  Cast("Ann Smith", 1990);
+  const int b = Cast("Bob Jones", 1992);
+  SubsidiaryDialog& d = Open(ChartType::kCombined, 0);
+  d.ui()->ChartList->clearSelection();
+  d.ui()->ChartList->item(0)->setSelected(true);
+  d.ui()->ChartList->item(1)->setSelected(true);
+  struct Case {
+    int type;
+    std::int16_t point_type;
+    bool made;
+  };
+  const Case cases[] = {{ChartType::kSecondaryProgressed, UserPointType::kFixedStar, false},
+                        {ChartType::kDirected, UserPointType::kArabicPart, false},
+                        {ChartType::kSecondaryProgressed, UserPointType::kPoint, true},
+                        {ChartType::kNatal, UserPointType::kFixedStar, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type * 100 + c.point_type);
+    records[0].PointType = c.point_type;
+    ASSERT_TRUE(WriteUserPointFile(home() + "/Points/mine.ptu", records));
+    ChartTable(b).Record.ChartType = static_cast<std::uint8_t>(c.type);
+    const int before = ChartList().NumListCharts();
+    const std::size_t shown = messages().shown.size();
+    d.CreateSubsidiaryChart(true);
+    EXPECT_EQ(ChartList().NumListCharts(), before + (c.made ? 1 : 0));
+    if (!c.made) {
+      ASSERT_EQ(messages().shown.size(), shown + 1);
+      EXPECT_EQ(messages().shown.back().title, "Combined Charts");
+      EXPECT_NE(messages().shown.back().prompt.find("If you unselect the current User Defined Points"),
+                std::string::npos);
+    }
+    d.ui()->ChartList->clearSelection();
+    d.ui()->ChartList->item(0)->setSelected(true);
+    d.ui()->ChartList->item(1)->setSelected(true);
+  }
+  SetUserPointCount(0);
+}
+
 TEST_F(SubsidiaryDialogTest, DateArrowsStepTheTargetDateAndTheTransitsTitle) {
   Cast("Base", 2000);
   SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 0);
