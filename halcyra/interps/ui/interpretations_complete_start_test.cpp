@@ -284,6 +284,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   w.Action("InterpsSyn")->trigger();
   MultiWheelWindow& wheels = MultiWheel();
   ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle().toStdString(), "Synastry Interpretations Reports");
   EXPECT_TRUE(wheels.SynastryInterpMode());
   ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[0]));
   ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[1]));
