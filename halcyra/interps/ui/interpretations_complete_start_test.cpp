@@ -235,6 +235,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
     all_boxes = true;
     for (int i = 1; i <= 8; ++i) all_boxes = all_boxes && dialog.CheckCat[static_cast<std::size_t>(i)]->isChecked();
     Screenshot(dialog, "interps_report_dialog.png");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Select Text for Report");
     EXPECT_EQ(dialog.OKButton->text(), InterpSelectionFields().InterpReportView ? "&View..." : "&Export...");
     dialog.OKButton->click();
     dialog.hide();
