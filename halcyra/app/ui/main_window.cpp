@@ -484,6 +484,9 @@ QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString
 void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
+  // Every Chart item has an access letter of its own, and the menu holds more items than the first
+  // letters go round: Chart Search takes h, so Harmonic takes f; Export Charts as Text takes a, so
+  // Prenatal takes l and Lunar Phase u; Retained Charts takes i, so Locality takes y.
   // The desktop's own keys (New, Open, Save, Quit, Help) do here what they do in every program, beside
   // the function keys of old; Undo, Copy, Close and Print have no command here and stay free.
   QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
