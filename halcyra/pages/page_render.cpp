@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/work_slot_calc.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -636,6 +637,7 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
     }
     if (!ok) {
       // The page ends here, reported as failed; what the object changed has been put back.
+      if (device_kind == kOutputPrinter) ShowStatusText("Sending to printer...");
       EndPageOutput();
       ReportDrawError(layout_file, error.empty() ? "A page object could not be drawn." : error);
       failed = true;
@@ -644,6 +646,7 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
   }
 
   if (page->NumCharts() == 1) LastSingleChartPage() = layout_file;
+  if (device_kind == kOutputPrinter) ShowStatusText("Sending to printer...");
   EndPageOutput();
 
   if (TaskRecorder() && options.record_step) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/pages/device_layout.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
@@ -128,6 +129,24 @@ TEST_F(PageRenderTest, WithoutDrawersTheWheelsPlaceIsMarked) {
   // The dashed outline of the wheel's place crosses the row through its centre near the edge.
   EXPECT_GT(test::InkShare(image, 0, 290, 30, 20), 0.0);
   EXPECT_EQ(image.pixelColor(600, 390), QColor(255, 0, 0));
+}
+
+// A page for the printer says "Sending to printer..." as it closes the page; the screen says nothing.
+TEST_F(PageRenderTest, PrinterPageSaysItIsSendingBeforeItCloses) {
+  PutChart(1, 3, "Plain");
+  const std::string path = WriteWheelCaptionPicturePage();
+  std::vector<std::string> shown;
+  SetPrintStatusSink([&shown](const std::string& text) { shown.push_back(text); });
+  QImage image(800, 600, QImage::Format_RGB32);
+  std::string sizes;
+  bool redraw = false, failed = true;
+  RenderChartPage(kOutputScreen, &image, 0, path, sizes, 0, {-1}, redraw, false, failed);
+  EXPECT_TRUE(shown.empty());
+  RenderChartPage(kOutputPrinter, &image, 0, path, sizes, 0, {-1}, redraw, false, failed);
+  SetPrintStatusSink({});
+  ASSERT_FALSE(failed);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "Sending to printer...");
 }
 
 TEST_F(PageRenderTest, FailingObjectIsReportedAndItsStateRestored) {

@@ -67,6 +67,8 @@ void FontManagerClass::ReadINISettings(const std::string& file) {
 void FontManagerClass::TestInitialFonts() {
   const QStringList installed = QFontDatabase::families();
   if (installed.isEmpty()) {
+    // "The system", not a named one: the fonts come from the desktop's font configuration. Printing
+    // draws with the same fonts, so one message covers screen and printer.
     ShowMessage("The system has no fonts loaded.\r\nPlease add some fonts and restart the program.",
                 kMbIconExclamation, "Invalid Font Name");
     return;

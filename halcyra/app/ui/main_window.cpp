@@ -484,6 +484,9 @@ QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString
 void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
+  // Every Chart item has an access letter of its own, and the menu holds more items than the first
+  // letters go round: Chart Search takes h, so Harmonic takes f; Export Charts as Text takes a, so
+  // Prenatal takes l and Lunar Phase u; Retained Charts takes i, so Locality takes y.
   // The desktop's own keys (New, Open, Save, Quit, Help) do here what they do in every program, beside
   // the function keys of old; Undo, Copy, Close and Print have no command here and stay free.
   QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
@@ -800,6 +803,8 @@ void MainWindow::BuildMenus() {
             if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");
           });
   dynamic->addSeparator();
+  // As with the display switches, the check mark alone shows these two settings' state: a caption
+  // ending in "Off" beside an empty box would read as a double negative.
   QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header", true);
   full_head->setCheckable(true);
   connect(full_head, &QAction::triggered, this,
@@ -990,6 +995,10 @@ void MainWindow::BuildMenus() {
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
+  // Every Help item has an access letter of its own, so one key press always reaches one item: the
+  // updates webpage takes P (V is the news service's), the update check D (U is the User Guide's),
+  // suggestions B (S is Search's), other products R (O is the news options'), and no caption ends in
+  // more than three dots.
   connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });
   connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,

@@ -308,8 +308,10 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   }
 
   // The real-time clock: the moment is now, in the default place's zone, and ticks follow it.
+  EXPECT_EQ(anim.windowTitle().toStdString(), "Animated Page");
   w.Action("AstroClock")->trigger();
   QApplication::processEvents();
+  EXPECT_EQ(anim.windowTitle().toStdString(), "Real Time Clock 0");
   EXPECT_FALSE(anim.AnimateMode());
   EXPECT_TRUE(anim.Running());
   EXPECT_EQ(anim.UpdateTimer()->interval(), 1000);

@@ -358,6 +358,7 @@ bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::ve
 
 void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
   StopAnimation();
+  setWindowTitle("Animated Page");
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
   AnimationPageFile() = page_file_;
   show();
@@ -387,6 +388,7 @@ void AnimationWindow::PrepareWheels() {
 }
 
 void AnimationWindow::ShowClock(const std::string& page_file) {
+  setWindowTitle("Real Time Clock 0");
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
   AnimationPageFile() = page_file_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,21 @@ TEST_F(AspectHighlightDialogTest, OrbBandsAreAddedDeletedAndKeptInOrder) {
   dialog.Apply();
   EXPECT_EQ(MainSettings().HighlightAlgorithm, 5);
   EXPECT_EQ(AspectHighlightOptions().HighlightType, 5);
+}
+
+// Each tab frames its choices: the highlighting methods under " Highlight Type ", the filters under
+// " Filter Type ".
+TEST_F(AspectHighlightDialogTest, EachTabFramesItsChoices) {
+  AspectHighlightDialog dialog;
+  const std::pair<const char*, const char*> frames[] = {{"tabFrame0", " Highlight Type "},
+                                                        {"tabFrame1", " Filter Type "}};
+  const char* first_choice[] = {"optType0", "optFilter0"};
+  for (int i = 0; i < 2; ++i) {
+    auto* frame = dialog.findChild<QGroupBox*>(frames[i].first);
+    ASSERT_NE(frame, nullptr) << frames[i].first;
+    EXPECT_EQ(frame->title().toStdString(), frames[i].second);
+    EXPECT_NE(frame->findChild<QRadioButton*>(first_choice[i]), nullptr) << frames[i].first;
+  }
 }
 
 TEST_F(AspectHighlightDialogTest, FilterChoicesApplyAtOnceAndTheSettingsFileKeepsThePattern) {

@@ -46,6 +46,7 @@ void AddHighlightItem(QMenu* options, QWidget* owner) {
 }
 
 void AddFontsItem(QMenu* options, QWidget* owner) {
+  // Fonts take o: F is the Files submenu's access letter in the same menu.
   QAction* fonts = options->addAction("F&onts...");
   fonts->setObjectName("Fonts");
   QObject::connect(fonts, &QAction::triggered, owner, [owner] {

@@ -768,6 +768,8 @@ void ChartView::SetWheelOrDial(int wheel_or_dial) {
   ui_->cmbWheelType->setCurrentIndex(wheel_or_dial);
   if (wheel_or_dial == WheelOrDialValue()) return;
   WheelOrDial() = wheel_or_dial;
+  // Every button of the panel has an access letter of its own: the wheel style takes y (w is
+  // Swap's) and the Pages button g (a is Animate's).
   ui_->btnWheel->setText(wheel_or_dial == 0 ? "Wheel St&yle..." : "D&ial Style...");
   Redraw();
 }

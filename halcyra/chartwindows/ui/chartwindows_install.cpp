@@ -20,6 +20,7 @@
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
@@ -51,14 +52,21 @@ void ViewPage(MainWindowBase* window) {
 
 void ViewChartItem(MainWindowBase* window, const std::string& item) {
   if (item == "LastImage") {
+    if (ChartViewRowCount() < 1) {
+      ShowMessage("There are no existing images to display.", kMbIconExclamation, "Halcyra");
+      return;
+    }
     ChartView& view = ChartViewWindow();
+    if (view.isMinimized()) view.showMaximized();
     view.show();
     view.raise();
     view.activateWindow();
     return;
   }
   if (item == "ClearImages") {
-    if (ShowMessage("Clear all images from the chart view?", kMbYesNo | kMbIconQuestion, "Clear Images") != kIdYes) {
+    if (ShowMessage("This will clear all existing chart and grid images and free associated memory. Do you wish to "
+                    "proceed?",
+                    kMbOkCancel | kMbIconQuestion, "Clear Images") != kIdOk) {
       return;
     }
     ChartViewWindow().ClearImages();
@@ -68,7 +76,16 @@ void ViewChartItem(MainWindowBase* window, const std::string& item) {
   if (item.rfind("mnuViewUser", 0) == 0) {
     const int n = std::atoi(item.c_str() + 11);
     if (n < 1 || n > RecentPages().count) return;
-    const std::string page = RecentPages().entries[static_cast<std::size_t>(n)];
+    std::string& stored = RecentPages().entries[static_cast<std::size_t>(n)];
+    // A bare file name is a page of the Pages folder, and is kept in that form from now on.
+    if (stored.find('/') == std::string::npos) stored = JoinFolderPath(FolderPath(kFolderPages), stored);
+    const std::string page = stored;
+    if (!FileExists(page)) {
+      ShowMessage("This user defined page file has been deleted:\r\n\r\n" + page + "\r\n\r\nPlease try another one.",
+                  kMbIconExclamation, "Cannot View");
+      ViewPage(window);
+      return;
+    }
     AddRecentPage(page);
     CurrentPagePath() = page;
     const std::vector<int> ids = ChosenCharts(window);

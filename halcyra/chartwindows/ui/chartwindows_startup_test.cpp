@@ -41,6 +41,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
@@ -228,6 +229,66 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   }
 }
 
+
+// View > Last Image with nothing drawn (the toolbar's button stays pressable), Clear Images' question,
+// and a recent page whose file is gone: each says so in its own words and loses nothing.
+TEST_F(ChartViewStartupTest, LastImageClearImagesAndAMissingRecentPageSaySo) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+
+  messages().shown.clear();
+  w.Action("LastImage")->setEnabled(true);
+  w.Action("LastImage")->trigger();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt, "There are no existing images to display.");
+  EXPECT_EQ(messages().shown[0].style, kMbIconExclamation);
+  EXPECT_EQ(messages().shown[0].title, "Halcyra");
+  EXPECT_FALSE(ChartViewExists() && ChartViewWindow().isVisible());
+
+  w.Action("ViewChart")->trigger();
+  ASSERT_EQ(ChartViewRowCount(), 1);
+  // Cancel keeps the pages; OK clears them.
+  messages().shown.clear();
+  messages().QueueAnswer(kIdCancel);
+  w.Action("ClearImages")->trigger();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt,
+            "This will clear all existing chart and grid images and free associated memory. Do you wish to proceed?");
+  EXPECT_EQ(messages().shown[0].style, kMbOkCancel | kMbIconQuestion);
+  EXPECT_EQ(messages().shown[0].title, "Clear Images");
+  EXPECT_EQ(ChartViewRowCount(), 1);
+  messages().QueueAnswer(kIdOk);
+  w.Action("ClearImages")->trigger();
+  EXPECT_EQ(ChartViewRowCount(), 0);
+
+  // A recent page deleted since: the message names it, then the page browser is offered.
+  const std::string gone = home() + "Pages/gone.pag";
+  AddRecentPage(gone);
+  messages().shown.clear();
+  bool browser_offered = false;
+  QTimer::singleShot(0, [&browser_offered] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<PageBrowser*>(top); b && b->isVisible()) {
+        browser_offered = true;
+        b->reject();
+      }
+    }
+  });
+  w.Action("mnuViewUser1")->trigger();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown[0].prompt,
+            "This user defined page file has been deleted:\r\n\r\n" + gone + "\r\n\r\nPlease try another one.");
+  EXPECT_EQ(messages().shown[0].title, "Cannot View");
+  EXPECT_TRUE(browser_offered);
+  EXPECT_EQ(ChartViewRowCount(), 0);
+}
 
 // The chart database's "Preview" box: a cast chart is saved, Chart > Open lists it, ticking the box
 // draws the selected chart in the preview window, a resize draws it again at the new size, and

@@ -69,7 +69,7 @@ bool RemoveOld(const std::string& path) {
 
 IntPrint::IntPrint(QWidget* parent) : QDialog(parent) {
   setObjectName("IntPrint");
-  setWindowTitle("Interpretations Report");
+  setWindowTitle("Select Text for Report");
   auto* layout = new QVBoxLayout(this);
   auto* genders = new QHBoxLayout;
   for (int person = 1; person <= 2; ++person) {

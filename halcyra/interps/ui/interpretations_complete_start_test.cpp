@@ -235,6 +235,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
     all_boxes = true;
     for (int i = 1; i <= 8; ++i) all_boxes = all_boxes && dialog.CheckCat[static_cast<std::size_t>(i)]->isChecked();
     Screenshot(dialog, "interps_report_dialog.png");
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Select Text for Report");
     EXPECT_EQ(dialog.OKButton->text(), InterpSelectionFields().InterpReportView ? "&View..." : "&Export...");
     dialog.OKButton->click();
     dialog.hide();
@@ -284,6 +285,7 @@ TEST_F(InterpretationsCompleteTest, EveryTypeTheFullAndSynastryReportsAndSpeech)
   w.Action("InterpsSyn")->trigger();
   MultiWheelWindow& wheels = MultiWheel();
   ASSERT_TRUE(wheels.isVisible());
+  EXPECT_EQ(wheels.windowTitle().toStdString(), "Synastry Interpretations Reports");
   EXPECT_TRUE(wheels.SynastryInterpMode());
   ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[0]));
   ASSERT_TRUE(wheels.ClickChartId(ChartList().ListChartIds[1]));

@@ -206,7 +206,8 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     }
     const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
     if (chart_windows.OpenMultiWheelForSynastryInterps)
-      chart_windows.OpenMultiWheelForSynastryInterps(ViewMenuPage(9), "Synastry Interpretations", "Chart 1", "Chart 2", {});
+      chart_windows.OpenMultiWheelForSynastryInterps(ViewMenuPage(9), "Synastry Interpretations Reports", " 1st  Chart",
+                                                     " 2nd  Chart", {});
     return;
   }
   std::string document;

@@ -81,6 +81,7 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
     QObject::connect(a, &QAction::triggered, owner, [choice_name] { ChooseChartOptionFile(choice_name); });
   };
   choice(options, "SelectPoints", "&Displayed Points...");
+  // Transiting points take n: D is the displayed points' access letter in the same menu.
   choice(options, "SelectPointTran", "Displayed Tra&nsiting Points...");
   // The current chart's own points: the main window's command, which keeps the chart's choice.
   QAction* current_points = options->addAction("&Current Chart's Points...");
@@ -106,6 +107,7 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
   choice(files, "SelectParts", "Ara&bic Parts File...");
   choice(files, "SelectAst", "&Asteroids File...");
   choice(files, "SelectExtra", "&Extra Bodies File...");
+  // QuinquiWheel and QuinquiDial take i: u is the UniWheel's and UniDial's access letter.
   const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
                                         "Qu&inquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...", "&QuadriDial...",

@@ -347,6 +347,8 @@ void ReportView::FillReportList(bool ashtkoot) {
   controls_ready_ = ready;
 }
 
+// The Ashtkoot reports are listed only when Reports > Ashtkoot opened the window; the chart view's
+// Reports button lists the ordinary reports, so it never reaches them and needs no refusal.
 bool ReportView::ShowsAshtkootList() const {
   return ui_->Reports->count() > 0 && ui_->Reports->item(0)->text() == "Ashtkoot Summary";
 }
