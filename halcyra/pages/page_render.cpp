@@ -230,7 +230,7 @@ std::string PagePicturePath(const std::string& generic_file) {
 
 bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const std::vector<int>& chart_slots,
                       const PageClass& layout, const PageFormat& format, const PageObject& object,
-                      const std::string& layout_file, std::string& error) {
+                      const std::string& layout_file, std::string& error, RectClass* frame) {
   const PageObjectClass* type = object.POClass();
   if (!type) {
     error = "Unknown page object type " + std::to_string(object.ObjectClassID());
@@ -283,6 +283,7 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
 
   const RectClass frame_rect = copy.GetRect(PageOutput().DrawLeft, PageOutput().DrawTop, PageOutput().DrawWidth,
                                             PageOutput().DrawHeight);
+  if (frame) *frame = frame_rect;
   RectClass inner = frame_rect;
   const bool whole_box = box_filled && drawers.DrawReportBox;
   if (whole_box) {

@@ -17,6 +17,7 @@ namespace hy {
 class PageClass;
 class PageFormat;
 class PageObject;
+class RectClass;
 
 struct PageRenderOptions {
   PageTargetSize target;  // window and printer sizes for the format choice
@@ -48,10 +49,11 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
 
 // Draws one object whose kind the renderer does not draw itself (report boxes, graphs, pictures,
 // comments and captions). chart_slots is indexed 1..NumCharts. False with `error` set when the
-// object could not be drawn; the state it changed is put back either way.
+// object could not be drawn; the state it changed is put back either way. `frame`, when given,
+// receives the object's frame as drawn: a report box shrinks to the rows it fills.
 bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const std::vector<int>& chart_slots,
                       const PageClass& layout, const PageFormat& format, const PageObject& object,
-                      const std::string& layout_file, std::string& error);
+                      const std::string& layout_file, std::string& error, RectClass* frame = nullptr);
 
 // The full path of a picture named in a page file: only its file name is used, looked up in the
 // user's Pages folder and then in the program data folder. Empty for a name that is no file name.

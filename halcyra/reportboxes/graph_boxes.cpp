@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "halcyra/program/main_settings.h"
@@ -180,13 +181,14 @@ std::vector<StripPoint> StripPoints(int chart_slot, bool latitude, int side, flo
 }
 
 void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
-                      const QRect& rect, int object_type) {
+                      const QRect& rect, int object_type, StripTextBoxes* boxes) {
   const bool latitude = object_type == 69;
   const float range = object.Modulus();
   if (!(range > 0)) return;  // layouts give a positive range; nothing sensible to draw otherwise
   MainSettings().RepModulus = range;  // the reports then use the strip's range
+  StripTextBoxes drawn;
 
-  const int L = rect.left(), T = rect.top(), B = rect.top() + rect.height();
+  const int L = rect.left(), T = rect.top(), B = rect.top() + rect.height(), R = rect.left() + rect.width();
   const double W = rect.width(), H = rect.height();
   const int y_top = RoundEven(T + 0.03 * H);
   const int y_base = RoundEven(B - 0.03 * H);
@@ -210,43 +212,78 @@ void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const 
   painter.drawLine(x0 - d_half, y_base, x0 + d_half, y_base);
   painter.setBackgroundMode(Qt::TransparentMode);
 
-  const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
-  const int pixels = GraphTextPixels(device_kind, points, density);
-  auto glyph_font = [&](bool bold) {
-    QFont f;
-    f.setFamilies(GlyphFontFamilies());
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-  };
-  QFont text_font = painter.font();
-  text_font.setBold(false);
-  text_font.setPixelSize(pixels);
-  painter.setFont(text_font);
-  const int h = QFontMetrics(text_font, painter.device()).height();
-  // x is the horizontal centre of a text, y its top.
-  auto text = [&](const QString& t, int x, int y) {
-    painter.drawText(QRect(x - 10 * h, y, 20 * h, h), Qt::AlignHCenter | Qt::AlignTop, t);
-  };
-
   const int tick = range >= 180 ? 10 : 1;
   const int label = range >= 180 ? 30 : range >= 90 ? 15 : range >= 60 ? 10 : 5;
   const QString degree = QString::fromUtf8("\u00B0");
+  const bool obliquity = !latitude && IsValidSlot(chart_slot);
+  const std::vector<StripPoint> north = StripPoints(chart_slot, latitude, 1, range);
+  const std::vector<StripPoint> south = StripPoints(chart_slot, latitude, -1, range);
+
+  const double points = device_kind == 2 ? object.FontSize() : object.FontSize() * 0.8;
+  const int full_pixels = GraphTextPixels(device_kind, points, density);
+  QFont text_font = painter.font();
+  text_font.setBold(false);
+  QFont bold;
+  bold.setFamilies(GlyphFontFamilies());
+  bold.setBold(true);
+  bold.setStyleStrategy(QFont::PreferAntialias);
+  // Left of the scale stand the numbers, then the north glyphs, then the connectors' bends; right of
+  // it the south glyphs. On a strip too narrow for the texts at their size, all of them take the
+  // size that fits.
+  const int x_bend_north = RoundEven(x0 - 0.075 * W), x_bend_south = RoundEven(x0 + 0.075 * W);
+  auto widest = [&](const QFont& font, auto&& texts) {
+    const QFontMetricsF m(font, painter.device());
+    double w = 0;
+    for (const QString& t : texts) w = std::max(w, m.horizontalAdvance(t));
+    return w;
+  };
+  auto glyphs_of = [](const std::vector<StripPoint>& side) {
+    std::vector<QString> texts;
+    for (const StripPoint& p : side) texts.push_back(GlyphText(Glyphs().Point(p.Point)));
+    return texts;
+  };
+  std::vector<QString> numbers;
+  for (int i = 0; i <= static_cast<int>(range); i += tick)
+    if (i % label == 0) numbers.push_back(QString::number(i) + degree);
+  if (obliquity) numbers.push_back("Ob");
+  text_font.setPixelSize(full_pixels);
+  bold.setPixelSize(full_pixels);
+  const double numbers_wide = widest(text_font, numbers);
+  const double north_wide = widest(bold, glyphs_of(north)), south_wide = widest(bold, glyphs_of(south));
+  double scale = 1.0;
+  const double left_room = x_bend_north - L - 6.0;  // a pixel at the frame, two either side of the glyphs
+  if (numbers_wide + north_wide > left_room) scale = std::min(scale, left_room / (numbers_wide + north_wide));
+  const double right_room = R - x_bend_south - 3.0;
+  if (south_wide > right_room) scale = std::min(scale, right_room / south_wide);
+  const int pixels = std::max(1, static_cast<int>(std::floor(full_pixels * std::max(scale, 0.05))));
+  text_font.setPixelSize(pixels);
+  bold.setPixelSize(pixels);
+
+  painter.setFont(text_font);
+  const int h = QFontMetrics(text_font, painter.device()).height();
+  // x is the horizontal centre of a text, y its top; the text's own box comes back.
+  auto text = [&](const QString& t, int x, int y) {
+    const QRect box(x - 10 * h, y, 20 * h, h);
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, t);
+    return QFontMetrics(painter.font(), painter.device()).boundingRect(box, Qt::AlignHCenter | Qt::AlignTop, t);
+  };
+  // The numbers' column, moved in from the frame where the widest would cross it.
+  const int numbers_half = static_cast<int>(std::ceil(widest(text_font, numbers) / 2));
+  const int x_numbers = std::max(x0 - d_half - d_major, L + 1 + numbers_half);
+
   for (int i = 0; i <= static_cast<int>(range); i += tick) {
     const int y = y_of(i);
     if (i % label == 0) {
       painter.drawLine(x0 - d_major, y, x0 + d_major, y);
-      text(QString::number(i) + degree, x0 - d_half - d_major, RoundEven(y - h / 2.0));
+      drawn.ScaleLabels.push_back(text(QString::number(i) + degree, x_numbers, RoundEven(y - h / 2.0)));
     } else {
       painter.drawLine(x0 - d_minor, y, x0 + d_minor, y);
     }
   }
   text(latitude ? "+ve" : "N", RoundEven(x0 - d_half / 2.0), RoundEven(y_base + h / 4.0));
   text(latitude ? "-ve" : "S", RoundEven(x0 + d_half / 2.0), RoundEven(y_base + h / 4.0));
-  text(latitude ? "Latitude" : "Declination", x0, RoundEven(y_top - 1.25 * h));
 
-  if (!latitude && IsValidSlot(chart_slot)) {
+  if (obliquity) {
     const int y_ob = y_of(ChartTable(chart_slot).Obliquity);
     QPen dotted(ink);
     dotted.setWidthF(pen_width);
@@ -255,19 +292,66 @@ void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const 
     painter.drawLine(x0 - d_minor, y_ob, x0 - d_half, y_ob);
     painter.drawLine(x0 + d_minor, y_ob, x0 + d_half, y_ob);
     painter.setPen(ink);
-    text("Ob", x0 - d_half - d_major, RoundEven(y_ob - h / 2.0));
+    drawn.ScaleLabels.push_back(text("Ob", x_numbers, RoundEven(y_ob - h / 2.0)));
   }
 
-  const QFont bold = glyph_font(true);
+  // The title, centred over the scale as far as the frame allows: on a strip narrower than the
+  // title it takes a smaller size, and where the frame leaves no room above the scale's top number
+  // it stands right of that number.
+  {
+    const QString title = latitude ? "Latitude" : "Declination";
+    int left_limit = L + 2;
+    const int right_limit = R - 2;
+    QFont title_font = text_font;
+    auto place = [&] {
+      const int room = std::max(1, right_limit - left_limit);
+      title_font.setPixelSize(pixels);
+      const int wide = QFontMetrics(title_font, painter.device()).horizontalAdvance(title);
+      if (wide > room) title_font.setPixelSize(std::max(1, pixels * room / wide));
+      const QFontMetrics m(title_font, painter.device());
+      const int half = (m.horizontalAdvance(title) + 1) / 2;
+      const int centre = std::max(left_limit + half, std::min(x0, right_limit - half));
+      const int top = std::max(T + 1, RoundEven(y_top - 1.25 * h));
+      return m.boundingRect(QRect(centre - 10 * h, top, 20 * h, m.height()), Qt::AlignHCenter | Qt::AlignTop, title);
+    };
+    QRect box = place();
+    for (const QRect& number : drawn.ScaleLabels) {
+      if (!box.intersects(number)) continue;
+      left_limit = std::max(left_limit, number.right() + 3);
+      box = place();
+    }
+    painter.setFont(title_font);
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, title);
+    painter.setFont(text_font);
+    drawn.Title = box;
+  }
+  // Right of the numbers (and "Ob") is where the north side's glyphs may begin.
+  int numbers_right = L;
+  for (const QRect& number : drawn.ScaleLabels) numbers_right = std::max(numbers_right, number.right() + 1);
+
   painter.setFont(bold);
-  const int g = QFontMetrics(bold, painter.device()).height() / 2;
+  const QFontMetrics glyph_metrics(bold, painter.device());
+  const int g = glyph_metrics.height() / 2;
   const float min_sep = static_cast<float>(1.2 * g / H);
   const ColourTablesRecord& colours = ColourTables();
   for (int s : {-1, 1}) {
-    const std::vector<StripPoint> side = StripPoints(chart_slot, latitude, s, range);
+    const std::vector<StripPoint>& side = s > 0 ? north : south;
     std::vector<float> magnitudes;
     for (const StripPoint& p : side) magnitudes.push_back(p.Magnitude);
     const std::vector<float> labels = SpreadStripLabels(magnitudes, range, min_sep);
+    // The glyphs of a side stand in one column: where the layout puts it, unless its widest glyph
+    // would then reach the scale's numbers (north) or the frame (south); the north connectors then
+    // end nearer the scale, never beyond their bend.
+    const int half = static_cast<int>(std::ceil(widest(bold, glyphs_of(side)) / 2));
+    const int x_bend = s > 0 ? x_bend_north : x_bend_south;
+    int xb = RoundEven(x0 - 0.15 * W * s);
+    int xt = RoundEven(xb - 0.15 * W * s);
+    if (s > 0 && xt - half < numbers_right + 2) {
+      xt = numbers_right + 2 + half;
+      xb = std::min(x_bend, std::max(xb, xt + half + 1));
+    } else if (s < 0 && xt + half > R - 2) {
+      xt = std::max(x_bend + 1 + half, R - 2 - half);
+    }
     for (std::size_t k = 0; k < side.size(); ++k) {
       const int p = side[k].Point;
       const std::uint32_t c = colours.PointColours[static_cast<std::size_t>(std::clamp(p, 0, 100))];
@@ -277,15 +361,17 @@ void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const 
       painter.setPen(pen);
       const int y_true = y_of(side[k].Magnitude);
       const int y_label = y_of(labels[k]);
-      const int xb = RoundEven(x0 - 0.15 * W * s);
-      painter.drawLine(x0 - s * d_minor, y_true, RoundEven(x0 - 0.075 * W * s), y_true);
-      painter.drawLine(RoundEven(x0 - 0.075 * W * s), y_true, xb, y_label);
-      const int xt = RoundEven(xb - 0.15 * W * s);
-      painter.drawText(QRect(xt - 4 * g, RoundEven(y_label - g / 2.0), 8 * g, 2 * g), Qt::AlignHCenter | Qt::AlignTop,
-                       GlyphText(Glyphs().Point(p)));
+      painter.drawLine(x0 - s * d_minor, y_true, x_bend, y_true);
+      painter.drawLine(x_bend, y_true, xb, y_label);
+      const QString glyph = GlyphText(Glyphs().Point(p));
+      const QRect box(xt - 4 * g, RoundEven(y_label - g / 2.0), 8 * g, 2 * g);
+      painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, glyph);
+      (s > 0 ? drawn.LeftGlyphs : drawn.RightGlyphs)
+          .push_back(glyph_metrics.boundingRect(box, Qt::AlignHCenter | Qt::AlignTop, glyph));
     }
   }
   painter.restore();
+  if (boxes) *boxes = std::move(drawn);
 }
 
 std::vector<StripPoint> ModulusPoints(int chart_slot, float modulus) {

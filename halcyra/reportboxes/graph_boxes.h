@@ -20,10 +20,20 @@ QuadrantCounts CountQuadrants(int chart_slot, bool weighted);
 void DrawQuadrantsGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
                         const QRect& rect);
 
+// Where the declination or latitude strip put its texts, in device pixels: each text's own box.
+struct StripTextBoxes {
+  QRect Title;
+  std::vector<QRect> ScaleLabels;  // the degree numbers and "Ob", left of the scale
+  std::vector<QRect> LeftGlyphs;   // the north (positive) points
+  std::vector<QRect> RightGlyphs;  // the south (negative) points
+};
+
 // Kinds 68 (declination) and 69 (ecliptic latitude): a degree scale from 0 up to the object's range,
-// points north/positive on the left, south/negative on the right, their glyphs pushed apart.
+// points north/positive on the left, south/negative on the right, their glyphs pushed apart. The
+// title stays inside `rect` and the glyphs clear of the scale's numbers; `boxes`, when given,
+// receives where the texts went.
 void DrawLatDeclGraph(QPainter& painter, int device_kind, int chart_slot, const PageObject& object,
-                      const QRect& rect, int object_type);
+                      const QRect& rect, int object_type, StripTextBoxes* boxes = nullptr);
 struct StripPoint {
   int Point = 0;
   float Magnitude = 0;  // |value|, or just above the range when beyond it

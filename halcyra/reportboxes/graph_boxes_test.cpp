@@ -10,6 +10,7 @@
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/rulerships.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/page_object.h"
@@ -151,6 +152,51 @@ TEST_F(GraphBoxesTest, StripLabelsArePushedApartWithinTheScale) {
   l = SpreadStripLabels({29.9f, 29.9f}, 30, 0.05f);
   EXPECT_NEAR(l[1], 29.25, 1e-3);
   EXPECT_NEAR(l[0], 27.75, 1e-3);
+}
+
+// The declination strip as the tabulations draw it (narrow and tall, 9 point text, range 30), at the
+// sizes the report window gives it on a small and a large screen: the title stays inside the strip's
+// frame and no north glyph stands on a scale number.
+TEST_F(GraphBoxesTest, DeclinationStripKeepsItsTitleInsideAndItsGlyphsOffTheNumbers) {
+  const int slot = CastLondon();
+  namespace cp = ChartPoint;
+  Show({cp::kMoon, cp::kSun, cp::kMercury, cp::kVenus, cp::kMars, cp::kJupiter, cp::kSaturn, cp::kUranus, cp::kNeptune,
+        cp::kPluto, cp::kChiron, cp::kNorthNode, cp::kAscendant, cp::kMidheaven});
+  PageObject object;
+  object.SetFontSize(9);
+  object.SetModulus(30);
+  const double kept_modulus = MainSettings().RepModulus;
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  for (const QSize size : {QSize(48, 300), QSize(64, 420), QSize(78, 555), QSize(120, 900)}) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    QImage image(size.width() + 40, size.height() + 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect rect(QPoint(20, 20), size);
+    StripTextBoxes boxes;
+    {
+      QPainter painter(&image);
+      DrawLatDeclGraph(painter, 1, slot, object, rect, 68, &boxes);
+    }
+    if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/s91_declination_strip_" + QString::fromStdString(name) + ".png");
+    EXPECT_TRUE(rect.contains(boxes.Title)) << name << ": the title runs past the frame";
+    // Nothing is drawn outside the frame (the glyphs of London stay within the scale).
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        outside += !rect.contains(x, y) && qGray(image.pixel(x, y)) < 250;
+    EXPECT_EQ(outside, 0) << name;
+    ASSERT_FALSE(boxes.LeftGlyphs.empty()) << name;
+    ASSERT_FALSE(boxes.ScaleLabels.empty()) << name;
+    for (const QRect& glyph : boxes.LeftGlyphs) {
+      EXPECT_FALSE(glyph.isEmpty()) << name;
+      for (const QRect& number : boxes.ScaleLabels)
+        EXPECT_FALSE(glyph.intersects(number)) << name << ": a north glyph at (" << glyph.x() << ", " << glyph.y()
+                                               << ") stands on a scale number at (" << number.x() << ", "
+                                               << number.y() << ")";
+    }
+    for (const QRect& number : boxes.ScaleLabels) EXPECT_FALSE(boxes.Title.intersects(number)) << name;
+  }
+  MainSettings().RepModulus = kept_modulus;
 }
 
 // London's longitudes (swetest -fPl) folded onto 90: Mercury 1.89, Sun 10.37, Jupiter 25.25, Neptune

@@ -409,14 +409,17 @@ void InstallReportBoxes() {
   };
   SetExtraPointHooks(std::move(points));
   PageObjectDrawers drawers = InstalledPageObjectDrawers();
-  drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int second, ReportTable&) {
+  drawers.FillReportBox = [](const PageDrawArgs& args, int kind, int slot, int second, ReportTable& table) {
+    bool filled = true;
     try {
-      return FillReportBoxOfKind(kind, slot, args.page.NumCharts(), args.page, args.object, second);
+      filled = FillReportBoxOfKind(kind, slot, args.page.NumCharts(), args.page, args.object, second);
     } catch (const std::exception&) {
       ClearReportTable();  // a box that failed half-way shows an empty frame, never half a table
       NewTableRow();
-      return true;
     }
+    // The rows the box needs, for the renderer to fit the object to them.
+    if (filled) table.RowCount = ReportTableData().RowCount;
+    return filled;
   };
   drawers.DrawReportBox = [](const PageDrawArgs& args, int, int, const RectClass& frame, RectClass& inner) {
     const QRect object_rect(frame.Left(), frame.Top(), frame.Width(), frame.Height());

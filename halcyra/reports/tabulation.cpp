@@ -23,6 +23,7 @@
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "halcyra/pages/rect_class.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/wheel/glyph_fonts.h"
 
@@ -96,9 +97,37 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
       text_lines = n;
     }
   }
+  // The object's settings, as the tabulation gives them, before it is sized (a box may be filled
+  // to learn its rows).
+  o.SetNumCharts(1);
+  o.SetHorzBlocks(static_cast<std::int16_t>(blocks));
+  o.SetFrameType(2);
+  o.SetRulerships(static_cast<std::int16_t>(MainSettings().RulershipLevel));
+  o.SetModulus(kind == 68 || kind == 69 ? 30.0f : static_cast<float>(MainSettings().RepModulus));
+  o.SetOrb(static_cast<float>(MainSettings().RepOrb));
+  o.SetFontSize(9);
+  o.SetWeighted(true);
+  o.SetTitleOn(true);
+  o.SetUserCaption("User Caption");
+  o.SetZodiac(0);
+  for (int i = 1; i <= 5; ++i) o.SetChartNum(i, static_cast<std::int16_t>(i));
   if (kind == 19) {
-    // The nearest aspects list shows 24 aspects; one line keeps its height.
-    const int n = 24;
+    // The nearest aspects list shows up to 24 aspects, as many as lie within the report orb: it is
+    // sized for the rows they fill (a small orb makes a short box at the text size, not a tall one
+    // with its few rows stretched).
+    int n = 24;
+    o.SetTextLines(static_cast<std::int16_t>(n));
+    PageObjectDrawers& drawers = InstalledPageObjectDrawers();
+    if (drawers.FillReportBox && PageOutput().Painter) {
+      ReportTable& table = PageReportTable();
+      table.Clear();
+      const PageDrawArgs probe{*PageOutput().Painter, out.device_kind, 0, out.charts, *out.page, *out.format, o,
+                               std::string()};
+      const int slot = out.charts.size() > 1 ? out.charts[1] : 0;
+      if (drawers.FillReportBox(probe, kind, slot, slot, table) && table.RowCount > fixed)
+        n = std::clamp((table.RowCount - fixed) * blocks, blocks, 24);
+      table.Clear();
+    }
     ratio = (fixed + n) * ratio / std::max(1, fixed + text_lines);
     text_lines = n;
   }
@@ -107,7 +136,7 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
   const double free_height = H - H * y;
   const int lines = fixed + text_lines;
   const int block_rows = static_cast<int>(std::floor(text_lines / static_cast<double>(blocks) - 0.01)) + fixed + 1;
-  double width = 0, height = 0;
+  double width = 0, height = 0, line = 0;
   if (lines < 1 || ratio <= 0) {
     const double r = ratio > 0 ? ratio : 1.0;
     if (free_height / W >= r) {
@@ -118,7 +147,6 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
       width = free_height / r;
     }
   } else {
-    double line = 0;
     if (out.device_kind == kOutputScreen || out.device_kind == kOutputPrinter) {
       QFont font(WheelTextFamily());
       font.setPointSizeF(9);
@@ -134,13 +162,16 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
     width *= f;
     height *= f;
   }
+  // A declination or latitude strip as tall as the room allows keeps the width its scale's numbers
+  // and the glyphs either side need at the text size (on a small screen its height alone would
+  // make it too narrow for them).
+  if ((kind == 68 || kind == 69) && line > 0) width = std::max(width, 4.5 * line);
   if (width > W && width > 0) {
     const double f = W / width;
     width *= f;
     height *= f;
   }
   const float length1 = static_cast<float>(width / W);
-  o.SetNumCharts(1);
   o.SetLength(1, length1);
   o.SetLength(2, static_cast<float>(height / H));
   float origin1 = static_cast<float>(x);
@@ -149,18 +180,7 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
   o.SetOrigin(1, origin1);
   o.SetOrigin(2, static_cast<float>(y));
   o.SetTextLines(static_cast<std::int16_t>(text_lines));
-  o.SetHorzBlocks(static_cast<std::int16_t>(blocks));
   o.SetYRatio(static_cast<float>(ratio / blocks));
-  o.SetFrameType(2);
-  o.SetRulerships(static_cast<std::int16_t>(MainSettings().RulershipLevel));
-  o.SetModulus(kind == 68 || kind == 69 ? 30.0f : static_cast<float>(MainSettings().RepModulus));
-  o.SetOrb(static_cast<float>(MainSettings().RepOrb));
-  o.SetFontSize(9);
-  o.SetWeighted(true);
-  o.SetTitleOn(true);
-  o.SetUserCaption("User Caption");
-  o.SetZodiac(0);
-  for (int i = 1; i <= 5; ++i) o.SetChartNum(i, static_cast<std::int16_t>(i));
 
   QPainter& painter = *PageOutput().Painter;
   std::string error;
@@ -173,7 +193,13 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
   } else if (kind == 7 || kind == 8) {
     if (drawers.DrawPointPositionText) drawers.DrawPointPositionText(args, slot, kind, error);
   } else if (kind != 6) {
-    RenderPageObject(painter, out.device_kind, 0, out.charts, *out.page, *out.format, o, std::string(), error);
+    // A box shrinks to the rows it fills: the objects anchored under it follow its drawn frame.
+    RectClass drawn;
+    if (RenderPageObject(painter, out.device_kind, 0, out.charts, *out.page, *out.format, o, std::string(), error,
+                         &drawn) &&
+        !drawn.IsEmpty()) {
+      return QRect(drawn.Left(), drawn.Top(), drawn.Width(), drawn.Height());
+    }
   }
   const RectClass r = o.GetRect(area.DrawLeft, area.DrawTop, area.DrawWidth, area.DrawHeight);
   return QRect(r.Left(), r.Top(), r.Width(), r.Height());

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -192,6 +193,35 @@ TEST_F(AsWrittenMainWindowStartTest, TheChartPreviewIsDrawnAgainAfterAColourSche
   QApplication::processEvents();
   const QImage after = w.PreviewWheel()->grab().toImage();
   EXPECT_NE(before, after) << "the preview still shows the old colours";
+}
+
+// On an 800x600 screen the preview is small: the chart's caption lines in its corner stand clear of
+// the wheel, which takes the largest place left (no coloured ink of the wheel under the caption).
+TEST_F(AsWrittenMainWindowStartTest, TheChartPreviewKeepsItsCaptionClearOfTheWheelOnASmallScreen) {
+  Start();
+  MainWindow& w = *window_;
+  for (const QSize window_size : {QSize(800, 560), QSize(1040, 760)}) {
+    w.resize(window_size);
+    w.show();
+    if (w.GetChartCount() == 0) CastLondon();
+    QApplication::processEvents();
+    w.SetPreviewOption(0);
+    QApplication::processEvents();
+    const std::string name = std::to_string(window_size.width()) + "x" + std::to_string(window_size.height());
+    const QImage picture = w.PreviewWheel()->grab().toImage();
+    test::Screenshot(*w.PreviewWheel(), ("preview-caption-" + name + ".png").c_str());
+    const QRect caption = w.PreviewCaptionRect();
+    const QRect square = w.PreviewWheelSquare();
+    ASSERT_FALSE(caption.isEmpty()) << name;
+    ASSERT_FALSE(square.isEmpty()) << name;
+    EXPECT_GE(square.width(), std::min(picture.width(), picture.height()) * 0.6) << name << ": the wheel got small";
+    int coloured = 0;
+    for (int y = caption.top(); y <= std::min(caption.bottom(), picture.height() - 1); ++y)
+      for (int x = caption.left(); x <= std::min(caption.right(), picture.width() - 1); ++x)
+        coloured += QColor(picture.pixel(x, y)).saturation() > 80;
+    EXPECT_EQ(coloured, 0) << name << ": the wheel's ink under the caption in a picture of " << picture.width() << "x"
+                           << picture.height();
+  }
 }
 
 TEST_F(AsWrittenMainWindowStartTest, FirdariaInterpretationsAreWrittenUnderTheUserFilesFolder) {

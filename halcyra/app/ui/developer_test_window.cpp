@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -66,6 +67,49 @@ QImage WhiteImage(const QWidget& widget) {
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   return image;
+}
+
+// The ink of a text in a font, found in its pixels (the glyphs of the fallback fonts report no
+// reliable tight bounds): its box relative to the point the text is drawn from (on its baseline).
+QRect InkBox(const QFont& font, const QString& text) {
+  const QFontMetrics metrics(font);
+  const int pad = std::max(4, metrics.height());
+  QImage image(metrics.horizontalAdvance(text) + 2 * pad, 3 * pad, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(pad, 2 * pad, text);
+  }
+  int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) >= 192) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return QRect(QPoint(left - pad, top - 2 * pad), QPoint(right - pad, bottom - 2 * pad));
+}
+
+// Draws a glyph centred in `cell` with its ink `height` pixels high: the symbols come from several
+// fonts, some of whose asteroids (Ceres, Pallas, Juno, Vesta) are drawn at the height of a small
+// letter, and the table shows each one at the same full size.
+void DrawGlyphAtHeight(QPainter& painter, const QFont& font, const QRectF& cell, int height, const QString& glyph) {
+  const QRect ink = InkBox(font, glyph);
+  if (ink.isEmpty()) return;
+  QFont sized = font;
+  if (height > 0) sized.setPointSizeF(font.pointSizeF() * std::clamp(static_cast<double>(height) / ink.height(), 0.5, 3.0));
+  const QRect grown = InkBox(sized, glyph);
+  if (grown.isEmpty()) return;
+  painter.save();
+  painter.setFont(sized);
+  painter.drawText(cell.center() - QRectF(grown).center(), glyph);
+  painter.restore();
 }
 
 int LogicalWidth(const QImage& image) { return qRound(image.width() / image.devicePixelRatio()); }
@@ -150,6 +194,12 @@ void TestPicture::ShowGlyphTable() {
   int column = 1;
   int y = 5;
   const GlyphSet& glyphs = Glyphs();
+  // Every glyph as tall as the tallest of them, within its row.
+  int height = 0;
+  for (int i = 1; i <= glyphs.NumExtraPoints(); ++i)
+    height = std::max(height, InkBox(glyph_font, GlyphText(glyphs.ExtraChar(i))).height());
+  height = std::min(height, 24);
+  const QRect name_ink = InkBox(text_font, "Cer");
   for (int i = 1; i <= glyphs.NumExtraPoints(); ++i) {
     if (y + 30 > LogicalHeight(image_)) {
       ++column;
@@ -160,8 +210,10 @@ void TestPicture::ShowGlyphTable() {
     const int glyph_left = column_width * column - 25;
     painter.setFont(text_font);
     DrawFitted(painter, QRect(label_left, y, glyph_left - label_left, 30), QString::fromStdString(glyphs.ExtraAbbr(i)));
-    painter.setFont(glyph_font);
-    DrawFitted(painter, QRect(glyph_left, y, 20, 30), GlyphText(glyphs.ExtraChar(i)));
+    // Level with the middle of its name.
+    const double middle = y + QFontMetrics(text_font).ascent() + QRectF(name_ink).center().y();
+    DrawGlyphAtHeight(painter, glyph_font, QRectF(glyph_left - 5, middle - 12, 30, 24), height,
+                      GlyphText(glyphs.ExtraChar(i)));
     y += 33;
   }
   update();

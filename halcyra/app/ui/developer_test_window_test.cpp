@@ -2,6 +2,9 @@
 // program started with "/debug".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -133,6 +136,27 @@ TEST_F(DeveloperWindowStartTest, TheDebugMenuOpensTheTestWindowAndEachTestRuns) 
     }
   }
   EXPECT_GT(dark, 200);  // the glyph table was drawn
+  // Each extra point's glyph of the first column (Ceres, Pallas, Juno, Vesta, Chiron ...) is drawn
+  // about as tall as the tallest: none a few pixels high.
+  {
+    const int column_width = picture.width() / 5;
+    std::vector<int> heights;
+    for (int row = 0; row < 12 && 5 + 33 * row + 33 <= picture.height(); ++row) {
+      int first = -1, last = -1;
+      for (int y = 5 + 33 * row; y < 5 + 33 * row + 33; ++y)
+        for (int x = column_width - 45; x < column_width; ++x)
+          if (qGray(picture.pixel(x, y)) < 160) {
+            if (first < 0) first = y;
+            last = y;
+          }
+      heights.push_back(first < 0 ? 0 : last - first + 1);
+    }
+    ASSERT_GE(heights.size(), 4u);
+    const int tallest = *std::max_element(heights.begin(), heights.end());
+    for (std::size_t row = 0; row < heights.size(); ++row)
+      EXPECT_GE(heights[row], tallest * 0.6) << "the glyph of row " << row + 1 << " is " << heights[row]
+                                             << " px high, the tallest " << tallest;
+  }
   form->show();
   test::Screenshot(*form, "developer-test-window.png");
   form->close();

@@ -3,7 +3,10 @@
 #include "halcyra/program/ui/chart_option_files.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <vector>
 
 #include <QAction>
 #include <QActionGroup>
@@ -124,6 +127,34 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The preview's picture: the wheel drawn for its size, redrawn when the size changes.
+// The largest square in a picture of `size` whose inscribed circle (the wheel) stays clear of the
+// boxes (the caption lines and such), as near the picture's middle as it can stand.
+QRect WheelSquareClearOf(const QSize& size, const std::vector<QRect>& boxes) {
+  const int w = size.width(), h = size.height();
+  auto clear = [&](double cx, double cy, double r) {
+    for (const QRect& box : boxes) {
+      if (box.isEmpty()) continue;
+      const double dx = std::max({box.left() - cx, 0.0, cx - (box.right() + 1)});
+      const double dy = std::max({box.top() - cy, 0.0, cy - (box.bottom() + 1)});
+      if (std::hypot(dx, dy) < r) return false;
+    }
+    return true;
+  };
+  for (int r = std::min(w, h) / 2; r >= 4; --r) {
+    // Where a circle of this radius may stand: the middle, the sides and the corners of the room.
+    std::vector<QPointF> places;
+    for (const double cx : {w / 2.0, static_cast<double>(r), static_cast<double>(w - r)})
+      for (const double cy : {h / 2.0, static_cast<double>(r), static_cast<double>(h - r)}) places.emplace_back(cx, cy);
+    std::stable_sort(places.begin(), places.end(), [&](const QPointF& a, const QPointF& b) {
+      return std::hypot(a.x() - w / 2.0, a.y() - h / 2.0) < std::hypot(b.x() - w / 2.0, b.y() - h / 2.0);
+    });
+    for (const QPointF& c : places) {
+      if (clear(c.x(), c.y(), r)) return QRect(qRound(c.x() - r), qRound(c.y() - r), 2 * r, 2 * r);
+    }
+  }
+  return QRect(0, 0, 0, 0);
+}
+
 class PreviewPicture : public QWidget {
  public:
   explicit PreviewPicture(QWidget* parent) : QWidget(parent) {
@@ -1603,29 +1634,46 @@ void MainWindow::DrawPreviewOf(int slot) {
   own = TrimBlanks(own.substr(0, own.find('\0')));
   if (option == 0) {
     const QSize size = preview_wheel_->size().expandedTo(QSize(120, 120));
-    // A chart that could not be calculated has no wheel to show: its caption alone.
     QImage image(size, QImage::Format_RGB32);
     image.fill(ToQColor(PageOutput().OutputBackColour));
-    if (!ChartCalculationFailed(chart)) {
-      image = DrawPagePreviewForFile(size.width(), size.height(), {slot}, PreviewDesignName());
-    }
-    QPainter painter(&image);
     QFont font = preview_->font();
     font.setPointSizeF(font_size);
+    const QFontMetrics metrics(font);
+    // The caption lines in the top left corner, the chart's own points file in the bottom right;
+    // the wheel takes the largest place clear of both.
+    const std::string caption[] = {ChartNameText(slot), ChartTypeText(chart.Record), when, where};
+    int caption_width = 0;
+    for (const std::string& line : caption) caption_width = std::max(caption_width, metrics.horizontalAdvance(Q(line)));
+    const QRect caption_rect(0, 0, caption_width + 8, 2 + 4 * metrics.height() + 2);
+    const QString points_lines[] = {"Displayed Points", Q(own).toUpper()};
+    QRect points_rect;
+    if (!own.empty()) {
+      const int wide = std::max(metrics.horizontalAdvance(points_lines[0]), metrics.horizontalAdvance(points_lines[1]));
+      points_rect = QRect(size.width() - wide - 8, size.height() - 2 * metrics.height() - 6, wide + 8,
+                          2 * metrics.height() + 6);
+    }
+    const QRect square = WheelSquareClearOf(size, {caption_rect, points_rect});
+    preview_caption_rect_ = caption_rect;
+    preview_wheel_square_ = square;
+    QPainter painter(&image);
+    // A chart that could not be calculated has no wheel to show: its caption alone.
+    if (!ChartCalculationFailed(chart) && square.width() >= 8) {
+      painter.drawImage(square.topLeft(),
+                        DrawPagePreviewForFile(square.width(), square.height(), {slot}, PreviewDesignName()));
+    }
     painter.setFont(font);
     painter.setPen(ToQColor(PageOutput().OutputForeColour));
-    const QFontMetrics metrics(font);
     int y = metrics.ascent() + 2;
-    for (const std::string& line : {ChartNameText(slot), ChartTypeText(chart.Record), when, where}) {
+    for (const std::string& line : caption) {
       painter.drawText(4, y, Q(line));
       y += metrics.height();
     }
     if (!own.empty()) {
       painter.setPen(QColor(0, 128, 0));
       const int bottom = image.height() - 4 - metrics.descent();
-      const QString lines[] = {"Displayed Points", Q(own).toUpper()};
-      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(lines[0]), bottom, lines[0]);
-      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(lines[1]), bottom - metrics.height(), lines[1]);
+      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(points_lines[0]), bottom, points_lines[0]);
+      painter.drawText(image.width() - 4 - metrics.horizontalAdvance(points_lines[1]), bottom - metrics.height(),
+                       points_lines[1]);
     }
     painter.end();
     static_cast<PreviewPicture*>(preview_wheel_)->SetImage(image);

@@ -56,6 +56,10 @@ class MainWindow : public MainWindowBase {
   QTreeWidget* Preview() const { return preview_; }
   // The preview's picture of the current chart's wheel (drawn in wheel mode).
   QWidget* PreviewWheel() const { return preview_wheel_; }
+  // Where the last wheel preview put the chart's caption lines and its wheel (a square whose
+  // inscribed circle holds the wheel), in the picture's pixels.
+  QRect PreviewCaptionRect() const { return preview_caption_rect_; }
+  QRect PreviewWheelSquare() const { return preview_wheel_square_; }
   // The preview's pop-up menu (Chart Wheel, Chart Details, Details & Comments, Preview Wheel Style).
   QMenu* PreviewMenu() const { return popup2_; }
   // Shows the preview as a wheel (0), the chart details (1) or details and comments (2).
@@ -144,6 +148,8 @@ class MainWindow : public MainWindowBase {
   QTreeWidget* preview_ = nullptr;
   QStackedWidget* preview_stack_ = nullptr;
   QWidget* preview_wheel_ = nullptr;
+  QRect preview_caption_rect_;
+  QRect preview_wheel_square_;
   QLabel* preview_details_ = nullptr;
   QPlainTextEdit* preview_comments_ = nullptr;
   QMenu* popup2_ = nullptr;

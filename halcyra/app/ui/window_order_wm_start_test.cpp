@@ -37,7 +37,8 @@ namespace hy {
 namespace {
 
 constexpr const char* kInnerTests =
-    "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener:WindowOrderInnerStartTest.DISABLED_OpenedWindowsComeUpInFront";
+    "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener:WindowOrderInnerStartTest.DISABLED_OpenedWindowsComeUpInFront:"
+    "WindowOrderInnerStartTest.DISABLED_TheRecorderIsAToolWindow";
 
 void Wait(int ms) {
   QEventLoop loop;
@@ -318,6 +319,66 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   interps->close();
 }
 
+// The actions the window manager allows on a window (_NET_WM_ALLOWED_ACTIONS), as xprop names them.
+QString AllowedActions(const QWidget& window) {
+  QProcess xprop;
+  xprop.start("xprop", {"-id", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16),
+                        "_NET_WM_ALLOWED_ACTIONS"});
+  if (!xprop.waitForFinished(5000)) return {};
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  return out.contains("_NET_WM_ACTION_") ? out : QString();
+}
+
+// Utilities > the recorder: a tool window, which the window manager offers no minimise or maximise
+// for (it draws no such buttons), also after the recorder has left the top and come back, as it
+// does round its dialogs.
+TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
+  features_ = std::make_unique<test::FeaturesInstalled>();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, true);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  QElapsedTimer started;
+  started.start();
+  while (started.elapsed() < 10000) {
+    bool splash = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+    if (!splash) break;
+    Wait(100);
+  }
+  w.Action("UtilAssist")->trigger();
+  QWidget* recorder = nullptr;
+  for (int i = 0; i < 50 && !recorder; ++i) {
+    Wait(100);
+    recorder = ShownWindowNamed("frmRecord");
+  }
+  ASSERT_TRUE(recorder) << "Utilities opened no recorder";
+  auto allowed_when_managed = [&] {
+    QString actions;
+    for (int i = 0; i < 50 && actions.isEmpty(); ++i) {
+      Wait(100);
+      actions = AllowedActions(*recorder);
+    }
+    return actions.toStdString();
+  };
+  std::string actions = allowed_when_managed();
+  ASSERT_FALSE(actions.empty()) << "the window manager lists no actions for the recorder";
+  EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MOVE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+  // Off the top and back, as round the recorder's dialogs: a change of its flags.
+  recorder->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  recorder->show();
+  recorder->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  recorder->show();
+  Wait(300);
+  actions = allowed_when_managed();
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+  recorder->close();
+}
+
 bool Found(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 // Ends a process started here, by its own handle.
@@ -384,7 +445,7 @@ TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowIt
   ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
   EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
   EXPECT_EQ(inner.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -10,7 +11,11 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 #include "halcyra/entry/country_ini.h"
 #include "halcyra/entry/place_file.h"
@@ -25,6 +30,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "platform/record_io.h"
+#include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -219,6 +225,62 @@ TEST_F(PlaceDatabaseTest, TabFollowsTheFieldsAsTheyStand) {
   // The fields stand in that order on the window.
   EXPECT_LT(d.Longitude->y(), d.Latitude->y());
   EXPECT_LT(d.TimezoneEntry->y(), d.Longitude->y());
+}
+
+// Place Database > New with Longitude and Latitude both left invalid: each step shows one message,
+// never one over another (the boxes are real modal boxes, answered a moment after they come up, so
+// that the focus moves to them and back as when a user answers them).
+TEST_F(PlaceDatabaseTest, BothCoordinatesInvalidShowOneMessageAtATime) {
+  class NestedBoxes : public test::ModalBoxBackend {
+   public:
+    MessageAnswer Show(const MessageRequest& request) override {
+      ++depth;
+      deepest = std::max(deepest, depth);
+      const MessageAnswer answer = ModalBoxBackend::Show(request);
+      --depth;
+      return answer;
+    }
+    int depth = 0;
+    int deepest = 0;
+  };
+  auto owned = std::make_unique<NestedBoxes>();
+  NestedBoxes& boxes = *owned;
+  SetMessageBackend(std::move(owned));
+  PlaceDatabaseDialog& d = Dialog();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.NewClicked();
+  QTest::keyClicks(d.Placename, "Nowhere");
+  auto titles = [&] {
+    std::string out;
+    for (const MessageRequest& m : boxes.shown) out += m.title + "; ";
+    return out;
+  };
+  // Time Zone, then Longitude, then Latitude: Tab goes down the fields.
+  d.TimezoneEntry->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(d.TimezoneEntry, "AEST -10:00");
+  QTest::keyClick(d.TimezoneEntry, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), d.Longitude);
+  QTest::keyClicks(d.Longitude, "xx");
+  QTest::keyClick(d.Longitude, Qt::Key_Tab);
+  QTest::qWait(100);
+  EXPECT_EQ(boxes.shown.size(), 1u) << titles();
+  EXPECT_EQ(QApplication::focusWidget(), d.Latitude);
+  d.Latitude->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(d.Latitude, "yy");
+  QTest::keyClick(d.Latitude, Qt::Key_Tab);
+  QTest::qWait(100);
+  EXPECT_EQ(boxes.shown.size(), 2u) << titles();
+  // Both still bad, Enter clicked from Latitude: the field's check and the record's check each
+  // show their message in turn.
+  d.Latitude->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(d.EnterButton, Qt::LeftButton);
+  QTest::qWait(200);
+  EXPECT_EQ(boxes.deepest, 1) << titles();
+  ASSERT_GE(boxes.shown.size(), 2u) << titles();
+  EXPECT_EQ(boxes.shown[0].title, "Error in Longitude");
+  EXPECT_EQ(boxes.shown[1].title, "Error in Latitude");
+  EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(PlaceDatabaseTest, CancelInNewRecordModeKeepsTheDialogOpen) {

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTabWidget>
 #include <QTest>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
@@ -54,6 +56,7 @@
 #include "halcyra/reports/ui/report_box.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/reports/ui/reports_install.h"
+#include "halcyra/wheel/glyph_fonts.h"
 
 namespace hy::test {
 namespace {
@@ -635,6 +638,21 @@ TEST_F(TabulationsStartTest, CastLondonAndSeeItsQuadrantsInTheChartBalancesTabul
   }
   EXPECT_GE(vertical, 2);
   EXPECT_GT(coloured, 50);
+  // In the room the report window has on an 800x600 screen the strip keeps the width its numbers
+  // and glyphs need at their size (four and a half text lines), not only its height's seventh.
+  {
+    QImage small(490, 480, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    std::vector<QRect> small_rects;
+    ASSERT_TRUE(DrawTabulation(declinations, kOutputScreen, &small, &small_rects));
+    ASSERT_LT(strip_index, small_rects.size());
+    QFont font(WheelTextFamily());
+    font.setPointSizeF(9);
+    const int line = QFontMetrics(font, &small).height() + 4;
+    EXPECT_GE(small_rects[strip_index].width(), 4 * line) << small_rects[strip_index].width() << " px across";
+    if (!qgetenv("HY_SCREENSHOT_DIR").isEmpty())
+      small.save(QString::fromUtf8(qgetenv("HY_SCREENSHOT_DIR")) + "/s91_declinations_490x480.png");
+  }
 
   // The Modulus Sort entry: the strip under the table folds the points onto its modulus, a scale
   // line across it with coloured glyphs above.
@@ -742,6 +760,69 @@ TEST_F(TabulationsStartTest, ModulusAndOrbTypedOnTheTabulationsTabRedrawTheShown
     if (c.orb_field) EXPECT_NEAR(MainSettings().RepOrb, 0.5, 1e-9);
     else EXPECT_NEAR(MainSettings().RepModulus, std::atof(c.typed), 1e-9);
   }
+}
+
+// With Orb 0°30' the nearest aspects box of Aspects - Closest holds fewer rows than it was laid out
+// for: it shrinks to them, its rows keep their height (so its text keeps its size).
+TEST_F(TabulationsStartTest, AspectsBoxWithASmallOrbShrinksToItsRows) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  CastLondon(*window_);
+  ASSERT_EQ(window_->GetChartCount(), 1);
+  window_->Action("ReportCurrent")->trigger();  // the tabulations are listed as the window opens
+  ASSERT_TRUE(ReportViewExists());
+  const int entry = EntryNamed("Aspects - Closest");
+  ASSERT_GT(entry, 0);
+  const PageReportEntry closest = PageReportList()[static_cast<std::size_t>(entry - 1)];
+  ASSERT_EQ(closest.Placements.size(), 3u);
+  ASSERT_EQ(closest.Placements[2].ObjectType, 23);
+  const QByteArray folder = qgetenv("HY_SCREENSHOT_DIR");
+  struct Drawn {
+    QRect box;
+    int rows = 0;
+  };
+  // The nearest aspects box alone, at an orb: its frame and the rows of its table.
+  auto alone = [&](double orb) {
+    MainSettings().RepOrb = orb;
+    PageReportEntry only;
+    only.LongName = only.ShortName = "Aspects alone";
+    only.Placements = {closest.Placements[2]};
+    PageReportList().push_back(only);
+    QImage image(1000, 700, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::vector<QRect> rects;
+    const bool drawn = DrawTabulation(static_cast<int>(PageReportList().size()), kOutputScreen, &image, &rects);
+    PageReportList().pop_back();
+    Drawn d;
+    EXPECT_TRUE(drawn);
+    if (rects.size() == 1) d.box = rects[0];
+    d.rows = ReportTableData().RowCount;
+    if (!folder.isEmpty())
+      image.save(QString::fromUtf8(folder) + "/s91_aspects_box_orb_" + QString::number(orb) + ".png");
+    return d;
+  };
+  const Drawn full = alone(8.0);
+  const Drawn small = alone(0.5);
+  ASSERT_GT(full.rows, 0);
+  ASSERT_GT(small.rows, 0);
+  ASSERT_LT(small.rows, full.rows) << "Orb 0.5 should find fewer aspects than orb 8";
+  const double full_row = static_cast<double>(full.box.height()) / full.rows;
+  const double small_row = static_cast<double>(small.box.height()) / small.rows;
+  EXPECT_LT(small_row, full_row * 1.25) << small.rows << " rows in " << small.box.height() << " px, "
+                                        << full.rows << " rows in " << full.box.height() << " px";
+  EXPECT_LT(small.box.height(), full.box.height());
+
+  // The whole tabulation draws it so.
+  MainSettings().RepOrb = 0.5;
+  QImage image(1000, 700, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  std::vector<QRect> rects;
+  ASSERT_TRUE(DrawTabulation(entry, kOutputScreen, &image, &rects));
+  ASSERT_EQ(rects.size(), 3u);
+  if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/s91_aspects_closest_orb_0.5.png");
+  EXPECT_EQ(rects[2].height(), small.box.height());
+  MainSettings().RepOrb = 1.0;
 }
 
 }  // namespace

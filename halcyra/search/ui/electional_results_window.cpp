@@ -326,7 +326,8 @@ std::string ElectionalResultsWindow::CopyResultsText() {
   const std::string crlf = "\r\n";
   std::string text = "Halcyra v9  " + DateText(GetNowDateTime(), 0) + crlf;
   text += crlf + windowTitle().toStdString() + crlf;
-  text += crlf + "Criteria: " + GlyphTextToPlain(criteria_text_) + crlf;
+  // The criteria carry one-byte glyph codes: read as the window shows them, then in plain words.
+  text += crlf + "Criteria: " + GlyphTextToPlain(CriteriaDisplayText(criteria_text_).toStdString()) + crlf;
   text += "Search From: " + DateText(request.Start, 0) + "  " + TimeText(request.Start) + crlf;
   text += "Search To:   " + DateText(request.End, 0) + "  " + TimeText(request.End) + crlf;
   text += crlf + "Status:      " + GlyphTextToPlain(InfoPanel_->text().toStdString()) + crlf;

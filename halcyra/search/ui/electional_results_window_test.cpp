@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QListWidget>
 #include <QStandardItemModel>
@@ -17,6 +19,8 @@
 #include "halcyra/search/electional_search.h"
 #include "halcyra/search/search_criteria.h"
 #include "halcyra/search/ui/patterns_dialog.h"
+#include "halcyra/wheel/glyph_set.h"
+#include "halcyra/wheel/wheel_services.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -33,6 +37,7 @@ class ElectionalResultsWindowTest : public test::TempHomeTest {
   }
   void TearDown() override {
     DestroyElectionalResults();
+    ResetWheelServices();
     SetElectionalRefineHooks({});
     ElectionalEvents().clear();
     ResetPatternTable();
@@ -82,6 +87,30 @@ TEST_F(ElectionalResultsWindowTest, RowsAreFoundByTheirKeyAfterSortingAndRefineP
   EXPECT_LT(text.find("3 Jan 2025"), text.find("20 Jan 2025"));
   EXPECT_NE(text.find("Status:      "), std::string::npos);
   EXPECT_NE(text.back(), '\n');
+}
+
+TEST_F(ElectionalResultsWindowTest, CopiedCriteriaReadInPlainWords) {
+  // The criteria text carries one-byte glyph codes beside ASCII, as the search's description
+  // builds it: the copied line names the points and the aspect in plain words.
+  InitWheelServices(WheelStartSettings{}, home() + "none.ini");
+  const std::string sun = Glyphs().Point(3), moon = Glyphs().Point(1), conjunction = Glyphs().Aspect(1);
+  ASSERT_EQ(sun.size(), 1u);
+  ASSERT_GE(static_cast<unsigned char>(sun[0]), 128);
+  const std::string criteria = "FIND  (" + sun + " " + conjunction + " " + moon + ")";
+  ElectionalEvents() = {At(kEnters, 3), At(kLeaves, 5)};
+  ElectionalResultsWindow& w = ElectionalResults();
+  w.BeginSearch(criteria);
+  for (int k = 1; k <= 2; ++k) w.AddEventRow(k);
+  w.FinishSearch("Finished - 1 match ", criteria);
+  const std::string text = w.CopyResultsText();
+  const std::size_t at = text.find("Criteria: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string line = text.substr(at, text.find("\r\n", at) - at);
+  const std::string expected = "Criteria: FIND  (" + Glyphs().GlyphToText(sun) + " " +
+                               Glyphs().GlyphToText(conjunction) + " " + Glyphs().GlyphToText(moon) + ")";
+  EXPECT_EQ(line, expected);
+  EXPECT_EQ(line.find("\xEF\xBF\xBD"), std::string::npos) << line;  // no replacement character
+  EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= 32; })) << line;  // plain ASCII
 }
 
 TEST_F(ElectionalResultsWindowTest, APatternSwitchIsKeptInTheUsersCopy) {

@@ -26,8 +26,12 @@
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/place_lookup.h"
+#include "halcyra/entry/remembered_places.h"
+#include "platform/atlas/atlas_fixture.h"
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/entry/ui/atlas_place_hooks.h"
+#include <QTest>
 #include <QApplication>
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/date_parse.h"
@@ -620,6 +624,59 @@ TEST_F(SubsidiaryDialogTest, ApplyAfterACancelledRiseSetChoiceMakesTheChart) {
   ReturnWindowHooks().choose_list = {};
   EXPECT_EQ(LastChartId(), before + 1);
   EXPECT_EQ(ChartTable(CurrentChart()).Record.Details.Name, PointName(3) + " Culminating");
+}
+
+// A place the derived-chart window looks up by itself (Chart > Locality: the place and the country
+// typed, Tab out of them) is the first of the recently used places, as in every entry window. The
+// place source is set up as the entry windows' tests set it: the fixture atlas with the atlas
+// look-up registered.
+TEST_F(SubsidiaryDialogTest, APlaceLookedUpByTheWindowIsTheFirstRecentPlace) {
+  std::string error;
+  const std::string& atlas_file = atlas::SharedFixtureAtlas(&error);
+  ASSERT_FALSE(atlas_file.empty()) << error;
+  ResetAtlasBindingForTests(atlas_file);
+  bool embedded = true;
+  ASSERT_TRUE(InitAtlas(embedded));
+  const bool use_atlas = AtlasBinding().UseAtlas;
+  AtlasBinding().UseAtlas = true;
+  RegisterAtlasPlaceLookup();
+  std::vector<std::string> lists;
+  SetAtlasModalRunner([&lists](QDialog& dialog) {
+    lists.push_back(dialog.windowTitle().toStdString());
+    dialog.reject();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  ResetRememberedPlaces();
+  RememberPlace([] {
+    PlaceRecord p;
+    p.Place = "Paris";
+    p.Country = "France";
+    return p;
+  }(), kRecentPlaces, 1);
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kLocality, 0);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QLineEdit* place = d.ui()->Placename->lineEdit();
+  ASSERT_TRUE(place);
+  place->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(place, "Tokyo");
+  QTest::keyClick(place, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), d.ui()->Country);
+  QTest::keyClicks(d.ui()->Country, "Japan");
+  QTest::keyClick(d.ui()->Country, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(lists.empty()) << lists.front();
+  EXPECT_TRUE(d.ui()->Latitude->text().startsWith(QString::fromUtf8("35\u00B0N41"))) << d.ui()->Latitude->text().toStdString();
+  ASSERT_GE(RememberedPlaces().Count[kRecentPlaces], 2);
+  EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kRecentPlaces][0].Place), "Tokyo");
+  EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kRecentPlaces][1].Place), "Paris");
+  SetAtlasModalRunner(nullptr);
+  UnregisterAtlasPlaceLookup();
+  AtlasBinding().UseAtlas = use_atlas;
+  ResetRememberedPlaces();
+  ResetAtlasBindingForTests();
 }
 
 // The atlas's standard-table mark of a look-up in another window is cleared when the window comes

@@ -28,6 +28,7 @@
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/task_list_editor.h"
+#include "platform/ui/tool_window.h"
 
 namespace hy {
 
@@ -128,8 +129,8 @@ void PlaceClearOfMenus(QWidget& window, QWidget* parent) {
 TaskRecorderWindow::TaskRecorderWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("frmRecord");
   setWindowTitle(Caption());
-  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  // The Part's tool window: a title bar with its close button only, under every window manager.
+  MakeToolWindow(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   auto* row = new QHBoxLayout;
