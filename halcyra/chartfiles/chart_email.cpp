@@ -336,11 +336,20 @@ void SendMailWithMailProgram(const std::string& subject, const std::string& body
     if (!option.isEmpty()) args << option;
     args << address;
   }
-  // Arguments go as a list: no shell ever sees the text. The mail program's answer comes later: when
-  // none took the message, the user learns where the attachments are, to send them by hand.
+  // Arguments go as a list: no shell ever sees the text.
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
-  RunDesktopOpener("xdg-email", list, [attached](const DesktopOpenerResult& result) {
+  HandToMailProgram(list);
+}
+
+void HandToMailProgram(const std::vector<std::string>& arguments) {
+  std::vector<std::string> attached;
+  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "--attach") attached.push_back(arguments[i + 1]);
+  }
+  // The mail program's answer comes later: when none took the message, the user learns where the
+  // files are, to send them by hand (xdg-email says why on its error output only).
+  RunDesktopOpener("xdg-email", arguments, [attached](const DesktopOpenerResult& result) {
     if (result.Ok) return;
     std::string text = "The message could not be handed to a mail program.\r\n\r\n" + result.Error;
     if (!attached.empty()) {

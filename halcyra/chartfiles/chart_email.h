@@ -41,6 +41,9 @@ bool BuildChartEmailFromCharts(const std::vector<ChartListEntry>& charts, const 
 // Builds the message and hands it to the mail service.
 bool EmailChartsFromFile(const std::string& path, const std::vector<int>& records, const EmailOptionsRecord& options);
 bool EmailCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRecord& options);
+// Hands a message to the desktop's mail program (xdg-email's arguments); when none takes it, the
+// user is told where the files to attach (each "--attach" argument's) were written.
+void HandToMailProgram(const std::vector<std::string>& arguments);
 // The chart's text of a message or text file (details, rating, source), its events and comments.
 std::string ChartEmailText(const ChartRecord& record);
 std::string ChartEventsText(const EventList& events);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/pagedraw/page_outputs.h"
@@ -61,23 +62,7 @@ bool LaunchXdgEmail(const std::vector<std::string>& arguments, std::string& erro
     error = "No mail program was found (xdg-email is missing).";
     return false;
   }
-  std::vector<std::string> attached;
-  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == "--attach") attached.push_back(arguments[i + 1]);
-  }
-  // The mail program's answer comes later: when none took the message, the user learns where the
-  // files are, to send them by hand (xdg-email says why on its error output only).
-  RunDesktopOpener("xdg-email", arguments, [attached](const DesktopOpenerResult& result) {
-    if (result.Ok) return;
-    std::string text = "The message could not be handed to a mail program.\r\n\r\n" + result.Error;
-    if (!attached.empty()) {
-      text += attached.size() == 1 ? "\r\n\r\nThe file to attach was written to:\r\n"
-                                   : "\r\n\r\nThe files to attach were written to:\r\n";
-      for (const std::string& f : attached) text += "\r\n    " + f;
-      text += "\r\n\r\nYou can attach it to a message by hand.";
-    }
-    ShowMessage(text, kMbIconExclamation, "Halcyra");
-  });
+  HandToMailProgram(arguments);
   return true;
 }
 

@@ -415,6 +415,22 @@ TEST_F(PagesAsDesignedTest, CuspTextsKeepTheStylePlacesWhereTheyFit) {
   }
 }
 
+// The first chart drawn on a dial design of 800x800 pixels, its pointer at `pointer`.
+QImage DrawDial(const WheelDesignRecord& design, double pointer) {
+  QImage image(800, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  WheelDrawRequest request;
+  request.Design = &design;
+  request.Slots[1] = 1;
+  request.CentreX = request.CentreY = 400;
+  request.Radius = 360;
+  request.PointerPosition = pointer;
+  ClearDrawnWheels();
+  DrawWheel(painter, request);
+  return image;
+}
+
 // A dial's hub lists the pointer's degree, the points on it and the midpoints it meets beside the
 // pointer's line, whichever way the pointer stands.
 TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
@@ -438,18 +454,7 @@ TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
   for (int k = 0; k < 8; ++k) pointers.push_back(D * k / 8.0 + 1.3);
   pointers.push_back(std::fmod(s.Longitude[1], D));
   for (double pointer : pointers) {
-    QImage image(800, 800, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    WheelDrawRequest request;
-    request.Design = &design;
-    request.Slots[1] = 1;
-    request.CentreX = request.CentreY = 400;
-    request.Radius = 360;
-    request.PointerPosition = pointer;
-    ClearDrawnWheels();
-    DrawWheel(painter, request);
-    painter.end();
+    const QImage image = DrawDial(design, pointer);
     ASSERT_EQ(DrawnWheels().size(), 1u);
     const DrawnWheelRecord& w = DrawnWheels().back();
     ASSERT_FALSE(w.PointerLine.isNull());
@@ -478,18 +483,7 @@ TEST_F(PagesAsDesignedTest, DialPointerDrawsTheCloseAspectOfAPairOnIt) {
     s.Longitude[ChartPoint::kMoon] = moon;
     const double sun_m = std::fmod(100.0, D), moon_m = std::fmod(moon, D);
     const double pointer = std::fmod((sun_m + moon_m) / 2, D);
-    QImage image(800, 800, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    WheelDrawRequest request;
-    request.Design = &design;
-    request.Slots[1] = 1;
-    request.CentreX = request.CentreY = 400;
-    request.Radius = 360;
-    request.PointerPosition = pointer;
-    ClearDrawnWheels();
-    DrawWheel(painter, request);
-    painter.end();
+    const QImage image = DrawDial(design, pointer);
     const DrawnWheelRecord& w = DrawnWheels().back();
     boxes = w.PointerTextBoxes.size();
     const QPointF c = w.PointerLine.center();
