@@ -67,11 +67,12 @@ class WorkSlot {
   int slot_;
 };
 
-// Points first..last of `slot` at the ephemeris-time moment `jd_et`, in the slot's zodiac.
-void PlaceAt(ChartSlot& slot, double jd_et, int first, int last) {
+// Points first..last of `slot` at the ephemeris-time moment `jd_et`, in the slot's zodiac (a
+// node-based zodiac with the mean node unless `slot_node` asks for the slot's own node).
+void PlaceAt(ChartSlot& slot, double jd_et, int first, int last, bool slot_node = false) {
   slot.JulianDayET = jd_et;
   slot.Centuries = JulianCenturies1900(jd_et);
-  slot.ZodiacOffset = CalcZodiacOffset(slot.Record.Zodiac, jd_et, false);
+  slot.ZodiacOffset = CalcZodiacOffset(slot.Record.Zodiac, jd_et, slot_node && slot.TrueNode);
   CalcPlanetPositions(slot, first, last, slot.Centuries, slot.ZodiacOffset);
 }
 
@@ -115,7 +116,9 @@ int FindAspectsBeforeIngress(const ChartSlot& slot, int temp_slot, int rule, Voc
   st.AspectAngle.fill(0);
   const int last = rule != 0 ? kSaturn : kPluto;
   ChartSlot& end = ChartTable(temp_slot);
-  PlaceAt(end, st.IngressJD, kSun, last);
+  // In the zodiac the ingress was found in: with a chart's true node, the sign's end is measured
+  // from the true node, and so are the planets there.
+  PlaceAt(end, st.IngressJD, kSun, last, true);
   ChartSlot start = slot;
   start.Record.Coordinates = 1;
   CalcPlanetPositions(start, kSun, last, slot.Centuries, slot.ZodiacOffset);

@@ -308,5 +308,56 @@ TEST_F(VoidOfCourseTest, AChartsMoonIsVoidBetweenItsLastAspectAndItsIngress) {
   }
 }
 
+// In the node-based zodiac of a chart cast with the true node, the Moon's sign ends where the true
+// node puts it: the planets at the ingress are measured from the same node, so that an aspect just
+// before or after the ingress is counted on the right side of it.
+TEST_F(VoidOfCourseTest, ATrueNodeDraconicChartMeasuresTheSignEndFromItsOwnNode) {
+  if (std::system("swetest -h >/dev/null 2>&1") != 0) GTEST_SKIP() << "swetest not installed";
+  constexpr int kDays = 62;
+  // The true node from the ephemeris program, every ten minutes over the same span.
+  std::vector<double> node;
+  for (int done = 0; done < kDays * 144; done += 144) {
+    char cmd[300];
+    std::snprintf(cmd, sizeof cmd,
+                  "swetest -bj%.8f -ut -pt -fl -head -n144 -s%.12f -edir/usr/share/libswe/ephe 2>/dev/null",
+                  kFirst + done * kStep, kStep);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd, "r"), pclose);
+    double v = 0;
+    while (pipe && std::fscanf(pipe.get(), "%lf", &v) == 1) node.push_back(v);
+  }
+  Table table = SwetestTable(kFirst, kDays * 144);
+  ASSERT_EQ(table.Rows.size(), node.size());
+  for (std::size_t i = 0; i < node.size(); ++i)
+    for (double& lon : table.Rows[i]) lon = Norm360(lon - node[i]);
+  const std::vector<Period> periods = ReferencePeriods(table, 9);
+  ASSERT_GE(periods.size(), 20u);
+  auto cast = [](double jd_ut) {
+    ChartSlot& s = ChartTable(1);
+    s.Clear();
+    s.Record.Coordinates = 1;
+    s.Record.Zodiac = 9;
+    s.TrueNode = true;
+    s.JulianDayET = jd_ut + GetDeltaT(jd_ut);
+    s.Centuries = JulianCenturies1900(s.JulianDayET);
+    s.ZodiacOffset = CalcZodiacOffset(9, s.JulianDayET, true);
+    CalcPlanetPositions(s, 1, 12, s.Centuries, s.ZodiacOffset);
+    return 1;
+  };
+  int tested = 0;
+  for (const Period& r : periods) {
+    SCOPED_TRACE("period ending " + std::to_string(r.End));
+    const int sign = static_cast<int>(std::floor(Norm360(r.IngressLon - 1) / 30));  // the sign left
+    if (r.End - r.Start < 0.03) continue;
+    // A quarter of an hour from either end of the period, and before it in the same sign.
+    EXPECT_TRUE(IsMoonVoidOfCourse(cast(r.End - 0.01), 0));
+    EXPECT_TRUE(IsMoonVoidOfCourse(cast(r.Start + 0.01), 0));
+    const int before = cast(r.Start - 0.01);
+    if (static_cast<int>(std::floor(ChartTable(before).Longitude[1] / 30)) != sign) continue;
+    EXPECT_FALSE(IsMoonVoidOfCourse(before, 0));
+    ++tested;
+  }
+  EXPECT_GE(tested, 15);
+}
+
 }  // namespace
 }  // namespace hy

@@ -8,6 +8,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/main_settings.h"
 
 namespace hy {
 
@@ -93,6 +94,11 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
   r.SettingsDesc = "Auto Calendar";
   const bool auto_dst = !s.UseFixedTimeZone && !typed_local_time;
   r.EntryOptions = auto_dst ? 4 : 0;
+  const MainSettingsRecord& m = MainSettings();
+  r.GlyphsOn = m.DynGlyphsOn ? -1 : 0;
+  r.ColorsOn = m.DynColorsOn ? -1 : 0;
+  r.BoldOn = m.DynBoldOn ? -1 : 0;
+  r.SortIndex = static_cast<std::int16_t>(m.DynSort);
   r.ModAng = 360;
 
   st.RunPlace = r.Placename;

@@ -74,6 +74,57 @@ TEST(CalendarRequestTest, ATypedMeanTimeStandsWhateverAutoDstSays) {
   }
 }
 
+// The request carries the calendar's choices and the dynamic report's style switches; only a
+// change of the default place, with the default place in use, asks for a new calculation.
+TEST(CalendarRequestTest, TheRequestFollowsTheSettings) {
+  CalendarSettings s;
+  s.CalEvents = {};
+  s.CalEvents[2] = true;  // transits to transits alone
+  s.CalEvents[8] = true;
+  s.TrPoints = "tr";
+  s.PrAspects = "pa";
+  s.UseFixedTimeZone = true;
+  MainSettingsRecord& m = MainSettings();
+  const MainSettingsRecord kept = m;
+  m.DynGlyphsOn = false;
+  m.DynColorsOn = true;
+  m.DynBoldOn = false;
+  m.DynSort = 3;
+  const CalendarSettings kept_settings = CalSettings();
+  CalSettings() = s;
+  EXPECT_FALSE(RadixEventsChosen());
+  CalendarState().LastCalendarPlace.clear();
+  CalendarState().CalendarPlaceChanged = false;
+  for (int chosen : {1, 2}) {
+    s.UserSelectedSettings = chosen;
+    DynamicRequestRecord r;
+    PrepareCalendarRequest(r, 2024, 3, 9, 7, s);
+    EXPECT_FALSE(CalendarState().CalendarPlaceChanged) << chosen;
+  }
+  s.UserSelectedSettings = 0;
+  DynamicRequestRecord r;
+  PrepareCalendarRequest(r, 2024, 3, 9, 7, s);
+  EXPECT_TRUE(CalendarState().CalendarPlaceChanged);
+  EXPECT_EQ(r.StartDate.Year, 2024);
+  EXPECT_EQ(r.StartDate.Day, 9);
+  EXPECT_EQ(r.Period, 7);
+  EXPECT_EQ(r.OptDMY, 0);
+  EXPECT_EQ(r.SelectionFiles[0], "tr");
+  EXPECT_EQ(r.SelectionFiles[4], "pa");
+  EXPECT_EQ(r.EventFlags[1], -1);   // transits to transits
+  EXPECT_EQ(r.EventFlags[11], -1);  // the calendar's eighth event kind
+  EXPECT_EQ(r.EventFlags[0], 0);
+  EXPECT_EQ(r.SettingsDesc, "Auto Calendar");
+  EXPECT_EQ(r.EntryOptions, 0);
+  EXPECT_EQ(r.GlyphsOn, 0);
+  EXPECT_EQ(r.ColorsOn, -1);
+  EXPECT_EQ(r.BoldOn, 0);
+  EXPECT_EQ(r.SortIndex, 3);
+  EXPECT_EQ(r.ModAng, 360.0f);
+  CalSettings() = kept_settings;
+  m = kept;
+}
+
 TEST(CalendarRequestTest, HeldPeriodAndHotSpots) {
   CalendarState().CachedChartId = 4;
   CalendarState().CachedStartDate = DateTimeRecord{2025, 1, 1, 0, 0, 0};

@@ -20,6 +20,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/stations.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -154,6 +155,7 @@ void PublishSettings(const MainSettingsRecord& s) {
   c.HighlightOOBColor = static_cast<std::uint32_t>(s.HighlightOOBColor);
   c.AlwaysShowAsc = s.AlwaysShowAsc;
   c.AlwaysShowMC = s.AlwaysShowMC;
+  VoidOfCourseType() = std::clamp(s.VoidOfCourseType, 0, 2);
   SoundOption() = s.Sound;
   Rounding() = s.Rounding;
   DefCentury() = static_cast<std::int16_t>(std::clamp(s.DefCentury, 1, 9999));

@@ -31,6 +31,10 @@ bool ReadText(RecordReader& in, std::string& text) {
 
 std::int16_t Flag(bool value) { return value ? -1 : 0; }
 
+// The connector as stored: -1 AND, 0 OR, 1 exclusive or; any other value reads as AND, the
+// dialog's own connector.
+int Connector(std::int16_t stored) { return stored == 0 || stored == 1 ? stored : -1; }
+
 }  // namespace
 
 std::string SearchCriteriaBytes(const SearchCriteria& criteria) {
@@ -38,7 +42,7 @@ std::string SearchCriteriaBytes(const SearchCriteria& criteria) {
   out.I16(static_cast<std::int16_t>(criteria.Count()));
   for (const SearchCriterion& c : criteria.Items) {
     out.I32(c.Kind);
-    out.I16(Flag(c.AndWithPrevious != 0));
+    out.I16(static_cast<std::int16_t>(Connector(static_cast<std::int16_t>(c.AndWithPrevious))));
     out.I16(Flag(c.Negate));
     out.I16(static_cast<std::int16_t>(c.Item1));
     out.I16(static_cast<std::int16_t>(c.Item2));
@@ -76,7 +80,7 @@ bool ParseSearchCriteria(const std::string& bytes, SearchCriteria& criteria, std
   std::vector<SearchCriterion> items(static_cast<std::size_t>(count));
   for (SearchCriterion& c : items) {
     c.Kind = in.I32();
-    c.AndWithPrevious = in.I16() != 0 ? -1 : 0;
+    c.AndWithPrevious = Connector(in.I16());
     c.Negate = in.I16() != 0;
     c.Item1 = in.I16();
     c.Item2 = in.I16();

@@ -28,6 +28,23 @@ QFont WithGlyphFallback(QFont font, const std::string& name) {
   return font;
 }
 
+std::uint32_t Bgr(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+         (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+// A stored colour as it shows against a window's background: black contrasts with it (white on a
+// dark one), white takes the background's colour, and a dark colour on a dark background is
+// turned bright, so that no text is drawn in the background's own darkness.
+std::uint32_t ColourOn(std::uint32_t colour, std::uint32_t background) {
+  const std::uint32_t c = colour & 0xFFFFFFu, bg = background & 0xFFFFFFu;
+  const bool light_background = ColourBrightness(bg) > 128;
+  if (c == 0) return light_background ? 0u : 0xFFFFFFu;
+  if (c == 0xFFFFFFu) return bg;
+  if (light_background || ColourBrightness(c) > 128) return c;
+  return InverseBrightnessColour(c);
+}
+
 }  // namespace
 
 QFont ReportPrinterFont() {
@@ -127,7 +144,13 @@ void DeviceWrapper::SetForeColor(bool use_colour, std::uint32_t colour) {
   const QColor given(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                      static_cast<int>((colour >> 16) & 0xFF));
   if (type_ == kScreen) {
-    fore_ = use_colour ? given : (screen_ ? screen_->fore : QColor(Qt::black));
+    if (use_colour && screen_) {
+      const std::uint32_t shown = ColourOn(colour, Bgr(screen_->back));
+      fore_ = QColor(static_cast<int>(shown & 0xFF), static_cast<int>((shown >> 8) & 0xFF),
+                     static_cast<int>((shown >> 16) & 0xFF));
+    } else {
+      fore_ = use_colour ? given : (screen_ ? screen_->fore : QColor(Qt::black));
+    }
   } else {
     // Black-only printing prints no colours.
     fore_ = use_colour && PrintColourDepth() != 2.0f ? given : QColor(Qt::black);

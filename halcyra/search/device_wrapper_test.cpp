@@ -88,5 +88,49 @@ TEST(DeviceWrapperTest, ClipsTextToItsBoxOnTheScreen) {
   d.ReleaseClip();  // a second release without a clip does nothing
 }
 
+// Colours are drawn as they show against the box's background: black contrasts with a dark one,
+// a dark colour there is turned bright, and on a light background every colour stays itself.
+TEST(DeviceWrapperTest, ColoursContrastWithTheBoxBackground) {
+  const struct {
+    QColor back;
+    std::uint32_t colour;  // 0x00BBGGRR
+    QColor shown;
+  } cases[] = {
+      {Qt::black, 0x000000, Qt::white},
+      {Qt::black, 0x400000, QColor(0, 0, 191)},      // dark blue turned bright
+      {Qt::black, 0x0000FF, QColor(255, 0, 0)},      // a bright red stays
+      {QColor(0, 0, 64), 0xFFFFFF, QColor(0, 0, 64)},  // white takes the background's colour
+      {Qt::white, 0x400000, QColor(0, 0, 64)},
+      {Qt::white, 0x000000, Qt::black},
+  };
+  for (const auto& c : cases) {
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(c.back);
+    QPainter painter(&image);
+    ScreenBox box;
+    box.painter = &painter;
+    box.width = 60;
+    box.height = 30;
+    box.back = c.back;
+    box.font.setPixelSize(24);
+    DeviceWrapper d;
+    d.PrepareToWriteTo(DeviceWrapper::kScreen);
+    d.SetScreenControl(&box);
+    d.SetDrawingBox(0, 0, 60, 30);
+    d.SetForeColor(true, c.colour);
+    d.PrintString("\u2588\u2588", 0);  // full blocks
+    painter.end();
+    bool found = false;
+    for (int y = 0; y < 30 && !found; ++y)
+      for (int x = 0; x < 60 && !found; ++x) found = image.pixelColor(x, y) == c.shown && c.shown != c.back;
+    if (c.shown == c.back) {
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(image.pixelColor(x, y), c.back) << "white on " << c.back.name().toStdString();
+    } else {
+      EXPECT_TRUE(found) << std::hex << c.colour << " on " << c.back.name().toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hy

@@ -256,6 +256,9 @@ TEST_F(CriteriaFileTest, ConditionsSurviveAndTakeTheirFixedSize) {
   c.Items[1].Negate = true;
   c.Items[1].TextValue = "Zoë";
   c.Items[1].Value = 2.5;
+  // The connector is stored as it stands: OR, and the exclusive or of the combination.
+  c.Items[0].AndWithPrevious = 0;
+  c.Items[1].AndWithPrevious = 1;
   c.AspectSetName = "Harmonics";
   SearchCriteria empty_text;
   empty_text.Items = {Line(kInSign, 1, 1)};
@@ -269,6 +272,11 @@ TEST_F(CriteriaFileTest, ConditionsSurviveAndTakeTheirFixedSize) {
   ASSERT_TRUE(LoadSearchCriteria(back, path));
   EXPECT_EQ(back.Items, c.Items);
   EXPECT_EQ(back.AspectSetName, "Harmonics");
+  // A connector the program does not know reads as AND.
+  std::string odd = SearchCriteriaBytes(c);
+  odd[2 + 4] = 7;
+  ASSERT_TRUE(ParseSearchCriteria(odd, back));
+  EXPECT_EQ(back.Items[0].AndWithPrevious, -1);
 
   // Saving a shorter set over it leaves none of the old bytes behind.
   ASSERT_TRUE(SaveSearchCriteria(empty_text, path));

@@ -27,6 +27,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/void_of_course.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/chartfiles/ui/email_options_dialog.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -165,9 +166,14 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
     d.optNode->button(1)->click();
     d.lstHouses->setCurrentRow(6);  // the seventh house system
     d.chkTZLookup->setChecked(false);
+    d.optVoC->button(2)->click();  // Lilly
     d.ok->click();
   });
+  VoidOfCourseType() = 0;
   w.Bars()->Button(19)->trigger();
+  // The void-of-course rule is in force at once, for the chart search's condition too.
+  EXPECT_EQ(MainSettings().VoidOfCourseType, 2);
+  EXPECT_EQ(VoidOfCourseType(), 2);
   EXPECT_FALSE(MainSettings().TrueNode);
   EXPECT_FALSE(CalcOptions().TrueNodeFlag);
   EXPECT_EQ(MainSettings().HouseSystem, 7);
