@@ -453,6 +453,8 @@ void PrepareView(int radix_slot, const DateTimeRecord& start, int days, const Da
   CalendarModuleState& st = CalendarState();
   DynamicRequestRecord& request = DynamicRequest(kCalendarRequestKind);
   PrepareCalendarRequest(request, start.Year, start.Month, start.Day, days, CalSettings());
+  // The request reaches the engine's selection inside the run itself, so that a view drawn from
+  // the held events leaves the dynamic report's own selection as the user left it.
   const long saved_mode = DynamicRunMode();
   DynamicRunMode() = 3;
   const int chart_id = ChartTable(radix_slot).ChartId;

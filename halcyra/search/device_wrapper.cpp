@@ -161,6 +161,8 @@ void DeviceWrapper::SetForeColor(bool use_colour, std::uint32_t colour) {
 void DeviceWrapper::SetFont(bool standard, const std::string& name) {
   if (type_ != kScreen && type_ != kPrinter) return;
   font_set_ = false;
+  // Without a name the box's (or the report's) own font stands for the standard one: it carries
+  // the glyph fonts behind it, so text and symbols print alike on both devices.
   if (standard && !name.empty()) {
     font_ = WithGlyphFallback(type_ == kScreen && screen_ ? screen_->font : printer_font_, name);
     font_set_ = true;

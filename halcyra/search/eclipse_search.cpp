@@ -46,7 +46,9 @@ struct FileCursor {
   double next_jd = kEndMarker;
 };
 
-// The first eclipse of the cursor's file at or after `from`.
+// The first eclipse of the cursor's file at or after `from`. A file whose search fails (missing,
+// or the period before its first record) leaves out its own kind only: the other file is still
+// walked, so a missing lunar file does not hide the solar eclipses.
 void Start(FileCursor& c, double from) {
   double jd = 0;
   std::int32_t number = 0;
@@ -163,6 +165,7 @@ void RunEclipseSearch(const EclipseSearchCriteria& criteria, EclipseSet& set, co
       FreeTempChartSlot(fixed_slot);
       if (!hit) continue;
     }
+    // Without a radix chart chosen there are no points to aspect: the test is left out.
     if (use_radix && radix_id > 0) {
       const int radix_slot = GetChartSlot(radix_id);
       const int column = ChartTable(radix_slot).Record.Coordinates == 2 ? 2 : 1;
