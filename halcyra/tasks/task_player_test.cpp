@@ -7,6 +7,7 @@
 
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/entry/place_file.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -267,6 +268,21 @@ TEST_F(TaskPlayerTest, AGraphicEphemerisStepRunsItsOwnRequestForTheRunsChart) {
   EXPECT_TRUE(calls.empty());
   DynamicRequest(0) = {};
   DynamicRequest(1) = {};
+}
+
+// A place file selected by a step is the current place file, the one the place window lists and
+// the settings writer saves.
+TEST_F(TaskPlayerTest, APlaceFileSelectedByAStepIsTheCurrentPlaceFile) {
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Steps.resize(2);
+  list.Step(1).StepKind = kTaskSelectFile;
+  list.Step(1).OptionA = kFileKindPlaces;
+  list.Step(1).PageFile = "coast";
+  ASSERT_NE(CurrentPlaceFile().file_name, "coast");
+  selected = {1};
+  RunTaskList();
+  EXPECT_EQ(CurrentPlaceFile().file_name, "coast");
 }
 
 }  // namespace
