@@ -30,6 +30,9 @@
 #include "halcyra/pagedraw/page_outputs.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/program/startup.h"
+#include "platform/pdf_properties.h"
 #include "platform/deferred_library.h"
 
 namespace hy {
@@ -111,8 +114,8 @@ QByteArray RedrawnPdfBytes(const PageImageRequest& request) {
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     pdf.setResolution(150);
-    pdf.setCreator("Halcyra");
-    pdf.setTitle(Q(request.title));
+    // The window's own name is both subject and title: a PDF reader shows the title.
+    SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, request.title, request.title);
     QPainter p;
     if (p.begin(&pdf)) {
       const QRect page = pdf.pageLayout().paintRectPixels(pdf.resolution());
@@ -280,8 +283,7 @@ bool SavePageImage(const PageImageRequest& request, const std::string& path, Pag
         QPdfWriter pdf(&buffer);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(150);
-        pdf.setCreator("Halcyra");
-        pdf.setTitle(Q(e->Caption));
+        SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, e->Caption, FileNamePart(e->PageFile));
         std::string sizes;
         bool redraw = false;
         RenderChartPage(kOutputFile, &pdf, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 2);

@@ -314,7 +314,7 @@ std::string BuildTaskListText(int step_number) {
       break;
     }
     case kTaskPage:
-      s.PageFile = TrimBlanks(s.PageFile);
+      s.PageFile = TrimNull(s.PageFile);
       text += "; " + s.PageFile + ".pag";
       break;
     case kTaskReport:
@@ -323,7 +323,7 @@ std::string BuildTaskListText(int step_number) {
     case kTaskSelectFile: {
       std::string description, extension;
       GetFileTypeInfo(s.OptionA, s.OptionB, description, extension);
-      s.PageFile = TrimBlanks(s.PageFile);
+      s.PageFile = TrimNull(s.PageFile);
       text += "; " + description + ": " + s.PageFile + extension;
       break;
     }

@@ -8,6 +8,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/chartfiles/chart_database.h"
@@ -169,7 +170,7 @@ void RunDeleteChart(const TaskStepRecord& step) {
 // ---- Page and report steps ----------------------------------------------------------------------
 
 void RunPage(TaskStepRecord& step) {
-  step.PageFile = TrimBlanks(step.PageFile);
+  step.PageFile = TrimNull(step.PageFile);
   TaskPageOrder order;
   order.page_path = (step.OptionA == 1 ? FolderPath(kFolderProgram) : FolderPath(kFolderPages)) + step.PageFile + ".pag";
   for (int j = 1; j <= RefCount(step); ++j) order.chart_ids.push_back(RunChart(step.ChartRefs[j]));
@@ -248,10 +249,13 @@ void RunSelectFile(TaskStepRecord& step) {
     if (id <= 0) return;
     sub_kind = -id;
   }
-  step.PageFile = TrimBlanks(step.PageFile);
+  // Names written by older versions end at a NUL, with leftovers of a longer name after it.
+  step.PageFile = TrimNull(step.PageFile);
   std::string description, extension;
   GetFileTypeInfo(kind, sub_kind, description, extension);
   ApplyChosenUserFile(kind, sub_kind, FileKindFolder(kind), step.PageFile + extension);
+  // The main window shows the files now in force.
+  if (TaskPlayer().selections_changed) TaskPlayer().selections_changed();
 }
 
 // The reference date of a step: now, or for a rule relative to a chart the date of that chart.
@@ -281,10 +285,15 @@ bool RunStep(TaskStepRecord& step) {
     case kTaskGraphicEphemeris: RunGraphicEphemerisStep(step, reference); return true;
     case kTaskSelectFile: RunSelectFile(step); return true;
     case kTaskSaveSettings: WriteSettings(); return true;
-    case kTaskRestoreSettings:
+    case kTaskRestoreSettings: {
+      const std::string user_points = PointSelections().UDPFileName;
       ReadSettings();
+      // The files the settings name are put in force again (colours, designs, user points, ...),
+      // not only their names.
+      ApplySettingsFileChoices(user_points);
       if (TaskPlayer().settings_reread) TaskPlayer().settings_reread();
       return true;
+    }
     default: return true;
   }
 }
@@ -322,8 +331,14 @@ bool CheckTaskListForReplay(std::string& reason) {
       reason = where + "a chart reference lies beyond the " + std::to_string(kTaskMaxChartRefs) + " charts of a run.";
       return false;
     }
-    if (s.StepKind == kTaskPage && !IsPlainFileName(TrimBlanks(s.PageFile))) {
-      reason = where + "the page file \"" + TrimBlanks(s.PageFile) + "\" is not a plain file name.";
+    if (s.StepKind == kTaskPage && !IsPlainFileName(TrimNull(s.PageFile))) {
+      reason = where + "the page file \"" + TrimNull(s.PageFile) + "\" is not a plain file name.";
+      return false;
+    }
+    // A file to select must lie in its kind's folder: any other name would be passed over
+    // silently, and the steps after it would run with the wrong files.
+    if (s.StepKind == kTaskSelectFile && !IsPlainFileName(TrimNull(s.PageFile))) {
+      reason = where + "the file to select \"" + TrimNull(s.PageFile) + "\" is not a plain file name.";
       return false;
     }
   }

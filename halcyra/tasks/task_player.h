@@ -58,6 +58,8 @@ struct TaskPlayerServices {
   std::function<void()> progress_done;
   // The settings were read again from the main settings file: the windows show them.
   std::function<void()> settings_reread;
+  // A Select file step made another file current: the main window shows the files in force.
+  std::function<void()> selections_changed;
 };
 void SetTaskPlayerServices(TaskPlayerServices services);
 TaskPlayerServices& TaskPlayer();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/entry/place_file.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -119,6 +121,16 @@ TEST_F(TaskPlayerTest, AListFromOutsideIsCheckedWholeBeforeAnythingRuns) {
       {"a page in a parent folder", [](TaskListState& l) { l.Step(1).PageFile = "../x"; }},
       {"a page in a subfolder", [](TaskListState& l) { l.Step(1).PageFile = "sub/x"; }},
       {"an absolute page", [](TaskListState& l) { l.Step(1).PageFile = "/etc/x"; }},
+      {"a file to select in a parent folder",
+       [](TaskListState& l) {
+         l.Header.StepCount = 2;
+         l.Steps.resize(3);
+         l.Step(2) = l.Step(1);
+         l.Step(1) = TaskStepRecord{};
+         l.Step(1).StepKind = kTaskSelectFile;
+         l.Step(1).OptionA = kFileKindPoints;
+         l.Step(1).PageFile = "../x";
+       }},
   };
   selected = {1, 2};
   for (const Case& c : cases) {
@@ -136,6 +148,14 @@ TEST_F(TaskPlayerTest, AListFromOutsideIsCheckedWholeBeforeAnythingRuns) {
   PageList(1);
   std::string reason;
   EXPECT_TRUE(CheckTaskListForReplay(reason)) << reason;
+  // A name written by older versions ends at a NUL; what follows it is left over, not a folder.
+  TaskList().Step(1).PageFile = std::string("uni\0/old", 8);
+  EXPECT_TRUE(CheckTaskListForReplay(reason)) << reason;
+  pages.clear();
+  selected = {1};
+  RunTaskList();
+  EXPECT_EQ(pages.size(), 1u);
+  EXPECT_EQ(TaskList().Step(1).PageFile, "uni");
 }
 
 TEST_F(TaskPlayerTest, CancelBetweenStepsStopsTheRun) {
@@ -248,6 +268,21 @@ TEST_F(TaskPlayerTest, AGraphicEphemerisStepRunsItsOwnRequestForTheRunsChart) {
   EXPECT_TRUE(calls.empty());
   DynamicRequest(0) = {};
   DynamicRequest(1) = {};
+}
+
+// A place file selected by a step is the current place file, the one the place window lists and
+// the settings writer saves.
+TEST_F(TaskPlayerTest, APlaceFileSelectedByAStepIsTheCurrentPlaceFile) {
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Steps.resize(2);
+  list.Step(1).StepKind = kTaskSelectFile;
+  list.Step(1).OptionA = kFileKindPlaces;
+  list.Step(1).PageFile = "coast";
+  ASSERT_NE(CurrentPlaceFile().file_name, "coast");
+  selected = {1};
+  RunTaskList();
+  EXPECT_EQ(CurrentPlaceFile().file_name, "coast");
 }
 
 }  // namespace

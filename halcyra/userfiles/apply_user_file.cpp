@@ -10,6 +10,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/entry/place_file.h"
 #include "platform/cp1252.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/file_kinds.h"
@@ -86,6 +87,30 @@ void ApplyPointFile(int sub_kind, const std::string& base, const std::string& ex
 
 }  // namespace
 
+void ApplySettingsFileChoices(const std::string& user_points_in_force) {
+  const MainSettingsRecord& m = MainSettings();
+  CurrentColourSettings& c = CurrentColours();
+  const bool colours_changed = c.ColSgnFileName != m.ColSgnFileName || c.ColSgnFillFileName != m.ColSgnFillFileName ||
+                               c.ColPntFileName != m.ColPntFileName || c.ColAspFileName != m.ColAspFileName ||
+                               c.ColNakFileName != m.ColNakFileName || c.ColNakFillFileName != m.ColNakFillFileName;
+  if (colours_changed) {
+    c.ColSgnFileName = m.ColSgnFileName;
+    c.ColSgnFillFileName = m.ColSgnFillFileName;
+    c.ColPntFileName = m.ColPntFileName;
+    c.ColAspFileName = m.ColAspFileName;
+    c.ColNakFileName = m.ColNakFileName;
+    c.ColNakFillFileName = m.ColNakFillFileName;
+    LoadColourFiles();
+  }
+  // As at start-up.
+  CurrentDesignDefaults().WheelFile = m.WheelFile;
+  CurrentDesignDefaults().DialFile = m.DialFile;
+  if (user_points_in_force != m.UDPFileName) {
+    PointSelections().UDPFileName = m.UDPFileName;
+    ReloadUserDefinedPoints();
+  }
+}
+
 std::string& ChosenFileBaseName() {
   static std::string name;
   return name;
@@ -155,7 +180,8 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
       m.ChartFileExt = extension;
       break;
     case kFileKindPlaces:
-      m.PlaceFileName = base;
+      // The place window and the settings writer read the current place file, not the setting.
+      m.PlaceFileName = CurrentPlaceFile().file_name = base;
       break;
     case kFileKindArabicParts:
       m.PartsFileName = base;

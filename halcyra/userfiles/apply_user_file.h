@@ -12,6 +12,12 @@ namespace hy {
 // was opened with. Names that are not plain file names are refused (nothing changes).
 void ApplyChosenUserFile(int kind, int sub_kind, const std::string& folder, const std::string& entry);
 
+// After the settings were read again (a task's Restore Settings): the files they name become the
+// files in force again where a copy of the name is kept apart from the settings (colour files,
+// wheel and dial designs, user-defined points). `user_points_in_force`: the user-defined points
+// file loaded before the read (the read puts the new name in place without loading the file).
+void ApplySettingsFileChoices(const std::string& user_points_in_force);
+
 // The base name last chosen (`FileBaseName`). A chart destination (kind 14) hands its full path
 // back through ReturnedText (chart_destination.h).
 std::string& ChosenFileBaseName();

@@ -59,6 +59,8 @@ bool IsCurrentUserFilesFolder(const std::string& folder) {
 }
 
 ImportSource SourceFromChosenFolder(const std::string& folder) {
+  // No older installation keeps its files beside its program file here (that layout, told by the
+  // program file's version, belongs to another system), so a folder is never read as one.
   ImportSource s;
   if (folder.empty()) return s;
   const std::string root = JoinFolderPath(folder, "/");

@@ -434,6 +434,9 @@ void InstallTaskPlayer() {
     LoadStandardPointFiles();
     if (MainWindowBase* main = MainMenu()) main->RefreshSettingsPanel();
   };
+  services.selections_changed = [] {
+    if (MainWindowBase* main = MainMenu()) main->RefreshSettingsPanel();
+  };
   SetTaskPlayerServices(std::move(services));
   DateOptionsOpener() = EditStartDateRule;
   StartDateRuleResolver() = [](const std::string& rule_bytes, const DateTimeRecord& radix_date,

@@ -28,6 +28,7 @@
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
@@ -49,6 +50,7 @@
 #include "halcyra/tasks/task_player.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/task_recorder_window.h"
+#include "halcyra/wheel/colour_files.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -364,6 +366,92 @@ TEST_F(TaskReplayStartTest, BaseChartGroupsTheChartSelectionAndASettingsRoundTri
   EXPECT_EQ(PointSelections().PointFileName, points_before);
   EXPECT_EQ(MainSettings().PointFileName, points_before);
   EXPECT_EQ(PointSelections().DisplayedPoints, selection_before);
+  w.SkipUnsavedCheck = true;
+}
+
+// Select file steps put their files in force for the steps after them and in the main window;
+// Restore Settings puts back every file the saved settings name, colours included; a chart's own
+// point selection goes to the chart of the run.
+TEST_F(TaskReplayStartTest, SelectedFilesServeTheRunAndRestoreSettingsPutsThemAllBack) {
+  MainWindow& w = Start();
+  for (int i = 1; i <= 2; ++i) {
+    test::CastThroughChartNew(w, {QString("Chart %1").arg(i), QString("%1 Jan 2001").arg(i), "12:00", "GMT"});
+  }
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const std::vector<int> ids(ChartList().ListChartIds.begin(), ChartList().ListChartIds.end());
+  std::string description, colour_ext;
+  GetFileTypeInfo(kFileKindColours, 2, description, colour_ext);
+  const std::uint32_t warm = ColourRgb(201, 17, 3);
+  ASSERT_TRUE(WriteColourFile(FileKindFolder(kFileKindColours) + "warm" + colour_ext,
+                              std::vector<std::uint32_t>(101, warm)));
+  PointSelection lights;
+  lights.Set(1, kGeoColumn, true);
+  lights.Set(2, kGeoColumn, true);
+  lights.GeoCount = 2;
+  ASSERT_TRUE(WritePointFile(FolderPath(kFolderPointsColors) + "lights.pts", lights));
+  const std::string colours_before = CurrentColours().ColPntFileName;
+  const std::uint32_t colour_before = ColourTables().PointColours[1];
+  ASSERT_NE(colours_before, "warm");
+  ASSERT_NE(colour_before, warm);
+  const std::string own_before = ChartTable(GetChartSlot(ids[0])).SelectionName;
+
+  ResetTaskList();
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 5;
+  list.Header.BaseChartCount = 1;
+  list.Steps.resize(6);
+  list.Step(1).StepKind = kTaskSaveSettings;
+  TaskStepRecord& colours = list.Step(2);
+  colours.StepKind = kTaskSelectFile;
+  colours.OptionA = kFileKindColours;
+  colours.OptionB = 2;
+  // As older versions wrote it: the name ends at a NUL, leftovers of a longer name after it.
+  colours.PageFile = std::string("warm\0ish", 8);
+  TaskStepRecord& own = list.Step(3);
+  own.StepKind = kTaskSelectFile;
+  own.OptionA = kFileKindPoints;
+  own.OptionB = -7;  // recorded for the chart with id 7; replayed, the run's chart takes it
+  own.ChartRefCount = 1;
+  own.ChartRefs[1] = 1;
+  own.PageFile = "lights";
+  TaskStepRecord& page = list.Step(4);
+  page.StepKind = kTaskPage;
+  page.Destination = kDestView;
+  page.ChartRefCount = 1;
+  page.ChartRefs[1] = 1;
+  page.PageFile = "uni";
+  page.OptionA = 1;
+  list.Step(5).StepKind = kTaskRestoreSettings;
+
+  std::string colours_on_page;
+  std::uint32_t colour_on_page = 0;
+  int pages = 0;
+  const auto draw = TaskPlayer().draw_page;
+  TaskPlayer().draw_page = [&](const TaskPageOrder& order, std::string& name) {
+    colours_on_page = CurrentColours().ColPntFileName;
+    colour_on_page = ColourTables().PointColours[1];
+    ++pages;
+    return draw(order, name);
+  };
+  bool panel_refreshed = false;
+  const auto changed = TaskPlayer().selections_changed;
+  ASSERT_TRUE(changed);
+  TaskPlayer().selections_changed = [&] {
+    panel_refreshed = true;
+    changed();
+  };
+  TaskPlayer().selected_chart_ids = [&ids] { return std::vector<int>{ids[1]}; };
+  RunTaskList();
+  ASSERT_EQ(pages, 1);
+  EXPECT_TRUE(panel_refreshed);
+  EXPECT_EQ(colours.PageFile, "warm");
+  EXPECT_EQ(colours_on_page, "warm");
+  EXPECT_EQ(colour_on_page, warm);
+  EXPECT_EQ(ChartTable(GetChartSlot(ids[1])).SelectionName, "lights");
+  EXPECT_EQ(ChartTable(GetChartSlot(ids[0])).SelectionName, own_before);
+  EXPECT_EQ(CurrentColours().ColPntFileName, colours_before);
+  EXPECT_EQ(MainSettings().ColPntFileName, colours_before);
+  EXPECT_EQ(ColourTables().PointColours[1], colour_before);
   w.SkipUnsavedCheck = true;
 }
 

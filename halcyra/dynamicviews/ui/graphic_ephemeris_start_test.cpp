@@ -403,6 +403,14 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
       const QByteArray bytes = pdf.readAll();
       EXPECT_TRUE(bytes.startsWith("%PDF")) << name;
       EXPECT_TRUE(bytes.contains("Corvanth Inc.")) << name;  // the author, in the document's metadata
+      // The subject is the page's method line, the title the radix chart's details line.
+      const QString chart_line = QString::fromStdString(GraphicEphemerisRunInfo().ChartLine1).toHtmlEscaped();
+      ASSERT_FALSE(chart_line.isEmpty());
+      EXPECT_TRUE(bytes.contains(("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + chart_line + "<").toUtf8()))
+          << name;
+      EXPECT_TRUE(bytes.contains("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>")) << name;
+      EXPECT_FALSE(bytes.contains(("<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + chart_line + "<").toUtf8()))
+          << name;
     } else {
       QImage image(QString::fromStdString(path));
       EXPECT_FALSE(image.isNull()) << name;

@@ -44,6 +44,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/program/startup.h"
+#include "platform/pdf_properties.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "platform/file_io.h"
@@ -418,19 +419,9 @@ bool GraphicEphemerisWindow::SaveCopy(const std::string& path, PageImageFormat f
       pdf.setPageOrientation(QPageLayout::Landscape);
       pdf.setResolution(200);
       pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-      pdf.setCreator(QString::fromStdString("Halcyra " + Startup().VersionText));
-      pdf.setTitle(QString::fromStdString(s.TitleMethod + ": " + s.TitleMethodDetail));
-      const QString author = "Corvanth Inc.";
-      const QString subject = QString::fromStdString(GraphicEphemerisRunInfo().ChartLine1).toHtmlEscaped();
-      pdf.setDocumentXmpMetadata(
-          QString("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-                  "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
-                  "<dc:creator><rdf:Seq><rdf:li>%1</rdf:li></rdf:Seq></dc:creator>"
-                  "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
-                  "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
-              .arg(author, subject)
-              .toUtf8());
+      // Subject: the page's method line; title: the radix chart's details line.
+      SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, s.TitleMethod + ": " + s.TitleMethodDetail,
+                       GraphicEphemerisRunInfo().ChartLine1);
       QPainter p;
       written = p.begin(&pdf);
       if (written) {

@@ -84,6 +84,8 @@ std::string& CurrentFileOfRow(int row) {
   }
 }
 
+// Bold glyphs a little larger than the controls' text rather than the standard 9 points, which
+// read too small beside the file names on today's screens.
 QFont SampleFont(const QWidget* w) {
   const double size = w->font().pointSizeF() > 0 ? w->font().pointSizeF() * 1.2 : 11.0;
   return GlyphFont(size, true);

@@ -42,6 +42,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/program/startup.h"
+#include "platform/pdf_properties.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_queue.h"
@@ -624,19 +625,8 @@ bool ReportView::CopyTabulation(int destination, const std::string& path) {
       QPdfWriter pdf(QString::fromStdString(path));
       pdf.setPageSize(QPageSize(QPageSize::A4));
       pdf.setResolution(300);
-      pdf.setCreator("Halcyra");
-      pdf.setTitle(QString::fromStdString("Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName));
-      // The maker stands as the document's author (the writer has no author field of its own).
-      pdf.setDocumentXmpMetadata(
-          QString("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
-                  "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
-                  "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'>"
-                  "<dc:creator><rdf:Seq><rdf:li>Corvanth Inc.</rdf:li></rdf:Seq></dc:creator>"
-                  "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
-                  "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
-              .arg(QString::fromStdString("Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName)
-                       .toHtmlEscaped())
-              .toUtf8());
+      SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, "",
+                       "Halcyra " + Startup().VersionText + " " + e.ShortName + " " + e.LongName);
       written = DrawTabulation(entry, kOutputPrinter, &pdf);
       break;
     }

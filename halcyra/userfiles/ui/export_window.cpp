@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,7 +70,8 @@ void RestoreSelection(QListWidget* list, const std::string& text) {
 // The layouts editor: one "title = layout" a line.
 class LayoutsEditor : public QDialog {
  public:
-  explicit LayoutsEditor(QWidget* parent) : QDialog(parent) {
+  // Opens on the layout numbered `number` (from 1).
+  LayoutsEditor(QWidget* parent, int number) : QDialog(parent) {
     setObjectName("ChartLayouts");
     setWindowTitle("Chart Details Layouts");
     auto* layout = new QVBoxLayout(this);
@@ -82,14 +86,29 @@ class LayoutsEditor : public QDialog {
     std::string lines;
     for (const ChartTextLayout& l : ReadChartTextLayouts()) lines += l.title + " = " + l.layout + "\n";
     text_->setPlainText(Q(lines));
+    const QTextBlock chosen = text_->document()->findBlockByNumber(number - 1);
+    if (number >= 1 && chosen.isValid()) text_->setTextCursor(QTextCursor(chosen));
     layout->addWidget(text_, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
       std::vector<ChartTextLayout> layouts;
-      for (const QString& line : text_->toPlainText().split('\n')) {
+      const QStringList lines = text_->toPlainText().split('\n');
+      for (int n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (line.trimmed().isEmpty()) continue;
         const int eq = line.indexOf('=');
-        if (eq < 0) continue;
+        // A line that is no layout would be lost on saving: the user mends it first.
+        if (eq < 0 || line.left(eq).trimmed().isEmpty()) {
+          ShowMessage("Line " + std::to_string(n + 1) + " (\"" + line.trimmed().toStdString() + "\") " +
+                          (eq < 0 ? "has no \"=\" between the title and the layout."
+                                  : "has no title before the \"=\".") +
+                          "\n\nNothing has been saved yet.",
+                      kMbIconExclamation, "Halcyra");
+          text_->setTextCursor(QTextCursor(text_->document()->findBlockByNumber(n)));
+          text_->setFocus();
+          return;
+        }
         layouts.push_back({line.left(eq).trimmed().toStdString(), line.mid(eq + 1).trimmed().toStdString()});
       }
       std::string error;
@@ -314,7 +333,7 @@ void ExportWindow::RefreshASCII() {
 }
 
 void ExportWindow::EditLayouts() {
-  LayoutsEditor editor(this);
+  LayoutsEditor editor(this, layouts_->currentIndex() + 1);
   editor.exec();
   RefreshASCII();
 }

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -16,7 +21,9 @@
 #include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/program/outside_programs.h"
 #include "halcyra/userfiles/ui/chart_merge_window.h"
+#include "halcyra/userfiles/chart_export.h"
 #include "halcyra/userfiles/ui/colour_editor.h"
+#include "halcyra/userfiles/ui/export_window.h"
 #include "halcyra/userfiles/ui/launch_app.h"
 #include "halcyra/wheel/colour_files.h"
 #include "platform/message_backend.h"
@@ -202,6 +209,50 @@ TEST_F(UserFileEditorsTest, LaunchAppOpensAddressesAndDocumentsAndStartsPrograms
   std::int64_t waited = 5;
   EXPECT_TRUE(WaitForProcess(waited));
   SetProcessWatch({});
+}
+
+// The layouts editor opens on the chosen layout; a line that is no layout is shown to the user
+// instead of being dropped on Save, and the chosen layout stays chosen after the list is refilled.
+TEST_F(UserFileEditorsTest, TheLayoutsEditorLosesNoTypedLine) {
+  std::string error;
+  ASSERT_TRUE(WriteChartTextLayouts({{"Short", "{Name}"}, {"Places", "{Place}, {Country}"}}, error)) << error;
+  ExportWindow window(false, false, nullptr);
+  auto* list = window.findChild<QComboBox*>("cmbASCII");
+  ASSERT_EQ(list->count(), 2);
+  if (!window.DetailsBox()->isChecked()) window.DetailsBox()->click();
+  list->setCurrentIndex(1);
+  int opened_on = -1;
+  std::size_t told = 0;
+  bool still_open = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(editor && editor->objectName() == "ChartLayouts");
+    auto* text = editor->findChild<QPlainTextEdit*>("LayoutText");
+    opened_on = text->textCursor().blockNumber();
+    auto* save = editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+    for (const char* bad : {"Coordinates {Latitude} {Longitude}", " = {Name} only"}) {
+      text->setPlainText(text->toPlainText() + bad + "\n");
+      save->click();
+      ++told;
+      EXPECT_EQ(messages().shown.size(), told) << bad;
+      EXPECT_NE(messages().shown.back().prompt.find("Line 3"), std::string::npos) << messages().shown.back().prompt;
+      EXPECT_EQ(text->textCursor().blockNumber(), 2);
+      text->setPlainText(text->toPlainText().section('\n', 0, 1) + "\n");
+    }
+    still_open = editor->isVisible();
+    text->setPlainText(text->toPlainText() + "Coordinates = {Latitude} {Longitude}\n");
+    save->click();
+  });
+  window.findChild<QPushButton*>("btnASCII")->click();
+  EXPECT_EQ(opened_on, 1);
+  EXPECT_TRUE(still_open);
+  const std::vector<ChartTextLayout> layouts = ReadChartTextLayouts();
+  ASSERT_EQ(layouts.size(), 3u);
+  EXPECT_EQ(layouts[2].title, "Coordinates");
+  EXPECT_EQ(layouts[2].layout, "{Latitude} {Longitude}");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentIndex(), 1);
+  EXPECT_EQ(list->itemData(2).toInt(), 3);
 }
 
 }  // namespace
