@@ -15,12 +15,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -414,7 +416,9 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScr
                                     << " at (" << frame.x() << ", " << frame.y() << "), the screen's free area "
                                     << free.width() << "x" << free.height() << " at (" << free.x() << ", "
                                     << free.y() << ")";
-  test::Screenshot(*report, "ReportView-openbox-800x600.png");
+  // The whole screen, the window manager's frame included, for looking at.
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR"))
+    report->screen()->grabWindow(0).save(QString::fromUtf8(dir) + "/ReportView-openbox-800x600.png");
   report->close();
 }
 
