@@ -8,8 +8,9 @@
 // To add a window a menu item opens: add one line to kMenuWindows in window_fit_check.h, the object
 // name of the menu item (as MainWindow::Action knows it, "mnuCalendar"). The test opens it,
 // measures whatever window or dialog appears (modal or not), closes it and prints the windows it
-// opened. A window opened from another window goes into kOtherWindows below, with the steps that
-// open it.
+// opened. A window opened by a button of a menu item's window goes into kButtonsInside below (and
+// into kWindowsInside, to be sure it opened); windows that take more steps (the chart preview, the
+// Chart Search results) have a test of their own.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
