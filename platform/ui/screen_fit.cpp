@@ -16,9 +16,11 @@ namespace hy {
 
 namespace {
 
-// Room the window manager takes round a window: the side borders and the title bar.
+// Room the window manager takes round a window: the side borders and the title bar (of the
+// height, all but the lower border's share is above the window).
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
+constexpr int kFrameBorder = kFrameWidth / 2;
 
 // The windows a user moves and sizes: not menus, tips, the splash or a window drawn off screen.
 bool IsFittedWindow(const QWidget* w) {
@@ -117,10 +119,26 @@ void FitWindowToScreen(QWidget* window) {
     window->setMinimumSize(window->minimumSize().boundedTo(room));
   const QSize size = window->size().boundedTo(room);
   if (size != window->size()) window->resize(size);
+  if (window->frameGeometry() == window->geometry()) {
+    // The window manager has not framed the window yet: a move would place the window itself where
+    // its frame belongs, and the title bar would end above the screen. The window goes where its
+    // frame, once added round it, stays inside the free area.
+    const QRect inner = window->geometry();
+    const QRect frame = FrameAllowedRound(QRect(inner.topLeft(), size));
+    const int x = std::clamp(frame.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height()));
+    const QPoint at = QPoint(x, y) - frame.topLeft() + inner.topLeft();
+    if (at != inner.topLeft()) window->setGeometry(QRect(at, size));
+    return;
+  }
   // The frame's top left corner inside the free area, so that the whole window is on the screen.
   const int x = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - size.width() - kFrameWidth));
   const int y = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height() - kFrameHeight));
   if (x != window->x() || y != window->y()) window->move(x, y);
+}
+
+QRect FrameAllowedRound(const QRect& window) {
+  return window.adjusted(-kFrameBorder, -(kFrameHeight - kFrameBorder), kFrameWidth - kFrameBorder, kFrameBorder);
 }
 
 void InstallWindowHandOver() {

@@ -1,5 +1,6 @@
 #pragma once
 // Keeping windows on the screen, small ones included (a laptop's 1280 x 800, or 800 x 600).
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -9,6 +10,10 @@ namespace hy {
 // The room the window manager's frame takes round a window (borders and title bar), which a
 // fitted window leaves free within the screen's free area.
 QSize WindowFrameAllowance();
+
+// Where that frame would be round a window at `window` (its own geometry) that the window manager
+// has not framed yet: the title bar and upper border above it, the other borders round it.
+QRect FrameAllowedRound(const QRect& window);
 
 // The window no larger than the screen's free area less the window manager's frame, and placed
 // inside it; its minimum size is lowered as far as that needs.

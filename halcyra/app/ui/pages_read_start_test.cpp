@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -232,7 +234,21 @@ TEST_F(PagesReadStartTest, SquareChartsDarkCrystalCuspsEclipseColumnsAndMargins)
             << when << ": column " << columns.Column(c)->LongDescription() << " row " << i << " \"" << text << "\"";
       }
     }
+    // Every column within the heading and the lines, which scroll sideways where the view is
+    // narrower than they are: the last column can be brought into view.
+    const int right = rv.BoundX(report.bounds[static_cast<std::size_t>(columns.Count() + 1)]);
+    EXPECT_LE(right, rv.HeadingBox()->width()) << when;
+    EXPECT_LE(right, rv.LinesBox()->width()) << when;
+    const QScrollArea* area = rv.ColumnsScroll();
+    const int shown = area->viewport()->width();
+    if (right > shown) {
+      EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << when << ": columns " << right << " px in " << shown;
+      EXPECT_GE(area->horizontalScrollBar()->maximum() + shown, right) << when;
+    }
+    EXPECT_TRUE(QRect(QPoint(0, 0), ecl.size()).contains(QRect(area->mapTo(&ecl, QPoint(0, 0)), area->size()))) << when;
   };
+  QApplication::processEvents();  // as the user sees it
+  check_screen("as opened");
   for (const QSize size : {QSize(800, 600), QSize(1920, 1080)}) {
     ecl.resize(size);
     QApplication::processEvents();

@@ -8,11 +8,15 @@
 // To add a window a menu item opens: add one line to kMenuWindows in window_fit_check.h, the object
 // name of the menu item (as MainWindow::Action knows it, "mnuCalendar"). The test opens it,
 // measures whatever window or dialog appears (modal or not), closes it and prints the windows it
-// opened. A window opened from another window goes into kOtherWindows below, with the steps that
-// open it.
+// opened. A window opened by a button of a menu item's window goes into kButtonsInside below (and
+// into kWindowsInside, to be sure it opened); windows that take more steps (the chart preview, the
+// Chart Search results) have a test of their own.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -39,7 +43,10 @@
 #include <vector>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/search/ui/chart_search_window.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/foundation/folder_table.h"
@@ -56,8 +63,15 @@ namespace {
 const std::map<std::string, std::vector<const char*>> kButtonsInside = {
     {"ChartCreate", {"PlaceButton"}},       // the Place Database
     {"PrintChart", {"SetupButton"}},        // the print dialog's printer set-up
-    {"DynTransits", {"OKButton", "MapButton"}},  // the events report, then its time map
+    {"DynTransits", {"OKButton", "InfoButton", "MapButton"}},  // the events report, Item Info, the time map
     {"SelectPoints", {"EditButton"}},       // File Management's editor of the chosen file
+    {"mnuElectionalSearch", {"btnSettings"}},  // the search's location and settings
+};
+
+// Windows that those buttons open and that are to be found among the item's windows, by object name.
+const std::map<std::string, std::vector<const char*>> kWindowsInside = {
+    {"DynTransits", {"DynInfo"}},                   // Item Info of the report's current line
+    {"mnuElectionalSearch", {"frmSearchSettings"}},
 };
 
 // The chart view's buttons that open a window, by object name.
@@ -65,7 +79,7 @@ const char* const kChartViewButtons[] = {"btnPage",    "btnCharts",    "ImageBut
                                          "ReportButton", "TransitButton", "RectifyButton", "SaveButton"};
 
 // Set by the test that runs these again: the texts 40% longer.
-constexpr const char* kLongerTexts = "HY_FIT_LONGER_TEXTS";
+constexpr const char* kLongerTexts = test::kLongerTextsVariable;
 
 // The chart's date as the month names of the language in use allow: numbers only with longer texts.
 QString FitDate() { return qEnvironmentVariableIsSet(kLongerTexts) ? "1/1/2000" : "1 Jan 2000"; }
@@ -88,6 +102,10 @@ class WindowFitStartTest : public test::ProgramRunTest {
     }
   }
   void TearDown() override {
+    DestroyChartSearchResults();
+    ResetChartDB();
+    SetChartDatabaseTextInput({});
+    SetChartFileChooser({});
     window_.reset();
     features_.reset();
     ProgramRunTest::TearDown();
@@ -133,18 +151,26 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
     const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); }, [&](QWidget& window) {
       test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-" + screen + ".png").c_str());
       if (inside == kButtonsInside.end()) return;
+      QPointer<QWidget> alive(&window);
       for (const char* name : inside->second) {
+        if (!alive) break;
         if (pressed.count(name)) continue;
         auto* b = window.findChild<QAbstractButton*>(name);
         if (!b || !b->isVisible() || !b->isEnabled()) continue;
         pressed.insert(name);
         b->click();  // what it opens is measured (a dialog from inside its own loop) and closed
-        break;
       }
     });
     if (inside != kButtonsInside.end() && pressed.size() != inside->second.size())
       faults.push_back(std::string(item) + ": not every window inside it was opened");
     if (seen.empty()) faults.push_back(std::string(item) + ": opened no window");
+    if (const auto wanted = kWindowsInside.find(item); wanted != kWindowsInside.end()) {
+      for (const char* name : wanted->second) {
+        bool found = false;
+        for (const test::MeasuredWindow& m : seen) found = found || m.name == name;
+        if (!found) faults.push_back(std::string(item) + ": " + name + " did not open");
+      }
+    }
     for (const test::MeasuredWindow& m : seen) {
       opened.push_back(std::string(item) + " -> " + m.title);
       for (const std::string& f : m.faults) faults.push_back(std::string(item) + " -> " + m.title + ": " + f);
@@ -152,6 +178,69 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
   }
   std::cout << "Windows opened (" << opened.size() << "):\n";
   for (const std::string& o : opened) std::cout << "  " << o << "\n";
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
+
+// The windows a user opens from other windows: the chart preview of the Chart Database, the Chart
+// Search Results its "Search All Files..." lists, and the preview of a found chart. Each is found
+// within the screen with its default and Cancel (or Quit) buttons in view.
+TEST_F(WindowFitStartTest, EveryWindowOpenedFromTheChartListsFitsTheSmallScreens) {
+  MainWindow& w = Start();
+  std::string file;
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
+  w.Action("ChartSave")->trigger();
+  SetChartFileChooser({});
+  ASSERT_FALSE(file.empty());
+  SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) {
+    return std::string("fit");
+  });
+  const std::string screen = test::ScreenText(w);
+  // The first chart of a list chosen, its preview asked for.
+  auto preview_first = [](QWidget& window, const char* list_name) {
+    auto* list = window.findChild<QTreeView*>(list_name);
+    auto* preview = window.findChild<QCheckBox*>("chkPreview");
+    if (!list || !preview || !list->model() || list->model()->rowCount() < 1) return false;
+    list->setCurrentIndex(list->model()->index(0, 0));
+    list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    preview->setChecked(false);
+    preview->setChecked(true);
+    if (window.objectName() == "ChartSearch") emit list->clicked(list->currentIndex());  // a found chart clicked
+    return true;
+  };
+  std::vector<std::string> faults;
+  std::set<std::string> names;
+  auto measure = [&](const std::string& step, const std::function<void()>& open,
+                     const std::function<void(QWidget&)>& inspect) {
+    int shot = 0;
+    for (const test::MeasuredWindow& m : test::OpenAndMeasure(w, open, [&](QWidget& window) {
+           test::Screenshot(window, (step + "-" + std::to_string(shot++) + "-" + screen + ".png").c_str());
+           if (inspect) inspect(window);
+         })) {
+      names.insert(m.name);
+      for (const std::string& f : m.faults) faults.push_back(step + " -> " + m.title + ": " + f);
+    }
+  };
+  // Chart > Open with Preview: the database and the preview of its chosen chart.
+  measure("ChartOpenPreview", [&] { w.Action("ChartOpen")->trigger(); }, [&](QWidget& window) {
+    if (window.objectName() == "ChartDB") preview_first(window, "lstPrimary");
+  });
+  // Its "Search All Files..." for the chart's name: the results, and the found chart's preview.
+  measure("ChartSearchResults", [&] { w.Action("ChartOpen")->trigger(); }, [&](QWidget& window) {
+    if (window.objectName() == "ChartDB") {
+      if (auto* search = window.findChild<QPushButton*>("SearchButton")) search->click();
+    } else if (window.objectName() == "ChartSearch") {
+      preview_first(window, "ListView1");
+    }
+  });
+  SetChartDatabaseTextInput({});
+  for (const char* name : {"ChartDB", "ChartSearch", "frmPreview"}) {
+    EXPECT_TRUE(names.count(name)) << name << " did not open at " << screen;
+  }
   std::string all;
   for (const std::string& f : faults) all += f + "\n";
   EXPECT_TRUE(faults.empty()) << all;
@@ -255,46 +344,11 @@ TEST_F(WindowFitStartTest, MainWindowShowsItsPanelsOnTheSmallScreen) {
 // The tests above again as the program runs on other screens (and with longer texts): this binary
 // runs them once per screen, on Qt's offscreen screen of that size.
 TEST(WindowFitOnOtherScreensTest, EveryWindowFitsAt1280x800AndWithLongerTextsAndAt1600x1000) {
-  struct Run {
-    int width, height;
-    bool longer;
-    const char* tests;
-  };
-  const Run runs[] = {
+  test::RunOnScreens({
       {1280, 800, false, "WindowFitStartTest.Every*:WindowFitStartTest.DynamicSelection*"},
       {800, 600, true, "WindowFitStartTest.Every*:WindowFitStartTest.DynamicSelection*"},
       {1600, 1000, false, "WindowFitStartTest.DynamicSelection*"},
-  };
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  for (const Run& run : runs) {
-    const std::string screen = std::to_string(run.width) + "x" + std::to_string(run.height);
-    SCOPED_TRACE(screen + (run.longer ? " with longer texts" : ""));
-    const QString config = folder.filePath(QString::fromStdString(screen) + ".json");
-    {
-      QFile file(config);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write(QString(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": %1, "height": %2,)"
-                         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                     .arg(run.width)
-                     .arg(run.height)
-                     .toUtf8());
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-    if (run.longer) env.insert(kLongerTexts, "1");
-    else env.remove(kLongerTexts);
-    QProcess inner;
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + run.tests});
-    const bool finished = inner.waitForFinished(600000);
-    if (!finished) inner.kill();
-    const std::string output = inner.readAll().toStdString();
-    ASSERT_TRUE(finished) << output;
-    EXPECT_EQ(inner.exitCode(), 0) << output;
-    EXPECT_EQ(output.find("[  FAILED  ]"), std::string::npos) << output;
-  }
+  });
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +381,47 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
   recorder->close();
 }
 
+// On a screen of 800x600: the report window, larger than the screen as it was last left (or as it
+// comes at first), opens with its whole frame, title bar included, within the screen's free area.
+TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScreen) {
+  features_ = std::make_unique<test::FeaturesInstalled>();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, true);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  QElapsedTimer started;
+  started.start();
+  while (started.elapsed() < 10000) {
+    bool splash = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+    if (!splash) break;
+    Wait(100);
+  }
+  Wait(600);
+  test::CastThroughChartNew(w, {"Small", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  w.Action("ReportCurrent")->trigger();
+  QWidget* report = nullptr;
+  for (int i = 0; i < 50 && !report; ++i) {
+    Wait(100);
+    report = ShownWindowNamed("ReportView");
+  }
+  ASSERT_TRUE(report) << "no report window";
+  EXPECT_TRUE(BecomesActive(*report)) << WindowName(ActiveWindowId()) << " is active, not the report window";
+  Wait(300);  // the frame's extents as the window manager gave them
+  const QRect free = report->screen()->availableGeometry();
+  const QRect frame = report->frameGeometry();
+  EXPECT_EQ(test::ScreenText(*report), "800x600");
+  EXPECT_TRUE(free.contains(frame)) << "the report window's frame is " << frame.width() << "x" << frame.height()
+                                    << " at (" << frame.x() << ", " << frame.y() << "), the screen's free area "
+                                    << free.width() << "x" << free.height() << " at (" << free.x() << ", "
+                                    << free.y() << ")";
+  // The whole screen, the window manager's frame included, for looking at.
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR"))
+    report->screen()->grabWindow(0).save(QString::fromUtf8(dir) + "/ReportView-openbox-800x600.png");
+  report->close();
+}
+
 bool Found(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
 // Ends a process started here, by its own handle.
@@ -391,13 +434,16 @@ void End(QProcess& process) {
   }
 }
 
-TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowItWasOpenedFrom) {
+// Starts a virtual display of `screen` ("1280x800") with openbox on it and runs this test binary
+// again there for the inner tests `inner`; expects `count` of them to pass. Skipped where Xvfb,
+// openbox or xprop is missing or does not start.
+void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count) {
   for (const char* program : {"Xvfb", "openbox", "xprop"}) {
     if (!Found(program)) GTEST_SKIP() << program << " is not installed";
   }
   // The display: Xvfb picks a free number and writes it on the given descriptor (its output).
   QProcess xvfb;
-  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(screen) + "x24", "-nolisten", "tcp"});
   ASSERT_TRUE(xvfb.waitForStarted(5000));
   QString number;
   QElapsedTimer clock;
@@ -436,7 +482,7 @@ TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowIt
   inner.setProcessEnvironment(env);
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(QCoreApplication::applicationFilePath(),
-              {QString("--gtest_filter=") + kInnerTests, "--gtest_also_run_disabled_tests"});
+              {QString("--gtest_filter=") + inner_tests, "--gtest_also_run_disabled_tests"});
   const bool finished = inner.waitForFinished(180000);
   if (!finished) End(inner);
   const std::string output = inner.readAll().toStdString();
@@ -445,7 +491,15 @@ TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowIt
   ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
   EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
   EXPECT_EQ(inner.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
+  EXPECT_NE(output.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << output;
+}
+
+TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowItWasOpenedFrom) {
+  RunUnderWindowManager("1280x800", kInnerTests, 3);
+}
+
+TEST(WindowOrderUnderWindowManagerTest, TheReportWindowOpensWithinASmallScreen) {
+  RunUnderWindowManager("800x600", "WindowOrderInnerStartTest.DISABLED_TheReportWindowOpensWithinTheSmallScreen", 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -106,15 +107,31 @@ EclipseReportView::EclipseReportView(EclipseSet& set, DeviceWrapper& device, Ecl
   auto* grid = new QHBoxLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  auto* column = new QVBoxLayout;
+  // Heading and lines scroll sideways together when the columns need more than the view's width.
+  columns_strip_ = new QWidget;
+  columns_strip_->setObjectName("EclipseColumnsStrip");
+  auto* column = new QVBoxLayout(columns_strip_);
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(heading_);
   column->addWidget(lines_, 1);
-  grid->addLayout(column, 1);
+  columns_area_ = new QScrollArea(this);
+  columns_area_->setObjectName("EclipseColumnsScroll");
+  columns_area_->setFrameShape(QFrame::NoFrame);
+  columns_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  columns_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  columns_area_->setWidgetResizable(true);
+  columns_area_->setWidget(columns_strip_);
+  grid->addWidget(columns_area_, 1);
   grid->addWidget(scroll_);
   const int lh = fontMetrics().height();
   heading_->setFixedHeight(2 * lh + 6);
   lines_->setMinimumHeight(4 * lh);
+  columns_area_->setMinimumHeight(heading_->height() + lines_->minimumHeight() +
+                                  columns_area_->horizontalScrollBar()->sizeHint().height());
+  // The columns are laid out anew as the heading's width changes (the window resized or maximised).
+  heading_->installEventFilter(this);
+  lines_->installEventFilter(this);
   // Any change of the scroll bar (wheel, arrows, dragging) shows the lines from its value on.
   connect(scroll_, &QScrollBar::valueChanged, this, [this] { lines_->update(); });
 }
@@ -155,6 +172,18 @@ void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
     device_.SetBold(false);
     report_.columns->GetBounds(width, report_.has_solar, report_.has_lunar, report_.bounds, &needs);
     bounds_valid_ = !report_.bounds.empty();
+    // Heading and lines at least as wide as the columns' needs; narrower views scroll sideways.
+    float needed = 0;
+    for (int i = 1; i <= report_.columns->Count(); ++i) {
+      if (i < static_cast<int>(needs.size()) && report_.columns->Counts(i, report_.has_solar, report_.has_lunar))
+        needed += std::max(0.0f, needs[static_cast<std::size_t>(i)]);
+    }
+    const int least = static_cast<int>(std::ceil(needed / PixelScale())) + 2;
+    if (least != columns_strip_->minimumWidth()) {
+      columns_strip_->setMinimumWidth(least);
+      // The area sizes its strip anew (and shows or hides its bar) once the strip is resized.
+      columns_strip_->resize(std::max(least, columns_area_->viewport()->width()), columns_strip_->height());
+    }
   }
   if (reset_scroll) scroll_->setValue(scroll_->minimum());
   report_.row_height = RowHeight();
@@ -166,8 +195,17 @@ void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
 void EclipseReportView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   SetReportScrollRange();
-  // The columns keep their proportions and fill the new width (a maximised window widens them).
-  if (bounds_valid_ && event->size().width() != event->oldSize().width()) DrawReport(false, true);
+}
+
+bool EclipseReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    const auto* resized = static_cast<QResizeEvent*>(event);
+    if (watched == lines_) SetReportScrollRange();
+    // The columns keep their proportions and fill the new width (a maximised window widens them).
+    if (watched == heading_ && bounds_valid_ && resized->size().width() != resized->oldSize().width())
+      DrawReport(false, true);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void EclipseReportView::PaintHeading(QWidget& box) {

@@ -2,12 +2,15 @@
 // The table part of the eclipse finder: the two-line column heading, the eclipse lines drawn
 // through the window's DeviceWrapper with glyphs, colours and bold as the report style says, and
 // the scroll bar. It owns selection by mouse and keys, column resizing by dragging a heading
-// border, sorting by a heading click and the column chooser on a right click.
+// border, sorting by a heading click and the column chooser on a right click. Heading and lines
+// are never narrower than the columns' widest texts: where the view is narrower (a small screen)
+// they scroll sideways together.
 #include <functional>
 #include <vector>
 
 #include <QWidget>
 
+class QScrollArea;
 class QScrollBar;
 
 namespace hy {
@@ -44,6 +47,8 @@ class EclipseReportView : public QWidget {
   void SetAnchorRow(int row) { anchor_row_ = row; }
   int TopRow() const;  // list index of the top line (from 1)
   QScrollBar* Scroll() const { return scroll_; }
+  // The sideways scrolling of heading and lines.
+  QScrollArea* ColumnsScroll() const { return columns_area_; }
   QWidget* HeadingBox() const { return heading_; }
   QWidget* LinesBox() const { return lines_; }
   // The pixel x of a column bound on the screen.
@@ -68,6 +73,7 @@ class EclipseReportView : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int RowAt(int y) const;
@@ -81,6 +87,8 @@ class EclipseReportView : public QWidget {
   QWidget* heading_ = nullptr;
   QWidget* lines_ = nullptr;
   QScrollBar* scroll_ = nullptr;
+  QWidget* columns_strip_ = nullptr;  // heading over lines, inside columns_area_
+  QScrollArea* columns_area_ = nullptr;
   bool bounds_valid_ = false;
   int anchor_row_ = 0;
   bool drag_selecting_ = false;
