@@ -3,6 +3,8 @@
 // piece of work timed from the click on the button that starts it to the filled window, against the
 // same work's engine alone (the model call the window makes, without the window) in the same run.
 // The engine is timed in the state the path starts from: right after the windows have painted.
+// The window the user clicks in is drawn before the click: what opening and filling it in left to
+// paint, and what the round before left pending, is not timed as the path's.
 // Goal for each: the user path within 1.5 times its engine plus 50 ms (what the window adds to the
 // wait stays under 50 ms beyond half the engine's time). Times are processor time (the machine may
 // be shared); the wall time of the path is shown beside it.
@@ -161,11 +163,18 @@ void Run(benchmark::State& state, const char* key, const UserPath& path) {
   path.prepare();
   ClickAndSettle(path.click);
   path.engine();
+  // The user clicks in a window that is drawn: what `prepare` opened and filled in is painted, and
+  // what the round before left pending is done, before the click.
+  auto settle = [] {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+  };
   double path_cpu = 0, path_wall = 0, engine_cpu = 0;
   Figures f;
   for (auto _ : state) {
     state.PauseTiming();
     path.prepare();
+    settle();
     state.ResumeTiming();
     const double c0 = CpuSeconds();
     const auto w0 = std::chrono::steady_clock::now();

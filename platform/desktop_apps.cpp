@@ -122,8 +122,14 @@ std::optional<DesktopApp> EntryById(const QString& id) {
   return std::nullopt;
 }
 
+// The desktop entries of one applications folder, by name. The ending is compared here rather than
+// given to QDir as a name filter: a filter is matched as a regular expression, and compiling one
+// brings the expression library's code and tables into memory while the main window is being built.
 QStringList EntriesOf(const QString& dir) {
-  return QDir(dir).entryList({"*.desktop"}, QDir::Files, QDir::Name);
+  QStringList entries;
+  for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name))
+    if (name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)) entries << name;
+  return entries;
 }
 
 }  // namespace

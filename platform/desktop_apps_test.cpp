@@ -91,5 +91,17 @@ TEST_F(DesktopAppsTest, AProgramThatIsNotInstalledIsNotOffered) {
   EXPECT_FALSE(FirstAppInCategory("Calc"));  // whole category names only
 }
 
+TEST_F(DesktopAppsTest, OnlyDesktopEntriesAreReadInNameOrder) {
+  const std::string first = Program("first"), second = Program("second"), kept = Program("kept");
+  // A backup copy and a note beside the entries are not entries, though they say the same.
+  Write("system-share/applications/a-copy.desktop.bak", Entry(first, "Categories=Viewer;\n"));
+  Write("system-share/applications/a-note", Entry(first, "Categories=Viewer;\n"));
+  Write("system-share/applications/c-viewer.desktop", Entry(second, "Categories=Viewer;\n"));
+  Write("system-share/applications/B-VIEWER.DESKTOP", Entry(kept, "Categories=Viewer;\n"));
+  const auto app = FirstAppInCategory("Viewer");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->program, kept);  // "B-VIEWER.DESKTOP" before "c-viewer.desktop"
+}
+
 }  // namespace
 }  // namespace hy

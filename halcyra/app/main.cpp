@@ -47,10 +47,10 @@ class QuitWhenMainWindowExposed : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The window thread keeps the main memory arena to itself and the start-up threads share one
-  // other: in one arena all three wait on its lock, and an arena for each start-up thread keeps
-  // more of what they freed resident.
-  mallopt(M_ARENA_MAX, 2);
+  // All threads share the one memory arena. The start-up threads (the font list, the splash's
+  // picture) free much of what they take while the program starts: in an arena of their own that
+  // memory, some half a megabyte, stayed resident beside the window thread's, which now reuses it.
+  mallopt(M_ARENA_MAX, 1);
   // The font list and the splash's picture are made on threads of their own while Qt starts (the
   // picture's waits for the splash window). Both use the application object, which is made after
   // they start and goes after they end. The font list's thread starts first of all: reading the

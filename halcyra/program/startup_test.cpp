@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <swephexp.h>
+
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_settings.h"
@@ -142,14 +144,18 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   // The shipped place file is installed and the named zones are loaded.
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(PlacesFolder() + "australi.plc")));
   EXPECT_GT(NamedZoneTable().Count(), 0);
-  // The folder the start-up found reaches the ephemeris library before the first chart.
+  // The folder the start-up found reaches the ephemeris library with the first calculation; the
+  // start-up itself asks nothing of the library.
   EXPECT_FALSE(SwissEphPath().empty());
   EXPECT_EQ(CalcOptions().SwissEphemPath, SwissEphPath());
-  EXPECT_TRUE(SwissEphState().PathSet);
+  EXPECT_FALSE(SwissEphState().PathSet);
   RetrievePreviousCharts();
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);
   EXPECT_FALSE(LastMenuState());
+  double xx[6];
+  EXPECT_EQ(SwissCalc(2451545.0, SE_MARS, 0, xx, true) & SEFLG_MOSEPH, 0);  // read from the files
+  EXPECT_EQ(SwissEphState().Path + "/", SwissEphPath());
 }
 
 TEST_F(StartupTest, AnOlderUserFilesTreeGetsTheShippedSelectionsAndRulershipsWithoutAMessage) {
