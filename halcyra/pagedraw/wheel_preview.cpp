@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "halcyra/foundation/system_services.h"
+#include "halcyra/pagedraw/chart_texts.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -53,6 +54,10 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
   request.PointerSlot = state.PointerSlot;
   QPainter painter(&image);
   DrawWheel(painter, request);
+  if (state.ShowDetails) {
+    DrawChartDetailsBox(painter, chart_slots, static_cast<int>(chart_slots.size()), w * 0.005, h * 0.005, w * 0.98,
+                        h * 0.995, state.DetailsFontPixels);
+  }
   state.CentreX = request.CentreX;
   state.CentreY = request.CentreY;
   state.Radius = request.Radius;

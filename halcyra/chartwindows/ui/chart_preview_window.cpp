@@ -226,6 +226,9 @@ void ChartPreviewWindow::DrawMultiPreview(int count, const std::vector<int>& cha
   const QSize size = PictureSize();
   wheel_.PointerPosition = pointer_;
   wheel_.PointerSlot = pointer_slot_;
+  // The charts' data in the corners, 8.25 points high: "Inner Wheel" top left, "Outer Wheel" top right.
+  wheel_.ShowDetails = true;
+  wheel_.DetailsFontPixels = 8.25 * logicalDpiY() / 72.0 * devicePixelRatioF();
   Show(DrawPagePreviewForFile(size.width(), size.height(), slots, design, dial, wheel_));
   PreviewSlot = slots.front();
   PreviewDesign = design;
@@ -244,6 +247,7 @@ void ChartPreviewWindow::DrawPreview(int slot, const std::string& design) {
   const QSize size = PictureSize();
   wheel_.PointerPosition = pointer_;
   wheel_.PointerSlot = pointer_slot_;
+  wheel_.ShowDetails = false;
   Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, true, wheel_));
   PreviewSlot = slot;
   PreviewDesign = design;
