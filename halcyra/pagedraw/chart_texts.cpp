@@ -28,6 +28,8 @@ namespace hy {
 bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
                                 bool with_source, std::string& /*error*/) {
   std::vector<ChartDetailsLine> lines = ChartDetailsTextLines(chart_slot, variant, with_source);
+  // The placement name heads the block on pages of several charts only: on a one-chart page it is
+  // "Chart 1", which tells the reader nothing.
   if (args.page.NumCharts() > 1 && !caption.empty()) lines.insert(lines.begin(), {caption, kDetailsPlain});
   if (lines.empty()) return true;
   PageObject object = args.object;

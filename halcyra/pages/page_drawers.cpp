@@ -195,7 +195,8 @@ std::vector<ChartDetailsLine> ChartDetailsTextLines(int slot, int variant, bool 
   const std::string name = cut(d.Name);
   if (!base_name.empty()) add(base_name, kDetailsName);
   if (!name.empty() && name != base_name) add(name, kDetailsName);
-  // A chart with no name at all is still headed by a name: its kind and date.
+  // A chart with no name at all is still headed by a name, its kind and date, where an empty name
+  // would leave it out: an unnamed chart (a moving animation wheel, a cleared name) is never untitled.
   if (base_name.empty() && name.empty()) add(TrimBlanks(kind) + " of " + DateText(d.Moment, d.CalendarFlag), kDetailsName);
   if (!kind.empty()) add(kind, kDetailsBold);
   if (IsConverse(r) || IsPrecessionCorrected(r)) {

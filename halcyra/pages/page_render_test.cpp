@@ -292,6 +292,25 @@ TEST(DeviceLayoutTest, FormatChoiceAndSizesText) {
   ResetPageOutput();
 }
 
+// A page drawn in a picture is measured against that picture: of a 705 and an 800 pixel wide format,
+// an 800 x 600 picture takes the 800 one (the side panel the screen score allows for is not in it).
+TEST(DeviceLayoutTest, APictureTakesTheFormatOfItsOwnSize) {
+  ResetPageObjectTypes();
+  PageClass page;
+  page.InitNewPage();
+  page.GetFormat(1)->SetXPixels(705);
+  page.GetFormat(1)->SetYPixels(600);
+  auto wide = std::make_shared<PageFormat>();
+  wide->InitNewFormat();
+  wide->SetXPixels(800);
+  wide->SetYPixels(600);
+  page.AddFormat(wide);
+  std::string sizes;
+  bool all_printer = false, no_printer = false;
+  EXPECT_EQ(LayoutPageForDevice(1, page, 0, 0, sizes, all_printer, no_printer, ScreenTargetForPicture(800, 600)), 2);
+  EXPECT_EQ(LayoutPageForDevice(1, page, 0, 0, sizes, all_printer, no_printer, ScreenTargetForPicture(705, 600)), 1);
+}
+
 // Layout sizes scale by the smaller of the device's two ratios to the format: a page shown in a window
 // wider than its format keeps its fonts to the height it has.
 TEST(PageOutputTest, TheScaleIsTheSmallerOfTheTwoRatiosToTheFormat) {
