@@ -214,8 +214,7 @@ std::string PageSvgText(int entry, int width, int height) {
     std::string sizes;
     bool redraw = false, failed = false;
     PageRenderOptions options;
-    options.target.window_width = width;
-    options.target.window_height = height;
+    options.target = ScreenTargetForPicture(width, height);
     RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
     return !failed;
   });

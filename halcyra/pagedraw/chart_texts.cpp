@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/pages/device_layout.h"
@@ -27,6 +28,8 @@ namespace hy {
 bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const std::string& caption, int variant,
                                 bool with_source, std::string& /*error*/) {
   std::vector<ChartDetailsLine> lines = ChartDetailsTextLines(chart_slot, variant, with_source);
+  // The placement name heads the block on pages of several charts only: on a one-chart page it is
+  // "Chart 1", which tells the reader nothing.
   if (args.page.NumCharts() > 1 && !caption.empty()) lines.insert(lines.begin(), {caption, kDetailsPlain});
   if (lines.empty()) return true;
   PageObject object = args.object;
@@ -82,6 +85,46 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
   }
   painter.restore();
   return true;
+}
+
+void DrawChartDetailsBox(QPainter& painter, const std::vector<int>& chart_slots, int num_charts, double left,
+                         double top, double width, double height, double font_px) {
+  const ChartDetailsBoxText box = ChartDetailsBoxLines(chart_slots, num_charts);
+  const double px = std::max(1.0, font_px);
+  auto font_of = [px](int style) {
+    QFont f(WheelTextFamily());
+    f.setPixelSize(std::max(1, static_cast<int>(std::lrint(style == kDetailsName ? px * 11.25 / 9 : px))));
+    f.setBold(style == kDetailsName || style == kDetailsBold);
+    f.setItalic(style == kDetailsItalic);
+    return f;
+  };
+  // Settings that are the program's defaults stand back: a light grey under dark text, a mid grey
+  // under light text.
+  const std::uint32_t normal = DeviceColor(0) & 0xFFFFFFu;
+  const std::uint32_t dim = DeviceColor(ColourBrightness(normal) <= 128 ? 0xC0C0C0u : 0x808080u) & 0xFFFFFFu;
+  painter.save();
+  auto write = [&](const std::vector<ChartDetailsBoxLine>& lines, bool right, bool up) {
+    double y = up ? top + height : top;
+    for (const ChartDetailsBoxLine& line : lines) {
+      const QFont f = font_of(line.style);
+      painter.setFont(f);
+      painter.setPen(ToQColor(line.dim ? dim : normal));
+      const QFontMetricsF fm(f);
+      const QString text = QString::fromStdString(line.text);
+      const double x = right ? left + width - 1 - fm.horizontalAdvance(text) : left;
+      if (up) {
+        painter.drawText(QPointF(x, y - fm.descent()), text);
+        y -= fm.height();
+      } else {
+        painter.drawText(QPointF(x, y + fm.ascent()), text);
+        y += fm.height();
+      }
+    }
+  };
+  write(box.top_left, false, false);
+  write(box.bottom_left, false, true);
+  write(box.top_right, true, false);
+  painter.restore();
 }
 
 bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int kind, std::string& /*error*/) {

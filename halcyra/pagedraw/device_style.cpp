@@ -23,6 +23,8 @@ std::uint32_t MonoPrintColor(std::uint32_t colour, std::int64_t background) {
 
 QColor DeviceQColor(std::uint32_t colour) { return ToQColor(DeviceColor(colour)); }
 
+// Kept fractional: the painter draws sub-pixel widths smoothly, so a width is not rounded to whole
+// device pixels; the floor of 0.6 keeps the thinnest lines of a small preview visible.
 double ScaledPenWidth(double width) {
   const double w = std::max(1.0, width) * CurrentPageScales().PenScale;
   return std::max(0.6, w);

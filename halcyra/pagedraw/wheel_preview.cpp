@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "halcyra/foundation/system_services.h"
+#include "halcyra/pagedraw/chart_texts.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/wheel/zodiac_ring.h"
@@ -47,12 +48,23 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
   request.CentreX = w / 2.0;
   request.CentreY = h / 2.0;
   request.Radius = std::max(2.0, std::min(w, h) * 0.475);
+  if (state.ShowDetails && chart_slots.size() == 1) {
+    // One chart with its data: the wheel a little smaller and towards the bottom right, clear of the
+    // name block in the top left corner.
+    request.CentreX = w * 0.53;
+    request.CentreY = h * 0.55;
+    request.Radius = std::max(2.0, std::min(w * 0.92, h * 0.88) / 2);
+  }
   request.DeviceKind = kOutputScreen;
   request.PageSlot = 17;  // the preview's own record
   request.PointerPosition = state.PointerPosition;
   request.PointerSlot = state.PointerSlot;
   QPainter painter(&image);
   DrawWheel(painter, request);
+  if (state.ShowDetails) {
+    DrawChartDetailsBox(painter, chart_slots, static_cast<int>(chart_slots.size()), w * 0.005, h * 0.005, w * 0.98,
+                        h * 0.995, state.DetailsFontPixels);
+  }
   state.CentreX = request.CentreX;
   state.CentreY = request.CentreY;
   state.Radius = request.Radius;

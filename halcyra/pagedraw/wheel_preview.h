@@ -19,6 +19,9 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
 struct PreviewWheelState {
   double PointerPosition = 0;
   int PointerSlot = 0;
+  // The charts' data written over the picture (the chart data panel), its plain text this many pixels high.
+  bool ShowDetails = false;
+  double DetailsFontPixels = 11;
   // Out.
   double CentreX = 0, CentreY = 0, Radius = 0, InnerRadius = 0;
   bool Dial = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/program/main_settings.h"
 
@@ -84,6 +85,73 @@ TEST_F(ChartDetailsLinesTest, TitleBriefAndTheLongPlaceAndTheBaseChartsName) {
   ChartTable(kSlot).Record.Rating.clear();
   ChartTable(kSlot).Record.Source.clear();
   EXPECT_EQ(Texts(0, true).back(), "Parallax Moon");
+}
+
+std::vector<std::string> TextsOf(const std::vector<ChartDetailsBoxLine>& lines) {
+  std::vector<std::string> texts;
+  for (const ChartDetailsBoxLine& line : lines) texts.push_back(line.text);
+  return texts;
+}
+
+// The chart previews' data panel: two charts side by side under "Inner Wheel" and "Outer Wheel".
+TEST_F(ChartDetailsLinesTest, TheTwoChartPanelHeadsTheInnerChartLeftAndTheOuterChartRight) {
+  constexpr int kOuter = 5;
+  ChartTable(kOuter) = ChartTable(kSlot);
+  ChartTable(kOuter).ChartId = 8;
+  ChartTable(kOuter).Record.Details.Name = "Outer Person";
+  ChartTable(kOuter).Record.Details.Moment = {2001, 7, 9, 6, 5, 0};
+  ChartTable(kOuter).Record.Details.Place = "Wellington";
+  ChartTable(kOuter).Record.Details.Country = "New Zealand";
+  ChartTable(kSlot).Record.Zodiac = 2;  // not the program's zodiac: written in the text colour
+  const ChartDetailsBoxText box = ChartDetailsBoxLines({kSlot, kOuter}, 2);
+  const std::vector<std::string> left = TextsOf(box.top_left), right = TextsOf(box.top_right);
+  ASSERT_GE(left.size(), 8u);
+  ASSERT_GE(right.size(), 8u);
+  EXPECT_EQ(left[0], "Inner Wheel");
+  EXPECT_EQ(box.top_left[0].style, kDetailsPlain);
+  EXPECT_EQ(left[1], "Sample Chart");
+  EXPECT_EQ(box.top_left[1].style, kDetailsName);
+  EXPECT_EQ(right[0], "Outer Wheel");
+  EXPECT_EQ(right[1], "Outer Person");
+  // Three lines stand above the inner chart's date, so it carries the time and the zone has its own
+  // line; the right column counts on from the left one.
+  const std::string inner_time = TimeText(ChartTable(kSlot).Record.Details.Moment);
+  EXPECT_EQ(left[3], "5 Mar 1985, " + inner_time);
+  EXPECT_EQ(left[4], ZoneText(ChartTable(kSlot).Record.Details.Zone));
+  EXPECT_EQ(right[3], "9 Jul 2001, " + TimeText(ChartTable(kOuter).Record.Details.Moment));
+  // "Wellington, New Zealand" (23 characters) is longer than 16: place and country on two lines.
+  EXPECT_EQ(right[5], "Wellington");
+  EXPECT_EQ(right[6], "New Zealand");
+  // The inner chart's settings at the bottom left, the lowest first; only its zodiac differs from
+  // the program's defaults, so it alone is in the text colour.
+  ASSERT_EQ(box.bottom_left.size(), 5u);
+  EXPECT_EQ(box.bottom_left[0].text, " Geocentric");
+  EXPECT_EQ(box.bottom_left[0].style, kDetailsItalic);
+  EXPECT_TRUE(box.bottom_left[0].dim);
+  EXPECT_FALSE(box.bottom_left[1].dim);
+  EXPECT_EQ(box.bottom_left[3].text, ChartTable(kSlot).TrueNode ? "True Node " : "Mean Node ");
+  EXPECT_EQ(box.bottom_left[4].text, "");  // no parallax Moon: its line is left blank
+  // Neither rating nor source of a two-chart panel.
+  for (const std::string& line : left) EXPECT_EQ(line.find("Rating"), std::string::npos) << line;
+}
+
+TEST_F(ChartDetailsLinesTest, TheOneChartPanelHasNoHeadingsAndPutsRatingAndSourceBottomLeft) {
+  const ChartDetailsBoxText box = ChartDetailsBoxLines({kSlot}, 1);
+  const std::vector<std::string> left = TextsOf(box.top_left);
+  ASSERT_GE(left.size(), 6u);
+  EXPECT_EQ(left[0], "Sample Chart");
+  // Two lines above the date: the weekday follows it and the time and zone share the next line.
+  EXPECT_EQ(left[2].rfind("5 Mar 1985, ", 0), 0u) << left[2];
+  EXPECT_NE(left[3].find("GMT"), std::string::npos) << left[3];
+  EXPECT_EQ(left[4], "Stratford upon");  // the 23-character place line is longer than 16
+  EXPECT_EQ(left[5], "England");
+  // The rating stands above the source.
+  ASSERT_EQ(box.bottom_left.size(), 2u);
+  EXPECT_EQ(box.bottom_left[0].text, "Birth certificate");
+  EXPECT_EQ(box.bottom_left[1].text, "Rating: AA");
+  ASSERT_FALSE(box.top_right.empty());
+  EXPECT_EQ(box.top_right[0].text, " Geocentric");
+  for (const std::string& line : TextsOf(box.top_right)) EXPECT_NE(line, "Outer Wheel");
 }
 
 }  // namespace

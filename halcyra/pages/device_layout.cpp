@@ -33,6 +33,13 @@ float PreparePageDevice(int device_kind, const PageFormat& format, const PageTar
   return penalty + size + shape;
 }
 
+PageTargetSize ScreenTargetForPicture(int width, int height) {
+  PageTargetSize target;
+  target.window_width = width + 95;
+  target.window_height = height;
+  return target;
+}
+
 int LayoutPageForDevice(int device_kind, const PageClass& page, int requested_format, int view_flag,
                         std::string& sizes_text, bool& all_printer, bool& no_printer, const PageTargetSize& target) {
   all_printer = true;

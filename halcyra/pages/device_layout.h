@@ -17,6 +17,11 @@ struct PageTargetSize {
   int printer_height = 0;
 };
 
+// The sizes to measure the formats against for a page drawn in a picture of width x height: the
+// screen score takes the 95 pixels of a side panel off the window's width, and a picture that holds
+// the page alone has no panel, so they are added back.
+PageTargetSize ScreenTargetForPicture(int width, int height);
+
 // The chosen format (1-based): the requested one when in range, else the best scored. Fills the
 // window sizes of the screen formats (tab-separated) and the all-printer / no-printer flags.
 int LayoutPageForDevice(int device_kind, const PageClass& page, int requested_format, int view_flag,

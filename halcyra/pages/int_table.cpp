@@ -16,20 +16,21 @@ void IntTable::SetValue(int i, std::int16_t v) {
   if (i >= 1 && i <= Capacity()) values_[i - 1] = v;
 }
 
-void IntTable::Append(std::int16_t v) {
+bool IntTable::Append(std::int16_t v) {
+  if (count_ == 32767) return false;
   SetCount(count_ + 1);
   SetValue(count_, v);
+  return true;
 }
 
-void IntTable::Insert(int pos, std::int16_t v) {
-  if (pos > count_) {
-    Append(v);
-    return;
-  }
+bool IntTable::Insert(int pos, std::int16_t v) {
+  if (pos > count_) return Append(v);
+  if (count_ == 32767) return false;
   if (pos < 1) pos = 1;
   SetCount(count_ + 1);
   for (int j = count_; j >= pos + 1; --j) values_[j - 1] = values_[j - 2];
   values_[pos - 1] = v;
+  return true;
 }
 
 void IntTable::Delete(int pos) {

@@ -13,8 +13,9 @@ class IntTable {
   // Positions are checked against the storage only; outside it reads 0 and writes nothing.
   std::int16_t Value(int i) const;
   void SetValue(int i, std::int16_t v);
-  void Append(std::int16_t v);
-  void Insert(int pos, std::int16_t v);
+  // A table holds at most 32767 values: a full table refuses the value (false) and keeps its own.
+  bool Append(std::int16_t v);
+  bool Insert(int pos, std::int16_t v);
   void Delete(int pos);
   // First position holding v, 0 when none.
   std::int16_t Lookup(std::int16_t v) const;

@@ -1,6 +1,7 @@
 #include "halcyra/pages/page_drawers.h"
 
 #include <QFont>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
@@ -9,6 +10,8 @@
 #include <cmath>
 
 #include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/angle_format.h"
@@ -192,7 +195,8 @@ std::vector<ChartDetailsLine> ChartDetailsTextLines(int slot, int variant, bool 
   const std::string name = cut(d.Name);
   if (!base_name.empty()) add(base_name, kDetailsName);
   if (!name.empty() && name != base_name) add(name, kDetailsName);
-  // A chart with no name at all is still headed by a name: its kind and date.
+  // A chart with no name at all is still headed by a name, its kind and date, where an empty name
+  // would leave it out: an unnamed chart (a moving animation wheel, a cleared name) is never untitled.
   if (base_name.empty() && name.empty()) add(TrimBlanks(kind) + " of " + DateText(d.Moment, d.CalendarFlag), kDetailsName);
   if (!kind.empty()) add(kind, kDetailsBold);
   if (IsConverse(r) || IsPrecessionCorrected(r)) {
@@ -244,6 +248,112 @@ std::vector<std::string> PlainChartDetailsLines(int slot, int variant, bool with
   std::vector<std::string> texts;
   for (const ChartDetailsLine& line : ChartDetailsTextLines(slot, variant, with_source)) texts.push_back(line.text);
   return texts;
+}
+
+namespace {
+
+// The calculation settings of a chart, each dimmed where it is the program's default; a parallax
+// Moon that is off leaves its line blank.
+void AddBoxSettings(std::vector<ChartDetailsBoxLine>& lines, int slot) {
+  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot)) return;
+  const ChartSlot& s = ChartTable(slot);
+  const ChartRecord& r = s.Record;
+  const ProgramTablesRecord& tables = ProgramTables();
+  auto named = [](const std::vector<std::string>& table, std::size_t index, std::string_view fallback) {
+    return index < table.size() && !table[index].empty() ? table[index] : std::string(fallback);
+  };
+  auto add = [&lines](std::string text, bool dim) { lines.push_back({std::move(text), kDetailsItalic, dim}); };
+  const std::size_t coords = r.Coordinates == 2 ? 1 : 0;
+  add(" " + named(tables.CoordinateNames, coords, coords == 1 ? "Heliocentric" : "Geocentric"),
+      r.Coordinates == MainSettings().Coords);
+  add(" " + (r.Zodiac < tables.ZodiacNames.size() && !tables.ZodiacNames[r.Zodiac].empty()
+                 ? tables.ZodiacNames[r.Zodiac]
+                 : std::string(ZodiacName(r.Zodiac))),
+      r.Zodiac == CalcOptions().Ayanamsa);
+  add(" " + named(tables.HouseSystemNames, r.HouseSystem, HouseSystemName(r.HouseSystem)),
+      r.HouseSystem == DefaultHouseSystem(CalcOptions().Ayanamsa));
+  add(s.TrueNode ? "True Node " : "Mean Node ", s.TrueNode == CalcOptions().TrueNodeFlag);
+  add(s.ParallaxMoon ? "Parallax Moon " : "", s.ParallaxMoon == CalcOptions().ParallaxMoonFlag);
+}
+
+// The lines of one chart's block. `counter` counts the lines written so far in the whole panel: the
+// first block, while it is short, gives the date its weekday and the time its zone on the next line;
+// later the time goes with the date and the zone has a line of its own.
+void AddBoxChartLines(std::vector<ChartDetailsBoxLine>& lines, int slot, int& counter) {
+  if (!IsValidSlot(slot) || IsEmptyChartSlot(slot)) return;
+  const ChartSlot& s = ChartTable(slot);
+  const ChartRecord& r = s.Record;
+  const ChartDetails& d = r.Details;
+  auto add = [&](std::string text, int style) {
+    lines.push_back({std::move(text), style, false});
+    ++counter;
+  };
+  auto cut = [](const std::string& text) { return TrimBlanks(text.substr(0, text.find('\0'))); };
+  const std::string base_name = cut(r.BaseDetails.Name), name = cut(d.Name);
+  if (!base_name.empty()) add(base_name, kDetailsName);
+  if (!name.empty() && name != base_name) add(name, kDetailsName);
+  add(ChartTypeText(r), kDetailsBold);
+  if (IsConverse(r) || IsPrecessionCorrected(r)) {
+    add(std::string(IsConverse(r) ? "Converse " : "") + (IsPrecessionCorrected(r) ? "Precession Corrected" : ""),
+        kDetailsBold);
+  }
+  if (!(r.ChartType == 5 && r.Method != 15)) {
+    const std::string date = DateText(d.Moment, d.CalendarFlag);
+    if (counter < 3) {
+      const int dow = datecalc::DayOfWeek(d.Moment.Year, d.Moment.Month, d.Moment.Day);  // 0 = Sunday
+      const QString weekday = QLocale().dayName(dow == 0 ? 7 : dow, QLocale::ShortFormat);
+      add(date + ", " + weekday.toStdString(), kDetailsPlain);
+      add(TimeText(d.Moment) + "  " + ZoneText(d.Zone), kDetailsPlain);
+    } else {
+      add(date + ", " + TimeText(d.Moment), kDetailsPlain);
+      add(ZoneText(d.Zone), kDetailsPlain);
+    }
+  }
+  if (!(r.ChartType == 5 && r.Method == 2)) {
+    const std::string place = cut(d.Place), country = cut(d.Country);
+    const std::string joined = place + ", " + country;
+    const std::string p = !country.empty() && Utf8Length(joined) <= 24 ? joined : place;
+    if (Utf8Length(p) > 16) {
+      add(TrimBlanks(Utf8Left(place, 16)), kDetailsPlain);
+      // An empty country leaves no blank line between the place and the coordinates.
+      if (!country.empty()) add(TrimBlanks(Utf8Left(country, 16)), kDetailsPlain);
+    } else {
+      add(p, kDetailsPlain);
+    }
+    add(ChartLatitudeText(d.Latitude, s.GeocentricLat), kDetailsPlain);
+    add(FormatLongitude(d.Longitude), kDetailsPlain);
+  }
+}
+
+}  // namespace
+
+ChartDetailsBoxText ChartDetailsBoxLines(const std::vector<int>& chart_slots, int num_charts) {
+  ChartDetailsBoxText box;
+  const int inner = chart_slots.empty() ? 0 : chart_slots[0];
+  const int outer = chart_slots.size() > 1 ? chart_slots[1] : 0;
+  int counter = 0;
+  if (num_charts > 1) {
+    box.top_left.push_back({"Inner Wheel", kDetailsPlain, false});
+    ++counter;
+  }
+  AddBoxChartLines(box.top_left, inner, counter);
+  if (num_charts == 1) {
+    if (IsValidSlot(inner) && !IsEmptyChartSlot(inner)) {
+      auto cut = [](const std::string& text) { return TrimBlanks(text.substr(0, text.find('\0'))); };
+      const std::string rating = cut(ChartTable(inner).Record.Rating), source = cut(ChartTable(inner).Record.Source);
+      if (!source.empty()) box.bottom_left.push_back({source, kDetailsPlain, false});
+      if (!rating.empty()) box.bottom_left.push_back({"Rating: " + rating, kDetailsPlain, false});
+    }
+    AddBoxSettings(box.top_right, inner);
+    return box;
+  }
+  AddBoxSettings(box.bottom_left, inner);
+  if (num_charts > 1) {
+    box.top_right.push_back({"Outer Wheel", kDetailsPlain, false});
+    ++counter;
+  }
+  AddBoxChartLines(box.top_right, outer, counter);
+  return box;
 }
 
 std::vector<std::string> PlainCuspLines(int slot) {

@@ -123,6 +123,23 @@ struct ChartDetailsLine {
 std::vector<ChartDetailsLine> ChartDetailsTextLines(int chart_slot, int variant, bool with_source);
 // Their texts alone.
 std::vector<std::string> PlainChartDetailsLines(int chart_slot, int variant, bool with_source);
+// The chart data panel of the chart previews, in the blocks it is written in. With two charts the
+// left block is headed "Inner Wheel" (the first chart) and the right block, right-aligned, "Outer
+// Wheel" (the second chart); the first chart's settings stand at the bottom left. With one chart
+// there are no headings: the rating and source stand at the bottom left and the settings top right.
+// Settings lines that equal the program's defaults are dimmed; a blank line keeps the place of a
+// parallax Moon that is off.
+struct ChartDetailsBoxLine {
+  std::string text;
+  int style = kDetailsPlain;
+  bool dim = false;
+};
+struct ChartDetailsBoxText {
+  std::vector<ChartDetailsBoxLine> top_left;     // from the top downwards
+  std::vector<ChartDetailsBoxLine> bottom_left;  // from the bottom upwards: the first is the lowest line
+  std::vector<ChartDetailsBoxLine> top_right;    // from the top downwards, right-aligned
+};
+ChartDetailsBoxText ChartDetailsBoxLines(const std::vector<int>& chart_slots, int num_charts);
 // The twelve lines of the plain house cusp list.
 std::vector<std::string> PlainCuspLines(int chart_slot);
 

@@ -251,6 +251,20 @@ TEST(IntTableTest, ListOperations) {
   EXPECT_EQ(a.Capacity(), 1);
 }
 
+TEST(IntTableTest, AFullTableRefusesAValueAndKeepsItsOwn) {
+  IntTable t;
+  t.SetCount(32766);
+  ASSERT_TRUE(t.Append(11));
+  EXPECT_EQ(t.Count(), 32767);
+  // The 32768th value has no place: the last value stays, neither Append nor Insert overwrites it.
+  EXPECT_FALSE(t.Append(22));
+  EXPECT_FALSE(t.Insert(1, 33));
+  EXPECT_FALSE(t.Insert(40000, 44));
+  EXPECT_EQ(t.Count(), 32767);
+  EXPECT_EQ(t.Value(32767), 11);
+  EXPECT_EQ(t.Value(1), 0);
+}
+
 }  // namespace
 }  // namespace hy
 

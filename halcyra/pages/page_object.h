@@ -89,6 +89,8 @@ class PageObject {
   void InitFromType(const PageObjectClass& type);
 
  private:
+  // An index outside its range reads 0 (or empty) and writes nothing rather than stopping the
+  // drawing of the page: a damaged page file must still open in the editor to be mended.
   static bool InAxis(int k) { return k == 1 || k == 2; }
   static bool InPlace(int i) { return i >= 1 && i <= 5; }
 

@@ -13,6 +13,7 @@
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_math.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/wheel/colour_files.h"
 
@@ -60,6 +61,7 @@ std::uint32_t InvertBrightness(std::uint32_t c) {
 
 }  // namespace
 
+// Plain RGB: the painter needs no palette-relative flag on its colours.
 std::uint32_t OutputDeviceColor(std::uint32_t colour, std::int64_t background) {
   const std::uint32_t bg = BackgroundOf(background);
   const std::uint32_t c = colour & 0xFFFFFFu;
@@ -113,14 +115,21 @@ bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, con
   const double w = device->width();
   const double h = device->height();
   const double ml = format.NewMargin(1), mt = format.NewMargin(2), mr = format.NewMargin(3), mb = format.NewMargin(4);
-  s.DrawLeft = static_cast<int>(w * ml);
-  s.DrawTop = static_cast<int>(h * mt);
-  s.DrawWidth = static_cast<int>(w * (1 - ml - mr));
-  s.DrawHeight = static_cast<int>(h * (1 - mt - mb));
-  const double layout_width = format.XPixels() * (1 - ml - mr);
-  s.OutputScale = layout_width > 0 ? s.DrawWidth / layout_width : 1.0;
+  // Rounded to the nearest pixel: a cut would lose a pixel to the float margins (800 x 0.8 is 639.99998).
+  s.DrawLeft = RoundEven(w * ml);
+  s.DrawTop = RoundEven(h * mt);
+  s.DrawWidth = RoundEven(w * (1 - ml - mr));
+  s.DrawHeight = RoundEven(h * (1 - mt - mb));
+  // Layout sizes (fonts, frames, offsets) scale by the smaller of the two ratios of the device page to
+  // the format, so that a page shown in a window of another shape keeps its texts inside their boxes.
+  const double sx = format.XPixels() > 2 ? w / (format.XPixels() - 2) : 0.0;
+  const double sy = format.YPixels() > 2 ? h / (format.YPixels() - 2) : 0.0;
+  s.OutputScale = sx > 0 && sy > 0 ? std::min(sx, sy) : sx > 0 ? sx : sy > 0 ? sy : 1.0;
   s.PenWidthFactor = s.OutputScale;
-  s.OutputDpi = device->logicalDpiX();
+  s.OutputDpi = std::max(device->logicalDpiX(), device->logicalDpiY());
+  s.PixelAspect = device->logicalDpiY() < device->logicalDpiX() && device->logicalDpiX() > 0
+                      ? static_cast<double>(device->logicalDpiY()) / device->logicalDpiX()
+                      : 1.0;
   s.LayoutDpi = format.LogPixels() > 0 ? format.LogPixels() : 96;
   s.UseFloodFill = device_kind == kOutputScreen;
   painter->setRenderHint(QPainter::Antialiasing, true);

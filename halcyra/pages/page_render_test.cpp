@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -288,6 +289,51 @@ TEST(DeviceLayoutTest, FormatChoiceAndSizesText) {
   EXPECT_EQ(align, 11);
   EXPECT_EQ(x, 69);
   EXPECT_EQ(y, 70);
+  ResetPageOutput();
+}
+
+// A page drawn in a picture is measured against that picture: of a 705 and an 800 pixel wide format,
+// an 800 x 600 picture takes the 800 one (the side panel the screen score allows for is not in it).
+TEST(DeviceLayoutTest, APictureTakesTheFormatOfItsOwnSize) {
+  ResetPageObjectTypes();
+  PageClass page;
+  page.InitNewPage();
+  page.GetFormat(1)->SetXPixels(705);
+  page.GetFormat(1)->SetYPixels(600);
+  auto wide = std::make_shared<PageFormat>();
+  wide->InitNewFormat();
+  wide->SetXPixels(800);
+  wide->SetYPixels(600);
+  page.AddFormat(wide);
+  std::string sizes;
+  bool all_printer = false, no_printer = false;
+  EXPECT_EQ(LayoutPageForDevice(1, page, 0, 0, sizes, all_printer, no_printer, ScreenTargetForPicture(800, 600)), 2);
+  EXPECT_EQ(LayoutPageForDevice(1, page, 0, 0, sizes, all_printer, no_printer, ScreenTargetForPicture(705, 600)), 1);
+}
+
+// Layout sizes scale by the smaller of the device's two ratios to the format: a page shown in a window
+// wider than its format keeps its fonts to the height it has.
+TEST(PageOutputTest, TheScaleIsTheSmallerOfTheTwoRatiosToTheFormat) {
+  PageFormat format;
+  format.InitNewFormat();
+  format.SetAllMargins(0.1f);
+  format.SetXPixels(802);
+  format.SetYPixels(602);
+  struct Case {
+    int width, height;
+    double scale;
+  };
+  for (const Case& c : {Case{800, 600, 1.0}, Case{1600, 600, 1.0}, Case{800, 1200, 1.0}, Case{400, 900, 0.5}}) {
+    QImage image(c.width, c.height, QImage::Format_RGB32);
+    ASSERT_TRUE(BeginPageOutput(kOutputFile, 0, &image, format));
+    EXPECT_DOUBLE_EQ(PageOutput().OutputScale, c.scale) << c.width << "x" << c.height;
+    EXPECT_DOUBLE_EQ(PageOutput().PenWidthFactor, c.scale);
+    // The drawing area is the device page less the format's margins, rounded (not cut) to pixels.
+    EXPECT_EQ(PageOutput().DrawLeft, std::lround(c.width * 0.1));
+    EXPECT_EQ(PageOutput().DrawWidth, std::lround(c.width * 0.8));
+    EXPECT_EQ(PageOutput().DrawHeight, std::lround(c.height * 0.8));
+    EndPageOutput();
+  }
   ResetPageOutput();
 }
 

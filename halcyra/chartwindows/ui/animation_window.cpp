@@ -471,8 +471,7 @@ bool AnimationWindow::Draw(bool relayout) {
   std::string sizes;
   bool redraw = !relayout, failed = false;
   PageRenderOptions options;
-  options.target.window_width = image.width();
-  options.target.window_height = image.height();
+  options.target = ScreenTargetForPicture(image.width(), image.height());
   // The animation's work slots must not become the main window's current chart.
   const int current = CurrentChart();
   RenderChartPage(kOutputScreen, &image, kAnimationPageSlot, page_file_, sizes, 0, refs, redraw, relayout, failed, 0,

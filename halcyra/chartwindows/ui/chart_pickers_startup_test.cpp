@@ -543,8 +543,9 @@ TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTo
   clone->MouseUp();
   EXPECT_FALSE(clone->Dragging());
   const double second = clone->PointerPosition();
-  // A quarter turn of the mouse is a quarter of the dial's degrees.
-  EXPECT_NEAR(std::fmod(std::fabs(second - first), wheel.DialDegrees), wheel.DialDegrees / 4, 1.0);
+  // A quarter turn of the mouse is a quarter of the dial's degrees (either way round the dial's 0).
+  const double turned = std::fmod(std::fabs(second - first), wheel.DialDegrees);
+  EXPECT_NEAR(std::min(turned, wheel.DialDegrees - turned), wheel.DialDegrees / 4, 1.0);
 
   // Step by Planet from the Pointer menu: the forward button lands on a point of the chart.
   clone->findChild<QAction*>("mnuPtr2")->trigger();

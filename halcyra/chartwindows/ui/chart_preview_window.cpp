@@ -226,6 +226,9 @@ void ChartPreviewWindow::DrawMultiPreview(int count, const std::vector<int>& cha
   const QSize size = PictureSize();
   wheel_.PointerPosition = pointer_;
   wheel_.PointerSlot = pointer_slot_;
+  // The charts' data in the corners, 8.25 points high: "Inner Wheel" top left, "Outer Wheel" top right.
+  wheel_.ShowDetails = true;
+  wheel_.DetailsFontPixels = 8.25 * logicalDpiY() / 72.0 * devicePixelRatioF();
   Show(DrawPagePreviewForFile(size.width(), size.height(), slots, design, dial, wheel_));
   PreviewSlot = slots.front();
   PreviewDesign = design;
@@ -244,6 +247,9 @@ void ChartPreviewWindow::DrawPreview(int slot, const std::string& design) {
   const QSize size = PictureSize();
   wheel_.PointerPosition = pointer_;
   wheel_.PointerSlot = pointer_slot_;
+  // The chart's data in the corners: names, moment and place top left, settings top right.
+  wheel_.ShowDetails = true;
+  wheel_.DetailsFontPixels = 8.25 * logicalDpiY() / 72.0 * devicePixelRatioF();
   Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, true, wheel_));
   PreviewSlot = slot;
   PreviewDesign = design;
@@ -288,6 +294,8 @@ bool ChartPreviewWindow::DrawPreviewFromFile(const std::string& file, int index,
   CalcAndStoreChart(chart, comment, events, file, index, slot, 0);
   const QSize size = PictureSize();
   PreviewWheelState state;  // a file preview is never a dial
+  state.ShowDetails = true;
+  state.DetailsFontPixels = 8.25 * logicalDpiY() / 72.0 * devicePixelRatioF();
   Show(DrawPagePreviewForFile(size.width(), size.height(), {slot}, design, false, state));
   FreeTempChartSlot(slot);
   wheel_ = state;

@@ -678,8 +678,7 @@ bool ChartView::Redraw() {
   std::string sizes;
   bool redraw = !new_slot, failed = false;
   PageRenderOptions options;
-  options.target.window_width = image.width();
-  options.target.window_height = image.height();
+  options.target = ScreenTargetForPicture(image.width(), image.height());
   std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
   // A task list gets the page once per showing: the drawings that follow a resize or a zoom are
   // not steps of their own.

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <QScreen>
+#include <QGuiApplication>
 
 #include <cmath>
 
@@ -51,6 +53,9 @@
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
+#include "halcyra/search/electional_search.h"
+#include "halcyra/search/ui/electional_results_window.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/wheel/wheel_design.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -369,6 +374,78 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
   pw.close();
   EXPECT_FALSE(preview->isChecked());
   EXPECT_EQ(ReadFormNumber("frmPreview", "OnTop", "", 0), 1);
+}
+
+// An electional search whose criteria use a radix chart previews each found moment with the radix
+// chart on one wheel: the radix inside under "Inner Wheel" (top left), the moment outside under
+// "Outer Wheel" (top right).
+TEST_F(ChartViewStartupTest, AnElectionalPreviewWithARadixChartShowsInnerAndOuterWheel) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const int radix = CurrentChart();
+  ASSERT_TRUE(IsValidSlot(radix));
+
+  ElectionalRequest& request = TheElectionalRequest();
+  request.Criteria.UsesRadix = true;
+  request.Criteria.RadixChartId = ChartTable(radix).ChartId;
+  request.Criteria.RadixSlot = radix;
+  ElectionalEvent found;
+  found.Kind = kIsExact;
+  SetDate(2026, 6, 21, found.Moment);
+  found.Moment.Hour = 9;
+  found.JulianDay = 2461212.875;
+  found.Zone = {0.0f, "GMT"};
+  ElectionalEvents() = {found};
+  ElectionalResultsWindow& results = ElectionalResults(&w);
+  results.BeginSearch("FIND x");
+  results.AddEventRow(1);
+  results.FinishSearch("Finished - 1 match ", "FIND x");
+  results.show();
+  results.List()->setCurrentIndex(results.List()->model()->index(0, 0));
+  results.findChild<QCheckBox*>("chkPreview")->setChecked(true);
+  QApplication::processEvents();
+
+  ASSERT_TRUE(ChartPreviewLoaded());
+  ChartPreviewWindow& pw = ChartPreviewFor(&results);
+  EXPECT_TRUE(pw.PreviewMulti);
+  ASSERT_EQ(pw.PreviewCount, 2);
+  EXPECT_EQ(pw.PreviewCharts[0], radix);
+  // What the picture writes in its corners: the radix chart's block, then the moment's.
+  const ChartDetailsBoxText box = ChartDetailsBoxLines(pw.PreviewCharts, 2);
+  ASSERT_GE(box.top_left.size(), 2u);
+  ASSERT_GE(box.top_right.size(), 2u);
+  EXPECT_EQ(box.top_left[0].text, "Inner Wheel");
+  EXPECT_EQ(box.top_left[1].text, "Ada");
+  EXPECT_EQ(box.top_right[0].text, "Outer Wheel");
+  // The top left corner holds the inner block's ink; a plain wheel leaves it empty.
+  const QImage picture = pw.Picture();
+  int ink = 0;
+  for (int y = 0; y < picture.height() / 12; ++y)
+    for (int x = 0; x < picture.width() / 5; ++x)
+      if (qGray(picture.pixel(x, y)) < 128) ++ink;
+  EXPECT_GT(ink, 20);
+  if (const char* shots = std::getenv("HY_CHARTVIEW_SHOTS")) {
+    pw.resize(560, 560);
+    QApplication::processEvents();
+    pw.DoReDraw();
+    QApplication::processEvents();
+    pw.grab().save(QString(shots) + "/bi_wheel_preview.png");
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      screen->grabWindow(0).save(QString(shots) + "/bi_wheel_preview_screen.png");
+    }
+  }
+  pw.close();
+  results.close();
+  DestroyElectionalResults();
+  ElectionalEvents().clear();
+  request = ElectionalRequest();
 }
 
 }  // namespace

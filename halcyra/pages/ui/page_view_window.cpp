@@ -116,8 +116,7 @@ bool PageViewWindow::Redraw() {
   std::string sizes;
   bool redraw = false, failed = false;
   PageRenderOptions options;
-  options.target.window_width = size.width() + 95;
-  options.target.window_height = size.height();
+  options.target = ScreenTargetForPicture(size.width(), size.height());
   ClearDrawnWheels(0);
   RenderChartPage(kOutputScreen, image_, 0, page_file_, sizes, 0, chart_ids_, redraw, false, failed, 0, options);
   wheels_.clear();

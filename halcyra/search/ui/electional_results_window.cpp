@@ -314,9 +314,20 @@ void ElectionalResultsWindow::PreviewCurrent() {
     AspectFilter().AspectPattern = static_cast<std::uint8_t>(std::clamp(PatternIndexById(pattern), 0, 255));
   }
   patterns.UsePatternPoints = true;
-  const std::string design = chkDial_->isChecked() ? ReadIniString("Halcyra", "DialFile1", "")
-                                                   : ReadIniString("Halcyra", "WheelFile7", "");
-  preview.DrawPreview(preview_slot_, StripExtension(FileNamePart(design)));
+  // Criteria that use a radix chart show it with the found moment's chart on one wheel: the radix
+  // inside, the moment outside, in the two-chart design (its chart count is the extension's last digit).
+  const SearchCriteria& criteria = TheElectionalRequest().Criteria;
+  const bool radix = criteria.UsesRadix && criteria.RadixSlot > 0 && IsValidSlot(criteria.RadixSlot) &&
+                     ChartTable(criteria.RadixSlot).ChartId != 0;
+  const std::string design = chkDial_->isChecked() ? ReadIniString("Halcyra", radix ? "DialFile2" : "DialFile1", "")
+                                                   : ReadIniString("Halcyra", radix ? "WheelFile2" : "WheelFile7", "");
+  if (radix) {
+    const std::string extension = ExtensionPart(design);
+    const int count = !extension.empty() && extension.back() >= '1' && extension.back() <= '5' ? extension.back() - '0' : 2;
+    preview.DrawMultiPreview(count, {criteria.RadixSlot, preview_slot_}, StripExtension(FileNamePart(design)), true);
+  } else {
+    preview.DrawPreview(preview_slot_, StripExtension(FileNamePart(design)));
+  }
   patterns.UsePatternPoints = before;
   AspectFilter() = saved;
 }
