@@ -171,13 +171,13 @@ void RecordReportStep(int destination, int report_number, int first_chart_id, in
 }
 
 void RecordPageStep(int destination, const int* chart_ids, int count, const std::string& page_name,
-                    bool in_program_folder, bool captions, int wheel_or_dial) {
+                    bool outside_pages_folder, bool captions, int wheel_or_dial) {
   TaskStepRecord* s = NewStep(kTaskPage);
   if (!s) return;
   s->Destination = static_cast<std::uint8_t>(destination);
   for (int k = 0; k < std::min(count, kTaskMaxChartRefs); ++k) AddRef(*s, chart_ids[k]);
   s->PageFile = page_name;
-  s->OptionA = in_program_folder ? 1 : 0;
+  s->OptionA = outside_pages_folder ? 1 : 0;
   s->OptionB = captions ? 1 : 0;
   s->OptionC = static_cast<std::uint8_t>(wheel_or_dial);
 }

@@ -45,7 +45,7 @@ void RecordCalculateStep(const SubsidiaryRequestRecord& request, const int* base
 void RecordReportStep(int destination, int report_number, int first_chart_id, int second_chart_id, bool clear_first);
 // A page drawn: the output code, the charts it shows, the page file's name and folder choice.
 void RecordPageStep(int destination, const int* chart_ids, int count, const std::string& page_name,
-                    bool in_program_folder, bool captions, int wheel_or_dial);
+                    bool outside_pages_folder, bool captions, int wheel_or_dial);
 // A dynamic report, time map or graphic ephemeris step.
 void RecordDynamicStep(int kind, int destination, const DynamicRequestRecord& request, int radix_id, int second_id,
                        const TaskDateRule* rule, bool merge, bool clear_first);
