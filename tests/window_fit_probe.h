@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -258,6 +259,22 @@ inline std::vector<std::string> CommandWindowFaults(QWidget& window, std::vector
     measure(button->text(), [button] { button->click(); });
   }
   return faults;
+}
+
+// Shows `window`, opens every window its "..." commands open (CommandWindowFaults) and expects at
+// least `at_least` of them, each fitting the screen; the windows opened are listed on the output.
+inline void ExpectCommandWindowsFit(QWidget& window, std::size_t at_least) {
+  window.show();
+  QApplication::processEvents();
+  std::vector<std::string> opened;
+  const std::vector<std::string> faults = CommandWindowFaults(window, &opened);
+  std::cout << "Windows opened at " << ScreenText(window) << " (" << opened.size() << "):\n";
+  for (const std::string& o : opened) std::cout << "  " << o << "\n";
+  EXPECT_GE(opened.size(), at_least);
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+  window.close();
 }
 
 // The environment variable that asks a run for texts 40% longer (a language file made from the

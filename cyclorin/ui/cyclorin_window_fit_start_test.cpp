@@ -57,17 +57,7 @@ class CyclorinWindowFitStartTest : public test::WheelTest {
 TEST_F(CyclorinWindowFitStartTest, EveryWindowFitsTheScreen) {
   WheelWindow window("");
   window.SkipCloseQuestion = true;
-  window.show();
-  QApplication::processEvents();
-  std::vector<std::string> opened;
-  const std::vector<std::string> faults = test::CommandWindowFaults(window, &opened);
-  std::cout << "Windows opened at " << test::ScreenText(window) << " (" << opened.size() << "):\n";
-  for (const std::string& o : opened) std::cout << "  " << o << "\n";
-  EXPECT_GE(opened.size(), 4u);  // Open, Save As, the description, the line colours at least
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << all;
-  window.close();
+  test::ExpectCommandWindowsFit(window, 4u);  // Open, Save As, the description, the line colours at least
 }
 
 TEST(CyclorinWindowFitOnOtherScreensTest, EveryWindowFitsAt800x600And1280x800AndWithLongerTexts) {

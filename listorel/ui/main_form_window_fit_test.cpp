@@ -33,17 +33,7 @@ class ListorelWindowFitTest : public test::TempHomeTest {
 
 TEST_F(ListorelWindowFitTest, EveryWindowFitsTheScreen) {
   MainForm form("");
-  form.show();
-  QApplication::processEvents();
-  std::vector<std::string> opened;
-  const std::vector<std::string> faults = test::CommandWindowFaults(form, &opened);
-  std::cout << "Windows opened at " << test::ScreenText(form) << " (" << opened.size() << "):\n";
-  for (const std::string& o : opened) std::cout << "  " << o << "\n";
-  EXPECT_GE(opened.size(), 1u);  // Find File...
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << all;
-  form.close();
+  test::ExpectCommandWindowsFit(form, 1u);  // Find File...
 }
 
 TEST(ListorelWindowFitOnOtherScreensTest, EveryWindowFitsAt800x600And1280x800) {

@@ -61,17 +61,7 @@ class PlatteraWindowFitStartTest : public test::PagesTest {
 TEST_F(PlatteraWindowFitStartTest, EveryWindowFitsTheScreen) {
   PageForm form(ParseEditorCommandLine({}));
   form.SkipCloseQuestion = true;
-  form.show();
-  QApplication::processEvents();
-  std::vector<std::string> opened;
-  const std::vector<std::string> faults = test::CommandWindowFaults(form, &opened);
-  std::cout << "Windows opened at " << test::ScreenText(form) << " (" << opened.size() << "):\n";
-  for (const std::string& o : opened) std::cout << "  " << o << "\n";
-  EXPECT_GE(opened.size(), 4u);  // Open, Save As, a new object, a new page size at least
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << all;
-  form.close();
+  test::ExpectCommandWindowsFit(form, 4u);  // Open, Save As, a new object, a new page size at least
 }
 
 TEST(PlatteraWindowFitOnOtherScreensTest, EveryWindowFitsAt800x600And1280x800AndWithLongerTexts) {
