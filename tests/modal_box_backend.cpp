@@ -20,7 +20,8 @@ MessageAnswer ModalBoxBackend::Show(const MessageRequest& request) {
   // The window under the box becomes active again, as the window manager makes it.
   if (was_active) {
     QApplication::setActiveWindow(was_active);
-    QTest::qWaitForWindowActive(was_active, 500);
+    // Offscreen the window may never report itself active again; the box's answer stands either way.
+    (void)QTest::qWaitForWindowActive(was_active, 500);
   }
   // A queued answer is the user's; otherwise the default button.
   if (!answers.empty()) {
