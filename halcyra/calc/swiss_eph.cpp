@@ -266,11 +266,6 @@ void TestSwissEphPath(int last_point) {
   CalcBodiesSwiss(*probe, 0, last_point, 0.0, 0.0);
 }
 
-void UseSwissEphPathFromNextCalculation(const std::string& folder) {
-  CalcOptions().SwissEphemPath = folder;
-  SwissEphState().PathSet = false;
-}
-
 void EnsureSwissEphPath() {
   if (!SwissEphState().PathSet) ApplyPath(CalcOptions().SwissEphemPath);
 }

@@ -61,11 +61,6 @@ void SetSwissEphPath(const std::string& folder, int last_point = 0);
 // The two halves of SetSwissEphPath: the folder set without the test pass, and the test pass alone.
 void UseSwissEphPath(const std::string& folder);
 void TestSwissEphPath(int last_point = 0);
-// Makes `folder` the ephemeris folder from the next calculation on, which hands it to the library
-// (EnsureSwissEphPath). Handing a folder over makes the library open its Moon file and calculate
-// with it, which brings most of the library into memory; a start-up leaves that to the first
-// calculation.
-void UseSwissEphPathFromNextCalculation(const std::string& folder);
 // Sets the folder of the settings when no folder has been set yet in this run.
 void EnsureSwissEphPath();
 void CloseSwissEph();

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 
-#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/planet_positions.h"
@@ -130,30 +129,6 @@ TEST_F(SwissEphTest, AnalyticFallBackIsFlaggedAndReportedOnce) {
   const std::size_t shown = messages().shown.size();
   CalcBodiesSwiss(*slot, 0, 0, kTJ2000, 0.0);
   EXPECT_EQ(messages().shown.size(), shown);
-}
-
-// A folder handed over for the next calculation replaces the one the library has, and is the one
-// that calculation reads: a folder without files gives the analytic theory, the shipped folder the
-// files again.
-TEST_F(SwissEphTest, AFolderForTheNextCalculationIsTheOneItUses) {
-  const std::string saved = CalcOptions().SwissEphemPath;
-  const std::string empty = home() + "later_no_ephemeris";
-  QDir().mkpath(QString::fromStdString(empty));
-  SetSwissEphPath("/usr/share/libswe/ephe");
-  double xx[6];
-  ASSERT_EQ(SwissCalc(kJ2000, SE_MARS, 0, xx, true) & SEFLG_MOSEPH, 0);
-
-  UseSwissEphPathFromNextCalculation(empty);
-  EXPECT_EQ(CalcOptions().SwissEphemPath, empty);
-  EXPECT_EQ(SwissEphState().Path, "/usr/share/libswe/ephe");  // not handed over yet
-  EXPECT_NE(SwissCalc(kJ2000, SE_MARS, 0, xx, true) & SEFLG_MOSEPH, 0);
-  EXPECT_EQ(SwissEphState().Path, empty);
-
-  UseSwissEphPathFromNextCalculation("/usr/share/libswe/ephe/");
-  EXPECT_EQ(SwissCalc(kJ2000, SE_MARS, 0, xx, true) & SEFLG_MOSEPH, 0);
-  EXPECT_EQ(SwissEphState().Path, "/usr/share/libswe/ephe");
-  CalcOptions().SwissEphemPath = saved;
-  ResetSwissEphState();
 }
 
 TEST_F(SwissEphTest, RangesHeliocentricAndVulcan) {

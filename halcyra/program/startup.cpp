@@ -258,10 +258,12 @@ void InstallEngineServices() {
     QCoreApplication::processEvents();
     since.start();
   });
-  // The folder the start-up finds reaches the library with the first calculation: on a start, the
-  // test calculation that proves it once the main window is up (RunAfterFirstWindowSteps), none of
-  // the first window needing the library.
-  SetSwissEphPathHandler(UseSwissEphPathFromNextCalculation);
+  // The folder the start-up finds reaches the library at once; the test calculation that proves it
+  // runs once the main window is up (RunAfterFirstWindowSteps), none of the first window needing it.
+  SetSwissEphPathHandler([](const std::string& folder) {
+    CalcOptions().SwissEphemPath = folder;
+    UseSwissEphPath(folder);
+  });
 }
 
 namespace {

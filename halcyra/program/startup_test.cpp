@@ -144,11 +144,10 @@ TEST_F(StartupTest, AFreshMachineStartsWithoutAMessage) {
   // The shipped place file is installed and the named zones are loaded.
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(PlacesFolder() + "australi.plc")));
   EXPECT_GT(NamedZoneTable().Count(), 0);
-  // The folder the start-up found reaches the ephemeris library with the first calculation; the
-  // start-up itself asks nothing of the library.
+  // The folder the start-up found reaches the ephemeris library before the first chart.
   EXPECT_FALSE(SwissEphPath().empty());
   EXPECT_EQ(CalcOptions().SwissEphemPath, SwissEphPath());
-  EXPECT_FALSE(SwissEphState().PathSet);
+  EXPECT_TRUE(SwissEphState().PathSet);
   RetrievePreviousCharts();
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_EQ(ChartList().NumListCharts(), 0);

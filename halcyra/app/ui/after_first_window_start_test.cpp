@@ -84,7 +84,7 @@ TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitio
   watching_->missing_file_reported_over_window = -1;
   ASSERT_TRUE(RunStartupSteps("").outcome != StartupOutcome::kStop);
   EXPECT_TRUE(AfterFirstWindowWorkPending());
-  EXPECT_FALSE(SwissEphState().PathSet);
+  EXPECT_TRUE(SwissEphState().PathSet);
   EXPECT_EQ(watching_->missing_file_reported_over_window, -1);
   EXPECT_FALSE(QFile::exists(definitions));
   ResetProgramRun();

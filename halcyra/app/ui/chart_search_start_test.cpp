@@ -5,17 +5,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <chrono>
+#include <set>
+#include <thread>
+
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/folder_table.h"
@@ -25,6 +32,7 @@
 #include "halcyra/search/chart_search.h"
 #include "halcyra/search/criterion_eval.h"
 #include "halcyra/search/search_criteria.h"
+#include "halcyra/search/search_test_charts.h"
 #include "halcyra/search/ui/chart_search_window.h"
 
 namespace hy {
@@ -142,6 +150,56 @@ TEST_F(ChartSearchStartTest, FindingANameInAllChartFilesListsItAndOpensItsFile) 
   EXPECT_EQ(db.List().RecordAt(position), 2);
   // A natal chart's name is listed surname first, as the list's name order asks.
   EXPECT_EQ(rows->currentIndex().siblingAtColumn(0).data().toString().toStdString(), "Turing, Alan");
+}
+
+// A long search shows what it has found a few times a second, not at every chart; whatever the user
+// does meanwhile (sorting by a column, Stop), the list ends with every chart found, each once.
+TEST_F(ChartSearchStartTest, ALongSearchShowsItsRowsAsItGoesAndEndsWithEachFoundChartOnce) {
+  InstallChartSearchWindow();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  ASSERT_TRUE(test::WriteDailyChartFile(FolderPath(kFolderCharts) + "Daily.HYcht", 400));
+
+  // A slow machine: the window system runs at every step of the search, and a third of a second
+  // passes at the 150th chart.
+  auto* list = ChartSearchResults().findChild<QTreeView*>("ListView1");
+  int step = 0, shown_before_pause = -1, shown_after_pause = -1;
+  SetSearchYield([&] {
+    ++step;
+    if (step == 100) {  // a click on the Name heading
+      QHeaderView* header = list->header();
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    }
+    if (step == 150) {
+      shown_before_pause = list->model()->rowCount();
+      std::this_thread::sleep_for(std::chrono::milliseconds(320));
+    }
+    QCoreApplication::processEvents();
+    if (step == 150) shown_after_pause = list->model()->rowCount();
+    if (step == 300) ChartSearchResults().CancelButton()->click();  // Stop
+  });
+  SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) {
+    return std::string("Day");
+  });
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDB().findChild<QPushButton*>("SearchButton")->click();
+
+  // Shown in a batch once the quarter second had passed, not one by one.
+  EXPECT_LT(shown_before_pause, 149);
+  EXPECT_EQ(shown_after_pause, 149);
+  const auto& found = SearchState().FoundCharts;
+  ASSERT_GE(found.size(), 299u);
+  ASSERT_LT(found.size(), 400u);
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(found.size()));
+  std::set<int> entries;
+  for (int row = 0; row < list->model()->rowCount(); ++row) entries.insert(ChartSearchResults().EntryOfRow(row));
+  EXPECT_EQ(entries.size(), found.size());
+  EXPECT_EQ(*entries.begin(), 1);
+  EXPECT_EQ(*entries.rbegin(), static_cast<int>(found.size()));
+  EXPECT_EQ(ChartSearchResults().CancelButton()->text().toStdString(), "&Quit");
 }
 
 }  // namespace

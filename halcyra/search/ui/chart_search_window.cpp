@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -185,6 +186,10 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   connect(btnEmail_, &QPushButton::clicked, this,
           [this] { mnuE_->popup(btnEmail_->mapToGlobal(QPoint(0, btnEmail_->height() - 1))); });
   connect(btnCancel_, &QPushButton::clicked, this, [this] { StopOrQuit(); });
+  showFound_ = new QTimer(this);
+  showFound_->setSingleShot(true);
+  showFound_->setInterval(250);
+  connect(showFound_, &QTimer::timeout, this, [this] { ShowFoundRows(); });
   connect(btnCopy_, &QPushButton::clicked, this, [this] {
     const QString chosen = QFileDialog::getOpenFileName(this, "Copy Charts To", Q(FolderPath(kFolderCharts)),
                                                         "Chart files (*cht *.CHT)");
@@ -249,21 +254,35 @@ void ChartSearchWindow::BeginSearch(const std::string& caller, const std::string
   lblCriteria_->setText(CriteriaDisplayText(criteria_text));
   show();
   raise();
+  pendingRows_.clear();
+  showFound_->stop();
   model_->removeRows(0, model_->rowCount());
   LastSortColumn = 0;
 }
 
 void ChartSearchWindow::SetStatus(const std::string& text) { InfoPanel_->setText(CriteriaDisplayText(text)); }
 
-void ChartSearchWindow::AddFoundRow(int index) { AddRow(index); }
+void ChartSearchWindow::AddFoundRow(int index) {
+  pendingRows_.push_back(index);
+  if (!showFound_->isActive()) showFound_->start();
+}
+
+void ChartSearchWindow::ShowFoundRows() {
+  showFound_->stop();
+  for (int index : pendingRows_) AddRow(index);
+  pendingRows_.clear();
+}
 
 void ChartSearchWindow::FinishSearch(const std::string& status) {
+  ShowFoundRows();
   if (!status.empty()) InfoPanel_->setText(CriteriaDisplayText(status));
   WidenColumnsToTexts(ListView1_);
   btnCancel_->setText("&Quit");
 }
 
 void ChartSearchWindow::FillChartSearchList() {
+  pendingRows_.clear();
+  showFound_->stop();
   model_->removeRows(0, model_->rowCount());
   const int n = static_cast<int>(SearchState().FoundCharts.size());
   for (int i = 1; i <= n; ++i) AddRow(i);
@@ -282,6 +301,8 @@ void ChartSearchWindow::SortChartSearchList(int column_type, int direction) {
     return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
   });
   if (direction < 0) std::reverse(order.begin(), order.end());
+  pendingRows_.clear();
+  showFound_->stop();
   model_->removeRows(0, model_->rowCount());
   for (int i : order) AddRow(i);
 }
@@ -289,6 +310,7 @@ void ChartSearchWindow::SortChartSearchList(int column_type, int direction) {
 void ChartSearchWindow::SortByColumn(int position) {
   const auto& items = Layout().Items;
   if (position < 0 || position >= static_cast<int>(items.size())) return;
+  ShowFoundRows();
   const int type = items[static_cast<std::size_t>(position)].Type;
   descending_ = type == LastSortColumn ? !descending_ : false;
   ListView1_->setSortingEnabled(false);

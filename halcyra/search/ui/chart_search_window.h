@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStandardItemModel;
+class QTimer;
 class QTreeView;
 
 namespace hy {
@@ -29,7 +30,11 @@ class ChartSearchWindow : public QWidget {
   // What the search driver sets.
   void BeginSearch(const std::string& caller, const std::string& criteria_text);
   void SetStatus(const std::string& text);
+  // A found chart joins the list with the others found in the same quarter of a second: the list
+  // is laid out and drawn again a few times a second, not at every step of the search.
   void AddFoundRow(int index);
+  // Puts the charts found since the list was last drawn into it.
+  void ShowFoundRows();
   void FinishSearch(const std::string& status);
 
   // Refills the list from FoundCharts in their order, or sorted by a column type (direction 1
@@ -92,6 +97,8 @@ class ChartSearchWindow : public QWidget {
   QLabel* Label1_ = nullptr;
   QTreeView* ListView1_ = nullptr;
   QStandardItemModel* model_ = nullptr;
+  QTimer* showFound_ = nullptr;
+  std::vector<int> pendingRows_;
   QMenu* mnuO_ = nullptr;
   QMenu* mnuE_ = nullptr;
   int LastSortColumn = 0;
