@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/userfiles/stellarium_script.h"
 #include "tests/test_support.h"
 
@@ -23,7 +25,13 @@ namespace {
 
 class ChartExportTest : public test::TempHomeTest {
  protected:
+  // The chart text layouts live in the settings folder, here the temporary home.
+  void SetUp() override {
+    test::TempHomeTest::SetUp();
+    SetFolderPath(kFolderSettings, home());
+  }
   void TearDown() override {
+    ResetFolderTable();
     ResetChartTable();
     ResetPointSelections();
     test::TempHomeTest::TearDown();
@@ -145,6 +153,7 @@ TEST_F(ChartExportTest, DetailsLinesFollowTheChosenLayout) {
   std::string error;
   ASSERT_TRUE(WriteChartTextLayouts({{"Short", "{Name} in {Place}"}, {"Coordinates", "{Latitude}"}}, error)) << error;
   ASSERT_EQ(ReadChartTextLayouts().size(), 2u);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home() + "ChartLayouts.txt")));
   EXPECT_EQ(ChartDetailsText(slot, 1, kDelimTab), "Ada \"the first\" in Boston");
   // No such layout: the built-in record of ten fields.
   const std::string built_in = ChartDetailsText(slot, 5, kDelimTab);
