@@ -254,8 +254,10 @@ void RunSelectFile(TaskStepRecord& step) {
   std::string description, extension;
   GetFileTypeInfo(kind, sub_kind, description, extension);
   ApplyChosenUserFile(kind, sub_kind, FileKindFolder(kind), step.PageFile + extension);
-  // The main window shows the files now in force.
-  if (TaskPlayer().selections_changed) TaskPlayer().selections_changed();
+  // The windows show the files now in force.
+  if (TaskPlayer().selections_changed) {
+    TaskPlayer().selections_changed(kind, FileKindFolder(kind) + step.PageFile + extension);
+  }
 }
 
 // The reference date of a step: now, or for a rule relative to a chart the date of that chart.

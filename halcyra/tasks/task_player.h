@@ -58,8 +58,9 @@ struct TaskPlayerServices {
   std::function<void()> progress_done;
   // The settings were read again from the main settings file: the windows show them.
   std::function<void()> settings_reread;
-  // A Select file step made another file current: the main window shows the files in force.
-  std::function<void()> selections_changed;
+  // A Select file step made `path`, a file of `kind`, current: the main window shows the files in
+  // force, and an open chart database lists a chart file made current.
+  std::function<void(int kind, const std::string& path)> selections_changed;
 };
 void SetTaskPlayerServices(TaskPlayerServices services);
 TaskPlayerServices& TaskPlayer();

@@ -22,6 +22,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/chartwindows/page_entries.h"
@@ -29,6 +30,7 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
@@ -434,8 +436,16 @@ void InstallTaskPlayer() {
     LoadStandardPointFiles();
     if (MainWindowBase* main = MainMenu()) main->RefreshSettingsPanel();
   };
-  services.selections_changed = [] {
+  services.selections_changed = [](int kind, const std::string& path) {
     if (MainWindowBase* main = MainMenu()) main->RefreshSettingsPanel();
+    // An open chart database lists the chart file the step chose, as a choice in the file
+    // manager makes it do.
+    if (kind == kFileKindCharts && ChartDBLoaded() && ChartDB().isVisible() && ChartDB().ListFilePath() != path) {
+      ChartDatabaseDialog& db = ChartDB();
+      db.SetListedFile(path, false);
+      db.LoadChartFileList(0);
+      db.SelectionChanged();
+    }
   };
   SetTaskPlayerServices(std::move(services));
   DateOptionsOpener() = EditStartDateRule;

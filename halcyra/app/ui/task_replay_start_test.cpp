@@ -39,6 +39,9 @@
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/file_kinds.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/search/search_test_charts.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/print_queue.h"
@@ -436,9 +439,9 @@ TEST_F(TaskReplayStartTest, SelectedFilesServeTheRunAndRestoreSettingsPutsThemAl
   bool panel_refreshed = false;
   const auto changed = TaskPlayer().selections_changed;
   ASSERT_TRUE(changed);
-  TaskPlayer().selections_changed = [&] {
+  TaskPlayer().selections_changed = [&](int kind, const std::string& path) {
     panel_refreshed = true;
-    changed();
+    changed(kind, path);
   };
   TaskPlayer().selected_chart_ids = [&ids] { return std::vector<int>{ids[1]}; };
   RunTaskList();
@@ -453,6 +456,31 @@ TEST_F(TaskReplayStartTest, SelectedFilesServeTheRunAndRestoreSettingsPutsThemAl
   EXPECT_EQ(MainSettings().ColPntFileName, colours_before);
   EXPECT_EQ(ColourTables().PointColours[1], colour_before);
   w.SkipUnsavedCheck = true;
+}
+
+TEST_F(TaskReplayStartTest, ASelectedChartFileIsListedInTheOpenChartDatabase) {
+  MainWindow& w = Start();
+  std::string description, extension;
+  GetFileTypeInfo(kFileKindCharts, 0, description, extension);
+  const std::string other = FileKindFolder(kFileKindCharts) + "Other" + extension;
+  ASSERT_TRUE(test::WriteDailyChartFile(other, 3));
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded() && ChartDB().isVisible());
+  ASSERT_NE(ChartDB().ListFilePath(), other);
+
+  ResetTaskList();
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Steps.resize(2);
+  TaskStepRecord& select = list.Step(1);
+  select.StepKind = kTaskSelectFile;
+  select.OptionA = kFileKindCharts;
+  select.PageFile = "Other";
+  RunTaskList();
+  EXPECT_EQ(ChartDB().ListFilePath(), other);
+  EXPECT_EQ(ChartDB().List().Count(), 3);
+  ResetChartDB();
+  ResetChartDatabase();
 }
 
 TEST_F(TaskReplayStartTest, TheStartUpFileIsReplayedAndAPageOutsideThePagesFolderStopsIt) {
