@@ -407,6 +407,12 @@ PageForm::PageForm(const EditorCommandLine& command_line, QWidget* parent) : QMa
   RefreshUI(true);
 }
 
+PageForm::~PageForm() {
+  // A form destroyed while shown is closed by the window's own destructor, when this part of it is
+  // gone: the focus leaving a value being typed must not reach the form's commits then.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
+
 QAction* PageForm::Action(const std::string& name) const {
   for (const auto& [n, a] : actions_) {
     if (n == name) return a;

@@ -76,6 +76,7 @@ class PageForm : public QMainWindow {
  public:
   // Opens the command line's page file, or starts a new page.
   explicit PageForm(const EditorCommandLine& command_line, QWidget* parent = nullptr);
+  ~PageForm() override;
 
   void OpenWorkFile();
   void InitFormatList();
