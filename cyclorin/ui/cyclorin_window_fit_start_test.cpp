@@ -6,7 +6,6 @@
 
 #include <QApplication>
 
-#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,11 +23,8 @@
 namespace hy {
 namespace {
 
-std::string LocaleLanguageFile() {
-  std::string code = GetLocaleString(3).substr(0, 2);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "HY5" + code + ".txt";
-}
+// The language file the program looks for first: HY5 + the locale's two-letter language.
+std::string LocaleLanguageFile() { return "HY5" + LocaleLanguageCode() + ".txt"; }
 
 class CyclorinWindowFitStartTest : public test::WheelTest {
  protected:

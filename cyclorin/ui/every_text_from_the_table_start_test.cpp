@@ -3,7 +3,6 @@
 // marked "File Open Error"), and without a language file it takes the main program's English table.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 
 #include "cyclorin/design/design_files.h"
@@ -20,11 +19,8 @@ namespace {
 
 const std::string kMark = "ZQ";
 
-std::string LocaleLanguageFile() {
-  std::string code = GetLocaleString(3).substr(0, 2);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "HY5" + code + ".txt";
-}
+// The language file the program looks for first: HY5 + the locale's two-letter language.
+std::string LocaleLanguageFile() { return "HY5" + LocaleLanguageCode() + ".txt"; }
 
 class EveryTextFromTheTableStartTest : public test::WheelTest {
  protected:

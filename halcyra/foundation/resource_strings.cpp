@@ -171,8 +171,7 @@ bool LoadLanguageDLL(int mode, const std::string& language, const std::string& p
   if (mode == 1) return false;
   std::string code;
   if (mode == 0) {
-    code = GetLocaleString(3).substr(0, 2);
-    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    code = LocaleLanguageCode();
   } else if (mode == 2) {
     code = language;
   }
@@ -273,6 +272,12 @@ void FillArrayFromRes(int base, std::vector<std::string>& values, int count) {
   const int size = static_cast<int>(values.size());
   if (count == 0) count = size;
   for (int i = 1; i <= count && i <= size; ++i) values[static_cast<std::size_t>(i - 1)] = GetResString(base, i);
+}
+
+std::string LocaleLanguageCode() {
+  std::string code = GetLocaleString(3).substr(0, 2);
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return code;
 }
 
 std::string GetLocaleString(int item) {

@@ -61,6 +61,9 @@ void FillArrayFromRes(int base, std::vector<std::string>& values, int count);
 // date order (0 month first, 1 day first, 2 year first), 35 the clock (0 12-hour, 1 24-hour).
 // An empty text for other items.
 std::string GetLocaleString(int item);
+// The locale's two language letters in upper case ("EN", "DE"), which name the language file a
+// start without a chosen language looks for.
+std::string LocaleLanguageCode();
 
 // Test hook: forget loaded tables (the English table is loaded again on next use).
 void ResetResourceStrings();

@@ -17,7 +17,6 @@
 #include <QScreen>
 #include <QTextStream>
 
-#include <cctype>
 #include <cstdio>
 #include <tuple>
 #include <map>
@@ -46,11 +45,7 @@ namespace {
 const QString kMark = "ZQ";
 
 // The language file the program looks for first: HY5 + the locale's two-letter language.
-std::string LocaleLanguageFile() {
-  std::string code = GetLocaleString(3).substr(0, 2);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "HY5" + code + ".txt";
-}
+std::string LocaleLanguageFile() { return "HY5" + LocaleLanguageCode() + ".txt"; }
 
 QString Caption(const QObject* o) {
   for (const char* property : {"title", "text", "windowTitle"}) {

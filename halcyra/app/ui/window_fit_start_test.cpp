@@ -85,11 +85,7 @@ constexpr const char* kLongerTexts = test::kLongerTextsVariable;
 QString FitDate() { return qEnvironmentVariableIsSet(kLongerTexts) ? "1/1/2000" : "1 Jan 2000"; }
 
 // The language file the program looks for first: HY5 + the locale's two-letter language.
-std::string LocaleLanguageFile() {
-  std::string code = GetLocaleString(3).substr(0, 2);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "HY5" + code + ".txt";
-}
+std::string LocaleLanguageFile() { return "HY5" + LocaleLanguageCode() + ".txt"; }
 
 class WindowFitStartTest : public test::ProgramRunTest {
  protected:

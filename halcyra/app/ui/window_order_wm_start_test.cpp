@@ -82,6 +82,22 @@ bool BecomesActive(QWidget& window) {
   return false;
 }
 
+QWidget* ShownWindowNamed(const char* name) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == name && top->isVisible()) return top;
+  }
+  return nullptr;
+}
+
+// The shown window of that object name, waited for up to five seconds; null when none came.
+QWidget* WaitForShownWindow(const char* name) {
+  for (int i = 0; i < 50; ++i) {
+    Wait(100);
+    if (QWidget* shown = ShownWindowNamed(name)) return shown;
+  }
+  return nullptr;
+}
+
 class WindowOrderInnerStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
@@ -90,27 +106,32 @@ class WindowOrderInnerStartTest : public test::ProgramRunTest {
     features_.reset();
     ProgramRunTest::TearDown();
   }
+  // Starts the program as a user does, with every feature, and waits until the splash has gone
+  // (it hands the keyboard to the main window a second after the start), then `settle_ms` more.
+  void StartPastTheSplash(int settle_ms) {
+    features_ = std::make_unique<test::FeaturesInstalled>();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, true);
+    ASSERT_TRUE(window_) << stop;
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 10000) {
+      bool splash = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+      }
+      if (!splash) break;
+      Wait(100);
+    }
+    Wait(settle_ms);
+  }
   std::unique_ptr<test::FeaturesInstalled> features_;
 };
 
 // Runs only on the display the outer test made.
 TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
-  features_ = std::make_unique<test::FeaturesInstalled>();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, true);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
   MainWindow& w = *window_;
-  // The splash goes (and hands the keyboard to the main window) a second after the start.
-  auto splash_shown = [] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->isVisible() && top->windowType() == Qt::SplashScreen) return true;
-    }
-    return false;
-  };
-  QElapsedTimer started;
-  started.start();
-  while (splash_shown() && started.elapsed() < 10000) Wait(100);
-  Wait(1200);
   ASSERT_TRUE(BecomesActive(w)) << "the main window is not active at start: " << WindowName(ActiveWindowId());
   test::CastThroughChartNew(w, {"Order", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -162,15 +183,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
   });
   ShowMessage("The report file could not be written.", kMbIconExclamation, "Report Error");
   w.Action("ReportCurrent")->trigger();
-  QWidget* report = nullptr;
-  QElapsedTimer clock;
-  clock.start();
-  while (!report && clock.elapsed() < 5000) {
-    Wait(100);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->objectName() == "ReportView" && top->isVisible()) report = top;
-    }
-  }
+  QWidget* report = WaitForShownWindow("ReportView");
   ASSERT_TRUE(report) << "no report window";
   EXPECT_TRUE(BecomesActive(*report)) << "after the error box, " << WindowName(ActiveWindowId())
                                       << " is active, not the report window";
@@ -204,32 +217,13 @@ bool StackedAbove(QWidget& upper, QWidget& lower) {
   return u < static_cast<long>(ids.size()) && l < static_cast<long>(ids.size()) && u > l;
 }
 
-QWidget* ShownWindowNamed(const char* name) {
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->objectName() == name && top->isVisible()) return top;
-  }
-  return nullptr;
-}
-
 // Windows opened by the user's action come up in front and active: the program's own document
 // window that the Full Report's View opens (no word processor took the file) while the report
 // dialog stays open; the Interpretations window and the selection dialog once the graphic
 // ephemeris opened from them closes.
 TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
-  features_ = std::make_unique<test::FeaturesInstalled>();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, true);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
   MainWindow& w = *window_;
-  QElapsedTimer started;
-  started.start();
-  while (started.elapsed() < 10000) {
-    bool splash = false;
-    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
-    if (!splash) break;
-    Wait(100);
-  }
-  Wait(1200);
   ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
   test::CastThroughChartNew(w, {"Front", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -281,11 +275,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
 
   // Reports > Interpretations, then Dynamic > Graphic Ephemeris and its View; the ephemeris closes.
   w.Action("HelpInterp")->trigger();
-  QWidget* interps = nullptr;
-  for (int i = 0; i < 50 && !interps; ++i) {
-    Wait(100);
-    interps = ShownWindowNamed("Interps");
-  }
+  QWidget* interps = WaitForShownWindow("Interps");
   ASSERT_TRUE(interps) << "no Interpretations window";
   QApplication::setActiveWindow(&w);
   w.activateWindow();
@@ -335,25 +325,10 @@ QString AllowedActions(const QWidget& window) {
 // for (it draws no such buttons), also after the recorder has left the top and come back, as it
 // does round its dialogs.
 TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
-  features_ = std::make_unique<test::FeaturesInstalled>();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, true);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(0));
   MainWindow& w = *window_;
-  QElapsedTimer started;
-  started.start();
-  while (started.elapsed() < 10000) {
-    bool splash = false;
-    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
-    if (!splash) break;
-    Wait(100);
-  }
   w.Action("UtilAssist")->trigger();
-  QWidget* recorder = nullptr;
-  for (int i = 0; i < 50 && !recorder; ++i) {
-    Wait(100);
-    recorder = ShownWindowNamed("frmRecord");
-  }
+  QWidget* recorder = WaitForShownWindow("frmRecord");
   ASSERT_TRUE(recorder) << "Utilities opened no recorder";
   auto allowed_when_managed = [&] {
     QString actions;
@@ -384,28 +359,12 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
 // On a screen of 800x600: the report window, larger than the screen as it was last left (or as it
 // comes at first), opens with its whole frame, title bar included, within the screen's free area.
 TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScreen) {
-  features_ = std::make_unique<test::FeaturesInstalled>();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, true);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
   MainWindow& w = *window_;
-  QElapsedTimer started;
-  started.start();
-  while (started.elapsed() < 10000) {
-    bool splash = false;
-    for (QWidget* top : QApplication::topLevelWidgets()) splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
-    if (!splash) break;
-    Wait(100);
-  }
-  Wait(600);
   test::CastThroughChartNew(w, {"Small", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
   w.Action("ReportCurrent")->trigger();
-  QWidget* report = nullptr;
-  for (int i = 0; i < 50 && !report; ++i) {
-    Wait(100);
-    report = ShownWindowNamed("ReportView");
-  }
+  QWidget* report = WaitForShownWindow("ReportView");
   ASSERT_TRUE(report) << "no report window";
   EXPECT_TRUE(BecomesActive(*report)) << WindowName(ActiveWindowId()) << " is active, not the report window";
   Wait(300);  // the frame's extents as the window manager gave them
