@@ -47,10 +47,13 @@ class QuitWhenMainWindowExposed : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // All threads share the one memory arena. The start-up threads (the font list, the splash's
-  // picture) free much of what they take while the program starts: in an arena of their own that
-  // memory, some half a megabyte, stayed resident beside the window thread's, which now reuses it.
-  mallopt(M_ARENA_MAX, 1);
+  // Two memory arenas: the window thread's, and a second that the font list's thread, the first to
+  // start, takes (later threads share one of the two). With one arena for all, the font list's
+  // reading of the font configuration, an allocation at every step, kept the window thread waiting
+  // for the arena's lock while it made the application object: a tenth of the start-up. The second
+  // arena costs some half a megabyte that stays resident (small pieces the configuration's reading
+  // freed between what it keeps); its wholly free pages go back when the font list is done.
+  mallopt(M_ARENA_MAX, 2);
   // The font list and the splash's picture are made on threads of their own while Qt starts (the
   // picture's waits for the splash window). Both use the application object, which is made after
   // they start and goes after they end. The font list's thread starts first of all: reading the

@@ -1,6 +1,7 @@
 #include "platform/ui/font_database_warmup.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -31,6 +32,9 @@ FontDatabaseWarmUp::FontDatabaseWarmUp() {
       if (made.first_text_points > 0) text.setPointSizeF(made.first_text_points);
       QFontInfo(text).family();
     }
+    // Reading the configuration leaves much of this thread's memory arena free (its parser's
+    // buffers): the wholly free pages go back to the system rather than staying resident.
+    malloc_trim(0);
   });
 }
 
