@@ -441,10 +441,7 @@ void InstallTaskPlayer() {
     // An open chart database lists the chart file the step chose, as a choice in the file
     // manager makes it do.
     if (kind == kFileKindCharts && ChartDBLoaded() && ChartDB().isVisible() && ChartDB().ListFilePath() != path) {
-      ChartDatabaseDialog& db = ChartDB();
-      db.SetListedFile(path, false);
-      db.LoadChartFileList(0);
-      db.SelectionChanged();
+      ChartDB().ListChosenFile(path);
     }
   };
   SetTaskPlayerServices(std::move(services));

@@ -1004,6 +1004,12 @@ void ChartDatabaseDialog::PopupUnder(QWidget* button, int mode) {
 
 // ---- The listed file ----
 
+void ChartDatabaseDialog::ListChosenFile(const std::string& path) {
+  SetListedFile(path, false);
+  LoadChartFileList(0);
+  SelectionChanged();
+}
+
 void ChartDatabaseDialog::SetListedFile(const std::string& path, bool add_to_recent) {
   CurrentFilePath = path;
   const std::string name = StripExtension(FileNamePart(path));
@@ -1033,9 +1039,7 @@ void ChartDatabaseDialog::ChooseFile() {
     const std::string chosen = ChooseFileNamed(this, "Select Chart File", FolderPath(kFolderCharts),
                                                ChartSaving().ChartFileName + ChartSaving().ChartFileExt, true);
     if (chosen.empty()) return;
-    SetListedFile(chosen, false);
-    LoadChartFileList(0);
-    SelectionChanged();
+    ListChosenFile(chosen);
   }
   if (AsciiLower(S(ui_->FileName->text())) != before || RecentChartFiles().empty()) {
     AddToMRUFileList(RecentChartFiles(), ListFilePath());

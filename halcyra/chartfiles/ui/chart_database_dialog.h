@@ -54,6 +54,9 @@ class ChartDatabaseDialog : public QDialog {
   std::string CurrentFilePath;
   // Makes `path` the current and listed chart file (the recent-files and file-dialog road).
   void SetListedFile(const std::string& path, bool add_to_recent);
+  // Lists a chart file the user chose (in a file dialog, the file manager or a task's step): it
+  // becomes the listed file, shown from its first chart.
+  void ListChosenFile(const std::string& path);
   // Refills the list: -1 no selection, 0 first row, n row n.
   void LoadChartFileList(int select);
   void SelectionChanged();

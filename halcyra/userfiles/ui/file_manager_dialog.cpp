@@ -339,10 +339,7 @@ void FileManagerDialog::SelectFile() {
   ApplyChosenUserFile(kind, SubKind(), folder_, entry);
   if (kind == kFileKindCharts) {
     // The chart database lists the chosen file, from whatever folder it came.
-    ChartDatabaseDialog& db = ChartDB();
-    db.SetListedFile(path, false);
-    db.LoadChartFileList(0);
-    db.SelectionChanged();
+    ChartDB().ListChosenFile(path);
   }
   accept();
   SaveWindowPlacement(this, "FileManager");
