@@ -63,6 +63,16 @@ bool AllDigits(const QString& s) {
   return true;
 }
 
+// Text made only of what a zone offset is written with (digits, signs, colons, blanks), with a digit.
+bool IsOffsetText(const QString& s) {
+  bool digit = false;
+  for (const QChar c : s) {
+    if (IsDigit(c)) digit = true;
+    else if (c != u'+' && c != u'-' && c != u':' && c != u' ') return false;
+  }
+  return digit;
+}
+
 bool HasNonDigit(const QString& s) {
   for (const QChar c : s) {
     if (!IsDigit(c)) return true;
@@ -459,6 +469,8 @@ void ParseTime(const std::string& text, std::int16_t& hour, std::int16_t& minute
   }
 }
 
+// Reads "MNEMONIC" (the zone table's time), "LABEL offset" and "offset LABEL" (as the zone fields
+// show a zone); an offset written beside a mnemonic of the table stands.
 void ParseZone(const std::string& text, float& zone_hours, std::string& abbreviation, bool& failed, bool show) {
   failed = false;
   const QString t = TrimSpaces(QString::fromStdString(text).toUpper());
@@ -474,18 +486,28 @@ void ParseZone(const std::string& text, float& zone_hours, std::string& abbrevia
       break;
     }
   }
+  const QString after_first = blank < 0 ? QString() : t.mid(blank + 1);
+  const qsizetype last_blank = t.lastIndexOf(u' ');
   QString to_read;
+  bool reading_table = false;
   if (named != nullptr) {
     abbreviation = first_word.toStdString();
-    to_read = QString::fromStdString(named->ZoneTime);
+    // An offset written beside a mnemonic stands and the mnemonic only labels it: the atlas writes
+    // "IST -5:30" for India, where the table's IST is Irish summer time.
+    reading_table = !IsOffsetText(after_first);
+    to_read = reading_table ? QString::fromStdString(named->ZoneTime) : after_first;
+  } else if (blank >= 0 && IsOffsetText(t.left(last_blank)) && !IsOffsetText(t.mid(last_blank + 1))) {
+    // "+5:00 EST": the offset first and its label after it, as some zone fields show a zone.
+    abbreviation = t.mid(last_blank + 1).toStdString();
+    to_read = t.left(last_blank);
   } else {
     abbreviation = blank < 0 ? std::string() : first_word.toStdString();
-    to_read = blank < 0 ? t : t.mid(blank + 1);
+    to_read = blank < 0 ? t : after_first;
   }
 
   auto fail = [&] {
     failed = true;
-    if (named == nullptr) {
+    if (!reading_table) {
       Show(show,
            {QStringLiteral("The format of the Time Zone is not recognised."),
             QStringLiteral("Please use a valid mnemonic (e.g. GMT) or a time."),

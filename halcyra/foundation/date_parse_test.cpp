@@ -12,6 +12,7 @@
 #include <random>
 
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/text_utils.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -291,6 +292,7 @@ TEST_F(DateParseTest, ParseZoneCases) {
   NamedZoneTable().Add("EST  ", " 5:00");
   NamedZoneTable().Add("GMT", "0:00");
   NamedZoneTable().Add("BAD", "5:xx");
+  NamedZoneTable().Add("IST", "-1:00");
   const std::string unknown =
       "The format of the Time Zone is not recognised.\r\nPlease use a valid mnemonic (e.g. GMT) or a time.\r\n"
       "This may be selected from a list by clicking on the Zone button.\r\nIf entering time, please use hours "
@@ -319,6 +321,17 @@ TEST_F(DateParseTest, ParseZoneCases) {
       {"XYZ", 0, "", &unknown},
       {"ABC 5x", 0, "ABC", &unknown},
       {"BAD", 0, "BAD", &bad_entry},
+      // A mnemonic alone reads the table; an offset beside it stands, in either order.
+      {"IST", -1.0f, "IST", nullptr},
+      {"IST -5:30", -5.5f, "IST", nullptr},
+      {"ist  -5:30", -5.5f, "IST", nullptr},
+      {"-5:30 IST", -5.5f, "IST", nullptr},
+      {"+5:00 EST", 5.0f, "EST", nullptr},
+      {"-2:00 CEST", -2.0f, "CEST", nullptr},
+      {"BAD +1:00", 1.0f, "BAD", nullptr},
+      {"IST -5:75", 0, "IST", &unknown},
+      {"-5:75 IST", 0, "IST", &unknown},
+      {"5 XYZ ABC", 0, "5", &unknown},
   };
   for (const auto& c : cases) {
     messages().shown.clear();
@@ -343,6 +356,29 @@ TEST_F(DateParseTest, ParseZoneCases) {
     EXPECT_TRUE(NamedZoneTable().Add("Z" + std::to_string(i), "1"));
   }
   EXPECT_FALSE(NamedZoneTable().Add("FULL", "1"));
+}
+
+// Every way a zone field shows a zone (label first, offset first, offset alone) reads back to the
+// same offset and label, and so shows the same text again.
+TEST_F(DateParseTest, ShownZoneTextsReadBackToThemselves) {
+  NamedZoneTable().Add("IST", "-1:00");
+  NamedZoneTable().Add("EST", "+5:00");
+  const ZoneRecord zones[] = {{-5.5f, "IST"},  {5.0f, "EST"},  {-1.0f, "IST"}, {6.0f, "CST"},
+                              {-9.5f, "ACST"}, {4.93389f, ""}, {-0.5f, "LMT"}, {0.0f, "GMT"}};
+  for (const ZoneRecord& zone : zones) {
+    const std::string label_first = ZoneText(zone);
+    const std::string offset_first = TrimBlanks(FormatZoneOffset(zone.ZoneHours) + " " + zone.ZoneAbbrev);
+    for (const std::string& shown : {label_first, offset_first}) {
+      float hours = 99.0f;
+      std::string abbrev;
+      bool failed = true;
+      ParseZone(shown, hours, abbrev, failed, true);
+      ASSERT_FALSE(failed) << shown;
+      EXPECT_EQ(abbrev, zone.ZoneAbbrev) << shown;
+      EXPECT_EQ(ZoneTextOf(abbrev, hours), label_first) << shown;
+    }
+  }
+  EXPECT_TRUE(messages().shown.empty());
 }
 
 TEST_F(DateParseTest, ZoneTexts) {

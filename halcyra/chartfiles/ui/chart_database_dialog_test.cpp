@@ -25,6 +25,7 @@
 #include "halcyra/chartfiles/ui/column_chooser_dialog.h"
 #include "halcyra/chartfiles/ui/life_events_editor.h"
 #include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/message_help_box.h"
@@ -411,6 +412,61 @@ TEST_F(ChartDatabaseDialogTest, LifeEventDateTypedWithoutYearTakesTheShownYear) 
   editor.reject();
 }
 
+
+// A zone typed into an event is shown as offset and label, reads back from that text without a
+// message, and stays the event's zone when another event is shown and this one again.
+TEST_F(ChartDatabaseDialogTest, LifeEventTypedZoneIsStoredAndReadsBackFromItsShownText) {
+  NamedZoneTable().Entries.clear();
+  NamedZoneTable().Add("EST", "+5:00");
+  ChartRecord paris = Person("Paris trip", 2001);
+  paris.Details.Zone = ZoneRecord{-2.0f, "CEST"};
+  LifeEventsEditor editor(EventList{{paris.Details, ""}, {Person("Wedding", 1990).Details, ""}});
+  editor.show();
+  QApplication::setActiveWindow(&editor);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* list = editor.findChild<QListWidget*>("lstEvents");
+  auto* zone = editor.findChild<QLineEdit*>("TimezoneEntry");
+  auto* latitude = editor.findChild<QLineEdit*>("Latitude");
+  auto event_of = [&](const char* name) -> const ChartDetails& {
+    for (const ChartEvent& e : editor.Events())
+      if (TrimBlanks(e.Details.Name) == name) return e.Details;
+    return editor.Events()[0].Details;
+  };
+  auto show_event = [&](const char* name) {
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->text().endsWith(QString::fromLatin1(name))) list->setCurrentRow(row);
+    QApplication::processEvents();
+  };
+  auto leave_zone_with = [&](const QString* typed) {
+    zone->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (typed) {
+      zone->selectAll();
+      QTest::keyClick(zone, Qt::Key_Backspace);
+      QTest::keyClicks(zone, *typed);
+    }
+    latitude->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+  show_event("Paris trip");
+  ASSERT_EQ(zone->text().toStdString(), "CEST -2:00");
+  messages().shown.clear();
+  const QString est = QStringLiteral("EST");
+  leave_zone_with(&est);
+  EXPECT_EQ(zone->text().toStdString(), "+5:00 EST");
+  EXPECT_FLOAT_EQ(event_of("Paris trip").Zone.ZoneHours, 5.0f);
+  EXPECT_EQ(TrimBlanks(event_of("Paris trip").Zone.ZoneAbbrev), "EST");
+  // Its own shown text reads back to the same zone.
+  leave_zone_with(nullptr);
+  EXPECT_EQ(zone->text().toStdString(), "+5:00 EST");
+  EXPECT_TRUE(messages().shown.empty()) << messages().shown[0].prompt;
+  show_event("Wedding");
+  show_event("Paris trip");
+  EXPECT_EQ(zone->text().toStdString(), "EST +5:00");
+  EXPECT_FLOAT_EQ(event_of("Paris trip").Zone.ZoneHours, 5.0f);
+  editor.reject();
+  NamedZoneTable().Entries.clear();
+}
 
 // Delete... leads to the duplicates of the whole file as well, so it is there with nothing selected;
 // deleting "Selected Charts..." then is not. Adding to the birthday reminders tells the count and

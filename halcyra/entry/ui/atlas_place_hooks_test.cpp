@@ -12,7 +12,12 @@
 #include <QTimeZone>
 #include <QTreeWidget>
 
+#include <map>
+#include <set>
+
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/swiss_eph.h"
+#include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_descriptions.h"
@@ -20,6 +25,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/named_zone.h"
 #include "halcyra/entry/personal_atlas.h"
 #include "halcyra/entry/place_file.h"
 #include "halcyra/entry/place_file_paths.h"
@@ -406,6 +412,100 @@ TEST_F(AtlasChartEntryTest, AdelaideZoneFollowsTheSeasonWithTheAtlasAndNotWithTh
     ASSERT_EQ(ChartList().NumListCharts(), 1);
     EXPECT_FLOAT_EQ(CastDetails().Zone.ZoneHours, c.hours);
     EXPECT_EQ(Field("TimezoneEntry")->text().toStdString(), c.zone_text);
+  }
+  EXPECT_TRUE(lists_.empty());
+}
+
+
+// Places whose zone the atlas writes with an abbreviation that the shipped zone table gives another
+// offset (India's "IST -5:30", where the table's IST is Irish summer time; China's CST; Israel's
+// IST): the chart is cast in the atlas's offset, with the abbreviation as its label.
+class AmbiguousZoneAbbreviationTest : public AtlasChartEntryTest {
+ protected:
+  void TearDown() override {
+    ResetNamedZoneDetails();
+    AtlasChartEntryTest::TearDown();
+  }
+  // The shipped zone table, as the start-up reads it (the window's reset empties it).
+  static void LoadShippedZoneTable() { LoadTimeZoneFileFrom(test::SourceDataDir() + "zones/TIMEZONE.FIL"); }
+  struct Case {
+    std::string place, country, date, time, zone_text;
+    int day, month, year;
+    double local_hours;
+    float hours;
+    std::string abbreviation;
+  };
+  // One place of every zone of the atlas, in winter and in summer, where the table's time for the
+  // atlas's abbreviation is another offset.
+  std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    atlas::Atlas& a = atlas::TheAtlas();
+    std::set<int> zones_seen;
+    for (int list = 0; list < a.CountryCount(); ++list) {
+      EXPECT_TRUE(a.SetCountryByIndex(list));
+      const std::string country = a.CountryAt(list);
+      std::map<std::string, int> namesakes;
+      for (int i = 0; i < a.CityCount(); ++i) ++namesakes[a.CityAt(i)];
+      for (int i = 0; i < a.CityCount(); ++i) {
+        atlas::PlaceFields fields{};
+        const std::string name = a.CityAt(i);
+        // A name held twice in the list would ask which one is meant.
+        if (namesakes[name] != 1 || name.size() > 20 || !a.DataFields(i, fields)) continue;
+        if (!zones_seen.insert(fields[4]).second) continue;
+        for (const auto& [d, m, h, mi, s, date, time] :
+             {std::tuple{1, 1, 23, 59, 30, "1 Jan 1990", "23:59:30"}, std::tuple{1, 7, 12, 0, 0, "1 Jul 1990", "12:00"}}) {
+          PlaceRecord p;
+          bool found = false;
+          FindPlace(name, country, Moment(1990, m, d, h, mi), p, found);
+          if (!found) continue;
+          const std::string abbreviation = TrimBlanks(p.Zone.ZoneAbbrev);
+          const auto table_hours = NamedZoneHours(abbreviation);
+          if (!table_hours || std::abs(*table_hours - p.Zone.ZoneHours) < 1e-4) continue;
+          cases.push_back({name, country, date, time, ZoneText(p.Zone), d, m, 1990, h + mi / 60.0 + s / 3600.0,
+                           p.Zone.ZoneHours, abbreviation});
+        }
+      }
+    }
+    a.SetCountryByIndex(0);
+    return cases;
+  }
+};
+
+TEST_F(AmbiguousZoneAbbreviationTest, ChartIsCastInTheAtlasOffsetNotTheTableTimeOfItsLabel) {
+  LoadShippedZoneTable();
+  ASSERT_EQ(NamedZoneHours("IST").value_or(0), -1.0);
+  const std::vector<Case> cases = Cases();
+  std::set<std::string> abbreviations;
+  for (const Case& c : cases) abbreviations.insert(c.abbreviation);
+  // The fixture holds Kolkata, Shanghai and Jerusalem among others.
+  EXPECT_TRUE(abbreviations.count("IST") && abbreviations.count("CST")) << cases.size();
+  lists_.clear();  // places the search could not tell apart were left out above
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place + ", " + c.country + " " + c.date + " " + c.zone_text);
+    ResetAll();
+    LoadShippedZoneTable();
+    messages().shown.clear();
+    Open();
+    Type("ChartName", "Ambiguous");
+    Type("ChartDate", QString::fromStdString(c.date));
+    Type("ChartTime", QString::fromStdString(c.time));
+    auto* place = dialog_->findChild<QComboBox*>(QStringLiteral("Placename"));
+    place->setFocus(Qt::TabFocusReason);
+    place->setEditText(QString::fromStdString(c.place));
+    Type("Country", QString::fromStdString(c.country));
+    Field("TimezoneEntry")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Field("TimezoneEntry")->text().toStdString(), c.zone_text);
+    // Leaving the zone field reads it again, as OK does.
+    dialog_->findChild<QWidget*>(QStringLiteral("txtSource"))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Field("TimezoneEntry")->text().toStdString(), c.zone_text);
+    ClickOk();
+    ASSERT_TRUE(Shown().empty()) << Shown()[0].prompt;
+    ASSERT_EQ(ChartList().NumListCharts(), 1);
+    const ChartDetails& d = CastDetails();
+    EXPECT_FLOAT_EQ(d.Zone.ZoneHours, c.hours);
+    EXPECT_EQ(TrimBlanks(d.Zone.ZoneAbbrev), c.abbreviation);
+    const double jd_ut = JulianDayAtTime(c.day, c.month, c.year, c.local_hours + c.hours);
+    EXPECT_NEAR(ChartTable(CurrentChart()).JulianDayET, jd_ut + GetDeltaT(jd_ut), 1.0 / 86400);
   }
   EXPECT_TRUE(lists_.empty());
 }
