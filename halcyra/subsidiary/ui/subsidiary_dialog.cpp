@@ -239,9 +239,10 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
     if (on) ApplyLocationOption(false);
   });
   RestoreSelectedMethods();
-  Now();
   ApplyLocationOption(false);
   ui_->OptionReloc->setChecked(true);
+  // The present is told in the zone the frame shows, so the zone comes first.
+  Now();
 }
 
 SubsidiaryDialog::~SubsidiaryDialog() { SaveSelectedMethods(); }
@@ -749,21 +750,21 @@ void SubsidiaryDialog::ChartListClick() {
     }
     ui_->cmbEventName->setEditText(typed);
   }
+  if (StartsFromBaseChartMoment()) {
+    ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
+    ui_->ChartTime->setText(Q(TimeText(d.Moment)));
+  }
+  if (ui_->OptionNatal->isChecked()) ApplyLocationOption(true);
+  ui_->CheckPrecessed->setEnabled(k != 6 && base.Record.Zodiac == ZodiacCode::kTropical);
+}
+
+bool SubsidiaryDialog::StartsFromBaseChartMoment() const {
+  const int k = SubsidiaryKind();
   const int entry = ui_->MethodList->currentRow();
   // Rising and setting, locality, and the lunar entries searched around a moment (every one but
   // the progressed phases and the phase returns) start from the base chart's own date.
   const bool base_moment = k == 9 || k == 14 || (k == 10 && (entry == 1 || entry >= 3));
-  if (ui_->OptionNatal->isChecked()) {
-    if (base_moment) {
-      ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
-      ui_->ChartTime->setText(Q(TimeText(d.Moment)));
-    }
-    ApplyLocationOption(true);
-  } else if (k == 14) {
-    ui_->ChartDate->setText(Q(DateText(d.Moment, d.CalendarFlag)));
-    ui_->ChartTime->setText(Q(TimeText(d.Moment)));
-  }
-  ui_->CheckPrecessed->setEnabled(k != 6 && base.Record.Zodiac == ZodiacCode::kTropical);
+  return k == 14 || (base_moment && ui_->OptionNatal->isChecked());
 }
 
 void SubsidiaryDialog::MethodListClick() {
@@ -990,6 +991,8 @@ void SubsidiaryDialog::showEvent(QShowEvent* event) {
   if (!activation_done_) {
     activation_done_ = true;
     ChartListClick();
+    // Each showing opens at the present, told in the zone the chosen base chart just set.
+    if (!StartsFromBaseChartMoment()) Now();
   }
 }
 

@@ -95,6 +95,9 @@ class SubsidiaryDialog : public QDialog {
   // With "Auto DST" ticked, the zone in the field is the atlas's for the frame's place at the shown
   // moment, unless the user typed a mean or apparent local time (which keeps no daylight saving).
   bool FollowsDaylightSaving() const;
+  // True when choosing a base chart puts its own moment into the frame (the rising and setting,
+  // the locality and most lunar entries at the natal place).
+  bool StartsFromBaseChartMoment() const;
   void FollowDaylightSaving();
   // Tells the moment of `d` (its date and time in its zone) in the zone the atlas gives its place
   // then, the date and time moved with it; `d` stays as it is when the atlas does not know the place.

@@ -96,6 +96,16 @@ class SubsidiaryDialogTest : public test::CalcTest {
     dialog_->ui()->ChartTime->setText("12:00");
     return *dialog_;
   }
+  // Seconds between the moment the frame shows, read in a zone of `hours_west`, and the present.
+  static qint64 SecondsFromThePresent(SubsidiaryDialog& d, double hours_west) {
+    std::int16_t dd = 0, mm = 0, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
+    bool bad_date = false, bad_time = false;
+    ParseDate(d.ui()->ChartDate->text().toStdString(), dd, mm, yy, bad_date, cal, false, 0, 0);
+    ParseTime(d.ui()->ChartTime->text().toStdString(), h, mi, sec, bad_time, false);
+    EXPECT_FALSE(bad_date || bad_time);
+    const QDateTime shown(QDate(yy, mm, dd), QTime(h, mi, sec), Qt::UTC);
+    return shown.addSecs(static_cast<qint64>(std::lround(hours_west * 3600))).secsTo(QDateTime::currentDateTimeUtc());
+  }
   std::unique_ptr<SubsidiaryDialog> dialog_;
 };
 
@@ -114,15 +124,37 @@ TEST_F(SubsidiaryDialogTest, NowIsThePresentInTheFramesZone) {
     Q_EMIT d.ui()->TimezoneEntry->textEdited(c.zone);
     d.ui()->NowButton->click();
     EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString(), c.zone);
-    std::int16_t dd = 0, mm = 0, yy = 0, cal = 0, h = 0, mi = 0, sec = 0;
-    bool bad_date = false, bad_time = false;
-    ParseDate(d.ui()->ChartDate->text().toStdString(), dd, mm, yy, bad_date, cal, false, 0, 0);
-    ParseTime(d.ui()->ChartTime->text().toStdString(), h, mi, sec, bad_time, false);
-    ASSERT_FALSE(bad_date || bad_time);
-    const QDateTime shown(QDate(yy, mm, dd), QTime(h, mi, sec), Qt::UTC);
-    const qint64 off = shown.addSecs(static_cast<qint64>(std::lround(c.hours_west * 3600))).secsTo(QDateTime::currentDateTimeUtc());
+    const qint64 off = SecondsFromThePresent(d, c.hours_west);
     EXPECT_LT(std::abs(off), 90) << c.zone << ": " << off << " s from the present";
   }
+}
+
+// The frame opens at the present told in the zone it shows: for a base born in Kolkata, India's
+// clock now, not the computer's clock (nor the default place's) beside India's zone; and so again
+// at every new showing, whatever the fields held when the frame was hidden.
+TEST_F(SubsidiaryDialogTest, OpensAtThePresentToldInTheZoneItShows) {
+  const ZoneRecord default_zone = DefaultPlaceZone();
+  DefaultPlaceZone() = ZoneRecord{5.0f, "EST"};
+  const int natal = Cast("Base", 2000);
+  ChartTable(natal).Record.Details.Zone = ZoneRecord{-5.5f, "IST"};
+  dialog_ = std::make_unique<SubsidiaryDialog>();
+  SubsidiaryDialog& d = *dialog_;
+  d.ui()->chkAutoDST->setChecked(false);
+  for (int showing = 1; showing <= 2; ++showing) {
+    SCOPED_TRACE(showing);
+    SubsidiaryKind() = ChartType::kSecondaryProgressed;
+    d.SetupSubsidEntry();
+    d.show();
+    EXPECT_TRUE(d.ui()->OptionNatal->isChecked());
+    EXPECT_EQ(d.ui()->TimezoneEntry->text().toStdString(), "IST -5:30");
+    const qint64 off = SecondsFromThePresent(d, -5.5);
+    EXPECT_LT(std::abs(off), 90) << off << " s from the present";
+    d.ui()->ChartDate->setText("1 Jan 2030");
+    d.ui()->ChartTime->setText("3:00 am");
+    d.ui()->CancelButton->click();
+    EXPECT_FALSE(d.isVisible());
+  }
+  DefaultPlaceZone() = default_zone;
 }
 
 // At the natal place the chart is cast for the moment the frame shows, read in the frame's zone: a
