@@ -64,15 +64,17 @@ bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& mom
   fields.Longitude = FormatLongitude(place.Longitude);
   if (moment.Day == 0) return false;
   ZoneRecord zone;
-  bool failed = false;
+  bool failed = false, found_again = true;
   std::string message;
-  ResolvePlaceZone(place, moment, zone, failed, message);
+  ResolvePlaceZone(place, moment, zone, failed, message, &found_again);
   if (failed) {
     ShowMessage(message, kMbIconInformation, "Halcyra");
     return false;
   }
   fields.TimezoneEntry = ZoneText(zone);
-  return true;
+  // A place no source knows any more ("Place Not Found" was shown) keeps its stored data, but is
+  // no successful lookup.
+  return found_again;
 }
 
 std::vector<std::string> RememberedPlaceNames() {

@@ -38,8 +38,8 @@ void LookupPlaceOnEntryFields(EntryPlaceFields& fields, const DateTimeRecord& mo
 
 // Applies remembered place n (from 1, favourites first; 0 or outside: nothing) to the fields and
 // settles its zone at the moment when the moment has a day. True when the zone was resolved (the
-// window shows its lookup-success label); a zone that cannot be resolved keeps the stored one and
-// shows the message of the resolver.
+// window shows its lookup-success label); a zone that cannot be resolved, or a place to look up
+// again that no source finds, keeps the stored one (the resolver or the search said why).
 bool PlaceLookupClick(EntryPlaceFields& fields, int n, const DateTimeRecord& moment);
 
 // The names shown in a place combo box: the favourites' names, then the recent places' names.

@@ -272,14 +272,16 @@ void FindPlace(const std::string& place, const std::string& country, const DateT
 }
 
 void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRecord& zone, bool& failed,
-                      std::string& message) {
+                      std::string& message, bool* found_again) {
   failed = false;
+  if (found_again) *found_again = true;
   switch (record.PlaceZoneSource) {
     case kZoneSourceLookUpAgain: {
       bool found = false;
       PlaceRecord again = record;
       FindPlace(TrimBlanks(record.Place), TrimBlanks(record.Country), moment, again, found);
       if (found) record = again;
+      if (found_again) *found_again = found;
       zone = record.Zone;
       zone.ZoneAbbrev = TrimRight(zone.ZoneAbbrev);
       break;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +43,7 @@
 #include "platform/atlas/atlas.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/message_backend.h"
+#include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -416,6 +418,71 @@ TEST_F(AtlasChartEntryTest, AdelaideZoneFollowsTheSeasonWithTheAtlasAndNotWithTh
   EXPECT_TRUE(lists_.empty());
 }
 
+
+// With the place files as the source: the default place London, which no place file holds, is
+// remembered and looked up again when the place field is entered; "Place Not Found" then shows
+// no success. Darwin (or Perth) typed over it is looked up when the pair of fields is left, and
+// the chart is cast with its data, never with London's beside its name.
+TEST_F(AtlasChartEntryTest, PlaceTypedOverAnotherIsLookedUpInThePlaceFiles) {
+  WritePlaceFile("australi", {{"Adelaide", "SA", "ACST -9:30", "34S55", "138E35", 0},
+                              {"Darwin", "NT", "ACST -9:30", "12S28", "130E50", 0},
+                              {"Perth", "WA", "AWST -8:00", "31S57", "115E51", 0}});
+  AtlasBinding().UseAtlas = false;
+  ZoneTableWarningFlag() = false;
+  PlaceRecord london;
+  london.Place = "London";
+  london.Country = "Britain (UK)";
+  london.Zone = {0.0f, "GMT"};
+  london.Latitude = 51.5f;
+  london.Longitude = 0.1167f;
+  struct Case {
+    const char* place;
+    float latitude;
+  };
+  for (const Case& c : {Case{"Darwin", -12.4667f}, Case{"Perth", -31.95f}}) {
+    SCOPED_TRACE(c.place);
+    ResetAll();
+    // As after a start: the default place is the first favourite.
+    DefaultPlace() = london;
+    RememberPlace(london, kFavouritePlaces, 1);
+    // Real modal boxes: the focus moves to each box and back, as when a user answers it.
+    auto owned = std::make_unique<test::ModalBoxBackend>();
+    test::ModalBoxBackend& boxes = *owned;
+    SetMessageBackend(std::move(owned));
+    auto shown = [&boxes] {
+      std::vector<MessageRequest> out;
+      for (const auto& m : boxes.shown)
+        if (m.prompt.find("Swiss Ephemeris file") == std::string::npos) out.push_back(m);
+      return out;
+    };
+    Open();
+    Type("ChartName", "Typed Place");
+    Type("ChartDate", "1 Jan 2000");
+    Type("ChartTime", "12:00");
+    auto* place = dialog_->findChild<QComboBox*>(QStringLiteral("Placename"));
+    auto* success = dialog_->findChild<QLabel*>(QStringLiteral("lblLookupSuccess"));
+    ASSERT_EQ(place->currentText(), "London");
+    QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].title, "Place Not Found");
+    EXPECT_TRUE(success->isHidden());
+    boxes.shown.clear();
+    place->lineEdit()->selectAll();
+    QTest::keyClicks(place->lineEdit(), QString::fromLatin1(c.place));
+    QTest::keyClick(place->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Field("Country"));
+    ClickOk();
+    for (const auto& m : shown()) ADD_FAILURE() << m.title << ": " << m.prompt;
+    ASSERT_EQ(ChartList().NumListCharts(), 1);
+    const ChartDetails& d = CastDetails();
+    EXPECT_EQ(TrimBlanks(d.Place), c.place);
+    EXPECT_NE(TrimBlanks(d.Country), "Britain (UK)");
+    EXPECT_NEAR(d.Latitude, c.latitude, 0.01);
+    EXPECT_LT(d.Zone.ZoneHours, -7.9f);
+  }
+}
 
 // Places whose zone the atlas writes with an abbreviation that the shipped zone table gives another
 // offset (India's "IST -5:30", where the table's IST is Irish summer time; China's CST; Israel's
