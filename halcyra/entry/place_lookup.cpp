@@ -297,6 +297,7 @@ void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRec
         FindPlaceInFiles(TrimBlanks(record.Place), TrimBlanks(record.Country), moment, again, found);
         hooks.use_atlas = saved;
         if (found) record = again;
+        if (found_again) *found_again = found;
       }
       zone = record.Zone;
       if (record.PlaceZoneTable < 1) break;  // no table: the stored zone stands

@@ -54,8 +54,9 @@ void FindPlace(const std::string& place, const std::string& country, const DateT
 int SearchPlaceList(const std::string& place);
 
 // The zone in force at a moment for a remembered place, by its zone source. The record may be
-// updated (a place looked up again). A place to look up again that no source knows keeps its
-// stored zone without failing; `found_again`, when given, then says False.
+// updated (a place looked up again). A place to look up again (a stored one, or a place-file
+// place without a zone table) that no source knows keeps its stored zone without failing;
+// `found_again`, when given, then says False.
 void ResolvePlaceZone(PlaceRecord& record, const DateTimeRecord& moment, ZoneRecord& zone, bool& failed,
                       std::string& message, bool* found_again = nullptr);
 

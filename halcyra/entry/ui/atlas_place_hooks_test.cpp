@@ -435,15 +435,18 @@ TEST_F(AtlasChartEntryTest, PlaceTypedOverAnotherIsLookedUpInThePlaceFiles) {
   london.Zone = {0.0f, "GMT"};
   london.Latitude = 51.5f;
   london.Longitude = 0.1167f;
+  // London remembered to be looked up again, or as a place of the place files without a table.
   struct Case {
     const char* place;
     float latitude;
+    std::uint8_t london_source;
   };
-  for (const Case& c : {Case{"Darwin", -12.4667f}, Case{"Perth", -31.95f}}) {
+  for (const Case& c : {Case{"Darwin", -12.4667f, kZoneSourceLookUpAgain}, Case{"Perth", -31.95f, kZoneSourcePlaceFile}}) {
     SCOPED_TRACE(c.place);
     ResetAll();
     // As after a start: the default place is the first favourite.
     DefaultPlace() = london;
+    london.PlaceZoneSource = c.london_source;
     RememberPlace(london, kFavouritePlaces, 1);
     // Real modal boxes: the focus moves to each box and back, as when a user answers it.
     auto owned = std::make_unique<test::ModalBoxBackend>();
