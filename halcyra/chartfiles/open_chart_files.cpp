@@ -217,6 +217,11 @@ bool CheckRecordChartFile(const std::string& file_name, int format, std::int64_t
   return true;
 }
 
+std::set<std::string>& RefusedFiles() {
+  static std::set<std::string> files;
+  return files;
+}
+
 void ProcessPendingEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
@@ -236,6 +241,7 @@ std::vector<OpenChartFileEntry>& OpenChartFiles() {
 void ResetOpenChartFiles() {
   OpenChartFiles().clear();
   DiskFiles().clear();
+  RefusedFiles().clear();
   CurrentFileFormat() = ChartFileFormat::kCurrent;
 }
 
@@ -397,18 +403,10 @@ bool CreateChartFile(const std::string& file_name, int format, const std::string
   return true;
 }
 
-int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zarvex, bool no_events) {
-  chart_count = 0;
-  if (!no_events) ProcessPendingEvents();
-  if (const int found = FindOpenChartFile(file_name)) {
-    auto& e = OpenChartFiles()[static_cast<std::size_t>(found - 1)];
-    chart_count = e.Header.ChartCount;
-    e.InUse = true;
-    ++e.OpenCount;
-    CurrentFileFormat() = ChartFileFormat::kCurrent;
-    return found;
-  }
-  if (!ChartFileExists(file_name)) return 0;
+namespace {
+
+// The open of a file that exists: 0 when it cannot be read or is not a chart file this program reads.
+int OpenExistingChartFile(const std::string& file_name, int& chart_count, bool force_zarvex) {
   RemoveFinishedSaveLeftovers(file_name);
   RemoveFinishedSaveLeftovers(PathWithoutExtension(file_name) + ".chm");
   const std::int64_t size = ChartFileSize(file_name);
@@ -442,6 +440,30 @@ int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zar
   if (handle == 0) return 0;
   chart_count = static_cast<int>(ChartCountForSize(format, size));
   return handle;
+}
+
+}  // namespace
+
+int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zarvex, bool no_events) {
+  chart_count = 0;
+  if (!no_events) ProcessPendingEvents();
+  if (const int found = FindOpenChartFile(file_name)) {
+    auto& e = OpenChartFiles()[static_cast<std::size_t>(found - 1)];
+    chart_count = e.Header.ChartCount;
+    e.InUse = true;
+    ++e.OpenCount;
+    CurrentFileFormat() = ChartFileFormat::kCurrent;
+    return found;
+  }
+  if (!ChartFileExists(file_name)) return 0;
+  const int handle = OpenExistingChartFile(file_name, chart_count, force_zarvex);
+  if (handle > 0) RefusedFiles().erase(file_name);
+  else RefusedFiles().insert(file_name);
+  return handle;
+}
+
+bool ChartFileRefused(const std::string& file_name) {
+  return RefusedFiles().count(file_name) != 0 && ChartFileExists(file_name);
 }
 
 namespace {

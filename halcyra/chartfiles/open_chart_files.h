@@ -69,6 +69,9 @@ bool CreateChartFile(const std::string& file_name, int format, const std::string
 
 // Opens a chart file of any format; 0 when it does not exist or cannot be opened.
 int OpenChartFile(const std::string& file_name, int& chart_count, bool force_zarvex = false, bool no_events = false);
+// Whether the last open of this existing file this run refused it (unreadable, or not a chart file
+// this program reads). Such a file is never proposed as the place to save charts.
+bool ChartFileRefused(const std::string& file_name);
 
 // Chart n (from 1). False when n is outside the file's charts or the record cannot be read;
 // `record` is then unchanged. A chart type outside 1..18 and a method outside 1..80 read as 1.

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "halcyra/program/chart_commands.h"
@@ -38,6 +44,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "platform/desktop_opener.h"
 #include "platform/message_backend.h"
@@ -298,6 +305,210 @@ TEST_F(ChartDatabaseStartTest, MailNoMailProgramTakesNamesTheAttachment) {
   const std::string prompt = told();
   EXPECT_NE(prompt.find(file), std::string::npos) << prompt;
   EXPECT_NE(prompt.find("No program on this computer is set up to open it."), std::string::npos) << prompt;
+}
+
+// A message box's going activates the window under it again, as the window system does then.
+class ReactivatingBackend : public RecordingMessageBackend {
+ public:
+  MessageAnswer Show(const MessageRequest& request) override {
+    const MessageAnswer answer = RecordingMessageBackend::Show(request);
+    if (under && depth < 8) {  // deep enough to show a box that keeps coming back
+      ++depth;
+      QEvent activate(QEvent::WindowActivate);
+      QCoreApplication::sendEvent(under, &activate);
+      --depth;
+    }
+    return answer;
+  }
+  int Shown(const std::string& title) const {
+    return static_cast<int>(
+        std::count_if(shown.begin(), shown.end(), [&](const MessageRequest& m) { return m.title == title; }));
+  }
+  QWidget* under = nullptr;
+  int depth = 0;
+};
+
+// Chart Database > File... > a chart file whose first bytes were overwritten: one message, an empty
+// list, and the file is not read again (no box again) by activations, Escape, Chart > Open or a
+// cancelled File... until the user chooses it again. It is never proposed as the place to save.
+TEST_F(ChartDatabaseStartTest, ADamagedChartFileIsRefusedOnceAndNeverOfferedForSaving) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Kept Chart", "1 Jan 1990", "12:00 pm", ""});
+  std::string proposed = "none";
+  SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& name) {
+    proposed = name;
+    return name.empty() ? std::string() : folder + name;
+  });
+  w.Action("ChartSave")->trigger();
+  const std::string family = FolderPath(kFolderCharts) + "My Family.HYcht";
+  ASSERT_EQ(proposed, "My Family.HYcht");
+  const std::string damaged = FolderPath(kFolderCharts) + "Damaged.HYcht";
+  {
+    std::string bytes = ReadFile(family);
+    ASSERT_GT(bytes.size(), 32u);
+    bytes.replace(0, 32, std::string(32, 'x'));
+    QFile out(QString::fromStdString(damaged));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  }
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  auto* records = db.findChild<QLineEdit*>("Records");
+  ASSERT_EQ(list->model()->rowCount(), 1);
+
+  auto backend = std::make_unique<ReactivatingBackend>();
+  ReactivatingBackend& boxes = *backend;
+  SetMessageBackend(std::move(backend));
+  boxes.under = &db;
+  std::string offered = damaged;
+  SetChartDatabaseFileChooser([&](QWidget*, const std::string&, const std::string&, const std::string&, bool) {
+    return offered;
+  });
+  auto* file_button = db.findChild<QPushButton*>("FileButton");
+  file_button->click();
+  ASSERT_EQ(boxes.Shown("Invalid Chart File"), 1);
+  EXPECT_NE(boxes.shown.front().prompt.find("No charts have been read from it, and the file has not been changed."),
+            std::string::npos)
+      << boxes.shown.front().prompt;
+  EXPECT_EQ(db.ListFilePath(), damaged);
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  EXPECT_EQ(records->text().toStdString(), "0");
+
+  // Activated again, closed with Escape, shown again by Chart > Open, File... cancelled: no box.
+  for (int i = 0; i < 3; ++i) {
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&db, &activate);
+  }
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&db, &escape);
+  EXPECT_FALSE(db.isVisible());
+  w.Action("ChartOpen")->trigger();
+  EXPECT_TRUE(db.isVisible());
+  offered.clear();
+  file_button->click();
+  EXPECT_EQ(boxes.Shown("Invalid Chart File"), 1);
+  EXPECT_EQ(list->model()->rowCount(), 0);
+  EXPECT_EQ(records->text().toStdString(), "0");
+
+  // Chosen again, it is read again: one box more.
+  offered = damaged;
+  file_button->click();
+  EXPECT_EQ(boxes.Shown("Invalid Chart File"), 2);
+  EXPECT_EQ(records->text().toStdString(), "0");
+  boxes.under = nullptr;
+
+  // Neither the Unsaved Charts window nor Chart > Save to File proposes it.
+  test::CastThroughChartNew(w, {"Unsaved Chart", "2 Feb 1992", "12:00 pm", ""});
+  {
+    UnsavedChartsDialog dialog(UnsavedChartIds());
+    ASSERT_EQ(dialog.RowCount(), 1);
+    EXPECT_NE(dialog.TargetPath(), damaged);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblFile")->text().toStdString(), "");
+    proposed = "none";
+    dialog.findChild<QPushButton*>("btnSave")->click();  // asks for a file: cancelled here
+    EXPECT_EQ(proposed, "");
+    EXPECT_EQ(dialog.RowCount(), 1);
+  }
+  proposed = "none";
+  w.Action("ChartSave")->trigger();
+  EXPECT_EQ(proposed, "");
+  EXPECT_EQ(boxes.Shown("Invalid Chart File"), 2);
+  EXPECT_EQ(ReadFile(damaged).substr(0, 32), std::string(32, 'x'));
+  SetChartDatabaseFileChooser({});
+}
+
+// Chart > Exit (Ctrl+Q) with unsaved charts, every row selected, Save: the window stays with an
+// empty list and its discard button reads "E&xit" in blue; Exit still asks, Cancel there keeps the
+// window, and the window's Cancel keeps the program running. Exit answered with OK ends the run.
+TEST_F(ChartDatabaseStartTest, SavingEveryUnsavedChartAtExitKeepsTheWindowUntilExitOrCancel) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  const std::string family = FolderPath(kFolderCharts) + "My Family.HYcht";
+  ASSERT_TRUE(CreateChartFile(family, ChartFileFormat::kCurrent, "My Family"));
+  test::CastThroughChartNew(w, {"First Unsaved", "1 Jan 1990", "12:00 pm", ""});
+  test::CastThroughChartNew(w, {"Second Unsaved", "2 Feb 1992", "12:00 pm", ""});
+  ASSERT_EQ(UnsavedChartIds().size(), 2u);
+  QAction* exit = w.Action("ExitSystem");
+  ASSERT_EQ(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+  // What the user does in the window once it is up; the window is looked for until it is.
+  auto when_shown = [](std::function<void(UnsavedChartsDialog&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<UnsavedChartsDialog*>(top);
+        if (!dialog || !dialog->isVisible()) continue;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();  // never leave the test hanging
+        return;
+      }
+      if (++*tries > 1000) {
+        ADD_FAILURE() << "no Unsaved Charts window";
+        poll->stop();
+        poll->deleteLater();
+      }
+    });
+    poll->start();
+  };
+  bool acted = false;
+  when_shown([&](UnsavedChartsDialog& dialog) {
+    acted = true;
+    EXPECT_EQ(dialog.RowCount(), 2);
+    dialog.findChild<QTreeWidget*>("ListView1")->selectAll();
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.RowCount(), 0);
+    auto* discard = dialog.findChild<QPushButton*>("btnDiscardAll");
+    EXPECT_EQ(discard->text().toStdString(), "E&xit");
+    EXPECT_EQ(discard->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("btnSave")->isEnabled());
+    // Exit asks its question; Cancel there keeps the window.
+    messages().shown.clear();
+    messages().QueueAnswer(kIdCancel);
+    discard->click();
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].title, "Discarding unsaved Charts");
+    EXPECT_NE(messages().shown[0].prompt.find("Discard all Charts?"), std::string::npos);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.findChild<QPushButton*>("btnCancel")->click();
+    EXPECT_FALSE(dialog.isVisible());
+  });
+  exit->trigger();
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(w.isVisible());  // Cancel kept the program running
+  EXPECT_TRUE(UnsavedChartIds().empty());
+  int count = 0;
+  int handle = OpenChartFile(family, count);
+  ASSERT_GT(handle, 0);
+  CloseChartFile(CurrentFileFormat(), handle);
+  EXPECT_EQ(count, 2);
+
+  // Another chart, saved at exit, then Exit answered with OK: the program ends.
+  test::CastThroughChartNew(w, {"Third Unsaved", "3 Mar 1993", "12:00 pm", ""});
+  acted = false;
+  when_shown([&](UnsavedChartsDialog& dialog) {
+    acted = true;
+    dialog.findChild<QPushButton*>("btnSave")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    messages().QueueAnswer(kIdOk);
+    dialog.findChild<QPushButton*>("btnDiscardAll")->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Cancelled());
+  });
+  exit->trigger();
+  EXPECT_TRUE(acted);
+  EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace

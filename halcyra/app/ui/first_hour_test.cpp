@@ -131,7 +131,7 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
   ASSERT_EQ(w.GetChartCount(), 2);
   const std::size_t boxes_before_exit = boxes_->shown.size();
   // At exit the Unsaved Charts window lists the second chart; Save puts it into the family file,
-  // after which the window closes by itself and the program ends without a question.
+  // and Exit, answered with OK, ends the program.
   // The window is looked for until it is up (the shut-down first lets pending events run).
   bool window_seen = false;
   QTimer answer;
@@ -145,6 +145,8 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
       answer.stop();
       EXPECT_EQ(dialog->RowCount(), 1);
       dialog->findChild<QPushButton*>("btnSave")->click();
+      EXPECT_EQ(dialog->RowCount(), 0);
+      dialog->findChild<QPushButton*>("btnDiscardAll")->click();
       if (dialog->isVisible()) dialog->reject();  // never leave the test hanging
       return;
     }
@@ -153,7 +155,9 @@ TEST_F(FirstHourTest, CastSaveWithABareNameExitAndStartAgain) {
   answer.start();
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(window_seen);
-  EXPECT_EQ(boxes_->shown.size(), boxes_before_exit);
+  // Exit's own question is the one box of the exit.
+  ASSERT_EQ(boxes_->shown.size(), boxes_before_exit + 1);
+  EXPECT_EQ(boxes_->shown.back().title, "Discarding unsaved Charts");
   int count = 0;
   int handle = OpenChartFile(charts + "My Family.HYcht", count);
   ASSERT_GT(handle, 0);

@@ -66,6 +66,7 @@
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
 #include "halcyra/userfiles/apply_user_file.h"
 #include "halcyra/calc/asteroids.h"
@@ -463,7 +464,10 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // The chart view's Save runs here too: the file chooser belongs to the window the save came from.
   ChartSavingHooks().choose_file = [this](const std::string& name, const std::string& extension) {
     QWidget* from = OpeningWindow();
-    return ChooseChartFile(from ? from : this, FolderPath(kFolderCharts), name + extension);
+    const std::string folder = FolderPath(kFolderCharts);
+    // A chart file this program could not read is not proposed as the place to save the chart.
+    const std::string proposed = ChartFileRefused(folder + name + extension) ? std::string() : name + extension;
+    return ChooseChartFile(from ? from : this, folder, proposed);
   };
 
   timer_ = new QTimer(this);

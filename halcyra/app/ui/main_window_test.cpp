@@ -332,10 +332,15 @@ TEST_F(MainWindowTest, UnsavedChartsWindowSavesCancelsAndDiscards) {
     EXPECT_EQ(dialog.RowCount(), 0);
     EXPECT_EQ(ChartsInFile(FolderPath(kFolderCharts) + "My Family.HYcht"), 2);
     EXPECT_TRUE(UnsavedChartIds().empty());
-    // Nothing is left unsaved: the window has closed for the shut-down to go on, unasked.
+    EXPECT_TRUE(messages().shown.empty());
+    // Nothing is left unsaved: the window stays, its discard button now "E&xit", which still asks.
+    EXPECT_EQ(dialog.findChild<QPushButton*>("btnDiscardAll")->text().toStdString(), "E&xit");
+    messages().QueueAnswer(kIdOk);
+    dialog.findChild<QPushButton*>("btnDiscardAll")->click();
+    ASSERT_EQ(messages().shown.size(), 1u);
+    EXPECT_EQ(messages().shown[0].title, "Discarding unsaved Charts");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.Cancelled());
-    EXPECT_TRUE(messages().shown.empty());
   }
   w.Action("ChartCreate")->trigger();
   {

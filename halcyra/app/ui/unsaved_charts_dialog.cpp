@@ -105,6 +105,8 @@ UnsavedChartsDialog::UnsavedChartsDialog(const std::vector<int>& chart_ids, QWid
   target_name_ = s.ChartFileName + s.ChartFileExt;
   target_ext_ = s.ChartFileExt;
   target_folder_ = FolderPath(kFolderCharts);
+  // A chart file this program could not read is no place for the charts: Save asks for one.
+  if (ChartFileRefused(TargetPath())) target_name_.clear();
   lbl_file_->setText(Q(target_name_));
 
   for (int id : chart_ids) {
@@ -150,8 +152,13 @@ void UnsavedChartsDialog::UpdateSaveFrame() {
   btn_discard_->setPalette(palette);
 }
 
+bool UnsavedChartsDialog::TargetExists() const {
+  return !target_name_.empty() && QFileInfo(Q(TargetPath())).isFile();
+}
+
 bool UnsavedChartsDialog::ChooseTarget(bool new_current_file) {
-  const std::string chosen = ChooseChartFile(this, target_folder_, StripExtension(target_name_) + target_ext_);
+  const std::string proposed = target_name_.empty() ? std::string() : StripExtension(target_name_) + target_ext_;
+  const std::string chosen = ChooseChartFile(this, target_folder_, proposed);
   if (chosen.empty()) return false;
   target_name_ = FileNamePart(chosen);
   target_folder_ = JoinFolderPath(FolderPart(chosen), "/");
@@ -167,7 +174,7 @@ bool UnsavedChartsDialog::ChooseTarget(bool new_current_file) {
 }
 
 void UnsavedChartsDialog::OnFile() {
-  if (!QFileInfo::exists(Q(TargetPath()))) {
+  if (!TargetExists()) {
     // The family file is made at once, once; any other missing target is chosen by the user.
     if (StripExtension(target_name_) == "My Family" && !created_once_) {
       created_once_ = true;
@@ -187,7 +194,7 @@ void UnsavedChartsDialog::OnFile() {
 }
 
 void UnsavedChartsDialog::OnSave() {
-  if (!QFileInfo::exists(Q(TargetPath()))) {
+  if (!TargetExists()) {
     OnFile();
     return;
   }
@@ -206,16 +213,9 @@ void UnsavedChartsDialog::OnSave() {
     }
   }
   UpdateSaveFrame();
-  // Nothing is left to lose: the shut-down goes on without a further question.
-  if (RowCount() == 0) accept();
 }
 
 void UnsavedChartsDialog::OnDiscardAll() {
-  // As "Exit" (an empty list) nothing would be discarded, so there is nothing to warn about.
-  if (RowCount() == 0) {
-    accept();
-    return;
-  }
   const std::string text =
       "Discarding the chart(s) above means they will be gone forever.\r\n\r\n"
       "Once discarded, to get a chart back you would have to create a new chart by entering in its time and "

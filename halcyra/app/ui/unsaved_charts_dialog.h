@@ -47,6 +47,7 @@ class UnsavedChartsDialog : public QDialog {
   void OnDiscardAll();
   void OnCancel();
   bool ChooseTarget(bool new_current_file);
+  bool TargetExists() const;
 
   QTreeWidget* list_ = nullptr;
   QGroupBox* frame_ = nullptr;

@@ -309,7 +309,7 @@ bool ChartDatabaseDialog::event(QEvent* e) {
 }
 
 void ChartDatabaseDialog::Activate() {
-  if (comment_editor_open_) return;
+  if (comment_editor_open_ || reading_list_) return;
   selection_refresh_on_ = false;
   if (ChartSaving().ChartListChanged) {
     LoadChartFileList(0);
@@ -344,16 +344,33 @@ void ChartDatabaseDialog::SetupChartListColumns() {
 
 void ChartDatabaseDialog::LoadChartFileList(int select) {
   std::string path = ListFilePath();
+  if (path == refused_path_) return;  // shown empty since it was refused
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Read into a list of its own: the shown list stays whole (and in step with the view) when the
   // file cannot be read.
   ChartFileList fresh;
   fresh.FirstHeader = list_.FirstHeader;  // an empty file leaves the header as it was
+  reading_list_ = true;
   const bool ok = LoadChartList(path, ChartDatabase().ChartDBColumnLayout, fresh);
+  reading_list_ = false;
   QApplication::restoreOverrideCursor();
   if (!ok) {
-    // A current chart file not made yet (a new user's) shows as an empty list, not as a stale one.
-    if (!ChartFileExists(path) && list_.Rows.empty()) {
+    if (ChartFileExists(path)) {
+      // The file was refused with its message: its list is empty, and the rows of the file listed
+      // before are no longer there to be read from this one.
+      refused_path_ = path;
+      const bool refresh = selection_refresh_on_;
+      selection_refresh_on_ = false;
+      rows_->BeginListChange();
+      list_.Clear();
+      rows_->EndListChange();
+      selection_refresh_on_ = refresh;
+      ChartSaving().EditRecord = 0;
+      ui_->FileDesc->clear();
+      ui_->Records->setText("0");
+      ui_->SelRecs->setText("0");
+    } else if (list_.Rows.empty()) {
+      // A current chart file not made yet (a new user's) shows as an empty list, not as a stale one.
       ui_->Records->setText("0");
       ui_->SelRecs->setText("0");
     }
@@ -438,7 +455,7 @@ int ChartDatabaseDialog::FocusedPosition() const {
 }
 
 void ChartDatabaseDialog::SelectionChanged() {
-  if (!selection_refresh_on_) return;
+  if (!selection_refresh_on_ || reading_list_) return;
   const int focus = FocusedPosition();
   const bool empty = rows_->rowCount() == 0;
   ChartSaving().EditRecord = empty ? 0 : list_.RecordAt(focus);
@@ -471,7 +488,7 @@ void ChartDatabaseDialog::SelectionChanged() {
   ui_->btnComments->setEnabled(selected == 1 && comments_allowed);
   ui_->btnEvents->setEnabled(selected == 1 && events_allowed);
   ui_->lstEvents->setEnabled(selected == 1 && events_allowed);
-  ui_->FileDesc->setEnabled(f != ChartFileFormat::kV12);
+  ui_->FileDesc->setEnabled(f != ChartFileFormat::kV12 && ListFilePath() != refused_path_);
   if (ui_->chkPreview->isChecked() && ChartSaving().EditRecord >= 1 && ChartDatabaseWindowHooks().preview_chart) {
     ChartDatabaseWindowHooks().preview_chart(ChartSaving().EditRecordFile, ChartSaving().EditRecord);
   }
@@ -1012,6 +1029,7 @@ void ChartDatabaseDialog::ListChosenFile(const std::string& path) {
 
 void ChartDatabaseDialog::SetListedFile(const std::string& path, bool add_to_recent) {
   CurrentFilePath = path;
+  refused_path_.clear();  // a file chosen again is read again
   const std::string name = StripExtension(FileNamePart(path));
   const std::string ext = PathExtension(path).empty() ? std::string() : "." + PathExtension(path);
   ui_->FileName->setText(Q(name));

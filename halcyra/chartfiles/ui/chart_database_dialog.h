@@ -127,6 +127,11 @@ class ChartDatabaseDialog : public QDialog {
   bool comment_editor_open_ = false;
   bool copy_busy_ = false;
   bool loaded_ = false;
+  // True while the listed file is being read: a message about it runs an event loop, and the
+  // window activated then must not read the file again.
+  bool reading_list_ = false;
+  // The listed file when it could not be read: not read again until the user chooses it again.
+  std::string refused_path_;
   std::string description_on_focus_;
   QMenu* mnuP_ = nullptr;
   QMenu* mnuMRUList_ = nullptr;

@@ -129,17 +129,19 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   top_layout->addWidget(file_path_);
   top_layout->addWidget(file_text_);
   outer->addWidget(top);
+  top_ = top;
 
   auto* body = new QHBoxLayout;
+  body_ = body;
   preview_ = new QLabel(this);
   preview_->setObjectName("picPreview");
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::StyledPanel);
   preview_->setFrameShadow(QFrame::Sunken);
-  preview_->setMinimumSize(260, 260);
-  preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  preview_->setMinimumHeight(120);
+  preview_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   preview_->hide();
-  body->addWidget(preview_, 3);
+  body->addWidget(preview_);
   files_ = new QListWidget(this);
   files_->setObjectName("Files");
   files_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -210,6 +212,9 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   FormMinMaxHook(this, 288, 427, 0, 0);
   resize(560, 430);
   RestoreWindowPlacement(this, "FileManager", 0);
+  // The placement was saved with the preview as it was then: the preview comes back in that state,
+  // the window where it was.
+  ShowDesignPreview(ReadFormNumber("FileManager", "PreviewOn", "", 0) != 0, false);
 }
 
 void FileManagerDialog::SetFileTypeCaption(const std::string& description) { file_type_->setText(Q(description)); }
@@ -285,18 +290,30 @@ void FileManagerDialog::Refresh() {
   folder_button_->setEnabled(folders);
   recent_->setEnabled(folders);
   ShowFolderLists();
-  ShowDesignPreview(kind == kFileKindWheel || kind == kFileKindDial);
+  ShowDesignPreview(kind == kFileKindWheel || kind == kFileKindDial, true);
   ShowDescription();
 }
 
-void FileManagerDialog::ShowDesignPreview(bool show) {
+void FileManagerDialog::ShowDesignPreview(bool show, bool adjust_window) {
   if (show == PreviewShown()) return;
-  const int grow = 300;
-  preview_->setVisible(show);
-  // The window grows by the preview and stays centred where it stood.
   const QRect g = geometry();
-  if (show) setGeometry(g.x() - grow / 2, g.y(), g.width() + grow, g.height());
-  else setGeometry(g.x() + grow / 2, g.y(), std::max(minimumWidth(), g.width() - grow), g.height());
+  const int gap = std::max(0, body_->spacing());
+  if (show) {
+    // A square as high as the row below the top frame, and no wider than the screen leaves room
+    // for. Its width does not change until it is hidden, so that hiding takes off what showing added.
+    const QMargins m = layout()->contentsMargins();
+    int side = g.height() - m.top() - m.bottom() - std::max(0, layout()->spacing()) - top_->sizeHint().height();
+    if (adjust_window) side = std::min(side, maximumWidth() - g.width() - gap);
+    side = std::max(side, preview_->minimumHeight());
+    preview_->setFixedWidth(side);
+    preview_->show();
+    const int grow = side + gap;
+    if (adjust_window) setGeometry(g.x() - grow / 2, g.y(), g.width() + grow, g.height());
+  } else {
+    const int shrink = preview_->width() + gap;
+    preview_->hide();
+    if (adjust_window) setGeometry(g.x() + shrink / 2, g.y(), std::max(minimumWidth(), g.width() - shrink), g.height());
+  }
 }
 
 void FileManagerDialog::ShowDescription() {

@@ -9,6 +9,8 @@
 
 #include "halcyra/foundation/file_kinds.h"
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -63,7 +65,9 @@ class FileManagerDialog : public QDialog, public FileListWindow {
 
  private:
   void ShowDescription();
-  void ShowDesignPreview(bool show);
+  // Shows or hides the design preview; with `adjust_window` the window grows by the preview's width
+  // when it is shown and shrinks by it when hidden, staying centred.
+  void ShowDesignPreview(bool show, bool adjust_window);
   void RebuildRecentFolderMenu();
   void ShowFolderLists();
 
@@ -72,6 +76,8 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   QLabel* file_path_ = nullptr;
   QLabel* file_text_ = nullptr;
   QLabel* preview_ = nullptr;
+  QFrame* top_ = nullptr;
+  QBoxLayout* body_ = nullptr;
   QListWidget* files_ = nullptr;
   FolderList* folders_ = nullptr;
   bool folder_lists_shown_ = false;

@@ -190,6 +190,58 @@ TEST_F(UserFilesStartupTest, WheelStyleChoosesTheDesignThePageIsDrawnWith) {
   for (const std::string& f : dials) EXPECT_EQ(f.substr(f.size() - 4), ".di2") << f;
 }
 
+// Chart Options > Wheel Styles > UniWheel... opens File Management wider by the design preview;
+// Cancel, a new run, then Chart Options > Displayed Points (Ctrl+D) opens it as narrow as without
+// the preview, and UniWheel... again as wide as the first time: round after round, no growth.
+TEST_F(UserFilesStartupTest, FileManagementKeepsItsWidthAcrossRunsWithTheDesignPreview) {
+  Start();
+  struct Seen {
+    int width = 0;
+    bool preview = false;
+  };
+  auto open = [](int kind, int sub_kind, const std::string& name, const std::string& extension) {
+    Seen seen;
+    WhenShown([&seen](FileManagerDialog& d) {
+      seen = {d.width(), d.PreviewShown()};
+      d.findChild<QPushButton*>("CancelButton")->click();
+    });
+    SetupFileList(kind, name, sub_kind, extension);
+    return seen;
+  };
+  auto new_run = [this] {
+    window_.reset();
+    DestroyFileManager();
+    ResetProgramRun();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+  };
+  // The user first narrows it, so that the preview has room on this small screen.
+  WhenShown([](FileManagerDialog& d) {
+    d.resize(d.minimumSizeHint().width(), d.height());
+    d.findChild<QPushButton*>("CancelButton")->click();
+  });
+  SetupFileList(kFileKindPoints, "", 0, "");
+  const Seen points = open(kFileKindPoints, 0, "", "");
+  const Seen wheels = open(kFileKindWheel, 1, "uni2", ".wh1");
+  EXPECT_FALSE(points.preview);
+  EXPECT_TRUE(wheels.preview);
+  ASSERT_GT(wheels.width, points.width);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    new_run();
+    const Seen points_again = open(kFileKindPoints, 0, "", "");
+    EXPECT_FALSE(points_again.preview);
+    EXPECT_EQ(points_again.width, points.width);
+    const Seen wheels_again = open(kFileKindWheel, 1, "uni2", ".wh1");
+    EXPECT_TRUE(wheels_again.preview);
+    EXPECT_EQ(wheels_again.width, wheels.width);
+  }
+  // Closed with the preview shown, the next run's window opens for designs as it was left.
+  new_run();
+  EXPECT_EQ(open(kFileKindWheel, 1, "uni2", ".wh1").width, wheels.width);
+}
+
 TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFolder) {
   Start();
   const std::string folder = FolderPath(kFolderPointsColors);
