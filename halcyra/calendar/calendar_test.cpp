@@ -367,6 +367,18 @@ TEST(CalendarDayBoxTest, TheRadixCaptionSaysWhenTheRadixIsAReturn) {
   EXPECT_EQ(lines[2], "(Solar Return)");
 }
 
+TEST(CalendarDayBoxTest, ThePhaseLineWritesTheAngleInThreeDigits) {
+  const struct {
+    double angle;
+    const char* text;
+  } cases[] = {{81.4, "In Crescent phase (081\u00b0)"},
+               {7.2, "In Crescent phase (007\u00b0)"},
+               {0.4, "In Crescent phase (000\u00b0)"},
+               {180.0, "In Crescent phase (180\u00b0)"},
+               {359.4, "In Crescent phase (359\u00b0)"}};
+  for (const auto& c : cases) EXPECT_EQ(LunarPhaseInPhaseText("Crescent", c.angle), c.text) << c.angle;
+}
+
 TEST(CalendarDayBoxTest, EventTextStaysReadableOnALargeScreen) {
   // A month at 1600x1000: boxes about 220 wide and 140 high. On screen the events are never below
   // a readable size; on paper they keep their proportion to the box.

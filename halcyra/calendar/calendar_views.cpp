@@ -284,8 +284,7 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     }
   } else {
     angle = (phase.ElongationAtStart + phase.ElongationAtEnd) / 2.0;
-    line1 = QString::fromStdString("In " + name + " phase (") + QString::number(static_cast<int>(angle)) +
-            QString::fromUtf8("\xC2\xB0)");
+    line1 = QString::fromStdString(LunarPhaseInPhaseText(name, angle));
   }
   // The disc sits in a square at the left end; in a narrow box the square is narrower than the
   // line's height, and the texts move right of it rather than under it.
@@ -340,6 +339,12 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
 }
 
 }  // namespace
+
+std::string LunarPhaseInPhaseText(const std::string& phase_name, double angle) {
+  // The angle's degrees and mark: the first four characters of the absolute angle in three digits.
+  const QString degrees = QString::fromStdString(FormatPosition(angle, 0, 3, true, true, false, false, false, false)).left(4);
+  return "In " + phase_name + " phase (" + degrees.toStdString() + ")";
+}
 
 void SetCalendarProgressHooks(CalendarProgressHooks hooks) { ProgressHooks() = std::move(hooks); }
 

@@ -50,6 +50,10 @@ double CalendarEventPixels(double box_font_size, int font_size_index, bool scree
 // when it is not a birth chart ("(Solar Return)").
 std::vector<std::string> CalendarRadixLines(const ChartRecord& radix);
 
+// A day box's phase line on a day no quarter is crossed: "In " phase " phase (" and the mean
+// elongation's degrees in three digits with the degree mark ("In Crescent phase (081°)").
+std::string LunarPhaseInPhaseText(const std::string& phase_name, double angle);
+
 // The progress of a calendar calculation (shown by the calendar window's progress panel): begin,
 // a fraction 0..1 (the panel may set CancelRequested), end. Unset: nothing is shown.
 struct CalendarProgressHooks {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -146,10 +147,20 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
   // within the header row, so that a point's columns can be told apart.
   EXPECT_TRUE(grid->item(0, 3)->text().endsWith("Long")) << grid->item(0, 3)->text().toStdString();
   EXPECT_TRUE(grid->item(0, 6)->text().endsWith("Decl")) << grid->item(0, 6)->text().toStdString();
+  // Measured as the grid draws the lines: the glyph line in its symbol font.
   for (int c = 3; c < grid->columnCount(); ++c) {
-    QFontMetrics metrics(grid->item(0, c)->font());
-    const QRect needed = metrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignHCenter, grid->item(0, c)->text());
-    EXPECT_LE(needed.height(), grid->rowHeight(0)) << grid->item(0, c)->text().toStdString();
+    const QString text = grid->item(0, c)->text();
+    EXPECT_EQ(text.count('\n'), 2) << text.toStdString();
+    qreal needed = 0;
+    for (const QString& part : text.split('\n')) {
+      QTextLayout layout(part, grid->item(0, c)->font());
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setLineWidth(1000);
+      needed += line.height();
+      layout.endLayout();
+    }
+    EXPECT_LE(needed, grid->rowHeight(0)) << text.toStdString();
   }
   const std::string pdf = home() + "ephemeris.pdf";
   QPrinter printer(QPrinter::HighResolution);

@@ -238,7 +238,7 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   place_->setObjectName("Placename");
   country_->setObjectName("Country");
   auto* look_ups = new QHBoxLayout;
-  place_button_ = new QPushButton("Fi&nd Place...");
+  place_button_ = new QPushButton("P&lace...");
   place_button_->setObjectName("PlaceButton");
   place_button_->setToolTip("Look the place up in the atlas");
   zone_button_ = new QPushButton("&Zone...");

@@ -5,6 +5,8 @@
 // printed to a PDF, the week exported as an iCalendar file, its interpretations report with the
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <QImage>
 #include <QPainter>
 
@@ -26,7 +28,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/feature_installers.h"
@@ -48,6 +53,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/foundation/ui/url_opener.h"
 
 namespace hy {
@@ -465,6 +471,67 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   cal->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CalendarWindowInstance(), nullptr);
+}
+
+// Each view opens, on a fresh home, at its own size and place: the day a column of 4605 x 5385
+// twips centred across the screen, the week a band 4905 twips high across the whole width at the
+// left edge, the month the whole screen from its top left corner. The day's narrow column shows
+// the three view buttons whole, with the date controls right after the third.
+TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
+  std::string stop;
+  InstallFeatures();
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  CastLondonChart(w);
+  w.Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  ASSERT_EQ(cal->View(), 0);
+  QCoreApplication::processEvents();
+  const QRect free = cal->screen()->availableGeometry();
+  // The window with the window manager's frame round it (none on this display: the room the
+  // program leaves for one).
+  auto outer = [cal] {
+    return cal->frameGeometry() != cal->geometry() ? cal->frameGeometry() : FrameAllowedRound(cal->geometry());
+  };
+  EXPECT_EQ(cal->size(), QSize(307, 359));
+  EXPECT_LE(std::abs(outer().center().x() - free.center().x()), 1) << outer().x();
+
+  auto* toolbar = cal->findChild<QToolBar*>("Toolbar1");
+  ASSERT_NE(toolbar, nullptr);
+  auto* overflow = toolbar->findChild<QToolButton*>("qt_toolbar_ext_button");
+  EXPECT_TRUE(!overflow || !overflow->isVisible()) << "the toolbar hides buttons behind its \u00bb";
+  int third_right = 0;
+  for (const char* name : {"Btn000", "Btn001", "Btn002"}) {
+    QAction* button = cal->findChild<QAction*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QWidget* shown = toolbar->widgetForAction(button);
+    ASSERT_TRUE(shown && shown->isVisible()) << name;
+    third_right = shown->mapTo(cal, QPoint(shown->width(), 0)).x();
+  }
+  QWidget* minus = cal->findChild<QWidget*>("btnChangeDay0");
+  QWidget* plus = cal->findChild<QWidget*>("btnChangeDay1");
+  EXPECT_GE(minus->mapTo(cal, QPoint(0, 0)).x(), third_right);
+  EXPECT_LE(plus->mapTo(cal, QPoint(plus->width(), 0)).x(), cal->width());
+
+  // As wide (and, for the month, as high) as the screen leaves room for the window and the frame
+  // allowed round it.
+  const QSize allowance = WindowFrameAllowance();
+  cal->Action("mnuView1")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(outer().left(), free.left());
+  EXPECT_GE(outer().width(), free.width() - allowance.width());
+  EXPECT_LE(outer().right(), free.right());
+  EXPECT_EQ(cal->height(), 327);
+
+  cal->Action("mnuView2")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(outer().topLeft(), free.topLeft());
+  EXPECT_GE(outer().width(), free.width() - allowance.width());
+  EXPECT_GE(outer().height(), free.height() - allowance.height());
+  EXPECT_TRUE(free.contains(outer()));
+  cal->close();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -48,6 +49,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/interps/rich_text.h"
 #include "halcyra/interps/ui/interp_document_window.h"
@@ -76,12 +78,10 @@ QSize MinimumOfView(int view) {
   return view >= 0 && view <= 2 ? sizes[view] : QSize(0, 0);
 }
 
-// The size a view opens at until the user has sized it (each view keeps its own placement): a day
-// is tall and narrow, a week a wide band, a month a full sheet.
-QSize DefaultSizeOfView(int view) {
-  static const QSize sizes[3] = {QSize(420, 560), QSize(1040, 480), QSize(1040, 840)};
-  return view >= 0 && view <= 2 ? sizes[view] : QSize(640, 480);
-}
+// The size of the day view and the height of the week view, until the user has sized them (each
+// view keeps its own placement): a day is a narrow column, a week a band across the screen.
+constexpr QSize kDayViewSize(4605 / kTwipsPerPixel, 5385 / kTwipsPerPixel);
+constexpr int kWeekViewHeight = 4905 / kTwipsPerPixel;
 
 DateTimeRecord Today() {
   const QDate d = QDate::currentDate();
@@ -191,7 +191,10 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
     connect(a, &QAction::triggered, this, [this, v] { SetView(v); });
     view_buttons_[static_cast<std::size_t>(v)] = a;
   }
+  // The three view buttons are shown whole at every width, the date controls right after them.
+  toolbar->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   band->addWidget(toolbar);
+  band->addSpacing(5);
   auto* minus = new QPushButton("-");
   minus->setObjectName("btnChangeDay0");
   minus->setFixedWidth(28);
@@ -213,13 +216,15 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   band->addWidget(minus);
   band->addWidget(date_);
   band->addWidget(plus);
-  band->addSpacing(12);
+  band->addStretch(1);
+  layout->addLayout(band);
+  // The chart list on a line of its own: the day view's narrow column has no room for it beside
+  // the buttons.
   charts_ = new QComboBox;
   charts_->setObjectName("cmbCharts");
-  charts_->setMinimumContentsLength(24);
+  charts_->setMinimumContentsLength(12);
   charts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  band->addWidget(charts_, 1);
-  layout->addLayout(band);
+  layout->addWidget(charts_);
   picture_ = new CalendarPicture;
   layout->addWidget(picture_, 1);
   setCentralWidget(central);
@@ -314,18 +319,40 @@ int CalendarWindow::RadixSlot() const {
 
 void CalendarWindow::ApplyMinimumSize() {
   QSize minimum = MinimumOfView(view_);
+  // The day view opens narrower and lower than its minimum, the week view lower: each is never made
+  // smaller than it opens.
+  if (view_ == 0) minimum = minimum.boundedTo(kDayViewSize);
+  if (view_ == 1) minimum.setHeight(std::min(minimum.height(), kWeekViewHeight));
   // A screen smaller than the view's minimum keeps the window on it.
   if (const QScreen* s = screen()) minimum = minimum.boundedTo(s->availableGeometry().size() - QSize(40, 60));
   setMinimumSize(minimum);
 }
 
 void CalendarWindow::ApplyViewSize() {
-  ApplyMinimumSize();
-  QSize size = DefaultSizeOfView(view_).expandedTo(minimumSize());
-  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(40, 60));
-  resize(size);
+  if (isMaximized()) showNormal();
+  // The minimum of the view left would hold the new view's size back.
+  setMinimumSize(0, 0);
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect free = s ? s->availableGeometry() : QRect(QPoint(0, 0), kDayViewSize);
+  // The window with the window manager's frame round it, or the room left for one before it has
+  // a frame: a view as wide or as high as the screen has its whole frame on it.
+  const bool framed = frameGeometry() != geometry();
+  const QRect outer_now = framed ? frameGeometry() : FrameAllowedRound(geometry());
+  const QSize frame = outer_now.size() - size();
+  QRect outer;
+  if (view_ == 0) {
+    const QSize day = kDayViewSize + frame;
+    outer = QRect(QPoint(free.left() + (free.width() - day.width()) / 2, outer_now.top()), day);
+  } else if (view_ == 1) {
+    outer = QRect(free.left(), outer_now.top(), free.width(), kWeekViewHeight + frame.height());
+  } else {
+    outer = free;
+  }
+  const QPoint inside = geometry().topLeft() - outer_now.topLeft();
+  setGeometry(QRect(outer.topLeft() + inside, outer.size() - frame));
   // A placement the user left for this view wins over the default.
   RestoreWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_), 0);
+  ApplyMinimumSize();
   FitWindowToScreen(this);
 }
 

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -73,11 +74,29 @@ QString CellText(const std::string& cell) {
       out += GlyphCodeText(c);
       ++i;
     } else {
+      // A carriage return breaks the line as a line feed does, once for the pair of them.
       if (c != '\r') out += QChar(c);
+      else if (i + 1 == n || b[i + 1] != '\n') out += QChar('\n');
       ++i;
     }
   }
   return out;
+}
+
+// The height of a cell's lines as the grid draws them: a line of glyphs takes the height of the
+// symbol font that draws it, which is taller than a line of the text font.
+int TextLinesHeight(const QString& text, const QFont& font) {
+  qreal height = 0;
+  for (const QString& part : text.split('\n')) {
+    QTextLayout layout(part.isEmpty() ? QString(" ") : part, font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(100000);
+      height += line.height();
+    }
+    layout.endLayout();
+  }
+  return static_cast<int>(std::ceil(height));
 }
 
 // Ordinary text first, the symbol fonts behind it for the glyphs.
@@ -158,11 +177,14 @@ void EphemerisViewer::ShowTable(const EphemerisTable& table) {
       grid_->setItem(r, c, item);
     }
   }
-  // The header row takes its tallest header: a point's glyph line, drawn in a symbol font, is
-  // taller than a line of the grid's own font, and three plain lines would cut the kind's label.
+  // The header row takes its tallest header as drawn: a point's glyph line, drawn in a symbol font,
+  // is taller than a line of the grid's own font, and a row sized by that font cuts the kind's line.
   if (rows > 0) {
-    grid_->resizeRowToContents(0);
-    grid_->setRowHeight(0, std::max(grid_->fontMetrics().height() * 3 + 6, grid_->rowHeight(0)));
+    int tallest = grid_->fontMetrics().height() * 3;
+    for (int c = 0; c < cols; ++c) {
+      if (const QTableWidgetItem* item = grid_->item(0, c)) tallest = std::max(tallest, TextLinesHeight(item->text(), item->font()));
+    }
+    grid_->setRowHeight(0, tallest + 6);
   }
   // Column widths only grow while the table is made.
   for (int c = 0; c < cols; ++c) {
