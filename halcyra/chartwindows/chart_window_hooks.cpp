@@ -49,4 +49,9 @@ ChartWindowServices& ChartWindowServiceHooks() {
   return services;
 }
 
+bool& AshtkootMode() {
+  static bool on = false;
+  return on;
+}
+
 }  // namespace hy

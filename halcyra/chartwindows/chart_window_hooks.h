@@ -74,6 +74,10 @@ struct ChartWindowServices {
 };
 ChartWindowServices& ChartWindowServiceHooks();
 
+// On while the report window's list holds only the compatibility reports: set when the multi-wheel
+// selection's Reports starts them, cleared by its Quit and close box and by the chart view's Reports.
+bool& AshtkootMode();
+
 // The description of the page the Ashtkoot command sets up.
 inline constexpr const char* kAshtkootPageDescription = "Ashtkoot Reports / Wheels";
 

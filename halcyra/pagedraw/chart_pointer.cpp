@@ -79,4 +79,9 @@ PointerStep StepChartPointer(int slot, double pointer, double dial_degrees, int 
   return step;
 }
 
+int& DialPanelHeight() {
+  static int height = 0;
+  return height;
+}
+
 }  // namespace hy

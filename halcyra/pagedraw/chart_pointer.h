@@ -16,6 +16,10 @@ struct PointerStep {
 PointerStep StepChartPointer(int slot, double pointer, double dial_degrees, int step_kind, bool forward,
                              bool zero_point_on = false);
 
+// Height in screen pixels of the dial panel the chart windows show over a dial's hub (set by them;
+// 0 before any has one): the pointer's list starts just below it.
+int& DialPanelHeight();
+
 // The message shown when a point step finds no points.
 inline constexpr const char* kRedrawBeforeSteppingMessage =
     "You must redraw this chart before the pointer may be stepped from planet to planet.";

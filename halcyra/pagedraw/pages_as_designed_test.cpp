@@ -14,6 +14,7 @@
 #include "halcyra/aspects/aspect_highlight.h"
 #include "halcyra/calc/extra_point_files.h"
 #include "halcyra/calc/zodiac.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/pagedraw_test_fixture.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -431,39 +432,58 @@ QImage DrawDial(const WheelDesignRecord& design, double pointer) {
   return image;
 }
 
-// A dial's hub lists the pointer's degree, the points on it and the midpoints it meets beside the
-// pointer's line, whichever way the pointer stands.
-TEST_F(PagesAsDesignedTest, HubTextsStandBesideThePointerLine) {
+// A dial's hub lists the pointer's degree, the points on it and the midpoints it meets from just
+// below the dial panel (centred half the hub's radius above the centre), one row under another on
+// the centre line, none under the panel and none cut by the hub's disk, whichever way the pointer
+// stands and however many midpoints a wide orb finds.
+TEST_F(PagesAsDesignedTest, PointerListHangsBelowTheDialPanelInsideTheHub) {
   CastChart(1, 21, "London 2000", DateTimeRecord{2000, 1, 1, 12, 0, 0}, 51.5f, -0.12f);
   ChartViewWheelType() = 1;  // dials
   const WheelDesignRecord design = ReadObjectDesign("dial45", 1, true);
   ChartViewWheelType() = 0;
   ASSERT_LT(design.DialDegrees, 360.0f);
   const double D = design.DialDegrees;
-  auto crosses = [](const QLineF& line, const QRectF& box) {
-    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
-    const QLineF edges[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
-                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
-    for (const QLineF& e : edges)
-      if (line.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
-    return false;
-  };
+  const int saved_panel = DialPanelHeight();
+  const double saved_orb = MainSettings().DialOrb;
+  DialPanelHeight() = 30;
   const ChartSlot& s = ChartTable(1);
-  // Every eighth of the dial, and on the Sun (its glyph and midpoints in the hub).
-  std::vector<double> pointers;
-  for (int k = 0; k < 8; ++k) pointers.push_back(D * k / 8.0 + 1.3);
-  pointers.push_back(std::fmod(s.Longitude[1], D));
-  for (double pointer : pointers) {
-    const QImage image = DrawDial(design, pointer);
+  struct Case {
+    double pointer, orb;
+  };
+  std::vector<Case> cases;
+  for (int k = 0; k < 8; ++k) cases.push_back({D * k / 8.0 + 1.3, 1.5});
+  cases.push_back({std::fmod(s.Longitude[1], D), 1.5});
+  cases.push_back({std::fmod(78.0, D), 3.0});  // a wide orb: more midpoints than the hub holds
+  cases.push_back({std::fmod(s.Longitude[1], D), 3.0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pointer " << c.pointer << " orb " << c.orb);
+    MainSettings().DialOrb = c.orb;
+    const QImage image = DrawDial(design, c.pointer);
     ASSERT_EQ(DrawnWheels().size(), 1u);
     const DrawnWheelRecord& w = DrawnWheels().back();
     ASSERT_FALSE(w.PointerLine.isNull());
     ASSERT_GE(w.PointerTextBoxes.size(), 1u);
-    for (const QRectF& box : w.PointerTextBoxes)
-      EXPECT_FALSE(crosses(w.PointerLine, box.adjusted(0.5, 0.5, -0.5, -0.5)))
-          << "pointer " << pointer << ": text at (" << box.center().x() << "," << box.center().y() << ")";
-    Keep(image, "hub_" + std::to_string(static_cast<int>(pointer * 10)) + ".png");
+    const QPointF centre = w.PointerLine.center();
+    const double r0 = QLineF(centre, w.PointerLine.p2()).length();
+    const double panel_bottom = centre.y() - r0 / 0.97 / 2 + 30 / 2.0;
+    // The first box is the pointer's position, centred on the centre line just below the panel.
+    const QRectF first = w.PointerTextBoxes.front();
+    EXPECT_NEAR(first.center().x(), centre.x(), 1.0);
+    EXPECT_GE(first.top(), panel_bottom);
+    EXPECT_LE(first.top(), panel_bottom + 20);
+    double last_middle = first.center().y();
+    for (const QRectF& box : w.PointerTextBoxes) {
+      // Glyphs of one row differ a little in height; rows run downwards.
+      EXPECT_GE(box.center().y(), last_middle - 3) << "rows run downwards";
+      last_middle = std::max(last_middle, box.center().y());
+      for (QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        EXPECT_LE(QLineF(centre, corner).length(), r0 + 0.5)
+            << "text at (" << box.center().x() << "," << box.center().y() << ") leaves the hub";
+    }
+    Keep(image, "hub_" + std::to_string(static_cast<int>(c.pointer * 10)) + "_" + std::to_string(static_cast<int>(c.orb)) + ".png");
   }
+  MainSettings().DialOrb = saved_orb;
+  DialPanelHeight() = saved_panel;
 }
 
 // A pair whose midpoint is on the pointer is listed beside a red stem; when the two make a close

@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/aspect_filter.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/ring_spread.h"
@@ -805,51 +806,24 @@ void WheelPainter::DrawChartPointer(int chart_slot, const std::vector<RingPoint>
     x += wq + pad;
     if (!r.aspect.isEmpty()) CentredText(QPointF(x + fm.horizontalAdvance(r.aspect) / 2, y), r.aspect, font, r.aspect_colour);
   };
-  // The first pair row stands lower than the rows above, so that its bar stays clear of their text.
-  auto row_y = [&](double first_y) {
-    std::vector<double> ys;
-    double y = first_y;
-    bool lowered = false;
-    for (const Row& r : rows) {
-      if (r.Pair() && !lowered) {
-        y += std::max(1.0, lh / 4);
-        lowered = true;
-      }
-      ys.push_back(y);
-      y += lh;
-    }
-    return ys;
-  };
-  // The rows stand beside the pointer's line, never on it: to its right where it runs more upright,
-  // above it where it runs more level, a gap clear of it. The pairs share one stem.
-  const QPointF v = (tip - c) / std::max(1e-9, std::hypot(tip.x() - c.x(), tip.y() - c.y()));
-  const double gap = FontPixels(2.0);
-  double widest = 0;
-  for (const Row& row : rows) widest = std::max(widest, row_width(row));
+  // The list hangs from just below the windows' dial panel (centred half the hub's radius above the
+  // centre), one row under another on the wheel's vertical centre line. A row that would reach past
+  // the hub's disk is left out, with those after it, rather than drawn cut off.
+  const double panel = DialPanelHeight() * c_.pixels_per_point * 0.75;
+  double y = c.y() + std::round(-r0 / 2 + panel / 2 + 5);
   const std::size_t first_box = text_boxes_.size();
-  if (std::abs(v.y()) >= std::abs(v.x())) {
-    const double slope = v.x() / v.y();  // the line's x change per unit of y
-    const std::vector<double> ys = row_y(c.y() - lh * (static_cast<double>(rows.size()) - 1) / 2);
-    auto line_x = [&](double y) { return c.x() + slope * (y - c.y()) + std::abs(slope) * lh / 2; };
-    double stem_x = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].Pair()) stem_x = std::max(stem_x, line_x(ys[i]) + gap + left_width(rows[i]));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].Pair()) {
-        draw_pair(rows[i], stem_x, ys[i]);
-      } else {
-        const double w = fm.horizontalAdvance(rows[i].text);
-        CentredText(QPointF(line_x(ys[i]) + gap + w / 2, ys[i]), rows[i].text, font, DeviceQColor(0));
-      }
-    }
-  } else {
-    const double slope = v.y() / v.x();  // the line's y change per unit of x
-    const double line_y = std::min(c.y() + slope * (-widest / 2), c.y() + slope * (widest / 2));
-    const std::vector<double> ys = row_y(line_y - gap - lh / 2 - lh * (static_cast<double>(rows.size()) - 1) - 1);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].Pair()) draw_pair(rows[i], c.x(), ys[i]);
-      else CentredText(QPointF(c.x(), ys[i]), rows[i].text, font, DeviceQColor(0));
-    }
+  auto inside_disk = [&](double top, double width) {
+    const double dx = width / 2, dy = std::max(std::abs(top - c.y()), std::abs(top + lh - c.y()));
+    return dx * dx + dy * dy <= r0 * r0;
+  };
+  for (const Row& row : rows) {
+    // The first pair row stands a pixel lower, its bar just clear of the text above.
+    const double top = row.Pair() && !bar ? y + 1 : y;
+    const double width = row.Pair() ? 2 * std::max(left_width(row), right_width(row)) : row_width(row);
+    if (!inside_disk(top, width)) break;
+    if (row.Pair()) draw_pair(row, c.x(), top + lh / 2);
+    else CentredText(QPointF(c.x(), top + lh / 2), row.text, font, DeviceQColor(0));
+    y = top + lh;
   }
   pointer_text_boxes_.assign(text_boxes_.begin() + static_cast<std::ptrdiff_t>(first_box), text_boxes_.end());
   pointer_line_ = QLineF(c - (tip - c), tip);

@@ -201,6 +201,16 @@ std::string TypeName(const PageObject& object) {
 
 void SetPageTaskRecorder(std::function<void(const PageTaskStep&)> recorder) { TaskRecorder() = std::move(recorder); }
 
+std::vector<std::string> ComplimentsTextLines() {
+  std::vector<std::string> lines;
+  if (!MainSettings().DoCompliments) return lines;
+  for (const std::string& line : MainSettings().Compliments) {
+    std::string text = TrimBlanks(line);
+    if (!text.empty()) lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
 std::string& LastSingleChartPage() {
   static std::string page;
   return page;
@@ -501,11 +511,8 @@ bool DrawRendererObject(QPainter& painter, int device_kind, int page_slot, bool 
       }
       if (drawers.DrawTextObject) {
         if (!drawers.DrawTextObject(args, first_slot, error)) return false;
-      } else if (MainSettings().DoCompliments) {
-        std::vector<std::string> lines;
-        for (const std::string& line : MainSettings().Compliments) lines.push_back(line);
-        while (!lines.empty() && TrimBlanks(lines.back()).empty()) lines.pop_back();
-        DrawTextLines(painter, object, lines, false);
+      } else {
+        DrawTextLines(painter, object, ComplimentsTextLines(), false);
       }
       empty_record();
       return true;

@@ -61,6 +61,10 @@ std::string PagePicturePath(const std::string& generic_file);
 // A wheel, points or aspect-set name from a page file when it is a plain file name; empty otherwise.
 std::string SafeDataFileName(const std::string& name);
 
+// The lines a compliments object writes, top line first: the non-empty compliments lines trimmed of
+// blanks (an empty line takes no room), none while the compliments are hidden.
+std::vector<std::string> ComplimentsTextLines();
+
 // The single-chart page drawn last (the main window keeps it as "LastUniPage").
 std::string& LastSingleChartPage();
 

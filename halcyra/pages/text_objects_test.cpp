@@ -3,6 +3,8 @@
 
 #include "halcyra/pages/text_objects.h"
 #include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_render.h"
+#include "halcyra/program/main_settings.h"
 
 namespace hy {
 namespace {
@@ -38,6 +40,19 @@ TEST(TextObjectsTest, ShrinksToTheRowsNeededAndStaysOnThePage) {
   EXPECT_FLOAT_EQ(big.Length(1), 1.0f);
   EXPECT_FLOAT_EQ(big.Origin(1), 0.0f);
   EXPECT_NEAR(big.Origin(2), 0.7f, 1e-6);
+}
+
+// The compliments caption: an empty line takes no room, so the next written line stands directly
+// under the one before; the first line reads "Compliments of:-" until the user writes it.
+TEST(TextObjectsTest, ComplimentsWriteOnlyTheirNonEmptyLines) {
+  ResetMainSettings();
+  MainSettingsRecord& m = MainSettings();
+  EXPECT_EQ(ComplimentsTextLines(), std::vector<std::string>{"Compliments of:-"});
+  m.Compliments = {"  Jo Smith ", "", " ", "12 High Street", "", ""};
+  EXPECT_EQ(ComplimentsTextLines(), (std::vector<std::string>{"Jo Smith", "12 High Street"}));
+  m.DoCompliments = false;
+  EXPECT_TRUE(ComplimentsTextLines().empty());
+  ResetMainSettings();
 }
 
 }  // namespace

@@ -74,9 +74,9 @@ const char* const kDialDefaults[7] = {"dial90b.di1", "dial90.di2", "dial90.di3",
 const char* const kInterpDefaults[12] = {"standard", "progress", "SolReturn", "standard", "standard", "synastry",
                                          "transits", "progress", "progress", "calendar", "firdaria", "midpoints"};
 
-// Lines shown when the user has left all six credit lines empty: the program that drew the page, and
-// room for the astrologer's own name and address (Preferences).
-const char* const kDefaultCompliments[4] = {"Calculated with Halcyra", "", "", ""};
+// The six compliments lines before the user writes them (Preferences): only the first has a text;
+// a line the user empties stays empty.
+const char* const kDefaultCompliments[6] = {"Compliments of:-", "", "", "", "", ""};
 
 std::vector<void (*)()>& Listeners() {
   static std::vector<void (*)()> listeners;
@@ -235,7 +235,7 @@ MainSettingsRecord DefaultRecord() {
     s.DialFile[i] = kDialDefaults[i];
   }
   for (int i = 0; i < 10; ++i) s.ViewMenuPages[i] = ViewPageFiles()[i];
-  for (int i = 0; i < 4; ++i) s.Compliments[i] = kDefaultCompliments[i];
+  for (int i = 0; i < 6; ++i) s.Compliments[i] = kDefaultCompliments[i];
   s.UseTrueObliquity = true;  // see the reading of "UseTrueObliquity"
   return s;
 }
@@ -365,14 +365,8 @@ void ReadSettings(const std::string& file) {
       s.UseTrueObliquity = in.Number(kSecProduct, "UseTrueObliquity", "-1") != 0.0;
       read_now[std::string(d.section) + "|" + d.key] = s.UseTrueObliquity ? "-1" : "0";
     } else if (key == "DoCompliments") {
-      bool any = false;
-      for (int i = 0; i < 6; ++i) {
-        s.Compliments[i] = in.Text(kSecProduct, "Compliments" + std::to_string(i + 1), "");
-        any = any || !s.Compliments[i].empty();
-      }
-      if (!any) {
-        for (int i = 0; i < 4; ++i) s.Compliments[i] = kDefaultCompliments[i];
-      }
+      for (int i = 0; i < 6; ++i)
+        s.Compliments[i] = in.Text(kSecProduct, "Compliments" + std::to_string(i + 1), kDefaultCompliments[i]);
     } else if (key == "NumAbsOrbs" && std::string(d.section) == kSecHighlight) {
       // Repaired before it sizes the tables: a damaged count would otherwise ask for gigabytes.
       if (s.NumAbsOrbs < 0 || s.NumAbsOrbs > 255) s.NumAbsOrbs = 0;

@@ -57,7 +57,8 @@ void DrawMidpointTreesBox(int slot, int page_chart_count, const PageObject& obje
   const int text = fm.CatalogFont("", 9, false, false);
   const int glyph = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, false, false);
   const int focal_font = fm.CatalogFont(FontManagerClass::StdTTFont(), 9, true, false);
-  auto angle = [](double v) { return FormatPosition(v, 0, 1, true, false, false, false, false, false); };
+  // Degrees and minutes: the seconds of an orb say nothing on a tree.
+  auto angle = [](double v) { return FormatPosition(v, 0, 1, true, true, false, false, false, false); };
   const int title = BeginReportTable(1, 0);
   SetTableColumn(title, 1, 1.0f, 2, 1);
   std::string heading;

@@ -2,6 +2,8 @@
 // text runs) and the chart data, temperaments and zodiacal releasing boxes on the London chart.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QImage>
 
 #include <map>
@@ -550,6 +552,17 @@ TEST_F(ReportTableTest, MidpointTreesJoinTheirItemsWithConnectors) {
   o.SetTextLines(105);  // the type's own: with 40 lines and some 14 trees in 2 blocks none would fit
   ASSERT_TRUE(FillReportBoxOfKind(29, slot, 1, page, o));
   EXPECT_NE(Texts().find("Mod 45"), std::string::npos) << Texts();
+  // The heading's orb and every item's orb are degrees and minutes, never seconds.
+  EXPECT_NE(Texts().find("Orb 1" + AngleMarkGlyphs().Degree + "30'"), std::string::npos) << Texts();
+  const std::regex degrees_minutes(" *[0-9]+" + AngleMarkGlyphs().Degree + "[0-5][0-9]'");
+  int orbs = 0;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if ((cell.Column != 4 && cell.Column != 9) || cell.Text.find(AngleMarkGlyphs().Degree) == std::string::npos) continue;
+    ++orbs;
+    EXPECT_TRUE(std::regex_match(cell.Text, degrees_minutes)) << cell.Text;
+  }
+  EXPECT_GT(orbs, 3);
   ASSERT_GT(S().ShapeCount, 0) << Texts();
   // Shapes of one column and band, in row order, read as a tree: 13 alone, or 10 (11 ...) 12, or a 14.
   std::map<std::pair<int, int>, std::vector<int>> by_focal;

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_order.h"
+#include "halcyra/foundation/date_time_record.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/resource_strings.h"
@@ -159,12 +163,37 @@ AshtkootScore ScoreAshtkoot(const AshtkootMoon& male, const AshtkootMoon& female
   return s;
 }
 
-AshtkootPair& AshtkootCharts() {
-  static AshtkootPair pair;
-  return pair;
+AshtkootChartTable& AshtkootChartData() {
+  static AshtkootChartTable table;
+  return table;
 }
 
-void ClearAshtkootNames() { AshtkootCharts() = AshtkootPair(); }
+void ClearAshtkootNames() {
+  for (int column = 1; column <= 2; ++column)
+    for (int row : {1, 2, 3, 4, 13}) AshtkootChartData().At(row, column).clear();
+}
+
+int AshtkootChartSlot(int column) {
+  if (column < 1 || column > 2) return 0;
+  const int id = std::atoi(TrimBlanks(AshtkootChartData().At(4, column)).c_str());
+  return id > 0 ? std::max(0, GetChartSlot(id)) : 0;
+}
+
+AshtkootMoon AshtkootMoonOfColumn(int column) {
+  AshtkootMoon m;
+  if (column < 1 || column > 2) return m;
+  const AshtkootChartTable& data = AshtkootChartData();
+  m.Sign = std::atoi(data.At(2, column).c_str());
+  m.Position = std::atof(data.At(1, column).c_str());
+  // The mansion is counted from the sign's start and the position within it.
+  m.Longitude = m.Sign >= 1 && m.Sign <= 12 ? (m.Sign - 1) * 30.0 + m.Position : 0.0;
+  return m;
+}
+
+int& ChosenChartCount() {
+  static int count = 0;
+  return count;
+}
 
 std::string AshtkootRoleOf(int slot) {
   if (!IsValidSlot(slot)) return {};
@@ -172,18 +201,31 @@ std::string AshtkootRoleOf(int slot) {
 }
 
 void SetAshtkootCharts(int slot, bool, const std::string& gender) {
-  if (!IsValidSlot(slot) || slot == 0) return;
+  if (slot == 0 || !IsValidSlot(slot)) return;
   std::string role = AsciiUpper(TrimBlanks(gender));
   if (role != "MALE" && role != "FEMALE") role = AshtkootRoleOf(slot);
-  AshtkootPair& pair = AshtkootCharts();
-  const std::string name = TrimBlanks(ChartTable(slot).Record.Details.Name);
-  if (role == "MALE") {
-    pair.Male = slot;
-    pair.MaleName = name;
-  } else if (role == "FEMALE") {
-    pair.Female = slot;
-    pair.FemaleName = name;
+  if (role != "MALE" && role != "FEMALE") return;
+  const int column = role == "MALE" ? 1 : 2;
+  ChartSlot& chart = ChartTable(slot);
+  if (chart.DisplayedCount < 1) BuildDisplayedPoints(chart, false);
+  bool has_moon = false;
+  for (int i = 1; i <= chart.DisplayedCount; ++i)
+    if (chart.DisplayList[static_cast<std::size_t>(i)] == 1) has_moon = true;
+  AshtkootChartTable& data = AshtkootChartData();
+  data.At(1, column).clear();
+  data.At(2, column).clear();
+  if (has_moon && chart.Longitude[1] >= 0) {
+    const double offset =
+        chart.Record.Zodiac == 1 ? CalcZodiacOffset(MainSettings().SidAyanamsa, chart.JulianDayET, chart.TrueNode) : 0.0;
+    const AshtkootMoon moon = AshtkootMoonOf(chart.Longitude[1], offset);
+    data.At(1, column) = PointsText(moon.Position, "%.2f");
+    data.At(2, column) = std::to_string(moon.Sign);
   }
+  std::int16_t year = 0, month = 0, day = 0;
+  GetDate(chart.Record.Details.Moment, year, month, day);
+  data.At(3, column) = std::to_string(year);
+  data.At(4, column) = std::to_string(chart.ChartId);
+  data.At(13, column) = chart.Record.Details.Name;
 }
 
 bool AshtkootFromWheels(int slot1, int slot2, const AshtkootGenderQuestion& ask) {
@@ -196,61 +238,63 @@ bool AshtkootFromWheels(int slot1, int slot2, const AshtkootGenderQuestion& ask)
     // Two charts of one gender still make a pair: the first is taken as the male.
     SetAshtkootCharts(slot1, true, "Male");
     SetAshtkootCharts(slot2, true, "Female");
-    return true;
-  }
-  if (known1) {
+  } else if (known1) {
     SetAshtkootCharts(slot1, true, g1);
     SetAshtkootCharts(slot2, true, other(g1));
-    return true;
-  }
-  if (known2) {
+  } else if (known2) {
     SetAshtkootCharts(slot1, true, other(g2));
     SetAshtkootCharts(slot2, true, "");
-    return true;
+  } else {
+    std::string gender1, gender2;
+    if (!ask || !ask(slot1, slot2, gender1, gender2)) return false;
+    if (gender1.empty() && gender2.empty()) return false;
   }
-  std::string gender1, gender2;
-  if (!ask || !ask(slot1, slot2, gender1, gender2)) return false;
-  if (gender1.empty() && gender2.empty()) return false;
+  ChosenChartCount() = 2;
   return true;
 }
 
 void AshtkootReport(int variant) {
-  const ReportState& r = Reports();
   InitReportFonts();
   auto text = [](bool new_row, const std::string& t, float x, int font = kReportTextFont, std::uint32_t colour = 0) {
     AddReportLine(new_row, t, font, colour, x);
   };
-  if (r.SecondChart < 1 && !(IsValidSlot(AshtkootCharts().Male) && IsValidSlot(AshtkootCharts().Female))) {
+  if (ChosenChartCount() < 2) {
     text(true, " ", 0);
     text(true, "Ashtkoot Compatibility requires two charts for comparision", 0);
     text(true, " ", 0);
     EndReport();
     return;
   }
-  // A pair chosen for the compatibility reports takes the male as chart A and the female as chart B.
-  const AshtkootPair& pair = AshtkootCharts();
-  const bool paired = IsValidSlot(pair.Male) && IsValidSlot(pair.Female) && pair.Male != pair.Female;
-  const int slots[3] = {0, paired ? pair.Male : CurrentChart(), paired ? pair.Female : r.SecondChart};
-  AshtkootMoon moons[3];
-  std::string names[3];
-  for (int c = 1; c <= 2; ++c) {
-    const ChartSlot& s = ChartTable(slots[c]);
-    names[c] = TrimBlanks(s.Record.Details.Name);
-    // The Moon must be among the chart's points for this report.
-    if (!r.ReportPointSel[c][1] || s.Longitude[1] < 0) continue;
-    const double offset = s.Record.Zodiac == 1 ? CalcZodiacOffset(MainSettings().SidAyanamsa, s.JulianDayET, s.TrueNode) : 0.0;
-    moons[c] = AshtkootMoonOf(s.Longitude[1], offset);
-  }
-  if (ReportStyleSwitches().HeaderOn) {
+  // The pair is the one stored for these reports, the male across and the female down, whichever
+  // charts the report window holds as A and B.
+  AshtkootChartTable& data = AshtkootChartData();
+  if (TrimBlanks(data.At(4, 1)).empty() || TrimBlanks(data.At(4, 2)).empty()) return;
+  const bool headers = ReportStyleSwitches().HeaderOn;
+  if (headers) {
     text(true, "CHART A - Across", 0.01f);
-    ReportChartHeader(slots[1], false);
+    if (const int male = AshtkootChartSlot(1); male > 0) ReportChartHeader(male, false);
     CloseReportLine();
     text(true, "CHART B - Down", 0.01f);
-    ReportChartHeader(slots[2], false);
+    if (const int female = AshtkootChartSlot(2); female > 0) ReportChartHeader(female, false);
   }
-  const AshtkootScore score = ScoreAshtkoot(moons[1], moons[2]);
-  text(true, variant == 0 ? "*** Ashtkoot Summary Report ***" : "*** Ashtkoot Detailed Report ***", 0.01f);
-  text(true, "          (sidereal Moon position)", 0.01f);
+  std::string names[3];
+  for (int c = 1; c <= 2; ++c) {
+    const std::string& stored = data.At(13, c);
+    names[c] = TrimBlanks(stored.substr(0, stored.find('\0')));
+  }
+  const AshtkootScore score = ScoreAshtkoot(AshtkootMoonOfColumn(1), AshtkootMoonOfColumn(2));
+  if (score.Ok)
+    for (int row = 5; row <= 12; ++row)
+      for (int c = 1; c <= 2; ++c) data.At(row, c) = score.Names[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)];
+  // With the headers above it, the summary's title stands two lines below them.
+  if (variant == 0 && headers) {
+    CloseReportLine();
+    CloseReportLine();
+  }
+  text(true,
+       std::string(variant == 0 ? "*** Ashtkoot Summary Report ***" : "*** Ashtkoot Detailed Report ***") +
+           "          (sidereal Moon position)",
+       0.01f);
   text(true, " ", 0.01f);
   CloseReportLine();
   if (!score.Ok) {

@@ -29,15 +29,27 @@ struct AshtkootScore {
 AshtkootScore ScoreAshtkoot(const AshtkootMoon& male, const AshtkootMoon& female);
 double YoniPoints(int male_yoni, int female_yoni);
 
-// The pair of charts the compatibility reports compare: the chart taken as the male and the one
-// taken as the female (slots; 0 none).
-struct AshtkootPair {
-  int Male = 0;
-  int Female = 0;
-  std::string MaleName, FemaleName;
+// The pair the compatibility reports compare, kept as texts so that it outlives the charts' slots.
+// Column 1 is the chart taken as the male, column 2 the female. Rows: 1 the Moon's position within
+// its sidereal sign ("0.00", minutes as hundredths), 2 that sign 1..12, 3 the year of the chart's
+// date, 4 the chart id, 5..12 the categories of the eight kootas (written by the report), 13 the
+// chart's name.
+struct AshtkootChartTable {
+  std::array<std::array<std::string, 3>, 14> Cells{};
+  std::string& At(int row, int column) { return Cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]; }
+  const std::string& At(int row, int column) const {
+    return Cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
 };
-AshtkootPair& AshtkootCharts();
+AshtkootChartTable& AshtkootChartData();
+// Empties rows 1 to 4 and 13 of both columns.
 void ClearAshtkootNames();
+// The calculated chart of a column (1 male, 2 female), found by its chart id; 0 when there is none.
+int AshtkootChartSlot(int column);
+// The Moon of a column as the scoring reads it (sign 0 when the column holds none).
+AshtkootMoon AshtkootMoonOfColumn(int column);
+// How many charts were chosen for the report being made: the compatibility reports need two.
+int& ChosenChartCount();
 // Stores the chart in the role its gender text says ("Male" or "Female", any case), or else the one
 // its event type says; a chart of neither role is not stored. The other role is left as it was.
 void SetAshtkootCharts(int slot, bool stored, const std::string& gender);
@@ -48,8 +60,8 @@ std::string AshtkootRoleOf(int slot);
 using AshtkootGenderQuestion = std::function<bool(int slot1, int slot2, std::string& gender1, std::string& gender2)>;
 bool AshtkootFromWheels(int slot1, int slot2, const AshtkootGenderQuestion& ask);
 
-// Reports 22 (summary, variant 0) and 23 (detailed, variant 1): chart A as the male, chart B as
-// the female unless the charts' event types say otherwise.
+// Reports 22 (summary, variant 0) and 23 (detailed, variant 1) of the pair stored in
+// AshtkootChartData, whatever the report's charts A and B are.
 void AshtkootReport(int variant);
 
 }  // namespace hy

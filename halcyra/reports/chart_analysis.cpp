@@ -190,14 +190,15 @@ void ChartSection(int chart, int slot) {
 
   CloseReportLine();
   Text(true, "HOUSE CUSPS (" + TrimBlanks(std::string(HouseSystemName(rec.HouseSystem))) + ")", 0.01f);
-  // Chart B shows its own cusps too; only the house numbers of its points follow chart A.
-  for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 4; ++c) {
-      const int n = 3 * (c - 1) + r;
-      Text(c == 1, std::to_string(n) + " ", 0.02f + (c - 1) / 4.2f);
-      Position(false, s.Cusps[n], -1.0f);
-    }
-  if (chart != 1) {
+  if (chart == 1) {
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 4; ++c) {
+        const int n = 3 * (c - 1) + r;
+        Text(c == 1, std::to_string(n) + " ", 0.02f + (c - 1) / 4.2f);
+        Position(false, s.Cusps[n], -1.0f);
+      }
+  } else {
+    // Chart B's points are placed in chart A's houses, so its own cusps are not listed.
     CloseReportLine();
     Text(true, "House positions are relative to Chart A", 0.02f);
   }

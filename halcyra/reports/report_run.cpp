@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "halcyra/calc/calc_driver.h"
+#include "halcyra/reports/ashtkoot.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -57,7 +58,11 @@ ReportState& Reports() {
   return state;
 }
 
-void ResetReportState() { Reports() = ReportState{}; }
+void ResetReportState() {
+  Reports() = ReportState{};
+  AshtkootChartData() = AshtkootChartTable{};
+  ChosenChartCount() = 0;
+}
 
 ReportPointsGuard::ReportPointsGuard() : saved_selection(PointSelections().DisplayedPoints) {}
 

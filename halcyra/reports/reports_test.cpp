@@ -62,14 +62,18 @@ TEST_F(ReportsTest, ChartAnalysisOfAPairKeepsChartBsOwnHouses) {
   EXPECT_NE(text.find("CHART B"), std::string::npos);
   EXPECT_NE(text.find("House positions are relative to Chart A"), std::string::npos);
   EXPECT_EQ(ChartTable(b).House, houses_before);
-  // Chart B's cusp section lists its twelve cusps, not just a heading.
+  // Chart A lists its twelve cusps; chart B's heading is followed by a blank line and the note
+  // in place of a grid.
+  const auto a_cusps = text.find("HOUSE CUSPS");
   const auto b_at = text.find("CHART B");
-  const auto cusps_at = text.find("HOUSE CUSPS", b_at);
-  const auto note_at = text.find("House positions are relative to Chart A", cusps_at);
-  ASSERT_NE(cusps_at, std::string::npos);
-  ASSERT_NE(note_at, std::string::npos);
-  const std::string cusps = text.substr(cusps_at, note_at - cusps_at);
-  for (const char* n : {"\n1 ", "4 ", "7 ", "10 ", "12 "}) EXPECT_NE(cusps.find(n), std::string::npos) << n << cusps;
+  ASSERT_LT(a_cusps, b_at);
+  const std::string a_grid = text.substr(a_cusps, text.find("CHART POINTS", a_cusps) - a_cusps);
+  for (const char* n : {"\n1 ", "4 ", "7 ", "10 ", "12 "}) EXPECT_NE(a_grid.find(n), std::string::npos) << n << a_grid;
+  const auto b_cusps = text.find("HOUSE CUSPS", b_at);
+  ASSERT_NE(b_cusps, std::string::npos);
+  const auto b_heading_end = text.find('\n', b_cusps);
+  EXPECT_EQ(text.substr(b_heading_end, 42), "\n\nHouse positions are relative to Chart A\n")
+      << text.substr(b_cusps, 200);
 }
 
 // A superimposed chart B is turned so that its superimposition point lands on chart A's base point

@@ -608,11 +608,16 @@ TEST_F(TraditionalReportTest, AshtkootMoonsAndKootas) {
   EXPECT_FALSE(none.Ok);
   EXPECT_FALSE(none.Error.empty());
 
-  // Reports 22 and 23 for a pair; one chart alone is refused in the report.
+  // Reports 22 and 23 for the stored pair; one chart alone is refused in the report.
   const int a = CastLondon("Him");
   const int b = CastLondon("Her", 23);
+  ClearAshtkootNames();
+  SetAshtkootCharts(a, true, "Male");
+  SetAshtkootCharts(b, true, "Female");
+  ChosenChartCount() = 1;
   Run(22, a);
   EXPECT_NE(AllText().find("Ashtkoot Compatibility requires two charts for comparision"), std::string::npos);
+  ChosenChartCount() = 2;
   Run(22, a, b);
   std::string text = AllText();
   EXPECT_NE(text.find("*** Ashtkoot Summary Report ***"), std::string::npos) << text;

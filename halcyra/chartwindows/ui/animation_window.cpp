@@ -59,6 +59,7 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/program/ui/chart_option_files.h"
 #include "halcyra/pagedraw/ui/object_properties_dialog.h"
@@ -687,6 +688,9 @@ void AnimationWindow::BuildDialPanel() {
   connect(options, &QToolButton::clicked, this, [this, options] {
     pointer_menu_->popup(options->mapToGlobal(QPoint(0, options->height())));
   });
+  // The first dial is drawn before the panel is shown over it: its list already starts below it.
+  dial_panel_->adjustSize();
+  DialPanelHeight() = dial_panel_->height();
   dial_panel_->hide();
 }
 
@@ -713,9 +717,10 @@ void AnimationWindow::ShowDialPanel(int wheel) {
   const qreal dpr = image_.isNull() ? 1.0 : image_.devicePixelRatio();
   const QPointF origin = picture_->ImageOrigin();
   dial_panel_->adjustSize();
-  // Centred on the wheel inside the hub, above the pointer's degree text.
+  DialPanelHeight() = dial_panel_->height();
+  // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
   dial_panel_->move(qRound(origin.x() + w.CentreX / dpr - dial_panel_->width() / 2.0),
-                    qRound(origin.y() + (w.CentreY - w.InnerRadius * 0.72) / dpr - dial_panel_->height() / 2.0));
+                    qRound(origin.y() + (w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;

@@ -156,6 +156,9 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent, bool is_instance)
   }
   connect(options, &QPushButton::clicked, this,
           [this, options] { pointer_menu_->popup(options->mapToGlobal(QPoint(options->width(), 0))); });
+  // The first dial is drawn before the panel is shown over it: its list already starts below it.
+  pnlDial_->adjustSize();
+  DialPanelHeight() = pnlDial_->height();
   pnlDial_->hide();
   resize(360, 400);
 
@@ -340,11 +343,13 @@ bool ChartPreviewWindow::DialPanelVisible() const { return pnlDial_->isVisible()
 void ChartPreviewWindow::PositionDialPanel() {
   const qreal dpr = devicePixelRatioF();
   pnlDial_->adjustSize();
-  // Over the hub, above the pointer's degree text; the picture is centred in the label.
+  DialPanelHeight() = pnlDial_->height();
+  // Half the hub's radius above its centre, the pointer's list below it; the picture is centred in
+  // the label.
   const QPointF offset((window_->width() - picture_.width() / dpr) / 2.0,
                        (window_->height() - picture_.height() / dpr) / 2.0);
   pnlDial_->move(qRound(offset.x() + wheel_.CentreX / dpr - pnlDial_->width() / 2.0),
-                 qRound(offset.y() + (wheel_.CentreY - wheel_.InnerRadius * 0.72) / dpr - pnlDial_->height() / 2.0));
+                 qRound(offset.y() + (wheel_.CentreY - wheel_.InnerRadius / 2.0) / dpr - pnlDial_->height() / 2.0));
   pnlDial_->raise();
 }
 

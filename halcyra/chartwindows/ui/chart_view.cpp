@@ -56,6 +56,7 @@
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/page_object_props.h"
 #include "halcyra/pagedraw/ui/object_properties_dialog.h"
+#include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_file.h"
@@ -315,6 +316,9 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ptr_options, &QToolButton::clicked, this, [this, ptr_options] {
     pointer_menu_->popup(ptr_options->mapToGlobal(QPoint(0, ptr_options->height())));
   });
+  // The first dial is drawn before the panel is shown over it: its list already starts below it.
+  dial_panel_->adjustSize();
+  DialPanelHeight() = dial_panel_->height();
   dial_panel_->hide();
 
   // Display switch changes redraw the shown page (the start-up made the switches before this window).
@@ -631,6 +635,8 @@ void ChartView::OpenReports() {
   int second = e->NumCharts > 1 ? GetChartSlot(e->ChartIds[1]) : 0;
   if (second != 0 && second == current) current = GetChartSlot(e->ChartIds[0]);
   CurrentChart() = current;
+  // The chart view's reports are the ordinary ones: the compatibility list ends here.
+  AshtkootMode() = false;
   OpenReportWindow(current, second);
 }
 
@@ -981,9 +987,10 @@ void ChartView::ShowDialPanel(int wheel) {
   const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(wheel - 1)];
   const qreal dpr = images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
   dial_panel_->adjustSize();
-  // Centred on the wheel inside the hub, above the pointer's degree text (drawn at half the hub).
+  DialPanelHeight() = dial_panel_->height();
+  // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
   dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0),
-                    qRound((w.CentreY - w.InnerRadius * 0.72) / dpr - dial_panel_->height() / 2.0));
+                    qRound((w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;

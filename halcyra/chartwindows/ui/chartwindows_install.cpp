@@ -43,7 +43,9 @@ std::vector<int> ChosenCharts(MainWindowBase* window) {
 }
 
 void ViewPage(MainWindowBase* window) {
-  const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "ChartView", false, window);
+  // No caller tag: the chosen page takes the charts as a new page of the chart view, never in place
+  // of the page it shows.
+  const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "", false, window);
   if (page.empty()) return;
   CurrentPagePath() = page;
   const std::vector<int> ids = ChosenCharts(window);

@@ -45,6 +45,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
@@ -234,6 +235,52 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   }
 }
 
+
+// View > Current Chart+Grid for the first chart, then View > Page Topic Index with the second chart
+// selected: the page chosen in the browser is a new page beside the grid page, which keeps its page
+// and its chart.
+TEST_F(ChartViewStartupTest, PageTopicIndexAddsAPageBesideThePageShown) {
+  InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  w.Action("ChartCreate")->trigger();
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const int first = ChartList().ListChartIds[0], second = ChartList().ListChartIds[1];
+  w.SelectSingleChart(1);
+  w.Action("ViewChGr")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_EQ(ChartViewRowCount(), 1);
+  const int grid_entry = view.SelectedEntry();
+  const std::string grid_page = ViewEntry(grid_entry)->PageFile;
+  ASSERT_EQ(ViewEntry(grid_entry)->ChartIds[0], first);
+  view.hide();
+
+  w.SelectSingleChart(2);
+  std::string offered;
+  QTimer::singleShot(0, [&offered] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* b = qobject_cast<PageBrowser*>(top); b && b->isVisible()) {
+        QPushButton* ok = b->findChild<QPushButton*>("btnSelect");
+        offered = b->windowTitle().toStdString();
+        if (ok && ok->isEnabled()) ok->click(); else b->reject();
+      }
+    }
+  });
+  w.Action("ViewPage")->trigger();
+  EXPECT_FALSE(offered.empty());
+  ASSERT_EQ(ChartViewRowCount(), 2);
+  EXPECT_EQ(ViewEntry(grid_entry)->PageFile, grid_page);
+  EXPECT_EQ(ViewEntry(grid_entry)->ChartIds[0], first);
+  const int uni_entry = view.SelectedEntry();
+  ASSERT_NE(uni_entry, grid_entry);
+  EXPECT_TRUE(AsciiEqualNoCase(FileNamePart(ViewEntry(uni_entry)->PageFile), "uni.pag")) << ViewEntry(uni_entry)->PageFile;
+  EXPECT_EQ(ViewEntry(uni_entry)->ChartIds[0], second);
+}
 
 // View > Last Image with nothing drawn (the toolbar's button stays pressable), Clear Images' question,
 // and a recent page whose file is gone: each says so in its own words and loses nothing.

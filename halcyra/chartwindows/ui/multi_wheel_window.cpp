@@ -27,6 +27,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_file.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
@@ -217,7 +218,7 @@ void MultiWheelWindow::ChartClicked() {
   const int id = item->data(Qt::UserRole).toInt();
   const int slot = id > 0 ? GetChartSlot(id) : 0;
   if (!IsValidSlot(slot)) return;
-  CurrentChart() = slot;
+  MakeCurrent(slot);
   ShowDetails(slot);
   int w = wheel_list_->currentRow() + 1;
   if (w < 1) w = 1;
@@ -250,6 +251,13 @@ void MultiWheelWindow::ClickPosition(int position) {
   if (position < 0 || position >= wheel_list_->count()) return;
   wheel_list_->setCurrentRow(position);
   PositionClicked();
+}
+
+void MultiWheelWindow::MakeCurrent(int slot) {
+  // The main window's list, status line and preview follow, so that the chart shown as current is
+  // the one the next command uses.
+  if (MainWindowBase* main = MainMenu(); main && IsValidSlot(slot)) main->OnChartClick(ChartTable(slot).ChartId);
+  CurrentChart() = slot;
 }
 
 void MultiWheelWindow::ClickChart(int row) {
@@ -377,7 +385,7 @@ void MultiWheelWindow::Reports() {
   // Looking up the second chart may have reused the first one's slot.
   int current = first;
   if (second != 0 && second == current) current = GetChartSlot(MultiWheelChartIds()[0]);
-  CurrentChart() = current;
+  MakeCurrent(current);
   if (InAshtkootMode() && AshtkootReports()) {
     AshtkootReports()(current, second, this);
     return;
@@ -387,6 +395,7 @@ void MultiWheelWindow::Reports() {
 
 void MultiWheelWindow::Quit() {
   synastry_interp_mode_ = false;
+  AshtkootMode() = false;
   hide();
 }
 

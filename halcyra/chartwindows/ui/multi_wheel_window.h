@@ -83,6 +83,7 @@ class MultiWheelWindow : public QDialog {
  private:
   void FillChartList();
   void ChartClicked();
+  void MakeCurrent(int slot);
   void PositionClicked();
   void ShowDetails(int slot);
   void UpdateButtons();

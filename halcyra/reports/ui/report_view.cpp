@@ -83,6 +83,11 @@ ReportSaveChooser& SaveChooserHook() {
   return hook;
 }
 
+// The modulus and orb fields show their angles as degrees and minutes ("90°00'").
+QString AngleFieldText(double angle) {
+  return QString::fromStdString(FormatPosition(angle, 0, 1, true, false, false, false, false, false));
+}
+
 void LoadStyleFromSettings() {
   const MainSettingsRecord& m = MainSettings();
   ReportStyle& s = ReportStyleSwitches();
@@ -142,9 +147,12 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   for (const RulershipSet& set : RulershipTables().Sets) ui_->Rulers->addItem(QString::fromStdString(set.Name));
   if (ui_->Rulers->count() == 0) ui_->Rulers->addItem("Modern");
   ui_->Rulers->setCurrentIndex(std::clamp(MainSettings().RulershipLevel - 1, 0, ui_->Rulers->count() - 1));
-  for (const char* m : {"360", "180", "90", "45", "30", "22.5"}) ui_->ModAng->addItem(m);
-  ui_->ModAng->setCurrentText(QString::number(MainSettings().RepModulus));
-  ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
+  // The harmonic dials: 22 deg 30' and then the circle divided by 12 down to 1.
+  ui_->ModAng->addItem(AngleFieldText(22.5));
+  for (int n = 12; n >= 1; --n) ui_->ModAng->addItem(AngleFieldText(360.0 / n));
+  ui_->ModAng->setCurrentText(MainSettings().RepModulus > 0 ? AngleFieldText(MainSettings().RepModulus)
+                                                            : ui_->ModAng->itemText(5));
+  ui_->OrbAng->setText(AngleFieldText(MainSettings().RepOrb > 0 ? MainSettings().RepOrb : 1.0));
 
   for (QCheckBox* box : {ui_->CheckHeader, ui_->CheckBold, ui_->CheckGlyphs, ui_->CheckColors})
     connect(box, &QCheckBox::toggled, this, [this] { StyleChanged(); });
@@ -303,12 +311,12 @@ void ReportView::CheckModulus() {
   double v = 0;
   ParseAngle(ui_->ModAng->currentText().toStdString(), v, failed);
   if (failed) {
-    ui_->ModAng->setCurrentText(QString::number(MainSettings().RepModulus));
+    ui_->ModAng->setCurrentText(AngleFieldText(MainSettings().RepModulus));
     return;
   }
   if (v < 0.1666) v = 0.16667;
   if (v > 360) v = std::fmod(v, 360.0);
-  ui_->ModAng->setCurrentText(QString::fromStdString(FormatPosition(v, 0, 1, true, false, false, false, false, false)));
+  ui_->ModAng->setCurrentText(AngleFieldText(v));
   if (static_cast<float>(v) != static_cast<float>(MainSettings().RepModulus)) {
     MainSettings().RepModulus = v;
     ReDisplay();
@@ -320,11 +328,11 @@ void ReportView::CheckOrb() {
   double v = 0;
   ParseAngle(ui_->OrbAng->text().toStdString(), v, failed);
   if (failed) {
-    ui_->OrbAng->setText(QString::number(MainSettings().RepOrb, 'f', 1));
+    ui_->OrbAng->setText(AngleFieldText(MainSettings().RepOrb));
     return;
   }
   v = std::min(v, 10.0);
-  ui_->OrbAng->setText(QString::fromStdString(FormatPosition(v, 0, 1, true, false, false, false, false, false)));
+  ui_->OrbAng->setText(AngleFieldText(v));
   if (v != MainSettings().RepOrb) {
     MainSettings().RepOrb = v;
     ReDisplay();
@@ -354,13 +362,10 @@ bool ReportView::ShowsAshtkootList() const {
   return ui_->Reports->count() > 0 && ui_->Reports->item(0)->text() == "Ashtkoot Summary";
 }
 
-void ReportView::ShowAshtkootReports() {
-  const AshtkootPair& pair = AshtkootCharts();
+void ReportView::ShowAshtkootReports(int second_chart) {
   FillReportList(true);
-  // The male chart is chart A, the female chart B, as the compatibility reports read them.
-  if (IsValidSlot(pair.Male)) CurrentChart() = pair.Male;
   ui_->TabStrip1->setCurrentIndex(0);
-  ShowReport(kReportCount + 1, IsValidSlot(pair.Female) ? pair.Female : 0);
+  ShowReport(kReportCount + 1, second_chart);
 }
 
 void ReportView::ShowReport(int number, int second_chart) {
@@ -368,6 +373,7 @@ void ReportView::ShowReport(int number, int second_chart) {
   if (number <= kReportCount && ShowsAshtkootList()) FillReportList(false);
   if (number > kReportCount && !ShowsAshtkootList()) FillReportList(true);
   Reports().SecondChart = second_chart;
+  ui_->btnCharts->setVisible(!AshtkootMode());
   controls_ready_ = false;
   for (int i = 0; i < ui_->Reports->count(); ++i)
     if (ui_->Reports->item(i)->data(Qt::UserRole).toInt() == number) ui_->Reports->setCurrentRow(i);
@@ -385,18 +391,60 @@ void ReportView::RunChosen() {
   }
   const int number = item->data(Qt::UserRole).toInt();
   EnableFields(number);
-  const bool same = number == shown_report_ && shown_chart1_ == CurrentChart() && shown_chart2_ == Reports().SecondChart;
+  const bool same = number == shown_report_ && report_chart1_ == CurrentChart() && report_chart2_ == Reports().SecondChart;
   bool failed = false;
   RunReport(number, failed);
   if (!same && !failed && ReportRecorder()) ReportRecorder()(7, number, CurrentChart(), Reports().SecondChart, false);
   shown_report_ = number;
-  shown_chart1_ = CurrentChart();
-  shown_chart2_ = Reports().SecondChart;
+  report_chart1_ = shown_chart1_ = CurrentChart();
+  report_chart2_ = shown_chart2_ = Reports().SecondChart;
   QString title = "Chart Reports & Tabulations - " + item->text();
   setWindowTitle(title);
   UpdateScrollRange();
   if (!same) ui_->RepScroll->setValue(0);
   ui_->ReportBox->update();
+}
+
+void ReportView::ShowCurrentTab() {
+  if (ShowsTabulations()) {
+    ShowTabulation();
+    return;
+  }
+  if (!ui_->Reports->currentItem() && ui_->Reports->count() > 0) {
+    controls_ready_ = false;
+    ui_->Reports->setCurrentRow(0);
+    controls_ready_ = true;
+  }
+  RunChosen();
+}
+
+void ReportView::Activate() {
+  // A report run from here may show a message box, whose closing activates the window again.
+  if (activating_) return;
+  activating_ = true;
+  bool redraw = false;
+  // The compatibility list belongs to the Ashtkoot mode; once it has ended the ordinary reports come
+  // back, the first of them shown.
+  if (ShowsAshtkootList() && !AshtkootMode()) {
+    FillReportList(false);
+    controls_ready_ = false;
+    if (ui_->Reports->count() > 0) ui_->Reports->setCurrentRow(0);
+    controls_ready_ = true;
+    redraw = !ShowsTabulations();
+  }
+  if (redraw || CurrentChart() != shown_chart1_ || Reports().SecondChart != shown_chart2_) {
+    ShowCurrentTab();
+    // Taken even when nothing could be shown, so that the next activation does not try again.
+    shown_chart1_ = CurrentChart();
+    shown_chart2_ = Reports().SecondChart;
+  }
+  ui_->btnCharts->setVisible(!AshtkootMode());
+  activating_ = false;
+}
+
+void ReportView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Activate();
 }
 
 void ReportView::ReDisplay() {
@@ -501,6 +549,8 @@ void ReportView::RedrawTabulation() {
     box->AddReportLink(logical, row, column);
   });
   DrawTabulation(entry, 1, &picture);
+  shown_chart1_ = CurrentChart();
+  shown_chart2_ = Reports().SecondChart;
   SetReportLinkSink({});
   SetReportLinkClearer({});
   box->SetTabulation(picture);
@@ -724,7 +774,7 @@ void ReportView::PrintWithDialog() {
   auto print = [this](QPrinter& printer, int) {
     if (!PrintReport(printer)) return false;
     if (ReportRecorder())
-      ReportRecorder()(8, shown_report_, shown_chart1_, shown_chart2_, false);
+      ReportRecorder()(8, shown_report_, report_chart1_, report_chart2_, false);
     return true;
   };
   if (PrintDialogHook()) {
@@ -741,10 +791,10 @@ void ReportView::PrintWithDialog() {
   request.print = print;
   request.queue = [this](int copies) {
     // A queued report is run again at printing time for its charts, by their ids.
-    if (!IsValidSlot(shown_chart1_)) return;
+    if (!IsValidSlot(report_chart1_)) return;
     QueueCharts charts{};
-    charts[1] = ChartTable(shown_chart1_).ChartId;
-    if (shown_chart2_ > 0 && IsValidSlot(shown_chart2_)) charts[2] = ChartTable(shown_chart2_).ChartId;
+    charts[1] = ChartTable(report_chart1_).ChartId;
+    if (report_chart2_ > 0 && IsValidSlot(report_chart2_)) charts[2] = ChartTable(report_chart2_).ChartId;
     PrintQueue().AddToQueue("Report" + std::to_string(shown_report_), charts, 0, 0, copies, false);
   };
   ShowPrintDialog(this, request);
@@ -768,7 +818,7 @@ void ReportView::CopyReport() {
   // The copy is a step of the task list being recorded, with the user's clear-or-append choice.
   bool cleared = false;
   if (CopyReportToClipboard(-1, &cleared) && ReportRecorder())
-    ReportRecorder()(6, shown_report_, shown_chart1_, shown_chart2_, cleared);
+    ReportRecorder()(6, shown_report_, report_chart1_, report_chart2_, cleared);
 }
 
 void ReportView::SaveReport() {

@@ -29,11 +29,17 @@ class ReportView : public QWidget {
   // (0 = none).
   void ShowReport(int number, int second_chart);
   // The compatibility reports of the stored Ashtkoot pair: the list holds only "Ashtkoot Summary"
-  // and "Ashtkoot Detailed", the first shown.
-  void ShowAshtkootReports();
+  // and "Ashtkoot Detailed", the first shown; `second_chart` is chart B of the window.
+  void ShowAshtkootReports(int second_chart);
   bool ShowsAshtkootList() const;
   // Runs the chosen report again and redraws (report charts or style changed).
   void ReDisplay();
+  // What the window does each time it comes to the front: the ordinary report list back once the
+  // Ashtkoot mode has ended, and the report or tabulation on show made again when the current chart
+  // or the second chart is no longer the one it shows.
+  void Activate();
+  // Runs the selected report again, or shows the selected tabulation, whichever tab is up.
+  void ShowCurrentTab();
   void DisplayOptionRefresh() { ReDisplay(); }
 
   ReportBox* Box() const;
@@ -64,6 +70,7 @@ class ReportView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void RunChosen();
@@ -81,8 +88,13 @@ class ReportView : public QWidget {
 
   std::unique_ptr<Ui::ReportView> ui_;
   int shown_report_ = 0;
-  int shown_chart1_ = 0;
-  int shown_chart2_ = 0;
+  // The charts of the text report last run (its task steps and queued prints name them).
+  int report_chart1_ = 0;
+  int report_chart2_ = 0;
+  // The charts the window shows, report or tabulation; -1 before anything was shown.
+  int shown_chart1_ = -1;
+  int shown_chart2_ = -1;
+  bool activating_ = false;
   bool controls_ready_ = false;
   QMenu* chart_options_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
@@ -112,6 +114,45 @@ TEST_F(ReportViewTest, ReportsOneAndEightRunScrollPrintAndCopy) {
   view.findChild<QCheckBox*>("CheckGlyphs")->setChecked(false);
   EXPECT_FALSE(MainSettings().RepGlyphsOn);
   EXPECT_NE(AllText().find("Su"), std::string::npos);
+}
+
+// The modulus and orb fields open as degrees and minutes; the modulus list offers 22 deg 30' and then
+// the circle divided by 12 down to 1, each written the same way.
+TEST_F(ReportViewTest, ModulusAndOrbOpenAsFormattedAngles) {
+  const std::string deg = AngleMarkGlyphs().Degree;
+  const double saved_modulus = MainSettings().RepModulus, saved_orb = MainSettings().RepOrb;
+  struct Case {
+    double modulus, orb;
+    std::string modulus_text, orb_text;
+  };
+  const Case cases[] = {{90, 1.0, "90" + deg + "00'", "1" + deg + "00'"},
+                        {22.5, 0.5, "22" + deg + "30'", "0" + deg + "30'"},
+                        {0, 0, "45" + deg + "00'", "1" + deg + "00'"}};  // nothing stored: the sixth entry, 1 deg
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modulus_text);
+    MainSettings().RepModulus = c.modulus;
+    MainSettings().RepOrb = c.orb;
+    DestroyReportView();
+    ReportView& view = TheReportView();
+    auto* modulus = view.findChild<QComboBox*>("ModAng");
+    auto* orb = view.findChild<QLineEdit*>("OrbAng");
+    ASSERT_TRUE(modulus && orb);
+    EXPECT_EQ(modulus->currentText().toStdString(), c.modulus_text);
+    EXPECT_EQ(orb->text().toStdString(), c.orb_text);
+    ASSERT_EQ(modulus->count(), 13);
+    EXPECT_EQ(modulus->itemText(0).toStdString(), "22" + deg + "30'");
+    for (int n = 12; n >= 1; --n) {
+      const std::string text = modulus->itemText(13 - n).toStdString();
+      bool failed = false;
+      double value = 0;
+      ParseAngle(text, value, failed);
+      EXPECT_FALSE(failed) << text;
+      EXPECT_NEAR(value, 360.0 / n, 1.0 / 3600) << text;
+      if (360 % n == 0) EXPECT_EQ(text, std::to_string(360 / n) + deg + "00'");
+    }
+  }
+  MainSettings().RepModulus = saved_modulus;
+  MainSettings().RepOrb = saved_orb;
 }
 
 TEST_F(ReportViewTest, CopyAppendsWhenAskedAndCancelLeavesTheClipboard) {

@@ -14,6 +14,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/reports/ashtkoot.h"
 #include "halcyra/reports/aspect_reports.h"
+#include "halcyra/reports/report_run.h"
 #include "halcyra/reports/firdaria.h"
 #include "halcyra/reports/rulerships_report.h"
 #include "halcyra/reports/zodiacal_releasing.h"
@@ -40,12 +41,16 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
       return;
     }
   }
+  // One chart for Current Chart, two for Synastry: the compatibility reports ask for two.
+  ChosenChartCount() = synastry ? 2 : 1;
+  Reports().SecondChart = second;
   ReportView& view = TheReportView(window);
   BelongTo(view, window, true);
   view.show();
   view.raise();
   view.activateWindow();
-  view.ShowReport(view.ShownReport() ? view.ShownReport() : 1, second);
+  // As its activation does: the tab on show is made again for the charts now chosen.
+  view.Activate();
 }
 
 // Reports > Ashtkoot Compatibility: the two charts are chosen on the compatibility page of the
@@ -75,11 +80,12 @@ bool RunAshtkootReports(int first_slot, int second_slot, QWidget* parent) {
         return AskAshtkootGenders(a, b, g1, g2, parent);
       });
   if (!chosen) return false;
+  AshtkootMode() = true;
   ReportView& view = TheReportView(nullptr);
   view.show();
   view.raise();
   view.activateWindow();
-  view.ShowAshtkootReports();
+  view.ShowAshtkootReports(second_slot);
   return true;
 }
 

@@ -4,6 +4,8 @@
 // (target date, a click on a period), the temperaments box, printing, copying and saving.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -41,6 +43,7 @@
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
@@ -152,6 +155,22 @@ class TabulationsStartTest : public TempHomeTest {
     });
     w.Action("ChartCreate")->trigger();
     SetAtlasModalRunner({});
+  }
+  // A second chart through Chart > New: London's data under another name, an hour later.
+  static void CastPartner(MainWindow& w) {
+    SetAtlasModalRunner([](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      dialog.findChild<QLineEdit*>("ChartName")->setText("Partner");
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  }
+  static std::string ReportText() {
+    std::string text;
+    for (int c = 1; c <= ReportLineBuffer().CellCount; ++c) text += ReportLineBuffer().CellText[c] + "|";
+    return text;
   }
   std::unique_ptr<MainWindow> window_;
 };
@@ -465,9 +484,9 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_FALSE(asked);  // nothing is asked before Reports
   wheels.ReportButton()->click();
   EXPECT_TRUE(asked);
-  ASSERT_GT(AshtkootCharts().Male, 0);
-  EXPECT_EQ(ChartTable(AshtkootCharts().Male).Record.Details.Name, "Partner");
-  EXPECT_EQ(ChartTable(AshtkootCharts().Female).Record.Details.Name, "London 2000");
+  ASSERT_GT(AshtkootChartSlot(1), 0);
+  EXPECT_EQ(ChartTable(AshtkootChartSlot(1)).Record.Details.Name, "Partner");
+  EXPECT_EQ(ChartTable(AshtkootChartSlot(2)).Record.Details.Name, "London 2000");
   EXPECT_TRUE(view.ShowsAshtkootList());
   EXPECT_EQ(view.ShownReport(), 22);
   const ReportLineBufferRecord& b = ReportLineBuffer();
@@ -476,7 +495,9 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   EXPECT_NE(report.find("*** Ashtkoot Summary Report ***"), std::string::npos) << report;
   Shot(view, "s4-29_ashtkoot_summary");
 
-  // Cancelling the dialog runs no report and leaves no pair.
+  // Cancelling the dialog runs no report and leaves no pair. (The page made its chart current,
+  // which the main list now shows selected: both are selected again for the page.)
+  for (int i = 0; i < charts->topLevelItemCount(); ++i) charts->topLevelItem(i)->setSelected(true);
   SetChartEventsRunner([](ChartEvents& dialog) {
     dialog.findChild<QPushButton*>("cmdCncl")->click();
     return dialog.result();
@@ -487,8 +508,8 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   w.Action("mnuAshtkoot")->trigger();
   ASSERT_TRUE(wheels.ReportButton()->isEnabled());
   wheels.ReportButton()->click();
-  EXPECT_EQ(AshtkootCharts().Male, 0);
-  EXPECT_EQ(AshtkootCharts().Female, 0);
+  EXPECT_EQ(AshtkootChartSlot(1), 0);
+  EXPECT_EQ(AshtkootChartSlot(2), 0);
   EXPECT_EQ(view.ShownReport(), 1);
   EXPECT_FALSE(view.ShowsAshtkootList());
 
@@ -823,6 +844,161 @@ TEST_F(TabulationsStartTest, AspectsBoxWithASmallOrbShrinksToItsRows) {
   if (!folder.isEmpty()) image.save(QString::fromUtf8(folder) + "/s91_aspects_closest_orb_0.5.png");
   EXPECT_EQ(rects[2].height(), small.box.height());
   MainSettings().RepOrb = 1.0;
+}
+
+
+// Reports > Current Chart after another chart was made current: the tab on show, tabulation or
+// report, is made again for the chart now current, also when the window only comes to the front.
+TEST_F(TabulationsStartTest, ReportWindowShowsTheChartMadeCurrentSinceItWasOpen) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  CastLondon(w);
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  view.resize(1100, 760);
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  tabs->setCurrentIndex(1);
+  QApplication::processEvents();
+  const QString title = view.windowTitle();
+  auto* box = view.findChild<ReportBox*>("ReportBox");
+  const QImage london = box->Tabulation().copy();
+  ASSERT_FALSE(london.isNull());
+  view.hide();
+
+  CastPartner(w);
+  ASSERT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "Partner");
+  w.Action("ReportCurrent")->trigger();
+  EXPECT_TRUE(view.ShowsTabulations());
+  EXPECT_EQ(view.windowTitle(), title);
+  EXPECT_NE(box->Tabulation(), london) << "the tabulation is drawn again for the chart now current";
+
+  // The reports tab; then the other chart is made current in the main list and the window is
+  // brought to the front.
+  tabs->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_NE(ReportText().find("Partner"), std::string::npos);
+  w.SelectSingleChart(1);
+  ASSERT_EQ(ChartTable(CurrentChart()).Record.Details.Name, "London 2000");
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 5000);
+  view.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), 5000);
+  EXPECT_NE(ReportText().find("London 2000"), std::string::npos) << ReportText();
+  EXPECT_EQ(ReportText().find("Partner"), std::string::npos) << ReportText();
+}
+
+// The compatibility reports of a pair chosen on the Ashtkoot page: London 2000 taken as the
+// female and Partner as the male in Personal Details.
+class AshtkootReportListAndPairTest : public TabulationsStartTest {
+ protected:
+  // Starts the program with the two charts and runs Reports on the compatibility page.
+  void ShowAshtkootOfThePair() {
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+    MainWindow& w = *window_;
+    CastLondon(w);
+    CastPartner(w);
+    ASSERT_EQ(w.GetChartCount(), 2);
+    auto* charts = w.findChild<QTreeWidget*>("lvCharts");
+    for (int i = 0; i < charts->topLevelItemCount(); ++i) charts->topLevelItem(i)->setSelected(true);
+    SetChartEventsRunner([](ChartEvents& dialog) {
+      dialog.findChild<QRadioButton*>("optGenderF1")->setChecked(true);
+      dialog.findChild<QRadioButton*>("optGenderM2")->setChecked(true);
+      dialog.findChild<QPushButton*>("cmdOk")->click();
+      return dialog.result();
+    });
+    w.Action("mnuAshtkoot")->trigger();
+    ASSERT_TRUE(MultiWheel().ReportButton()->isEnabled());
+    MultiWheel().ReportButton()->click();
+    ASSERT_TRUE(TheReportView().ShowsAshtkootList());
+    ASSERT_EQ(TheReportView().ShownReport(), 22);
+  }
+  static std::vector<std::string> ListEntries() {
+    std::vector<std::string> out;
+    auto* list = TheReportView().findChild<QListWidget*>("Reports");
+    for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+    return out;
+  }
+};
+
+// Once the compatibility page is quit, the window's next activation brings the ordinary reports
+// back with the first shown; while the page is open, the two entries stay.
+TEST_F(AshtkootReportListAndPairTest, TheOrdinaryListComesBackWhenTheModeEnds) {
+  ShowAshtkootOfThePair();
+  MainWindow& w = *window_;
+  ReportView& view = TheReportView();
+  EXPECT_EQ(ListEntries(), (std::vector<std::string>{"Ashtkoot Summary", "Ashtkoot Detailed"}));
+  EXPECT_FALSE(view.findChild<QPushButton*>("btnCharts")->isVisible());
+  // Reports > Synastry for the two charts while the page is open: the list stays.
+  auto* charts = w.findChild<QTreeWidget*>("lvCharts");
+  for (int i = 0; i < charts->topLevelItemCount(); ++i) charts->topLevelItem(i)->setSelected(true);
+  w.Action("ReportSynastry")->trigger();
+  EXPECT_TRUE(view.ShowsAshtkootList());
+  MultiWheel().close();  // the close box quits it
+  w.Action("ReportCurrent")->trigger();
+  EXPECT_FALSE(view.ShowsAshtkootList());
+  ASSERT_GE(ListEntries().size(), 2u);
+  EXPECT_EQ(ListEntries().front(), "Chart Analysis");
+  EXPECT_EQ(view.ShownReport(), 1);
+  EXPECT_NE(ReportText().find("*** CHART ANALYSIS REPORT ***"), std::string::npos);
+  EXPECT_TRUE(view.findChild<QPushButton*>("btnCharts")->isVisible());
+}
+
+// The male and the female are the columns stored for the report, whichever charts are A and B; the
+// chart made current by the page is the one the main window shows as current.
+TEST_F(AshtkootReportListAndPairTest, ThePairComesFromItsColumns) {
+  ShowAshtkootOfThePair();
+  MainWindow& w = *window_;
+  ReportView& view = TheReportView();
+  int shown_id = 0;
+  ASSERT_TRUE(w.GetChartIndex(shown_id));
+  EXPECT_EQ(shown_id, ChartTable(CurrentChart()).ChartId);
+  EXPECT_EQ(TrimBlanks(AshtkootChartData().At(13, 1)), "Partner");
+  EXPECT_EQ(TrimBlanks(AshtkootChartData().At(13, 2)), "London 2000");
+  const AshtkootScore expected = ScoreAshtkoot(AshtkootMoonOfColumn(1), AshtkootMoonOfColumn(2));
+  ASSERT_TRUE(expected.Ok);
+  // Chart A the female, chart B the male: the detailed report still has the male across.
+  const int london = AshtkootChartSlot(2), partner = AshtkootChartSlot(1);
+  CurrentChart() = london;
+  view.ShowReport(kReportCount + 2, partner);
+  const ReportLineBufferRecord& b = ReportLineBuffer();
+  int partner_cell = 0, london_cell = 0;
+  for (int c = 1; c <= b.CellCount; ++c) {
+    if (b.CellText[c] == "Partner" && !partner_cell) partner_cell = c;
+    if (b.CellText[c] == "London 2000" && !london_cell) london_cell = c;
+  }
+  ASSERT_GT(partner_cell, 0) << ReportText();
+  ASSERT_GT(london_cell, 0) << ReportText();
+  EXPECT_NEAR(b.CellX[partner_cell], 0.22f, 1e-6);
+  EXPECT_NEAR(b.CellX[london_cell], 0.55f, 1e-6);
+  char total[16];
+  std::snprintf(total, sizeof total, "%.1f", expected.Total);
+  EXPECT_EQ(b.CellText[b.CellCount - 2 >= 1 ? b.CellCount - 2 : 1], total) << ReportText();
+  // With Full Headers the summary's title stands two blank lines under the headers, with the
+  // sidereal note on the title line; male across, female down.
+  view.findChild<QCheckBox*>("CheckHeader")->setChecked(true);
+  view.ShowReport(kReportCount + 1, partner);
+  const std::string text = ReportText();
+  const auto across = text.find("CHART A - Across"), down = text.find("CHART B - Down");
+  ASSERT_NE(across, std::string::npos) << text;
+  ASSERT_NE(down, std::string::npos) << text;
+  EXPECT_NE(text.substr(across, down - across).find("Partner"), std::string::npos) << text;
+  EXPECT_NE(text.find("||*** Ashtkoot Summary Report ***          (sidereal Moon position)|"), std::string::npos) << text;
+  view.findChild<QCheckBox*>("CheckHeader")->setChecked(false);
+}
+
+// Fewer than two charts chosen (Reports > Current Chart while the compatibility list is up): the
+// report holds only its refusal.
+TEST_F(AshtkootReportListAndPairTest, FewerThanTwoChartsAreRefusedInTheReport) {
+  ShowAshtkootOfThePair();
+  MainWindow& w = *window_;
+  w.SelectSingleChart(1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(TheReportView().ShowsAshtkootList());
+  EXPECT_EQ(ReportText(), " |Ashtkoot Compatibility requires two charts for comparision| ||*** END REPORT ***|");
 }
 
 }  // namespace
