@@ -36,6 +36,46 @@ int RunAndWaitForExit(const std::string& program, const std::vector<std::string>
   return process.exitCode();
 }
 
+// What xdg-mime prints for a query, trimmed; empty when it fails or says nothing.
+std::string QueryXdgMime(const QStringList& arguments) {
+  QProcess process;
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start(QStringLiteral("xdg-mime"), arguments);
+  if (!process.waitForStarted() || !process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0) {
+    return {};
+  }
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().toStdString();
+}
+
+// The desktop's program registered for a type or a scheme ("text/rtf", "x-scheme-handler/mailto");
+// empty when none is.
+std::string DesktopHandlerFor(const std::string& type) {
+  return QueryXdgMime({QStringLiteral("query"), QStringLiteral("default"), QString::fromStdString(type)});
+}
+
+// With nothing registered for the file's type (or for mail), xdg-open and xdg-email try one text
+// browser after another: they take seconds to fail, or "succeed" in a browser nobody sees. Such a
+// hand-over is answered at once as not taken (status 3).
+bool NothingWouldTakeIt(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string type;
+  if (program == "xdg-email") {
+    type = "x-scheme-handler/mailto";
+  } else if (program == "xdg-open" && arguments.size() == 1 && !arguments[0].empty() && arguments[0][0] == '/') {
+    type = QueryXdgMime({QStringLiteral("query"), QStringLiteral("filetype"), QString::fromStdString(arguments[0])});
+    if (type.empty()) return false;  // no type known: the opener may still know better
+  } else {
+    return false;
+  }
+  return DesktopHandlerFor(type).empty();
+}
+
+int RunOpener(const DesktopOpenerRunner& runner, const std::string& program, const std::vector<std::string>& arguments) {
+  if (runner) return runner(program, arguments);
+  if (NothingWouldTakeIt(program, arguments)) return 3;
+  return RunAndWaitForExit(program, arguments);
+}
+
 DesktopOpenerResult ResultOf(const std::string& program, int code) {
   DesktopOpenerResult r;
   r.ExitCode = code;
@@ -47,6 +87,7 @@ DesktopOpenerResult ResultOf(const std::string& program, int code) {
 }  // namespace
 
 std::string DesktopOpenerError(const std::string& program, int exit_code) {
+  if (program == "xdg-email" && exit_code == 3) return "No mail program is set up on this computer.";
   switch (exit_code) {
     case 0: return {};
     case -1: return "The program " + program + " could not be started.";
@@ -65,13 +106,13 @@ void RunDesktopOpener(const std::string& program, const std::vector<std::string>
   DesktopOpenerRunner runner = Runner();
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) {
-    const int code = runner ? runner(program, arguments) : RunAndWaitForExit(program, arguments);
+    const int code = RunOpener(runner, program, arguments);
     if (done) done(ResultOf(program, code));
     return;
   }
   const int generation = Generation();
   QThread* thread = QThread::create([program, arguments, runner, done = std::move(done), app, generation] {
-    const int code = runner ? runner(program, arguments) : RunAndWaitForExit(program, arguments);
+    const int code = RunOpener(runner, program, arguments);
     const DesktopOpenerResult result = ResultOf(program, code);
     QMetaObject::invokeMethod(
         app,

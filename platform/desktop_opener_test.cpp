@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <optional>
+
+#include "tests/test_support.h"
 
 namespace hy {
 namespace {
@@ -69,6 +72,27 @@ TEST(DesktopOpenerTest, AnInstalledRunnerStandsInForTheProgram) {
   EXPECT_FALSE(out->Result.Ok);
   EXPECT_EQ(out->Result.ExitCode, 3);
   EXPECT_EQ(seen, (std::vector<std::string>{"xdg-email", "--attach", "/tmp/x.cht"}));
+}
+
+// The desktop names no program for the document's type nor for mail, and the one browser it could
+// fall back on takes anything and shows nothing (a text browser without a terminal): the hand-over
+// is refused at once, not after the browser gave up, nor "taken" by a browser nobody sees.
+class NothingRegisteredTest : public test::TempHomeTest {};
+
+TEST_F(NothingRegisteredTest, ADocumentOrAMessageWithNoProgramForItIsRefusedAtOnce) {
+  const test::NoDesktopHandlers empty_desktop(home());
+  const std::string browser = WriteFile("bin/silent-browser", "#!/bin/sh\nsleep 60\nexit 0\n");
+  QFile::setPermissions(QString::fromStdString(browser), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("BROWSER", QByteArray::fromStdString(browser));
+  const std::string receipt = WriteFile("Receipt.rtf", "{\\rtf1\\ansi Receipt}");
+  for (const auto& [program, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {"xdg-open", {receipt}}, {"xdg-email", {"--subject", "Charts", "a@example.org"}}}) {
+    const auto out = RunOpener(program, arguments);
+    ASSERT_TRUE(out) << program << " was not answered while the browser ran";
+    EXPECT_FALSE(out->Result.Ok) << program;
+    EXPECT_EQ(out->Result.ExitCode, 3) << program;
+  }
+  EXPECT_EQ(DesktopOpenerError("xdg-email", 3), "No mail program is set up on this computer.");
 }
 
 }  // namespace

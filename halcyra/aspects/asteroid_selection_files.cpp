@@ -136,7 +136,7 @@ bool WriteAsteroidSelectionFile(const std::string& path, const std::string& desc
 std::string AsteroidCatalogPath() {
   static const char* const kPrefix[] = {"hy", "po", "se"};
   const int kind = Asteroids().AsteroidSource;
-  return WithSlash(FolderPath(kFolderAsteroids)) + "ast_" + kPrefix[kind >= 0 && kind <= 2 ? kind : 0] + ".all";
+  return WithSlash(FolderPath(kFolderAppDataLocal)) + "ast_" + kPrefix[kind >= 0 && kind <= 2 ? kind : 0] + ".all";
 }
 
 std::string FindAstpathFolder(bool& marker_found) {

@@ -46,7 +46,9 @@ std::string AsteroidSelectionText(const std::string& description, const std::vec
 bool WriteAsteroidSelectionFile(const std::string& path, const std::string& description,
                                 const std::vector<AsteroidEntry>& entries, std::string* error = nullptr);
 
-// The catalogue of the current location: the asteroid folder + "ast_" + "hy"/"po"/"se" + ".all".
+// The catalogue of the current location: "ast_" + "hy"/"po"/"se" + ".all" in the user's local
+// application-data folder. Never in the asteroid folder, which for the program's own and the
+// library's asteroids is a folder of the installation that a user cannot write.
 std::string AsteroidCatalogPath();
 
 // The folder an "astpath" marker file names: the first such file found in the user's own folders

@@ -171,20 +171,31 @@ TEST_F(SelectionFilesTest, AstpathSearchStaysInTheUsersFolders) {
   EXPECT_EQ(FindAstpathFolder(found), home() + "Documents/Pottenger/ephem/");
 }
 
-TEST_F(SelectionFilesTest, SwissCatalogueListsTheLibrarysNumberedAsteroids) {
-  ASSERT_TRUE(std::filesystem::exists(FolderPath(kFolderSwissEph) + "seasnam.txt"));
+TEST_F(SelectionFilesTest, SwissCatalogueListsOnlyAsteroidsWhoseFilesAreFoundAndLiesInTheUsersFolder) {
+  // The library's name list names many asteroids; only the one whose file is there can be computed.
+  const std::string ephe = home() + "ephe/";
+  WriteFile("ephe/seasnam.txt", "000001  Ceres\n000007  Iris\n000433  Eros\n001221  Amor\n");
+  WriteFile("ephe/ast0/se00433.se1", "x");
+  WriteFile("ephe/sepl_18.se1", "x");  // a planet file: no asteroid
+  SetFolderPath(kFolderSwissEph, ephe);
   Asteroids().AsteroidSource = AsteroidSourceCode::kSwissEph;
-  SetFolderPath(kFolderAsteroids, FolderPath(kFolderSwissEph));
-  const std::string path = home() + "ast_se.all";
+  SetFolderPath(kFolderAsteroids, ephe);
+  const std::string path = AsteroidCatalogPath();
+  EXPECT_EQ(path, FolderPath(kFolderAppDataLocal) + "ast_se.all");  // never the ephemeris folder
+  MakeFolderPath(FolderPath(kFolderAppDataLocal));
+  ReadAsteroidNames();
   BuildAsteroidCatalog(path);
+  ClearAsteroidNames();
   std::vector<AsteroidEntry> entries;
   std::string description;
   ASSERT_TRUE(ReadAsteroidListFile(path, entries, description));
   EXPECT_EQ(description, "All Available Asteroids - Do Not Edit");
-  ASSERT_GT(entries.size(), 600000u);
-  EXPECT_EQ(entries[0], (AsteroidEntry{"1", "Ceres"}));
-  EXPECT_EQ(entries[432], (AsteroidEntry{"433", "Eros"}));
-  EXPECT_EQ(entries[2059], (AsteroidEntry{"2060", "Chiron"}));
+  std::vector<std::string> numbers;
+  for (const AsteroidEntry& e : entries) numbers.push_back(e.Number);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"433", "1", "2", "3", "4", "5", "10", "2060"}));
+  EXPECT_EQ(entries[0], (AsteroidEntry{"433", "Eros"}));
+  EXPECT_EQ(entries[1], (AsteroidEntry{"1", "Ceres"}));
+  EXPECT_FALSE(std::filesystem::exists(ephe + "ast_se.all"));
 }
 
 }  // namespace

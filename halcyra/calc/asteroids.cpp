@@ -174,37 +174,14 @@ void CreateAsteroidFile(const std::string& path, const std::string& display_name
   if (EditorHooks().ShowAsteroidEditor) EditorHooks().ShowAsteroidEditor(display_name);
 }
 
-namespace {
-
-// Every numbered asteroid the library names in "seasnam.txt" ("000433  Eros"), as "433 Eros".
-void BuildSwissAsteroidCatalog(const std::string& path) {
-  std::string text = "All Available Asteroids - Do Not Edit\r\nSWISSEPH\r\n";
-  std::ifstream in(FolderPath(kFolderSwissEph) + "seasnam.txt", std::ios::binary);
-  std::string line;
-  while (in && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const long n = std::atol(line.substr(0, 6).c_str());
-    if (n < 1) continue;
-    std::string name = line.size() > 6 ? TrimBlanks(line.substr(6)) : std::string();
-    if (name.empty()) continue;
-    text += std::to_string(n) + " " + name + "\r\n";
-  }
-  WriteFileAtomically(path, text);
-}
-
-}  // namespace
-
 void BuildAsteroidCatalog(const std::string& path) {
   AsteroidTables& t = Asteroids();
   // The work tables are the selection tables: the selection they held is forgotten.
   t.LastAsteroidFile.clear();
   t.LastAsteroidCount = 0;
   t.AsteroidCount = 0;
-  if (t.AsteroidSource == AsteroidSourceCode::kSwissEph) {
-    BuildSwissAsteroidCatalog(path);
-    return;
-  }
+  // Every source lists only the asteroids whose files are found, plus the seven built in: a name of
+  // the library's name list alone gives no position.
   std::vector<std::string> found;
   const std::string folder = FolderPath(kFolderAsteroids);
   std::error_code ec;

@@ -1,6 +1,7 @@
 #include "halcyra/chartfiles/chart_email.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -255,17 +256,32 @@ bool EmailCharts(const std::vector<ChartListEntry>& charts, const EmailOptionsRe
   return SendBuiltMail(built, mail);
 }
 
+std::string BackupSourceFolder(bool charts_only) {
+  const std::string& user_files = FolderPath(kFolderUserFiles);
+  return charts_only ? JoinFolderPath(user_files + FolderTable().user_subfolder_names[0], "/") : user_files;
+}
+
 bool BackupChartFiles(bool charts_only, const std::string& target, int& copied) {
   copied = 0;
-  const std::string source = charts_only ? FolderPath(kFolderCharts) : FolderPath(kFolderUserFiles);
-  QDir dir(QString::fromStdString(source));
-  QDir().mkpath(QString::fromStdString(target));
-  const QStringList patterns = charts_only ? QStringList{"*ch?", "*CH?", "*Ch?", "*cH?"} : QStringList{"*"};
+  const QDir source(QString::fromStdString(BackupSourceFolder(charts_only)));
+  const QDir to(QString::fromStdString(target));
+  if (!QDir().mkpath(to.absolutePath())) return false;
+  // Every user file lies in a subfolder, so the full backup takes the whole tree; a target inside
+  // the source is left out, or the backup would copy itself.
+  const QString inside_target = QDir::cleanPath(to.absolutePath()) + "/";
+  // Name filters match without regard to case, as the system's pattern did.
+  QDirIterator it(source.absolutePath(), charts_only ? QStringList{"*ch?"} : QStringList{},
+                  QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  charts_only ? QDirIterator::NoIteratorFlags : QDirIterator::Subdirectories);
   bool ok = true;
-  for (const QFileInfo& f : dir.entryInfoList(patterns, QDir::Files)) {
-    const QString to = QString::fromStdString(target) + "/" + f.fileName();
-    QFile::remove(to);
-    if (QFile::copy(f.filePath(), to)) ++copied;
+  while (it.hasNext()) {
+    const QFileInfo f(it.next());
+    if ((QDir::cleanPath(f.absoluteFilePath()) + "/").startsWith(inside_target)) continue;
+    const QString relative = source.relativeFilePath(f.absoluteFilePath());
+    const QString copy = to.absoluteFilePath(relative);
+    const bool done = QDir().mkpath(QFileInfo(copy).absolutePath()) &&
+                      (!QFileInfo::exists(copy) || QFile::remove(copy)) && QFile::copy(f.absoluteFilePath(), copy);
+    if (done) ++copied;
     else ok = false;
   }
   return ok;
@@ -342,10 +358,25 @@ void SendMailWithMailProgram(const std::string& subject, const std::string& body
   HandToMailProgram(list);
 }
 
-void HandToMailProgram(const std::vector<std::string>& arguments) {
+namespace {
+// A message text with its CR LF line ends made line feeds, as the mail program takes them.
+std::string MailBodyLines(const std::string& body) {
+  std::string lines;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
+    lines += body[i];
+  }
+  return lines;
+}
+}  // namespace
+
+void HandToMailProgram(const std::vector<std::string>& given) {
+  std::vector<std::string> arguments = given;
   std::vector<std::string> attached;
   for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == "--attach") attached.push_back(arguments[i + 1]);
+    // The mail program turns each line feed into CR LF itself: a CR of ours would come out doubled.
+    if (arguments[i] == "--body") arguments[i + 1] = MailBodyLines(arguments[i + 1]);
   }
   // The mail program's answer comes later: when none took the message, the user learns where the
   // files are, to send them by hand (xdg-email says why on its error output only).

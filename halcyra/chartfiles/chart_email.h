@@ -48,8 +48,12 @@ void HandToMailProgram(const std::vector<std::string>& arguments);
 std::string ChartEmailText(const ChartRecord& record);
 std::string ChartEventsText(const EventList& events);
 
-// Copies the user's files (or, charts only, the chart files of the Charts folder) into `target`;
-// restores the chart files of `source` into the chart folder, asking before each overwrite.
+// What a backup copies: the whole user-files folder, or (charts only) the user-files folder's
+// Charts subfolder, whichever folder charts were last opened from.
+std::string BackupSourceFolder(bool charts_only);
+// Copies the user's files, subfolders and all (or, charts only, the "*ch?" files of the Charts
+// folder) into `target`; false when any file could not be copied. Restores the chart files of
+// `source` into the current chart folder, asking before each overwrite.
 bool BackupChartFiles(bool charts_only, const std::string& target, int& copied);
 int RestoreChartFiles(const std::string& source);
 

@@ -159,7 +159,10 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
   SetAsteroidEditorRunner([&](AsteroidSelectionEditor& editor) {
     EXPECT_EQ(editor.findChild<QLineEdit*>("txtDesc")->text(), "New Asteroid Selection");
     editor.findChild<QRadioButton*>("optLocation2")->click();  // the Swiss Ephemeris folder
-    for (const char* number : {"1", "2060", "433"}) editor.ClickAvailable(editor.AvailableRowOf(number));
+    // Only asteroids that can be computed are offered: the seven built in, here where the folder
+    // holds no asteroid file of its own.
+    EXPECT_LT(editor.AvailableRowOf("433"), 0);
+    for (const char* number : {"1", "2060", "4"}) editor.ClickAvailable(editor.AvailableRowOf(number));
     Shot(editor, "walk_asteroid_selection_editor.png");
     editor.findChild<QPushButton*>("btnSave")->click();
     saved = editor.Saved();
@@ -182,7 +185,7 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
   ASSERT_TRUE(saved);
   EXPECT_EQ(MainSettings().AstFileName, "mine");
   const std::string text = ReadFile(FileKindFolder(kFileKindAsteroids) + "mine.ast");
-  EXPECT_EQ(text, "New Asteroid Selection\r\nSWISSEPH\r\n1 Ceres\r\n2060 Chiron\r\n433 Eros\r\n");
+  EXPECT_EQ(text, "New Asteroid Selection\r\nSWISSEPH\r\n1 Ceres\r\n2060 Chiron\r\n4 Vesta\r\n");
   // The engine reads the same file: three asteroids.
   std::string title;
   std::int32_t count = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <strings.h>
 #include <unordered_set>
 
@@ -21,6 +22,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/url_opener.h"
+#include "platform/cp1252.h"
 #include "platform/folders.h"
 #include "ui_asteroid_selection_editor.h"
 
@@ -104,11 +106,18 @@ std::string Upper(std::string s) {
 // The catalogue of the current location; a location folder the program cannot write to (an
 // installed one) keeps its catalogue in the user's local application-data folder.
 std::string CatalogPath() {
-  const std::string path = AsteroidCatalogPath();
-  const QFileInfo folder(Q(FolderPath(kFolderAsteroids)));
-  if (folder.isDir() && folder.isWritable()) return path;
   MakeFolderPath(FolderPath(kFolderAppDataLocal));
-  return FolderPath(kFolderAppDataLocal) + FileNamePart(path);
+  return AsteroidCatalogPath();
+}
+
+// The catalogues of all folders of one kind share one name in the user's folder: one built for
+// another folder is no catalogue of this one.
+bool CatalogueOfThisLocation(const std::string& catalogue) {
+  std::ifstream in(catalogue, std::ios::binary);
+  std::string line;
+  if (!std::getline(in, line) || !std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Cp1252ToUtf8(line) == AsteroidSourceMarker();
 }
 
 }  // namespace
@@ -196,7 +205,7 @@ void AsteroidSelectionEditor::UpdateAsteroidList(bool force) {
   ui_->txtPath->setToolTip(ui_->txtPath->text());
   Status("Searching for all available asteroids...");
   const std::string catalogue = CatalogPath();
-  if (!FileExists(catalogue) || force) {
+  if (force || !CatalogueOfThisLocation(catalogue)) {
     ReadAsteroidNames();
     BuildAsteroidCatalog(catalogue);
     ClearAsteroidNames();

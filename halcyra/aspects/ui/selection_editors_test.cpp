@@ -76,6 +76,15 @@ class EditorTest : public test::AspectTest {
     EXPECT_FALSE(failed);
     return set;
   }
+  // A Swiss Ephemeris folder whose name list names four asteroids and which holds the file of one,
+  // Eros, made the asteroid location.
+  void UseSwissFolderWithEros() {
+    WriteFile("ephe/seasnam.txt", "000001  Ceres\n000007  Iris\n000433  Eros\n001221  Amor\n");
+    WriteFile("ephe/ast0/se00433.se1", "x");
+    SetFolderPath(kFolderSwissEph, home() + "ephe/");
+    Asteroids().AsteroidSource = AsteroidSourceCode::kSwissEph;
+    SetFolderPath(kFolderAsteroids, FolderPath(kFolderSwissEph));
+  }
 };
 
 TEST_F(EditorTest, AspectSetEditsAreSavedAsTypedAndReloadEqual) {
@@ -221,14 +230,13 @@ TEST_F(EditorTest, AnAspectSetThatCannotBeReadOpensEmptyAndCanOnlyBeCancelled) {
 }
 
 TEST_F(EditorTest, AsteroidSelectionOfCeresChironAnd433ListsEachOnce) {
-  Asteroids().AsteroidSource = AsteroidSourceCode::kSwissEph;
-  SetFolderPath(kFolderAsteroids, FolderPath(kFolderSwissEph));
+  UseSwissFolderWithEros();
   const std::string path = FileKindFolder(kFileKindAsteroids) + "mine.ast";
   WriteFileAtomically(path, "New Asteroid Selection\r\n");
   AsteroidSelectionEditor editor("mine");
   editor.show();
   EXPECT_EQ(editor.windowTitle(), "Asteroid Selection");
-  EXPECT_GT(editor.AvailableCount(), 600000);
+  EXPECT_EQ(editor.AvailableCount(), 8);  // Eros and the seven built in; Iris and Amor have no file
   EXPECT_TRUE(Child<QRadioButton>(editor, "optLocation2")->isChecked());
   Child<QRadioButton>(editor, "optOrder0")->click();  // by number
   for (const char* number : {"1", "2060", "433", "000433", "1", "433"}) {
@@ -254,8 +262,7 @@ TEST_F(EditorTest, AsteroidSelectionOfCeresChironAnd433ListsEachOnce) {
 }
 
 TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistingFolders) {
-  Asteroids().AsteroidSource = AsteroidSourceCode::kSwissEph;
-  SetFolderPath(kFolderAsteroids, FolderPath(kFolderSwissEph));
+  UseSwissFolderWithEros();
   const std::string path = FileKindFolder(kFileKindAsteroids) + "mine.ast";
   WriteFileAtomically(path, "Mine\r\nSWISSEPH\r\n");
   std::vector<std::string> opened;
@@ -295,7 +302,10 @@ TEST_F(EditorTest, AsteroidEditorKeepsItsEditsWhenSavingFailsAndOpensOnlyExistin
 TEST_F(EditorTest, AsteroidQuickSelectRangesAndTheOtherFolderCancelled) {
   // Another installation's folder among the user's documents, with its catalogue.
   const std::string folder = home() + "Documents/Pottenger/";
-  WriteFile("Documents/Pottenger/ast_po.all", "All Available Asteroids - Do Not Edit\r\n" + folder +
+  MakeFolderPath(folder);
+  // Its catalogue, as built before, in the user's own folder.
+  MakeFolderPath(FolderPath(kFolderAppDataLocal));
+  WriteFileAtomically(FolderPath(kFolderAppDataLocal) + "ast_po.all", "All Available Asteroids - Do Not Edit\r\n" + folder +
                                                   "\r\n1 Ceres\r\n433 Eros\r\n40000 Big\r\n0 Zero\r\n1992QB1 Albion\r\n");
   WriteFileAtomically(FileKindFolder(kFileKindAsteroids) + "q.ast", "Q\r\n" + folder + "\r\n");
   AsteroidSelectionEditor editor("q");

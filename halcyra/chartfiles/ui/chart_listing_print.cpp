@@ -41,7 +41,7 @@ namespace hy {
 void RunBackupChartFiles(QWidget* parent, bool charts_only) {
   const std::string target = BrowseForFolder(parent, "Select drive and folder to backup files to", 0, 0, true);
   if (target.empty()) return;
-  const std::string source = charts_only ? FolderPath(kFolderCharts) : FolderPath(kFolderUserFiles);
+  const std::string source = BackupSourceFolder(charts_only);
   if (ShowMessage("Halcyra files in:\r\n" + source + "\r\n\r\nwill be copied to:\r\n" + target +
                       "\r\n\r\nDo you wish to proceed?",
                   kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
