@@ -84,6 +84,8 @@ struct ChartDatabaseHooks {
   std::function<void()> refresh_main_window;
   // Draws chart `record` of `path` in the chart preview window; unset, the "Preview" box is off.
   std::function<void(const std::string& path, int record)> preview_chart;
+  // Closes the chart preview window, when open.
+  std::function<void()> close_preview;
   // "Search All Files": the chart search for charts whose name contains the text, over every chart
   // file of the chart folder; unset, the database lists the names it finds itself.
   std::function<void(const std::string& text)> search_chart_names;

@@ -609,14 +609,20 @@ void SplashWindow::paintEvent(QPaintEvent*) {
 AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutScreen");
   setWindowTitle("About Halcyra");
+  // The title line and the version line take the top fifth of the window; the created line
+  // follows at 0.19 of its height.
+  setFixedSize(600, 680);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(9, static_cast<int>(0.19 * 680), 9, 9);
   auto* picture = new QLabel(this);
   QImage image(QSize(560, 200) * devicePixelRatioF(), QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatioF());
   {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    PaintSky(p, QRectF(0, 0, 560, 200), SplashVersionText(Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1)));
+    // The title and version are written above the picture (paintEvent), not in it.
+    PaintSkyRows(p, QRectF(0, 0, 560, 200));
+    PaintSkyFigures(p, QRectF(0, 0, 560, 200));
   }
   picture->setPixmap(QPixmap::fromImage(image));
   picture->setAlignment(Qt::AlignCenter);
@@ -624,7 +630,6 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   picture->setObjectName("Image1");
   picture->setCursor(Qt::PointingHandCursor);
   picture->installEventFilter(this);
-  layout->addWidget(picture);
   auto* system = new QLabel(QString::fromStdString(GetWindowsVersionName()), this);
   system->setObjectName("lblWindows");
   system->setAlignment(Qt::AlignCenter);
@@ -636,6 +641,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   created->setAlignment(Qt::AlignCenter);
   created->setStyleSheet("color: rgb(0,0,255)");
   layout->addWidget(created);
+  layout->addWidget(picture);
   layout->addWidget(system);
   auto* credits = new QTextBrowser(this);
   credits->setObjectName("txtCredits");
@@ -661,6 +667,43 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   ok->setObjectName("Command1");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
+}
+
+QString AboutWindow::TitleText() { return "     Halcyra v9"; }
+
+QString AboutWindow::VersionLine() {
+  const std::string dotted = Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1);
+  return QString::fromStdString(SplashVersionText(dotted)).trimmed();
+}
+
+void AboutWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const double base = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
+  // Each text is centred on its horizontal fraction of the window, its top at the vertical one.
+  auto centred = [&](const QString& text, double fx, double fy, const QPoint& shift) {
+    const QFontMetrics metrics(p.font());
+    const int x = static_cast<int>(width() * fx) - metrics.horizontalAdvance(text) / 2;
+    const int y = static_cast<int>(height() * fy) + metrics.ascent();
+    p.drawText(QPoint(x, y) + shift, text);
+  };
+  QFont title("Noto Serif");
+  title.setBold(true);
+  title.setPointSizeF(base * 2.5);
+  p.setFont(title);
+  // A black shadow two pixels deep under the orange title.
+  p.setPen(Qt::black);
+  centred(TitleText(), 0.45, 0.01, QPoint(0, 0));
+  centred(TitleText(), 0.45, 0.01, QPoint(1, 1));
+  p.setPen(QColor(255, 170, 0));
+  centred(TitleText(), 0.45, 0.01, QPoint(-1, -1));
+  QFont version = font();
+  version.setBold(false);
+  version.setPointSizeF(base * 1.5);
+  p.setFont(version);
+  p.setPen(Qt::black);
+  centred(VersionLine(), 0.5, 0.115, QPoint(0, 0));
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -121,9 +121,13 @@ class SplashWindow : public QWidget {
 class AboutWindow : public QDialog {
  public:
   explicit AboutWindow(QWidget* parent = nullptr);
+  // The program's title line ("     Halcyra v9", right-trimmed) and its version line ("v 9.0.1").
+  static QString TitleText();
+  static QString VersionLine();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace hy

@@ -119,12 +119,13 @@ TEST_F(FirstHourTwoTest, SplashClosesAndChartNewTakesTheKeyboard) {
 
 TEST_F(FirstHourTwoTest, DesktopKeys) {
   MainWindow& w = Start();
-  // Every key of the desktop's own commands does what it does in every program, or nothing.
+  // Every key of the desktop's own commands does what it does in every program, or nothing; Ctrl+C
+  // shows the current chart, as of old, while a text field with the focus keeps it for Copy.
   const std::map<QKeySequence::StandardKey, std::set<std::string>> allowed = {
       {QKeySequence::New, {"ChartCreate"}},   {QKeySequence::Open, {"ChartOpen"}},
       {QKeySequence::Save, {"ChartSave"}},    {QKeySequence::SaveAs, {"ChartSave"}},
       {QKeySequence::Print, {"PrintChart"}},  {QKeySequence::Undo, {}},
-      {QKeySequence::Copy, {}},               {QKeySequence::Close, {}},
+      {QKeySequence::Copy, {"ViewChart"}},    {QKeySequence::Close, {}},
       {QKeySequence::Quit, {"ExitSystem"}},   {QKeySequence::HelpContents, {"HelpIndex"}}};
   const QList<QAction*> actions = w.findChildren<QAction*>();
   for (const auto& [standard, names] : allowed) {

@@ -39,6 +39,8 @@
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/wheel/colour_files.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_angles.h"
 #include "halcyra/calc/chart_record.h"
@@ -535,6 +537,11 @@ int NextMainTimerTicks(int ticks) {
   return ticks >= 30000 ? 151 : ticks;
 }
 
+// A position in the bars: degrees without a leading zero, the sign's glyph, the minutes ("8°♏12'").
+std::string BarPosition(double longitude) {
+  return FormatPosition(longitude, 2, 1, true, true, false, false, false, true);
+}
+
 MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, double latitude,
                               double longitude, float zone_hours, int zodiac) {
   double offset = 0.0;
@@ -544,7 +551,7 @@ MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute
   }
   double asc = 0.0, mc = 0.0;
   CalcAnglesAtTime(day, month, year, hour, minute, 0, latitude, longitude, zone_hours, offset, asc, mc);
-  return {"Asc " + FormatZodiacPos(asc), "MC " + FormatZodiacPos(mc)};
+  return {"Asc " + BarPosition(asc), "MC " + BarPosition(mc)};
 }
 
 std::string NowDateText(int day, int month, int year, bool month_first) {
@@ -1058,7 +1065,9 @@ void MainBars::RefreshPlanets(bool all) {
     const double lon = work.Longitude[static_cast<std::size_t>(p)];
     const double speed = work.LongitudeSpeed[static_cast<std::size_t>(p)];
     const std::string& name = PointName(p);
-    label->setText(Q((name.size() >= 2 ? name.substr(0, 2) : name) + " " + FormatZodiacPos(lon)));
+    const QString glyph = GlyphText(Glyphs().Point(p));
+    label->setText((glyph.isEmpty() ? Q(name.size() >= 2 ? name.substr(0, 2) : name) : glyph) + " " +
+                   Q(BarPosition(lon)));
     // Retrograde planets stand out in dark red.
     SetLabelColour(label, speed < 0 ? QColor(128, 0, 0) : QColor(Qt::black));
     const std::string title = name + " in " + SignNames()[static_cast<std::size_t>(SignOfLongitude(lon) - 1)];

@@ -45,6 +45,8 @@ struct MomentAngles {
   std::string ascendant;
   std::string midheaven;
 };
+// A zodiacal position as the bars show it: "8°♏12'" (no leading zero, the sign's glyph).
+std::string BarPosition(double longitude);
 MomentAngles MomentAngleTexts(int day, int month, int year, int hour, int minute, double latitude,
                               double longitude, float zone_hours, int zodiac);
 

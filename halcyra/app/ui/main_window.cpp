@@ -65,6 +65,7 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/aspects/ui/selection_file_chooser.h"
@@ -211,16 +212,19 @@ CalendarCommand& CalendarCmd() { return Commands().Calendar; }
 
 // The commands that need a calculated chart, in the order the menu state sets them.
 const char* const kChartItems[] = {
-    "ChartProgressed", "ChartReturn",   "ChartHarmonic",    "ChartCombine",    "ChartPreNatal", "ChartPhase",
-    "ChartLocality",   "ChartVedic",    "ChartSave",        "ChartEdit",       "ChartCopy",
-    "ChartEditComment", "ChartEditEvents", "ChartDelete",   "ChartRetain",     "mnuEmail",
-    "ReportExport",    "ChartExportFixed", "PrintChart",    "PrintGrid",        "mnuChartBirthday", "ViewChart",
-    "ViewChGr",        "ViewGrid",      "ChartDualWheel",   "ChartBiWheel",    "ChartTriWheel",
-    "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry", "ViewPage",      "ReportCurrent",
-    "ReportSynastry",  "InterpsFull",   "InterpsSyn",       "mnuAshtkoot",     "DynTransits",     "DynEphemeris",
-    "mnuCalendar",     "Animate1",      "Animate2",         "Animate3",        "Animate4",
-    "AnimatePage",     "SelectPointsCur", "mnuFirdaria0",   "mnuFirdaria1",     "mnuFirdaria2",
-    "mnuMidpoints0",   "mnuMidpoints1"};
+    "ChartProgressed",  "ChartReturn",      "ChartHarmonic",    "ChartCombine",      "ChartPreNatal",
+    "ChartLocality",    "ChartVedic",       "ChartSave",        "ChartEditx",        "ChartEdit",
+    "ChartCopy",        "ChartEditComment", "ChartEditEvents",  "ChartDelete",       "ChartRetain",
+    "mnuEmail",         "ReportExport",     "ChartExportFixed", "PrintChart",        "PrintGrid",
+    "mnuChartBirthday", "ViewChart",        "ViewChGr",         "ViewGrid",          "ChartDualWheel",
+    "ChartBiWheel",     "ChartTriWheel",    "ChartQuadriWheel", "ChartQuinquiWheel", "ChartSynastry",
+    "ViewPage",         "mnuViewUser1",     "mnuViewUser2",     "mnuViewUser3",      "mnuViewUser4",
+    "mnuViewUser5",     "mnuViewUser6",     "mnuViewUser7",     "mnuViewUser8",      "Domeris",
+    "Domeris_Stell",    "mnuDistributorCharts", "mnuDistributorReports", "mnuOutsideChartProgram", "Maps",
+    "MapsLite",         "ReportCurrent",    "ReportSynastry",   "InterpsFull",       "InterpsSyn",
+    "mnuAshtkoot",      "mnuFirdar",        "mnuQuillon",       "DynTransits",       "DynEphemeris",
+    "mnuCalendar",      "Animate1",         "Animate2",         "Animate3",          "Animate4",
+    "AnimatePage",      "SelectPointsCur"};
 
 // The teacher entries of Utilities and the settings commands of Preferences, in line with the
 // teacher folder and the switch; `refresh` also shows or hides the teacher's own entry.
@@ -502,6 +506,11 @@ MainWindow::~MainWindow() {
   if (MainMenu() == this) SetMainMenu(nullptr);
 }
 
+void MainWindow::RegisterSubmenu(const std::string& name, QMenu* menu) {
+  actions_[name] = menu->menuAction();
+  built_[menu->menuAction()] = true;
+}
+
 QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
                              const QKeySequence& shortcut) {
   QAction* action = menu->addAction(caption);
@@ -519,9 +528,7 @@ QAction* MainWindow::AddItem(QMenu* menu, const std::string& name, const QString
 void MainWindow::BuildMenus() {
   QMenu* chart = menuBar()->addMenu("&Chart");
   chart->setObjectName("Chartx");
-  // Every Chart item has an access letter of its own, and the menu holds more items than the first
-  // letters go round: Chart Search takes h, so Harmonic takes f; Export Charts as Text takes a, so
-  // Prenatal takes l and Lunar Phase u; Retained Charts takes i, so Locality takes y.
+  // Where two items share an access letter, pressing it moves between them, as on every desktop.
   // The desktop's own keys (New, Open, Save, Quit, Help) do here what they do in every program, beside
   // the function keys of old; Undo, Copy, Close and Print have no command here and stay free.
   QAction* create = AddItem(chart, "ChartCreate", "&New...", true);
@@ -534,20 +541,17 @@ void MainWindow::BuildMenus() {
           [this] { ShowSubsidiaryDialog(ChartType::kSecondaryProgressed, this); });
   connect(AddItem(chart, "ChartReturn", "&Return && Ingress...", true, Qt::Key_F5), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kReturn, this); });
-  // Each entry of this menu keeps an Alt letter of its own (a letter two entries share only moves
-  // between them): Chart Search has H, Export as Text A, Prenatal then L, Retained Charts I, so
-  // Harmonic, Prenatal, Lunar Phase and Locality take F, L, U and Y.
-  connect(AddItem(chart, "ChartHarmonic", "Harmonic/Trans&form...", true, Qt::Key_F6), &QAction::triggered, this,
+  connect(AddItem(chart, "ChartHarmonic", "&Harmonic/Transform...", true, Qt::Key_F6), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kHarmonic, this); });
   connect(AddItem(chart, "ChartCombine", "&Combined...", true, Qt::Key_F7), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kCombined, this); });
-  connect(AddItem(chart, "ChartPreNatal", "Prenata&l...", true, Qt::Key_F8), &QAction::triggered, this,
+  connect(AddItem(chart, "ChartPreNatal", "Pren&atal...", true, Qt::Key_F8), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kPreNatal, this); });
   connect(AddItem(chart, "ChartRise", "Risin&g/Setting...", true, Qt::Key_F9), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kRiseSet, this); });
-  connect(AddItem(chart, "ChartPhase", "L&unar Phase...", true, Qt::Key_F11), &QAction::triggered, this,
+  connect(AddItem(chart, "ChartPhase", "&Lunar Phase...", true, Qt::Key_F11), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kLunarPhase, this); });
-  connect(AddItem(chart, "ChartLocality", "Localit&y...", true, QKeySequence(Qt::SHIFT | Qt::Key_F12)),
+  connect(AddItem(chart, "ChartLocality", "Local&ity...", true, QKeySequence(Qt::SHIFT | Qt::Key_F12)),
           &QAction::triggered, this, [this] { ShowSubsidiaryDialog(ChartType::kLocality, this); });
   connect(AddItem(chart, "ChartVedic", "&Vedic...", true), &QAction::triggered, this,
           [this] { ShowSubsidiaryDialog(ChartType::kVedic, this); });
@@ -558,6 +562,9 @@ void MainWindow::BuildMenus() {
   connect(save, &QAction::triggered, this, &MainWindow::ChartSave);
   QMenu* edit = chart->addMenu("&Edit");
   edit->setObjectName("ChartEditx");
+  RegisterSubmenu("ChartEditx", edit);
+  // Keys of old that changed a chart without a word where the desktop's Copy, New and Undo keys are
+  // pressed (Ctrl+Ins, Ctrl+N, Ctrl+Z) are left to the desktop: these items take keys of their own.
   connect(AddItem(edit, "ChartCopy", "C&opy && Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)),
           &QAction::triggered, this, &MainWindow::ChartCopy);
   connect(AddItem(edit, "ChartEdit", "&Edit Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_E)),
@@ -580,14 +587,14 @@ void MainWindow::BuildMenus() {
           &MainWindow::ChartRetain);
   connect(AddItem(retained, "ChartClear", "Clear Retained...", true), &QAction::triggered, this,
           &MainWindow::ChartClear);
-  connect(AddItem(chart, "mnuChartSearch", "Chart Searc&h...", static_cast<bool>(SearchDialogCmd())),
+  connect(AddItem(chart, "mnuChartSearch", "&Chart Search...", static_cast<bool>(SearchDialogCmd())),
           &QAction::triggered, this, [this] {
             if (SearchDialogCmd()) SearchDialogCmd()(this, 0);
           });
   connect(AddItem(chart, "mnuEmail", "Send Charts by E&mail...", true), &QAction::triggered, this,
           &MainWindow::ChartEmail);
   // The selected charts of the list, as delimited text for spreadsheets.
-  connect(AddItem(chart, "ReportExport", "Export Charts &as Text...", true), &QAction::triggered, this,
+  connect(AddItem(chart, "ReportExport", "&Export Charts as Text...", true), &QAction::triggered, this,
           [this] { ShowExportWindow(this, false, true); });
   // The same charts as fixed-column lines, the form other astrology programs read.
   connect(AddItem(chart, "ChartExportFixed", "Export Charts as Fixed-Column Text", true), &QAction::triggered,
@@ -605,17 +612,18 @@ void MainWindow::BuildMenus() {
           [this] { RunBackupChartFiles(this, true); });
   connect(AddItem(backup, "mnuRestore", "&Restore Charts...", true), &QAction::triggered, this,
           [this] { RunRestoreChartFiles(this); });
-  // A preview window of the current chart that stays open beside the others.
-  connect(AddItem(chart, "mnuChartClone", "Clone", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
+  // A preview window of the current chart that stays open beside the others. Ctrl+O is the desktop's
+  // Open (the chart database here), so Clone takes Ctrl+Shift+O.
+  connect(AddItem(chart, "mnuChartClone", "Cl&one", static_cast<bool>(ViewChartCmd()), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)),
           &QAction::triggered, this, [this] {
             if (ViewChartCmd()) ViewChartCmd()(this, "mnuChartClone");
           });
   actions_["SepBar1"] = chart->addSeparator();
   connect(AddItem(chart, "PrintChart", "&Print Chart...", true, QKeySequence(Qt::CTRL | Qt::Key_P)),
           &QAction::triggered, this, [this] { PrintChartPages(false); });
-  connect(AddItem(chart, "PrintGrid", "Print Grid...", true), &QAction::triggered, this,
+  connect(AddItem(chart, "PrintGrid", "P&rint Grid...", true), &QAction::triggered, this,
           [this] { PrintChartPages(true); });
-  connect(AddItem(chart, "Margins", "Page Margins...", true), &QAction::triggered, this, &MainWindow::PageMargins);
+  connect(AddItem(chart, "Margins", "Page &Margins...", true), &QAction::triggered, this, &MainWindow::PageMargins);
   QMenu* queue = chart->addMenu("Print &Queue");
   queue->setObjectName("mnuQueue");
   actions_["mnuQueue"] = queue->menuAction();
@@ -630,36 +638,31 @@ void MainWindow::BuildMenus() {
   connect(AddItem(chart, "ExitSystem", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_Q)), &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = menuBar()->addMenu("&View");
-  // Current Chart and Last Image go without their old Ctrl+C and Ctrl+V: those keys stay Copy and
-  // Paste, as everywhere on this desktop (the chart list and the entry fields use them).
+  // Last Image and Current Chart have Ctrl+V and Ctrl+C as of old: a focused text field takes those
+  // keys first (Qt gives it the shortcut override), so Copy and Paste still work in every field.
+  {
+    QAction* last = AddItem(view, "LastImage", "&Last Image", static_cast<bool>(ViewChartCmd()),
+                            QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(last, &QAction::triggered, this, [this] {
+      if (ViewChartCmd()) ViewChartCmd()(this, "LastImage");
+    });
+  }
   struct ViewItem {
     const char* name;
     const char* caption;
     QKeySequence key;
   };
-  for (const ViewItem& entry : {ViewItem{"ViewChart", "Current &Chart", QKeySequence()},
-                                ViewItem{"ViewChGr", "Current C&hart+Grid", QKeySequence(Qt::CTRL | Qt::Key_H)},
-                                ViewItem{"ViewGrid", "Current &Grid", QKeySequence(Qt::CTRL | Qt::Key_G)}}) {
-    const std::string item = entry.name;
-    connect(AddItem(view, item, entry.caption, static_cast<bool>(ViewChartCmd()), entry.key), &QAction::triggered,
-            this, [this, item] {
-              if (ViewChartCmd()) ViewChartCmd()(this, item);
-            });
-  }
-  // The multi-wheel pages: the selected charts, or the multi-wheel selection when too few are selected.
-  struct MultiWheelItem {
-    const char* name;
-    const char* caption;
-    QKeySequence key;
-  };
-  const MultiWheelItem multi_wheel_items[] = {
-      {"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
-      {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
-      {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
-      {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4)},
-      {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
-      {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}};
-  for (const MultiWheelItem& entry : multi_wheel_items) {
+  // Ctrl+F4 closes a window on this desktop, so the QuadriWheel page takes Ctrl+Shift+F4.
+  const ViewItem view_items[] = {{"ViewChart", "Current &Chart", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                 {"ViewChGr", "Current C&hart+Grid", QKeySequence(Qt::CTRL | Qt::Key_H)},
+                                 {"ViewGrid", "Current &Grid", QKeySequence(Qt::CTRL | Qt::Key_G)},
+                                 {"ChartDualWheel", "&Dual Wheels...", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+                                 {"ChartBiWheel", "&BiWheel...", QKeySequence(Qt::CTRL | Qt::Key_F2)},
+                                 {"ChartTriWheel", "&TriWheel...", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+                                 {"ChartQuadriWheel", "&QuadriWheel...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4)},
+                                 {"ChartQuinquiWheel", "Q&uinquiWheel...", QKeySequence()},
+                                 {"ChartSynastry", "&Synastry Grid...", QKeySequence(Qt::CTRL | Qt::Key_F5)}};
+  for (const ViewItem& entry : view_items) {
     const std::string item = entry.name;
     connect(AddItem(view, item, entry.caption, static_cast<bool>(ViewChartCmd()), entry.key), &QAction::triggered,
             this, [this, item] {
@@ -672,15 +675,11 @@ void MainWindow::BuildMenus() {
           [this] {
             if (ViewPage()) ViewPage()(this);
           });
-  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"LastImage", "&Last Image"},
-                                      {"ClearImages", "Cl&ear Images..."}}) {
-    const std::string item = name;
-    QAction* action = AddItem(view, item, caption, static_cast<bool>(ViewChartCmd()));
-    action->setEnabled(false);  // the chart view enables them once it holds a page
-    connect(action, &QAction::triggered, this, [this, item] {
-      if (ViewChartCmd()) ViewChartCmd()(this, item);
-    });
-  }
+  QAction* clear_images = AddItem(view, "ClearImages", "Cl&ear Images...", static_cast<bool>(ViewChartCmd()));
+  clear_images->setEnabled(false);  // the chart view enables it once it holds a page
+  connect(clear_images, &QAction::triggered, this, [this] {
+    if (ViewChartCmd()) ViewChartCmd()(this, "ClearImages");
+  });
 
   BuildOutsideProgramItems(view);
 
@@ -694,6 +693,10 @@ void MainWindow::BuildMenus() {
       if (ViewChartCmd()) ViewChartCmd()(this, item);
     });
   }
+  connect(AddItem(view, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
+          &QAction::triggered, this, [this] {
+            if (OracleCommand()) OracleCommand()(this);
+          });
 
   QMenu* reports = menuBar()->addMenu("&Reports");
   connect(AddItem(reports, "ReportCurrent", "&Current Chart", static_cast<bool>(ReportsCommand()),
@@ -710,70 +713,6 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (AshtkootCmd()) AshtkootCmd()(this);
           });
-  {
-    const bool interps = static_cast<bool>(InterpsCmd());
-    auto command = [this](const std::string& item) {
-      return [this, item] {
-        if (InterpsCmd()) InterpsCmd()(this, item);
-      };
-    };
-    connect(AddItem(reports, "InterpsFull", "&Full Report...", interps), &QAction::triggered, this,
-            command("InterpsFull"));
-    connect(AddItem(reports, "InterpsSyn", "S&ynastry Report...", interps), &QAction::triggered, this,
-            command("InterpsSyn"));
-    connect(AddItem(reports, "HelpInterp", "&Interpretations...", interps), &QAction::triggered, this,
-            command("HelpInterp"));
-    // The interpretation file of each kind, chosen in the file-management window.
-    QMenu* interp_files = reports->addMenu("Interpretation Fi&les");
-    interp_files->setObjectName("mnuInterpFiles");
-    const char* const interp_captions[] = {"Natal...",
-                                           "Progressed...",
-                                           "Return...",
-                                           "Combined...",
-                                           "Pre-Natal...",
-                                           "Synastry...",
-                                           "Transits to Natal...",
-                                           "Progressions to Natal...",
-                                           "Directions to Natal...",
-                                           "Transits to Natal (Calendar)...",
-                                           "Firdaria...",
-                                           "Midpoints..."};
-    for (int kind = 1; kind <= 12; ++kind) {
-      connect(AddItem(interp_files, "HelpInterpFile" + std::to_string(kind), interp_captions[kind - 1], true),
-              &QAction::triggered, this, [kind] {
-                CloseInterpFile();
-                InterpFiles().CurrentInterpKind = kind;
-                SetupFileList(kFileKindInterpretations, InterpFileBaseName(kind), kind, "");
-              });
-    }
-    QMenu* firdaria = reports->addMenu("Fi&rdaria Report");
-    int n = 0;
-    for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {
-      const std::string item = "mnuFirdaria" + std::to_string(n++);
-      connect(AddItem(firdaria, item, caption, interps), &QAction::triggered, this, command(item));
-    }
-    firdaria->addSeparator();
-    // The sequence the firdaria reports use (a stored setting).
-    auto* types = new QActionGroup(firdaria);
-    n = 0;
-    for (const char* caption : {"&Normal", "Nodal &Variation"}) {
-      const int variant = n;
-      QAction* type = AddItem(firdaria, "mnuFirdariaType" + std::to_string(n++), caption, true);
-      type->setCheckable(true);
-      type->setChecked(MainSettings().FirdariaVariant == (variant == 1));
-      types->addAction(type);
-      connect(type, &QAction::triggered, this, [variant] { MainSettings().FirdariaVariant = variant == 1; });
-    }
-    QMenu* midpoints = reports->addMenu("&Midpoints Report");
-    n = 0;
-    for (const char* caption : {"&Planets to Midpoints Report...", "&General Midpoints Report..."}) {
-      const std::string item = "mnuMidpoints" + std::to_string(n++);
-      connect(AddItem(midpoints, item, caption, interps), &QAction::triggered, this, command(item));
-    }
-  }
-  // The preferences on their word-processor tab.
-  connect(AddItem(reports, "InterpsWP", "&Word Processor Options...", static_cast<bool>(PrefsCommand())),
-          &QAction::triggered, this, [this] { ShowPreferences(9); });
   // The paran kinds the tables of parans list (bits of one setting).
   QMenu* parans = reports->addMenu("&Parans to Use");
   parans->setObjectName("mnuParans");
@@ -787,11 +726,8 @@ void MainWindow::BuildMenus() {
       flag = on ? (flag | (1 << i)) : (flag & ~(1 << i));
     });
   }
-  reports->addSeparator();
-  connect(AddItem(reports, "mnuSabianOracle", "Sabian &Oracle", static_cast<bool>(OracleCommand())),
-          &QAction::triggered, this, [this] {
-            if (OracleCommand()) OracleCommand()(this);
-          });
+
+  BuildInterpsMenu();
 
   QMenu* dynamic = menuBar()->addMenu("&Dynamic");
   connect(AddItem(dynamic, "DynTransits", "&Transits && Progressions...", static_cast<bool>(DynamicTransits()),
@@ -816,16 +752,16 @@ void MainWindow::BuildMenus() {
           &QAction::triggered, this, [this] {
             if (SearchDialogCmd()) SearchDialogCmd()(this, 1);
           });
-  connect(AddItem(dynamic, "UtilEGen", "Ephemeris Ge&nerator...", true), &QAction::triggered, this,
+  connect(AddItem(dynamic, "UtilEGen", "E&phemeris Generator...", true), &QAction::triggered, this,
           [this] { ShowEphemerisGenerator(this); });
   connect(AddItem(dynamic, "mnuCalendar", "&Calendar...", static_cast<bool>(CalendarCmd())), &QAction::triggered, this,
           [this] {
             if (CalendarCmd()) CalendarCmd()(this);
           });
-  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "&Real Time Clock..."},
+  for (const auto& [name, caption] : {std::pair<const char*, const char*>{"AstroClock", "Real Time &Clock..."},
                                       {"Animate1", "&Animate Chart..."},
                                       {"Animate2", "Animate &BiWheel..."},
-                                      {"Animate3", "Animate Tri&Wheel..."},
+                                      {"Animate3", "Animate &TriWheel..."},
                                       {"Animate4", "Animate &QuadriWheel..."}}) {
     const std::string item = name;
     connect(AddItem(dynamic, item, caption, static_cast<bool>(AnimateCmd())), &QAction::triggered, this,
@@ -838,13 +774,11 @@ void MainWindow::BuildMenus() {
             if (AnimateCmd()) AnimateCmd()(this, "AnimatePage");
           });
   dynamic->addSeparator();
-  // As with the display switches, the check mark alone shows these two settings' state: a caption
-  // ending in "Off" beside an empty box would read as a double negative.
-  QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header", true);
+  QAction* full_head = AddItem(dynamic, "DynFullHead", "&Full Transit Header Off", true);
   full_head->setCheckable(true);
   connect(full_head, &QAction::triggered, this,
           [this, full_head] { ToggleMenuCheck(full_head, MainSettings().DynFullHeaderOn, true); });
-  QAction* accuracy = AddItem(dynamic, "DynMaxAccuracy", "&Maximum Accuracy", true);
+  QAction* accuracy = AddItem(dynamic, "DynMaxAccuracy", "&Maximum Accuracy Off", true);
   accuracy->setCheckable(true);
   connect(accuracy, &QAction::triggered, this, [this, accuracy] {
     bool& on = MainSettings().DynFullAccuracyOn;
@@ -866,9 +800,15 @@ void MainWindow::BuildMenus() {
             [name] { ChooseChartOptionFile(name); });
   };
   choose(options, "SelectPoints", "&Displayed Points...", QKeySequence(Qt::CTRL | Qt::Key_D));
-  choose(options, "SelectPointTran", "Displayed Tra&nsiting Points...");
+  choose(options, "UserDefinedPoints", "Displayed &User-Defined Points...");
+  choose(options, "SelectPointTran", "&Displayed Transiting Points...");
   connect(AddItem(options, "SelectPointsCur", "&Current Chart's Points...", true), &QAction::triggered, this,
           &MainWindow::SelectPointsCur);
+  choose(options, "ExtraPoints", "&Extra Ring Points...");
+  QMenu* aspects = options->addMenu("&Aspect Set");
+  const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
+  for (int kind = 1; kind <= 4; ++kind) choose(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1]);
+  choose(options, "AspectPoints", "Aspec&ted Points...", QKeySequence(Qt::CTRL | Qt::Key_T));
   QMenu* files = options->addMenu("&Files");
   files->setObjectName("Files");
   choose(files, "SelectStars", "&Fixed Stars File...");
@@ -888,47 +828,36 @@ void MainWindow::BuildMenus() {
               SetupFileList(kFileKindPoints, *current[sub_kind - 5], sub_kind, "");
             });
   }
-  QMenu* aspects = options->addMenu("Aspect Set");
-  const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
-  for (int kind = 1; kind <= 4; ++kind) choose(aspects, "Aspects" + std::to_string(kind), aspect_captions[kind - 1]);
-  choose(options, "AspectPoints", "Aspec&ted Points...", QKeySequence(Qt::CTRL | Qt::Key_T));
-  choose(options, "ExtraPoints", "&Extra Ring Points...");
-  choose(options, "UserDefinedPoints", "Displayed &User-Defined Points...");
   // The design each wheel and dial style draws with.
   auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
-  QMenu* wheels = options->addMenu("Wheel Styles");
+  QMenu* wheels = options->addMenu("&Wheel Styles");
   wheels->setObjectName("WheelStyles");
   const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
-                                        "Qu&inquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
+                                        "Q&uinquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
   for (int i = 1; i <= 7; ++i) {
     connect(AddItem(wheels, "WheelStyle" + std::to_string(i), wheel_captions[i - 1], true), &QAction::triggered,
             this, [choose_design, i] { choose_design(false, i); });
   }
-  QMenu* dials = options->addMenu("Dial Styles");
+  QMenu* dials = options->addMenu("Dia&l Styles");
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...",
-                                       "&QuadriDial...", "Qu&inquiDial...", "&Small Dials..."};
+                                       "&QuadriDial...", "Q&uinquiDial...", "&Small Dials..."};
   for (int i = 1; i <= 6; ++i) {
     connect(AddItem(dials, "DialStyle" + std::to_string(i), dial_captions[i - 1], true), &QAction::triggered, this,
             [choose_design, i] { choose_design(true, i); });
   }
-  QMenu* display = options->addMenu("Display Options");
-  // The five wheel display switches. The check mark alone shows their state: a caption ending in
-  // "Off" beside an empty box would read as a double negative.
-  const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses"},
-                                                          {"PutHExpandOn", "House &Expansion"},
-                                                          {"AspLines", "&Aspect Lines"},
-                                                          {"AspGlyphs", "Aspect &Glyphs"},
-                                                          {"mnuNodalOpposition", "&Nodal Opposition"}};
+  QMenu* display = options->addMenu("D&isplay Options");
+  // The five wheel display switches; their captions end in " On" or " Off" with the switch.
+  const std::pair<const char*, const char*> switches[] = {{"PutPropOn", "&Proportional Houses Off"},
+                                                          {"PutHExpandOn", "House &Expansion Off"},
+                                                          {"AspLines", "&Aspect Lines Off"},
+                                                          {"AspGlyphs", "Aspect &Glyphs Off"},
+                                                          {"mnuNodalOpposition", "&Nodal Opposition Off"}};
   for (int n = 1; n <= 5; ++n) {
     QAction* item = AddItem(display, switches[n - 1].first, switches[n - 1].second, true);
     item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [item, n] {
-      DisplayOptionsClass::MenuItemState state{!item->isChecked(), item->text().toStdString()};
-      DisplayOptions().MenuToggle(state, n);
-      item->setChecked(state.checked);
-      item->setText(QString::fromStdString(state.caption));
-    });
+    connect(item, &QAction::triggered, this, [item, n] { ToggleDisplaySwitchItem(item, n); });
   }
+  connect(display, &QMenu::aboutToShow, this, &MainWindow::RefreshSwitchItems);
   display->addSeparator();
   connect(AddItem(display, "GridSettings", "G&rid Settings...", true), &QAction::triggered, this, [this] {
     MainSettingsRecord& m = MainSettings();
@@ -947,10 +876,6 @@ void MainWindow::BuildMenus() {
       DisplayOptions().UpdateForms();
     }
   });
-  connect(AddItem(options, "ColorsScheme", "Color Scheme...", static_cast<bool>(SchemeCommand())),
-          &QAction::triggered, this, [this] {
-            if (SchemeCommand()) SchemeCommand()(this, 0);
-          });
   // The aspect highlighting, the fonts and the superimposition act on every chart window; each
   // window redraws what it shows.
   connect(AddItem(options, "mnuAspectHighlighting", "Aspect &Highlighting && Filtering...", true), &QAction::triggered,
@@ -958,16 +883,20 @@ void MainWindow::BuildMenus() {
             ShowAspectHighlightDialog(this);
             DisplayOptions().UpdateForms();
           });
-  connect(AddItem(options, "Fonts", "F&onts...", true), &QAction::triggered, this, [this] {
-    ShowFontSelectionDialog(this);
-    DisplayOptions().UpdateForms();
-  });
   connect(AddItem(options, "Super", "Multiwheel &Superimposition...",
                   static_cast<bool>(ChartWindowOpenerHooks().Superimposition)),
           &QAction::triggered, this, [this] {
             if (ChartWindowOpenerHooks().Superimposition) ChartWindowOpenerHooks().Superimposition(this);
             DisplayOptions().UpdateForms();
           });
+  connect(AddItem(options, "ColorsScheme", "Color Scheme...", static_cast<bool>(SchemeCommand())),
+          &QAction::triggered, this, [this] {
+            if (SchemeCommand()) SchemeCommand()(this, 0);
+          });
+  connect(AddItem(options, "Fonts", "&Fonts...", true), &QAction::triggered, this, [this] {
+    ShowFontSelectionDialog(this);
+    DisplayOptions().UpdateForms();
+  });
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
   connect(AddItem(prefs, "mnuPrefs", "&Edit Settings...", static_cast<bool>(PrefsCommand())), &QAction::triggered,
@@ -975,6 +904,7 @@ void MainWindow::BuildMenus() {
             ShowPreferences(-1);
             RefreshTeacherMenu(*this, true);
           });
+  // Ctrl+S is the desktop's Save: overwriting the defaults file takes Ctrl+Alt+S.
   connect(AddItem(prefs, "SaveDefaults", "&Save Settings...", true, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
           &QAction::triggered, this, [] {
             if (ShowMessage("Overwrite existing defaults file with current selections?", kMbOkCancel | kMbIconQuestion,
@@ -996,13 +926,15 @@ void MainWindow::BuildMenus() {
             if (bars_) bars_->RefreshSettingsPanel();
             RefreshCurrentChart();
           });
-  QAction* save_settings = AddItem(prefs, "SaveSettings", "Save Settings on E&xit", true);
+  QAction* save_settings = AddItem(prefs, "SaveSettings", "Save Settings on &Exit", true);
   save_settings->setCheckable(true);
   connect(save_settings, &QAction::triggered, this, [this, save_settings] {
     ToggleMenuCheck(save_settings, MainSettings().SaveOnExit, true);
     // Kept at once, so that the choice holds even when the program is not closed normally.
     WriteIniNumber("Halcyra", "SaveOnExit", MainSettings().SaveOnExit ? -1 : 0);
   });
+  connect(AddItem(prefs, "mnuToolbar", "Edit &Toolbar...", true), &QAction::triggered, this,
+          &MainWindow::ShowToolbarEditor);
   prefs->addSeparator();
   // The bars the user shows or hides; kept with the window's placement.
   const char* const bar_captions[] = {"View Toolbar", "View Date && Place", "View Current Settings", "View Planet Bar",
@@ -1015,8 +947,6 @@ void MainWindow::BuildMenus() {
       if (bars_) bars_->ShowBar(bar, on);
     });
   }
-  connect(AddItem(prefs, "mnuToolbar", "Edit &Toolbar...", true), &QAction::triggered, this,
-          &MainWindow::ShowToolbarEditor);
 
   QMenu* appointments = menuBar()->addMenu("&Appointments");
   appointments->setObjectName("mnuAppointmentsManager");
@@ -1030,10 +960,6 @@ void MainWindow::BuildMenus() {
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
-  // Every Help item has an access letter of its own, so one key press always reaches one item: the
-  // updates webpage takes P (V is the news service's), the update check D (U is the User Guide's),
-  // suggestions B (S is Search's), other products R (O is the news options'), and no caption ends in
-  // more than three dots.
   connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });
   connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,
@@ -1042,50 +968,6 @@ void MainWindow::BuildMenus() {
           [] { OpenHelpPage("encyclopedia.html"); });
   connect(AddItem(help, "HelpEncylopediaSearch", "Search E&ncyclopedia for...", true), &QAction::triggered, this,
           [] { OpenHelpPage("encyclopedia.html"); });
-  help->addSeparator();
-  connect(AddItem(help, "HelpUpdate", "Visit &Program Updates Webpage...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage("updates/"); });
-  connect(AddItem(help, "HelpCheckUpdate", "Check for Up&dates on Web...", true), &QAction::triggered, this, [this] {
-    CheckForUpdates(this, [this] {
-      // Taking an update closes the program without the unsaved-charts question.
-      SkipUnsavedCheck = true;
-      close();
-    });
-  });
-  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email...", true), &QAction::triggered, this, [this] {
-    if (ShowMessage("If you have a technical problem, then it is advisable to ensure that you have the latest "
-                    "available program version.\r\n\r\nWould you like to run an automatic check to see if an "
-                    "update is available? (An internet connection is required for this.)\r\n\r\nChoose YES to "
-                    "check for updates now.\r\n\r\nChoose NO to proceed with obtaining technical support by email.",
-                    kMbYesNo | kMbIconQuestion, "Halcyra") == kIdYes) {
-      Action("HelpCheckUpdate")->trigger();
-      return;
-    }
-    // The details that let the support team answer are confirmed first.
-    if (!ConfirmUserDetails(this)) return;
-    SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
-  });
-  connect(AddItem(help, "HelpSuggest", "Su&bmit Suggestions by Email...", true), &QAction::triggered, this, [this] {
-    if (ShowMessage("Please note that although we cannot respond personally to suggestions, they will be read and "
-                    "noted by our development team.",
-                    kMbOkCancel | kMbIconInformation, "Halcyra") != kIdOk) {
-      return;
-    }
-    if (!ConfirmUserDetails(this)) return;
-    SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
-             MainSettings().SuggestAddress);
-  });
-  connect(AddItem(help, "HelpTwitterSite", "Visit &Twitter Site...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage("twitter/"); });
-  connect(AddItem(help, "HelpFacebookSite", "Visit &Facebook Group...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage("facebook/"); });
-  // "&Vantor..." takes the V: the website keeps its W, so that no two Help items share a letter.
-  connect(AddItem(help, "HelpKVWebsite", "Visit &Website...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage(""); });
-  connect(AddItem(help, "mnuHelpOtherProducts", "Other P&roducts...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage("products/"); });
-  connect(AddItem(help, "mnuHelpAstroSchools", "Astrology Schools...", true), &QAction::triggered, this,
-          [] { OpenWebsitePage("teachers/astrologyschools.html"); });
   // The news service is named once in its items' tips, for a user who meets the name first here.
   const QString news_tip = "Vantor is Halcyra's news service: astrology news, events and articles";
   QAction* news = AddItem(help, "mnuVantor", "&Vantor...", true);
@@ -1101,6 +983,49 @@ void MainWindow::BuildMenus() {
     NewsOptionsDialog options(this);
     options.exec();
   });
+  help->addSeparator();
+  connect(AddItem(help, "HelpUpdate", "&Visit Program Updates Webpage...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("updates/"); });
+  connect(AddItem(help, "HelpCheckUpdate", "Check for &Updates on Web...", true), &QAction::triggered, this, [this] {
+    CheckForUpdates(this, [this] {
+      // Taking an update closes the program without the unsaved-charts question.
+      SkipUnsavedCheck = true;
+      close();
+    });
+  });
+  connect(AddItem(help, "HelpSupport", "&Get Technical Support by Email....", true), &QAction::triggered, this, [this] {
+    if (ShowMessage("If you have a technical problem, then it is advisable to ensure that you have the latest "
+                    "available program version.\r\n\r\nWould you like to run an automatic check to see if an "
+                    "update is available? (An internet connection is required for this.)\r\n\r\nChoose YES to "
+                    "check for updates now.\r\n\r\nChoose NO to proceed with obtaining technical support by email.",
+                    kMbYesNo | kMbIconQuestion, "Halcyra") == kIdYes) {
+      Action("HelpCheckUpdate")->trigger();
+      return;
+    }
+    // The details that let the support team answer are confirmed first.
+    if (!ConfirmUserDetails(this)) return;
+    SendMail("Tech Support", SupportMailBody(), "", MainSettings().SupportAddress);
+  });
+  connect(AddItem(help, "HelpSuggest", "&Submit Suggestions by Email...", true), &QAction::triggered, this, [this] {
+    if (ShowMessage("Please note that although we cannot respond personally to suggestions, they will be read and "
+                    "noted by our development team.",
+                    kMbOkCancel | kMbIconInformation, "Halcyra") != kIdOk) {
+      return;
+    }
+    if (!ConfirmUserDetails(this)) return;
+    SendMail("Suggestion", "Dear Halcyra Team,\r\n\r\nMy suggestion is...\r\n\r\n\r\n\r\n", "",
+             MainSettings().SuggestAddress);
+  });
+  connect(AddItem(help, "HelpTwitterSite", "Visit &Twitter Site...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("twitter/"); });
+  connect(AddItem(help, "HelpFacebookSite", "Visit Face&book Group...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("facebook/"); });
+  connect(AddItem(help, "HelpKVWebsite", "&Visit Website...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage(""); });
+  connect(AddItem(help, "mnuHelpOtherProducts", "&Other Orvane...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("products/"); });
+  connect(AddItem(help, "mnuHelpAstroSchools", "Astrology Schools...", true), &QAction::triggered, this,
+          [] { OpenWebsitePage("teachers/astrologyschools.html"); });
   help->addSeparator();
   connect(AddItem(help, "About", "&About Halcyra", true), &QAction::triggered, this, [this] {
     AboutWindow about(this);
@@ -1121,10 +1046,115 @@ void MainWindow::BuildMenus() {
   }
 }
 
+void MainWindow::BuildInterpsMenu() {
+  QMenu* interps_menu = menuBar()->addMenu("&Interps");
+  interps_menu->setObjectName("mnuInterps");
+  {
+    const bool interps = static_cast<bool>(InterpsCmd());
+    auto command = [this](const std::string& item) {
+      return [this, item] {
+        if (InterpsCmd()) InterpsCmd()(this, item);
+      };
+    };
+    connect(AddItem(interps_menu, "HelpInterp", "&View...", interps), &QAction::triggered, this,
+            command("HelpInterp"));
+    // The interpretation file of each kind, chosen in the file-management window.
+    QMenu* interp_files = interps_menu->addMenu("Interpretation &Files");
+    interp_files->setObjectName("mnuInterpFiles");
+    const char* const interp_captions[] = {"Natal...",
+                                           "Progressed...",
+                                           "Return...",
+                                           "Combined...",
+                                           "Pre-Natal...",
+                                           "Synastry...",
+                                           "Transits to Natal...",
+                                           "Progressions to Natal...",
+                                           "Directions to Natal...",
+                                           "Transits to Natal (Calendar)...",
+                                           "Firdaria...",
+                                           "Midpoints..."};
+    for (int kind = 1; kind <= 12; ++kind) {
+      connect(AddItem(interp_files, "HelpInterpFile" + std::to_string(kind), interp_captions[kind - 1], true),
+              &QAction::triggered, this, [kind] {
+                CloseInterpFile();
+                InterpFiles().CurrentInterpKind = kind;
+                SetupFileList(kFileKindInterpretations, InterpFileBaseName(kind), kind, "");
+              });
+    }
+    connect(AddItem(interps_menu, "InterpsFull", "&Full Report...", interps), &QAction::triggered, this,
+            command("InterpsFull"));
+    connect(AddItem(interps_menu, "InterpsSyn", "&Synastry Report...", interps), &QAction::triggered, this,
+            command("InterpsSyn"));
+    QMenu* firdaria = interps_menu->addMenu("&Firdaria Report");
+    firdaria->setObjectName("mnuFirdar");
+    RegisterSubmenu("mnuFirdar", firdaria);
+    int n = 0;
+    for (const char* caption : {"Interps for &current period...", "Interps for &prev/cur/next...", "&Lifetime interps..."}) {
+      const std::string item = "mnuFirdaria" + std::to_string(n++);
+      connect(AddItem(firdaria, item, caption, interps), &QAction::triggered, this, command(item));
+    }
+    firdaria->addSeparator();
+    // The sequence the firdaria reports use (a stored setting).
+    auto* types = new QActionGroup(firdaria);
+    n = 0;
+    for (const char* caption : {"&Normal", "Nodal &Variation"}) {
+      const int variant = n;
+      QAction* type = AddItem(firdaria, "mnuFirdariaType" + std::to_string(n++), caption, true);
+      type->setCheckable(true);
+      type->setChecked(MainSettings().FirdariaVariant == (variant == 1));
+      types->addAction(type);
+      connect(type, &QAction::triggered, this, [variant] { MainSettings().FirdariaVariant = variant == 1; });
+    }
+    QMenu* midpoints = interps_menu->addMenu("&Midpoints Report");
+    n = 0;
+    for (const char* caption : {"&Planets to Midpoints Report...", "&General Midpoints Report..."}) {
+      const std::string item = "mnuMidpoints" + std::to_string(n++);
+      connect(AddItem(midpoints, item, caption, interps), &QAction::triggered, this, command(item));
+    }
+  }
+  // The preferences on their word-processor tab.
+  connect(AddItem(interps_menu, "InterpsWP", "&Word Processor Options...", static_cast<bool>(PrefsCommand())),
+          &QAction::triggered, this, [this] { ShowPreferences(9); });
+  BuildQuillonMenu(interps_menu);
+}
+
+void MainWindow::BuildQuillonMenu(QMenu* interps) {
+  // The report writer's reports, when one is registered; none ships with the program.
+  ReadReportWriterInfo();
+  QMenu* writer = interps->addMenu("&Quillon");
+  writer->setObjectName("mnuQuillon");
+  RegisterSubmenu("mnuQuillon", writer);
+  int position = 0;
+  for (const ReportEntry& report : ReportWriter().Reports) {
+    ++position;
+    const int chart_count = report.ChartCount;
+    connect(AddItem(writer, "mnuReportWriter" + std::to_string(position), QString::fromStdString(report.DisplayText), true),
+            &QAction::triggered, this, [this, position, chart_count] {
+              int major = 0, minor = 0, third = 0, fourth = 0;
+              GetFileVersion(ReportWriter().Program, major, minor, third, fourth);
+              if (major * 1000000 + minor * 1000 + third < 1005003) {
+                ShowMessage("This report needs a newer version of the report writer (1.5.3 or later). Please "
+                            "update it first.",
+                            kMbIconExclamation, "Halcyra");
+                return;
+              }
+              const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, chart_count);
+              if (charts.empty()) return;
+              const ReportWriterCommand command = StartReportWriter(position, charts);
+              if (command.program.empty()) {
+                ShowMessage("The charts could not be handed to the report writer.", kMbIconExclamation, "Halcyra");
+                return;
+              }
+              LaunchProgram({command.program, command.arguments});
+            });
+  }
+  writer->menuAction()->setVisible(!ReportWriter().Reports.empty());
+}
+
 void MainWindow::BuildOutsideProgramItems(QMenu* view) {
   view->addSeparator();
   // The maker's sky-viewing program, always offered: the star and points files and the chart id.
-  connect(AddItem(view, "Domeris", "D&omeris...", true, QKeySequence(Qt::CTRL | Qt::Key_F7)), &QAction::triggered,
+  connect(AddItem(view, "Domeris", "&Domeris...", true, QKeySequence(Qt::CTRL | Qt::Key_F7)), &QAction::triggered,
           this, [this] {
             int id = 0;
             GetChartIndex(id);  // without a chart the id stays 0
@@ -1140,6 +1170,12 @@ void MainWindow::BuildOutsideProgramItems(QMenu* view) {
             }
             LaunchProgram(launch);
           });
+  // The current chart's moment and place in the free planetarium program.
+  connect(AddItem(view, "Domeris_Stell", "St&ellarium...", true), &QAction::triggered, this, [this] {
+    int id = 0;
+    const int slot = GetChartIndex(id) ? GetChartSlot(id) : 0;
+    LaunchStellarium(this, IsValidSlot(slot) ? &ChartTable(slot).Record : nullptr);
+  });
   // The sibling map program, shown when it is installed beside this one.
   const std::string map_program = JoinPath(ProgramFileDir(), "ambrel");
   QAction* maps = AddItem(view, "Maps", "&Ambrel...", true, QKeySequence(Qt::CTRL | Qt::Key_F8));
@@ -1165,7 +1201,7 @@ void MainWindow::BuildOutsideProgramItems(QMenu* view) {
     LaunchProgram({map_program, {std::to_string(id), points + ".pts", colours + ".cpt", "9"}});
   });
   // Its light edition is offered only when a command line names it; this one never does.
-  QAction* lite = AddItem(view, "MapsLite", "A&mbrel Lite...", true);
+  QAction* lite = AddItem(view, "MapsLite", "Ambrel &Lite...", true);
   lite->setVisible(false);
   // The outside chart programs of other firms, each offered where it is installed.
   FindSiblingProgramPaths();
@@ -1217,18 +1253,12 @@ void MainWindow::BuildUtilitiesMenu() {
           });
   connect(AddItem(utilities, "UtilBackupCharts", "&Backup Chart Files...", true), &QAction::triggered, this,
           [this] { RunBackupChartFiles(this, true); });
-  connect(AddItem(utilities, "UtilBackup", "Backup All Use&r Files...", true), &QAction::triggered, this,
+  connect(AddItem(utilities, "UtilBackup", "Backup All &User Files...", true), &QAction::triggered, this,
           [this] { RunBackupChartFiles(this, false); });
   connect(AddItem(utilities, "UtilFolder", "&Open User Files Folder...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderUserFiles)))); });
   connect(AddItem(utilities, "UtilSwissFolder", "Open &SwissEph Files Folder...", true), &QAction::triggered, this,
           [] { OpenUrl(QUrl::fromLocalFile(QString::fromStdString(FolderPath(kFolderSwissEph)))); });
-  // The current chart's moment and place in the free planetarium program.
-  connect(AddItem(utilities, "Domeris_Stell", "St&ellarium...", true), &QAction::triggered, this, [this] {
-    int id = 0;
-    const int slot = GetChartIndex(id) ? GetChartSlot(id) : 0;
-    LaunchStellarium(this, IsValidSlot(slot) ? &ChartTable(slot).Record : nullptr);
-  });
   utilities->addSeparator();
   connect(AddItem(utilities, "UtilLoadTSettings", "&Load Teacher Settings...", true), &QAction::triggered, this,
           [this] {
@@ -1256,35 +1286,6 @@ void MainWindow::BuildUtilitiesMenu() {
   // Every run starts with the user's own files.
   UseTeacherSettings() = false;
   RefreshTeacherMenu(*this, true);
-  // The report writer's reports, when one is registered; none ships with the program.
-  ReadReportWriterInfo();
-  QMenu* writer = utilities->addMenu("&Report Writer");
-  writer->setObjectName("mnuReportWriter");
-  int position = 0;
-  for (const ReportEntry& report : ReportWriter().Reports) {
-    ++position;
-    const int chart_count = report.ChartCount;
-    connect(AddItem(writer, "mnuReportWriter" + std::to_string(position), QString::fromStdString(report.DisplayText), true),
-            &QAction::triggered, this, [this, position, chart_count] {
-              int major = 0, minor = 0, third = 0, fourth = 0;
-              GetFileVersion(ReportWriter().Program, major, minor, third, fourth);
-              if (major * 1000000 + minor * 1000 + third < 1005003) {
-                ShowMessage("This report needs a newer version of the report writer (1.5.3 or later). Please "
-                            "update it first.",
-                            kMbIconExclamation, "Halcyra");
-                return;
-              }
-              const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, chart_count);
-              if (charts.empty()) return;
-              const ReportWriterCommand command = StartReportWriter(position, charts);
-              if (command.program.empty()) {
-                ShowMessage("The charts could not be handed to the report writer.", kMbIconExclamation, "Halcyra");
-                return;
-              }
-              LaunchProgram({command.program, command.arguments});
-            });
-  }
-  writer->menuAction()->setVisible(!ReportWriter().Reports.empty());
   utilities->addSeparator();
   // The menu editor is a program of its own; the item works once it is installed beside this one
   // (beside the program file, not in the shipped data folder).
@@ -1375,13 +1376,18 @@ void MainWindow::ToggleMenuCheck(QAction* item, bool& state, bool toggle) {
   } else {
     item->setChecked(state);
   }
-  QString caption = item->text().trimmed();
-  if (state && caption.endsWith("Off")) {
-    caption = caption.left(caption.size() - 3) + "On";
-  } else if (!state && caption.endsWith(" On")) {
-    caption = caption.left(caption.size() - 3) + " Off";
-  }
-  item->setText(caption);
+  item->setText(QString::fromStdString(DisplayOptionsClass::SetOnOffCaption(item->text().toStdString(), state)));
+}
+
+void MainWindow::RefreshSwitchItems() {
+  const char* const switches[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
+  for (int n = 1; n <= 5; ++n) RefreshDisplaySwitchItem(Action(switches[n - 1]), n);
+}
+
+bool MainWindow::event(QEvent* e) {
+  // A switch changed in a chart window shows here as soon as this window is back in front.
+  if (e->type() == QEvent::WindowActivate && Action("PutPropOn")) RefreshSwitchItems();
+  return QMainWindow::event(e);
 }
 
 void MainWindow::ApplyLoadedSettings() {
@@ -1393,14 +1399,7 @@ void MainWindow::ApplyLoadedSettings() {
   Action(s.FirdariaVariant ? "mnuFirdariaType1" : "mnuFirdariaType0")->setChecked(true);
   for (int i = 0; i <= 3; ++i) Action("Parans" + std::to_string(i))->setChecked((s.ParanFlag & (1 << i)) != 0);
   if (preview_stack_) SetPreviewOption(s.PreviewOption);
-  const char* const switches[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
-  for (int n = 1; n <= 5; ++n) {
-    QAction* item = Action(switches[n - 1]);
-    DisplayOptionsClass::MenuItemState state{item->isChecked(), item->text().toStdString()};
-    DisplayOptions().MenuUpdate(state, n);
-    item->setChecked(state.checked);
-    item->setText(QString::fromStdString(state.caption));
-  }
+  RefreshSwitchItems();
 }
 
 // ---- List operations ----
@@ -1998,7 +1997,7 @@ void MainWindow::ChartDelete() {
   if (n == 0) return;
   if (ShowMessage(std::to_string(n) +
                       " charts are currently selected. Do you wish to remove them from the list of Calculated Charts?",
-                  kMbYesNo | kMbIconQuestion, "Confirm Deletion") != kIdYes) {
+                  kMbOkCancel | kMbIconQuestion, "Confirm Deletion") != kIdOk) {
     return;
   }
   for (int i = 1; i <= GetChartCount();) {

@@ -101,12 +101,17 @@ class MainWindow : public MainWindowBase {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* e) override;
 
  private:
   QAction* AddItem(QMenu* menu, const std::string& name, const QString& caption, bool built,
                    const QKeySequence& shortcut = QKeySequence());
   void BuildMenus();
   void BuildUtilitiesMenu();
+  void BuildInterpsMenu();
+  void BuildQuillonMenu(QMenu* interps);
+  // A submenu that the menu state enables and disables as a whole, known by its control name.
+  void RegisterSubmenu(const std::string& name, QMenu* menu);
   // View: the outside programs the chart goes to (the sky viewer, the map program, others' programs).
   void BuildOutsideProgramItems(QMenu* view);
   void ShowCurrentChartPreview(int chart_id);
@@ -134,6 +139,8 @@ class MainWindow : public MainWindowBase {
   void ChartRetain();
   void ChartClear();
   void ToggleMenuCheck(QAction* item, bool& state, bool toggle);
+  // The display switch items brought in line with the switches.
+  void RefreshSwitchItems();
   void ApplyLoadedSettings();
   // After Chart Options > Files chose a file: the panel and the open chart windows follow.
   void SelectedFileChanged();

@@ -409,19 +409,15 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetUserPointHooks(std::move(points));
   RetrievePreviousCharts();
   reading.reset();
+  // The main window was built while the set-up's finished wait window stayed up to be read; what is
+  // left of that pause is waited out, and the wait window is gone before the splash comes up.
+  FinishUserFilesWait();
   // The splash comes up once the main window is built (a few milliseconds on a warm start), its
   // picture drawn meanwhile on its surface by a thread of its own, and stays a second over it.
   if (splash) {
     if (show) splash->show();
     splash_clock.start();
-    // A first start's finished wait window, up for its closing pause, is there to be read: it stays
-    // above the splash, which would otherwise cover it for the whole pause.
-    QWidget* wait = ShownUserFilesWaitWidget();
-    if (show && wait && wait->isVisible()) wait->raise();
   }
-  // The main window was built while the set-up's finished wait window stayed up to be read; what is
-  // left of that pause is waited out before the wait window goes and the main window shows.
-  FinishUserFilesWait();
   if (load_icon) {
     SplashWindow* waiting = splash.release();
     QPointer<MainWindow> main = window.get();

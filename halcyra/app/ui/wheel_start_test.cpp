@@ -121,13 +121,13 @@ TEST_F(WheelStartTest, FreshStartHasGlyphsColoursDesignsAndWorkingDisplayMenus) 
   ASSERT_NE(nodal, nullptr);
   EXPECT_TRUE(lines->isEnabled());
   EXPECT_TRUE(lines->isChecked());
-  EXPECT_EQ(lines->text(), "&Aspect Lines");
-  EXPECT_EQ(nodal->text(), "&Nodal Opposition");
+  EXPECT_EQ(lines->text(), "&Aspect Lines On");
+  EXPECT_EQ(nodal->text(), "&Nodal Opposition Off");
   EXPECT_FALSE(nodal->isChecked());
   lines->trigger();
   EXPECT_FALSE(DisplayOptions().AspectLines());
   EXPECT_FALSE(MainSettings().AspectLines);
-  EXPECT_EQ(lines->text(), "&Aspect Lines");
+  EXPECT_EQ(lines->text(), "&Aspect Lines Off");
   EXPECT_FALSE(lines->isChecked());
   nodal->trigger();
   EXPECT_TRUE(MainSettings().ShowNodalOpposition);

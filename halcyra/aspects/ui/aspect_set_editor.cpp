@@ -23,6 +23,8 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "platform/file_io.h"
 #include "ui_aspect_set_editor.h"
@@ -199,7 +201,9 @@ void AspectSetEditor::Load() {
   ui_->Points->clear();
   for (int p = 1; p <= NumPoints(); ++p) {
     auto* item = new QTreeWidgetItem(ui_->Points);
-    item->setText(0, Q(PointLongName(p)));
+    // The point's glyph (its symbol, readable in the list's text font), a blank and its name.
+    const QString glyph = hy::GlyphText(Glyphs().Point(p));
+    item->setText(0, (glyph.isEmpty() ? QString() : glyph + " ") + Q(PointLongName(p)));
     item->setText(1, Q(RatioText(set_.Ratios[p])));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }

@@ -10,6 +10,8 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "ui_extra_point_editor.h"
 
@@ -39,13 +41,20 @@ std::string BoxFile(const QLineEdit* box) {
 
 const int kDataKinds[] = {0, kFileKindFixedStars, kFileKindArabicParts, kFileKindAsteroids, kFileKindExtraBodies};
 
+// A point as the lists show it: its glyph, or its name where it has none.
+QString PointGlyphItemText(int point) {
+  const QString glyph = GlyphText(Glyphs().Point(point));
+  return glyph.isEmpty() ? Q(PointLongName(point)) : glyph;
+}
+
 }  // namespace
 
 ExtraPointEditor::ExtraPointEditor(const std::string& bare_name, int sub_kind, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<::Ui::ExtraPointEditorForm>()), sub_kind_(sub_kind) {
   ui_->setupUi(this);
   setObjectName("MPEdit");
-  for (QListWidget* list : {ui_->MPSel, ui_->List1_0, ui_->List1_1}) ApplyControlFont(list);
+  // The points and midpoints are listed by their glyphs, in the glyph font.
+  for (QListWidget* list : {ui_->MPSel, ui_->List1_0, ui_->List1_1}) ApplyControlFont(list, true);
   for (QGroupBox* frame : {ui_->frmMidpoints, ui_->frmFixed, ui_->frmOther, ui_->frmCusps}) KeepEditFormFrame(frame, 2);
   ui_->FileName->setText(Q(TrimBlanks(bare_name)));
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -117,8 +126,9 @@ void ExtraPointEditor::Load() {
   for (int n = 1; n <= kExtraPointMaxPoint; ++n) {
     if (n == kEarth) continue;
     for (QListWidget* list : {ui_->List1_0, ui_->List1_1}) {
-      auto* item = new QListWidgetItem(Q(PointLongName(n)), list);
+      auto* item = new QListWidgetItem(PointGlyphItemText(n), list);
       item->setData(Qt::UserRole, n);
+      item->setToolTip(Q(PointLongName(n)));
     }
   }
   path_ = FileKindFolder(kFileKindPoints) + TrimBlanks(ui_->FileName->text().toStdString()) + extension;
@@ -153,7 +163,8 @@ void ExtraPointEditor::RebuildMidpointList() {
   for (int a = 1; a <= kExtraPointMaxPoint; ++a) {
     for (int b = a + 1; b <= kExtraPointMaxPoint; ++b) {
       if (!pairs_[a][b]) continue;
-      auto* item = new QListWidgetItem(Q(PointNameByIndex(a) + "/" + PointNameByIndex(b)), ui_->MPSel);
+      auto* item = new QListWidgetItem(GlyphText(Glyphs().Midpoint(a, b)), ui_->MPSel);
+      item->setToolTip(Q(PointNameByIndex(a) + "/" + PointNameByIndex(b)));
       item->setData(Qt::UserRole, a * 100 + b);
     }
   }

@@ -182,6 +182,8 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   connect(ui_->ViewButton, &QPushButton::clicked, this, [this] { RunViewCommand(); });
   connect(ui_->btnOpenView, &QPushButton::clicked, this, [this] { OpenSelectedCharts(true); });
   connect(ui_->CancelButton, &QPushButton::clicked, this, [this] {
+    // The preview shows a chart of this window's list: it goes with the window.
+    if (ChartDatabaseWindowHooks().close_preview) ChartDatabaseWindowHooks().close_preview();
     hide();
     if (parentWidget()) parentWidget()->activateWindow();
   });
@@ -475,9 +477,7 @@ void ChartDatabaseDialog::SelectionChanged() {
   const bool is_import = launch_mode_ == 1;
   ui_->ViewButton->setEnabled(selected >= 1);
   ui_->CopyButton->setEnabled(selected >= 1);
-  // Delete... also leads to "Duplicate Charts...", which works on the whole file: the button stays
-  // enabled for a file with charts, and "Selected Charts..." is the one that needs a selection.
-  ui_->PurgeButton->setEnabled(selected >= 1 || !empty);
+  ui_->PurgeButton->setEnabled(selected >= 1);
   if (QAction* del_selected = mnuP_ ? mnuP_->findChild<QAction*>("mnuDel1") : nullptr) {
     del_selected->setEnabled(selected >= 1);
   }

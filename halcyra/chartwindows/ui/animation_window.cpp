@@ -155,7 +155,7 @@ void AnimationWindow::BuildControls() {
   // The chart options of the page: its objects' properties, offered by a right click over one.
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
-  object_properties_ = options_menu_->addAction("Edit O&bject Properties...");
+  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
   object_properties_->setObjectName("mnuObjectProperties");
   object_properties_->setVisible(false);
   connect(object_properties_, &QAction::triggered, this, &AnimationWindow::EditObjectProperties);

@@ -212,8 +212,21 @@ void AspectHighlightDialog::ShowBand(int band) {
   ui_->udMaxThickness->setValue(work_.BandMultiplier[static_cast<std::size_t>(band - 1)]);
 }
 
+namespace {
+// The chosen option of a group stands out bold, the others plain.
+void BoldChosen(QWidget* group_parent, const QString& prefix, int chosen) {
+  for (QRadioButton* option : group_parent->findChildren<QRadioButton*>()) {
+    if (!option->objectName().startsWith(prefix)) continue;
+    QFont font = option->font();
+    font.setBold(option->objectName() == prefix + QString::number(chosen));
+    option->setFont(font);
+  }
+}
+}  // namespace
+
 void AspectHighlightDialog::ChooseType(int type) {
   work_.HighlightAlgorithm = type;
+  BoldChosen(this, "optType", type);
   const bool bands = type == 5;
   ui_->udMaxThickness->setEnabled(type != 0);
   ui_->lblMaxThickness->setEnabled(type != 0);
@@ -233,6 +246,7 @@ void AspectHighlightDialog::ChooseType(int type) {
 
 void AspectHighlightDialog::ChooseFilter(int type) {
   work_.FilterAlgorithm = type;
+  BoldChosen(this, "optFilter", type);
   ui_->udMaxOrbFilter->setEnabled(type == 2);
   ui_->txtMaxOrb->setEnabled(type == 3);
   ui_->cmbHarmonic->setEnabled(type == 4);

@@ -9,32 +9,36 @@
 
 namespace hy {
 
+void RefreshDisplaySwitchItem(QAction* item, int n) {
+  DisplayOptionsClass::MenuItemState state{item->isChecked(), item->text().toStdString()};
+  DisplayOptions().MenuUpdate(state, n);
+  item->setChecked(state.checked);
+  item->setText(QString::fromStdString(state.caption));
+}
+
+void ToggleDisplaySwitchItem(QAction* item, int n) {
+  DisplayOptionsClass::MenuItemState state{DisplayOptions().GetParam(n), item->text().toStdString()};
+  DisplayOptions().MenuToggle(state, n);
+  item->setChecked(state.checked);
+  item->setText(QString::fromStdString(state.caption));
+}
+
 QMenu* AddDisplayOptionsMenu(QMenu* options) {
   QMenu* display = options->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
-  // The check mark alone shows a switch's state.
-  const char* captions[5] = {"&Proportional Houses", "House &Expansion", "&Aspect Lines", "Aspect &Glyphs",
-                             "&Nodal Opposition"};
+  const char* captions[5] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
+                             "Aspect &Glyphs Off", "&Nodal Opposition Off"};
   for (int n = 1; n <= 5; ++n) {
     QAction* a = display->addAction(captions[n - 1]);
     a->setObjectName(names[n - 1]);
     a->setCheckable(true);
-    QObject::connect(a, &QAction::triggered, a, [a, n] {
-      DisplayOptionsClass::MenuItemState item{!a->isChecked(), a->text().toStdString()};
-      DisplayOptions().MenuToggle(item, n);
-      a->setChecked(item.checked);
-      a->setText(QString::fromStdString(item.caption));
-    });
+    RefreshDisplaySwitchItem(a, n);
+    QObject::connect(a, &QAction::triggered, a, [a, n] { ToggleDisplaySwitchItem(a, n); });
   }
   QObject::connect(options, &QMenu::aboutToShow, display, [display] {
     int n = 1;
-    for (QAction* a : display->actions()) {
-      DisplayOptionsClass::MenuItemState item{a->isChecked(), a->text().toStdString()};
-      DisplayOptions().MenuUpdate(item, n++);
-      a->setChecked(item.checked);
-      a->setText(QString::fromStdString(item.caption));
-    }
+    for (QAction* a : display->actions()) RefreshDisplaySwitchItem(a, n++);
   });
   return display;
 }
@@ -46,8 +50,7 @@ void AddHighlightItem(QMenu* options, QWidget* owner) {
 }
 
 void AddFontsItem(QMenu* options, QWidget* owner) {
-  // Fonts take o: F is the Files submenu's access letter in the same menu.
-  QAction* fonts = options->addAction("F&onts...");
+  QAction* fonts = options->addAction("&Fonts...");
   fonts->setObjectName("Fonts");
   QObject::connect(fonts, &QAction::triggered, owner, [owner] {
     ShowFontSelectionDialog(owner);

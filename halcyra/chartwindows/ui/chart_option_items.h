@@ -1,10 +1,16 @@
 #pragma once
 // The items the chart windows' Chart Options menus share besides the file choices: the display
 // switches, the aspect highlighting and the fonts.
+class QAction;
 class QMenu;
 class QWidget;
 
 namespace hy {
+
+// A display switch item (n = 1 to 5): its check mark and its caption's " On"/" Off" ending show the
+// switch as it stands now; the toggle inverts the switch itself, not the item's possibly stale mark.
+void RefreshDisplaySwitchItem(QAction* item, int n);
+void ToggleDisplaySwitchItem(QAction* item, int n);
 
 // "D&isplay Options" with the five wheel switches (names PutPropOn, PutHExpandOn, AspLines,
 // AspGlyphs, mnuNodalOpposition), their check marks brought up to date whenever `options` opens.

@@ -537,6 +537,9 @@ void InstallChartPreview() {
     // Empty design: the default one-chart design.
     w.DrawPreviewFromFile(file, record, "");
   };
+  ChartDatabaseWindowHooks().close_preview = [] {
+    if (Instance()) Instance()->close();
+  };
 }
 
 }  // namespace hy

@@ -173,6 +173,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     connect(options[i], &QRadioButton::clicked, this, [this, i] { SetViewType(i); });
   }
   connect(ui_->cmbWheelType, &QComboBox::activated, this, [this](int i) { SetWheelOrDial(i); });
+  ui_->cmbPageSize->hide();
   connect(ui_->cmbPageSize, &QComboBox::activated, this, [this](int i) { SelectPageSize(i); });
   connect(ui_->cmbZoom, &QComboBox::activated, this, [this](int i) { SetZoom(kZooms[std::clamp(i, 0, 5)]); });
   connect(ui_->btnPage, &QPushButton::clicked, this, &ChartView::OpenPageBrowser);
@@ -339,7 +340,7 @@ void ChartView::BuildMenus() {
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
   // Offered over a page object: its properties, written back into the page layout.
-  object_properties_ = options_menu_->addAction("Edit O&bject Properties...");
+  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
   object_properties_->setObjectName("mnuObjectProperties");
   object_properties_->setVisible(false);
   connect(object_properties_, &QAction::triggered, this, &ChartView::EditObjectProperties);
@@ -349,15 +350,6 @@ void ChartView::BuildMenus() {
   AddChartOptionFileChoices(options_menu_, this);
   AddDisplayOptionsMenu(options_menu_);
   AddHighlightItem(options_menu_, this);
-  if (ColourSchemeOpener()) {
-    QAction* scheme = options_menu_->addAction("Color Scheme...");
-    scheme->setObjectName("ColorsScheme");
-    connect(scheme, &QAction::triggered, this, [this] {
-      ColourSchemeOpener()(this);
-      DoReDraw();
-    });
-  }
-  AddFontsItem(options_menu_, this);
   if (SuperimpositionOpener()) {
     QAction* super = options_menu_->addAction("Multiwheel &Superimposition...");
     super->setObjectName("Super");
@@ -367,6 +359,15 @@ void ChartView::BuildMenus() {
       DoReDraw();
     });
   }
+  if (ColourSchemeOpener()) {
+    QAction* scheme = options_menu_->addAction("Color Scheme...");
+    scheme->setObjectName("ColorsScheme");
+    connect(scheme, &QAction::triggered, this, [this] {
+      ColourSchemeOpener()(this);
+      DoReDraw();
+    });
+  }
+  AddFontsItem(options_menu_, this);
   grid_separator_ = options_menu_->addSeparator();
   grid_separator_->setObjectName("SepBar21");
   grid_settings_ = options_menu_->addAction("&Grid Settings");
@@ -1244,6 +1245,8 @@ void ChartView::Layout() {
   if (isMinimized()) return;
   // A short window (at most 560 pixels) keeps only the commands used most.
   const bool compact = height() <= 560;
+  // The page sizes are chosen through the page's own formats: the list stays hidden in both layouts.
+  ui_->cmbPageSize->setVisible(false);
   for (QWidget* w : {static_cast<QWidget*>(ui_->btnPage), static_cast<QWidget*>(ui_->btnCharts),
                      static_cast<QWidget*>(ui_->btnWheel), static_cast<QWidget*>(ui_->pnlViewOptions),
                      static_cast<QWidget*>(ui_->animPage)}) {

@@ -56,6 +56,8 @@ ScreenInfo PrimaryScreenInTwips() {
 
 void RestoreWindowPlacement(QWidget* window, const std::string& name, int default_state) {
   const double tx = ScreenTwips().x, ty = ScreenTwips().y;
+  // A window not sized yet is centred at the size its layout will give it, not at Qt's first guess.
+  if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
   FormPlacement present;
   present.width = window->width() * tx;
   present.height = window->height() * ty;

@@ -81,8 +81,8 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
     QObject::connect(a, &QAction::triggered, owner, [choice_name] { ChooseChartOptionFile(choice_name); });
   };
   choice(options, "SelectPoints", "&Displayed Points...");
-  // Transiting points take n: D is the displayed points' access letter in the same menu.
-  choice(options, "SelectPointTran", "Displayed Tra&nsiting Points...");
+  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...");
+  choice(options, "SelectPointTran", "&Displayed Transiting Points...");
   // The current chart's own points: the main window's command, which keeps the chart's choice.
   QAction* current_points = options->addAction("&Current Chart's Points...");
   current_points->setObjectName("SelectPointsCur");
@@ -91,8 +91,14 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
       if (QAction* a = main->Action("SelectPointsCur"); a && a->isEnabled()) a->trigger();
     }
   });
+  // Away from the main window the item names the chart it works on: the list's current chart.
+  QObject::connect(options, &QMenu::aboutToShow, current_points, [current_points] {
+    int id = 0;
+    MainWindowBase* main = MainMenu();
+    current_points->setText(main && main->GetChartIndex(id) ? QString("&Chart %1's Points...").arg(id)
+                                                            : QString("&Current Chart's Points..."));
+  });
   choice(options, "ExtraPoints", "&Extra Ring Points...");
-  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...");
   QMenu* aspects = options->addMenu("&Aspect Set");
   aspects->setObjectName("AspectSet");
   const char* const aspect_captions[] = {"&Planets...", "&Fixed Stars...", "&Arabic Parts...", "A&steroids/Others..."};
@@ -107,11 +113,10 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
   choice(files, "SelectParts", "Ara&bic Parts File...");
   choice(files, "SelectAst", "&Asteroids File...");
   choice(files, "SelectExtra", "&Extra Bodies File...");
-  // QuinquiWheel and QuinquiDial take i: u is the UniWheel's and UniDial's access letter.
   const char* const wheel_captions[] = {"&UniWheel...", "&BiWheel...", "&TriWheel...", "&QuadriWheel...",
-                                        "Qu&inquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
+                                        "Q&uinquiWheel...", "&Small Wheels...", "&Preview Wheels..."};
   const char* const dial_captions[] = {"&UniDial...", "&BiDial...", "&TriDial...", "&QuadriDial...",
-                                       "Qu&inquiDial...", "&Small Dials..."};
+                                       "Q&uinquiDial...", "&Small Dials..."};
   QMenu* wheels = options->addMenu("&Wheel Styles");
   wheels->setObjectName("WheelStyles");
   QMenu* dials = options->addMenu("Dia&l Styles");

@@ -244,7 +244,8 @@ void ReportView::BuildChartOptions() {
   QMenu* display = chart_options_->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs"};
-  const char* captions[] = {"&Proportional Houses", "House &Expansion", "&Aspect Lines", "Aspect &Glyphs"};
+  const char* captions[] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
+                            "Aspect &Glyphs Off"};
   for (int n = 1; n <= 4; ++n) {
     QAction* item = display->addAction(QString());
     item->setObjectName(names[n - 1]);

@@ -820,7 +820,8 @@ void SubsidiaryDialog::MethodListClick() {
       ui_->OptionNatal->setEnabled(ui_->ChartList->count() > 0);
     }
   }
-  ui_->OKButton->setText("&OK");
+  // The advanced returns ask for their options before any chart is made.
+  ui_->OKButton->setText(k == 4 && p == 4 ? "&Options..." : "&OK");
   if (k >= 1 && k <= 18) SelectedMethods()[k] = p;
   // Choosing a point or a phase keeps the day typed; the base chart is tested when it is clicked.
   if (k != 9 && k != 10) ChartListClick();
@@ -1094,11 +1095,36 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
     if (QListWidgetItem* item = ui_->MethodList->currentItem()) req.Method = static_cast<std::uint8_t>(item->data(Qt::UserRole).toInt());
     if (req.Method == 5) {
       // The advanced choices: the point, the position, the harmonic and how many returns.
-      if (!return_options_) return_options_ = new ReturnOptionsWindow(this);
-      return_options_->Prepare(choices.WhichOne, (req.Options & 1) != 0, (req.Options & 2) != 0);
-      if (SubsidiaryDialogWindowHooks().run_return_options ? !SubsidiaryDialogWindowHooks().run_return_options(*return_options_)
-                                                           : return_options_->exec() != QDialog::Accepted)
-        return;
+      if (advanced_confirmed_) {
+        // Back from the options window's OK: its choices, then the charts as for any return.
+        advanced_confirmed_ = false;
+        if (!return_options_ || !return_options_->Apply()) return;
+      } else {
+        if (!return_options_) {
+          return_options_ = new ReturnOptionsWindow(this);
+          connect(return_options_, &QDialog::accepted, this, [this] {
+            advanced_confirmed_ = true;
+            CreateSubsidiaryChart(advanced_keep_open_);
+          });
+        }
+        return_options_->Prepare(choices.WhichOne, (req.Options & 1) != 0, (req.Options & 2) != 0);
+        if (SubsidiaryDialogWindowHooks().run_return_options) {
+          if (!SubsidiaryDialogWindowHooks().run_return_options(*return_options_)) return;
+        } else {
+          // The options window makes the charts when its OK is pressed; it stays beside the others,
+          // and this dialog steps aside unless it was asked to stay open.
+          advanced_keep_open_ = keep_open;
+          return_options_->setModal(false);
+          return_options_->show();
+          return_options_->raise();
+          return_options_->activateWindow();
+          if (!keep_open) {
+            activation_done_ = false;
+            hide();
+          }
+          return;
+        }
+      }
     }
   }
   if (k == 2) {

@@ -122,6 +122,9 @@ class SubsidiaryDialog : public QDialog {
   ::QRadioButton* option_nearest_ = nullptr;
   ::QRadioButton* option_next_ = nullptr;
   ReturnOptionsWindow* return_options_ = nullptr;
+  // The advanced options window was confirmed: the next creation takes its choices.
+  bool advanced_confirmed_ = false;
+  bool advanced_keep_open_ = false;
   std::vector<std::int16_t> listed_ids_;
 };
 

@@ -168,7 +168,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   EXPECT_FALSE(w->Action("UtilRemoveTSettings")->isEnabled());
   EXPECT_FALSE(w->Action("UtilUseTSettings")->isEnabled());
   EXPECT_FALSE(w->Action("UtilCreateTSettings")->isVisible());  // not a teacher yet
-  EXPECT_FALSE(w->findChild<QMenu*>("mnuReportWriter")->menuAction()->isVisible());  // none registered
+  EXPECT_FALSE(w->findChild<QMenu*>("mnuQuillon")->menuAction()->isVisible());  // none registered
 
   // The user is a teacher with a class chart file; this release ships a changed file and names one
   // that is not there.
@@ -352,7 +352,7 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(settings + "Updates90.ini")));
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(settings + "Updates90.ini.ren")));
 
-  EXPECT_TRUE(w->findChild<QMenu*>("mnuReportWriter")->menuAction()->isVisible());
+  EXPECT_TRUE(w->findChild<QMenu*>("mnuQuillon")->menuAction()->isVisible());
   EXPECT_EQ(w->Action("mnuReportWriter1")->text(), "Birth Chart [a.qrp]");
   EXPECT_EQ(w->Action("mnuReportWriter2")->text(), "Relationship [b.qrp]");
   test::CastThroughChartNew(*w, {"Cy", "01/02/2003", "04:05", ""});
