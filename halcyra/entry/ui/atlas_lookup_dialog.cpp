@@ -130,7 +130,8 @@ AtlasLookupDialog::AtlasLookupDialog(QWidget* parent) : QDialog(parent) {
   lookup->setDefault(true);
   QPushButton* select = Button(this, "ExitButton", tr("&Select"));
   QPushButton* cancel = Button(this, "CancelButton", tr("&Cancel"));
-  QPushButton* soundex = Button(this, "btnSoundex", tr("&Similar Names..."));
+  // Alt+S is Select's.
+  QPushButton* soundex = Button(this, "btnSoundex", tr("Similar &Names..."));
   QPushButton* find_state = Button(this, "btnFindState", tr("&Find State/Country"));
   QPushButton* zones = Button(this, "btnZones", tr("&Zone Changes..."));
   QPushButton* radius = Button(this, "btnRadius", tr("&Radius Search..."));
