@@ -112,6 +112,12 @@ std::string FolderRootPath(FolderRoot root) {
       return "/usr/share/";
     case FolderRoot::kEphemeris:
       return "/usr/share/libswe/ephe/";
+    case FolderRoot::kRuntime: {
+      // Never the shared system temporary folder: another user's program would count as ours.
+      if (!home.empty()) return home + "run/";
+      const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+      return runtime.isEmpty() ? FolderRootPath(FolderRoot::kTemporary) : WithTrailingSlash(runtime.toStdString());
+    }
   }
   return home.empty() ? WithTrailingSlash(QDir::homePath().toStdString()) : home;
 }

@@ -27,6 +27,7 @@ enum class FolderRoot {
   kCommonFiles,       // files shared by the maker's programs
   kTemporary,         // the program's own private temporary folder
   kEphemeris,         // the default Swiss Ephemeris data folder
+  kRuntime,           // this user's (or this home's) runtime folder: instance locks and sockets
 };
 
 // The root's path, ending with '/'. Never empty.

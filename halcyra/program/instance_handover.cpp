@@ -190,14 +190,7 @@ void DefaultChartCommands(const std::string& line) {
 }  // namespace
 
 std::string HandoverSocketPath() {
-  std::string folder;
-  if (const char* home = std::getenv("HALCYRA_HOME"); home && *home) {
-    folder = WithTrailingSlash(home) + "run/";
-  } else {
-    folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
-    if (folder.empty()) folder = FolderRootPath(FolderRoot::kTemporary);
-    folder = WithTrailingSlash(folder);
-  }
+  const std::string folder = FolderRootPath(FolderRoot::kRuntime);
   QDir().mkpath(QString::fromStdString(folder));
   return folder + "halcyra.sock";
 }

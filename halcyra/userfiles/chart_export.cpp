@@ -89,6 +89,9 @@ ExportOutput OpenExportFile(const std::string& path) {
   ExportOutput out;
   out.path = TrimBlanks(path);
   out.to_file = !out.path.empty();
+  // A bare name typed into the box goes to Reports & Graphics, not to whatever folder the program
+  // was started from.
+  if (out.to_file && out.path.find('/') == std::string::npos) out.path = FolderPath(kFolderReports) + out.path;
   return out;
 }
 

@@ -101,6 +101,9 @@ TEST_F(ChartExportTest, RecordsQuoteTextsForCommaQuoteAndNothingForTabs) {
   EXPECT_EQ(ReadFile(home() + "out.txt"), "a\r\nb\r\n");
   // A file that cannot be written says so.
   EXPECT_FALSE(FinishExport(OpenExportFile(home() + "no/such/folder/x.txt"), {}, error));
+  // A bare name goes to Reports & Graphics, not to the folder the program was started from.
+  SetFolderPath(kFolderReports, home() + "reports/");
+  EXPECT_EQ(OpenExportFile(" hyexport.txt ").path, home() + "reports/hyexport.txt");
 }
 
 TEST_F(ChartExportTest, KindsWriteThePointsMidpointsAndCuspsOfTheChart) {

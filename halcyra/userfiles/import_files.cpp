@@ -41,6 +41,16 @@ void SkipProgramFolderCopy(const std::string& from, const std::string& patterns,
   }
 }
 
+// Where the default place file lies: beside an older installation's program, or in the Places
+// folder of a user-files folder (a backup of one among them); empty when neither has it.
+std::string PlaceFileFolder(const ImportSource& source) {
+  if (source.ProgramFolder.empty()) return {};
+  if (FileExistsDir(source.ProgramFolder + "Place0.fil")) return source.ProgramFolder;
+  const std::string places =
+      JoinFolderPath(source.ProgramFolder + FolderTable().user_subfolder_names[kFolderPlaces - kFolderCharts], "/");
+  return FileExistsDir(places + "Place0.fil") ? places : std::string();
+}
+
 }  // namespace
 
 const char* ImportItemText(int item) {
@@ -104,8 +114,8 @@ ImportCounts RunImport(const ImportSource& source, const std::vector<int>& items
         }
         break;
       case kImportPlace:
-        if (!source.ProgramFolder.empty() && FileExistsDir(source.ProgramFolder + "Place0.fil")) {
-          CopyInto(source.ProgramFolder, kFolderPlaces, "Place0.fil", kCopyOverwrite, counts);
+        if (const std::string from = PlaceFileFolder(source); !from.empty()) {
+          CopyInto(from, kFolderPlaces, "Place0.fil", kCopyOverwrite, counts);
           ClearRememberedPlaces(0);
           ClearRememberedPlaces(1);
           LoadSavePlaceList(0, false);

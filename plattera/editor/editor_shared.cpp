@@ -19,6 +19,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "listorel/companion/file_errors.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 #include "platform/ui/qt_message_backend.h"
 #include "platform/ui/screen_fit.h"
 
@@ -75,7 +76,9 @@ int Main(int argc, char** argv, const EditorStart& start) {
 }
 
 bool ConfirmSingleInstance(const std::string& title, const std::string& lock_name) {
-  const QString folder = QDir::tempPath();
+  // Per user and per home, as the main program's hand-over: another user's copy is no reason to ask.
+  const QString folder = QString::fromStdString(FolderRootPath(FolderRoot::kRuntime));
+  QDir().mkpath(folder);
   auto lock = std::make_unique<QLockFile>(folder + "/" + QString::fromStdString(lock_name));
   lock->setStaleLockTime(0);
   if (lock->tryLock(0)) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <cstdlib>
+
 #include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
@@ -72,6 +76,19 @@ TEST_F(EditorSharedTest, UnsavedChangesQuestion) {
   messages().QueueAnswer(kIdYes);
   EXPECT_TRUE(QuerySaveChanges(true, [] { return false; }));
   EXPECT_EQ(messages().shown.front().title, "Save Changes?");
+}
+
+// The "already running" lock belongs to one user and one home: a copy running for another home
+// (or another user) does not ask, and the lock never lies in the machine's shared temporary folder.
+TEST_F(EditorSharedTest, TheRunningCopyLockIsOneHomesOwn) {
+  ASSERT_TRUE(ConfirmSingleInstance("Plattera", "plattera.lock"));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(home() + "run/plattera.lock")));
+  const std::string other = home() + "other home/";
+  setenv("HALCYRA_HOME", other.c_str(), 1);
+  EXPECT_TRUE(ConfirmSingleInstance("Plattera", "plattera.lock"));
+  EXPECT_TRUE(messages().shown.empty());
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(other + "run/plattera.lock")));
+  setenv("HALCYRA_HOME", home().c_str(), 1);
 }
 
 }  // namespace

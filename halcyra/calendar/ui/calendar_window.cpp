@@ -1,5 +1,6 @@
 #include "halcyra/calendar/ui/calendar_window.h"
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/dynamic_setup_list.h"
@@ -42,6 +43,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -478,7 +480,8 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
   if (slot <= 0 || ChartTable(slot).ChartId == 0) return false;
   auto ask = [this](const QString& caption, const QString& suggested, const QString& filter) {
     if (AskSavePath) return AskSavePath(caption, suggested, filter);
-    return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    return Q(AskSaveFileName(this, caption.toStdString(), FolderPath(kFolderReports), suggested.toStdString(),
+                             filter.toStdString()));
   };
   const QString folder = Q(FolderPath(kFolderReports));
   if (mode == kCalSvg || mode == kCalMetafile) {
@@ -528,9 +531,11 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
     // When no program takes the file, the user is told where it is: kept in the Reports & Graphics
     // folder, since the temporary one goes with the program.
     const std::string events = out.Text;
-    const std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";
-    OpenLocalFile(path.toStdString(), [events, kept](const DesktopOpenerResult& result) {
+    OpenLocalFile(path.toStdString(), [events](const DesktopOpenerResult& result) {
       if (result.Ok) return;
+      // A calendar the user saved there under the same name is kept: this one takes a name of its own.
+      std::string kept = FolderPath(kFolderReports) + "HY_Calendar.ics";
+      if (FileExists(kept)) kept = UniqueFileName(kept);
       std::string write_error;
       if (MakeFolderPath(FolderPath(kFolderReports)) && WriteFileAtomically(kept, events, &write_error)) {
         ShowFileWhereItWent(kept, "No calendar program opened the events.");

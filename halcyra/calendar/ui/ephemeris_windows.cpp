@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/calc_driver.h"
@@ -232,9 +233,8 @@ void EphemerisViewer::closeEvent(QCloseEvent* event) {
 void EphemerisViewer::ExportTo(const std::string& chosen) {
   std::string path = chosen;
   if (path.empty()) {
-    const QString name = QFileDialog::getSaveFileName(
-        this, "Select File to Export to...", Q(JoinFolderPath(FolderPath(kFolderReports), "Ephem.csv")),
-        "Excel Spreadsheet (*.csv);;ASCII Text (*.asc);;All files (*)");
+    const QString name = Q(AskSaveFileName(this, "Select File to Export to...", FolderPath(kFolderReports), "Ephem.csv",
+                                           "Excel Spreadsheet (*.csv);;ASCII Text (*.asc);;All files (*)"));
     if (name.isEmpty()) return;
     path = name.toStdString();
   }

@@ -1,5 +1,6 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 
@@ -1211,9 +1212,8 @@ void ChartView::CopySendCommand() {
 
 void ChartView::SavePageCommand() {
   if (shown_entry_ < 1) return;
-  const QString start = Q(FolderPath(kFolderReports)) + "HYPage.png";
-  const QString path = QFileDialog::getSaveFileName(this, "Save Page as Picture", start,
-                                                    "Pictures (*.png *.svg *.pdf *.bmp *.jpg *.gif)");
+  const QString path = Q(AskSaveFileName(this, "Save Page as Picture", FolderPath(kFolderReports), "HYPage.png",
+                                         "Pictures (*.png *.svg *.pdf *.bmp *.jpg *.gif)"));
   if (path.isEmpty()) return;
   std::string error;
   if (!SaveImageAs(path.toStdString(), error)) ShowMessage(error, kMbIconExclamation, "Save Error");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -64,6 +65,39 @@ bool SelectBackgroundGraphic(QWidget* parent, std::string& file_name, bool more_
   // The path is kept as typed: file names here are case-sensitive.
   file_name = dialog.selectedFiles().constFirst().trimmed().toStdString();
   return true;
+}
+
+std::string FirstFilterExtension(const std::string& filter) {
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("\\*\\.([A-Za-z0-9_]+)")).match(QString::fromStdString(filter));
+  return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+}
+
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& folder,
+                            const std::string& name, const std::string& filters, std::string* chosen_filter,
+                            bool confirm_overwrite) {
+  // A bare name would otherwise land in whatever folder the program was started from.
+  const bool own_folder = name.find('/') != std::string::npos;
+  const std::string start_folder = own_folder ? FolderPart(name) : folder;
+  QFileDialog dialog(parent, QString::fromStdString(caption), QString::fromStdString(start_folder),
+                     QString::fromStdString(filters));
+  dialog.setObjectName("SaveFileDialog");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirm_overwrite);
+  if (chosen_filter && !chosen_filter->empty()) dialog.selectNameFilter(QString::fromStdString(*chosen_filter));
+  // The dialog adds the default suffix before it asks about overwriting, so the question names
+  // the file that will really be written.
+  const auto take_suffix = [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(QString::fromStdString(FirstFilterExtension(filter.toStdString())));
+  };
+  take_suffix(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, take_suffix);
+  const std::string proposed = own_folder ? FileNamePart(name) : name;
+  if (!proposed.empty()) dialog.selectFile(QString::fromStdString(proposed));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  if (chosen_filter) *chosen_filter = dialog.selectedNameFilter().toStdString();
+  return dialog.selectedFiles().constFirst().toStdString();
 }
 
 std::string BrowseForFolder(QWidget* owner, const std::string& title, std::int32_t flags, int root_folder,

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "platform/ui/typed_number_box.h"
 #include "halcyra/foundation/folder_table.h"
@@ -65,9 +66,8 @@ std::string AskPdfPath(QWidget* parent, const std::string& kind) {
   }
   const std::string suggested = FolderPath(kFolderReports) + PrintDocumentName(kind) + ".pdf";
   std::string path = PdfAsker() ? PdfAsker()(parent, suggested)
-                                : QFileDialog::getSaveFileName(parent, "Print to PDF File",
-                                                               QString::fromStdString(suggested), "PDF files (*.pdf)")
-                                      .toStdString();
+                                : AskSaveFileName(parent, "Print to PDF File", FolderPath(kFolderReports),
+                                                  suggested, "PDF files (*.pdf)");
   // A name typed without an extension still makes a file that opens as a PDF.
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include <QPushButton>
 #include <QTextBrowser>
@@ -85,9 +87,8 @@ void frmInterpDocument::ShowDocument(const std::string& title, const std::string
 
 void frmInterpDocument::SaveAs() {
   const QString suffix = rich_ ? "rtf" : "txt";
-  const QString target = QFileDialog::getSaveFileName(
-      this, Q("Save " + kind_ + " As"), Q(file_name_),
-      rich_ ? "Rich Text Documents (*.rtf)" : "Text Documents (*.txt)");
+  const QString target = Q(AskSaveFileName(this, "Save " + kind_ + " As", FolderPath(kFolderReports), file_name_,
+                                            rich_ ? "Rich Text Documents (*.rtf)" : "Text Documents (*.txt)"));
   if (target.isEmpty()) return;
   QString path = target;
   if (QFileInfo(path).suffix().isEmpty()) path += "." + suffix;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -215,10 +216,9 @@ void IntPrint::Export() {
   if (Chooser()) {
     path = Chooser()(this, folder);
   } else {
-    path = QFileDialog::getSaveFileName(this, "Export Interpretations to Text File",
-                                        QString::fromStdString(folder + "interps.txt"),
-                                        "Text files (*.txt);;All Files (*)")
-               .toStdString();
+    path = AskSaveFileName(this, "Export Interpretations to Text File", folder, "interps.txt",
+                           "Text files (*.txt);;All Files (*)");
+    // "All Files" offers no extension of its own: the text export's is kept.
     if (!path.empty() && QFileInfo(QString::fromStdString(path)).suffix().isEmpty()) path += ".txt";
   }
   if (!path.empty()) {

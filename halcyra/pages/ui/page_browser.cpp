@@ -775,8 +775,20 @@ void PageBrowser::EditPage() {
   const int page = SelectedPage();
   if (page == 0) return;
   WriteObjectDefinitionFiles();
+  // A shipped page stays as shipped (a normal user could not save it): the editor gets the user's
+  // own copy in the Pages folder, made from the shipped page when there is none yet.
   const std::string path = PageBrowserStatus().Catalog->FullPagePath(page);
-  StartEditor({path});
+  const std::string target = SaveTargetFor(path, kFolderPages);
+  if (target != path && !FileExists(target)) {
+    const QString copy = QString::fromStdString(target);
+    if (!QFile::copy(QString::fromStdString(path), copy)) {
+      ShowMessage("Unable to write file " + target, kMbIconStop, "Cannot Write");
+      return;
+    }
+    // The shipped file's read-only mode came along: the user's own copy must be savable.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+  }
+  StartEditor({target});
 }
 
 void PageBrowser::CreateNewPage() {

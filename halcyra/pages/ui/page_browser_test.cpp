@@ -161,6 +161,31 @@ TEST_F(PageBrowserTest, EditAndCreateStartTheEditorBesideTheProgramWithThePathUn
   browser.reject();
 }
 
+TEST_F(PageBrowserTest, EditOfAShippedPageOpensTheUsersOwnCopy) {
+  // The shipped page cannot be saved by a normal user: the editor gets a copy in the Pages folder,
+  // and a copy the user already has is opened as it is.
+  OverrideProgramFileDir(home() + "bin/");
+  std::vector<ProgramLaunch> started;
+  SetProgramLauncher([&](const ProgramLaunch& launch) {
+    started.push_back(launch);
+    return true;
+  });
+  const std::string shipped = FolderPath(kFolderProgram) + "uni.pag";
+  const std::string copy = FolderPath(kFolderPages) + "uni.pag";
+  PageBrowser browser(-1, shipped, false, "", false);
+  ASSERT_GE(browser.SelectedPage(), 1);
+  browser.EditPage();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].Arguments, std::vector<std::string>{copy});
+  EXPECT_EQ(ReadFile(copy), ReadFile(shipped));
+  WriteFile("Pages/uni.pag", "the user's own changes");
+  browser.EditPage();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[1].Arguments, std::vector<std::string>{copy});
+  EXPECT_EQ(ReadFile(copy), "the user's own changes");
+  browser.reject();
+}
+
 TEST_F(PageBrowserTest, TheEditorsBrowserOffersOkInPlaceOfEdit) {
   PageBrowser browser(-1, FolderPath(kFolderProgram) + "uni.pag", false, "", false, nullptr, true);
   EXPECT_FALSE(browser.findChild<QPushButton*>("btnPageEdit")->isVisibleTo(&browser));

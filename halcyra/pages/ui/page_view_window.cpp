@@ -10,6 +10,8 @@
 #include <cmath>
 #include <QPrinter>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
 #include <QLabel>
@@ -65,9 +67,9 @@ void PageViewWindow::CopyPage() {
 
 void PageViewWindow::SavePageAs() {
   if (page_file_.empty()) return;
-  const QString name = QFileDialog::getSaveFileName(
-      this, "Save Page As", QString::fromStdString(StripExtension(FileNamePart(page_file_)) + ".pdf"),
-      "PDF document (*.pdf);;SVG drawing (*.svg);;PNG picture (*.png);;JPEG picture (*.jpg)");
+  const QString name = QString::fromStdString(
+      AskSaveFileName(this, "Save Page As", FolderPath(kFolderReports), StripExtension(FileNamePart(page_file_)) + ".pdf",
+                      "PDF document (*.pdf);;SVG drawing (*.svg);;PNG picture (*.png);;JPEG picture (*.jpg)"));
   if (name.isEmpty()) return;
   PageFileRequest request;
   request.LayoutFile = page_file_;

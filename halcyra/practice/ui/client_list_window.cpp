@@ -15,6 +15,8 @@
 
 #include <vector>
 
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
@@ -356,15 +358,17 @@ void ClientListWindow::SelectAll() {
 }
 
 void ClientListWindow::ExportList() {
-  const QString csv_filter = "CSV or Text files (*.txt *.csv)";
+  // csv first: a name typed without an extension becomes a .csv file.
+  const QString csv_filter = "CSV or Text files (*.csv *.txt)";
   const QString vcard_filter = "vCard address book (*.vcf)";
-  QString filter = csv_filter;
-  const QString file = QFileDialog::getSaveFileName(this, "Export to CSV", "HYContacts.csv",
-                                                    csv_filter + ";;" + vcard_filter, &filter);
-  if (file.isEmpty()) return;
-  QString path = file;
-  const bool vcard = filter == vcard_filter || QFileInfo(path).suffix().compare("vcf", Qt::CaseInsensitive) == 0;
-  if (QFileInfo(path).suffix().isEmpty()) path += vcard ? ".vcf" : ".csv";
+  std::string chosen_filter = csv_filter.toStdString();
+  const QString path = QString::fromStdString(AskSaveFileName(this, "Export to CSV", FolderPath(kFolderReports),
+                                                              "HYContacts.csv",
+                                                              (csv_filter + ";;" + vcard_filter).toStdString(),
+                                                              &chosen_filter));
+  if (path.isEmpty()) return;
+  const bool vcard = QString::fromStdString(chosen_filter) == vcard_filter ||
+                     QFileInfo(path).suffix().compare("vcf", Qt::CaseInsensitive) == 0;
   const bool written = vcard ? ExportToVCard(Clients(), path.toStdString())
                              : Clients().ExportToCSV(path.toStdString(), true);
   if (!written) {

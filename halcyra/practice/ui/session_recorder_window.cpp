@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/appointment_records.h"
@@ -240,8 +242,8 @@ bool SessionRecorderWindow::ChangePath(const std::string& path) {
 }
 
 void SessionRecorderWindow::BrowseButton() {
-  const QString chosen = QFileDialog::getSaveFileName(this, "Choose session recording filename",
-                                                      QString::fromStdString(engine_.Path()), "WAV Files (*.wav)");
+  const QString chosen = QString::fromStdString(AskSaveFileName(
+      this, "Choose session recording filename", FolderPath(kFolderReports), engine_.Path(), "WAV Files (*.wav)"));
   if (chosen.isEmpty()) return;
   QString path = chosen;
   if (!path.endsWith(".wav")) path += ".wav";

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QSvgGenerator>
 
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/wheel/svg_fonts.h"
 #include <QButtonGroup>
 #include "halcyra/program/ui/chart_option_files.h"
@@ -825,9 +827,8 @@ void ReportView::CopyReport() {
 void ReportView::SaveReport() {
   if (ShowsTabulations()) {
     std::string path = SaveChooserHook() ? SaveChooserHook()(this)
-                                         : QFileDialog::getSaveFileName(this, "Save Tabulation", QString(),
-                                                                        "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp);;SVG (*.svg)")
-                                               .toStdString();
+                                         : AskSaveFileName(this, "Save Tabulation", FolderPath(kFolderReports), "",
+                                                           "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp);;SVG (*.svg)");
     if (path.empty()) return;
     const auto ends = [&](const char* ext) {
       const std::string e(ext);
@@ -841,9 +842,8 @@ void ReportView::SaveReport() {
   if (SaveChooserHook()) {
     path = SaveChooserHook()(this);
   } else {
-    path = QFileDialog::getSaveFileName(this, "Save Report", QString::fromStdString(ReportName(shown_report_)),
-                                        "Text (*.txt);;Rich Text (*.rtf);;PDF (*.pdf)")
-               .toStdString();
+    path = AskSaveFileName(this, "Save Report", FolderPath(kFolderReports), ReportName(shown_report_),
+                           "Text (*.txt);;Rich Text (*.rtf);;PDF (*.pdf)");
   }
   if (!path.empty()) SaveReportFile(path);
 }

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/aspects/aspect_set_file.h"
@@ -296,8 +297,7 @@ void SearchDialog::BuildListFrame(QGroupBox* frame) {
     if (Choosers().criteria_file) {
       path = Choosers().criteria_file(this, folder, true);
     } else {
-      path = QFileDialog::getSaveFileName(this, "Select Criteria File...", Q(folder), "Search Criteria (*.HYcri)")
-                 .toStdString();
+      path = AskSaveFileName(this, "Select Criteria File...", folder, "", "Search Criteria (*.HYcri)");
     }
     if (!path.empty()) SaveToFile(path);
   });

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+#include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
@@ -262,7 +263,7 @@ ExportWindow::ExportWindow(bool from_chart_file, bool selected_only, QWidget* pa
     if (FileAsker()) {
       chosen = FileAsker()(this, GetResString(1200, 17), current);
     } else {
-      QString picked = QFileDialog::getSaveFileName(this, Q(GetResString(1200, 17)), Q(current));
+      QString picked = Q(AskSaveFileName(this, GetResString(1200, 17), FolderPath(kFolderReports), current, ""));
       if (!picked.isEmpty() && QFileInfo(picked).suffix().isEmpty()) picked += ".txt";
       chosen = picked.toStdString();
     }
