@@ -15,6 +15,7 @@ packages=(
   curl python3
   poppler-utils  # pdftotext: the tests read back what was printed to PDF
   libarchive-dev  # teacher settings packages (zip) are packed and checked by the program itself
+  xvfb openbox x11-utils wmctrl  # window tests under a real window manager: a display, openbox, xprop, xwininfo, wmctrl
 )
 
 missing=()

@@ -107,6 +107,7 @@
 #include "platform/cp1252.h"
 #include "platform/profile.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/window_remap.h"
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
@@ -325,6 +326,8 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // that closes leaves the windows opened from it open, in front.
   InstallWindowFit();
   InstallWindowHandOver();
+  // A window shown again after it was hidden comes up mapped, however soon after.
+  InstallWindowRemap();
   // Each change of the recent pages shows in the View menu and is kept at once, so that the list
   // survives a run that does not end normally.
   SetRecentPageMenuFunction([this](int item, const std::string& caption) {

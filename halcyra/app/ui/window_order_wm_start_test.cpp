@@ -1,7 +1,7 @@
 // Which window is active after a dialog or a message box closes, as a real window manager decides
 // it: the program runs on a virtual X display (Xvfb) under openbox, and the window manager's own
 // record of the active window (_NET_ACTIVE_WINDOW on the root window) is read after each step.
-// Skipped where Xvfb, openbox or xprop is missing.
+// Skipped where Xvfb, openbox or the X utilities are missing.
 //
 // The outer test starts the display and the window manager and runs this test binary again on
 // them, for the inner (otherwise disabled) test, which walks the steps.
@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -29,6 +28,7 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/foundation/message_box.h"
@@ -42,24 +42,9 @@ constexpr const char* kInnerTests =
     "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener:WindowOrderInnerStartTest.DISABLED_OpenedWindowsComeUpInFront:"
     "WindowOrderInnerStartTest.DISABLED_TheRecorderIsAToolWindow";
 
-void Wait(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+void Wait(int ms) { test::WaitMs(ms); }
 
-// The window the window manager holds active (0 for none).
-unsigned long ActiveWindowId() {
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
-  if (!xprop.waitForFinished(5000)) return 0;
-  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-  const qsizetype hash = out.indexOf("# ");
-  if (hash < 0) return 0;
-  bool ok = false;
-  const unsigned long id = out.mid(hash + 2).trimmed().section(',', 0, 0).toULong(&ok, 16);
-  return ok ? id : 0;
-}
+using test::ActiveWindowId;
 
 // The title of our window with that id, or the id itself.
 std::string WindowName(unsigned long id) {
@@ -98,35 +83,7 @@ QWidget* WaitForShownWindow(const char* name) {
   return nullptr;
 }
 
-class WindowOrderInnerStartTest : public test::ProgramRunTest {
- protected:
-  void TearDown() override {
-    SetMessageBackend(std::make_unique<test::AnsweringBackend>());
-    window_.reset();
-    features_.reset();
-    ProgramRunTest::TearDown();
-  }
-  // Starts the program as a user does, with every feature, and waits until the splash has gone
-  // (it hands the keyboard to the main window a second after the start), then `settle_ms` more.
-  void StartPastTheSplash(int settle_ms) {
-    features_ = std::make_unique<test::FeaturesInstalled>();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, true);
-    ASSERT_TRUE(window_) << stop;
-    QElapsedTimer started;
-    started.start();
-    while (started.elapsed() < 10000) {
-      bool splash = false;
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
-      }
-      if (!splash) break;
-      Wait(100);
-    }
-    Wait(settle_ms);
-  }
-  std::unique_ptr<test::FeaturesInstalled> features_;
-};
+class WindowOrderInnerStartTest : public test::WindowManagerStartTest {};
 
 // Runs only on the display the outer test made.
 TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
@@ -381,84 +338,12 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScr
   report->close();
 }
 
-bool Found(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
-
-// Ends a process started here, by its own handle.
-void End(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) return;
-  process.terminate();
-  if (!process.waitForFinished(3000)) {
-    process.kill();
-    process.waitForFinished(3000);
-  }
-}
-
-// Starts a virtual display of `screen` ("1280x800") with openbox on it and runs this test binary
-// again there for the inner tests `inner`; expects `count` of them to pass. Skipped where Xvfb,
-// openbox or xprop is missing or does not start.
-void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count) {
-  for (const char* program : {"Xvfb", "openbox", "xprop"}) {
-    if (!Found(program)) GTEST_SKIP() << program << " is not installed";
-  }
-  // The display: Xvfb picks a free number and writes it on the given descriptor (its output).
-  QProcess xvfb;
-  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(screen) + "x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted(5000));
-  QString number;
-  QElapsedTimer clock;
-  clock.start();
-  while (number.isEmpty() && clock.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
-    xvfb.waitForReadyRead(500);
-    number = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-  }
-  if (number.isEmpty()) {
-    End(xvfb);
-    GTEST_SKIP() << "Xvfb did not start here";
-  }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", ":" + number);
-  QProcess openbox;
-  openbox.setProcessEnvironment(env);
-  openbox.start("openbox", {});
-  // Ready once it has put its check window on the root window.
-  bool wm_ready = false;
-  for (int i = 0; i < 50 && !wm_ready; ++i) {
-    QProcess xprop;
-    xprop.setProcessEnvironment(env);
-    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    xprop.waitForFinished(3000);
-    wm_ready = xprop.readAllStandardOutput().contains("window id");
-    if (!wm_ready) Wait(100);
-  }
-  if (!wm_ready) {
-    End(openbox);
-    End(xvfb);
-    GTEST_SKIP() << "openbox did not start here";
-  }
-
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  QProcess inner;
-  inner.setProcessEnvironment(env);
-  inner.setProcessChannelMode(QProcess::MergedChannels);
-  inner.start(QCoreApplication::applicationFilePath(),
-              {QString("--gtest_filter=") + inner_tests, "--gtest_also_run_disabled_tests"});
-  const bool finished = inner.waitForFinished(180000);
-  if (!finished) End(inner);
-  const std::string output = inner.readAll().toStdString();
-  End(openbox);
-  End(xvfb);
-  ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
-  EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(inner.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << output;
-}
-
 TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowItWasOpenedFrom) {
-  RunUnderWindowManager("1280x800", kInnerTests, 3);
+  test::RunUnderWindowManager("1280x800", kInnerTests, 3);
 }
 
 TEST(WindowOrderUnderWindowManagerTest, TheReportWindowOpensWithinASmallScreen) {
-  RunUnderWindowManager("800x600", "WindowOrderInnerStartTest.DISABLED_TheReportWindowOpensWithinTheSmallScreen", 1);
+  test::RunUnderWindowManager("800x600", "WindowOrderInnerStartTest.DISABLED_TheReportWindowOpensWithinTheSmallScreen", 1);
 }
 
 }  // namespace

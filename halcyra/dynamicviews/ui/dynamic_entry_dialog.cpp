@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -1388,6 +1389,17 @@ bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void DynamicEntryDialog::closeEvent(QCloseEvent* event) {
+  // The close box hides the dialog as Cancel does, every choice kept for the next opening; only
+  // the program's end closes it.
+  if (event->spontaneous()) {
+    event->ignore();
+    hide();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 void DynamicEntryDialog::keyPressEvent(QKeyEvent* event) {

@@ -67,6 +67,15 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
     for (QListWidgetItem* item : list_->selectedItems())
       if (item != list_->currentItem()) item->setSelected(false);
   });
+  HoldWidth();
+}
+
+void ReturnSelectWindow::HoldWidth() {
+  // As wide as its lines need and no wider or narrower by dragging; its height may grow to the
+  // screen's.
+  setMinimumWidth(0);
+  setMaximumWidth(QWIDGETSIZE_MAX);
+  setFixedWidth(sizeHint().width());
 }
 
 // Cancel, Escape and closing the window: a running search stops at its next check; a choice is
@@ -130,7 +139,6 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   // last left.
   const int rows = std::clamp(list_->count(), 6, 14);
   list_->setMinimumHeight(rows * list_->fontMetrics().height() * 5 / 4 + 2 * list_->frameWidth() + 4);
-  adjustSize();
   if (proposed >= 0 && proposed < list_->count()) {
     list_->setCurrentRow(proposed);
     list_->item(proposed)->setSelected(true);
@@ -141,6 +149,9 @@ bool ReturnSelectWindow::ChooseFromList(const std::string& caption, const std::s
   label_prompt_->show();
   list_->show();
   ok_->setEnabled(true);
+  // Sized with the list and its labels shown.
+  HoldWidth();
+  adjustSize();
   BeepIfEnabled();
   const int result = RunChoice();
   CancelRequested() = false;
@@ -165,6 +176,7 @@ bool ReturnSelectWindow::Choose(const std::vector<std::string>& lines, std::vect
   label_prompt_->show();
   list_->show();
   ok_->setEnabled(true);
+  HoldWidth();
   BeepIfEnabled();
   const int result = RunChoice();
   if (result != QDialog::Accepted) return false;

@@ -36,6 +36,8 @@ class ReturnSelectWindow : public QDialog {
   QPushButton* ok_;
   QPushButton* cancel_;
   bool choosing_ = false;
+  // Fixes the width at what the window's contents need.
+  void HoldWidth();
   // Shows the choice modally, the list in the focus so that Enter takes the current line.
   int RunChoice();
   // Runs the window modally; tests replace it to answer it.

@@ -101,5 +101,32 @@ TEST_F(ReturnSelectWindowTest, EscapeDuringTheProgressStopsTheSearch) {
   CancelRequested() = false;
 }
 
+// The window keeps the width it is laid out at, whatever the user drags: only its height follows.
+TEST_F(ReturnSelectWindowTest, DraggingChangesTheHeightButNeverTheWidth) {
+  std::vector<int> chosen;
+  int width = 0;
+  Offer(
+      [&width](ReturnSelectWindow& w, QListWidget&) {
+        width = w.width();
+        EXPECT_EQ(w.minimumWidth(), width);
+        EXPECT_EQ(w.maximumWidth(), width);
+        EXPECT_GT(w.maximumHeight(), w.minimumHeight());
+        w.resize(width + 400, w.height() + 100);
+        EXPECT_EQ(w.width(), width);
+        w.reject();
+      },
+      chosen);
+  // A choice of longer lines widens it to them; again it holds that width.
+  ReturnSelectWindow::Runner() = [](ReturnSelectWindow& w) {
+    EXPECT_EQ(w.minimumWidth(), w.maximumWidth());
+    return static_cast<int>(QDialog::Rejected);
+  };
+  window_.ChooseFromList("Chart Selection", "", {std::string(120, 'x')}, 0, chosen);
+  EXPECT_GT(window_.width(), width);
+  window_.ShowProgress("Calculating Return 1 of 3");
+  EXPECT_EQ(window_.minimumWidth(), window_.maximumWidth());
+  window_.hide();
+}
+
 }  // namespace
 }  // namespace hy

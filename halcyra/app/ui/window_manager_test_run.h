@@ -1,0 +1,170 @@
+#pragma once
+// What the tests share that run the program under a real window manager: a virtual X display
+// (Xvfb) with openbox on it, the test binary run again there for inner (otherwise disabled)
+// tests, and what the window manager and the X server say about a window. Skipped where Xvfb,
+// openbox or the X utilities are missing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/window_fit_check.h"
+#include "platform/message_backend.h"
+
+namespace hy::test {
+
+inline void WaitMs(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+inline bool ProgramFound(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+
+// Ends a process started here, by its own handle.
+inline void EndProcess(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(3000);
+  }
+}
+
+// The window the window manager holds active (0 for none).
+inline unsigned long ActiveWindowId() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+  if (!xprop.waitForFinished(5000)) return 0;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype hash = out.indexOf("# ");
+  if (hash < 0) return 0;
+  bool ok = false;
+  const unsigned long id = out.mid(hash + 2).trimmed().section(',', 0, 0).toULong(&ok, 16);
+  return ok ? id : 0;
+}
+
+// True when the X server has `window` mapped and viewable (the window manager framed and showed it).
+inline bool IsViewable(const QWidget& window) {
+  if (!window.testAttribute(Qt::WA_WState_Created)) return false;
+  QProcess xwininfo;
+  xwininfo.start("xwininfo", {"-id", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
+  if (!xwininfo.waitForFinished(5000)) return false;
+  return xwininfo.readAllStandardOutput().contains("Map State: IsViewable");
+}
+
+// Waits (up to five seconds, for a loaded machine) for `window` to be viewable.
+inline bool BecomesViewable(const QWidget& window) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    if (IsViewable(window)) return true;
+    WaitMs(100);
+  }
+  return false;
+}
+
+// The inner tests' start: the program as a user starts it, on the display the outer test made.
+class WindowManagerStartTest : public ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetMessageBackend(std::make_unique<AnsweringBackend>());
+    window_.reset();
+    features_.reset();
+    ProgramRunTest::TearDown();
+  }
+  // Starts the program as a user does, with every feature, and waits until the splash has gone
+  // (it hands the keyboard to the main window a second after the start), then `settle_ms` more.
+  void StartPastTheSplash(int settle_ms) {
+    features_ = std::make_unique<FeaturesInstalled>();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, true);
+    ASSERT_TRUE(window_) << stop;
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 10000) {
+      bool splash = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+      }
+      if (!splash) break;
+      WaitMs(100);
+    }
+    WaitMs(settle_ms);
+  }
+  std::unique_ptr<FeaturesInstalled> features_;
+};
+
+// Starts a virtual display of `screen` ("1280x800") with openbox on it and runs this test binary
+// again there for the inner tests `inner_tests` (a gtest filter); expects `count` of them to pass.
+// Skipped where Xvfb, openbox, xprop or xwininfo is missing or the display does not start.
+inline void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count) {
+  for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
+    if (!ProgramFound(program)) GTEST_SKIP() << program << " is not installed";
+  }
+  // The display: Xvfb picks a free number and writes it on the given descriptor (its output).
+  QProcess xvfb;
+  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(screen) + "x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  QString number;
+  QElapsedTimer clock;
+  clock.start();
+  while (number.isEmpty() && clock.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
+    xvfb.waitForReadyRead(500);
+    number = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
+  }
+  if (number.isEmpty()) {
+    EndProcess(xvfb);
+    GTEST_SKIP() << "Xvfb did not start here";
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", ":" + number);
+  QProcess openbox;
+  openbox.setProcessEnvironment(env);
+  openbox.start("openbox", {});
+  // Ready once it has put its check window on the root window.
+  bool wm_ready = false;
+  for (int i = 0; i < 100 && !wm_ready; ++i) {
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    xprop.waitForFinished(3000);
+    wm_ready = xprop.readAllStandardOutput().contains("window id");
+    if (!wm_ready) WaitMs(100);
+  }
+  if (!wm_ready) {
+    EndProcess(openbox);
+    EndProcess(xvfb);
+    GTEST_SKIP() << "openbox did not start here";
+  }
+
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  QProcess inner;
+  inner.setProcessEnvironment(env);
+  inner.setProcessChannelMode(QProcess::MergedChannels);
+  inner.start(QCoreApplication::applicationFilePath(),
+              {QString("--gtest_filter=") + inner_tests, "--gtest_also_run_disabled_tests"});
+  const bool finished = inner.waitForFinished(400000);
+  if (!finished) EndProcess(inner);
+  const std::string output = inner.readAll().toStdString();
+  EndProcess(openbox);
+  EndProcess(xvfb);
+  ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
+  EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
+  EXPECT_EQ(inner.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << output;
+}
+
+}  // namespace hy::test
