@@ -76,7 +76,8 @@ MailLauncher& Launcher() {
 
 // SVG text of what `draw` paints on a generator of the given size, with the glyph fonts named by
 // family; empty when the drawing fails.
-std::string SvgText(int width, int height, const QString& title, const std::function<bool(QSvgGenerator&)>& draw) {
+std::string SvgText(int width, int height, const QString& title, const std::function<bool(QSvgGenerator&)>& draw,
+                    int dpi = 0) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -84,6 +85,8 @@ std::string SvgText(int width, int height, const QString& title, const std::func
   {
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
+    // At the page's own pixels per inch the picture's frame is the page's size on paper.
+    if (dpi > 0) svg.setResolution(dpi);
     svg.setSize(QSize(width, height));
     svg.setViewBox(QRect(0, 0, width, height));
     svg.setTitle(title);
@@ -210,14 +213,21 @@ bool WriteGifFile(const QImage& image, const std::string& path, std::string& err
 std::string PageSvgText(int entry, int width, int height) {
   const ChartViewEntry* e = ViewEntry(entry);
   if (!e || e->PageFile.empty() || width <= 0 || height <= 0) return std::string();
-  return SvgText(width, height, "Halcyra chart page", [&](QSvgGenerator& svg) {
-    std::string sizes;
-    bool redraw = false, failed = false;
-    PageRenderOptions options;
-    options.target = ScreenTargetForPicture(width, height);
-    RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
-    return !failed;
-  });
+  PageRenderOptions options;
+  options.target = ScreenTargetForPicture(width, height);
+  // The picture is the page format's: its layout pixels, framed at its pixels per inch (the shown
+  // picture's size only when the format cannot be read).
+  int x = width, y = height, dpi = 0;
+  if (!PageFormatSize(kOutputFile, e->PageFile, 0, options, x, y, dpi)) x = width, y = height, dpi = 0;
+  return SvgText(
+      x, y, "Halcyra chart page",
+      [&](QSvgGenerator& svg) {
+        std::string sizes;
+        bool redraw = false, failed = false;
+        RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
+        return !failed;
+      },
+      dpi);
 }
 
 bool SavePageImage(const PageImageRequest& request, const std::string& path, PageImageFormat format,

@@ -313,17 +313,14 @@ DateTimeRecord LocalMoment(const DynamicReportClass& report, int event) {
 
 std::string DynamicEventDate(const DynamicReportClass& report, int event) {
   const DateTimeRecord m = LocalMoment(report, event);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", m.Year, m.Month, m.Day);
-  return buf;
+  return DynamicDateText(m.Day, m.Month, m.Year);
 }
 
 std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds) {
   const DateTimeRecord m = LocalMoment(report, event);
-  char buf[32];
-  if (seconds) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", m.Hour, m.Minute, m.Second);
-  else std::snprintf(buf, sizeof buf, "%02d:%02d", m.Hour, m.Minute);
-  return buf;
+  // The long column keeps its seconds and leading zero; the short one reads "9:05a".
+  if (seconds) return FormatTime(m.Hour, m.Minute, m.Second, true, true, false);
+  return FormatTime(m.Hour, m.Minute, 0, false, false, true);
 }
 
 std::string DynamicColumnHeading(int type) {
@@ -541,8 +538,8 @@ std::uint32_t SignColour(int n) {
   return n >= 1 && n < static_cast<int>(c.size()) ? c[static_cast<std::size_t>(n)] : 0;
 }
 
-// Extra points have glyph characters of plain letters and digits ("s3", "a1"); where those are no
-// glyph codes the abbreviation says more.
+// Extra points have glyph characters of plain letters and digits ("s3", "a1", a cusp's "5"): those
+// are drawn in the plain font, since no glyph code stands behind them.
 bool HasGlyphCodes(const std::string& text) {
   for (unsigned char c : text)
     if (c >= 127) return true;
@@ -571,10 +568,9 @@ void PointParts(const DynamicPoint* p, bool glyphs, DynamicCell& cell) {
     cell.push_back(chart_point(p->P2()));
   } else {
     DynamicCellPart part;
-    const bool sym = glyphs && HasGlyphCodes(p->SymChars());
-    part.Text = sym ? p->SymChars() : p->Abbr();
+    part.Text = glyphs ? p->SymChars() : p->Abbr();
     while (!part.Text.empty() && part.Text.back() == ' ') part.Text.pop_back();
-    part.Glyph = sym;
+    part.Glyph = glyphs && HasGlyphCodes(part.Text);
     part.Coloured = true;
     part.Colour = kGrey;
     cell.push_back(part);
@@ -779,10 +775,8 @@ namespace {
 std::string JdText(double jd) {
   DateTimeRecord m;
   JulianDayToLocalDateTime(jd, 0.0f, m, false);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d UT", m.Year, m.Month, m.Day, m.Hour, m.Minute,
-                m.Second);
-  return buf;
+  return DynamicDateText(m.Day, m.Month, m.Year) + " " + FormatTime(m.Hour, m.Minute, m.Second, true, true, false) +
+         " UT";
 }
 // The moment (universal time) between a and b when the body's tropical longitude passes lon; 0 when it
 // does not.
@@ -804,12 +798,17 @@ double PassOverLongitude(int body, double lon, double a, double b) {
 }  // namespace
 
 namespace {
+DynamicInfoLine TextLine(std::string text) {
+  DynamicInfoLine line;
+  line.Text = std::move(text);
+  return line;
+}
 // An eclipse or a station falls on a degree that matters for the radix chart: the aspects that degree
 // makes to the chart's points, closest first, three to a row.
-void RadixAspectsOfEvent(DynamicReportClass& report, const DynamicEvent& ev, std::vector<std::string>& out) {
+void RadixAspectsOfEvent(DynamicReportClass& report, const DynamicEvent& ev, std::vector<DynamicInfoLine>& out) {
   DateTimeRecord local;
   JulianDayToLocalDateTime(ev.TrJulDay, report.ZoneHoursAt(ev.TrJulDay), local, false);
-  out.push_back(" Aspects to Radix Chart Event of " + FormatDate(local.Day, local.Month, local.Year, 0, false));
+  out.push_back(TextLine(" Aspects to Radix Chart Event of " + DynamicDateText(local.Day, local.Month, local.Year)));
   const int radix = report.RadixDynChart();
   if (!IsValidSlot(radix)) return;
   int temp = AllocTempChartSlot();
@@ -834,28 +833,53 @@ void RadixAspectsOfEvent(DynamicReportClass& report, const DynamicEvent& ev, std
   }
   FreeTempChartSlot(temp);
   std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.Orb < b.Orb; });
-  std::string row;
   for (std::size_t m = 0; m < cells.size(); ++m) {
-    if (m % 3 == 0 && m > 0) {
-      out.push_back(row);
-      row.clear();
-    }
-    AspectDefinition def;
-    std::string aspect = GetAspectRecord(cells[m].Aspect, def) ? def.Abbrev : "?";
-    while (!aspect.empty() && aspect.back() == ' ') aspect.pop_back();
-    std::string point = PointAbbreviation(cells[m].Point);
-    while (!point.empty() && point.back() == ' ') point.pop_back();
-    char cell[64];
-    std::snprintf(cell, sizeof cell, "  %-5s %-4s Orb %-8s", aspect.c_str(), point.c_str(),
-                  FormatDegMin(cells[m].Orb).c_str());
-    row += cell;
+    if (m % 3 == 0) out.emplace_back();
+    out.back().Aspects.push_back({cells[m].Aspect, cells[m].Point, cells[m].Orb});
   }
-  if (!row.empty()) out.push_back(row);
 }
 }  // namespace
 
-std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, bool display, bool join) {
-  std::vector<std::string> out;
+std::vector<DynamicCellPart> RadixAspectParts(const DynamicRadixAspect& a, bool glyphs, bool colours) {
+  std::vector<DynamicCellPart> parts(3);
+  AspectDefinition def;
+  if (GetAspectRecord(a.Aspect, def)) {
+    const std::string glyph = def.Glyph ? std::string(1, static_cast<char>(def.Glyph)) : Glyphs().Aspect(a.Aspect);
+    parts[0].Glyph = glyphs && !glyph.empty();
+    parts[0].Text = parts[0].Glyph ? glyph : def.Abbrev;
+    parts[0].Coloured = colours;
+    parts[0].Colour = def.Colour;
+  } else {
+    parts[0].Text = "?";
+  }
+  while (!parts[0].Text.empty() && parts[0].Text.back() == ' ') parts[0].Text.pop_back();
+  std::uint32_t colour = 0;
+  FontManager().GetPointInfo(a.Point, glyphs, colour, parts[1].Text, parts[1].Font);
+  if (!glyphs) parts[1].Text = PointAbbreviation(a.Point);
+  while (!parts[1].Text.empty() && parts[1].Text.back() == ' ') parts[1].Text.pop_back();
+  parts[1].Glyph = glyphs;
+  parts[1].Coloured = colours;
+  parts[1].Colour = colour;
+  parts[2].Text = "Orb " + FormatDegMin(a.Orb);
+  return parts;
+}
+
+std::string DynamicInfoLineText(DynamicReportClass& report, const DynamicInfoLine& line) {
+  if (line.Event > 0) return FormatDynamicEventLine(report, line.Event);
+  if (line.Aspects.empty()) return line.Text;
+  std::string row;
+  for (const DynamicRadixAspect& a : line.Aspects) {
+    const std::vector<DynamicCellPart> parts = RadixAspectParts(a, false, false);
+    char cell[64];
+    std::snprintf(cell, sizeof cell, "  %-5s %-4s %-12s", parts[0].Text.c_str(), parts[1].Text.c_str(),
+                  parts[2].Text.c_str());
+    row += cell;
+  }
+  return row;
+}
+
+std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int e, bool display, bool join) {
+  std::vector<DynamicInfoLine> out;
   if (e <= 0 || e > report.TranEvents()) return out;
   DynamicPointSet& set = report.PointSet();
   const int radix_slot = report.RadixDynChart();
@@ -917,12 +941,12 @@ std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, boo
       ReadStationFile(k.TrJulDay, exact_point->P1(), lon, lons, jds, first, last);
       if (first > 0) {
         total = last - first;
-        if (display && total > 0) out.push_back("Total exact hits for this transit = " + std::to_string(total));
+        if (display && total > 0) out.push_back(TextLine("Total exact hits for this transit = " + std::to_string(total)));
         if (total >= 1 && jds[first + 1] < k.TrJulDay) {
           prior = 1;
           for (int i = first + 2; i <= last; ++i)
             if (jds[i] < k.TrJulDay) ++prior;
-          if (display) out.push_back(std::to_string(prior) + " exact hit(s) occurred prior to " + report.StartDate());
+          if (display) out.push_back(TextLine(std::to_string(prior) + " exact hit(s) occurred prior to " + report.StartDate()));
         }
       } else {
         total = 0;
@@ -955,14 +979,13 @@ std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, boo
   }
   // The event lines of the group, in display order.
   for (int k : members) {
-    const DynamicEvent& x = report.Event(k);
-    std::string line = DynamicEventText(report, k);
-    if (x.TrHitNo > 0) line += "  (hit " + std::to_string(x.TrHitNo / 10) + " of " + std::to_string(x.TrHitNo % 10) + ")";
+    DynamicInfoLine line;
+    line.Event = k;
     out.push_back(line);
   }
   if (last > 1 && ev.TrType == 1 && !parallel && !exacts.empty() && jds[last - 1] > report.Event(exacts.back()).TrJulDay) {
     const int after = total - prior - static_cast<int>(exacts.size());
-    out.push_back(std::to_string(after) + " exact hit(s) occur(s) after " + report.EndDate());
+    out.push_back(TextLine(std::to_string(after) + " exact hit(s) occur(s) after " + report.EndDate()));
     // The moments of those hits: the body's passes over the hit longitude between the stations.
     const double lon = std::fabs(report.Event(exacts.back()).TranPos);
     const int body = SwissBodyOfPoint(exact_point->P1(), false, false);
@@ -970,10 +993,17 @@ std::vector<std::string> EventDetailsText(DynamicReportClass& report, int e, boo
       const int a = first + n - 1, b = first + n;
       if (a < 1 || b > 12 || jds[a] <= 0 || jds[b] <= jds[a]) continue;
       const double jd = PassOverLongitude(body, lon, jds[a], jds[b]);
-      if (jd > 0) out.push_back("   " + JdText(jd));
+      if (jd > 0) out.push_back(TextLine("   " + JdText(jd)));
     }
   }
   if (ev.TrEventSym == 'O' || ev.TrEventSym == 'D' || ev.TrEventSym == 'R') RadixAspectsOfEvent(report, ev, out);
+  return out;
+}
+
+std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join) {
+  std::vector<std::string> out;
+  for (const DynamicInfoLine& line : EventDetails(report, event, display, join))
+    out.push_back(DynamicInfoLineText(report, line));
   return out;
 }
 
@@ -982,7 +1012,7 @@ void NumberTransitHits(DynamicReportClass& report, bool join) {
   report.InitTranUsed();
   for (int i = 1; i <= report.TranLines(); ++i) {
     const int e = report.TrIndex(i);
-    if (e > 0 && !report.TranUsed(e)) EventDetailsText(report, e, false, join);
+    if (e > 0 && !report.TranUsed(e)) EventDetails(report, e, false, join);
   }
 }
 
@@ -1216,7 +1246,7 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
     rec.Method = 1;
     rec.Details.Moment = local;
     rec.Details.Zone.ZoneHours = zone;
-    rec.Details.Name = ("Transits " + DynamicEventDate(report, e)).substr(0, 50);
+    rec.Details.Name = ("Transits " + DynamicDateText(local.Day, local.Month, local.Year)).substr(0, 50);
     RunPlace(request, radix, rec.Details);
     rec.HouseSystem = radix.HouseSystem;
     rec.Zodiac = radix.Zodiac;

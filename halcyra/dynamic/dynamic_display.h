@@ -95,10 +95,30 @@ struct TransitGroupTables {
 TransitGroupTables& TransitGroups();
 void ResetTransitGroups();
 
+// A radix point that an eclipse's or a station's degree aspects, with the orb.
+struct DynamicRadixAspect {
+  int Aspect = 0;
+  int Point = 0;
+  float Orb = 0;
+};
+// One line of an event's summary: the line of an event of the group (drawn as the event list draws
+// it), a line of text, or a row of up to three cells of the radix-aspect table.
+struct DynamicInfoLine {
+  int Event = 0;
+  std::string Text;
+  std::vector<DynamicRadixAspect> Aspects;
+};
 // Collects the transit group of `event`. Numbering mode (display false) records the group in the
 // tables; both modes set the hit numbers (ordinal * 10 + total, ordinals in date order). Display mode
-// returns the summary lines (counts of exact hits, hits before and after the period).
+// returns the summary's lines (the group's event lines, counts of exact hits, hits before and after
+// the period, and for eclipses and stations the aspects to the radix chart).
+std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int event, bool display, bool join_eclipses);
+// The same lines as text (event lines as FormatDynamicEventLine writes them).
 std::vector<std::string> EventDetailsText(DynamicReportClass& report, int event, bool display, bool join_eclipses);
+std::string DynamicInfoLineText(DynamicReportClass& report, const DynamicInfoLine& line);
+// A cell of the radix-aspect table: the aspect (glyph or abbreviation, in the aspect's colour), the
+// radix point (glyph or abbreviation, in its colour) and "Orb " with the orb in degrees and minutes.
+std::vector<DynamicCellPart> RadixAspectParts(const DynamicRadixAspect& aspect, bool glyphs, bool colours);
 void NumberTransitHits(DynamicReportClass& report, bool join_eclipses);
 
 // ---- The chart of an event ----

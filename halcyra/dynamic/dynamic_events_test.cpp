@@ -22,6 +22,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/degree_math.h"
@@ -533,10 +534,14 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   EXPECT_TRUE(has("Total exact hits for this transit = 3"));
   EXPECT_TRUE(has("1 exact hit(s) occur(s) after"));
   EXPECT_FALSE(has("occurred prior to"));
-  EXPECT_TRUE(has("2026-03-02 09:10:4")) << (info.empty() ? "" : info.back());
+  EXPECT_TRUE(has(DynamicDateText(2, 3, 2026) + " 09:10:4")) << (info.empty() ? "" : info.back());
 
-  EXPECT_EQ(DynamicEventTime(report, e1, false), "20:24");
-  EXPECT_EQ(DynamicEventTime(report, e2, false), "11:50");
+  // The short time column in the program's am/pm form; the long one keeps its seconds.
+  EXPECT_FALSE(Clock24Hour());
+  EXPECT_EQ(DynamicEventTime(report, e1, false), "8:24p");
+  EXPECT_EQ(DynamicEventTime(report, e2, false), "11:50a");
+  EXPECT_EQ(DynamicEventTime(report, e1, true).substr(0, 6), "08:24:");
+  EXPECT_EQ(DynamicEventTime(report, e1, true).substr(8), " pm");
 
   // A transits interpretation file (a stand-in) listing the square under its own name.
   InterpretationServices& interp = InterpretationHooks();
@@ -569,11 +574,11 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   DynamicRequest(0).EntryOptions = 4;
   ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
   EXPECT_TRUE(DynamicReport(0).AutoDst());
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "21:24");
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), "12:50");
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "9:24p");
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), "12:50p");
   DynamicRequest(0).EntryOptions = 0;
   ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "20:24");
+  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "8:24p");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/time_scales.h"
+#include "halcyra/foundation/date_parse.h"
 
 namespace hy {
 
@@ -250,13 +251,14 @@ void DynamicReportClass::SetChartSlots(int radix_slot, int radix_id, int pos_slo
   rad_type_ = ChartTable(radix_slot).Record.ChartType;
 }
 
-namespace {
-std::string DateTextOf(int day, int month, int year) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-  return buf;
+std::string DynamicDateText(int day, int month, int year) { return FormatDate(day, month, year, 0, false); }
+
+std::string DynamicDateOfJd(double jd) {
+  double day = 0;
+  int month = 0, year = 0;
+  JulianDayToDate(jd, day, month, year, false);
+  return DynamicDateText(static_cast<int>(day), month, year);
 }
-}  // namespace
 
 bool DynamicReportClass::SetDatesFromDynRequest(const DynamicRequestClass& request) {
   const int period = request.Period();
@@ -285,8 +287,8 @@ bool DynamicReportClass::SetDatesFromDynRequest(const DynamicRequestClass& reque
   JulianDayToDate(end + 0.5, day_frac, em, ey, false);
   ed = static_cast<int>(day_frac);
   SetPeriod(start, end, ey);
-  start_text_ = DateTextOf(d, m, y);
-  end_text_ = DateTextOf(ed, em, ey);
+  start_text_ = DynamicDateText(d, m, y);
+  end_text_ = DynamicDateText(ed, em, ey);
   return true;
 }
 

@@ -131,6 +131,13 @@ struct DynamicEvent {
   int TrDynRepSettingsID = 0;
 };
 
+// A date of the report as the user reads it everywhere else: the program's date format
+// (FormatDate, no calendar mark) for the list, the header, the state box, the summary and chart
+// names alike.
+std::string DynamicDateText(int day, int month, int year);
+// The calendar date of Julian day `jd` (taken as it is, already local) in that format.
+std::string DynamicDateOfJd(double jd);
+
 class DynamicReportClass {
  public:
   static constexpr int kMaxEvents = 30000;
@@ -437,8 +444,5 @@ std::string TimeZoneText(const DynamicReportClass& report, const DynamicRequestC
 
 // A base name of a selection file: a plain file name (no folder part, no "..").
 bool IsPlainBaseName(const std::string& name);
-
-// The display text of an event line (date and time at the report's zone, points, aspect, positions).
-std::string DynamicEventText(DynamicReportClass& report, int event);
 
 }  // namespace hy

@@ -60,15 +60,6 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-std::string DateOfJd(double jd) {
-  double day = 0;
-  int month = 0, year = 0;
-  JulianDayToDate(jd, day, month, year, false);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, static_cast<int>(day));
-  return buf;
-}
-
 struct RadixTarget {
   int Radix = 0;
   double Longitude = 0;
@@ -447,7 +438,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
         if (DynamicHooks().ShowProgress) {
           const double fraction = (done + (t - report.JulDayStart()) * pass.Weight / (2 * DT + report.Duration())) /
                                   std::max(1.0, total);
-          DynamicHooks().ShowProgress(pass.Name, DateOfJd(t - report.JulDayTrOffSet()), std::clamp(fraction, 0.0, 1.0));
+          DynamicHooks().ShowProgress(pass.Name, DynamicDateOfJd(t - report.JulDayTrOffSet()), std::clamp(fraction, 0.0, 1.0));
         }
         SearchYield();
         if (steps == 0 && report.EnterLeave) {
@@ -612,7 +603,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   if (!error.empty())
     Message("Error encountered during report generation. Report will be truncated.\r\n\r\n" + error, "Error");
   if (!error.empty() || CancelRequested()) {
-    const std::string when = DateOfJd(reached - report.JulDayTrOffSet());
+    const std::string when = DynamicDateOfJd(reached - report.JulDayTrOffSet());
     report.SetEarlyExitDate(when);
     DynamicHeaderText() += "\r\n\r\nReport was stopped at " + when;
   }

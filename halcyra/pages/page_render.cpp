@@ -536,6 +536,22 @@ bool DrawRendererObject(QPainter& painter, int device_kind, int page_slot, bool 
 
 }  // namespace
 
+bool PageFormatSize(int device_kind, const std::string& layout_file, int format_index,
+                    const PageRenderOptions& options, int& x_pixels, int& y_pixels, int& log_pixels) {
+  if (!FileExists(layout_file)) return false;
+  std::shared_ptr<PageClass> page = ReadPageFile(layout_file, -1, true);
+  if (!page) return false;
+  std::string sizes;
+  bool all_printer = false, no_printer = false;
+  const int f = LayoutPageForDevice(device_kind, *page, format_index, 0, sizes, all_printer, no_printer, options.target);
+  std::shared_ptr<PageFormat> format = page->GetFormat(f);
+  if (!format || format->XPixels() <= 0 || format->YPixels() <= 0) return false;
+  x_pixels = format->XPixels();
+  y_pixels = format->YPixels();
+  log_pixels = format->LogPixels() > 0 ? format->LogPixels() : 96;
+  return true;
+}
+
 void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const std::string& layout_file,
                      std::string& page_sizes_text, int format_index, const std::vector<int>& chart_refs, bool& redraw,
                      bool new_slot, bool& failed, int margin_mode, const PageRenderOptions& options) {

@@ -47,6 +47,11 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
                      std::string& page_sizes_text, int format_index, const std::vector<int>& chart_refs, bool& redraw,
                      bool new_slot, bool& failed, int margin_mode = 0, const PageRenderOptions& options = {});
 
+// The format a page file is drawn in on `device_kind` (chosen as RenderChartPage chooses it): its
+// layout pixels and pixels per inch. False when the file or its format cannot be read.
+bool PageFormatSize(int device_kind, const std::string& layout_file, int format_index,
+                    const PageRenderOptions& options, int& x_pixels, int& y_pixels, int& log_pixels);
+
 // Draws one object whose kind the renderer does not draw itself (report boxes, graphs, pictures,
 // comments and captions). chart_slots is indexed 1..NumCharts. False with `error` set when the
 // object could not be drawn; the state it changed is put back either way. `frame`, when given,

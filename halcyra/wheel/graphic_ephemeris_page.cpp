@@ -792,7 +792,9 @@ void DrawGraphicEphemeris(QPainter& painter, int output_kind, int margin_mode, G
     painter.setPen(Qt::black);
     painter.setFont(pg.glyph);
     const double cx = (pg.r.Title.left() + pg.r.Title.right()) / 2.0;
-    Text(painter, cx, pg.r.Title.top() + pg.h / 2.0, GlyphText(line1), kCentreTop);
+    // Plain text: the modulus is already written with the degree and minute marks, and the chart's
+    // name is the user's text; neither is a string of glyph codes.
+    Text(painter, cx, pg.r.Title.top() + pg.h / 2.0, QString::fromStdString(line1), kCentreTop);
     Text(painter, cx, pg.r.Title.top() + 1.5 * pg.h, QString::fromStdString(line2), kCentreTop);
     s.LastTitleLine = line2;
   }

@@ -4,6 +4,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -120,6 +123,33 @@ TEST_F(GraphicEphemerisPageTest, CrossingsOfRadixLinesNeedAnAspectOfTheSet) {
   EXPECT_NEAR(crossings[0].Time, 101.5, 1e-9);
   s.Aspects = {{120, "t", 0}};  // no aspect of the set at 90 degrees: no mark
   EXPECT_TRUE(FindRadixAspectCrossings(s).empty());
+}
+
+
+// The title of a saved page is plain text: the modulus with its degree and minute marks and the
+// chart's name, as pdftotext reads them, with no glyph code in between.
+TEST_F(GraphicEphemerisPageTest, TheSavedTitleIsPlainText) {
+  GraphicEphemerisState& s = GraphicEphemeris();
+  s.Modulus = 45;
+  s.IncludeCaptions = true;
+  s.TitleSubject = "Zoë Client";
+  s.TitleSubjectDetail = "1 Jan 2000";
+  s.TitleMethod = "Geocentric Transits (Long.)";
+  s.TitleMethodDetail = "1 Jan 2020 to 1 Jan 2021";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath("page.pdf");
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    DrawGraphicEphemeris(painter, kEphemFile, 1, s);
+  }
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString read = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(read.contains(QString::fromUtf8("45\u00B000' Ephemeris for Zoë Client, 1 Jan 2000"))) << read.toStdString();
+  EXPECT_TRUE(read.contains("Geocentric Transits (Long.): 1 Jan 2020 to 1 Jan 2021")) << read.toStdString();
 }
 
 }  // namespace

@@ -160,6 +160,29 @@ TEST_F(PageEditorModelTest, TextObjectsWithoutDefaultLinesKeepTheirSize) {
   EXPECT_EQ(h, 300);
 }
 
+// A text object whose lines would take more than the page is made to fit it: its anchor and size
+// stay inside 0..1, as the object grid demands.
+TEST_F(PageEditorModelTest, ANewTextObjectFitsOnThePage) {
+  auto f = NewEditorPage();
+  PageObjectClass& t = AddType(0.25f, 0, 0);
+  t.SetDefaultTextLines(120);
+  PageObject probe;
+  probe.SetObjectClassID(t.ClassID());
+  probe.SetTextLines(120);
+  probe.SetYRatio(0.25f);
+  int w = 0, h = 0;
+  GetTextObjectPixels(*f, probe, w, h, Editor().Geometry.area);
+  ASSERT_TRUE(w > f->XPixels() || h > f->YPixels()) << w << " x " << h;  // the text would overflow
+  auto o = CreateInstance(t, f.get(), Editor().Geometry.area);
+  for (int axis = 1; axis <= 2; ++axis) {
+    EXPECT_GT(o->Length(axis), 0.0f) << axis;
+    EXPECT_LE(o->Length(axis), 1.0f) << axis;
+    EXPECT_GE(o->Origin(axis), 0.0f) << axis;
+    EXPECT_LE(o->Origin(axis) + o->Length(axis), 1.0f + 1e-6f) << axis;
+  }
+  EXPECT_NEAR(o->Length(2) * f->YPixels() / (o->Length(1) * f->XPixels()), static_cast<double>(h) / w, 0.02);
+}
+
 TEST_F(PageEditorModelTest, ListColumnDefaultsTakeKnownRowsOnlyAndLeaveTheSortSlot) {
   ASSERT_GE(PointColumns().size(), 10u);
   PageObject o;

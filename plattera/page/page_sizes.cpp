@@ -158,6 +158,16 @@ void NewObjectSize(const PageFormat& format, const PageObject& object, float rat
   int w = 0, h = 0;
   if (object.TotalLines() != 0) {
     GetTextObjectPixels(format, object, w, h, area);
+    // A box whose text would take more than the page is made smaller, its shape kept: a new object
+    // lies on the page, inside the 0 to 1 range its anchor and size are given in.
+    if (w > 0 && h > 0) {
+      const double fit =
+          std::min({1.0, format.XPixels() / static_cast<double>(w), format.YPixels() / static_cast<double>(h)});
+      if (fit < 1.0) {
+        w = std::min<int>(format.XPixels(), static_cast<int>(RoundEven(w * fit)));
+        h = std::min<int>(format.YPixels(), static_cast<int>(RoundEven(h * fit)));
+      }
+    }
   } else {
     // Without a ratio there is no shape to size: the object keeps its size.
     if (!(ratio > 0)) return;

@@ -33,7 +33,7 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
-#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamic/ui/dynamic_line_drawing.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/folder_table.h"
 
@@ -101,12 +101,23 @@ TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDir
   ViewTransitsFromMenu(w);
   DynamicEventsWindow* view = DynamicEventsWindowInstance();
   ASSERT_NE(view, nullptr);
-  DynamicSelectionBar* bar = view->Selection();
-  ASSERT_TRUE(bar->ChooseExtraFile(0, "Client stars"));
-  ASSERT_TRUE(bar->ChooseExtraFile(1, "Chiron"));
-  bar->Progressions()->setChecked(true);
-  bar->Directions()->setChecked(true);
-  view->RecalculateButton()->click();
+  // New Report: the selection dialog takes the extra points and the methods, and runs again.
+  view->NewButton()->click();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Refresh();  // what activating the window does
+  auto choose = [dialog](int row, const char* name) {
+    QComboBox* box = dialog->SelectionFile(row);
+    const int at = box->findText(name);
+    ASSERT_GT(at, 0) << name;
+    box->setCurrentIndex(at);
+  };
+  choose(7, "Client stars");
+  choose(5, "Chiron");
+  dialog->CheckDyn(5)->setChecked(true);
+  dialog->CheckDyn(7)->setChecked(true);
+  ASSERT_TRUE(dialog->ViewReport());
+  ASSERT_EQ(view, DynamicEventsWindowInstance());
   DynamicReportClass& report = DynamicReport(0);
   ASSERT_GT(report.TranEvents(), 100);
   EXPECT_EQ(view->List()->count(), report.TranLines());
@@ -186,10 +197,21 @@ TEST_F(DynamicPointsStartTest, StarsPartsAsteroidsAndTheChartsOfProgressedAndDir
   // Primary directions have no wheel: the user is asked and takes the transit chart of the moment.
   // (With every transiting point to every radix point as well, a year would pass the report's
   // 30,000 events.)
-  bar->Transits()->setChecked(false);
-  bar->Progressions()->setChecked(false);
-  bar->DirnMethod()->setCurrentIndex(bar->DirnMethod()->findText("Primary Mundane"));
-  view->RecalculateButton()->click();
+  view->NewButton()->click();
+  dialog->Refresh();
+  // The charts viewed meanwhile became current: the radix is the natal chart again.
+  for (int row = 0; row < dialog->ChartList()->count(); ++row) {
+    const int slot = dialog->ChartList()->item(row)->data(Qt::UserRole).toInt();
+    if (ChartTable(slot).Record.Details.Name == "Star Client" && ChartTable(slot).Record.ChartType == 1) {
+      dialog->ChartList()->setCurrentRow(row);
+      break;
+    }
+  }
+  dialog->CheckDyn(1)->setChecked(false);
+  dialog->CheckDyn(5)->setChecked(false);
+  dialog->CheckDyn(7)->setChecked(true);
+  dialog->Dirns()->setCurrentIndex(dialog->Dirns()->findText("Primary Mundane"));
+  ASSERT_TRUE(dialog->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
   const int primary = LineOf(report, [](const DynamicEvent& e) { return e.TrType == 7; });
   ASSERT_GT(primary, 0) << "no primary direction in the year";
   view->List()->setCurrentRow(primary - 1);

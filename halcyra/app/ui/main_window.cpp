@@ -2110,9 +2110,7 @@ void MainWindow::PrintChartPages(bool grid) {
     }
     return ids;
   };
-  PrintRequest request;
-  request.caller = "MainMenu";
-  request.caption = caption;
+  PrintRequest request("MainMenu", caption, kPrintPrompt);
   request.document_kind = grid ? "Aspect Grid" : "Chart";
   request.print = [page, selected_ids](QPrinter& printer, int) {
     bool all = true;

@@ -142,15 +142,16 @@ TEST_F(PrintAndTaskStartTest, RecordPrintAReportAChartPageAndAQueueToAPdfPrinter
     per_page = ReportLinesPerPage(ProgramPrinter(), kReportPrintPointSize);
   }
   ASSERT_EQ(per_page, rows - 1);
+  const std::size_t boxes_before = boxes_->shown.size();
   WhenPrintDialogShows([](PrintWait& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Print Current Report");
     EXPECT_EQ(PrintCaller(), "ReportView");
+    EXPECT_EQ(dialog.Message(), "Send 2 pages to printer? (Last page has 1 lines)");
     test::Screenshot(dialog, "print_dialog.png");
     dialog.findChild<QPushButton*>("OKButton")->click();
   });
   view.findChild<QPushButton*>("PrintButton")->click();
-  EXPECT_EQ(boxes_->shown.back().title, "Print Current Report");
-  EXPECT_EQ(boxes_->shown.back().prompt, "Send 2 pages to printer? (Last page has 1 lines)");
+  EXPECT_EQ(boxes_->shown.size(), boxes_before) << "the print dialog is the only question";
   EXPECT_EQ(PdfPages(pdf), 2);
   const std::string printed = PdfText(pdf);
   const std::string report = ReportBufferText();

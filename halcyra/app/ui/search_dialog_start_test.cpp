@@ -35,6 +35,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/search/criteria_file.h"
 #include "halcyra/search/electional_search.h"
 #include "halcyra/search/search_criteria.h"
@@ -106,6 +107,41 @@ TEST_F(SearchDialogStartTest, CriteriaThatCannotBeKeptAreSaidSo) {
   for (const MessageRequest& m : boxes_->shown) told += m.prompt.find("could not be kept") != std::string::npos;
   EXPECT_EQ(told, 1);
   EXPECT_FALSE(FileExists(folder + "CSearch.sav"));
+}
+
+// The list restored from the saved state counts as added: a condition changed in the editor since
+// is not searched for without a word.
+TEST_F(SearchDialogStartTest, AfterTheRestoreAnUnaddedConditionIsAskedAbout) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  window_->Action("mnuChartSearch")->trigger();
+  ASSERT_TRUE(SearchDialogLoaded());
+  {
+    SearchDialog& d = TheSearchDialog();
+    ChooseTab(d, "In Sign");
+    Pick(d, "cmbItem1", 3);
+    Pick(d, "cmbItem2", 5);
+    d.findChild<QPushButton*>("btnAdd")->click();
+    d.findChild<QPushButton*>("btnCancel")->click();
+  }
+  ASSERT_TRUE(FileExists(FolderPath(kFolderSettings) + "CSearch.sav"));
+  // Shown again after Cancel, the dialog restores the list from the saved state.
+  window_->Action("mnuChartSearch")->trigger();
+  SearchDialog& d = TheSearchDialog();
+  ASSERT_EQ(d.Conditions()->count(), 1);
+  ChooseTab(d, "In Sign");
+  Pick(d, "cmbItem1", 3);
+  Pick(d, "cmbItem2", 6);  // the Sun in Virgo, not added
+  const std::size_t before = boxes_->shown.size();
+  boxes_->QueueAnswer(kIdCancel);
+  d.findChild<QPushButton*>("btnOK")->click();  // "&Search"
+  ASSERT_EQ(boxes_->shown.size(), before + 1);
+  EXPECT_EQ(boxes_->shown.back().prompt,
+            "Your current search condition has not been added to the list of search conditions.\r\n\r\nProceed anyway?");
+  EXPECT_EQ(boxes_->shown.back().title, "Halcyra");
+  EXPECT_FALSE(SearchState().SearchRunning);
 }
 
 TEST_F(SearchDialogStartTest, ElectionalSearchFromTheMenusListsTheMoonsIngressAndOpensARow) {

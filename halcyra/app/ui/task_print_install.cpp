@@ -222,9 +222,7 @@ bool DrawTaskPage(const TaskPageOrder& order, std::string& file_name) {
   if (destination == kDestPrint) {
     const std::vector<int> ids = order.chart_ids;
     const std::string page = order.page_path;
-    PrintRequest request;
-    request.caller = "TaskList";
-    request.caption = "Print";
+    PrintRequest request("TaskList", "Print", kPrintPrompt);
     request.document_kind = "Chart Page";
     request.print = [ids, page](QPrinter& printer, int) {
       std::string sizes;
@@ -302,8 +300,7 @@ void TaskDynamicOutput(int kind, int destination, int radix_id, int second_id, b
     } else if (destination == kDestClipboard) {
       CopyDynamicReportToClipboard(clear_clipboard ? 1 : 0);
     } else if (destination == kDestPrint) {
-      PrintRequest request;
-      request.caller = "DynamicView";
+      PrintRequest request("DynamicView", "Print Current Dynamic Report", DynamicPrintPrompt(ProgramPrinter()));
       request.document_kind = "Dynamic Report";
       request.print = [](QPrinter& printer, int) {
         QPainter painter(&printer);

@@ -23,7 +23,7 @@
 #include "halcyra/dynamic/dynamic_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
-#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamic/ui/dynamic_line_drawing.h"
 #include "halcyra/foundation/degree_math.h"
 
 namespace hy {
@@ -91,10 +91,9 @@ TEST_F(VoidOfCourseStartTest, TheDynamicReportListsTheMoonsVoidOfCoursePeriods) 
   EXPECT_EQ(count('V'), 0);  // not asked for
   const int ingresses = count('S');
 
-  QCheckBox* voids = view->Selection()->findChild<QCheckBox*>("CheckVoidOfCourse");
-  ASSERT_NE(voids, nullptr);
-  voids->setChecked(true);
-  view->RecalculateButton()->click();
+  // The void-of-course Moon asked for (the selection dialog's "Void of Course Moon"), run again.
+  DynamicRequest(0).EventFlags[12] = static_cast<std::int16_t>(DynamicRequest(0).EventFlags[12] | 2);
+  ASSERT_TRUE(view->RunFor(0, 0, false));
   EXPECT_EQ(view->List()->count(), report.TranLines());
   // A year holds some 150 void periods: a start line each, and the Moon's ingresses as end lines.
   EXPECT_GT(count('V'), 120);
@@ -163,7 +162,7 @@ TEST_F(VoidOfCourseStartTest, TheDynamicReportListsTheMoonsVoidOfCoursePeriods) 
   // The rule comes from the settings: under Lilly's no period begins in Taurus, Cancer,
   // Sagittarius or Pisces.
   MainSettings().VoidOfCourseType = 2;
-  view->RecalculateButton()->click();
+  ASSERT_TRUE(view->RunFor(0, 0, false));
   int lilly = 0;
   for (int i = 1; i <= report.TranEvents(); ++i) {
     const DynamicEvent& e = report.Event(i);

@@ -414,10 +414,7 @@ bool CalendarWindow::PrintCalendar(QPrinter* target) {
   QPrinter* printer = target;
   if (!printer) {
     // Without a given printer the program's print dialog chooses it and asks for the copies.
-    PrintRequest request;
-    request.caller = "frmCalendar";
-    request.caption = "Print Calendar";
-    request.prompt = "Send calendar to printer?";
+    PrintRequest request("frmCalendar", "Print Calendar", "Send calendar to printer?");
     request.document_kind = "Calendar";
     request.orientation = 2;
     request.print = [this](QPrinter& chosen, int) { return PrintCalendar(&chosen); };

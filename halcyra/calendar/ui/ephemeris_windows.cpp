@@ -367,10 +367,7 @@ bool EphemerisViewer::PrintEphem(QPrinter& printer, bool confirm, bool& cancelle
 }
 
 void PrintEphemerisWithDialog(EphemerisViewer& viewer) {
-  PrintRequest request;
-  request.caller = "frmEphVw";
-  request.caption = "Print Ephemeris Listing";
-  request.prompt = "Send listing to printer?";
+  PrintRequest request("frmEphVw", "Print Ephemeris Listing", "Send listing to printer?");
   request.document_kind = "Ephemeris";
   request.print = [&viewer](QPrinter& printer, int copy) {
     bool cancelled = false;

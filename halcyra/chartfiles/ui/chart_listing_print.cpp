@@ -11,10 +11,7 @@ namespace hy {
 
 void PrintChartListingToPrinter(QWidget* parent, int kind, const std::string& path, const ChartFileList& list,
                                 const std::vector<int>& positions, const std::string& prompt) {
-  PrintRequest request;
-  request.caller = "ChartDB" + std::to_string(kind);
-  request.caption = "Print Chart Details Listing";
-  request.prompt = prompt;
+  PrintRequest request("ChartDB" + std::to_string(kind), "Print Chart Details Listing", prompt);
   request.document_kind = "Chart Listing";
   request.orientation = 1;
   request.print = [&](QPrinter& printer, int) {

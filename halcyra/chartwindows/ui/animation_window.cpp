@@ -894,9 +894,7 @@ void AnimationWindow::PrintPage() {
   for (int i = 1; i <= 5; ++i) {
     if (chart_slots_[static_cast<std::size_t>(i)] > 0) refs.push_back(-chart_slots_[static_cast<std::size_t>(i)]);
   }
-  PrintRequest request;
-  request.caller = "frmAnimate";
-  request.caption = "Print Current Image";
+  PrintRequest request("frmAnimate", "Print Current Image", kPrintPrompt);
   request.document_kind = "Chart Page";
   request.print = [this, refs](QPrinter& printer, int) {
     std::string sizes;

@@ -199,9 +199,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     b->setEnabled(false);
   }
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] {
-    PrintRequest request;
-    request.caller = "ChartView";
-    request.caption = "Print Current Image";
+    PrintRequest request("ChartView", "Print Current Image", kPrintPrompt);
     request.document_kind = "Chart Page";
     request.print = [this](QPrinter& printer, int) { return PrintPage(printer); };
     request.queue = [this](int copies) {

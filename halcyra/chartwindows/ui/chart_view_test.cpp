@@ -1,6 +1,8 @@
 // The chart view driven headless: a chart's page shown, pages switched, view types, zoom and page
 // sizes, a click on a planet named, copies on the clipboard and in every file format.
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/pages/page_output.h"
+#include "halcyra/pages/page_render.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -364,14 +366,28 @@ TEST_F(ChartViewTest, CopiesAndSavesThePageInEveryFormat) {
     ASSERT_EQ(back.size(), shown.size()) << ext;
     EXPECT_NEAR(Ink(back, wheel), Ink(shown, wheel), 0.02) << ext;
   }
-  // The SVG, drawn again, shows the same wheel in the same place.
+  // The SVG is the page format's picture: its layout pixels, framed at its pixels per inch.
+  int x = 0, y = 0, dpi = 0;
+  ASSERT_TRUE(PageFormatSize(kOutputFile, Page("uni.pag"), 0, {}, x, y, dpi));
   QSvgRenderer svg(QString::fromStdString(home() + "HYPage.svg"));
   ASSERT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.viewBox(), QRect(0, 0, x, y));
+  {
+    QFile f(QString::fromStdString(home() + "HYPage.svg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QRegularExpressionMatch size = QRegularExpression(R"(width="([0-9.]+)mm" height="([0-9.]+)mm")").match(text);
+    ASSERT_TRUE(size.hasMatch()) << text.left(400).toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble() * 100, std::round(x * 2540.0 / dpi), 1.0);
+    EXPECT_NEAR(size.captured(2).toDouble() * 100, std::round(y * 2540.0 / dpi), 1.0);
+  }
+  // Drawn again at the window's scale, it shows the same wheel in the same place.
   QImage drawn(shown.size(), QImage::Format_RGB32);
   drawn.fill(Qt::white);
   {
     QPainter p(&drawn);
-    svg.render(&p);
+    const double scale = std::min(shown.width() / (x - 2.0), shown.height() / (y - 2.0));
+    svg.render(&p, QRectF(0, 0, x * scale, y * scale));
   }
   EXPECT_GT(Ink(drawn, wheel), 0.01);
   EXPECT_NEAR(Ink(drawn, wheel), Ink(shown, wheel), 0.05);

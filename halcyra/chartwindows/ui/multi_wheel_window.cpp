@@ -355,9 +355,7 @@ void MultiWheelWindow::View() {
 void MultiWheelWindow::Print() {
   if (!print_->isEnabled()) return;
   const std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
-  PrintRequest request;
-  request.caller = "MultiWheel";
-  request.caption = "Print";
+  PrintRequest request("MultiWheel", "Print", kPrintPrompt);
   request.document_kind = "Chart Page";
   request.print = [ids](QPrinter& printer, int) {
     std::string sizes;

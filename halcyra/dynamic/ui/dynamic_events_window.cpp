@@ -42,7 +42,7 @@
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_columns_dialog.h"
-#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamic/ui/dynamic_line_drawing.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/message_box.h"
@@ -216,15 +216,6 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Dynamic Events Report");
   setObjectName("DynamicView");
   auto* layout = new QVBoxLayout(this);
-  auto* choose = new QHBoxLayout;
-  // A row above the report to change the point and aspect files and run again in place, so that a
-  // second look at the same period needs no trip back to the selection dialog.
-  selection_ = new DynamicSelectionBar(this);
-  recalc_ = new QPushButton("&Recalculate", this);
-  recalc_->setObjectName("RecalcButton");
-  choose->addWidget(selection_, 1);
-  choose->addWidget(recalc_);
-  layout->addLayout(choose);
   header_ = new QPlainTextEdit(this);
   header_->setObjectName("Rep");
   header_->setReadOnly(true);
@@ -340,7 +331,6 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   row->addWidget(close_);
   bottom_layout->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
-  connect(recalc_, &QPushButton::clicked, this, [this] { Run(); });
   auto switched = [this] {
     DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
     sw.GlyphsOn = glyphs_->isChecked();
@@ -358,42 +348,14 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(copy_, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(view_, &QPushButton::clicked, this, [this] { ViewEventChart(); });
   connect(info_, &QPushButton::clicked, this, [this] {
-    const QString text = ItemInfoText();
-    if (text.isEmpty()) return;
-    QDialog box(this);
-    box.setWindowTitle("Dynamic Item Summary");
-    box.setObjectName("DynInfo");
-    auto* v = new QVBoxLayout(&box);
-    // The event's own line, drawn as in the list, under its headings.
-    v->addWidget(new DynamicHeadingsBar(&box));
-    auto* line = new QListWidget(&box);
-    line->setObjectName("EventLine");
-    ApplyControlFont(line);
-    line->setItemDelegate(new DynamicLineDelegate(line));
-    line->addItem(list_->currentItem() ? list_->currentItem()->text() : QString());
-    line->item(0)->setData(Qt::UserRole, list_->currentItem() ? list_->currentItem()->data(Qt::UserRole) : 0);
-    line->setFixedHeight(line->sizeHintForRow(0) + 2 * line->frameWidth() + 2);
-    line->setSelectionMode(QAbstractItemView::NoSelection);
-    v->addWidget(line);
-    auto* edit = new QPlainTextEdit(text, &box);
-    edit->setObjectName("ReportBox");
-    edit->setReadOnly(true);
-    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    v->addWidget(edit);
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    v->addWidget(ok);
-    // As wide as the event list, so that a column layout that fits the list fits the summary.
-    const QMargins margins = v->contentsMargins();
-    box.resize(list_->width() + margins.left() + margins.right(), 340);
-    box.exec();
+    const int line = list_->currentRow() + 1;
+    DynamicReportClass& report = DynamicReport(0);
+    if (line < 1 || line > report.TranLines()) return;
+    ShowDynamicItemSummary(this, report.TrIndex(line), false, list_->width());
   });
   connect(list_, &QListWidget::itemDoubleClicked, info_, &QPushButton::click);
   connect(print_, &QPushButton::clicked, this, [this] {
-    PrintRequest request;
-    request.caller = "DynamicView";
-    request.caption = "Print Current Dynamic Report";
-    request.prompt = DynamicPrintPrompt(ProgramPrinter());
+    PrintRequest request("DynamicView", "Print Current Dynamic Report", DynamicPrintPrompt(ProgramPrinter()));
     request.document_kind = "Dynamic Report";
     request.print = [](QPrinter& printer, int) {
       QPainter painter;
@@ -527,12 +489,10 @@ bool DynamicEventsWindow::Run() {
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
-                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(recalc_),
-                     static_cast<QWidget*>(export_), static_cast<QWidget*>(new_), static_cast<QWidget*>(selection_)})
+                     static_cast<QWidget*>(info_), static_cast<QWidget*>(view_), static_cast<QWidget*>(export_),
+                     static_cast<QWidget*>(new_)})
     w->setEnabled(false);
   map_->setEnabled(false);
-  selection_->Refill();  // selections made since the last run appear in the lists
-  selection_->Apply(DynamicRequest(0));
   progress_->setValue(0);
   progress_->setVisible(true);
   type_->setText("Initialising");
@@ -565,7 +525,7 @@ bool DynamicEventsWindow::Run() {
   };
   DynamicRunMode() = 0;
   // A new run reads the layout from the file: what the user made of the columns here goes there
-  // first, so that Recalculate does not undo it.
+  // first, so that a new run does not undo it.
   if (layout_shown_) Unload();
   InitDynRepColumns(false, false);
   bool ran = false;
@@ -583,21 +543,20 @@ bool DynamicEventsWindow::Run() {
   bool positions_differ = false, radix_differ = false;
   CheckMergedReportCharts(positions_differ, radix_differ);
   if (radix_differ) InitDynRepColumns(radix_differ, positions_differ);
-  merge_ = false;  // Recalculate replaces the lines
+  merge_ = false;
   hooks.ShowProgress = previous;
   hooks.ShowHeader = previous_header;
   cancel_->setEnabled(false);
   close_->setEnabled(true);
   new_->setEnabled(true);
-  selection_->setEnabled(true);
   export_->setEnabled(static_cast<bool>(DynamicInterpsReporter()));
-  progress_->setVisible(false);
+  // The bar stays, full, beside "Finished": the run went to its end.
+  progress_->setValue(100);
   type_->setText("Finished");
   sort_->setEnabled(true);
   copy_->setEnabled(true);
   info_->setEnabled(true);
   view_->setEnabled(true);
-  recalc_->setEnabled(true);
   // Without a printer set up the print dialog prints to a PDF file.
   print_->setEnabled(true);
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
@@ -616,7 +575,6 @@ bool DynamicEventsWindow::RunFor(int radix_id, int pos_id, bool merge) {
   radix_id_ = radix_id;
   pos_id_ = pos_id;
   merge_ = merge;
-  selection_->Take(DynamicRequest(0));  // the row shows what the request asks, so Run keeps it
   return Run();
 }
 
@@ -698,20 +656,79 @@ void DynamicEventsWindow::CopyReport() {
 QString DynamicEventsWindow::ItemInfoText() {
   const int line = list_->currentRow() + 1;
   DynamicReportClass& report = DynamicReport(0);
-  if (line < 1 || line > report.TranLines() || report.TrIndex(line) <= 0) return {};
+  if (line < 1 || line > report.TranLines()) return {};
+  return DynamicItemSummaryText(report.TrIndex(line), false);
+}
+
+namespace {
+// The event's title and interpretation, spoken of the radix chart's person (its first name fills
+// the texts' %1); the transit group's marks are cleared first, so that the group is found afresh.
+QString EventInterpretation(DynamicReportClass& report, int event) {
   report.InitTranUsed();
-  QStringList out;
   std::string title, text;
   bool no_text = true;
-  // The texts speak of the radix chart's person: its first name fills their %1.
   if (InterpretationHooks().SetInterpChart) InterpretationHooks().SetInterpChart(report.RadixDynChart(), 0);
-  GetEventInterp(report, report.TrIndex(line), title, text, no_text);
+  GetEventInterp(report, event, title, text, no_text);
+  QStringList out;
   if (!title.empty()) out << QString::fromStdString(title);
   if (!text.empty()) out << QString::fromStdString(text);
-  out << QString();
-  for (const std::string& l : EventDetailsText(report, report.TrIndex(line), true, false))
-    out << QString::fromStdString(l);
   return out.join('\n');
+}
+}  // namespace
+
+QString DynamicItemSummaryText(int event, bool join_eclipses) {
+  DynamicReportClass& report = DynamicReport(0);
+  if (event <= 0 || event > report.TranEvents()) return {};
+  QStringList out;
+  out << EventInterpretation(report, event) << QString();
+  for (const DynamicInfoLine& line : EventDetails(report, event, true, join_eclipses))
+    out << (line.Event > 0 ? DynamicLineText(report, line.Event)
+                           : QString::fromStdString(DynamicInfoLineText(report, line)));
+  return out.join('\n');
+}
+
+void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses, int width) {
+  DynamicReportClass& report = DynamicReport(0);
+  if (event <= 0 || event > report.TranEvents()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString interpretation = EventInterpretation(report, event);
+  const std::vector<DynamicInfoLine> lines = EventDetails(report, event, true, join_eclipses);
+  QApplication::restoreOverrideCursor();
+  QDialog box(parent);
+  box.setWindowTitle("Dynamic Item Summary");
+  box.setObjectName("DynInfo");
+  auto* v = new QVBoxLayout(&box);
+  // The interpretation on top, the transit's lines below it as the event list draws them.
+  auto* interps = new QPlainTextEdit(interpretation, &box);
+  interps->setObjectName("Interps");
+  interps->setReadOnly(true);
+  v->addWidget(interps);
+  v->addWidget(new DynamicHeadingsBar(&box));
+  auto* report_box = new QListWidget(&box);
+  report_box->setObjectName("ReportBox");
+  ApplyControlFont(report_box);
+  report_box->setItemDelegate(new DynamicLineDelegate(report_box));
+  report_box->setSelectionMode(QAbstractItemView::NoSelection);
+  for (const DynamicInfoLine& line : lines) {
+    auto* item = new QListWidgetItem(report_box);
+    item->setData(Qt::UserRole, line.Event);
+    if (line.Event > 0) item->setText(DynamicLineText(report, line.Event));
+    else if (!line.Aspects.empty()) item->setData(kRadixAspectsRole, RadixAspectRowData(line.Aspects));
+    else item->setText(QString::fromStdString(line.Text));
+  }
+  const int rows = std::max(1, report_box->count());
+  report_box->setMinimumHeight(std::min(rows, 8) * report_box->sizeHintForRow(0) + 2 * report_box->frameWidth() + 2);
+  interps->setMinimumHeight(interps->fontMetrics().lineSpacing() * 4);
+  v->addWidget(report_box, 1);
+  auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+  ok->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
+  QObject::connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  v->addWidget(ok);
+  // As wide as the event list, so that a column layout that fits the list fits the summary.
+  const QMargins margins = v->contentsMargins();
+  box.resize(width + margins.left() + margins.right(), box.sizeHint().height() + 120);
+  FitWindowToScreen(&box);
+  box.exec();
 }
 
 QString DynamicLineText(DynamicReportClass& report, int event) {

@@ -19,7 +19,6 @@ class QPushButton;
 namespace hy {
 
 class DynamicHeadingsBar;
-class DynamicSelectionBar;
 
 class DynamicEventsWindow : public QDialog {
   Q_OBJECT
@@ -29,7 +28,7 @@ class DynamicEventsWindow : public QDialog {
   // run was refused.
   bool Run();
   // Runs for the charts given by id (0: the current chart) and, with `merge`, adds the lines to the
-  // last report's; Recalculate repeats the same charts.
+  // last report's.
   bool RunFor(int radix_id, int pos_id, bool merge);
   QListWidget* List() const { return list_; }
   QPushButton* CancelButton() const { return cancel_; }
@@ -50,9 +49,6 @@ class DynamicEventsWindow : public QDialog {
   QWidget* ColumnHeader() const;
   // True while a run is going on inside this window.
   bool Running() const { return running_; }
-  // What the next run follows (methods, extra points); Recalculate runs it.
-  DynamicSelectionBar* Selection() const { return selection_; }
-  QPushButton* RecalculateButton() const { return recalc_; }
   // The event list's glyph and colour switches.
   QCheckBox* GlyphsBox() const { return glyphs_; }
   QCheckBox* ColoursBox() const { return colours_; }
@@ -99,8 +95,6 @@ class DynamicEventsWindow : public QDialog {
   QPushButton* close_ = nullptr;
   QComboBox* sort_ = nullptr;
   DynamicHeadingsBar* headings_ = nullptr;  // the column header
-  DynamicSelectionBar* selection_ = nullptr;
-  QPushButton* recalc_ = nullptr;
   QCheckBox* glyphs_ = nullptr;
   QCheckBox* colours_ = nullptr;
   QPushButton* copy_ = nullptr;
@@ -119,6 +113,13 @@ class DynamicEventsWindow : public QDialog {
 };
 
 class DynamicReportClass;
+// "Dynamic Item Summary" of `event` of the main report (nothing for a blank line's -1): the event's
+// interpretation above, then its transit group drawn as the event list draws lines, the counts of
+// exact hits, and for an eclipse or a station the aspects of its degree to the radix chart. `width`
+// is the event list's, so that the columns fit.
+void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses, int width);
+// The same summary as text.
+QString DynamicItemSummaryText(int event, bool join_eclipses);
 // One display line as text, each cell at its column (empty for a blank line).
 QString DynamicLineText(DynamicReportClass& report, int event);
 QString DynamicColumnHeadings();

@@ -1,4 +1,8 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+
+#include <QPixmap>
+
+#include "halcyra/chartwindows/chart_description_text.h"
 #include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>
@@ -181,6 +185,17 @@ void SetBold(QAbstractButton* b, bool bold) {
   b->setFont(f);
 }
 
+// The method colours: transits dark blue, progressions purple, directions green.
+const QColor kTransitColour(0, 0, 128), kProgressionColour(128, 0, 128), kDirectionColour(0, 128, 0);
+
+// The caption or the text of a control in its colour.
+void SetTextColour(QWidget* w, const QColor& colour) {
+  QPalette pal = w->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    pal.setColor(role, colour);
+  w->setPalette(pal);
+}
+
 }  // namespace
 
 DynamicEntryDialog* DynamicEntryInstance() { return Instance(); }
@@ -203,9 +218,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   radix_box->addWidget(chart_list_);
   chart_info_ = new QLabel(this);
   chart_info_->setObjectName("Window1");
-  chart_info_->setWordWrap(true);
   chart_info_->setFrameShape(QFrame::StyledPanel);
-  chart_info_->setMinimumHeight(48);
+  chart_info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  chart_info_->setMinimumSize(161, 145);
   radix_box->addWidget(chart_info_);
   radix_box->addWidget(new QLabel("Alternate Radix Positions Chart", this));
   alt_radix_ = new QComboBox(this);
@@ -251,6 +266,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     if (index >= 0) PrimaryDirections().PrimaryDirectionMethod = dir_method_->itemData(index).toInt();
   });
   connect(dirns_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { DirectionMethodChosen(); });
+  SetTextColour(progs_, kProgressionColour);
+  SetTextColour(dirns_, kDirectionColour);
+  SetTextColour(dir_method_, kDirectionColour);
   tl->addWidget(new QLabel("Progressions", type), 0, 0);
   tl->addWidget(progs_, 1, 0, 1, 2);
   tl->addWidget(new QLabel("Directions", type), 2, 0);
@@ -304,6 +322,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     el->addWidget(box);
   }
   el->addStretch(1);
+  for (int i = 1; i <= 4; ++i) SetTextColour(check_dyn_[static_cast<std::size_t>(i)], kTransitColour);
+  for (int i = 5; i <= 6; ++i) SetTextColour(check_dyn_[static_cast<std::size_t>(i)], kProgressionColour);
+  SetTextColour(check_dyn_[7], kDirectionColour);
   for (int i = 1; i <= 17; ++i) {
     QCheckBox* box = check_dyn_[static_cast<std::size_t>(i)];
     box->setObjectName(QString("CheckDyn%1").arg(i));
@@ -328,7 +349,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   auto* pl = new QGridLayout(period);
   now_ = new QPushButton("No&w", period);
   now_->setObjectName("NowButton");
-  now_->setStyleSheet("color: rgb(128, 0, 128)");
+  SetTextColour(now_, kProgressionColour);
   pl->addWidget(now_, 0, 0, 1, 2);
   pl->addWidget(new QLabel("Start Date", period), 1, 0);
   chart_date_ = new QLineEdit(period);
@@ -355,6 +376,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   pl->addLayout(units, 0, 2, 3, 1);
   auto* date_options = new QPushButton("Date &Options...", period);
   date_options->setObjectName("DateOptionsButton");
+  SetTextColour(date_options, QColor(128, 0, 0));
   date_options->setEnabled(static_cast<bool>(DateOptionsOpener()));
   pl->addWidget(date_options, 3, 0, 1, 3);
   connect(date_options, &QPushButton::clicked, this, [this] {
@@ -523,9 +545,13 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   // A remembered place picked from the list comes with its zone at the start date.
   connect(place_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
+  // Moving between the two fields looks nothing up; leaving the pair (or Enter) does, once.
   for (QLineEdit* e : {place_->lineEdit(), country_})
-    connect(e, &QLineEdit::editingFinished, this, [this] {
-      if (place_changed_ && reloc_->isChecked()) LookUpPlace();
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      QWidget* partner = e == country_ ? static_cast<QWidget*>(place_) : country_;
+      QWidget* now = QApplication::focusWidget();
+      const bool to_partner = now && now != e && (now == partner || partner->isAncestorOf(now));
+      if (place_changed_ && reloc_->isChecked() && !to_partner) LookUpPlace();
     });
   connect(place_button_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
   connect(zone_button_, &QPushButton::clicked, this, [this] {
@@ -694,10 +720,24 @@ void DynamicEntryDialog::Refresh() {
   refreshing_ = false;
 }
 
+void DynamicEntryDialog::ShowChartInfo(int slot) {
+  // As the other chart pickers show a chart: its description, then the line of its calculation
+  // details; the same lines are the picture's description for screen readers.
+  const QSize size = chart_info_->contentsRect().size().expandedTo(chart_info_->minimumSize());
+  chart_info_->setPixmap(QPixmap::fromImage(ChartDetailsPicture(slot, size.width(), size.height(), devicePixelRatioF())));
+  TextPicture lines(nullptr, 0, 0, size.width(), size.height());
+  DescribeChartForList(lines, slot, kAlignLeft, true, false, kBlockTop);
+  ChartDetailsCaption(lines, slot, kAlignLeft, 0);
+  QStringList text;
+  for (const TextPicture::Line& line : lines.Lines()) text << QString::fromStdString(line.Text);
+  chart_info_->setAccessibleDescription(text.join('\n'));
+}
+
 void DynamicEntryDialog::ChartChosen() {
   QListWidgetItem* item = chart_list_->currentItem();
   if (!item) {
     chart_info_->clear();
+    chart_info_->setAccessibleDescription(QString());
     return;
   }
   const int slot = item->data(Qt::UserRole).toInt();
@@ -705,9 +745,7 @@ void DynamicEntryDialog::ChartChosen() {
   if (!refreshing_ && slot != CurrentChart())
     if (auto* main = qobject_cast<MainWindowBase*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
   const ChartRecord& rec = ChartTable(slot).Record;
-  const ChartDetails& d = rec.Details;
-  chart_info_->setText(QString::fromStdString(d.Name + "\n" + DateText(d.Moment, 0) + "  " + TimeText(d.Moment) +
-                                              "\n" + d.Place + ", " + d.Country));
+  ShowChartInfo(slot);
   // Progressions and directions need a chart of a moment and place; precession correction a
   // tropical zodiac.
   const bool moment = IsMomentChart(rec.ChartType, rec.Method);
@@ -1438,7 +1476,7 @@ void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
   tl->setContentsMargins(0, 0, 0, 0);
   tl->setSpacing(2);
   const char* captions[3] = {"&Transits", "&Progressions", "&Directions"};
-  const QColor colours[3] = {QColor(0, 0, 128), QColor(128, 0, 128), QColor(0, 128, 0)};
+  const QColor colours[3] = {kTransitColour, kProgressionColour, kDirectionColour};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QRadioButton(captions[i], types);
     b->setObjectName(QString("optEphem%1").arg(i));

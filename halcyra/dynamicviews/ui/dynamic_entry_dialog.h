@@ -160,8 +160,9 @@ class DynamicEntryDialog : public QDialog {
   void FillSetupList(bool restore);
   void FillFileLists();
   void ChartChosen();
+  void ShowChartInfo(int slot);
   QListWidget* chart_list_ = nullptr;
-  QLabel* chart_info_ = nullptr;
+  QLabel* chart_info_ = nullptr;  // the radix chart's description and calculation details
   QComboBox* alt_radix_ = nullptr;
   QComboBox* progs_ = nullptr;
   QComboBox* dirns_ = nullptr;

@@ -28,7 +28,7 @@
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/dynamic_setups.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
-#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamic/ui/dynamic_line_drawing.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/entry/atlas_place_record.h"
@@ -321,12 +321,9 @@ TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   for (int i = 0; i < events->List()->count(); ++i)
     if (events->List()->item(i)->text().contains("Sp")) shows_method = true;
   EXPECT_TRUE(shows_method);
-  // The window's own row shows the same methods, so Recalculate repeats the run.
-  EXPECT_FALSE(events->Selection()->Transits()->isChecked());
-  EXPECT_TRUE(events->Selection()->Progressions()->isChecked());
-  const int before = report.TranEvents();
-  events->RecalculateButton()->click();
-  EXPECT_EQ(DynamicReport(0).TranEvents(), before);
+  // The event list has the controls of its own window only: the choices are this dialog's.
+  EXPECT_EQ(events->findChild<QPushButton*>("RecalcButton"), nullptr);
+  EXPECT_EQ(events->findChild<QWidget*>("DynamicSelection"), nullptr);
   test::Screenshot(*events, "dynamic_entry_events.png");
 
   // Cancel hides the dialog; a new dialog (the next program run) restores the saved selection.
@@ -481,6 +478,74 @@ TEST_F(DynamicEntryStartTest, RadixListFollowsTheProgramsCharts) {
   dialog->Refresh();
   ASSERT_EQ(dialog->ChartList()->count(), 3);
   EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("Third Client"));
+}
+
+
+// The selection as its Parts draw it: the methods in their colours, "Date Options..." dark red, the
+// radix chart's box with its calculation details, and a typed place looked up once, when the pair
+// of place fields is left.
+TEST_F(DynamicEntryStartTest, ColoursDetailsAndOnePlaceLookUp) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  test::CastThroughChartNew(*window_, {"Colour Client", "1 Jan 2000", "12:00", "GMT"});
+  window_->Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  const QColor blue(0, 0, 128), purple(128, 0, 128), green(0, 128, 0), dark_red(128, 0, 0);
+  const std::tuple<const char*, QPalette::ColorRole, QColor> colours[] = {
+      {"cmbProgs", QPalette::Text, purple},         {"cmbDirns", QPalette::Text, green},
+      {"cmbDirMethod", QPalette::Text, green},      {"CheckDyn1", QPalette::WindowText, blue},
+      {"CheckDyn4", QPalette::WindowText, blue},    {"CheckDyn5", QPalette::WindowText, purple},
+      {"CheckDyn6", QPalette::WindowText, purple},  {"CheckDyn7", QPalette::WindowText, green},
+      {"DateOptionsButton", QPalette::ButtonText, dark_red}};
+  for (const auto& [name, role, colour] : colours) {
+    QWidget* w = dialog->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->palette().color(role), colour) << name;
+  }
+  EXPECT_EQ(dialog->findChild<QWidget*>("CheckDyn8")->palette().color(QPalette::WindowText),
+            dialog->palette().color(QPalette::WindowText));
+
+  // The radix chart's box: its description and the calculation details below it.
+  auto* info = dialog->findChild<QLabel*>("Window1");
+  ASSERT_NE(info, nullptr);
+  const QString details = info->accessibleDescription();
+  EXPECT_TRUE(details.contains("Colour Client")) << details.toStdString();
+  EXPECT_TRUE(details.contains("Tropical")) << details.toStdString();
+  EXPECT_TRUE(details.contains("Node")) << details.toStdString();
+
+  // A place typed, Tab to Country, a country typed, Tab on: one look-up, after the country.
+  dialog->show();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  dialog->OptionReloc()->setChecked(true);
+  // A look-up either opens the atlas's chooser or says the place was not found: both are counted.
+  int atlas_windows = 0;
+  SetAtlasModalRunner([&atlas_windows](QDialog&) {
+    ++atlas_windows;
+    return 0;
+  });
+  const std::size_t before = boxes_->shown.size();
+  auto look_ups = [&] { return atlas_windows + static_cast<int>(boxes_->shown.size() - before); };
+  QLineEdit* place = dialog->Placename()->lineEdit();
+  place->setFocus();
+  place->selectAll();
+  QTest::keyClicks(place, "Nowhereville");
+  QTest::keyClick(place, Qt::Key_Tab);
+  ASSERT_TRUE(dialog->Country()->hasFocus());
+  EXPECT_EQ(look_ups(), 0) << "moving to Country looks nothing up";
+  dialog->Country()->selectAll();
+  QTest::keyClicks(dialog->Country(), "Nowhere");
+  QTest::keyClick(dialog->Country(), Qt::Key_Tab);
+  EXPECT_FALSE(dialog->Country()->hasFocus());
+  const int after_pair = look_ups();
+  EXPECT_GE(after_pair, 1) << "leaving the pair looks the place up";
+  // Once: going on through the fields asks nothing more.
+  if (QWidget* next = QApplication::focusWidget()) QTest::keyClick(next, Qt::Key_Tab);
+  EXPECT_EQ(look_ups(), after_pair);
+  SetAtlasModalRunner({});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_columns_dialog.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
-#include "halcyra/dynamic/ui/dynamic_selection_bar.h"
+#include "halcyra/dynamic/ui/dynamic_line_drawing.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "halcyra/foundation/date_parse.h"

@@ -549,10 +549,7 @@ bool PrintGraphicEphemeris(QPrinter& printer) {
 
 void GraphicEphemerisWindow::PrintPicture() {
   if (Running()) return;
-  PrintRequest request;
-  request.caller = "Graphic Ephemeris";
-  request.caption = "Print Graphic Ephemeris";
-  request.prompt = "Send graphic ephemeris to printer?";
+  PrintRequest request("Graphic Ephemeris", "Print Graphic Ephemeris", "Send graphic ephemeris to printer?");
   request.document_kind = "Graphic Ephemeris";
   request.orientation = 2;
   request.print = [](QPrinter& printer, int) {

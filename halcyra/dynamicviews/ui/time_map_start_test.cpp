@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -146,7 +147,10 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     summary = box->objectName() == "DynInfo";
-    if (auto* text = box->findChild<QPlainTextEdit*>("ReportBox")) summary_text = text->toPlainText();
+    // The interpretation on top, the transit's lines below it as the event list draws them.
+    if (auto* lines = box->findChild<QListWidget*>("ReportBox"))
+      for (int i = 0; i < lines->count(); ++i) summary_text += lines->item(i)->text();
+    if (!box->findChild<QPlainTextEdit*>("Interps")) summary_text.clear();
     test::Screenshot(*box, "time_map_summary.png");
     box->accept();
   });

@@ -32,6 +32,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/time_map_drawing.h"
 #include "halcyra/dynamicviews/time_map_output.h"
 #include "halcyra/dynamicviews/time_map_print.h"
@@ -471,43 +472,21 @@ void TimeMapWindow::MouseDoubleClick() {
   ShowSummary(p);
 }
 
-QString TimeMapWindow::EventSummaryText(int row) {
-  if (row < 1 || row >= static_cast<int>(view_->Order.LineOrder.size())) return {};
+int TimeMapWindow::SummaryEvent(int row) const {
+  if (row < 1 || row >= static_cast<int>(view_->Order.LineOrder.size())) return 0;
   const int r = MapLineFirstReportLine(view_->Order.LineOrder[static_cast<std::size_t>(row)]);
-  DynamicReportClass& report = DynamicReport(0);
-  if (r < 1 || r > report.TranEvents()) return {};
-  std::string title, text;
-  bool no_text = true;
-  GetEventInterp(report, r, title, text, no_text);
-  QStringList out;
-  out << QString::fromStdString(title);
-  if (!text.empty()) out << QString::fromStdString(text);
-  out << QString();
-  report.InitTranUsed();
-  for (const std::string& line : EventDetailsText(report, r, true, true)) out << QString::fromStdString(line);
-  return out.join('\n');
+  return r >= 1 && r <= DynamicReport(0).TranEvents() ? r : 0;
+}
+
+QString TimeMapWindow::EventSummaryText(int row) {
+  const int event = SummaryEvent(row);
+  return event > 0 ? DynamicItemSummaryText(event, true) : QString();
 }
 
 void TimeMapWindow::ShowSummary(int row) {
   ToggleMark(row);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString text = EventSummaryText(row);
-  QApplication::restoreOverrideCursor();
-  if (text.isEmpty()) return;
-  QDialog box(this);
-  box.setWindowTitle("Dynamic Item Summary");
-  box.setObjectName("DynInfo");
-  auto* v = new QVBoxLayout(&box);
-  auto* edit = new QPlainTextEdit(text, &box);
-  edit->setObjectName("ReportBox");
-  edit->setReadOnly(true);
-  edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  v->addWidget(edit);
-  auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-  v->addWidget(ok);
-  box.resize(640, 300);
-  box.exec();
+  const int event = SummaryEvent(row);
+  if (event > 0) ShowDynamicItemSummary(this, event, true, 640);
 }
 
 QString TimeMapWindow::DateAt(double x) const {
@@ -604,10 +583,7 @@ bool TimeMapWindow::PrintMap(QPainter& painter, std::string& error) {
 }
 
 void TimeMapWindow::PrintFromButton() {
-  PrintRequest request;
-  request.caller = "TimeMap";
-  request.caption = "Print Time Map";
-  request.prompt = "Send map to printer?";
+  PrintRequest request("TimeMap", "Print Time Map", "Send map to printer?");
   request.document_kind = "Time Map";
   request.orientation = 2;
   request.print = [this](QPrinter& printer, int) {
@@ -636,7 +612,7 @@ void ShowTimeMap(QWidget* parent) {
   report.InitTranUsed();
   for (int i = 1; i <= report.TranLines(); ++i) {
     const int e = report.TrIndex(i);
-    if (e > 0 && !report.TranUsed(e)) EventDetailsText(report, e, false, true);
+    if (e > 0 && !report.TranUsed(e)) EventDetails(report, e, false, true);
     if (i % 50 == 0) {
       progress.setValue(i);
       if (progress.wasCanceled()) {

@@ -79,6 +79,8 @@ class TimeMapWindow : public QWidget {
   void MouseDoubleClick();
   void MouseMove(double x, double y);
   void ShowSummary(int row);
+  // The first report event of map row `row`; 0 when none.
+  int SummaryEvent(int row) const;
 
   std::unique_ptr<TimeMapView> view_;
   QLabel* header_ = nullptr;

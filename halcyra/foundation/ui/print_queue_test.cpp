@@ -110,9 +110,7 @@ TEST_F(PrintQueueTest, CancelStopsAfterTheCurrentCopyAndKeepsWhatWasNotPrinted) 
 TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCopies) {
   ProgramPrinter().setOutputFileName(QString::fromStdString(home() + "out.pdf"));
   std::vector<int> copies_printed;
-  PrintRequest request;
-  request.caller = "Test";
-  request.caption = "Print Test";
+  PrintRequest request("Test", "Print Test", kPrintPrompt);
   request.document_kind = "A kind of output whose name is far too long";
   request.print = [&](QPrinter& printer, int copy) {
     copies_printed.push_back(copy);
@@ -157,8 +155,7 @@ TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) 
     return answer;
   });
   int copies_printed = 0;
-  PrintRequest request;
-  request.caller = "Test";
+  PrintRequest request("Test", "Print", kPrintPrompt);
   request.document_kind = "Chart Page";
   request.print = [&](QPrinter& printer, int) {
     ++copies_printed;

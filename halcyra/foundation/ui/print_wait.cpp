@@ -33,7 +33,6 @@
 namespace hy {
 
 namespace {
-constexpr const char* kReadyText = "Send output to printer?";
 
 PdfPathAsker& PdfAsker() {
   static PdfPathAsker asker;
@@ -109,7 +108,7 @@ PrintWait::PrintWait(QWidget* parent) : QDialog(parent) {
   top->addStretch();
   layout->addLayout(top);
 
-  message_ = new QLineEdit(kReadyText, this);
+  message_ = new QLineEdit(kPrintPrompt, this);
   message_->setObjectName("Text1");
   message_->setReadOnly(true);
   layout->addWidget(message_);
@@ -164,7 +163,7 @@ void PrintWait::SetRequest(const PrintRequest& request) {
   title_font.setBold(true);
   setMinimumWidth(std::max(minimumWidth(), QFontMetrics(title_font).horizontalAdvance(windowTitle()) + 150));
   queue_->setEnabled(static_cast<bool>(request.queue));
-  SetMessage(request.prompt.empty() ? kReadyText : request.prompt);
+  SetMessage(request.prompt);
   printed_ = false;
 }
 
@@ -264,7 +263,7 @@ void PrintWait::PrintNow() {
   printed_ = all;
   QApplication::restoreOverrideCursor();
   EnableButtons(true);
-  SetMessage(request_.prompt.empty() ? kReadyText : request_.prompt);
+  SetMessage(request_.prompt);
   accept();
 }
 
@@ -275,7 +274,7 @@ void PrintWait::QueueJob() {
                              "time instead of now?";
   if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Add to Print Queue?") != kIdOk) return;
   request_.queue(Copies());
-  SetMessage(kReadyText);
+  SetMessage(kPrintPrompt);
   reject();
 }
 
@@ -289,7 +288,7 @@ void PrintWait::Setup() {
 }
 
 void PrintWait::CancelPressed() {
-  SetMessage(kReadyText);
+  SetMessage(kPrintPrompt);
   if (InQueueMode()) {
     cancel_requested_ = true;
     return;

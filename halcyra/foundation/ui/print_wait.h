@@ -6,9 +6,9 @@
 //
 // How a window prints (the one entry point, callable from any window):
 //
-//   PrintRequest request;
-//   request.caller = "TimeMap";                 // the window's tag (PrintCaller)
-//   request.caption = "Print Time Map";         // the dialog's title
+//   PrintRequest request("TimeMap",             // the window's tag (PrintCaller)
+//                        "Print Time Map",      // the dialog's title
+//                        "Send map to printer?");  // its question: the one question asked
 //   request.document_kind = "Time Map";         // document "Halcyra - Time Map"
 //   request.orientation = 2;                    // 1 portrait, 2 landscape, 0 as the printer is
 //   request.print = [this](QPrinter& printer, int copy) { return PrintMap(printer); };
@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QDialog>
 
@@ -34,13 +35,20 @@ namespace hy {
 
 class TypedNumberBox;
 
+// The question of a printing window whose own words give none.
+inline constexpr const char* kPrintPrompt = "Send output to printer?";
+
 struct PrintRequest {
+  // Every printing window gives its tag, the dialog's caption and the dialog's question ("Send
+  // listing for 3 charts to printer?"): the dialog is the one place a printout is confirmed, so a
+  // caller asks nothing before it.
+  PrintRequest(std::string caller_tag, std::string caption_text, std::string prompt_text)
+      : caller(std::move(caller_tag)), caption(std::move(caption_text)), prompt(std::move(prompt_text)) {}
   std::string caller;
-  std::string caption = "Print";
+  std::string caption;
+  std::string prompt;
   std::string document_kind;
   int orientation = 0;
-  // The dialog's question ("Send listing for 3 charts to printer?"); empty: "Send output to printer?".
-  std::string prompt;
   std::function<bool(QPrinter& printer, int copy)> print;
   // Adds the printout to the print queue with the copies chosen; unset, "&Queue..." is off.
   std::function<void(int copies)> queue;
@@ -99,7 +107,7 @@ class PrintWait : public QDialog {
   void CancelPressed();
   void EnableButtons(bool on);
 
-  PrintRequest request_;
+  PrintRequest request_{"", "Print", kPrintPrompt};
   bool printed_ = false;
   bool cancel_requested_ = false;
   TypedNumberBox* copies_ = nullptr;

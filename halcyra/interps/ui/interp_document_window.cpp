@@ -98,9 +98,7 @@ void frmInterpDocument::SaveAs() {
 }
 
 void frmInterpDocument::Print() {
-  PrintRequest request;
-  request.caller = "InterpDocument";
-  request.caption = "Print " + kind_;
+  PrintRequest request("InterpDocument", "Print " + kind_, kPrintPrompt);
   request.document_kind = kind_;
   request.orientation = 1;
   request.print = [this](QPrinter& printer, int) {

@@ -208,9 +208,7 @@ void Interps::BuildMenus() {
   connect(named(file->addAction("Export &Text..."), "SaveText"), &QAction::triggered, this,
           [this] { ReportClick(false); });
   connect(named(file->addAction("&Print..."), "PrintInterp"), &QAction::triggered, this, [this] {
-    PrintRequest request;
-    request.caller = "Interps";
-    request.caption = "Print Interpretation";
+    PrintRequest request("Interps", "Print Interpretation", kPrintPrompt);
     request.document_kind = "Interpretation";
     request.print = [this](QPrinter& printer, int) {
       std::unique_ptr<QTextDocument> doc(text_->document()->clone());

@@ -83,9 +83,7 @@ void PageViewWindow::SavePageAs() {
 
 void PageViewWindow::PrintPage() {
   if (page_file_.empty()) return;
-  PrintRequest request;
-  request.caller = "PageView";
-  request.caption = "Print Chart Page";
+  PrintRequest request("PageView", "Print Chart Page", kPrintPrompt);
   request.document_kind = "Chart Page";
   request.print = [this](QPrinter& printer, int) {
     const PageOutputResult r = PrintChartPage(printer, page_file_, chart_ids_);

@@ -1,5 +1,6 @@
 #include "halcyra/practice/ui/import_contact_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -109,7 +110,6 @@ ImportContactWindow::ImportContactWindow(QWidget* parent) : QDialog(parent) {
     auto* box = new QLineEdit(lower);
     box->setObjectName(QString("txtCol%1").arg(i));
     box->setMaximumWidth(48);
-    box->installEventFilter(this);
     txtCol_[static_cast<std::size_t>(i)] = box;
     fields->addWidget(label, 2 + i % 8, (i / 8) * 2);
     fields->addWidget(box, 2 + i % 8, (i / 8) * 2 + 1);
@@ -133,6 +133,15 @@ ImportContactWindow::ImportContactWindow(QWidget* parent) : QDialog(parent) {
   connect(browse, &QPushButton::clicked, this, &ImportContactWindow::BrowseButton);
   connect(import, &QPushButton::clicked, this, &ImportContactWindow::ImportButton);
   connect(listviewData_->header(), &QHeaderView::sectionClicked, this, &ImportContactWindow::HeaderClicked);
+  // The column box the user was in before clicking the preview: a click on the preview's header
+  // must find it even when the click took the focus to the preview.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || !isAncestorOf(now)) return;
+    if (now == listviewData_ || listviewData_->isAncestorOf(now)) return;
+    last_box_ = nullptr;
+    for (QLineEdit* box : txtCol_)
+      if (now == box) last_box_ = box;
+  });
   current_step_ = -1;
   ShowStep(0);
 }
@@ -209,16 +218,9 @@ void ImportContactWindow::BrowseButton() {
 }
 
 void ImportContactWindow::HeaderClicked(int column) {
-  if (last_box_ && last_box_->hasFocus()) last_box_->setText(QString::number(column + 1));
-}
-
-bool ImportContactWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    for (QLineEdit* box : txtCol_) {
-      if (watched == box) last_box_ = box;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  if (!last_box_) return;
+  last_box_->setText(QString::number(column + 1));
+  last_box_->setFocus();
 }
 
 void ImportContactWindow::ImportButton() {

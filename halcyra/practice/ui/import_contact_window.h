@@ -36,7 +36,6 @@ class ImportContactWindow : public QDialog {
   QTreeWidget* Preview() const { return listviewData_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -48,7 +47,7 @@ class ImportContactWindow : public QDialog {
   QLabel* lblFilePath_ = nullptr;
   QTreeWidget* listviewData_ = nullptr;
   std::array<QLineEdit*, kImportFieldCount> txtCol_{};
-  QLineEdit* last_box_ = nullptr;  // the column box that had the focus last
+  QLineEdit* last_box_ = nullptr;  // the column box the focus was in, kept across a click on the preview
 };
 
 }  // namespace hy

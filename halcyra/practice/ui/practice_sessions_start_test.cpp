@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -263,6 +264,16 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   EXPECT_EQ(import.ColumnBox(10)->text(), "4");
   EXPECT_EQ(import.Preview()->topLevelItemCount(), 2);
   test::Screenshot(import, "import_contacts_step3.png");
+  // A click in a column box, then on the fifth column's header: that box takes 5.
+  import.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&import));
+  import.ColumnBox(14)->setFocus();
+  ASSERT_TRUE(import.ColumnBox(14)->hasFocus());
+  QHeaderView* header = import.Preview()->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(4) + header->sectionSize(4) / 2, header->height() / 2));
+  EXPECT_EQ(import.ColumnBox(14)->text(), "5");
+  EXPECT_EQ(import.ColumnBox(10)->text(), "4");
   Child(import, "btnImport")->click();
   ASSERT_TRUE(BoxSaying("2 Contacts imported."));
   EXPECT_FALSE(import.isVisible());

@@ -643,11 +643,13 @@ QWidget* PreferencesDialog::BuildDates() {
   auto* window = Frame("Window for 2 Digit Years");
   auto* wl = new QHBoxLayout(window);
   // The first year of the window: a typed number outside 0..2900 gives 0.
-  txtDefCentury = Plain(new TypedNumberBox([](const std::string& typed) {
+  auto first_year = [](const std::string& typed) {
     const double n = RoundHalfEven(TypedLeadingNumber(typed));
     return n < 0 || n > 2900 ? 0 : static_cast<int>(n);
-  }));
+  };
+  txtDefCentury = Plain(new TypedNumberBox(first_year));
   txtDefCentury->setRange(0, 2900);
+  txtDefCentury->setMaximumWidth(txtDefCentury->fontMetrics().horizontalAdvance("00000") + 40);
   lblDefCenturyEnd = Plain(new QLabel);
   wl->addWidget(txtDefCentury);
   wl->addWidget(Plain(new QLabel("to")));
@@ -655,6 +657,22 @@ QWidget* PreferencesDialog::BuildDates() {
   wl->addStretch(1);
   connect(txtDefCentury, qOverload<int>(&QSpinBox::valueChanged), this,
           [this](int year) { lblDefCenturyEnd->setText(QString::number(year + 99)); });
+  // The rule runs as the user types: the last year follows each key, and a number beyond the
+  // range turns the box into 0 at once.
+  if (auto* typed_box = txtDefCentury->findChild<QLineEdit*>()) {
+    typed_box->setMaxLength(4);
+    connect(typed_box, &QLineEdit::textEdited, this, [this, typed_box, first_year](const QString& typed) {
+      const int year = first_year(typed.toStdString());
+      lblDefCenturyEnd->setText(QString::number(year + 99));
+      const double n = RoundHalfEven(TypedLeadingNumber(typed.toStdString()));
+      if (n < 0 || n > 2900) {
+        QSignalBlocker quiet(txtDefCentury);
+        txtDefCentury->setValue(0);
+        typed_box->setText("0");
+        typed_box->selectAll();
+      }
+    });
+  }
   auto* style = Frame("Calendar Style Display Options");
   auto* sl = new QVBoxLayout(style);
   optCalendar = new QButtonGroup(this);
@@ -847,6 +865,7 @@ void PreferencesDialog::AddFavouriteClicked() {
   } else {
     OpenPlaceDatabase("frmPrefs");
   }
+  SaveRememberedPlaces();
   FillFavourites();
   // The new place stands second, after the default place.
   if (lstFavPlaces->count() > 1) lstFavPlaces->setCurrentRow(1);
@@ -862,6 +881,7 @@ void PreferencesDialog::DeleteFavouriteClicked() {
     return;
   }
   RemoveRememberedPlace(row + 1, kFavouritePlaces);
+  SaveRememberedPlaces();
   FillFavourites();
 }
 
@@ -870,12 +890,20 @@ void PreferencesDialog::SetDefaultClicked() {
   if (row < 0 || row >= RememberedPlaces().Count[kFavouritePlaces]) return;
   const PlaceRecord place = RememberedPlaces().Places[kFavouritePlaces][static_cast<std::size_t>(row)];
   DefaultPlace() = place;
+  MainSettingsRecord& m = MainSettings();
+  m.Place = TrimBlanks(place.Place);
+  m.Country = TrimBlanks(place.Country);
+  SaveDefaultPlace();
   RememberPlace(place, kFavouritePlaces, 1);
+  SaveRememberedPlaces();
   FillFavourites();
   ShowDefaultPlace();
 }
 
-void PreferencesDialog::ClearRecentClicked() { ClearRememberedPlaces(kRecentPlaces); }
+void PreferencesDialog::ClearRecentClicked() {
+  ClearRememberedPlaces(kRecentPlaces);
+  SaveRememberedPlaces();
+}
 
 // --- Charts, Stations, Eclipses ---------------------------------------------------------------
 
@@ -1247,11 +1275,7 @@ void PreferencesDialog::LoadFromSettings(int tab) {
   txtWP->setText(Q(m.WordProcessor));
   chkRTF->setChecked(m.RTFOn);
 
-  // Places: what Cancel puts back, then the controls.
-  places_before_ = RememberedPlaces();
-  default_before_ = DefaultPlace();
-  use_atlas_before_ = AtlasBinding().UseAtlas;
-  embedded_before_ = AtlasBinding().UseEmbeddedAtlas;
+  // Places: what the tab changes is changed and kept at once, so there is nothing to put back.
   FillFavourites();
   ShowDefaultPlace();
   const AtlasBindingState& binding = AtlasBinding();
@@ -1417,17 +1441,12 @@ void PreferencesDialog::OkClicked() {
   WriteFlag("AutoSave", m.AutoSave);
   if (optChtPrompt->checkedId() >= 0) m.ConversionStatus = optChtPrompt->checkedId();
 
-  // Places: the atlas choice, the time-zone check, and the default place and favourites kept.
+  // Places: the atlas choice and the time-zone check (the default place and the lists were kept
+  // when the user changed them).
   m.UseAtlas = optAtlas->checkedId() != 0;
   m.EmbeddedAtlas = AtlasBinding().UseEmbeddedAtlas;
   m.AutoTimezone = chkTZLookup->isChecked();
   WriteFlag("AutoTimezone", m.AutoTimezone);
-  if (!(DefaultPlace() == default_before_)) {
-    m.Place = TrimBlanks(DefaultPlace().Place);
-    m.Country = TrimBlanks(DefaultPlace().Country);
-    SaveDefaultPlace();
-  }
-  SaveRememberedPlaces();
 
   // Ephemerides: the chosen folder reaches the library (proved by a test pass) and is kept.
   if (!chosen_ephemeris_.empty()) {
@@ -1476,14 +1495,8 @@ void PreferencesDialog::OkClicked() {
 }
 
 void PreferencesDialog::CancelClicked() {
-  // Nothing chosen on the Places tab stays: the lists, the default place and the atlas go back.
-  RememberedPlaces() = places_before_;
-  DefaultPlace() = default_before_;
-  AtlasBindingState& binding = AtlasBinding();
-  if (binding.UseAtlas != use_atlas_before_ || binding.UseEmbeddedAtlas != embedded_before_) {
-    binding.UseEmbeddedAtlas = embedded_before_;
-    binding.UseAtlas = use_atlas_before_ && InitAtlas(binding.UseEmbeddedAtlas);
-  }
+  // What the Places tab did (the atlas opened, the place lists and the default place) took effect
+  // when the user acted, and stays.
   QDialog::reject();
 }
 

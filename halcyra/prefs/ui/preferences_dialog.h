@@ -193,11 +193,6 @@ class PreferencesDialog : public QDialog {
   double draft_rate_ = 0.0;
   double draft_user_svp_ = 0.0;
   int user_zodiac_item_ = 0;
-  // The Places tab's state when the dialog opened, put back by Cancel.
-  RememberedPlaceLists places_before_;
-  PlaceRecord default_before_;
-  bool use_atlas_before_ = false;
-  bool embedded_before_ = true;
   bool index_refreshed_ = false;
   std::string auto_task_path_;
   std::string chosen_ephemeris_;  // the folder OK puts in force, with its trailing separator

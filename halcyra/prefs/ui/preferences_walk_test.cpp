@@ -1,5 +1,6 @@
 // The preferences dialog in the running program: opened from the place panel, Edit Settings and
-// the toolbar; OK hands the settings to the program, Cancel leaves everything as it was.
+// the toolbar; OK hands the settings to the program, Cancel leaves them as they were (what the Places
+// tab did took effect when the user acted).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,8 +38,10 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/prefs/prefs_values.h"
+#include "platform/ui/typed_number_box.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/foundation/folder_table.h"
@@ -196,10 +200,9 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
   EXPECT_EQ(w.Bars()->SettingValue(8)->text().toStdString(), "Lahiri");
 }
 
-TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
+TEST_F(PreferencesWalkTest, CancelKeepsWhatThePlacesTabDidAndTheTabsKeepTheirRules) {
   Start();
   MainWindow& w = *window_;
-  const RememberedPlaceLists places_before = RememberedPlaces();
   SetPreferencesModalRunner([&](PreferencesDialog& d) {
     // Stations: a distance above 10 degrees is held at 10, a negative speed turns positive.
     d.SelectTab(PreferencesDialog::kStations);
@@ -246,7 +249,7 @@ TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
     EXPECT_EQ(d.lstViewMenu->topLevelItem(5)->text(0).toStdString(), "BiWheel");
     EXPECT_EQ(d.lstViewMenu->topLevelItem(5)->text(1).toStdString(), "bi.pag");
     d.btnResetView->click();
-    // Places: the default place changed, then Cancel.
+    // Places: a favourite added and made the default place, then Cancel: both took effect at once.
     d.SelectTab(PreferencesDialog::kPlaces);
     SetAtlasModalRunner([](QDialog&) {
       PlaceRecord darwin;
@@ -263,11 +266,39 @@ TEST_F(PreferencesWalkTest, CancelPutsThePlacesBackAndTheTabsKeepTheirRules) {
     d.cancel->click();
   });
   w.Action("mnuPrefs")->trigger();
-  EXPECT_EQ(DefaultPlace().Place, "Adelaide");
-  EXPECT_EQ(RememberedPlaces().Count, places_before.Count);
-  EXPECT_EQ(RememberedPlaces().Places, places_before.Places);
-  EXPECT_EQ(Stored("Place"), "Adelaide");
+  EXPECT_EQ(TrimBlanks(DefaultPlace().Place), "Darwin");
+  EXPECT_EQ(Stored("Place"), "Darwin");
+  // The favourites' file holds the new default place first and Adelaide after it.
+  const RememberedPlaceLists shown = RememberedPlaces();
+  ResetRememberedPlaces();
+  ASSERT_TRUE(LoadSavePlaceList(kFavouritePlaces, false));
+  EXPECT_EQ(RememberedPlaces().Count[kFavouritePlaces], shown.Count[kFavouritePlaces]);
+  EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kFavouritePlaces][0].Place), "Darwin");
+  EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kFavouritePlaces][1].Place), "Adelaide");
   EXPECT_DOUBLE_EQ(MainSettings().StationAngleOrbDegs, 0.033334);
+}
+
+// The first century box's rule runs as the user types: 1930 shows 2029 beside it at once, and 3000
+// turns into 0 with 99 beside it, before the box is left.
+TEST_F(PreferencesWalkTest, TheCenturyWindowFollowsEachKey) {
+  Start();
+  bool walked = false;
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    walked = true;
+    d.SelectTab(PreferencesDialog::kDates);
+    auto* typed = d.txtDefCentury->findChild<QLineEdit*>();
+    ASSERT_NE(typed, nullptr);
+    typed->selectAll();
+    QTest::keyClicks(typed, "1930");
+    EXPECT_EQ(d.lblDefCenturyEnd->text().toStdString(), "2029");
+    typed->selectAll();
+    QTest::keyClicks(typed, "3000");
+    EXPECT_EQ(typed->text().toStdString(), "0");
+    EXPECT_EQ(d.lblDefCenturyEnd->text().toStdString(), "99");
+    d.cancel->click();
+  });
+  window_->Action("mnuPrefs")->trigger();
+  EXPECT_TRUE(walked);
 }
 
 TEST(PrefsValuesTest, StationOrbsAndRecentValues) {

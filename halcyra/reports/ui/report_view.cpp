@@ -750,16 +750,12 @@ bool ReportView::PrintReport(QPrinter& printer, int* pages) {
 void ReportView::PrintWithDialog() {
   if (ShowsTabulations()) {
     if (SelectedTabulation() < 1) return;
-    if (ShowMessage("Send tabulation to printer?", kMbOkCancel | kMbIconQuestion, "Print Current Tabulation") != kIdOk)
-      return;
     if (PrintDialogHook()) {
       QPrinter printer(QPrinter::HighResolution);
       if (PrintDialogHook()(printer, this)) PrintTabulation(printer);
       return;
     }
-    PrintRequest request;
-    request.caller = "TabulationView";
-    request.caption = "Print Current Tabulation";
+    PrintRequest request("TabulationView", "Print Current Tabulation", "Send tabulation to printer?");
     request.document_kind = "Tabulation";
     request.print = [this](QPrinter& printer, int) { return PrintTabulation(printer); };
     ShowPrintDialog(this, request);
@@ -773,7 +769,6 @@ void ReportView::PrintWithDialog() {
     return;
   const std::string prompt = "Send " + std::to_string(pages) + " pages to printer? (Last page has " +
                              std::to_string(last) + " lines)";
-  if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Print Current Report") != kIdOk) return;
   auto print = [this](QPrinter& printer, int) {
     if (!PrintReport(printer)) return false;
     if (ReportRecorder())
@@ -786,9 +781,7 @@ void ReportView::PrintWithDialog() {
     if (PrintDialogHook()(printer, this)) print(printer, 1);
     return;
   }
-  PrintRequest request;
-  request.caller = "ReportView";
-  request.caption = "Print Current Report";
+  PrintRequest request("ReportView", "Print Current Report", prompt);
   request.document_kind = ReportName(shown_report_);
   request.orientation = 1;
   request.print = print;

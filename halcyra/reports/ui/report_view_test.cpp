@@ -95,11 +95,9 @@ TEST_F(ReportViewTest, ReportsOneAndEightRunScrollPrintAndCopy) {
       printer.setOutputFileName(pdf);
       return true;
     });
-    messages().QueueAnswer(kIdOk);
+    const std::size_t boxes_before = messages().shown.size();
     view.findChild<QPushButton*>("PrintButton")->click();
-    ASSERT_FALSE(messages().shown.empty());
-    EXPECT_EQ(messages().shown.back().title, "Print Current Report");
-    EXPECT_NE(messages().shown.back().prompt.find("pages to printer? (Last page has "), std::string::npos);
+    EXPECT_EQ(messages().shown.size(), boxes_before) << "no question before the print dialog";
     EXPECT_GE(PdfPages(pdf), 1);
 
     // Copy, clearing the clipboard: tab-separated text, and a table for spreadsheets.

@@ -368,10 +368,8 @@ void ChartSearchWindow::PrintListing(int kind) {
     ShowMessage("There are no selected charts to print.", kMbIconStop, "No Charts Selected");
     return;
   }
-  PrintRequest request;
-  request.caller = "ChartSearch" + std::to_string(kind);
-  request.caption = "Print Chart Details Listing";
-  request.prompt = FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(entries.size())});
+  PrintRequest request("ChartSearch" + std::to_string(kind), "Print Chart Details Listing",
+                       FillPlaceholders("Send listing for %1 charts to printer?", {std::to_string(entries.size())}));
   request.document_kind = "Chart Listing";
   request.orientation = 1;
   const std::string criteria = GlyphTextToPlain(lblCriteria_->text().toStdString());

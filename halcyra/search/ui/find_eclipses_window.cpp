@@ -812,10 +812,7 @@ void FindEclipsesWindow::PrintList() {
     }
     device_->SetPrinter(nullptr, nullptr);
   }
-  if (ShowMessage(prompt, kMbOkCancel | kMbIconQuestion, "Print Eclipse Search Results") != kIdOk) return;
-  PrintRequest request;
-  request.caller = "EclipseFind";
-  request.caption = "Print Eclipse Search Results";
+  PrintRequest request("EclipseFind", "Print Eclipse Search Results", prompt);
   request.document_kind = "Eclipse Report";
   request.print = [this](QPrinter& printer, int) { return PrintEclipseReport(printer); };
   ShowPrintDialog(this, request);

@@ -352,14 +352,15 @@ TEST_F(FindEclipsesTest, The2025ReportIsSortedPrintedCopiedChartedAndKeptAcrossA
   EXPECT_TRUE(EclipseColumns().Column(9)->Show());
 
   // Print: the page count asked in the print dialog's words, the list on the PDF printer.
+  const std::size_t boxes_before = messages().shown.size();
   WhenShown<QDialog>("PrintWait", [](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Print Eclipse Search Results");
     EXPECT_EQ(PrintCaller(), "EclipseFind");
+    EXPECT_EQ(ThePrintWait().Message(), "Send 1 pages to printer? (Last page has 8 lines)");
     dialog.findChild<QPushButton*>("OKButton")->click();
   });
   Control<QPushButton>("btnPrint")->click();
-  ASSERT_FALSE(messages().shown.empty());
-  EXPECT_EQ(messages().shown.back().prompt, "Send 1 pages to printer? (Last page has 8 lines)");
+  EXPECT_EQ(messages().shown.size(), boxes_before) << "the print dialog is the only question";
   ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
   QProcess text;
   text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});

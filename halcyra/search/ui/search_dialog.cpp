@@ -696,23 +696,9 @@ void SearchDialog::ApplyMode() {
 
 void SearchDialog::Restore() {
   LayoutConditionEditor(current_kind_);
-  SearchCriteria& criteria = SearchState().Criteria;
-  criteria.Items.clear();
+  SearchState().Criteria.Items.clear();
   // Without a state file nothing is merged: the list starts empty and keeps the current aspect set.
-  SearchCriteria saved;
-  if (LoadSearchCriteria(saved, state_file_)) {
-    if (!MergeCriteria(criteria, saved)) {
-      ShowMessage("The aspect set named in " + state_file_ + " is not a plain file name; the current aspect set stays.",
-                  kMbOk | kMbIconExclamation, "Halcyra");
-    }
-    txtAspectSet_->setText(Q(criteria.AspectSetName));
-    PrepareSearch(criteria, criteria.AspectSetName);
-  }
-  RefillList();
-  if (criteria.Count() > 0) {
-    last_added_text_ = "";
-    lstConditions_->setCurrentRow(criteria.Count() - 1);
-  }
+  if (!AddFromFile(state_file_)) RefillList();
   restored_ = true;
   UpdateDialogButtons();
 }
@@ -1547,6 +1533,8 @@ void SearchDialog::ViewPatterns() { ShowPatternsDialog(this, PatternIndexById(Co
 // ---- Files, search, quit ----
 
 bool SearchDialog::AddFromFile(const std::string& path) {
+  // The criteria of a file join the list, the last of them shown as the one last added (so that
+  // Search warns of an editor changed since).
   SearchCriteria from;
   if (!LoadSearchCriteria(from, path)) return false;
   SearchCriteria& criteria = SearchState().Criteria;
