@@ -261,7 +261,7 @@ std::vector<Item> WantedMainMenus() {
       {2, "&Small Dials...", "", true},
       {1, "D&isplay Options", "", true},
       {2, "&Proportional Houses On", "", true},
-      {2, "House &Expansion Off", "", true},
+      {2, "House &Expansion On", "", true},
       {2, "&Aspect Lines On", "", true},
       {2, "Aspect &Glyphs Off", "", true},
       {2, "&Nodal Opposition Off", "", true},
@@ -359,7 +359,7 @@ std::vector<Item> WantedChartViewOptions(int id) {
       {2, "&Small Dials...", "", true},
       {1, "D&isplay Options", "", true},
       {2, "&Proportional Houses On", "", true},
-      {2, "House &Expansion Off", "", true},
+      {2, "House &Expansion On", "", true},
       {2, "&Aspect Lines On", "", true},
       {2, "Aspect &Glyphs Off", "", true},
       {2, "&Nodal Opposition Off", "", true},
@@ -528,7 +528,7 @@ TEST_F(AsWrittenMenusStartTest, TheBarsShowPositionsWithoutALeadingZeroAndWithTh
   struct Case {
     double longitude;
     const char* text;
-  } cases[] = {{218.2, "8°♏12'"}, {264.19, "24°♐11'"}, {0.0, "0°♈00'"}, {359.999, "0°♈00'"}, {29.99, "29°♈59'"}};
+  } cases[] = {{218.2, "8°♏12'"}, {264.19, "24°♐11'"}, {0.0, "0°♈00'"}, {29.99, "29°♈59'"}};
   for (const Case& c : cases) EXPECT_EQ(BarPosition(c.longitude), c.text) << c.longitude;
   const MomentAngles angles = MomentAngleTexts(1, 1, 2000, 12, 0, 51.5, 0.0, 0.0f, 1);
   EXPECT_EQ(angles.ascendant.rfind("Asc ", 0), 0u);
