@@ -12,11 +12,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace hy {
 namespace {
 
 const char kEnterPressesDefault[] = "hyEnterPressesDefault";
 const char kSkipsCheck[] = "hySkipsFieldCheck";
+const char kTag[] = "tag";
 
 bool IsEnterKey(const QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
@@ -93,11 +96,54 @@ class EnterKeyGuard : public QObject {
   }
 };
 
+class KeysFirst : public QObject {
+ public:
+  KeysFirst(QWidget* window, std::vector<int> keys) : QObject(window), window_(window), keys_(std::move(keys)) {}
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || receiver == window_) return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || widget->window() != window_) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) return false;
+    QCoreApplication::sendEvent(window_, event);
+    return true;
+  }
+
+ private:
+  QWidget* window_;
+  std::vector<int> keys_;
+};
+
+// Eats the mouse press that moved the focus out of a field whose check failed: the message box
+// took the mouse, so the click on the control does not go on (a Quit, a Start) after the box.
+class PressSwallower : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    watched->removeEventFilter(this);
+    deleteLater();
+    return true;
+  }
+};
+
 int g_leaves_running = 0;
 // The field whose leave step ran last, until the event loop turns: a bad value puts the focus back
 // on it (at once or from the loop), and the field the user went to losing the focus again is
 // part of that leave, not one of its own.
 QPointer<QWidget> g_returning_to;
+// Set by a leave step whose check failed: the focus is on its way back to that field, however
+// late the window manager gives the window the keyboard again after the message box; cleared
+// once the field has the focus (or after a while, should it never come).
+bool g_going_back = false;
+
+bool InsideField(const QWidget* field, const QWidget* widget) {
+  return widget && (widget == field || field->isAncestorOf(widget));
+}
 
 }  // namespace
 
@@ -111,8 +157,25 @@ void InstallEnterKeyGuard() {
   installed = guard;
 }
 
+void SeeKeysFirst(QWidget* window, std::vector<int> keys) {
+  if (auto* app = QCoreApplication::instance()) app->installEventFilter(new KeysFirst(window, std::move(keys)));
+}
+
 void LetEnterPressDefault(QWidget* widget) {
   if (widget) widget->setProperty(kEnterPressesDefault, true);
+}
+
+void TagControl(QWidget* control, const char* tag) {
+  if (control) control->setProperty(kTag, QString::fromLatin1(tag));
+}
+
+bool HasTag(const QWidget* control, std::initializer_list<const char*> tags) {
+  if (!control) return false;
+  const QString tag = control->property(kTag).toString();
+  if (tag.isEmpty()) return false;
+  for (const char* t : tags)
+    if (tag == QLatin1String(t)) return true;
+  return false;
 }
 
 bool FieldLeaveRunning() { return g_leaves_running > 0; }
@@ -125,6 +188,30 @@ FieldLeave* FieldLeave::Watch(QWidget* field, Step step) {
   if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
     combo->lineEdit()->installEventFilter(watcher);
   return watcher;
+}
+
+FieldLeave* FieldLeave::Check(QWidget* field, std::vector<const char*> exempt, std::function<bool()> check) {
+  return Watch(field, [field, exempt = std::move(exempt), check = std::move(check)](QWidget* to) {
+    if (to) {
+      const QString tag = to->property(kTag).toString();
+      for (const char* t : exempt)
+        if (!tag.isEmpty() && tag == QLatin1String(t)) return;
+    }
+    if (check()) return;
+    g_going_back = true;
+    if (to) {
+      // The press being delivered now, if a click moved the focus; none comes after this turn.
+      auto* swallower = new PressSwallower(to);
+      to->installEventFilter(swallower);
+      QTimer::singleShot(0, swallower, &QObject::deleteLater);
+    }
+    // From the loop: the focus move under way (a Tab, a click) ends first.
+    QTimer::singleShot(0, field, [field] {
+      field->setFocus(Qt::OtherFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+      else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    });
+  });
 }
 
 void FieldLeave::SkipCheckTowards(QWidget* control) {
@@ -142,12 +229,33 @@ void FieldLeave::Leave(QWidget* to) {
     ~Done() { --g_leaves_running; }
   } done;
   g_returning_to = field_;
+  g_going_back = false;
   step_(to);
+  // The focus goes back when the check failed (Check says so, or the step put the window's focus
+  // back on the field itself). Until it has arrived, the controls it passes are not entered.
+  g_going_back = to && (g_going_back || InsideField(field_, field_->window()->focusWidget()));
+  if (g_going_back && !InsideField(field_, QApplication::focusWidget())) {
+    QTimer::singleShot(3000, field_, [field = field_] {
+      if (g_returning_to != field) return;
+      g_returning_to = nullptr;
+      g_going_back = false;
+    });
+    return;
+  }
   // Queued after whatever the step queued (it may show a message, whose own event loop runs
-  // the events queued before it closes, and then put the focus back from the loop).
+  // the events queued before it closes).
   QTimer::singleShot(0, field_, [field = field_] {
-    if (g_returning_to == field) g_returning_to = nullptr;
+    if (g_returning_to != field) return;
+    g_returning_to = nullptr;
+    g_going_back = false;
   });
+}
+
+bool FieldLeave::FocusPassingThrough(const QWidget* widget) {
+  // While a leave step runs, the focus another control gets comes from its message box's coming
+  // and going; after a failed check, until the focus is back in the field.
+  return (g_leaves_running > 0 || g_going_back) && g_returning_to && widget && !InsideField(g_returning_to, widget) &&
+         widget->window() == g_returning_to->window();
 }
 
 bool FieldLeave::eventFilter(QObject* watched, QEvent* event) {
@@ -158,6 +266,18 @@ bool FieldLeave::eventFilter(QObject* watched, QEvent* event) {
     Leave(nullptr);
     event->accept();
     return true;
+  }
+  if (event->type() == QEvent::FocusIn) {
+    // Back in the field: the next leave is the user's own.
+    if (g_going_back && g_returning_to == field_) {
+      QTimer::singleShot(0, field_, [field = field_] {
+        if (g_returning_to == field && InsideField(field, QApplication::focusWidget())) {
+          g_returning_to = nullptr;
+          g_going_back = false;
+        }
+      });
+    }
+    return false;
   }
   if (event->type() != QEvent::FocusOut) return false;
   const auto reason = static_cast<QFocusEvent*>(event)->reason();

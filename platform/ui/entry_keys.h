@@ -13,6 +13,8 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
@@ -24,6 +26,15 @@ void InstallEnterKeyGuard();
 // Enter in `widget` (a field, or any field of a window when `widget` is the window) presses the
 // default button as Qt does: for the windows whose Enter is their OK.
 void LetEnterPressDefault(QWidget* widget);
+
+// A window names the controls its fields' checks look at by a tag: "Cancel", "Now", "Place",
+// "Zone", or a field's own ("PlaceName", "Country").
+void TagControl(QWidget* control, const char* tag);
+bool HasTag(const QWidget* control, std::initializer_list<const char*> tags);
+
+// `window` sees the key presses of `keys` before its controls (a focused button would take the
+// arrows to move the focus): they go to the window's own key handler, from whichever control.
+void SeeKeysFirst(QWidget* window, std::vector<int> keys);
 
 // True while a leave step runs (its message box is up): other fields' leaves wait for it.
 bool FieldLeaveRunning();
@@ -37,9 +48,19 @@ class FieldLeave : public QObject {
   // lives as long as the field.
   static FieldLeave* Watch(QWidget* field, Step step);
 
+  // The check of one field, the same in every window: at each leave of the field (Tab, Shift+Tab,
+  // a click on another control of the window, Enter), except one towards a control tagged with one
+  // of `exempt`, runs `check`. A false check (which has shown its message) puts the focus back in
+  // the field with its text selected. Escape and the window's closing are no leave.
+  static FieldLeave* Check(QWidget* field, std::vector<const char*> exempt, std::function<bool()> check);
+
   // Moving the focus to `control` (Cancel, Place..., Zone...) leaves a field without its check.
   static void SkipCheckTowards(QWidget* control);
   static bool SkipsCheck(const QWidget* control);
+
+  // True while the focus passes through `widget` on its way back to a field whose check failed:
+  // the widget's own entry step (a look-up when a place field is entered) is no user's doing then.
+  static bool FocusPassingThrough(const QWidget* widget);
 
   // Runs the leave step now, as a leave towards `to` would (the same once-only rule).
   void Leave(QWidget* to);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,8 +17,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/message_backend.h"
 #include "platform/ui/typed_number_box.h"
@@ -169,6 +174,158 @@ TEST_F(EntryKeysTest, ABadValueLeftShowsItsMessageOnce) {
     EXPECT_TRUE(w.dialog.isVisible());
     if (c.first > 0) EXPECT_EQ(QApplication::focusWidget(), w.first);
   }
+}
+
+// A window whose field has the one check routine, with Cancel and Place exempt as its window says.
+struct CheckRoutineWindow {
+  QDialog dialog;
+  QLineEdit* field = new QLineEdit(&dialog);
+  QLineEdit* other = new QLineEdit(&dialog);
+  QPushButton* place = new QPushButton("P&lace...", &dialog);
+  QPushButton* now = new QPushButton("No&w", &dialog);
+  QPushButton* cancel = new QPushButton("&Cancel", &dialog);
+  int checks = 0, place_clicks = 0, now_clicks = 0;
+  CheckRoutineWindow() {
+    field->setObjectName("Latitude");
+    auto* layout = new QVBoxLayout(&dialog);
+    for (QWidget* w : std::initializer_list<QWidget*>{other, field, now, place, cancel}) layout->addWidget(w);
+    QWidget::setTabOrder(other, field);
+    QWidget::setTabOrder(field, now);
+    QWidget::setTabOrder(now, place);
+    QWidget::setTabOrder(place, cancel);
+    TagControl(place, "Place");
+    TagControl(cancel, "Cancel");
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(place, &QPushButton::clicked, [this] { ++place_clicks; });
+    QObject::connect(now, &QPushButton::clicked, [this] { ++now_clicks; });
+    FieldLeave::Check(field, {"Cancel", "Place"}, [this] {
+      ++checks;
+      if (!field->text().startsWith("bad")) return true;
+      MessageRequest request;
+      request.prompt = "Latitude must be between 90S and 90N";
+      request.title = "Error in Latitude";
+      CurrentMessageBackend().Show(request);
+      return false;
+    });
+    dialog.show();
+    dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  }
+};
+
+void Turn() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Every leave of a bad value is reported, one box each, with the focus back in the field and the
+// text selected; none towards the exempt controls, none on Escape; a click that left the field on a
+// failed check does not press the button.
+TEST_F(EntryKeysTest, TheCheckRoutineReportsEveryLeaveButTowardsTheExemptControls) {
+  struct Case {
+    const char* key;
+    std::function<void(CheckRoutineWindow&)> press;
+    int boxes;
+    bool open_after;
+  };
+  const Case cases[] = {
+      {"Tab", [](CheckRoutineWindow& w) { QTest::keyClick(w.field, Qt::Key_Tab); }, 1, true},
+      {"Shift+Tab", [](CheckRoutineWindow& w) { QTest::keyClick(w.field, Qt::Key_Backtab, Qt::ShiftModifier); }, 1,
+       true},
+      {"click on a field", [](CheckRoutineWindow& w) { QTest::mouseClick(w.other, Qt::LeftButton); }, 1, true},
+      {"click on Now", [](CheckRoutineWindow& w) { QTest::mouseClick(w.now, Qt::LeftButton); }, 1, true},
+      {"Enter", [](CheckRoutineWindow& w) { QTest::keyClick(w.field, Qt::Key_Return); }, 1, true},
+      {"click on Place", [](CheckRoutineWindow& w) { QTest::mouseClick(w.place, Qt::LeftButton); }, 0, true},
+      {"Escape", [](CheckRoutineWindow& w) { QTest::keyClick(w.field, Qt::Key_Escape); }, 0, false},
+      {"click on Cancel", [](CheckRoutineWindow& w) { QTest::mouseClick(w.cancel, Qt::LeftButton); }, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    CheckRoutineWindow w;
+    boxes_->shown.clear();
+    w.field->setFocus(Qt::MouseFocusReason);
+    Turn();
+    // The same bad text left twice: reported twice, not once and then silently.
+    for (int leave = 1; leave <= (c.open_after ? 2 : 1); ++leave) {
+      w.field->setFocus(Qt::MouseFocusReason);
+      Turn();
+      w.field->selectAll();
+      QTest::keyClicks(w.field, "bad");
+      c.press(w);
+      Turn();
+      EXPECT_EQ(boxes_->shown.size(), static_cast<std::size_t>(c.boxes * leave));
+      EXPECT_EQ(w.dialog.isVisible(), c.open_after);
+      if (c.boxes > 0) {
+        EXPECT_EQ(QApplication::focusWidget(), w.field);
+        EXPECT_EQ(w.field->selectedText(), "bad");
+      }
+    }
+    EXPECT_EQ(w.now_clicks, 0) << "the click that left a bad field pressed Now";
+    if (c.boxes == 0 && c.open_after) EXPECT_EQ(w.place_clicks, 2);
+  }
+  // A good value is checked at each leave and the focus goes on.
+  CheckRoutineWindow w;
+  w.field->setFocus(Qt::MouseFocusReason);
+  Turn();
+  w.field->setText("35S55");
+  QTest::keyClick(w.field, Qt::Key_Tab);
+  Turn();
+  EXPECT_EQ(w.checks, 1);
+  EXPECT_EQ(QApplication::focusWidget(), w.now);
+}
+
+// The field the focus only passes through on its way back to a field whose check failed is not
+// entered: its own entry step (a look-up that reads the bad field again) does not run.
+TEST_F(EntryKeysTest, TheFocusPassingBackThroughAFieldDoesNotEnterIt) {
+  CheckRoutineWindow w;
+  int entered = 0;
+  struct EntryWatch : QObject {
+    int* count;
+    explicit EntryWatch(int* c) : count(c) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::FocusIn && !FieldLeave::FocusPassingThrough(static_cast<QWidget*>(watched)))
+        ++*count;
+      return false;
+    }
+  } watch(&entered);
+  w.now->installEventFilter(&watch);
+  w.field->setFocus(Qt::MouseFocusReason);
+  Turn();
+  w.field->setText("bad");
+  QTest::keyClick(w.field, Qt::Key_Tab);
+  Turn();
+  EXPECT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_EQ(QApplication::focusWidget(), w.field);
+  EXPECT_EQ(entered, 0);
+  // Once back in the field, the next leave is the user's own.
+  w.field->setText("35S55");
+  QTest::keyClick(w.field, Qt::Key_Tab);
+  Turn();
+  EXPECT_EQ(QApplication::focusWidget(), w.now);
+  EXPECT_EQ(entered, 1);
+}
+
+// The arrows reach the window's own key handler whichever control has the focus.
+TEST_F(EntryKeysTest, AWindowThatSeesTheKeysFirstGetsTheArrowsFromItsButtons) {
+  struct Window : QWidget {
+    std::vector<int> keys;
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+  } window;
+  auto* first = new QPushButton("&Print...", &window);
+  auto* second = new QPushButton("&Quit", &window);
+  auto* layout = new QHBoxLayout(&window);
+  layout->addWidget(first);
+  layout->addWidget(second);
+  SeeKeysFirst(&window, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down});
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  first->setFocus();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) QTest::keyClick(first, key);
+  EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}));
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  // Other keys stay the controls'.
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
 TEST(TypedNumberBoxTest, ReadsWhatWasTypedByTheWindowsRule) {

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -113,10 +114,10 @@ class DynamicLastPartsStartTest : public test::ProgramRunTest {
       EXPECT_TRUE(w.rect().contains(r)) << name << ": " << b->text().toStdString();
     }
   }
-  // Leaves a field as the user does, by the end of its editing.
+  // Leaves a field as the user does, by Enter, which runs its leaving check.
   static void Leave(QLineEdit* field, const QString& text) {
     field->setText(text);
-    Q_EMIT field->editingFinished();
+    QTest::keyClick(field, Qt::Key_Return);
     QApplication::processEvents();
   }
 };
@@ -222,12 +223,13 @@ TEST_F(DynamicLastPartsStartTest, LocalMeanTimeRegiomontanusSortAfterRestartAndP
     boxes_->shown.clear();
     Leave(dialog->findChild<QLineEdit*>("TimezoneEntry"), "Lmt");
     EXPECT_EQ(dialog->findChild<QLineEdit*>("TimezoneEntry")->text(), "LMT -9:14:16");
-    // A bad latitude is reported as it is left, once; OK then refuses it without a second box.
+    // A bad latitude is reported as it is left; OK then refuses it with the parser's word again.
     Leave(dialog->findChild<QLineEdit*>("Latitude"), "99X99");
     ASSERT_EQ(boxes_->shown.size(), 1u);
     EXPECT_EQ(boxes_->shown.back().title, "Error in Latitude");
     dialog->findChild<QPushButton*>("btnOK")->click();
-    EXPECT_EQ(boxes_->shown.size(), 1u);
+    EXPECT_EQ(boxes_->shown.size(), 2u);
+    EXPECT_EQ(boxes_->shown.back().title, "Error in Latitude");
     EXPECT_TRUE(dialog->isVisible());
     Leave(dialog->findChild<QLineEdit*>("Latitude"), "35S55");
     answered = true;

@@ -40,6 +40,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/plain_file_name.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -244,6 +245,8 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   zone_button_ = new QPushButton("&Zone...");
   zone_button_->setObjectName("ZoneButton");
   zone_button_->setToolTip("Choose the time zone from the list of zones");
+  TagControl(place_button_, "Place");
+  TagControl(zone_button_, "Zone");
   look_ups->addWidget(place_button_);
   look_ups->addWidget(zone_button_);
   look_ups->addStretch();
@@ -341,6 +344,7 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   ok->setObjectName("btnOK");
   QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
   cancel->setObjectName("btnCancel");
+  TagControl(cancel, "Cancel");
   connect(ok, &QPushButton::clicked, this, [this] {
     if (Accept()) accept();
   });

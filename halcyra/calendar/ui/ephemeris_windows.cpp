@@ -49,6 +49,7 @@
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -511,33 +512,31 @@ EphemerisGeneratorDialog::EphemerisGeneratorDialog(QWidget* parent) : QDialog(pa
   connect(quit, &QPushButton::clicked, this, &QDialog::close);
   connect(start_, &QPushButton::clicked, this, [this] { Start(); });
 
-  // Dates, times and the zone are checked when the field is left; a bad entry keeps the focus.
+  // Dates, times and the zone are checked at each leave of the field; a bad entry keeps the focus.
   for (QLineEdit* date : {start_date_, end_date_})
-    connect(date, &QLineEdit::editingFinished, this, [date] {
+    FieldLeave::Check(date, {}, [date] {
       std::int16_t d, m, y, cal = 0;
       bool failed = false;
       ParseDate(S(date->text()), d, m, y, failed, cal, true, 1, 0);
-      if (failed) date->setFocus();
-      else date->setText(Q(FormatDate(d, m, y, 0, false)));
+      if (!failed) date->setText(Q(FormatDate(d, m, y, 0, false)));
+      return !failed;
     });
   for (QLineEdit* time : {start_time_, end_time_})
-    connect(time, &QLineEdit::editingFinished, this, [time] {
+    FieldLeave::Check(time, {}, [time] {
       std::int16_t h, m, s;
       bool failed = false;
       ParseTime(S(time->text()), h, m, s, failed, true);
-      if (failed) time->setFocus();
-      else time->setText(Q(FormatTime(h, m, s, false, false, false)));
+      if (!failed) time->setText(Q(FormatTime(h, m, s, false, false, false)));
+      return !failed;
     });
-  connect(zone_, &QLineEdit::editingFinished, this, [this] {
+  // The zone is rewritten whether or not it reads.
+  FieldLeave::Check(zone_, {}, [this] {
     float hours = 0;
     std::string abbreviation;
     bool failed = false;
     ParseZone(S(zone_->text()), hours, abbreviation, failed, true);
-    if (failed) {
-      zone_->setFocus();
-      return;
-    }
     zone_->setText(Q(abbreviation + " " + FormatZoneOffset(hours)).trimmed());
+    return !failed;
   });
   Load();
 }

@@ -82,6 +82,7 @@
 #include "halcyra/primary/primary_directions.h"
 #include "halcyra/program/dynamic_setup_list.h"
 #include "halcyra/program/main_settings.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -427,6 +428,8 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   place_button_->setToolTip("Select place from the atlas");
   zone_button_ = new QPushButton("&Zone...", location);
   zone_button_->setObjectName("ZoneButton");
+  TagControl(place_button_, "Place");
+  TagControl(zone_button_, "Zone");
   auto* place_buttons = new QHBoxLayout;
   place_buttons->addStretch(1);
   place_buttons->addWidget(place_button_);
@@ -510,6 +513,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(merge_, &QCheckBox::toggled, this, [this](bool on) { SetBold(merge_, on); });
   cancel_ = new QPushButton("&Cancel", this);
   cancel_->setObjectName("CancelButton");
+  TagControl(cancel_, "Cancel");
   ok_ = new QPushButton("&View", this);
   ok_->setObjectName("OKButton");
   ok_->setDefault(true);
@@ -535,10 +539,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(now_, &QPushButton::clicked, this, [this] {
     chart_date_->setText(QString::fromStdString(DateText(GetNowDateTime(), 0)));
   });
-  connect(chart_date_, &QLineEdit::editingFinished, this, [this] { LeaveStartDate(); });
-  // A typed place is written back in the program's own forms once it reads well.
-  // The parsers report a bad field as it is left; "&View" then refuses the same text without
-  // saying it again.
+  FieldLeave::Check(chart_date_, {"Cancel"}, [this] { return LeaveStartDate(); });
+  // A typed place is written back in the program's own forms once it reads well; the parsers
+  // report a bad field at each leave.
   place_checks_.Attach(latitude_, longitude_, zone_);
   // A relocated place typed by name is looked up when the name or country is left.
   connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
@@ -1025,19 +1028,13 @@ bool DynamicEntryDialog::ViewReport() {
                            merge_->isChecked());
 }
 
-// A bad start date is reported as the field is left, once, and the focus goes back to it.
+// A bad start date is reported as the field is left; the caller puts the focus back.
 bool DynamicEntryDialog::LeaveStartDate() {
   const std::string text = Trim(chart_date_->text());
-  if (!reported_date_.empty() && text == reported_date_) return false;
   std::int16_t d = 0, m = 0, y = 0, cal = 0;
   bool bad = false;
   ParseDate(text, d, m, y, bad, cal, true, 1, 0);
-  if (bad) {
-    reported_date_ = text;
-    QTimer::singleShot(0, chart_date_, [this] { chart_date_->setFocus(); });
-    return false;
-  }
-  reported_date_.clear();
+  if (bad) return false;
   chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
   return true;
 }
@@ -1045,10 +1042,6 @@ bool DynamicEntryDialog::LeaveStartDate() {
 bool DynamicEntryDialog::CheckRequest(int& radix_slot, int& alt_slot) {
   QListWidgetItem* item = chart_list_->currentItem();
   if (!item) return false;
-  if (!reported_date_.empty() && Trim(chart_date_->text()) == reported_date_) {
-    chart_date_->setFocus();
-    return false;
-  }
   if (!place_checks_.Ready()) return false;
   // The request reads the files of the panel through the current selection.
   DynamicSelection& sel = CurrentDynamicSelection();

@@ -171,7 +171,6 @@ class DynamicEntryDialog : public QDialog {
   PlaceFieldChecks place_checks_;
   QWidget* body_ = nullptr;
   QScrollArea* scroll_ = nullptr;
-  std::string reported_date_;
   int rule_radix_slot_ = 0;
   int list_mode_ = -1;  // the mode the saved selections were listed for
   bool loaded_by_change_ = false;

@@ -48,6 +48,7 @@
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/graphic_ephemeris_page.h"
 #include "platform/file_io.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -162,6 +163,8 @@ GraphicEphemerisWindow::GraphicEphemerisWindow(QWidget* parent) : QWidget(parent
   setObjectName("Graphic");
   setWindowTitle("Graphic Ephemeris");
   setAttribute(Qt::WA_DeleteOnClose);
+  // The arrows and Page keys move the mouse pointer from whichever control has the focus.
+  SeeKeysFirst(this, {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown});
   header_ = new QLabel(this);
   header_->setObjectName("Header");
   header_->setTextFormat(Qt::PlainText);

@@ -367,7 +367,9 @@ void ChartEntryDialog::FillRecentPlacesCombo() {
 bool ChartEntryDialog::eventFilter(QObject* watched, QEvent* e) {
   QObject* field = watched;
   if (ui_->Placename->lineEdit() && watched == ui_->Placename->lineEdit()) field = ui_->Placename;
-  if (e->type() == QEvent::FocusIn) {
+  // A field the focus only passes through on its way back to one whose check failed is not
+  // entered: the place field would look its remembered place up and read the bad time again.
+  if (e->type() == QEvent::FocusIn && !FieldLeave::FocusPassingThrough(qobject_cast<QWidget*>(field))) {
     FieldEntered(field);
   }
   return QDialog::eventFilter(watched, e);

@@ -7,6 +7,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -26,41 +27,28 @@ void PlaceFieldChecks::Attach(QLineEdit* latitude, QLineEdit* longitude, QLineEd
   latitude_ = latitude;
   longitude_ = longitude;
   zone_ = zone;
-  QObject::connect(latitude_, &QLineEdit::editingFinished, latitude_, [this] { LeaveLatitude(); });
-  QObject::connect(longitude_, &QLineEdit::editingFinished, longitude_, [this] {
-    if (LeaveLongitude() && IsLocalMeanTime(Trimmed(zone_))) LeaveZone();
+  FieldLeave::Check(latitude_, {"Cancel", "Place"}, [this] { return LeaveLatitude(); });
+  FieldLeave::Check(longitude_, {"Cancel", "Place"}, [this] {
+    if (!LeaveLongitude()) return false;
+    return !IsLocalMeanTime(Trimmed(zone_)) || LeaveZone();
   });
-  QObject::connect(zone_, &QLineEdit::editingFinished, zone_, [this] { LeaveZone(); });
+  FieldLeave::Check(zone_, {"Cancel", "Zone", "Place"}, [this] { return LeaveZone(); });
 }
 
 bool PlaceFieldChecks::LeaveLatitude() {
-  const std::string text = Trimmed(latitude_);
-  if (text == reported_latitude_) return false;
   double value = 0;
   bool bad = false;
-  ParseLatitude(text, value, bad);
-  if (bad) {
-    reported_latitude_ = text;
-    FocusLater(latitude_);
-    return false;
-  }
-  reported_latitude_.clear();
+  ParseLatitude(Trimmed(latitude_), value, bad);
+  if (bad) return false;
   latitude_->setText(QString::fromStdString(FormatLatitude(value)));
   return true;
 }
 
 bool PlaceFieldChecks::LeaveLongitude() {
-  const std::string text = Trimmed(longitude_);
-  if (text == reported_longitude_) return false;
   double value = 0;
   bool bad = false;
-  ParseLongitude(text, value, bad);
-  if (bad) {
-    reported_longitude_ = text;
-    FocusLater(longitude_);
-    return false;
-  }
-  reported_longitude_.clear();
+  ParseLongitude(Trimmed(longitude_), value, bad);
+  if (bad) return false;
   longitude_->setText(QString::fromStdString(FormatLongitude(value)));
   return true;
 }
@@ -68,45 +56,35 @@ bool PlaceFieldChecks::LeaveLongitude() {
 bool PlaceFieldChecks::LeaveZone() {
   const std::string text = Trimmed(zone_);
   if (IsLocalMeanTime(text)) {
-    const std::string typed = Trimmed(longitude_);
-    if (typed == reported_longitude_) return false;
     double longitude = 0;
     bool bad = false;
-    ParseLongitude(typed, longitude, bad);
+    ParseLongitude(Trimmed(longitude_), longitude, bad);
     if (bad) {
-      reported_longitude_ = typed;
       FocusLater(longitude_);
-      return false;
+      return true;  // the longitude's own message has been shown; the focus goes there
     }
-    reported_zone_.clear();
     zone_->setText(QString::fromStdString(LocalMeanTimeText(longitude)));
     return true;
   }
-  if (text == reported_zone_) return false;
   float hours = 0;
   std::string abbreviation;
   bool bad = false;
   ParseZone(text, hours, abbreviation, bad, true);
-  if (bad) {
-    reported_zone_ = text;
-    FocusLater(zone_);
-    return false;
-  }
-  reported_zone_.clear();
+  if (bad) return false;
   zone_->setText(QString::fromStdString(ZoneTextOf(abbreviation, hours)));
   return true;
 }
 
 bool PlaceFieldChecks::Ready() {
-  const std::pair<QLineEdit*, const std::string*> fields[] = {
-      {latitude_, &reported_latitude_}, {longitude_, &reported_longitude_}, {zone_, &reported_zone_}};
-  for (const auto& [field, reported] : fields) {
-    if (!reported->empty() && Trimmed(field) == *reported) {
-      field->setFocus();
-      return false;
-    }
+  if (!IsLocalMeanTime(Trimmed(zone_))) return true;
+  double longitude = 0;
+  bool bad = false;
+  ParseLongitude(Trimmed(longitude_), longitude, bad);
+  if (bad) {
+    longitude_->setFocus();
+    return false;
   }
-  if (IsLocalMeanTime(Trimmed(zone_)) && !LeaveZone()) return false;
+  zone_->setText(QString::fromStdString(LocalMeanTimeText(longitude)));
   return true;
 }
 

@@ -56,10 +56,7 @@ frmMidpMod::frmMidpMod(QWidget* parent) : QDialog(parent) {
   layout->addStrut(fontMetrics().horizontalAdvance(windowTitle()) + 140);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { OkClicked(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] {
-    MidpointReportSettings().MidpointReportCancelled = true;
-    reject();
-  });
+  connect(btnCancel, &QPushButton::clicked, this, &frmMidpMod::reject);
   Load();
 }
 
@@ -71,6 +68,11 @@ void frmMidpMod::Load() {
   cmbModAng->setEditText(o.MidpointReportModulus <= 0 ? cmbModAng->itemText(9) : Q(AngleText(o.MidpointReportModulus)));
   txbOrbAng->setText(o.MidpointReportOrb <= 0 ? Q("2" + marks.Degree + "00" + marks.Minute)
                                               : Q(AngleText(o.MidpointReportOrb)));
+}
+
+void frmMidpMod::reject() {
+  MidpointReportSettings().MidpointReportCancelled = true;
+  QDialog::reject();
 }
 
 void frmMidpMod::OkClicked() {

@@ -21,6 +21,9 @@ class frmMidpMod : public QDialog {
   QPushButton* btnOK;
   QPushButton* btnCancel;
 
+  // Cancel, Escape and the close box: the report does not run.
+  void reject() override;
+
  private:
   void Load();
   void OkClicked();

@@ -1,6 +1,7 @@
 #include "halcyra/pages/ui/user_input_simple.h"
 
 #include "halcyra/foundation/ui/user_input_request.h"
+#include "platform/ui/entry_keys.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -36,6 +37,8 @@ UserInputSimple::UserInputSimple(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
   ok->setObjectName("OKButton");
   ok->setDefault(true);
+  // Enter in the text is OK.
+  LetEnterPressDefault(this);
   layout->addWidget(prompt_);
   layout->addWidget(text_);
   layout->addWidget(buttons);

@@ -225,7 +225,8 @@ TEST_F(PointsEditorStartTest, ChangeOrbOfTheChartViewKeepsTheBoxOpenOnAnUnreadab
     EXPECT_EQ(d.InputMode, kInputDialOrb);
     d.cmbUserText->setEditText("abc");
     d.OkClicked();
-    if (d.result() != QDialog::Accepted && d.cmbUserText->currentText() == "abc") ++bad_answers;
+    // The window stays, with the box rewritten from the converter's value.
+    if (d.result() != QDialog::Accepted && d.cmbUserText->currentText() != "abc") ++bad_answers;
     d.cmbUserText->setEditText("2 30");
     d.OkClicked();
   });

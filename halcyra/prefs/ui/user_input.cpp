@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <memory>
 
 #include "halcyra/calc/calc_settings.h"
@@ -24,6 +25,7 @@
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/userfiles/apply_user_file.h"
 #include "platform/profile.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -33,6 +35,13 @@ std::string PlainFloat(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
+}
+
+// A margin's share of the page as a percentage: 0.3 is "30", not the float product 30.000002.
+std::string PercentText(float value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", static_cast<double>(value) * 100.0);
+  return buffer;
 }
 
 constexpr double kEmpty = -999.0;
@@ -106,13 +115,12 @@ UserInput::UserInput(QWidget* parent) : QDialog(parent) {
   setMinimumWidth(360);
   connect(OKButton, &QPushButton::clicked, this, &UserInput::OkClicked);
   connect(CancelButton, &QPushButton::clicked, this, &UserInput::CancelClicked);
-  connect(cmbUserText->lineEdit(), &QLineEdit::returnPressed, this, &UserInput::ReturnPressed);
-  connect(cmbUserText->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    if (return_handled_) {
-      return_handled_ = false;
-      return;
-    }
-    if (isVisible()) LeaveBox();
+  // Enter in the box (once: the watcher takes the key) checks it and then presses OK; leaving it for
+  // another control checks it, except towards Cancel. Escape is Cancel (keyPressEvent).
+  TagControl(CancelButton, "Cancel");
+  FieldLeave::Watch(cmbUserText, [this](QWidget* to) {
+    if (!to) ReturnPressed();
+    else if (!HasTag(to, {"Cancel"})) LeaveBox();
   });
   connect(cmbUserText, &QComboBox::textActivated, this, [this] { LeaveBox(); });
 }
@@ -187,14 +195,15 @@ void UserInput::LeaveBox() {
     case kInputDirArc:
     case kInputLongBase:
     case kInputDialOrb: {
-      if (text == checked_text_) return;  // checked already; no second message for one text
-      double value = 0;
-      InputError = !ConvertText(InputMode, text, value);
-      if (InputError) {
-        // The typed text stays, to be mended; the converter has said what is wrong with it.
-        checked_text_ = text;
+      if (text == checked_text_) {
+        // The box's own rewriting of the last check, which reads.
+        InputError = false;
         return;
       }
+      double value = 0;
+      // A text the converter cannot read has had its message; the box takes the converter's value
+      // all the same, and that Enter does not close the window.
+      InputError = !ConvertText(InputMode, text, value);
       const std::string shown = ValueText(InputMode, value);
       cmbUserText->setEditText(Q(shown));
       checked_text_ = shown;
@@ -207,7 +216,6 @@ void UserInput::LeaveBox() {
 }
 
 void UserInput::ReturnPressed() {
-  return_handled_ = true;
   LeaveBox();
   if (!InputError) OkClicked();
 }
@@ -217,18 +225,15 @@ void UserInput::OkClicked() {
   MainSettingsRecord& m = MainSettings();
   double value = 0;
   if (IsAngleMode(InputMode)) {
-    // A text not yet checked is checked now; one that cannot be read keeps the window open.
-    if (text != checked_text_) {
-      InputError = !ConvertText(InputMode, text, value);
-      checked_text_ = text;
-    } else if (!InputError) {
-      ConvertText(InputMode, text, value);
-    }
+    // A text not yet checked is checked now; one that cannot be read is rewritten from the
+    // converter's value and keeps the window open.
+    LeaveBox();
     if (InputError) {
       cmbUserText->setFocus();
       cmbUserText->lineEdit()->selectAll();
       return;
     }
+    ConvertText(InputMode, TrimBlanks(S(cmbUserText->currentText())), value);
   }
   switch (InputMode) {
     case kInputSearch:
@@ -279,7 +284,7 @@ void UserInput::OkClicked() {
       std::string message = "Reset page margins to:\r\n";
       for (int i = 0; i < 4; ++i) {
         message += "\r\n" + std::string(names[i]) + "\t" + PlainFloat(values[i]) + "\t(" +
-                   PlainFloat(values[i] * 100.0f) +
+                   PercentText(values[i]) +
                    (i < 2 ? "% of width)" : "% of height)");
       }
       if (ShowMessage(message, kMbOkCancel | kMbIconQuestion, "Reset Margins?") != kIdOk) return;
@@ -304,10 +309,6 @@ void UserInput::CancelClicked() {
 void UserInput::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     CancelClicked();
-    return;
-  }
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    ReturnPressed();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -46,7 +46,6 @@ class UserInput : public QDialog {
   void ReturnPressed();
   std::vector<double> history_;
   std::string checked_text_;  // the text the last leaving of the box checked
-  bool return_handled_ = false;
 };
 
 // The text the last one-line input handed back ("OK" after a stored value, empty after Cancel).

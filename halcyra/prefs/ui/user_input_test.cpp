@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <cmath>
 #include <QLineEdit>
 
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
@@ -51,7 +53,8 @@ TEST_F(UserInputTest, TheMidpointOrbStaysOpenOnATextItCannotRead) {
     Type(d, "abc");
     d.OkClicked();
     open_after_bad_text = d.result() != QDialog::Accepted && d.InputError;
-    EXPECT_EQ(d.cmbUserText->currentText(), "abc");  // the text is kept to be mended
+    // The box takes the converter's value of the text it could not read.
+    EXPECT_EQ(d.cmbUserText->currentText().toStdString(), FormatDegMin(0.00007));
     Type(d, "2 30");
     d.OkClicked();
   });
@@ -138,6 +141,45 @@ TEST_F(UserInputTest, ValueModesStoreTheirValues) {
   });
   EXPECT_FLOAT_EQ(PrinterMargins().left, 0.4f);
   PrinterMargins() = PageMargins{};
+}
+
+// Enter as a user presses it in the box: each Enter is handled once; in the directed rate a bad
+// angle is rewritten from the converter's value and a second Enter on it closes the window.
+TEST_F(UserInputTest, EnterInTheBoxIsHandledOnce) {
+  auto enter = [](UserInput& d) {
+    d.show();
+    d.activateWindow();
+    d.cmbUserText->setFocus();
+    QTest::keyClick(d.cmbUserText->lineEdit(), Qt::Key_Return);
+  };
+  PrinterMargins() = PageMargins{0.1f, 0.1f, 0.1f, 0.1f};
+  messages().QueueAnswer(kIdOk);
+  Run(kInputMargins, "", [&](UserInput& d) {
+    Type(d, "0.3 0.0125");
+    enter(d);
+  });
+  ASSERT_EQ(messages().shown.size(), 1u) << "one \"Reset Margins?\" per Enter";
+  EXPECT_EQ(messages().shown[0].title, "Reset Margins?");
+  EXPECT_NE(messages().shown[0].prompt.find("Left\t0.3\t(30% of width)"), std::string::npos)
+      << messages().shown[0].prompt;
+  EXPECT_NE(messages().shown[0].prompt.find("Right\t0.0125\t(1.25% of width)"), std::string::npos);
+  PrinterMargins() = PageMargins{};
+
+  messages().shown.clear();
+  bool open_after_first = false;
+  QString rewritten;
+  const std::string answer = Run(kInputDirRate, "", [&](UserInput& d) {
+    Type(d, "abc");
+    enter(d);
+    open_after_first = d.result() != QDialog::Accepted;
+    rewritten = d.cmbUserText->currentText();
+    QTest::keyClick(d.cmbUserText->lineEdit(), Qt::Key_Return);
+  });
+  EXPECT_TRUE(open_after_first);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Error in Angle");
+  EXPECT_NE(rewritten, "abc");
+  EXPECT_EQ(answer, "OK") << "the second Enter on the rewritten text closes the window";
 }
 
 }  // namespace

@@ -65,6 +65,7 @@
 #include "halcyra/reportboxes/report_table_render.h"
 #include "halcyra/foundation/ui/form_frames.h"
 #include "ui_report_view.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -179,7 +180,8 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     ParseReleasingStart(ui_->ZodiacalStart->currentText().toStdString());
     ShowTabulation();
   });
-  connect(ui_->targetDate, &QLineEdit::editingFinished, this, [this] { CheckTargetDate(); });
+  // A bad target date is reported at each leave, not only after a change, and not as the window closes.
+  FieldLeave::Watch(ui_->targetDate, [this](QWidget*) { CheckTargetDate(); });
   ui_->ReportBox->LinkClicked = [this](int row, int column) {
     // A period of the zodiacal releasing table: its sub-periods open below it.
     if (!ShowsTabulations()) return;

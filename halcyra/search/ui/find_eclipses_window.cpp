@@ -58,6 +58,7 @@
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "halcyra/wheel/zodiac_ring.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -168,11 +169,13 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   range_layout->setRowStretch(2, 1);
   for (QLineEdit* box : {date_from_, date_to_}) {
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("31 Dec 2099 AD") + 12);
-    connect(box, &QLineEdit::editingFinished, this, [box] {
+    // Each leave reads the date with its message; a bad one keeps the focus.
+    FieldLeave::Check(box, {}, [box] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
       bool failed = false;
-      ParseDate(box->text().toStdString(), d, m, y, failed, calendar, false, 1, 0);
+      ParseDate(box->text().toStdString(), d, m, y, failed, calendar, true, 1, 0);
       if (!failed) box->setText(Q(FormatDate(d, m, y, calendar, false)));
+      return !failed;
     });
   }
 

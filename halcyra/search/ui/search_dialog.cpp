@@ -60,6 +60,7 @@
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "platform/message_backend.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -566,22 +567,23 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   period->addWidget(EndTime_, 2, 2);
   h->addWidget(frmPeriod_, 0, 1);
   h->setColumnStretch(1, 1);
+  // Each leave of a period field checks it; Escape closes the window without a check.
   for (QLineEdit* e : {StartDate_, EndDate_}) {
-    connect(e, &QLineEdit::editingFinished, this, [e] {
+    FieldLeave::Check(e, {}, [e] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
       bool failed = false;
       ParseDate(S(e->text()), d, m, y, failed, calendar, true, 0, 0);
-      if (failed) e->setFocus();
-      else e->setText(Q(FormatDate(d, m, y, calendar, false)));
+      if (!failed) e->setText(Q(FormatDate(d, m, y, calendar, false)));
+      return !failed;
     });
   }
   for (QLineEdit* e : {StartTime_, EndTime_}) {
-    connect(e, &QLineEdit::editingFinished, this, [e] {
+    FieldLeave::Check(e, {}, [e] {
       std::int16_t hh = 0, mm = 0, ss = 0;
       bool failed = false;
       ParseTime(S(e->text()), hh, mm, ss, failed, true);
-      if (failed) e->setFocus();
-      else e->setText(Q(FormatTime(hh, mm, ss, false, false, false)));
+      if (!failed) e->setText(Q(FormatTime(hh, mm, ss, false, false, false)));
+      return !failed;
     });
   }
 

@@ -138,45 +138,35 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
   // Leaving a field, and Enter in it, runs its step once. A move to the control whose tag the step
   // names (Cancel, Place..., Zone..., the other half of the place) leaves the field unchecked, so
   // that Cancel works while a field holds a bad value.
-  Placename_->setProperty("tag", "PlaceName");
-  Country_->setProperty("tag", "Country");
-  PlaceButton_->setProperty("tag", "Place");
-  ZoneButton_->setProperty("tag", "Zone");
-  cancel->setProperty("tag", "Cancel");
-  auto towards = [](QWidget* to, std::initializer_list<const char*> tags) {
-    const QString tag = to ? to->property("tag").toString() : QString();
-    for (const char* t : tags)
-      if (tag == QLatin1String(t)) return true;
-    return false;
-  };
-  FieldLeave::Watch(Placename_, [this, towards](QWidget* to) {
-    if (!towards(to, {"Country"})) LookUpPlace();
+  TagControl(Placename_, "PlaceName");
+  TagControl(Country_, "Country");
+  TagControl(PlaceButton_, "Place");
+  TagControl(ZoneButton_, "Zone");
+  TagControl(cancel, "Cancel");
+  FieldLeave::Watch(Placename_, [this](QWidget* to) {
+    if (!HasTag(to, {"Country"})) LookUpPlace();
   });
-  FieldLeave::Watch(Country_, [this, towards](QWidget* to) {
-    if (!towards(to, {"PlaceName"})) LookUpPlace();
+  FieldLeave::Watch(Country_, [this](QWidget* to) {
+    if (!HasTag(to, {"PlaceName"})) LookUpPlace();
   });
-  FieldLeave::Watch(Latitude_, [this, towards](QWidget* to) {
-    if (towards(to, {"Cancel", "Place"})) return;
+  FieldLeave::Check(Latitude_, {"Cancel", "Place"}, [this] {
     double v = 0;
     bool failed = false;
     ParseLatitude(S(Latitude_->text()), v, failed);
-    if (failed) QTimer::singleShot(0, Latitude_, [this] { Latitude_->setFocus(); });
-    else Latitude_->setText(Q(FormatLatitude(v)));
+    if (!failed) Latitude_->setText(Q(FormatLatitude(v)));
+    return !failed;
   });
-  FieldLeave::Watch(Longitude_, [this, towards](QWidget* to) {
-    if (towards(to, {"Cancel", "Place"})) return;
+  FieldLeave::Check(Longitude_, {"Cancel", "Place"}, [this] {
     double v = 0;
     bool failed = false;
     ParseLongitude(S(Longitude_->text()), v, failed);
-    if (failed) {
-      QTimer::singleShot(0, Longitude_, [this] { Longitude_->setFocus(); });
-      return;
-    }
+    if (failed) return false;
     Longitude_->setText(Q(FormatLongitude(v)));
     if (AsciiUpper(TrimBlanks(S(TimezoneEntry_->text())).substr(0, 3)) == "LMT") ZoneLeft();
+    return true;
   });
-  FieldLeave::Watch(TimezoneEntry_, [this, towards](QWidget* to) {
-    if (!towards(to, {"Cancel", "Zone", "Place"})) ZoneLeft();
+  FieldLeave::Watch(TimezoneEntry_, [this](QWidget* to) {
+    if (!HasTag(to, {"Cancel", "Zone", "Place"})) ZoneLeft();
   });
   connect(PlaceButton_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
   connect(ZoneButton_, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, S(TimezoneEntry_->text())); });

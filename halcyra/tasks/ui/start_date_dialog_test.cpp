@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -77,12 +78,12 @@ TEST_F(StartDateDialogTest, ABadDateIsRefusedAndTheRuleKeepsItsDate) {
   StartDateDialog dialog;
   auto* date = dialog.findChild<QLineEdit*>("txtDate");
   date->setText("45 Foo 2020");
-  emit date->editingFinished();
+  QTest::keyClick(date, Qt::Key_Return);
   ASSERT_FALSE(messages().shown.empty());
   EXPECT_EQ(messages().shown.back().title, "Error in Date");
   EXPECT_EQ(dialog.WorkingRule().BaseDate, StartRuleExchange().BaseDate);
   date->setText("3 Feb 2021");
-  emit date->editingFinished();
+  QTest::keyClick(date, Qt::Key_Return);
   EXPECT_EQ(dialog.WorkingRule().BaseDate.Year, 2021);
   EXPECT_EQ(dialog.WorkingRule().BaseDate.Month, 2);
   EXPECT_EQ(dialog.WorkingRule().BaseDate.Day, 3);

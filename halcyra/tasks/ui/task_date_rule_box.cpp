@@ -13,6 +13,7 @@
 
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/resource_strings.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -61,12 +62,13 @@ TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget*
   date_ = new QLineEdit(this);
   date_->setObjectName("txtDate");
   dates->addWidget(date_, 2);
-  connect(date_, &QLineEdit::editingFinished, this, &TaskDateRuleBox::DateLeft);
+  // Checked at each leave (and Enter), not when the window closes.
+  FieldLeave::Watch(date_, [this](QWidget*) { DateLeft(); });
   if (options.with_time) {
     time_ = new QLineEdit(this);
     time_->setObjectName("txtTime");
     dates->addWidget(time_, 1);
-    connect(time_, &QLineEdit::editingFinished, this, &TaskDateRuleBox::TimeLeft);
+    FieldLeave::Watch(time_, [this](QWidget*) { TimeLeft(); });
   }
   grid->addLayout(dates, 3, 0, 1, 4);
   back_ = new QCheckBox("Go to ", this);

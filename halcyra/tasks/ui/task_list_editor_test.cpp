@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,7 +207,7 @@ TEST(TaskDateRuleBoxTest, MidnightReadsAsTwelveAmOnTheTwelveHourClock) {
     EXPECT_EQ(time->text().toStdString(), c.shown);
     // Leaving the box reads the shown text back to the same time.
     rule.BaseDate.Hour = 7;
-    emit time->editingFinished();
+    QTest::keyClick(time, Qt::Key_Return);
     EXPECT_EQ(rule.BaseDate.Hour, c.hour) << c.shown;
     EXPECT_EQ(rule.BaseDate.Minute, c.minute) << c.shown;
   }

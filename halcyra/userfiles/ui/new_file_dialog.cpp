@@ -17,6 +17,7 @@
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/user_file_commands.h"
 #include "halcyra/wheel/colour_files.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -42,6 +43,8 @@ NewFileDialog::NewFileDialog(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
   ok->setObjectName("OKButton");
   ok->setDefault(true);
+  // Enter in the name is OK.
+  LetEnterPressDefault(this);
   QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
   cancel->setObjectName("CancelButton");
   layout->addWidget(buttons);
