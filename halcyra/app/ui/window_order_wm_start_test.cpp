@@ -4,7 +4,7 @@
 // Skipped where Xvfb, openbox or xprop is missing.
 //
 // The outer test starts the display and the window manager and runs this test binary again on
-// them, for the inner (otherwise disabled) test, which walks the steps.
+// them, for the inner (otherwise disabled) test, which walks the steps (window_manager_test_run.h).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -29,6 +28,7 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/foundation/message_box.h"
@@ -381,77 +381,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScr
   report->close();
 }
 
-bool Found(const char* program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
-
-// Ends a process started here, by its own handle.
-void End(QProcess& process) {
-  if (process.state() == QProcess::NotRunning) return;
-  process.terminate();
-  if (!process.waitForFinished(3000)) {
-    process.kill();
-    process.waitForFinished(3000);
-  }
-}
-
-// Starts a virtual display of `screen` ("1280x800") with openbox on it and runs this test binary
-// again there for the inner tests `inner`; expects `count` of them to pass. Skipped where Xvfb,
-// openbox or xprop is missing or does not start.
-void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count) {
-  for (const char* program : {"Xvfb", "openbox", "xprop"}) {
-    if (!Found(program)) GTEST_SKIP() << program << " is not installed";
-  }
-  // The display: Xvfb picks a free number and writes it on the given descriptor (its output).
-  QProcess xvfb;
-  xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(screen) + "x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted(5000));
-  QString number;
-  QElapsedTimer clock;
-  clock.start();
-  while (number.isEmpty() && clock.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
-    xvfb.waitForReadyRead(500);
-    number = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-  }
-  if (number.isEmpty()) {
-    End(xvfb);
-    GTEST_SKIP() << "Xvfb did not start here";
-  }
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", ":" + number);
-  QProcess openbox;
-  openbox.setProcessEnvironment(env);
-  openbox.start("openbox", {});
-  // Ready once it has put its check window on the root window.
-  bool wm_ready = false;
-  for (int i = 0; i < 50 && !wm_ready; ++i) {
-    QProcess xprop;
-    xprop.setProcessEnvironment(env);
-    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    xprop.waitForFinished(3000);
-    wm_ready = xprop.readAllStandardOutput().contains("window id");
-    if (!wm_ready) Wait(100);
-  }
-  if (!wm_ready) {
-    End(openbox);
-    End(xvfb);
-    GTEST_SKIP() << "openbox did not start here";
-  }
-
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  QProcess inner;
-  inner.setProcessEnvironment(env);
-  inner.setProcessChannelMode(QProcess::MergedChannels);
-  inner.start(QCoreApplication::applicationFilePath(),
-              {QString("--gtest_filter=") + inner_tests, "--gtest_also_run_disabled_tests"});
-  const bool finished = inner.waitForFinished(180000);
-  if (!finished) End(inner);
-  const std::string output = inner.readAll().toStdString();
-  End(openbox);
-  End(xvfb);
-  ASSERT_TRUE(finished) << "the program did not finish the steps:\n" << output;
-  EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(inner.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] " + std::to_string(count) + " test"), std::string::npos) << output;
-}
+using test::RunUnderWindowManager;
 
 TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowItWasOpenedFrom) {
   RunUnderWindowManager("1280x800", kInnerTests, 3);
