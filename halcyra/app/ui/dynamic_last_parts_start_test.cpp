@@ -161,22 +161,24 @@ TEST_F(DynamicLastPartsStartTest, LocalMeanTimeRegiomontanusSortAfterRestartAndP
   test::Screenshot(*entry, "dynamic_entry_primary_method.png");
   entry->CheckDyn(7)->setChecked(false);
 
-  // A bad start date or latitude is said once, as the field is left; "&View" refuses it quietly.
+  // A bad start date or latitude is said as the field is left; "&View" refuses it saying so again.
   boxes_->shown.clear();
   Leave(entry->ChartDate(), "31 Feb 2025");
   ASSERT_EQ(boxes_->shown.size(), 1u);
   EXPECT_EQ(boxes_->shown.back().title, "Error in Date");
   EXPECT_FALSE(entry->ViewReport());
-  EXPECT_EQ(boxes_->shown.size(), 1u);
+  ASSERT_EQ(boxes_->shown.size(), 2u);
+  EXPECT_EQ(boxes_->shown.back().title, "Error in Date");
   Leave(entry->ChartDate(), "1 Mar 2025");
   boxes_->shown.clear();
   Leave(entry->Latitude(), "99X99");
   ASSERT_EQ(boxes_->shown.size(), 1u);
   EXPECT_EQ(boxes_->shown.back().title, "Error in Latitude");
   EXPECT_FALSE(entry->ViewReport());
-  EXPECT_EQ(boxes_->shown.size(), 1u);
+  ASSERT_EQ(boxes_->shown.size(), 2u);
+  EXPECT_EQ(boxes_->shown.back().title, "Error in Latitude");
   Leave(entry->Latitude(), "51N30");
-  EXPECT_EQ(boxes_->shown.size(), 1u);
+  EXPECT_EQ(boxes_->shown.size(), 2u);
 
   // A month of transits at local mean time.
   entry->ChartDate()->setText("1 Mar 2025");
