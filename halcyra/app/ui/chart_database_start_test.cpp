@@ -304,7 +304,7 @@ TEST_F(ChartDatabaseStartTest, MailNoMailProgramTakesNamesTheAttachment) {
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file))) << file;
   const std::string prompt = told();
   EXPECT_NE(prompt.find(file), std::string::npos) << prompt;
-  EXPECT_NE(prompt.find("No program on this computer is set up to open it."), std::string::npos) << prompt;
+  EXPECT_NE(prompt.find("No mail program is set up on this computer."), std::string::npos) << prompt;
 }
 
 // A message box's going activates the window under it again, as the window system does then.

@@ -47,7 +47,7 @@ class EveryControlStartTest : public test::ProgramRunTest {
   }
 };
 
-TEST_F(EveryControlStartTest, NoAcceleratorIsSharedInAnyMenuOrWindow) {
+TEST_F(EveryControlStartTest, NoAcceleratorIsSharedAmongAWindowsControls) {
   MainWindow& w = Start();
   std::vector<std::string> clashes = DuplicateAccelerators(&w);
 
@@ -76,7 +76,7 @@ TEST_F(EveryControlStartTest, NoAcceleratorIsSharedInAnyMenuOrWindow) {
     if (top == &w || top == &ChartDB() || qobject_cast<QMenu*>(top)) continue;
     for (auto& c : DuplicateAccelerators(top)) clashes.push_back(c);
   }
-  // Neither a window's controls nor the items of any menu share a letter.
+  // No window's controls share a letter (items of one menu may, as the menus give them).
   EXPECT_TRUE(clashes.empty()) << Joined(clashes);
 }
 

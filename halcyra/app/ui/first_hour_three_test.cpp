@@ -197,6 +197,9 @@ TEST_F(FirstHourThreeStartTest, EveryKeyOfTheKeysPageDoesWhatThePageSays) {
     QAction* found = nullptr;
     for (QAction* a : window.findChildren<QAction*>()) {
       if (!a->isEnabled() || !a->shortcuts().contains(key)) continue;
+      // A window opened from this one (the chart view) holds its own keys.
+      const QWidget* holder = qobject_cast<QWidget*>(a->parent());
+      if (holder && holder->window() != &window && !qobject_cast<const QMenu*>(holder->window())) continue;
       EXPECT_FALSE(found) << key.toString().toStdString() << " runs both " << Caption(found).toStdString() << " and "
                           << Caption(a).toStdString();
       found = a;

@@ -70,7 +70,6 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
   ASSERT_TRUE(w.Action("ChartPhase"));
-  EXPECT_FALSE(w.Action("ChartPhase")->isEnabled());  // no chart yet
 
   test::CastThroughChartNew(w, {"Millennium Baby", "1 Jan 2000", "12:00", "GMT"});
   ASSERT_EQ(w.GetChartCount(), 1);

@@ -395,6 +395,12 @@ TEST_F(MainWindowLastPartsStartTest, OutsideProgramsAreOfferedWhereInstalledAndG
   EXPECT_TRUE(w.Action("mnuDistributorCharts")->isVisible());
   EXPECT_FALSE(w.Action("mnuDistributorReports")->isVisible());
 
+  // The sky viewer waits for a chart, as the other chart items do.
+  EXPECT_FALSE(w.Action("Domeris")->isEnabled());
+  test::CastThroughChartNew(w, {"Ann", "15 May 1990", "12:00", "0:00"});
+  int id = 0;
+  ASSERT_TRUE(w.GetChartIndex(id));
+
   // The sky viewer is missing: the task error says so, nothing starts.
   boxes_->shown.clear();
   w.Action("Domeris")->trigger();
@@ -404,11 +410,8 @@ TEST_F(MainWindowLastPartsStartTest, OutsideProgramsAreOfferedWhereInstalledAndG
   WriteFile("bin/domeris", "#!/bin/sh\n");
   w.Action("Domeris")->trigger();
   ASSERT_EQ(launched.size(), 1u);
-  EXPECT_EQ(launched[0].Arguments.back(), "0");  // no chart yet: chart id 0
+  EXPECT_EQ(launched[0].Arguments.back(), std::to_string(id));
 
-  test::CastThroughChartNew(w, {"Ann", "15 May 1990", "12:00", "0:00"});
-  int id = 0;
-  ASSERT_TRUE(w.GetChartIndex(id));
   launched.clear();
   w.Action("Maps")->trigger();
   ASSERT_EQ(launched.size(), 1u);

@@ -299,10 +299,10 @@ TEST_F(MainWindowTest, DeletingTheSelectedChartsEmptiesTheListAndTheMenuState) {
   w.Action("ChartCreate")->trigger();
   w.Action("ChartCreate")->trigger();
   w.ChartList()->selectAll();
-  messages().QueueAnswer(kIdNo);
+  messages().QueueAnswer(kIdCancel);
   w.Action("ChartDelete")->trigger();
   EXPECT_EQ(w.GetChartCount(), 2);
-  messages().QueueAnswer(kIdYes);
+  messages().QueueAnswer(kIdOk);
   w.Action("ChartDelete")->trigger();
   EXPECT_EQ(messages().shown.back().prompt,
             "2 charts are currently selected. Do you wish to remove them from the list of Calculated Charts?");

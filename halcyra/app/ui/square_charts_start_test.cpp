@@ -105,10 +105,12 @@ TEST_F(SquareChartsStartTest, PageTopicIndexListsSquareChartsEditsThemAndDrawsTh
   EXPECT_TRUE(listed);
   EXPECT_EQ(title, "Square Charts");
 
-  // Edit started the editor beside the program with the page's path as it is.
+  // Edit started the editor beside the program on the user's own copy of the shipped page.
   ASSERT_EQ(launched_.size(), 1u);
   EXPECT_EQ(launched_[0].Program, bin + "plattera");
-  EXPECT_EQ(launched_[0].Arguments, std::vector<std::string>{square});
+  const std::string copy = FolderPath(kFolderPages) + "square.pag";
+  EXPECT_EQ(launched_[0].Arguments, std::vector<std::string>{copy});
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(copy)));
 
   // The chart view shows the four forms drawn for the chart, each with points in colour.
   ChartView& view = ChartViewWindow();

@@ -230,7 +230,7 @@ TEST_F(ViewPathsStartTest, TheBiWheelPageNamesBothCharts) {
   DestroyAnimationWindow();
 }
 
-// The chart windows a chart leads to share no accelerator among their controls and menus either.
+// The chart windows a chart leads to share no accelerator among their controls either.
 TEST_F(ViewPathsStartTest, TheChartWindowsShareNoAccelerator) {
   Start();
   MainWindow& w = *window_;

@@ -481,13 +481,14 @@ TEST_F(ChartDatabaseDialogTest, DeleteWithNothingSelectedOffersOnlyTheDuplicates
   QAction* selected_charts = db.CommandMenu()->findChild<QAction*>("mnuDel1");
   QAction* duplicates = db.CommandMenu()->findChild<QAction*>("mnuDel2");
   ASSERT_TRUE(selected_charts && duplicates);
-  EXPECT_TRUE(db.findChild<QPushButton*>("PurgeButton")->isEnabled());
-  EXPECT_FALSE(selected_charts->isEnabled());
-  EXPECT_TRUE(duplicates->isEnabled());
+  // Delete... waits for a selection; its menu then offers the selected charts and the duplicates.
+  EXPECT_FALSE(db.findChild<QPushButton*>("PurgeButton")->isEnabled());
   Select(db, 0);
   Select(db, 1);
   db.SelectionChanged();
+  EXPECT_TRUE(db.findChild<QPushButton*>("PurgeButton")->isEnabled());
   EXPECT_TRUE(selected_charts->isEnabled());
+  EXPECT_TRUE(duplicates->isEnabled());
 
   messages().shown.clear();
   db.CommandMenu()->findChild<QAction*>("mnuBirthday")->trigger();

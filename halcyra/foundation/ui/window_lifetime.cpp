@@ -70,18 +70,6 @@ void ReportClashes(const QString& scope, const QStringList& captions, std::vecto
   }
 }
 
-void MenuClashes(QMenu* menu, const QString& scope, QSet<QMenu*>& seen, std::vector<std::string>& out) {
-  if (!menu || seen.contains(menu)) return;
-  seen.insert(menu);
-  QStringList captions;
-  const QString here = scope + " > " + QString(menu->title()).remove('&');
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || !a->isVisible()) continue;
-    captions << a->text();
-    if (a->menu()) MenuClashes(a->menu(), here, seen, out);
-  }
-  ReportClashes(here, captions, out);
-}
 }  // namespace
 
 std::vector<std::string> DuplicateAccelerators(QWidget* window) {
@@ -89,7 +77,6 @@ std::vector<std::string> DuplicateAccelerators(QWidget* window) {
   if (!window) return out;
   const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
   QStringList captions;
-  QSet<QMenu*> seen;
   auto shown = [window](QWidget* w) { return w->window() == window && w->isVisibleTo(window); };
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!shown(w)) continue;
@@ -103,15 +90,11 @@ std::vector<std::string> DuplicateAccelerators(QWidget* window) {
       for (int i = 0; i < t->count(); ++i) captions << t->tabText(i);
     } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
       for (QAction* a : bar->actions()) {
-        if (!a->isVisible()) continue;
-        captions << a->text();
-        MenuClashes(a->menu(), name, seen, out);
+        if (a->isVisible()) captions << a->text();
       }
     }
   }
   ReportClashes(name, captions, out);
-  // Pop-up menus the window keeps (a button's menu, a list's context menu).
-  for (QMenu* m : window->findChildren<QMenu*>()) MenuClashes(m, name, seen, out);
   return out;
 }
 

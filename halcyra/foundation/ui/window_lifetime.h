@@ -14,9 +14,10 @@ namespace hy {
 // that crashes at exit). Each call adds one release; they run once, in the order given.
 void ReleaseWithApplication(std::function<void()> release);
 
-// The keyboard accelerators ("&X") that clash: among the controls a window shows at once (its menu
-// bar's titles with them), and within each of its menus. One text a clash, naming the window, the
-// key and the captions; empty when every accelerator is unique.
+// The keyboard accelerators ("&X") that clash among the controls a window shows at once (its menu
+// bar's titles with them). Items of one menu may share a letter, as the menus give them: the key
+// then moves between those items. One text a clash, naming the window, the key and the captions;
+// empty when every accelerator is unique.
 std::vector<std::string> DuplicateAccelerators(QWidget* window);
 
 }  // namespace hy

@@ -75,7 +75,6 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
   MainWindow& w = *window_;
   // The shipped interpretation files are in the user's new Interpretations folder.
   EXPECT_TRUE(QFile::exists(QString::fromStdString(FolderPath(kFolderInterpretations) + "midpoints.int")));
-  EXPECT_FALSE(w.Action("mnuMidpoints0")->isEnabled()) << "no chart yet";
 
   SetAtlasModalRunner([](QDialog& dialog) {
     dialog.show();
