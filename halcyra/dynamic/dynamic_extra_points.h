@@ -48,10 +48,19 @@ int AddExtraBodyExtras(const std::string& path, int slot, DynamicPointSet& set, 
 bool CalcExtraPointPosition(const DynamicPoint& point, int slot, bool equatorial, double& longitude, double& speed,
                             double& latitude, double& ra, double& decl);
 
-// The program-wide point selections of the dynamic report.
+// The program-wide point selections of the dynamic report, each with the name of the file it was
+// last read from (empty while it holds the program's own first selection). A run whose selection
+// names no file uses these as they stand.
 struct DynamicPointTables {
   PointSelection Radix, Transiting, Progressed;
+  std::string DynRadixPointsFile, DynTransitPointsFile, DynProgPointsFile;
 };
 DynamicPointTables& DynamicPointSelections();
+
+// Reads the point file `name` + `extension` of the Points & Colors folder into `table` and makes it
+// the table's current file; a blank name leaves both as they are. False when the file could not be
+// read (the table keeps what it held).
+bool ReadDynamicPointFile(const std::string& name, const char* extension, PointSelection& table,
+                          std::string& current_file);
 
 }  // namespace hy

@@ -22,6 +22,7 @@
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 
 namespace hy {
 
@@ -34,6 +35,16 @@ void SetDynamicServices(DynamicServices services) { DynamicHooks() = std::move(s
 DynamicPointTables& DynamicPointSelections() {
   static DynamicPointTables tables;
   return tables;
+}
+
+bool ReadDynamicPointFile(const std::string& name, const char* extension, PointSelection& table,
+                          std::string& current_file) {
+  const std::string trimmed = TrimBlanks(name);
+  if (trimmed.empty()) return true;
+  bool failed = false;
+  ReadPointFile(FolderTable().paths[kFolderPointsColors] + trimmed + extension, table, false, failed);
+  if (!failed) current_file = trimmed;
+  return !failed;
 }
 
 bool IsPlainBaseName(const std::string& name) {
@@ -220,14 +231,8 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   DynamicPointSet& set = report.PointSet();
   DynamicPointTables& tables = DynamicPointSelections();
   const std::string folder = FolderTable().paths[kFolderPointsColors];
-  auto read_points = [&](int index, const char* ext, PointSelection& table) {
-    const std::string name = Trimmed(sel.SelectionFiles[static_cast<std::size_t>(index)]);
-    if (name.empty()) return;
-    bool failed = false;
-    ReadPointFile(folder + name + ext, table, false, failed);
-  };
   if (sel.NeedsRadixPoints()) {
-    read_points(2, ".pts", tables.Radix);
+    ReadDynamicPointFile(sel.SelectionFiles[2], ".pts", tables.Radix, tables.DynRadixPointsFile);
     for (int p = 1; p <= NumPoints(); ++p) {
       if (pc.Longitude[p] < 0 || !tables.Radix.IsSelected(p, pos_col)) continue;
       const double lon = pc.LongitudeSpeed[p] < 0 ? -pc.Longitude[p] : pc.Longitude[p];
@@ -271,12 +276,12 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
     count += set.DynPointCount() - before;
   };
   if (sel.NeedsTransitPoints()) {
-    read_points(0, ".trp", tables.Transiting);
+    ReadDynamicPointFile(sel.SelectionFiles[0], ".trp", tables.Transiting, tables.DynTransitPointsFile);
     add_dynamic(tables.Transiting, list[static_cast<std::size_t>(run)].TransitCount);
     add_dynamic_extras(5, ".etp", list[static_cast<std::size_t>(run)].TransitCount);
   }
   if (sel.NeedsProgressedPoints()) {
-    read_points(1, ".prp", tables.Progressed);
+    ReadDynamicPointFile(sel.SelectionFiles[1], ".prp", tables.Progressed, tables.DynProgPointsFile);
     add_dynamic(tables.Progressed, list[static_cast<std::size_t>(run)].ProgressedCount);
     add_dynamic_extras(6, ".epp", list[static_cast<std::size_t>(run)].ProgressedCount);
   }

@@ -183,16 +183,10 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   DynamicPointSet& set = report.PointSet();
   DynamicPointTables& tables = DynamicPointSelections();
   const std::string folder = FolderTable().paths[kFolderPointsColors];
-  auto read_points = [&](int index, const char* ext, PointSelection& table) {
-    const std::string name = Trimmed(sel.SelectionFiles[static_cast<std::size_t>(index)]);
-    if (name.empty()) return;
-    bool failed = false;
-    ReadPointFile(folder + name + ext, table, false, failed);
-  };
   const bool transits = f[0] || f[1], progressions = f[4] || f[5], directions = f[6] != 0;
   s.RadixPoints.clear();
   if (s.ShowRadixPositions) {
-    read_points(2, ".pts", tables.Radix);
+    ReadDynamicPointFile(sel.SelectionFiles[2], ".pts", tables.Radix, tables.DynRadixPointsFile);
     // Both nodes on one line each would draw the same axis twice: the South Node goes from the
     // column the radix points are taken from.
     if (tables.Radix.IsSelected(20, pos_col) && tables.Radix.IsSelected(21, pos_col)) tables.Radix.Set(21, pos_col, false);
@@ -228,10 +222,10 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     count += set.DynPointCount() - before;
   };
   if (transits) {
-    read_points(0, ".trp", tables.Transiting);
+    ReadDynamicPointFile(sel.SelectionFiles[0], ".trp", tables.Transiting, tables.DynTransitPointsFile);
     add_dynamic(tables.Transiting, 5, ".etp", e.TransitCount);
   } else if (progressions || directions) {
-    read_points(1, ".prp", tables.Progressed);
+    ReadDynamicPointFile(sel.SelectionFiles[1], ".prp", tables.Progressed, tables.DynProgPointsFile);
     add_dynamic(tables.Progressed, 6, ".epp", e.ProgressedCount);
   }
   const int num_dps = e.TransitCount + e.ProgressedCount;

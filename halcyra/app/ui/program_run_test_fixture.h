@@ -21,6 +21,7 @@
 
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/user_files_setup.h"
@@ -70,6 +71,7 @@ class ProgramRunTest : public TempHomeTest {
   static void ResetFeatureHooks() {
     DynamicSelectionOpener() = nullptr;
     delete DynamicEventsWindowInstance();
+    DynamicPointSelections() = {};  // the dynamic report's point selections start empty
   }
   AnsweringBackend* boxes_ = nullptr;
   std::unique_ptr<MainWindow> window_;

@@ -1,5 +1,5 @@
 // The same dynamic selection gives the same radix points before and after the teacher's settings:
-// a user's saved selection whose radix row is "(current)" (the user's own current radix points)
+// a user's saved selection whose radix row names no file (the user's own current radix points)
 // runs, the teacher's package is loaded and a selection naming the "plan&ch" radix points runs
 // under it, and back on the user's settings the user's selection gives its first points and events
 // again. A run reads a named radix file each time and leaves it as the
@@ -31,7 +31,8 @@ class TeacherSettingsDynamicStartTest : public test::ProgramRunTest {
     int events = 0, radix = 0;
   };
   // Dynamic > Transits & Progressions with the saved selection `name` (a new one saved under it
-  // first, its radix row set to `radix_file`, when it is not listed), then View.
+  // first, its radix row set to `radix_file` (its first entry, the program's own points, when
+  // empty), when it is not listed), then View.
   Run RunSelection(MainWindow& w, const QString& name, const QString& radix_file) {
     w.Action("DynTransits")->trigger();
     DynamicEntryDialog* d = DynamicEntryInstance();
@@ -42,7 +43,7 @@ class TeacherSettingsDynamicStartTest : public test::ProgramRunTest {
       d->SetupList()->setCurrentIndex(listed);
     } else {
       auto* radix = d->findChild<QComboBox*>("SelectionFile3");
-      const int at = radix->findText(radix_file);
+      const int at = radix_file.isEmpty() ? 0 : radix->findText(radix_file);
       EXPECT_GE(at, 0) << radix_file.toStdString();
       radix->setCurrentIndex(at);
       EXPECT_TRUE(d->SaveSelectionAs(name));
@@ -64,7 +65,7 @@ TEST_F(TeacherSettingsDynamicStartTest, TheSameSelectionGivesTheSameRadixPointsA
 
   // The user's own selection: the current radix points, the ten bodies with the Ascendant and
   // Midheaven of a new user's run.
-  const Run before = RunSelection(w, "Mine", "(current)");
+  const Run before = RunSelection(w, "Mine", "");
   EXPECT_EQ(before.radix, 12);
   ASSERT_GT(before.events, 100);
 

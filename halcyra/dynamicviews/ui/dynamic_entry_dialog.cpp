@@ -51,6 +51,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/graphic_ephemeris.h"
@@ -176,6 +177,30 @@ const char* const kEventCaptions[18] = {"",
 std::string Trim(const QString& s) { return s.trimmed().toStdString(); }
 // The file a panel row names; its first entry stands for the program's own selection.
 std::string FileName(const QComboBox* box) { return box->currentIndex() > 0 ? Trim(box->currentText()) : std::string(); }
+// Where the file `name` is listed among a row's files (after its first entry), or -1.
+int ListedFile(const QComboBox* box, const QString& name, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+  for (int i = 1; i < box->count(); ++i)
+    if (box->itemText(i).compare(name, cs) == 0) return i;
+  return -1;
+}
+
+// The file the run of row n uses when the row names none: the point rows use the program's point
+// selections as they stand (the file each was last read from; none while they hold the program's
+// first selection), the aspect rows the aspect set in use, the extra-point rows no file.
+std::string OwnSelectionFile(int n) {
+  const DynamicPointTables& tables = DynamicPointSelections();
+  if (n == 0) return tables.DynTransitPointsFile;
+  if (n == 1) return tables.DynProgPointsFile;
+  if (n == 2) return tables.DynRadixPointsFile;
+  if (n <= 4) return AspectManager().AspectFile();
+  return std::string();
+}
+// The first entry of row n, by the name of that file.
+QString OwnSelectionText(int n) {
+  const std::string name = TrimBlanks(OwnSelectionFile(n));
+  if (!name.empty()) return QString::fromStdString(name);
+  return n <= 2 ? QString("(built-in)") : QString("(none)");
+}
 
 // The settings key of the remembered saved selection, read once a run with its default.
 constexpr const char* kSelectionKeys[2] = {"DynSelection", "EphSelection"};
@@ -648,16 +673,15 @@ void DynamicEntryDialog::FillFileLists() {
     const QString kept = box->currentIndex() > 0 ? box->currentText() : QString();
     box->blockSignals(true);
     box->clear();
-    box->addItem("(current)");  // the program's own selection
+    box->addItem(OwnSelectionText(n));  // the program's own selection, by the name of its file
     const QDir folder(QString::fromStdString(FolderTable().paths[static_cast<std::size_t>(kFileRows[n].folder)]));
     QStringList names;
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files))
       if (f.suffix().compare(kFileRows[n].extension, Qt::CaseInsensitive) == 0) names << f.completeBaseName();
     names.sort(Qt::CaseInsensitive);
     box->addItems(names);
-    const int at = box->findText(kept);
-    if (at < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
-    box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, box->findText(kept)));
+    if (ListedFile(box, kept) < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
+    box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, ListedFile(box, kept)));
     box->blockSignals(false);
   }
 }
@@ -955,13 +979,15 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     }
   } else {
     // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
+    // A point row that names no file offers the file its selection was read from.
     const int sub_kind = n <= 2 ? n + 2 : n;
-    SetupFileList(kFileKindPoints, kept, sub_kind, "");
+    const std::string offered = kept.empty() ? TrimBlanks(OwnSelectionFile(n)) : kept;
+    SetupFileList(kFileKindPoints, offered, sub_kind, "");
     const std::string now = Trim(QString::fromStdString(CurrentFile().name));
-    if (now != kept) chosen = now;
+    if (now != offered) chosen = now;
   }
   if (!chosen.empty()) {
-    int at = box->findText(QString::fromStdString(chosen), Qt::MatchFixedString);
+    int at = ListedFile(box, QString::fromStdString(chosen), Qt::CaseInsensitive);
     if (at < 0) {
       box->addItem(QString::fromStdString(chosen));  // a file created in the window
       at = box->count() - 1;
@@ -1275,7 +1301,7 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     QComboBox* box = files_[static_cast<std::size_t>(n)];
     const QString name = QString::fromStdString(r.SetupFiles[static_cast<std::size_t>(n)]).trimmed();
-    int at = name.isEmpty() ? 0 : box->findText(name);
+    int at = name.isEmpty() ? 0 : ListedFile(box, name);
     if (at < 0) {
       box->addItem(name);
       at = box->count() - 1;

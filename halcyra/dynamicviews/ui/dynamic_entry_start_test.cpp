@@ -207,6 +207,63 @@ TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow
   EXPECT_EQ(CurrentDynamicSelection().SelectionFiles[3], "stars");
 }
 
+// A row that names no file of its own shows the file the run takes instead: the point rows the file
+// the program's selection was last read from (the program's first selection is built in), the
+// aspect rows the aspect set in use, the extra-point rows none; and a run of those rows takes what
+// they show.
+TEST_F(DynamicEntryStartTest, ARowThatNamesNoFileShowsTheFileTheRunUses) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Rows Client"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  const QString aspects = QString::fromStdString(AspectManager().AspectFile());
+  ASSERT_FALSE(aspects.isEmpty());
+  const QString fresh[kDynamicSelectionFileCount] = {"(built-in)", "(built-in)", "(built-in)", aspects,
+                                                     aspects,      "(none)",     "(none)",     "(none)"};
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
+    EXPECT_EQ(dialog->SelectionFile(n)->currentIndex(), 0) << n;
+    EXPECT_EQ(dialog->SelectionFile(n)->currentText(), fresh[n]) << n;
+  }
+
+  // One month of transits with the "outers" transiting points and the "plan&ch" radix points.
+  auto choose = [dialog](int n, const QString& name) {
+    QComboBox* row = dialog->SelectionFile(n);
+    for (int i = 1; i < row->count(); ++i)
+      if (row->itemText(i) == name) row->setCurrentIndex(i);
+    ASSERT_EQ(row->currentText(), name);
+    ASSERT_GT(row->currentIndex(), 0);
+  };
+  choose(0, "outers");
+  choose(2, "plan&ch");
+  dialog->ChartDate()->setText("1 Jan 2020");
+  dialog->Period()->setText("1");
+  dialog->OptionMonth()->setChecked(true);
+  ASSERT_TRUE(dialog->ViewReport());
+  const int radix_points = DynamicReport(0).PointSet().RadixPointCount();
+  const int events = DynamicReport(0).TranEvents();
+  ASSERT_GT(events, 0);
+
+  // Back to the rows' first entries: they now name those files, and the run gives the same report.
+  dialog->SelectionFile(0)->setCurrentIndex(0);
+  dialog->SelectionFile(2)->setCurrentIndex(0);
+  dialog->Refresh();
+  EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), "outers");
+  EXPECT_EQ(dialog->SelectionFile(2)->currentText(), "plan&ch");
+  EXPECT_EQ(dialog->SelectionFile(1)->currentText(), "(built-in)");
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), aspects);
+  EXPECT_EQ(dialog->SelectionFile(7)->currentText(), "(none)");
+  ASSERT_TRUE(dialog->ViewReport());
+  EXPECT_EQ(CurrentDynamicSelection().SelectionFiles[0], "");
+  EXPECT_EQ(DynamicReport(0).PointSet().RadixPointCount(), radix_points);
+  EXPECT_EQ(DynamicReport(0).TranEvents(), events);
+}
+
 TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
   InstallDynamicWindows();
   std::string stop;
