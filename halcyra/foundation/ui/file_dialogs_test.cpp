@@ -75,5 +75,60 @@ TEST_F(SelectGraphicTest, TitleStartFolderTypesAndCancel) {
   EXPECT_EQ(QDir::cleanPath(QString::fromStdString(name)), QDir::cleanPath(QString::fromStdString(picture)));
 }
 
+using AskSaveFileNameTest = SelectGraphicTest;
+
+// The one save dialog: where it starts, the file type's extension added to a name typed without
+// one, a typed extension kept, and Cancel giving nothing.
+TEST_F(AskSaveFileNameTest, StartsInItsFolderAndTakesTheChosenTypesExtension) {
+  const std::string reports = FolderPath(kFolderReports);
+  const std::string other = home() + "Elsewhere/";
+  MakeFolderPath(other);
+  const std::string filters = "PDF (*.pdf);;Text (*.txt *.asc)";
+  struct Case {
+    const char* what;
+    std::string proposed;  // the name the caller proposes
+    const char* filter;    // the type chosen in the dialog ("" keeps the first)
+    const char* typed;     // the name typed; nullptr cancels
+    std::string start;     // the folder the dialog opens in
+    std::string result;    // the path returned
+  };
+  const Case cases[] = {
+      {"a bare name starts in the caller's folder; no extension typed takes the first type's", "Chart Analysis", "",
+       "Chart Analysis", reports, reports + "Chart Analysis.pdf"},
+      {"the type chosen gives its own first extension", "", "Text (*.txt *.asc)", "Notes", reports,
+       reports + "Notes.txt"},
+      {"a typed extension is kept, whatever the type", "", "", "Notes.asc", reports, reports + "Notes.asc"},
+      {"a proposed name with a folder starts in that folder", other + "Old.pdf", "", "Old", other, other + "Old.pdf"},
+      {"Cancel gives nothing", "Chart Analysis", "", nullptr, reports, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString folder;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&, poll] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->objectName() != "SaveFileDialog") {
+        QTimer::singleShot(20, *poll);
+        return;
+      }
+      folder = dialog->directory().absolutePath();
+      if (!c.typed) {
+        dialog->reject();
+        return;
+      }
+      if (*c.filter) {
+        dialog->selectNameFilter(c.filter);
+        emit dialog->filterSelected(c.filter);
+      }
+      dialog->selectFile(c.typed);
+      static_cast<QDialog*>(dialog)->accept();
+    };
+    QTimer::singleShot(0, *poll);
+    const std::string chosen = AskSaveFileName(nullptr, "Save", reports, c.proposed, filters);
+    EXPECT_EQ(folder, QDir(QString::fromStdString(c.start)).absolutePath());
+    EXPECT_EQ(QDir::cleanPath(QString::fromStdString(chosen)), QDir::cleanPath(QString::fromStdString(c.result)));
+  }
+}
+
 }  // namespace
 }  // namespace hy
