@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Pictures of the windows for the user guide (data/help/pictures/<menu item>.png): the window fit
-# test opens every window the main menus reach, as it shows on an 800x600 screen, and saves each one;
-# the last window an item opens is its own (a folder chooser may come before it). Run it after a
-# window changes, on a built tree (HALCYRA_BUILD_DIR, default build/). Needs ImageMagick's convert.
+# test opens every window the main menus reach, as it shows on an 800x600 screen with one chart cast
+# at the default place, and saves each one in the order they open (file and folder choosers left
+# out). An item's picture is the first window it opens, its own; the windows its buttons open come
+# after it. The items in `inside` are pictured by the last window they open instead (the guide shows
+# the transits' time map). Run it after a window changes, on a built tree (HALCYRA_BUILD_DIR,
+# default build/). Needs ImageMagick's convert.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HALCYRA_BUILD_DIR:-$root/build}"
@@ -16,10 +19,12 @@ QT_QPA_PLATFORM="offscreen:configfile=$shots/screen.json" HY_SCREENSHOT_DIR="$sh
   || { echo "The window fit test failed: run it alone to see why." >&2; exit 1; }
 out="$root/data/help/pictures"
 mkdir -p "$out"
+inside=" DynTransits "
 for first in "$shots"/*-0-800x600.png "$shots"/MainWindow-800x600.png; do
   name="$(basename "$first")"
   item="${name%%-*}"
-  own="$(ls "$shots/$item"-*800x600.png | sort -V | tail -1)"
+  own="$first"
+  [[ "$inside" == *" $item "* ]] && own="$(ls "$shots/$item"-*800x600.png | sort -V | tail -1)"
   # 256 colours: a third of the size, the text as sharp.
   convert "$own" -strip +dither -colors 256 "PNG8:$out/$item.png"
 done

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -127,7 +128,9 @@ class WindowFitStartTest : public test::ProgramRunTest {
 
 TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
   MainWindow& w = Start();
-  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "0:00"});
+  // At the default place (Adelaide) on its summer time that day: the guide's pictures of these
+  // windows show a chart as a user casts it.
+  test::CastThroughChartNew(w, {"Fit", FitDate(), "12:00", "-10:30"});
   ASSERT_EQ(ChartList().NumListCharts(), 1) << (boxes_->shown.empty() ? std::string() : boxes_->shown.back().prompt);
 
   const std::string screen = test::ScreenText(w);
@@ -145,7 +148,9 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
     std::set<std::string> pressed;
     const auto inside = kButtonsInside.find(item);
     const std::vector<test::MeasuredWindow> seen = test::OpenAndMeasure(w, [action] { action->trigger(); }, [&](QWidget& window) {
-      test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-" + screen + ".png").c_str());
+      // The system's file and folder choosers are not pictured: the item's own window comes first.
+      if (!qobject_cast<QFileDialog*>(&window))
+        test::Screenshot(window, (std::string(item) + "-" + std::to_string(shot++) + "-" + screen + ".png").c_str());
       if (inside == kButtonsInside.end()) return;
       QPointer<QWidget> alive(&window);
       for (const char* name : inside->second) {
