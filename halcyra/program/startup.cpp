@@ -134,6 +134,11 @@ bool ChooseDefaultPlaceFromSystemZone() {
   for (const atlas::PlaceMatch& m : book.FindAllByName(city)) {
     if (m.first_code != code) continue;
     PlaceRecord& place = DefaultPlace();
+    // Reading the lists put the shipped default among the favourites, the first start's only one:
+    // the chosen place takes its position, so that no list offers a place the user never chose.
+    RememberedPlaceLists& lists = RememberedPlaces();
+    PlaceRecord& first = lists.Places[kFavouritePlaces][0];
+    const bool seeded = lists.Count[kFavouritePlaces] == 1 && FindRememberedPlace(place, kFavouritePlaces) == 1;
     place.Place = m.name;
     place.Country = m.list_name;
     place.Latitude = static_cast<float>(m.latitude);
@@ -141,6 +146,7 @@ bool ChooseDefaultPlaceFromSystemZone() {
     place.FirstAtlasCode = static_cast<std::int16_t>(m.first_code);
     place.SecondAtlasCode = static_cast<std::int16_t>(m.second_code);
     place.PlaceZoneSource = kZoneSourceLookUpAgain;
+    if (seeded) first = place;
     SaveDefaultPlace();
     return true;
   }

@@ -27,6 +27,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/atlas/atlas.h"
 #include "platform/atlas/atlas_fixture.h"
+#include "platform/system_zone.h"
 #include "halcyra/entry/place_file_paths.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -285,6 +286,36 @@ TEST_F(StartupTest, WithAutoTimezoneTheDefaultPlaceTakesTheZoneInForceNow) {
   EXPECT_NE(ProfileReadString(MainSettingsPath(), "Halcyra", "TimeZone", ""), "XYZ -3:00");
   ASSERT_GE(RememberedPlaces().Count[kFavouritePlaces], 1);
   EXPECT_NEAR(RememberedPlaces().Places[kFavouritePlaces][0].Zone.ZoneHours, expected, 1e-6);
+}
+
+// A first start takes its default place from the computer's zone; the favourites, which reading the
+// lists seeded with the shipped default, then hold that place alone: no place list offers the
+// shipped default that the user never chose.
+TEST_F(StartupTest, AFirstStartsPlaceFromTheZoneReplacesTheShippedDefaultAmongTheFavourites) {
+  std::string error;
+  const std::string& atlas = atlas::SharedFixtureAtlas(&error);
+  ASSERT_FALSE(atlas.empty()) << error;
+  for (const char* zone : {"Europe/London", "Europe/Paris"}) {
+    SCOPED_TRACE(zone);
+    ResetStartup();
+    ResetMainSettings();
+    ResetRememberedPlaces();
+    InitFolders(0);
+    QFile::remove(QString::fromStdString(FolderPath(kFolderSettings) + "Halcyra9.ini"));
+    for (int list : {kFavouritePlaces, kRecentPlaces})
+      QFile::remove(QString::fromStdString(RememberedPlaceFile(list)));
+    ResetAtlasBindingForTests(atlas);
+    SetSystemTimeZoneId(zone);
+    ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+    EXPECT_TRUE(FinishStartupPlaceZone());
+    ResetAtlasBindingForTests();
+    SetSystemTimeZoneId("");
+    const std::string place = TrimBlanks(DefaultPlace().Place);
+    EXPECT_NE(place, "Adelaide");
+    ASSERT_EQ(RememberedPlaces().Count[kFavouritePlaces], 1);
+    EXPECT_EQ(TrimBlanks(RememberedPlaces().Places[kFavouritePlaces][0].Place), place);
+    EXPECT_EQ(RememberedPlaces().Count[kRecentPlaces], 0);
+  }
 }
 
 TEST_F(StartupTest, ChartsOfAnInterruptedRunAreLeftWhenTheUserSaysNo) {

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeView>
 
@@ -253,7 +254,12 @@ std::string ChartDatabaseDialog::ListFilePath() const {
 
 void ChartDatabaseDialog::Load() {
   RestoreWindowPlacement(this, kWindowName, 0);
-  ui_->chkPreview->setChecked(false);
+  {
+    // The box is as the window left it when it was last closed; the preview itself is drawn once
+    // the list is filled.
+    const QSignalBlocker quiet(ui_->chkPreview);
+    ui_->chkPreview->setChecked(ui_->chkPreview->isEnabled() && ReadFormNumber(kWindowName, "Preview", "", 0) == 1);
+  }
   LocalizeForm(this, 1400);
   const std::pair<QWidget*, int> common[] = {
       {ui_->FileButton, 11}, {ui_->SearchButton, 12}, {ui_->btnPrint, 13}, {ui_->FindButton, 14},

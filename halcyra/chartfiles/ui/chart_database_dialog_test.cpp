@@ -150,6 +150,31 @@ TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening)
 }
 
 // Deleting every row of a Zarvex list keeps the records the list does not show.
+// The "Preview" box is kept when the window is closed and comes back ticked with the next window,
+// which then draws its first chart in the preview.
+TEST_F(ChartDatabaseDialogTest, PreviewBoxIsReadBackFromItsSetting) {
+  MakeCurrentFile("Family", {Person("Ann Smith", 1970), Person("Bob Smith", 1972)});
+  std::vector<int> drawn;
+  ChartDatabaseWindowHooks().preview_chart = [&](const std::string&, int record) { drawn.push_back(record); };
+  ChartDatabaseWindowHooks().close_preview = [] {};
+  for (const bool ticked : {true, false}) {
+    SCOPED_TRACE(ticked);
+    ChartDatabaseDialog& db = ChartDB();
+    db.findChild<QCheckBox*>("chkPreview")->setChecked(ticked);
+    db.close();  // the window frame's close unloads it
+    QApplication::processEvents();
+    ASSERT_FALSE(ChartDBLoaded());
+    drawn.clear();
+    ChartDatabaseDialog& again = ChartDB();
+    EXPECT_EQ(again.findChild<QCheckBox*>("chkPreview")->isChecked(), ticked);
+    EXPECT_EQ(!drawn.empty(), ticked);
+    if (!drawn.empty()) EXPECT_EQ(drawn.front(), 1);  // the first row, Smith, Ann
+    ResetChartDB();
+  }
+  ChartDatabaseWindowHooks().preview_chart = {};
+  ChartDatabaseWindowHooks().close_preview = {};
+}
+
 TEST_F(ChartDatabaseDialogTest, DeleteNeverTakesARecordTheListDoesNotShow) {
   const std::string path = FolderPath(kFolderCharts) + "Mixed.zvx";
   ASSERT_TRUE(CreateChartFile(path, ChartFileFormat::kZarvex, "Mixed"));

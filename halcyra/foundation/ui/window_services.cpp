@@ -1,5 +1,6 @@
 #include "halcyra/foundation/ui/window_services.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -168,6 +169,17 @@ void SetCheckBold(QCheckBox* check_box, bool on) {
   QFont font = check_box->font();
   font.setBold(on);
   check_box->setFont(font);
+}
+
+void BoldWhileChecked(QAbstractButton* button) {
+  if (!button) return;
+  auto apply = [button](bool on) {
+    QFont font = button->font();
+    font.setBold(on);
+    button->setFont(font);
+  };
+  apply(button->isChecked());
+  QObject::connect(button, &QAbstractButton::toggled, button, apply);
 }
 
 void FillListFromArray(const std::vector<double>& values, QComboBox* combo_box, int format) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
@@ -48,6 +49,9 @@ void SelectAllText(QLineEdit* text_box);
 void SetCheckValue(QCheckBox* check_box, bool on);
 // Ticked with a bold caption, or unticked with a normal one.
 void SetCheckBold(QCheckBox* check_box, bool on);
+// From now on the caption of a check box or option button is bold while it is ticked or chosen and
+// normal otherwise, however it changes (so of a group of options only the chosen one is bold).
+void BoldWhileChecked(QAbstractButton* button);
 
 // Adds the values' texts (see ListTextsFromValues) to the combo box.
 void FillListFromArray(const std::vector<double>& values, QComboBox* combo_box, int format);

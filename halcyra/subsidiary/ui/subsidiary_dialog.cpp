@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
@@ -39,6 +40,7 @@
 #include "halcyra/entry/ui/place_database_dialog.h"
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -238,6 +240,11 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   connect(ui_->OptionReloc, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyLocationOption(false);
   });
+  // The chosen location, which-one and sex options and the ticked special options show bold.
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           ui_->OptionNatal, ui_->OptionReloc, option_current_, option_nearest_, option_next_, ui_->OptionMale,
+           ui_->OptionFemale, ui_->CheckConverse, ui_->CheckPrecessed})
+    BoldWhileChecked(b);
   RestoreSelectedMethods();
   ApplyLocationOption(false);
   ui_->OptionReloc->setChecked(true);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <vector>
+
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -758,6 +761,39 @@ TEST_F(SubsidiaryDialogTest, WhichOneFrameFollowsTheReturnAndPhaseEntries) {
   SubsidiaryDialog& rise = Open(ChartType::kRiseSet, 0);
   for (int i = 0; i < rise.ui()->MethodList->count(); ++i)
     EXPECT_TRUE(rise.ui()->MethodList->item(i)->text().startsWith("Rise/Set of ")) << i;
+}
+
+
+// The chosen option of each group and every ticked special option show their captions bold, the
+// others plain, whether the user or the window's set-up chose them.
+TEST_F(SubsidiaryDialogTest, ChosenOptionsAndTickedBoxesAreBold) {
+  Cast("Base", 2000);
+  SubsidiaryDialog& d = Open(ChartType::kReturn, 0);
+  auto bold = [&d](const char* name) { return d.findChild<QAbstractButton*>(name)->font().bold(); };
+  // The set-up's choices: relocated for returns, the next return.
+  EXPECT_TRUE(bold("OptionReloc"));
+  EXPECT_FALSE(bold("OptionNatal"));
+  EXPECT_TRUE(bold("OptionNext"));
+  struct Case {
+    const char* click;
+    std::vector<const char*> bold, plain;
+  };
+  for (const Case& c :
+       {Case{"OptionCurrent", {"OptionCurrent"}, {"OptionNearest", "OptionNext"}},
+        Case{"OptionNearest", {"OptionNearest"}, {"OptionCurrent", "OptionNext"}},
+        Case{"OptionNatal", {"OptionNatal"}, {"OptionReloc"}},
+        Case{"CheckConverse", {"CheckConverse"}, {"CheckPrecessed"}},
+        Case{"CheckConverse", {}, {"CheckConverse"}},  // a second click unticks it
+        Case{"CheckPrecessed", {"CheckPrecessed"}, {}}}) {
+    SCOPED_TRACE(c.click);
+    d.findChild<QAbstractButton*>(c.click)->click();
+    for (const char* name : c.bold) EXPECT_TRUE(bold(name)) << name;
+    for (const char* name : c.plain) EXPECT_FALSE(bold(name)) << name;
+  }
+  SubsidiaryDialog& p = Open(ChartType::kPreNatal, 0);
+  p.ui()->OptionFemale->click();
+  EXPECT_TRUE(p.ui()->OptionFemale->font().bold());
+  EXPECT_FALSE(p.ui()->OptionMale->font().bold());
 }
 
 }  // namespace
