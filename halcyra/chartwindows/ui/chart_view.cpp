@@ -188,8 +188,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->animPage, &QPushButton::clicked, this, [this] {
     const ChartViewEntry* entry = ViewEntry(SelectedEntry());
     if (!entry) return;
-    AnimationWindowInstance().ViewAnimCharts(
-        entry->PageFile, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts));
+    const std::string page = entry->PageFile;
+    const std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+    // The animation takes the place of this window.
+    Quit();
+    AnimationWindowInstance().ViewAnimCharts(page, ids);
   });
   connect(ui_->btnCharts, &QPushButton::clicked, this, &ChartView::ChooseChart);
   // Wheel Style: the design of the page's wheels in the file-management window.
