@@ -415,7 +415,7 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
   EXPECT_EQ(entry->RowText, " 12");
 }
 
-// From the chart view's Animate, "Location..." moves the cast chart to another place and zone:
+// From the chart view's Animate, "Location" moves the cast chart to another place and zone:
 // the shown instant stays (only the local clock moves), the houses move, and a second showing
 // after Apply is ended by Cancel without storing.
 TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
@@ -432,6 +432,17 @@ TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
   ChartView& view = ChartViewWindow();
   view.findChild<QPushButton*>("animPage")->click();
   AnimationWindow& anim = AnimationWindowInstance();
+  // The chart view gives way to the animation.
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_TRUE(anim.isVisible());
+  EXPECT_EQ(anim.findChild<QPushButton*>("btnLocation")->text(), "Location");
+  // A right click pops the Chart Options menu up centred on the mouse.
+  anim.RightClick(QPointF(5, 5), QPoint(400, 300));
+  QMenu* options = anim.ChartOptionsMenu();
+  ASSERT_TRUE(options->isVisible());
+  EXPECT_NEAR(options->geometry().center().x(), 400, 2);
+  EXPECT_NEAR(options->geometry().center().y(), 300, 2);
+  options->hide();
   anim.resize(1100, 800);
   QApplication::processEvents();
   ASSERT_EQ(AnimChartCount(), 1);

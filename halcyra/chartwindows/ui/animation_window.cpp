@@ -289,7 +289,7 @@ void AnimationWindow::BuildControls() {
   };
   connect(add_button("btnCharts", "Charts..."), &QPushButton::clicked, this, &AnimationWindow::ChooseCharts);
   connect(add_button("btnEvents", "Events..."), &QPushButton::clicked, this, &AnimationWindow::ChooseEvent);
-  connect(add_button("btnLocation", "&Location..."), &QPushButton::clicked, this, &AnimationWindow::ChangeLocation);
+  connect(add_button("btnLocation", "Location"), &QPushButton::clicked, this, &AnimationWindow::ChangeLocation);
   connect(add_button("btnPage", "Page..."), &QPushButton::clicked, this, &AnimationWindow::OpenPageBrowser);
   btn_save_ = add_button("btnSave", "Actions");
   connect(btn_save_, &QPushButton::clicked, this, &AnimationWindow::ShowActions);
@@ -624,7 +624,9 @@ void AnimationWindow::RightClick(QPointF position, QPoint global) {
   object_properties_->setVisible(object > 0);
   object_properties_separator_->setVisible(object > 0);
   if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
-  options_menu_->popup(global);
+  // Centred on the mouse, as in the chart view.
+  const QSize menu = options_menu_->sizeHint();
+  options_menu_->popup(global - QPoint(menu.width() / 2, menu.height() / 2));
 }
 
 bool AnimationWindow::EditObjectProperties() {

@@ -188,8 +188,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->animPage, &QPushButton::clicked, this, [this] {
     const ChartViewEntry* entry = ViewEntry(SelectedEntry());
     if (!entry) return;
-    AnimationWindowInstance().ViewAnimCharts(
-        entry->PageFile, std::vector<int>(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts));
+    const std::string page = entry->PageFile;
+    const std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
+    // The animation takes the place of this window.
+    Quit();
+    AnimationWindowInstance().ViewAnimCharts(page, ids);
   });
   connect(ui_->btnCharts, &QPushButton::clicked, this, &ChartView::ChooseChart);
   // Wheel Style: the design of the page's wheels in the file-management window.
@@ -374,11 +377,6 @@ void ChartView::BuildMenus() {
   connect(grid_settings_, &QAction::triggered, this, &ChartView::OpenGridSettings);
   grid_separator_->setVisible(false);
   grid_settings_->setVisible(false);
-  options_menu_->addSeparator();
-  QAction* redraw = options_menu_->addAction("&ReDraw");
-  connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
-  QAction* copy = options_menu_->addAction("Co&py/Send...");
-  connect(copy, &QAction::triggered, this, &ChartView::CopySendCommand);
 }
 
 void ChartView::WheelStyleCommand() {
