@@ -110,7 +110,8 @@ void frmSabian::AskQuestion(double position) {
   lblDegree_->setText(QString::fromStdString(OracleSpanText(position_)).trimmed());
   rtText1_->setPlainText(QString::fromStdString(current_text_));
   if (!asked_) {
-    // The first answer opens the window to its full height of 8655 twips, frame included.
+    // The first answer opens the window to its full height of 8655 twips, with the frame the
+    // window system reports.
     const int frame = frameGeometry().height() - height();
     resize(width(), 8655 / std::max(1, static_cast<int>(ScreenTwips().y)) - frame);
     asked_ = true;
