@@ -33,19 +33,29 @@ namespace hy {
 // ---- Zone ----
 
 void DynamicReportClass::SetZoneContext(bool auto_dst, const std::string& place, const std::string& country,
-                                        double longitude, int last_year, float zone_hours) {
+                                        double longitude, int last_year, float zone_hours,
+                                        const std::string& zone_abbrev) {
   auto_dst_ = auto_dst;
   zone_place_ = place;
   zone_country_ = country;
   zone_longitude_ = longitude;
   zone_last_year_ = last_year;
   zone_hours_ = zone_hours;
+  zone_abbrev_ = zone_abbrev;
 }
 
 float DynamicReportClass::ZoneHoursAt(double jd) const {
   if (auto_dst_ && DynamicHooks().ZoneAtDate)
     return DynamicHooks().ZoneAtDate(jd, zone_place_, zone_country_, zone_longitude_, zone_last_year_, zone_hours_);
   return zone_hours_;
+}
+
+std::string DynamicReportClass::ZoneTextAt(double jd) const {
+  ZoneRecord zone;
+  zone.ZoneHours = ZoneHoursAt(jd);
+  // The atlas gives the hours of a summer zone but not its name.
+  if (zone.ZoneHours == zone_hours_) zone.ZoneAbbrev = zone_abbrev_;
+  return ZoneAbbrevText(zone);
 }
 
 bool DynamicReportClass::TranUsed(int event) const {
@@ -470,16 +480,7 @@ std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event
       case 11: cell = DynamicEventDate(report, event); break;
       case 12: if (e.TrTime) cell = DynamicEventTime(report, event, true); break;
       case 13: if (e.TrTime) cell = DynamicEventTime(report, event, false); break;
-      case 14: {
-        const float zone = report.ZoneHoursAt(e.TrJulDay);
-        // East of Greenwich positive, as the zone is read: +10:30, -05:00.
-        const long minutes = std::lround(-zone * 60.0);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
-                      std::labs(minutes) % 60);
-        cell = minutes == 0 ? "UT" : buf;
-        break;
-      }
+      case 14: cell = report.ZoneTextAt(e.TrJulDay); break;
       case 15: {
         const int slot = report.RadixDynChart();
         if (IsValidSlot(slot)) {

@@ -576,9 +576,16 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   EXPECT_TRUE(DynamicReport(0).AutoDst());
   EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "9:24p");
   EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), "12:50p");
+  // The Zone column: the request's zone by its name while it is in force, a summer zone by its offset.
+  const auto zone_cell = [](int event) {
+    return DynamicReport(0).ZoneTextAt(DynamicReport(0).Event(event).TrJulDay);
+  };
+  EXPECT_EQ(zone_cell(e1), "-1:00");
+  EXPECT_EQ(DynamicReport(0).ZoneTextAt(2460700.0), "GMT");  // a January moment
   DynamicRequest(0).EntryOptions = 0;
   ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
   EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "8:24p");
+  EXPECT_EQ(zone_cell(e1), "GMT");
 }
 
 }  // namespace

@@ -183,8 +183,10 @@ class DynamicReportClass {
   // The zone of the report's place: with Auto DST the zone in force at each moment (the ZoneAtDate
   // service), otherwise the fixed zone of the request, whatever the atlas's history says.
   void SetZoneContext(bool auto_dst, const std::string& place, const std::string& country, double longitude,
-                      int last_year, float zone_hours);
+                      int last_year, float zone_hours, const std::string& zone_abbrev);
   float ZoneHoursAt(double jd) const;
+  // The event list's zone: the request zone's name while that zone is in force, else its offset.
+  std::string ZoneTextAt(double jd) const;
   bool AutoDst() const { return auto_dst_; }
   // Display order by one of the nine keys of the sort box (0 date ... 8 position 2), with blank
   // separator lines (display line event -1) between groups; period and unit choose the date part.
@@ -212,6 +214,7 @@ class DynamicReportClass {
   double zone_longitude_ = 0;
   int zone_last_year_ = 0;
   float zone_hours_ = 0;
+  std::string zone_abbrev_;
   int radix_id_ = 0, radix_slot_ = 0, pos_id_ = 0, pos_slot_ = 0, rad_type_ = 0;
   double jd_start_ = 0, jd_end_ = 0, offset_ = 0;
   std::string start_text_, end_text_;

@@ -198,7 +198,8 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
                                            report.endyear() + 1, zone_hours);
   }
   report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1,
-                        view.UseNatal() ? radix.Record.Details.Zone.ZoneHours : view.TimeZone());
+                        view.UseNatal() ? radix.Record.Details.Zone.ZoneHours : view.TimeZone(),
+                        view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev : view.TimeZoneMnemonic());
   data.SetLocation(place_lat, place_lon);
 
   if (DynamicRunMode() == 0 && DynamicHooks().RecordTaskStep)

@@ -159,7 +159,8 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   if (view.AutoDST() && DynamicHooks().ZoneAtDate)
     zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_name, country, place_lon,
                                            report.endyear() + 1, zone_hours);
-  report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1, typed_zone);
+  report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1, typed_zone,
+                        view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev : view.TimeZoneMnemonic());
   DynamicDataClass data;
   data.SetLocation(place_lat, place_lon);
 

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPrinter>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -31,7 +30,6 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
-#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
@@ -207,17 +205,6 @@ void Interps::BuildMenus() {
           [this] { ReportClick(true); });
   connect(named(file->addAction("Export &Text..."), "SaveText"), &QAction::triggered, this,
           [this] { ReportClick(false); });
-  connect(named(file->addAction("&Print..."), "PrintInterp"), &QAction::triggered, this, [this] {
-    PrintRequest request("Interps", "Print Interpretation", kPrintPrompt);
-    request.document_kind = "Interpretation";
-    request.print = [this](QPrinter& printer, int) {
-      std::unique_ptr<QTextDocument> doc(text_->document()->clone());
-      doc->setPlainText(title_->text() + "\n\n" + text_->toPlainText());
-      doc->print(&printer);
-      return true;
-    };
-    ShowPrintDialog(this, request);
-  });
   file->addSeparator();
   connect(named(file->addAction("E&xit"), "ExitInterp"), &QAction::triggered, this, &QWidget::close);
 

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -93,6 +95,12 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
   ASSERT_TRUE(InterpsExists());
   Interps& win = TheInterps();
   EXPECT_TRUE(win.isVisible());
+  // The File menu holds its six entries and nothing more.
+  QStringList file_items;
+  for (QAction* a : win.menuBar()->actions().first()->menu()->actions())
+    file_items << (a->isSeparator() ? QString("-") : a->text());
+  EXPECT_EQ(file_items, QStringList({"&Open...", "&Edit Interpretations...", "-", "&Speak Interpretations",
+                                     "&View Full Report...", "Export &Text...", "-", "E&xit"}));
   // The text in the stored colour (purple by default).
   EXPECT_EQ(win.InterpText()->palette().color(QPalette::Text), QColor(0x80, 0, 0x80));
   EXPECT_TRUE(win.ModeGeneral()->isChecked());

@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/pages/page_catalog.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
@@ -73,6 +77,41 @@ TEST_F(PageBrowserTest, FilterSelectionAndApply) {
   browser.reject();
   EXPECT_EQ(PageBrowserStatus().Result, applied);  // Apply then Cancel keeps the applied page
   SetPageApplyTarget("ChartView", nullptr);
+}
+
+// The page commands ask in their own one-line dialog (a text box, Cancel then OK), also when the
+// program's value input is installed; Enter takes the typed text, Escape keeps the caller's.
+TEST_F(PageBrowserTest, NamesAreAskedInTheOneLineInputOfThePages) {
+  bool other_dialog = false;
+  SetUserInputRunner([&](QWidget*, const UserInputRequest&) {
+    other_dialog = true;
+    return std::string();
+  });
+  struct Case {
+    int key;
+    bool accepted;
+    std::string result;
+  };
+  for (const Case& c : {Case{Qt::Key_Return, true, "Wheels of Mine"}, Case{Qt::Key_Escape, false, "Single Charts"}}) {
+    SCOPED_TRACE(c.result);
+    QTimer::singleShot(0, [&] {
+      UserInputSimple& dialog = UserInputDialog();
+      auto* text = dialog.findChild<QLineEdit*>("Text1");
+      auto* cancel = dialog.findChild<QPushButton*>("CancelButton");
+      auto* ok = dialog.findChild<QPushButton*>("OKButton");
+      ASSERT_TRUE(text && cancel && ok);
+      EXPECT_EQ(dialog.windowTitle(), "Rename Category");
+      EXPECT_EQ(text->selectedText(), "Single Charts");
+      EXPECT_LT(cancel->mapTo(&dialog, QPoint()).x(), ok->mapTo(&dialog, QPoint()).x());
+      QTest::keyClicks(text, "Wheels of Mine");
+      QTest::keyClick(text, static_cast<Qt::Key>(c.key));
+    });
+    std::string name = "Single Charts";
+    EXPECT_EQ(AskUserInput("Rename Category", "Rename this Category", name), c.accepted);
+    EXPECT_EQ(name, c.result);
+  }
+  EXPECT_FALSE(other_dialog);
+  SetUserInputRunner({});
 }
 
 TEST_F(PageBrowserTest, CopyDeleteAndCategories) {

@@ -1,9 +1,8 @@
 #include "halcyra/pages/ui/user_input_simple.h"
 
-#include "halcyra/foundation/ui/user_input_request.h"
 #include "platform/ui/entry_keys.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,19 +30,23 @@ UserInputSimple::UserInputSimple(QWidget* parent) : QDialog(parent) {
   prompt_->setWordWrap(true);
   text_ = new QLineEdit(this);
   text_->setObjectName("Text1");
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* cancel = buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  // Cancel stands left of OK whatever the desktop's own button order.
+  auto* buttons = new QHBoxLayout;
+  auto* cancel = new QPushButton("&Cancel", this);
   cancel->setObjectName("CancelButton");
-  QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+  auto* ok = new QPushButton("&OK", this);
   ok->setObjectName("OKButton");
+  buttons->addStretch();
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
   ok->setDefault(true);
   // Enter in the text is OK.
   LetEnterPressDefault(this);
   layout->addWidget(prompt_);
   layout->addWidget(text_);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setMinimumWidth(280);
 }
 
@@ -71,13 +74,6 @@ void SetUserInputScript(UserInputScript script) { Script() = std::move(script); 
 
 bool AskUserInput(const std::string& title, const std::string& prompt, std::string& text) {
   if (Script()) return Script()(title, prompt, text);
-  // The program's one-line input dialog, in its plain-text mode, once it is installed.
-  if (HasUserInputRunner()) {
-    const std::string answer = RunUserInput(nullptr, {title, prompt, text, kInputText});
-    if (answer.empty()) return false;
-    text = answer;
-    return true;
-  }
   UserInputSimple& dialog = UserInputDialog();
   dialog.setWindowTitle(QString::fromStdString(title));
   return dialog.Run(prompt, text);

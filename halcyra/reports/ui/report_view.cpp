@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "halcyra/program/main_settings.h"
@@ -66,10 +67,14 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "ui_report_view.h"
 #include "platform/ui/entry_keys.h"
+#include "platform/ui/screen_fit.h"
 
 namespace hy {
 
 namespace {
+
+// The window's one width (pixels); its height is the user's.
+constexpr int kReportViewWidth = 1000;
 
 // Owned by the main window when it has one, so that it closes with the program.
 QPointer<ReportView>& Instance() {
@@ -224,8 +229,14 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
   DisplayOptions().SetRefresher(4, [this] {
     if (isVisible()) DisplayOptionRefresh();
   });
-  resize(1000, 680);
+  resize(kReportViewWidth, 680);
   RestoreWindowPlacement(this, "ReportView", 0);
+  // The user changes the height only: the report lines are laid out across this one width, the
+  // screen's free width on a screen narrower than the window.
+  int fixed_width = kReportViewWidth;
+  if (const QScreen* screen = this->screen())
+    fixed_width = std::min(fixed_width, screen->availableGeometry().width() - WindowFrameAllowance().width());
+  FormMinMaxHook(this, fixed_width, 600, fixed_width, 0);
   controls_ready_ = true;
 }
 
@@ -403,8 +414,6 @@ void ReportView::RunChosen() {
   shown_report_ = number;
   report_chart1_ = shown_chart1_ = CurrentChart();
   report_chart2_ = shown_chart2_ = Reports().SecondChart;
-  QString title = "Chart Reports & Tabulations - " + item->text();
-  setWindowTitle(title);
   UpdateScrollRange();
   if (!same) ui_->RepScroll->setValue(0);
   ui_->ReportBox->update();
@@ -589,8 +598,6 @@ void ReportView::ShowTabulation() {
         default: break;
       }
     }
-    setWindowTitle("Chart Reports & Tabulations - " +
-                   QString::fromStdString(PageReportList()[static_cast<std::size_t>(entry - 1)].LongName));
   }
   if (ui_->lstPageObjects->isVisible()) ui_->lstPageObjects->setFocus();
 }

@@ -153,6 +153,27 @@ TEST_F(ReportViewTest, ModulusAndOrbOpenAsFormattedAngles) {
   MainSettings().RepOrb = saved_orb;
 }
 
+// Whatever it shows, the window keeps its one caption and its one width; the user sizes its height.
+TEST_F(ReportViewTest, KeepsItsCaptionAndWidthWhateverItShows) {
+  CurrentChart() = CastLondon();
+  ReportView& view = TheReportView();
+  view.show();
+  const int width = view.width();
+  view.ShowReport(1, 0);
+  EXPECT_EQ(view.windowTitle(), "Chart Reports & Tabulations");
+  view.ShowReport(8, 0);
+  EXPECT_EQ(view.windowTitle(), "Chart Reports & Tabulations");
+  view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(1);
+  view.SelectTabulation(5);
+  EXPECT_EQ(view.windowTitle(), "Chart Reports & Tabulations");
+  view.resize(width + 200, 750);
+  EXPECT_EQ(view.width(), width);
+  EXPECT_EQ(view.height(), 750);
+  view.resize(width - 200, 650);
+  EXPECT_EQ(view.width(), width);
+  EXPECT_EQ(view.height(), 650);
+}
+
 TEST_F(ReportViewTest, CopyAppendsWhenAskedAndCancelLeavesTheClipboard) {
   CurrentChart() = CastLondon();
   ReportView& view = TheReportView();

@@ -1,5 +1,7 @@
 #include "halcyra/reports/ui/sabian_oracle_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -16,6 +18,7 @@
 #include "platform/file_io.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/reports/sabian_oracle.h"
 
 namespace hy {
@@ -44,9 +47,6 @@ frmSabian::frmSabian(QWidget* parent) : QDialog(parent) {
   setObjectName("frmSabian");
   setWindowTitle("Sabian Symbol Oracle");
   auto* layout = new QVBoxLayout(this);
-  auto* intro = new QLabel("Hold a question in mind, then ask. One of the 360 degrees of the zodiac answers.", this);
-  intro->setWordWrap(true);
-  layout->addWidget(intro);
   auto* row = new QHBoxLayout;
   cmdAskQue_ = new QPushButton("&Ask a Question", this);
   cmdAskQue_->setObjectName("cmdAskQue");
@@ -70,16 +70,9 @@ frmSabian::frmSabian(QWidget* parent) : QDialog(parent) {
   lblInfo_->setObjectName("lblInfo");
   lblInfo_->setWordWrap(true);
   layout->addWidget(lblInfo_);
-  auto* close = new QPushButton("&Close", this);
-  close->setObjectName("cmdClose");
-  auto* bottom = new QHBoxLayout;
-  bottom->addStretch();
-  bottom->addWidget(close);
-  layout->addLayout(bottom);
   resize(520, 260);
 
   connect(cmdAskQue_, &QPushButton::clicked, this, [this] { AskQuestion(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::close);
   connect(chkPopupSabian_, &QCheckBox::toggled, this, [](bool on) {
     MainSettings().PopupSabianOracle = on;
     WriteIniString(kSecProduct, "PopupSabianOracle", on ? "-1" : "0");
@@ -117,7 +110,10 @@ void frmSabian::AskQuestion(double position) {
   lblDegree_->setText(QString::fromStdString(OracleSpanText(position_)).trimmed());
   rtText1_->setPlainText(QString::fromStdString(current_text_));
   if (!asked_) {
-    resize(width(), std::max(height(), 420));
+    // The first answer opens the window to its full height of 8655 twips, with the frame the
+    // window system reports.
+    const int frame = frameGeometry().height() - height();
+    resize(width(), 8655 / std::max(1, static_cast<int>(ScreenTwips().y)) - frame);
     asked_ = true;
   }
 }

@@ -765,8 +765,7 @@ TEST_F(TabulationsStartTest, ModulusAndOrbTypedOnTheTabulationsTabRedrawTheShown
     list->setCurrentRow(entry - 1);
     QApplication::processEvents();
     const QString title = view.windowTitle();
-    EXPECT_TRUE(title.endsWith(QString::fromUtf8(PageReportList()[static_cast<std::size_t>(entry - 1)].LongName.c_str())))
-        << title.toStdString();
+    EXPECT_EQ(title, "Chart Reports & Tabulations");
     const QImage before = box->Tabulation().copy();
     QLineEdit* field = c.orb_field ? orb : modulus->lineEdit();
     ASSERT_TRUE(field->isEnabled()) << c.entry;

@@ -18,6 +18,7 @@
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/main_window.h"
@@ -178,8 +179,10 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
   frmSabian& oracle = TheSabianOracle();
   EXPECT_EQ(oracle.windowTitle(), "Sabian Symbol Oracle");
   ASSERT_TRUE(oracle.findChild<QPushButton*>("cmdAskQue")->isEnabled());
+  EXPECT_FALSE(oracle.findChild<QPushButton*>("cmdClose"));  // the title bar's close box and Escape close it
   oracle.findChild<QPushButton*>("cmdAskQue")->click();
   EXPECT_GE(oracle.Degree(), 1);
+  EXPECT_EQ(oracle.frameGeometry().height(), 8655 / ScreenTwips().y);  // opened to its full height at the first answer
   oracle.AskQuestion(359.7);
   EXPECT_EQ(oracle.Degree(), 360);
   EXPECT_TRUE(oracle.findChild<QLabel*>("lblDegree")->text().startsWith("Degree: "));
