@@ -1,14 +1,16 @@
 // The keys of the program's fields as a user presses them, on a virtual X display under openbox
-// (window_manager_test_run.h): in each window a bad value is typed and the field left by Tab,
-// Shift+Tab, a click on another field, Enter, Escape and the window's Cancel; the message boxes
-// that come up are counted and closed one by one, once the window manager has given them the
-// keyboard. A leave that reports the value puts the focus back in the field; Escape closes the
-// window without a check; Cancel does too where the window exempts it. The windows whose Enter is
-// their OK take it; the graphic ephemeris moves the pointer by the arrows whatever has the focus.
+// (window_manager_test_run.h): one table of windows and keys. In each window a bad value is typed
+// and the field left by Tab, Shift+Tab, a click on another field, Enter, Escape and the window's
+// Cancel; the message boxes that come up are counted and closed one by one, once the window
+// manager has given them the keyboard. A leave that reports the value puts the focus back in the
+// field; Escape closes the window without a check; Cancel does too where the window exempts it.
+// The windows whose Enter is their OK take it; the graphic ephemeris moves the pointer by the
+// arrows whatever has the focus.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -87,6 +89,17 @@ QWidget* ShownWindowNamed(const char* name) {
   return nullptr;
 }
 
+// The windows on the screen, for a message: object name, caption, and a star on the active one.
+std::string ShownWindows() {
+  std::string out;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    out += " " + top->objectName().toStdString() + " \"" + top->windowTitle().toStdString() + "\"" +
+           (top == QApplication::activeWindow() ? "*" : "");
+  }
+  return out;
+}
+
 void CloseWindow(QWidget* window) {
   if (!window || !window->isVisible()) return;
   if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
@@ -94,27 +107,57 @@ void CloseWindow(QWidget* window) {
 }
 
 // Opens a window with `open` (which may run it modally) and runs `act` on it once it is shown and
-// active; what `act` leaves open is closed. False when the window did not come.
+// the window manager has made it active (or five seconds after it showed); what `act` leaves open
+// is closed. False when the window did not come within half a minute.
 bool OpenAndAct(const std::function<void()>& open, const char* name, const std::function<void(QWidget&)>& act) {
   bool acted = false;
   QTimer poll;
   poll.setInterval(50);
-  QElapsedTimer clock;
-  clock.start();
+  QElapsedTimer shown;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* window = ShownWindowNamed(name);
     if (!window) return;
-    if (QApplication::activeWindow() != window && clock.elapsed() < 5000) return;
+    if (!shown.isValid()) shown.start();
+    if (QApplication::activeWindow() != window && shown.elapsed() < 5000) return;
     poll.stop();
+    // A window that Escape unloads is gone after `act`.
+    QPointer<QWidget> guard(window);
     act(*window);
     acted = true;
-    CloseWindow(window);
+    CloseWindow(guard);
   });
   poll.start();
   open();
-  for (int i = 0; i < 100 && !acted; ++i) WaitMs(100);
+  for (int i = 0; i < 300 && !acted; ++i) WaitMs(100);
   poll.stop();
+  // A window unloaded in there (Escape, a close) is deleted only from this level: the next opening
+  // must not find it still standing.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return acted;
+}
+
+// An opening through another window: `open_parent` opens the window named `parent` (modal or not),
+// `open_child` opens the modal window wanted from it; the parent is closed again once the child has
+// returned.
+std::function<void()> Through(std::function<void()> open_parent, const char* parent,
+                              std::function<void(QWidget&)> open_child) {
+  return [open_parent, parent, open_child] {
+    // Stopped, never deleted, from its own tick: the child runs in that tick.
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, parent, open_child] {
+      QWidget* window = ShownWindowNamed(parent);
+      if (!window) return;
+      poll.stop();
+      QPointer<QWidget> guard(window);
+      open_child(*window);
+      CloseWindow(guard);
+    });
+    poll.start();
+    open_parent();
+    for (int i = 0; i < 300 && poll.isActive(); ++i) WaitMs(100);
+    poll.stop();
+  };
 }
 
 // Waits until the boxes a key brought have come and gone (a box comes within the key's handling
@@ -145,6 +188,14 @@ struct FieldCase {
   const char* first_focus = nullptr;  // the field that has the focus at every opening
   const char* click_on = nullptr;     // the field clicked on (another field of the window when none)
 };
+
+// The line edit of a field (a combo box's or spin box's own).
+QLineEdit* FieldEdit(QWidget& window, const char* name) {
+  auto* field = window.findChild<QWidget*>(name);
+  if (!field) return nullptr;
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+  return field->findChild<QLineEdit*>();
+}
 
 bool InField(QWidget* field) {
   QWidget* focus = QApplication::focusWidget();
@@ -232,27 +283,34 @@ class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
         break;
       }
     }
+    QPointer<QWidget> shown(&window);
     Settle(*closer_);
     const int count = static_cast<int>(closer_->titles.size() - before);
     std::string titles;
     for (std::size_t i = before; i < closer_->titles.size(); ++i) titles += " \"" + closer_->titles[i] + "\"";
     EXPECT_EQ(count, c.boxes[key]) << c.title << ", " << c.field << " \"" << c.bad << "\" then " << kKeyNames[key]
                                    << ": boxes" << titles;
-    if (count > 0 && window.isVisible()) {
+    if (count > 0 && shown && window.isVisible()) {
+      // The window manager gives the window the keyboard back when it will.
+      for (int i = 0; i < 50 && !InField(field); ++i) WaitMs(100);
       EXPECT_TRUE(InField(field)) << c.title << " after " << kKeyNames[key] << ": the focus is on "
                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                                                   : std::string("nothing"))
                                   << ", not back in " << c.field;
     }
-    if ((key == kEscape || key == kCancel) && c.boxes[key] == 0)
-      EXPECT_FALSE(window.isVisible()) << c.title << ": " << kKeyNames[key] << " left the window open";
+    if ((key == kEscape || key == kCancel) && c.boxes[key] == 0) {
+      for (int i = 0; i < 30 && shown && window.isVisible(); ++i) WaitMs(100);
+      EXPECT_FALSE(shown && window.isVisible()) << c.title << ": " << kKeyNames[key] << " left the window open";
+    }
     return count;
   }
 
   // The six keys: the first four in one opening (each report puts the focus back), then Escape and
-  // Cancel in an opening each.
+  // Cancel in an opening each; every opening starts where the window puts the focus.
   void Sweep(const FieldCase& c) {
+    SCOPED_TRACE(std::string(c.title) + ", " + c.field);
     const std::vector<std::vector<Key>> openings = {{kTab, kBacktab, kClick, kEnter}, {kEscape}, {kCancel}};
+    QString good;
     for (const std::vector<Key>& keys : openings) {
       const bool came = OpenAndAct(c.open, c.window, [&](QWidget& window) {
         if (c.first_focus) {
@@ -262,18 +320,82 @@ class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
               << (focus ? focus->objectName().toStdString() : std::string("nothing")) << ", not " << c.first_focus;
         }
         if (c.prepare) c.prepare(window);
+        QPointer<QWidget> shown(&window);
+        // The window keeps its fields for the next opening (one that Escape unloads saves them): the
+        // text of the first opening goes back before the window closes.
+        QPointer<QLineEdit> edit = FieldEdit(window, c.field);
+        if (good.isNull() && edit) good = edit->text();
         for (Key key : keys) {
-          if (!window.isVisible()) break;
+          if (!shown || !window.isVisible()) break;
           Press(window, c, key);
         }
+        if (shown && edit) edit->setText(good);
       });
-      EXPECT_TRUE(came) << c.title << " did not open";
+      EXPECT_TRUE(came) << c.title << " did not open; on the screen:" << ShownWindows();
     }
   }
 
   std::unique_ptr<test::FeaturesInstalled> features_;
   std::unique_ptr<BoxCloser> closer_;
 };
+
+// One table, windows by keys: the windows with a checked field, each with a bad value left by the
+// six ways. Expected boxes after Tab, Shift+Tab, a click, Enter, Escape and Cancel: one for each
+// leave, none on Escape, none on a Cancel the window exempts; a Quit that the window does not
+// exempt checks like any other control, and the window stays.
+TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
+  MainWindow& w = *window_;
+  auto menu = [&w](const char* item) { return [&w, item] { w.Action(item)->trigger(); }; };
+  auto press = [](const char* button) {
+    return [button](QWidget& window) { window.findChild<QAbstractButton*>(button)->click(); };
+  };
+  auto menu_inside = [](const char* item) {
+    return [item](QWidget& window) { window.findChild<QAction*>(item)->trigger(); };
+  };
+  constexpr std::array<int, 6> kAsWritten = {1, 1, 1, 1, 0, 0};
+  constexpr std::array<int, 6> kQuitChecks = {1, 1, 1, 1, 0, 1};
+
+  // The chart entry first, while its first opening in this run is still to come: every opening puts
+  // the focus on the name.
+  Sweep({"Chart entry", "ChartEntry", menu("ChartCreate"), "ChartTime", "25:70", "CancelButton", kAsWritten, {},
+         "ChartName"});
+  Sweep({"Chart entry", "ChartEntry", menu("ChartCreate"), "ChartDate", "45 Foo 2000", "CancelButton", kAsWritten, {},
+         "ChartName"});
+  test::CastThroughChartNew(w, {"Keys", "1 Jan 2000", "12:00", "0:00"});
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+
+  // The place of its own: the coordinates can be typed.
+  auto own_place = [](QWidget& window) {
+    for (const char* name : {"optBaseSettings2", "optBaseSettings1", "OptionReloc"}) {
+      if (auto* own = window.findChild<QRadioButton*>(name)) {
+        own->click();
+        return;
+      }
+    }
+  };
+  const FieldCase cases[] = {
+      // Tab from the time goes to Now, which the time's check exempts.
+      {"Subsidiary chart", "SubsidEntry", menu("ChartProgressed"), "ChartTime", "25:70", "CancelButton",
+       {0, 1, 1, 1, 0, 0}},
+      // The click goes to the place, whose list holds the place typed there.
+      {"Graphic ephemeris selection", "DynamicEntry", menu("DynEphemeris"), "ChartDate", "45 Foo 2000", "CancelButton",
+       kAsWritten, own_place, nullptr, "Placename"},
+      {"Graphic ephemeris selection", "DynamicEntry", menu("DynEphemeris"), "Latitude", "95N", "CancelButton",
+       kAsWritten, own_place},
+      {"Electional search", "frmResearch", menu("mnuElectionalSearch"), "StartDate", "45 Foo 2000", "btnCancel",
+       kQuitChecks},
+      {"Electional search", "frmResearch", menu("mnuElectionalSearch"), "StartTime", "25:70", "btnCancel",
+       kQuitChecks},
+      {"Search location and settings", "frmSearchSettings",
+       Through(menu("mnuElectionalSearch"), "frmResearch", press("btnSettings")), "Latitude", "95N", "btnCancel",
+       kAsWritten, own_place},
+      {"Ephemeris generator", "frmEphGn", menu("UtilEGen"), "StartDate", "45 Foo 2000", "btnQuit", kQuitChecks},
+      {"Calendar preferences", "frmCalOptions", Through(menu("mnuCalendar"), "frmCalendar", menu_inside("mnuOptSettings")),
+       "Latitude", "95N", "btnCancel", kAsWritten, own_place},
+      {"Find eclipses", "EclFind", menu("DynEclipses"), "txtDate0", "45 Foo 2000", "btnQuit", kQuitChecks},
+  };
+  for (const FieldCase& c : cases) Sweep(c);
+}
 
 TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeWhereTheWindowGivesThem) {
   MainWindow& w = *window_;
@@ -371,7 +493,7 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_TheGraphicEphemerisTakesTheArrowsBe
 }
 
 TEST(KeysAsWrittenStartTest, EveryWindowsKeysUnderAWindowManager) {
-  test::RunUnderWindowManager("1280x800", "KeysAsWrittenInnerStartTest.DISABLED_*", 2);
+  test::RunUnderWindowManager("1280x800", "KeysAsWrittenInnerStartTest.DISABLED_*", 3, 1200000);
 }
 
 }  // namespace

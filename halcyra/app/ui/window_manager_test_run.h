@@ -108,9 +108,10 @@ class WindowManagerStartTest : public ProgramRunTest {
 };
 
 // Starts a virtual display of `screen` ("1280x800") with openbox on it and runs this test binary
-// again there for the inner tests `inner_tests` (a gtest filter); expects `count` of them to pass.
-// Skipped where Xvfb, openbox, xprop or xwininfo is missing or the display does not start.
-inline void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count) {
+// again there for the inner tests `inner_tests` (a gtest filter); expects `count` of them to pass
+// within `time_ms`. Skipped where Xvfb, openbox, xprop or xwininfo is missing or the display does
+// not start.
+inline void RunUnderWindowManager(const char* screen, const QString& inner_tests, int count, int time_ms = 400000) {
   for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
     if (!ProgramFound(program)) GTEST_SKIP() << program << " is not installed";
   }
@@ -156,7 +157,7 @@ inline void RunUnderWindowManager(const char* screen, const QString& inner_tests
   inner.setProcessChannelMode(QProcess::MergedChannels);
   inner.start(QCoreApplication::applicationFilePath(),
               {QString("--gtest_filter=") + inner_tests, "--gtest_also_run_disabled_tests"});
-  const bool finished = inner.waitForFinished(400000);
+  const bool finished = inner.waitForFinished(time_ms);
   if (!finished) EndProcess(inner);
   const std::string output = inner.readAll().toStdString();
   EndProcess(openbox);

@@ -18,6 +18,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/aspect_filter.h"
+#include "platform/ui/entry_keys.h"
 #include "ui_aspect_highlight_dialog.h"
 
 namespace hy {
@@ -133,15 +134,17 @@ AspectHighlightDialog::AspectHighlightDialog(QWidget* parent)
       work_.Multiplier = v;
     }
   });
-  connect(ui_->txtOrb, &QLineEdit::editingFinished, this, [this] {
+  // An orb typed in is read at each leave (and Enter); one that cannot be read is reported every
+  // time and keeps the focus. A text left as shown is not read again.
+  FieldLeave::Check(ui_->txtOrb, {}, [this] {
+    if (!ui_->txtOrb->isModified()) return true;
     double value = 0;
     bool failed = false;
     ParseAngle(ui_->txtOrb->text().toStdString(), value, failed);
-    if (failed) {
-      ui_->txtOrb->setFocus();
-      return;
-    }
+    if (failed) return false;
+    ui_->txtOrb->setModified(false);
     SetBandOrb(ui_->lstOrbs->currentRow() + 1, value);
+    return true;
   });
   connect(ui_->btnAdd, &QPushButton::clicked, this, &AspectHighlightDialog::AddBand);
   connect(ui_->btnDel, &QPushButton::clicked, this, &AspectHighlightDialog::DeleteBand);
@@ -151,17 +154,16 @@ AspectHighlightDialog::AspectHighlightDialog(QWidget* parent)
     work_.Percent = v;
     FilterChanged();
   });
-  connect(ui_->txtMaxOrb, &QLineEdit::editingFinished, this, [this] {
+  FieldLeave::Check(ui_->txtMaxOrb, {}, [this] {
+    if (!ui_->txtMaxOrb->isModified()) return true;
     double value = 0;
     bool failed = false;
     ParseAngle(ui_->txtMaxOrb->text().toStdString(), value, failed);
-    if (failed) {
-      ui_->txtMaxOrb->setFocus();
-      return;
-    }
+    if (failed) return false;
     work_.MaxOrb = value;
     ui_->txtMaxOrb->setText(Q(OrbText(value)));
     FilterChanged();
+    return true;
   });
   auto combo = [this](QComboBox* box, int AspectHighlightFilter::*field) {
     connect(box, &QComboBox::activated, this, [this, box, field] {

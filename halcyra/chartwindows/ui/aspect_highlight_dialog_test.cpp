@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_highlight.h"
@@ -62,6 +66,38 @@ TEST_F(AspectHighlightDialogTest, OrbBandsAreAddedDeletedAndKeptInOrder) {
   dialog.Apply();
   EXPECT_EQ(MainSettings().HighlightAlgorithm, 5);
   EXPECT_EQ(AspectHighlightOptions().HighlightType, 5);
+}
+
+// An orb that cannot be read is reported at each leave, the same text left again too, and keeps the
+// focus; on both tabs.
+TEST_F(AspectHighlightDialogTest, AnUnreadableOrbIsReportedAtEveryLeave) {
+  AspectHighlightDialog dialog;
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* tabs = dialog.findChild<QTabWidget*>("tbsOptions");
+  const struct {
+    int tab;
+    const char* option;
+    const char* field;
+    const char* other;
+  } cases[] = {{0, "optType5", "txtOrb", "btnAdd"}, {1, "optFilter3", "txtMaxOrb", "cmbAppSep"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    tabs->setCurrentIndex(c.tab);
+    dialog.findChild<QRadioButton*>(c.option)->click();
+    auto* field = dialog.findChild<QLineEdit*>(c.field);
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, "xx");
+    for (int leave = 1; leave <= 2; ++leave) {
+      messages().shown.clear();
+      dialog.findChild<QWidget*>(c.other)->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      EXPECT_EQ(messages().shown.size(), 1u) << "leave " << leave;
+      EXPECT_EQ(QApplication::focusWidget(), field) << "leave " << leave;
+    }
+  }
 }
 
 // Each tab frames its choices: the highlighting methods under " Highlight Type ", the filters under

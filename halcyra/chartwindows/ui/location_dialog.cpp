@@ -23,6 +23,7 @@
 #include "halcyra/entry/ui/time_zone_dialog.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -122,25 +123,31 @@ LocationDialog::LocationDialog(QWidget* parent) : QDialog(parent) {
   connect(option_natal_, &QRadioButton::clicked, this, &LocationDialog::FillFromNatal);
   connect(option_reloc_, &QRadioButton::clicked, this, &LocationDialog::FillFromWheel1);
 
-  // Typed coordinates and zones are tidied when the field is left; a bad one keeps what was typed
-  // and is reported when applied.
-  connect(latitude_, &QLineEdit::editingFinished, this, [this] {
+  // Each leave of a coordinate checks it (a bad one takes the focus back) and writes a good one in
+  // its normal form; the zone is read and rewritten, with its message, and keeps no focus. Leaving
+  // for Cancel, and for the place and zone windows that can mend the fields, checks nothing.
+  TagControl(cancel, "Cancel");
+  TagControl(place_button, "Place");
+  TagControl(zone_button, "Zone");
+  FieldLeave::Check(latitude_, {"Cancel", "Place"}, [this] {
     double value = 0;
     bool failed = false;
     ParseLatitude(Trim(latitude_->text()), value, failed);
     if (!failed) latitude_->setText(Q(FormatLatitude(value)));
+    return !failed;
   });
-  connect(longitude_, &QLineEdit::editingFinished, this, [this] {
+  FieldLeave::Check(longitude_, {"Cancel", "Place"}, [this] {
     double value = 0;
     bool failed = false;
     ParseLongitude(Trim(longitude_->text()), value, failed);
-    if (failed) return;
+    if (failed) return false;
     longitude_->setText(Q(FormatLongitude(value)));
     if (IsLmt(zone_->text())) ZoneStep();
+    return true;
   });
-  connect(zone_, &QLineEdit::editingFinished, this, [this] {
-    if (zone_->isModified()) ZoneStep();
-    zone_->setModified(false);
+  FieldLeave::Check(zone_, {"Cancel", "Zone", "Place"}, [this] {
+    ZoneStep();
+    return true;
   });
 
   // A typed place is looked up when the place or country field is left for anything but the other

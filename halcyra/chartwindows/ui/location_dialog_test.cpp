@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "halcyra/chartwindows/animation_charts.h"
 #include "platform/message_backend.h"
@@ -98,6 +100,56 @@ TEST_F(LocationDialogTest, BadFieldsLeaveTheirPartAndCancelStoresNothing) {
   d.findChild<QPushButton*>("btnCancel")->click();
   EXPECT_FALSE(LocationReopen());
   EXPECT_EQ(w.Record.Details.Place, "Nowhere");
+}
+
+// Each leave of a bad coordinate shows its message once and takes the focus back, the same text left
+// again too; leaving for Cancel or Place checks nothing. A bad zone is reported and rewritten, and
+// the focus goes on.
+TEST_F(LocationDialogTest, EveryLeaveOfABadFieldIsReportedOnce) {
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* to;
+    std::size_t boxes;
+    bool focus_back;
+  } cases[] = {
+      {"Latitude", "95N", "Longitude", 1, true},
+      {"Latitude", "95N", "Longitude", 1, true},  // the same text again
+      {"Latitude", "95N", "btnCancel", 0, false},
+      {"Latitude", "95N", "PlaceButton", 0, false},
+      {"Longitude", "200W", "Latitude", 1, true},
+      {"Longitude", "200W", "PlaceButton", 0, false},
+      {"TimezoneEntry", "not a zone", "ZoneButton", 0, false},
+      {"TimezoneEntry", "not a zone", "Latitude", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " to " + c.to);
+    Field(d, "Latitude")->setText("51N30");
+    Field(d, "Longitude")->setText("0W00");
+    QLineEdit* field = Field(d, c.field);
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClicks(field, c.text);
+    messages().shown.clear();
+    d.findChild<QWidget*>(c.to)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(messages().shown.size(), c.boxes);
+    EXPECT_EQ(QApplication::focusWidget() == field, c.focus_back);
+  }
+  EXPECT_NE(Field(d, "TimezoneEntry")->text().toStdString(), "not a zone");  // rewritten from what was read
+  // Enter in a bad field reports it too.
+  QLineEdit* latitude = Field(d, "Latitude");
+  latitude->setFocus(Qt::TabFocusReason);
+  latitude->selectAll();
+  QTest::keyClicks(latitude, "95N");
+  messages().shown.clear();
+  QTest::keyClick(latitude, Qt::Key_Return);
+  EXPECT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Error in Latitude");
 }
 
 TEST_F(LocationDialogTest, WheelChoiceFollowsTheWheelsInUse) {

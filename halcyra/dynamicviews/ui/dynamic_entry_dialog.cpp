@@ -818,7 +818,9 @@ bool DynamicEntryDialog::PickRememberedPlace(int n) {
   fields.Placename = Trim(place_->currentText());
   std::int16_t d = 0, m = 0, y = 0, cal = 0;
   bool bad = false;
-  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, true, 1, 0);
+  // The combo box picks the entry matching its text by itself when a message box of the date's
+  // check takes the focus from it: the date has been reported, and is read silently here.
+  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, !FieldLeaveRunning(), 1, 0);
   DateTimeRecord moment;
   if (!bad) SetDate(y, m, d, moment);
   const bool resolved = PlaceLookupClick(fields, n, moment);

@@ -186,7 +186,10 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
   }
   connect(ui_->Placename, &QComboBox::activated, this, [this](int index) {
     selected_place_ = index;
-    PlaceListPick();
+    // The combo box also picks the entry matching its text by itself when its line edit loses the
+    // focus, and it does when another field's message box takes the focus after a Tab into the
+    // place: that field has reported its bad date or time, and the pick reads them silently.
+    PlaceListPick(!FieldLeaveRunning());
   });
   connect(ui_->TimezoneEntry, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
   // Zones are counted in hours west of Greenwich: a zone east of it is negative.
@@ -310,6 +313,9 @@ void ChartEntryDialog::showEvent(QShowEvent* e) {
   FitToScreen();
   QDialog::showEvent(e);
   ActivateEntry();
+  // Every opening starts at the name, the first one too: loading ran the first activation while
+  // the window was hidden, which would leave the focus to the first control (the chart type).
+  if (!e->spontaneous()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
 }
 
 void ChartEntryDialog::FitToScreen() {
@@ -659,16 +665,16 @@ void ChartEntryDialog::RunPlaceLookup() {
   }
 }
 
-void ChartEntryDialog::PlaceListPick() {
+void ChartEntryDialog::PlaceListPick(bool report) {
   if (selected_place_ < 0) return;
   DateTimeRecord moment;
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
   bool failed = false;
-  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
+  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, report, 1, 0);
   if (failed) moment.Day = 0;
   else SetDate(y, m, d, moment);
   failed = false;
-  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
+  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, report);
   if (!failed) SetTime(h, mi, s, moment);
   EntryPlaceFields f = PlaceFields();
   const bool resolved = PlaceLookupClick(f, selected_place_ + 1, moment);

@@ -141,7 +141,9 @@ class ChartEntryDialog : public QDialog {
   void PlaceEntered();
   void PlaceLeft(QWidget* to);
   void CountryLeft(QWidget* to);
-  void PlaceListPick();
+  // `report`: a bad date or time shows its message; false while another field's check has its
+  // message up (that field reports its own value).
+  void PlaceListPick(bool report = true);
   void RunPlaceLookup();
   void SelectPlaceMatchingText();
   void TakeFocusBack(QLineEdit* field);

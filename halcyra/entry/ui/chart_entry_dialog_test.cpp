@@ -34,6 +34,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/message_backend.h"
+#include "tests/modal_box_backend.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -467,6 +468,58 @@ TEST_F(ChartEntryDialogTest, RememberedPlacePickFillsThePlace) {
   EXPECT_EQ(Text("TimezoneEntry"), "CET -1:00");
   EXPECT_EQ(Text("Latitude"), QString::fromUtf8("48\u00B0N52'"));
   EXPECT_FALSE(dialog_->place_changed());
+}
+
+// Tab from a bad time into the place field: one "Error in Time". The box taking the focus makes the
+// place's combo box pick the remembered place matching its text by itself (its line edit loses the
+// focus), as at the first leave after each opening, when no entry is picked yet; that pick reads
+// the time without a second box. A remembered place picked by the user still reports a bad time.
+TEST_F(ChartEntryDialogTest, TabFromABadTimeIntoTheRememberedPlaceGivesOneBox) {
+  auto backend = std::make_unique<test::ModalBoxBackend>();
+  test::ModalBoxBackend* boxes = backend.get();
+  SetMessageBackend(std::move(backend));
+  PlaceRecord paris;
+  paris.Place = "Paris";
+  paris.Country = "France";
+  paris.Longitude = -2.35f;
+  paris.Latitude = 48.8667f;
+  paris.Zone = {-1.0f, "CET"};
+  paris.PlaceZoneSource = kZoneSourcePlaceFile;
+  RememberPlace(paris, kFavouritePlaces, 1);
+  Control<QCheckBox>("CheckAuto")->setChecked(false);
+  auto* place = Control<QComboBox>("Placename");
+  place->setEditText("Paris");
+  dialog_->FillRecentPlacesCombo();  // no entry picked, as at an opening
+  Type("ChartTime", "25:70");
+  boxes->shown.clear();
+  QTest::keyClick(Control("ChartTime"), Qt::Key_Tab);
+  QTest::qWait(300);
+  ASSERT_EQ(boxes->shown.size(), 1u) << boxes->shown[1].title;
+  EXPECT_EQ(boxes->shown[0].title, "Error in Time");
+  EXPECT_EQ(QApplication::focusWidget(), Control("ChartTime"));
+
+  // The user's own pick reports the bad time.
+  boxes->shown.clear();
+  place->setCurrentIndex(0);
+  Q_EMIT place->activated(0);
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].title, "Error in Time");
+}
+
+// Every opening gives the name the focus, the first one (whose activation steps ran hidden, while
+// the window was loaded) as well as the later ones.
+TEST_F(ChartEntryDialogTest, EveryOpeningStartsAtTheName) {
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, Control<QWidget>("ChartName")) << (focus ? focus->objectName().toStdString() : "nothing");
+    Type("ChartTime", "12:00");
+    Click("CancelButton");
+    ASSERT_FALSE(dialog_->isVisible());
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_));
+  }
 }
 
 TEST_F(ChartEntryDialogTest, SaveAsDefaultWritesTheDefaultPlace) {

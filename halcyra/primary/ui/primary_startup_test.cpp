@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -30,6 +31,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
+#include "platform/message_backend.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartwindows/page_entries.h"
@@ -131,6 +133,23 @@ TEST_F(PrimaryStartupTest, RectifyAppliesAStepAndSuperimpositionIsChosenFromTheC
     EXPECT_EQ(d->windowTitle(), "Rectify Assist - Ada");
     EXPECT_EQ(d->TimeSteps()->currentText(), "1 minute");
     EXPECT_EQ(d->AngleSteps()->currentText(), "10 minutes arc");
+    // A bad time is reported at each leave, the same text left again too, and keeps the focus.
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    QLineEdit* time = d->Field(1);
+    const QString shown = time->text();
+    time->setFocus(Qt::TabFocusReason);
+    time->selectAll();
+    QTest::keyClicks(time, "25:99");
+    for (int leave = 1; leave <= 2; ++leave) {
+      const std::size_t before = messages().shown.size();
+      d->Field(2)->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ASSERT_EQ(messages().shown.size() - before, 1u) << "leave " << leave;
+      EXPECT_EQ(messages().shown.back().title, "Error in Time");
+      EXPECT_EQ(QApplication::focusWidget(), time) << "leave " << leave;
+    }
+    time->setText(shown);
     d->findChild<QToolButton*>("UpDown1_1_up")->click();
     EXPECT_TRUE(d->Field(1)->text().startsWith("0:00:00")) << d->Field(1)->text().toStdString();
     EXPECT_EQ(d->Model().Work().Day, 16);

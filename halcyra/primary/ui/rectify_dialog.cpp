@@ -17,6 +17,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/degree_math.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 
@@ -56,8 +57,11 @@ RectifyDialog::RectifyDialog(int slot, QWidget* parent) : QDialog(parent) {
     down->setAutoRepeat(true);
     connect(up, &QToolButton::clicked, this, [this, i] { StepField(i, -1); });
     connect(down, &QToolButton::clicked, this, [this, i] { StepField(i, +1); });
-    connect(box, &QLineEdit::editingFinished, this, [this, i] {
-      if (boxes_[static_cast<std::size_t>(i)]->isModified()) TakeField(i);
+    // Each leave of a box typed in (and Enter in it) takes its value; a bad one is reported at
+    // every leave, not only the first, and keeps the focus. A box left as shown is not read again:
+    // its value would be recalculated from the rounded text.
+    FieldLeave::Check(box, {}, [this, i] {
+      return !boxes_[static_cast<std::size_t>(i)]->isModified() || TakeField(i);
     });
     auto* spin = new QVBoxLayout;
     spin->setSpacing(0);
