@@ -364,6 +364,10 @@ TEST_F(ChartSearchTest, CriteriaTexts) {
   EXPECT_EQ(DescribeCriterion(Line(kInHouse, 7, 101)), Glyphs().Point(7) + " in Angular Houses");
   SearchCriterion mid = Line(kMidpointModulus, 303, 0, 305);
   EXPECT_EQ(DescribeCriterion(mid).substr(0, sun.size() + 5), sun + " (Mod");
+  // The orb's plus-minus sign is text (UTF-8), not the glyph code 177 of a point.
+  mid.Orb = 1.0;
+  const std::string mid_text = DescribeCriterion(mid);
+  EXPECT_NE(mid_text.find(" \u00B11"), std::string::npos) << mid_text;
   EXPECT_EQ(DescribeCriterion(Line(kHasShape, 7, 0)), "Chart contains Bucket");
   EXPECT_EQ(AspectSelectorText(-1, 1), " Any Applying Aspect");
   EXPECT_EQ(AspectSelectorText(-5, 0), " Radix Angle");

@@ -246,8 +246,10 @@ std::string DescribeCriterion(const SearchCriterion& k) {
         return s;
       };
       const double modulus = k.Modulus == 0.0 ? 360.0 : k.Modulus;
-      t += pair(k.Item1) + " (Mod " + PlainAngle(modulus, false) + " " + std::string(1, static_cast<char>(177)) +
-           PlainAngle(k.Orb, false) + ") to " + pair(k.Item3);
+      // The plus-minus sign is text, written as UTF-8 like the degree marks: a lone byte 177 would be
+      // read as the glyph code it shares with a point.
+      t += pair(k.Item1) + " (Mod " + PlainAngle(modulus, false) + " \u00B1" + PlainAngle(k.Orb, false) + ") to " +
+           pair(k.Item3);
       break;
     }
     default: break;

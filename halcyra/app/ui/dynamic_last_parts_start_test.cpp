@@ -190,7 +190,7 @@ TEST_F(DynamicLastPartsStartTest, LocalMeanTimeRegiomontanusSortAfterRestartAndP
   DynamicEventsWindow* events = DynamicEventsWindowInstance();
   ASSERT_NE(events, nullptr);
   ASSERT_GT(DynamicReport(0).TranEvents(), 3);
-  EXPECT_EQ(events->ExportButton()->text(), "Interps &Report...");
+  EXPECT_EQ(events->ExportButton()->text(), "Interps &Report..");
 
   // Sorted by the first point; the sort is kept in the settings and comes back after a restart.
   events->SortBox()->setCurrentIndex(2);

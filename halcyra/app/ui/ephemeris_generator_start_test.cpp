@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 
 #include <QAction>
 #include <QCheckBox>
@@ -161,6 +165,18 @@ TEST_F(EphemerisGeneratorStartTest, JanuaryTableExportsAndPrintsInBands) {
       layout.endLayout();
     }
     EXPECT_LE(needed, grid->rowHeight(0)) << text.toStdString();
+  }
+  // Drawn as the grid draws it, a point's header shows its third line (the item) in the lower part
+  // of the cell; a row without room for it ends the glyph line with an ellipsis and stops there.
+  {
+    const QModelIndex header = grid->model()->index(0, 3);
+    grid->scrollTo(header);
+    const QImage image = grid->viewport()->grab(grid->visualRect(header)).toImage();
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) lowest = y;
+    EXPECT_GT(lowest, image.height() * 7 / 10) << "lowest ink at " << lowest << " of " << image.height();
   }
   const std::string pdf = home() + "ephemeris.pdf";
   QPrinter printer(QPrinter::HighResolution);

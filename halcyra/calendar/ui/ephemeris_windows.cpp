@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -86,19 +87,27 @@ QString CellText(const std::string& cell) {
 }
 
 // The height of a cell's lines as the grid draws them: a line of glyphs takes the height of the
-// symbol font that draws it, which is taller than a line of the text font.
+// symbol font that draws it, which is taller than a line of the text font. The grid's drawing
+// takes a line for the last that fits when one more line of the same height would not (it then
+// ends it with an ellipsis and draws nothing below), so after each line but the last there must be
+// room for a line as high as that one.
 int TextLinesHeight(const QString& text, const QFont& font) {
-  qreal height = 0;
+  std::vector<qreal> lines;
   for (const QString& part : text.split('\n')) {
     QTextLayout layout(part.isEmpty() ? QString(" ") : part, font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(100000);
-      height += line.height();
+      lines.push_back(line.height());
     }
     layout.endLayout();
   }
-  return static_cast<int>(std::ceil(height));
+  qreal height = 0, needed = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    height += lines[i];
+    needed = std::max(needed, i + 1 < lines.size() ? height + lines[i] : height);
+  }
+  return static_cast<int>(std::ceil(needed));
 }
 
 // Ordinary text first, the symbol fonts behind it for the glyphs.

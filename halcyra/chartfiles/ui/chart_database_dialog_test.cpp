@@ -555,8 +555,7 @@ TEST_F(ChartDatabaseDialogTest, PrintDetailsAsksOnceInThePrintDialog) {
       poll->stop();
       poll->deleteLater();
       title = dialog->windowTitle().toStdString();
-      for (QLabel* label : dialog->findChildren<QLabel*>())
-        if (label->text().startsWith("Send")) status = label->text().toStdString();
+      if (auto* prompt = dialog->findChild<QLineEdit*>("Text1")) status = prompt->text().toStdString();
       dialog->reject();
       return;
     }

@@ -295,8 +295,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
-  // Written with the full ellipsis of the window's other commands that lead on to something more.
-  export_ = new QPushButton("Interps &Report...", this);
+  // The caption keeps its two dots, as the window has always written it.
+  export_ = new QPushButton("Interps &Report..", this);
   export_->setObjectName("ExportButton");
   export_->setEnabled(false);
   tools->addWidget(export_);

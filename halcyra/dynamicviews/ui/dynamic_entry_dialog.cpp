@@ -931,10 +931,10 @@ void DynamicEntryDialog::mnuMult_Click(int index) {
 }
 
 // The multiplier belongs to the arc directions, the primary method to the mundane and zodiacal
-// primaries; the user arc's entry names its rate.
+// primaries, and both only while directions are asked for; the user arc's entry names its rate.
 void DynamicEntryDialog::DirectionMethodChosen() {
   const int code = dirns_->currentData().toInt();
-  const bool arc = code >= 1 && code <= 3;
+  const bool arc = dirns_->isEnabled() && code >= 1 && code <= 3;
   multiplier_label_->setVisible(arc);
   multiplier_->setVisible(arc);
   dir_method_->setEnabled(dirns_->isEnabled() && (code == 5 || code == 8));

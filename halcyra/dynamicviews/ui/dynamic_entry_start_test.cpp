@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QLabel>
 
 #include <functional>
@@ -502,6 +503,38 @@ TEST_F(DynamicEntryStartTest, ParallelsSwitchCarriesItsTick) {
   EXPECT_TRUE(dialog.CheckDyn(11)->isVisibleTo(&dialog));
   EXPECT_TRUE(dialog.CheckDyn(11)->isChecked());
   EXPECT_FALSE(dialog.CheckDyn(10)->isChecked());
+}
+
+// "Mult" and its button stand only while directions are asked for and an arc direction is chosen;
+// the primary method list is enabled only for the mundane and zodiacal primaries.
+TEST_F(DynamicEntryStartTest, MultiplierShowsOnlyForAskedArcDirections) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  auto* label = dialog.findChild<QLabel*>("lblMultiplier");
+  auto* primary = dialog.findChild<QComboBox*>("cmbDirMethod");
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(primary, nullptr);
+  struct Case {
+    int switch_on;  // 0: no direction switch ticked
+    int method;     // item data of the direction list
+    bool mult;
+    bool primary_enabled;
+  };
+  const Case cases[] = {{0, 1, false, false}, {0, 5, false, false}, {7, 1, true, false}, {7, 3, true, false},
+                        {4, 2, true, false},  {7, 4, false, false}, {7, 5, false, true}, {7, 8, false, true},
+                        {7, 7, false, false}, {7, 6, false, false}};
+  for (const Case& c : cases) {
+    for (int i : {1, 4, 7}) dialog.CheckDyn(i)->setChecked(c.switch_on != 0 && i == c.switch_on);
+    if (c.switch_on == 0) dialog.CheckDyn(1)->setChecked(true);
+    dialog.Dirns()->setCurrentIndex(dialog.Dirns()->findData(c.method));
+    const std::string where = "switch " + std::to_string(c.switch_on) + ", method " + std::to_string(c.method);
+    EXPECT_EQ(label->isVisibleTo(&dialog), c.mult) << where;
+    EXPECT_EQ(dialog.Multiplier()->isVisibleTo(&dialog), c.mult) << where;
+    EXPECT_EQ(primary->isEnabled(), c.primary_enabled) << where;
+  }
 }
 
 // The radix list holds the program's charts: a chart chosen there becomes the current chart, and

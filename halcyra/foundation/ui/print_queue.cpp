@@ -86,8 +86,8 @@ void QueueItem::RestoreGlobalSettings() const {
 
 bool QueueItem::PrintQueueItem() const { return Services().print_item ? Services().print_item(*this) : true; }
 
+// One sentence for every count, one item included, as the queue's questions have always read.
 std::string PrintQueueClass::QueueDescription() const {
-  if (total_copies_ == 1) return "There is 1 item on the print queue.";
   return "There are " + std::to_string(total_copies_) + " items on the print queue.";
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "halcyra/foundation/print_routines.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -60,7 +62,7 @@ class PrintQueueTest : public test::TempHomeTest {
 TEST_F(PrintQueueTest, JobsCountTheirCopiesAndPrintWithTheSettingsTheyWereQueuedWith) {
   setting = 1;
   PrintQueue().AddToQueue(" Report12 ", Charts({7}), 0, 0, 1, false);
-  EXPECT_EQ(PrintQueue().QueueDescription(), "There is 1 item on the print queue.");
+  EXPECT_EQ(PrintQueue().QueueDescription(), "There are 1 items on the print queue.");
   PrintQueue().Clear(false);
   PrintQueue().AddToQueue(" Report12 ", Charts({7}), 0, 0, 3, false);
   EXPECT_TRUE(menus_on);
@@ -142,6 +144,43 @@ TEST_F(PrintQueueTest, ThePrintDialogPrintsEachCopyAsADocumentAndQueuesWithItsCo
   dialog.findChild<QWidget*>("optColor1")->setProperty("checked", true);
   EXPECT_EQ(PrintColourDepth(), 2.0f);
   ProgramPrinter().setOutputFileName(QString());
+}
+
+// The prompt stands once, above the status box; the box starts empty at every showing, whatever
+// the last caller or a queue run left in it.
+TEST_F(PrintQueueTest, TheStatusBoxStartsEmptyAndNeverRepeatsThePrompt) {
+  PrintWait& dialog = ThePrintWait();
+  auto* status = dialog.findChild<QLabel*>("Status");
+  ASSERT_NE(status, nullptr);
+  const std::pair<const char*, const char*> callers[] = {
+      {"EclipseFind", "Send the Eclipse Report to the Printer?"},
+      {"TimeMap", "Send map to printer?"},
+  };
+  for (const auto& [caller, prompt] : callers) {
+    dialog.SetRequest(PrintRequest(caller, "Print", prompt));
+    dialog.show();
+    EXPECT_EQ(dialog.Message(), prompt);
+    EXPECT_TRUE(status->text().isEmpty()) << caller << ": " << status->text().toStdString();
+    ShowStatusText("Printing page 2...");
+    EXPECT_EQ(status->text(), "Printing page 2...");
+    dialog.hide();
+  }
+  dialog.EnterQueueMode();
+  EXPECT_TRUE(status->text().isEmpty()) << status->text().toStdString();
+  dialog.LeaveQueueMode();
+
+  // Shown by a caller, it stands at its laid-out size, not a window's default 640 x 480.
+  QWidget caller;
+  caller.resize(900, 700);
+  caller.show();
+  QSize shown;
+  QTimer::singleShot(0, &dialog, [&] {
+    shown = dialog.size();
+    dialog.reject();
+  });
+  ShowPrintDialog(&caller, PrintRequest("TimeMap", "Print Time Map", "Send map to printer?"));
+  ASSERT_TRUE(shown.isValid());
+  EXPECT_LT(shown.height(), 400);
 }
 
 TEST_F(PrintQueueTest, WithNoPrinterSetUpThePrintoutGoesToAPdfFileTheUserNames) {

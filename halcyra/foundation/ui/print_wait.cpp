@@ -202,10 +202,12 @@ void PlayPrintDialogSound() {
 
 void PrintWait::showEvent(QShowEvent* event) {
   PlayPrintDialogSound();
+  // The status box tells of the printing under way: a new showing starts it empty, so that neither
+  // the prompt (shown above it) nor an earlier caller's last text stands there.
+  status_->clear();
   if (!InQueueMode()) {
     SelectColourMode(false);
     copies_->setValue(1);
-    ShowStatus(request_.prompt);
   }
   QDialog::showEvent(event);
 }
@@ -315,9 +317,12 @@ bool PrintWait::InQueueMode() const { return windowTitle() == kQueueCaption; }
 
 bool ShowPrintDialog(QWidget* parent, const PrintRequest& request) {
   PrintWait& dialog = ThePrintWait();
-  // The dialog is owned by the run, not by a window that may close: it is centred on its caller.
-  if (parent) dialog.move(parent->window()->geometry().center() - dialog.rect().center());
   dialog.SetRequest(request);
+  // It comes up at its laid-out size (not a window's default size, with the status box stretched
+  // over half the screen) and, owned by the run rather than by a window that may close, centred on
+  // its caller.
+  dialog.adjustSize();
+  if (parent) dialog.move(parent->window()->geometry().center() - dialog.rect().center());
   dialog.setModal(true);
   // It belongs to its caller while it runs (the window manager keeps it in front of the caller and
   // returns there), and to no window afterwards.
