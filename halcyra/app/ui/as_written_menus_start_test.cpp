@@ -269,7 +269,6 @@ std::vector<Item> WantedMainMenus() {
       {2, "&Aspect Lines On", "", true},
       {2, "Aspect &Glyphs On", "", true},
       {2, "&Nodal Opposition Off", "", true},
-      {2, "G&rid Settings...", "", true},
       {1, "Aspect &Highlighting && Filtering...", "", true},
       {1, "Multiwheel &Superimposition...", "", true},
       {1, "Color Scheme...", "", true},
@@ -371,9 +370,6 @@ std::vector<Item> WantedChartViewOptions(int id) {
       {1, "Multiwheel &Superimposition...", "", true},
       {1, "Color Scheme...", "", true},
       {1, "&Fonts...", "", true},
-      // The chart view's own commands, after the shared options.
-      {1, "&ReDraw", "", true},
-      {1, "Co&py/Send...", "", true},
   };
   return m;
 }

@@ -111,7 +111,6 @@
 #include "halcyra/app/ui/developer_test_window.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/grid_settings.h"
-#include "halcyra/wheel/ui/grid_settings_dialog.h"
 #include "platform/folders.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -861,24 +860,6 @@ void MainWindow::BuildMenus() {
     connect(item, &QAction::triggered, this, [item, n] { ToggleDisplaySwitchItem(item, n); });
   }
   connect(display, &QMenu::aboutToShow, this, &MainWindow::RefreshSwitchItems);
-  display->addSeparator();
-  connect(AddItem(display, "GridSettings", "G&rid Settings...", true), &QAction::triggered, this, [this] {
-    MainSettingsRecord& m = MainSettings();
-    GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
-    auto keep = [&grid] {
-      MainSettingsRecord& s = MainSettings();
-      s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
-      s.AngleInDMS = grid.AngleInDMS;
-      s.AngleBaseTo180 = grid.AngleBaseTo180;
-    };
-    GridSettingsDialog dialog(grid, [keep] { keep(); }, this);
-    dialog.exec();
-    keep();
-    if (GridSettingsSaved()) {
-      GridSettingsSaved() = false;
-      DisplayOptions().UpdateForms();
-    }
-  });
   // The aspect highlighting, the fonts and the superimposition act on every chart window; each
   // window redraws what it shows.
   connect(AddItem(options, "mnuAspectHighlighting", "Aspect &Highlighting && Filtering...", true), &QAction::triggered,

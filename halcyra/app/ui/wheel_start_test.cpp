@@ -1,15 +1,12 @@
 // The wheel objects as a user meets them: the real start-up on a fresh HALCYRA_HOME, the shipped
-// glyphs, colours, schemes and designs in place, the display switches and the grid settings
-// reached through the main window's Chart Options menu.
+// glyphs, colours, schemes and designs in place, the display switches reached through the main
+// window's Chart Options menu.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QImage>
 #include <QPainter>
-#include <QPushButton>
-#include <QTimer>
 
 #include <cstdlib>
 
@@ -133,21 +130,6 @@ TEST_F(WheelStartTest, FreshStartHasGlyphsColoursDesignsAndWorkingDisplayMenus) 
   EXPECT_TRUE(MainSettings().ShowNodalOpposition);
   window_->findChild<QAction*>("PutPropOn")->trigger();
   EXPECT_TRUE(MainSettings().NonPropHouses);
-
-  // Grid Settings: check "Show angles in aspect grid" and leave with Exit.
-  QImage shot;
-  QTimer::singleShot(0, [&shot] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->windowTitle(), "Grid Settings");
-    dialog->findChild<QCheckBox*>("chkShowAngles")->click();
-    shot = dialog->grab().toImage();
-    dialog->findChild<QPushButton*>("btnSave")->click();
-  });
-  window_->findChild<QAction*>("GridSettings")->trigger();
-  EXPECT_TRUE(MainSettings().ShowAnglesInGrid);
-  EXPECT_FALSE(shot.isNull());
-  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) shot.save(QString(dir) + "/grid_settings.png");
 
   // The switches are written with the other settings.
   WriteSettings();

@@ -377,11 +377,6 @@ void ChartView::BuildMenus() {
   connect(grid_settings_, &QAction::triggered, this, &ChartView::OpenGridSettings);
   grid_separator_->setVisible(false);
   grid_settings_->setVisible(false);
-  options_menu_->addSeparator();
-  QAction* redraw = options_menu_->addAction("&ReDraw");
-  connect(redraw, &QAction::triggered, this, &ChartView::DoReDraw);
-  QAction* copy = options_menu_->addAction("Co&py/Send...");
-  connect(copy, &QAction::triggered, this, &ChartView::CopySendCommand);
 }
 
 void ChartView::WheelStyleCommand() {
