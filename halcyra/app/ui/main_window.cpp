@@ -2039,7 +2039,9 @@ void MainWindow::SetHandover(InstanceHandover* handover) {
   handover_ = handover;
   if (!handover_) return;
   connect(handover_, &InstanceHandover::ActivationRequested, this, [this] {
-    if (isMinimized()) showNormal();
+    // Restored to the state it had before it was minimised (a maximised window stays maximised).
+    if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
     raise();
     activateWindow();
   });

@@ -200,6 +200,21 @@ TEST_F(MainWindowTest, WindowPlacementIsKeptFromOneRunToTheNext) {
   EXPECT_EQ(again.geometry().topLeft(), placed.topLeft());
 }
 
+// A later start brings the running window back as it was before it was minimised: maximised
+// stays maximised.
+TEST_F(MainWindowTest, ASecondStartRestoresTheMinimisedWindowToItsFormerState) {
+  MainWindow& w = Start();
+  auto* handover = new InstanceHandover(&w);
+  w.SetHandover(handover);
+  w.show();
+  ASSERT_TRUE(w.windowState() & Qt::WindowMaximized);
+  w.setWindowState(w.windowState() | Qt::WindowMinimized);
+  ASSERT_TRUE(w.isMinimized());
+  emit handover->ActivationRequested();
+  EXPECT_FALSE(w.isMinimized());
+  EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+}
+
 // The edit commands follow whether the current chart can be saved; a chart marked as read from a
 // file whose place is unknown says so in the saved label's tip.
 TEST_F(MainWindowTest, CurrentChartDecidesEditCommandsAndSavedLabelTip) {
