@@ -76,7 +76,6 @@ inline const char* const kMenuWindows[] = {
     "SelectPoints",
     "ExtraPoints",
     "WheelStyle1",
-    "GridSettings",
     "ColorsScheme",
     "mnuAspectHighlighting",
     "Fonts",

@@ -167,8 +167,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->ChartList, &QListWidget::currentRowChanged, this, [this] {
     if (!filling_rows_) RowSelected();
   });
-  connect(ui_->btnPrevPage, &QPushButton::clicked, this, &ChartView::PreviousPage);
-  connect(ui_->btnNextPage, &QPushButton::clicked, this, &ChartView::NextPage);
   QRadioButton* options[kViewTypes] = {ui_->optViewType0, ui_->optViewType1, ui_->optViewType2};
   for (int i = 0; i < kViewTypes; ++i) {
     connect(options[i], &QRadioButton::clicked, this, [this, i] { SetViewType(i); });
@@ -600,8 +598,6 @@ void ChartView::UpdateButtons() {
   ui_->animPage->setEnabled(any);
   ui_->btnCharts->setEnabled(any);
   ui_->ImageButton->setEnabled(any);
-  ui_->btnNextPage->setEnabled(any && ui_->ChartList->currentRow() + 1 < ui_->ChartList->count());
-  ui_->btnPrevPage->setEnabled(any && ui_->ChartList->currentRow() > 0);
   ui_->optViewType0->setVisible(!any || !e->NormalViewUnavailable);
   // One chart that is not yet in a chart file can be saved from here.
   ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
@@ -744,8 +740,6 @@ void ChartView::SelectRow(int row) {
   if (row >= 1 && row <= ui_->ChartList->count()) ui_->ChartList->setCurrentRow(row - 1);
 }
 
-void ChartView::NextPage() { SelectRow(ui_->ChartList->currentRow() + 2); }
-void ChartView::PreviousPage() { SelectRow(ui_->ChartList->currentRow()); }
 
 void ChartView::SetViewType(int view_type) {
   ChartViewEntry* e = ViewEntry(SelectedEntry());
@@ -1268,14 +1262,6 @@ void ChartView::closeEvent(QCloseEvent* event) {
 void ChartView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     Quit();
-    return;
-  }
-  if (event->key() == Qt::Key_PageDown && event->modifiers() == Qt::ControlModifier) {
-    NextPage();
-    return;
-  }
-  if (event->key() == Qt::Key_PageUp && event->modifiers() == Qt::ControlModifier) {
-    PreviousPage();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -52,8 +52,6 @@ class ChartView : public QWidget {
   int ShownEntry() const { return shown_entry_; }
   const QImage& EntryImage(int entry) const;
   void SelectRow(int row);  // 1-based
-  void NextPage();
-  void PreviousPage();
   void SetViewType(int view_type);
   void SetZoom(int percent);
   void SetWheelOrDial(int wheel_or_dial);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
@@ -141,15 +142,18 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   hit = view_->ClickPicture(GlyphPosition(4));
   EXPECT_NE(hit.Kind, 6);
 
-  // A second page; previous and next switch between them.
+  // A second page; the page list switches between them, and the panel has no buttons of its own
+  // for that.
   ASSERT_TRUE(view_->ShowChartsOnPage(Page("dial.pag"), {7}));
   EXPECT_EQ(view_->SelectedEntry(), 2);
-  view_->PreviousPage();
+  view_->SelectRow(1);
   EXPECT_EQ(view_->ShownEntry(), 1);
   EXPECT_EQ(view_->EntryImage(1).size(), first.size());
-  view_->NextPage();
+  view_->SelectRow(2);
   EXPECT_EQ(view_->ShownEntry(), 2);
-  view_->PreviousPage();
+  EXPECT_EQ(view_->findChild<QPushButton*>("btnNextPage"), nullptr);
+  EXPECT_EQ(view_->findChild<QPushButton*>("btnPrevPage"), nullptr);
+  view_->SelectRow(1);
 
   // Five charts on a two-chart page open two pages; the fifth chart is left over. (The charts
   // being the same, the second page is the first one again: one line.)
