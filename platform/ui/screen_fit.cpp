@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -22,20 +24,38 @@ constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
 constexpr int kFrameBorder = kFrameWidth / 2;
 
-// The windows a user moves and sizes: not menus, tips, the splash or a window drawn off screen.
+// The windows a user moves and sizes: the framed ones, unless maximised, full screen or minimised.
 bool IsFittedWindow(const QWidget* w) {
-  if (!w->isWindow() || qobject_cast<const QMenu*>(w)) return false;
-  if (w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
-  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
-  switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Tool:
-      return true;
-    default:
-      return false;
+  return IsFramedWindow(w) &&
+         !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// The top-level widget shown on `window`, or null for a window of no widget of ours.
+QWidget* WidgetOfWindow(const QWindow* window) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->windowHandle() == window) return w;
   }
+  return nullptr;
+}
+
+// Where a window with no place of its own is centred: a message box over the window it belongs
+// to (when that is shown), every other window on the screen's free area.
+QRect CentringArea(const QWidget* window) {
+  if (qobject_cast<const QMessageBox*>(window) && window->parentWidget()) {
+    const QWidget* owner = window->parentWidget()->window();
+    if (owner->isVisible() && !owner->isMinimized()) return owner->frameGeometry();
+  }
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// Centres the window, with the frame the window manager will add round it, on its area.
+void CentreWindow(QWidget* window) {
+  const QRect area = CentringArea(window);
+  if (area.isEmpty()) return;
+  const QRect frame = FrameAllowedRound(QRect(QPoint(0, 0), window->size()));
+  const QPoint frame_at(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+  window->setGeometry(QRect(frame_at - frame.topLeft(), window->size()));
 }
 
 class WindowFitFilter : public QObject {
@@ -46,11 +66,21 @@ class WindowFitFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Only a show the program asks for: a window given back by the window manager (restored from
     // the task bar) keeps the place the user left it at.
-    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return false;
-    auto* window = static_cast<QWidget*>(watched);
-    if (!IsFittedWindow(window)) return false;
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWindowType()) return false;
+    // The native window is about to be mapped: the widget's own show handling has run and given it
+    // its size (a message box measures its text there, a dialog centres itself on its parent and
+    // keeps that as no place of its own).
+    QWidget* window = WidgetOfWindow(static_cast<QWindow*>(watched));
+    if (!window || !IsFittedWindow(window)) return false;
+    const bool placed = window->testAttribute(Qt::WA_Moved);
     FitWindowToScreen(window);
-    // A window that sizes itself in its own show handling (after this filter) is fitted again.
+    // A window with no place of its own (never moved by the program or the user) is centred at the
+    // size it has on the screen.
+    if (!placed) {
+      CentreWindow(window);
+      FitWindowToScreen(window);
+    }
+    // A window that sizes itself later (after its first paint) is fitted again.
     QPointer<QWidget> later(window);
     QTimer::singleShot(0, window, [later] {
       if (later && later->isVisible() && IsFittedWindow(later)) FitWindowToScreen(later);
@@ -141,18 +171,21 @@ QRect FrameAllowedRound(const QRect& window) {
   return window.adjusted(-kFrameBorder, -(kFrameHeight - kFrameBorder), kFrameWidth - kFrameBorder, kFrameBorder);
 }
 
-void InstallWindowHandOver() {
-  static QPointer<WindowHandOverFilter> filter;
-  if (filter || !qApp) return;
-  filter = new WindowHandOverFilter(qApp);
-  qApp->installEventFilter(filter);
+bool IsFramedWindow(const QWidget* w) {
+  if (!w->isWindow() || qobject_cast<const QMenu*>(w) || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
+  switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+      return true;
+    default:
+      return false;
+  }
 }
 
-void InstallWindowFit() {
-  static QPointer<WindowFitFilter> filter;
-  if (filter || !qApp) return;
-  filter = new WindowFitFilter(qApp);
-  qApp->installEventFilter(filter);
-}
+void InstallWindowHandOver() { InstallApplicationFilter<WindowHandOverFilter>(); }
+
+void InstallWindowFit() { InstallApplicationFilter<WindowFitFilter>(); }
 
 }  // namespace hy

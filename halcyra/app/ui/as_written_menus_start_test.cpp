@@ -75,24 +75,31 @@ std::ostream& operator<<(std::ostream& out, const Item& i) {
              << "] " << (i.enabled ? "on" : "off");
 }
 
-void Walk(const QMenu* menu, int depth, std::vector<Item>& out) {
-  for (QAction* a : menu->actions()) {
+// The visible items of `actions` and of their submenus, from `depth` down.
+void Walk(const QList<QAction*>& actions, int depth, std::vector<Item>& out) {
+  for (QAction* a : actions) {
     if (a->isSeparator() || !a->isVisible()) continue;
     // The user's own programs in Utilities depend on what the desktop has installed.
     if (a->objectName().startsWith("Utility") && a->objectName() != "Utility1") continue;
     out.push_back({depth, a->text().toStdString(), a->shortcut().toString(QKeySequence::PortableText).toStdString(),
                    a->isEnabled()});
-    if (a->menu()) Walk(a->menu(), depth + 1, out);
+    if (a->menu()) Walk(a->menu()->actions(), depth + 1, out);
   }
 }
 
-std::vector<Item> MenuBarItems(const QMenuBar* bar) {
-  std::vector<Item> out;
-  for (QAction* top : bar->actions()) {
-    if (!top->isVisible() || !top->menu()) continue;
-    out.push_back({0, top->text().toStdString(), "", top->isEnabled()});
-    Walk(top->menu(), 1, out);
+// The items of a menu bar (its menus at depth 0) or of a pop-up menu (at depth 1) as a user finds
+// them on opening each menu: the menus are brought up to date first, as opening them does.
+std::vector<Item> ItemsAsOpened(QWidget* bar_or_menu) {
+  auto* popup = qobject_cast<QMenu*>(bar_or_menu);
+  if (popup) {
+    emit popup->aboutToShow();
+  } else {
+    for (QAction* top : bar_or_menu->actions()) {
+      if (top->menu()) emit top->menu()->aboutToShow();
+    }
   }
+  std::vector<Item> out;
+  Walk(bar_or_menu->actions(), popup ? 1 : 0, out);
   return out;
 }
 
@@ -399,20 +406,11 @@ class AsWrittenMenusStartTest : public test::ProgramRunTest {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
   }
-  static std::vector<Item> OptionsOf(QMenu* options) {
-    emit options->aboutToShow();
-    std::vector<Item> out;
-    Walk(options, 1, out);
-    return out;
-  }
 };
 
 TEST_F(AsWrittenMenusStartTest, EveryMenuItemOfTheMainWindowAndTheChartViewIsAsItsPartGivesIt) {
   MainWindow& w = Start(true);
-  for (QAction* top : w.menuBar()->actions()) {
-    if (top->menu()) emit top->menu()->aboutToShow();
-  }
-  ExpectSameItems(MenuBarItems(w.menuBar()), WantedMainMenus());
+  ExpectSameItems(ItemsAsOpened(w.menuBar()), WantedMainMenus());
 
   int id = 0;
   ASSERT_TRUE(w.GetChartIndex(id));
@@ -420,7 +418,7 @@ TEST_F(AsWrittenMenusStartTest, EveryMenuItemOfTheMainWindowAndTheChartViewIsAsI
   ASSERT_TRUE(ChartViewExists());
   auto* options = ChartViewWindow().findChild<QMenu*>("ChartOptions");
   ASSERT_NE(options, nullptr);
-  ExpectSameItems(OptionsOf(options), WantedChartViewOptions(id));
+  ExpectSameItems(ItemsAsOpened(options), WantedChartViewOptions(id));
   // Once a page is drawn, its images can be cleared and the last one shown again.
   EXPECT_TRUE(w.Action("ClearImages")->isEnabled());
   EXPECT_TRUE(w.Action("LastImage")->isEnabled());
@@ -562,8 +560,7 @@ TEST_F(AsWrittenMenusStartTest, AdvancedReturnsAskForTheirOptionsInAWindowThatSt
   EXPECT_GT(w.GetChartCount(), before);
 }
 
-// Disabled: it hangs now and then in its modal step; to be mended.
-TEST_F(AsWrittenMenusStartTest, DISABLED_TheChartViewHidesItsPageSizesAndTheHighlightDialogBoldsTheChosenOption) {
+TEST_F(AsWrittenMenusStartTest, TheChartViewHidesItsPageSizesAndTheHighlightDialogBoldsTheChosenOption) {
   MainWindow& w = Start(true);
   w.Action("ViewChart")->trigger();
   ChartView& view = ChartViewWindow();
@@ -573,9 +570,10 @@ TEST_F(AsWrittenMenusStartTest, DISABLED_TheChartViewHidesItsPageSizesAndTheHigh
     EXPECT_FALSE(view.findChild<QComboBox*>("cmbPageSize")->isVisible()) << size.height();
   }
   w.Action("mnuAspectHighlighting")->trigger();
-  QWidget* dialog = nullptr;
+  // The dialog itself: the main window it belongs to holds its options too, among its children.
+  AspectHighlightDialog* dialog = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->findChild<QRadioButton*>("optType0") && top->isVisible()) dialog = top;
+    if (auto* d = qobject_cast<AspectHighlightDialog*>(top); d && d->isVisible()) dialog = d;
   }
   ASSERT_NE(dialog, nullptr);
   for (const char* group : {"optType", "optFilter"}) {

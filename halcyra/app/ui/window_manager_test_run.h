@@ -11,11 +11,13 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -74,6 +76,49 @@ inline bool BecomesViewable(const QWidget& window) {
     WaitMs(100);
   }
   return false;
+}
+
+// What the X server says of `window`'s frame once the window manager has framed it (waited for up
+// to five seconds): the window's own area with the frame extents the window manager declares
+// round it, in screen coordinates; empty when the window is not framed by then.
+inline QRect FrameOnScreen(const QWidget& window) {
+  if (!window.testAttribute(Qt::WA_WState_Created)) return {};
+  const QString id = "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16);
+  auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(5000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+  };
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000) {
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
+    const QStringList parts = extents.section('=', 1).split(',', Qt::SkipEmptyParts);
+    if (parts.size() == 4) {
+      const QString info = run("xwininfo", {"-id", id});
+      auto field = [&](const char* name) {
+        const qsizetype at = info.indexOf(name);
+        return at < 0 ? -1 : info.mid(at + qsizetype(strlen(name))).section('\n', 0, 0).trimmed().toInt();
+      };
+      const QRect inner(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
+                        field("Height:"));
+      return inner.adjusted(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(), parts[1].trimmed().toInt(),
+                            parts[3].trimmed().toInt());
+    }
+    WaitMs(100);
+  }
+  return {};
+}
+
+// How far a frame centred by the program may stand off the centre: before a window is mapped the
+// program allows for a frame of its own guess, and the window manager's frame differs from it.
+inline constexpr int kFrameSlack = 24;
+
+inline std::string RectText(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+         std::to_string(r.y());
 }
 
 // The inner tests' start: the program as a user starts it, on the display the outer test made.

@@ -1,6 +1,7 @@
 // The user's road to a drawn chart: the program starts on a fresh home, a chart is cast, View >
-// Page Topic Index shows the single-wheel page, and the page holds the chart's real wheel: every
-// point glyph at its longitude, none overlapping, aspect lines, the glyphs named by the hit test.
+// Page Topic Index shows the single-wheel page in the chart view, and the page holds the chart's
+// real wheel: every point glyph at its longitude, none overlapping, aspect lines, the glyphs named
+// by the hit test.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -25,6 +26,9 @@
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
@@ -35,7 +39,6 @@
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/wheel/wheel_projector.h"
 #include "halcyra/pages/ui/page_browser.h"
-#include "halcyra/pages/ui/page_view_window.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "platform/message_backend.h"
 
@@ -48,6 +51,7 @@ void ResetRun() {
   ResetPageObjectTypes();
   ClearLateStartupSteps();
   ResetRecentPages();
+  ResetChartViewEntries();
 }
 
 class PageDrawStartupTest : public test::TempHomeTest {
@@ -61,9 +65,9 @@ class PageDrawStartupTest : public test::TempHomeTest {
     });
   }
   void TearDown() override {
+    DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
+    test::UninstallChartViewHooks();
     ResetRun();
     TempHomeTest::TearDown();
   }
@@ -73,6 +77,7 @@ class PageDrawStartupTest : public test::TempHomeTest {
 TEST_F(PageDrawStartupTest, ViewedPageShowsTheChartsWheel) {
   InstallChartPages();
   InstallPageDrawing();
+  InstallChartWindows();
   ClearDrawnWheels();
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
@@ -95,13 +100,20 @@ TEST_F(PageDrawStartupTest, ViewedPageShowsTheChartsWheel) {
   });
   w.Action("ViewPage")->trigger();
   EXPECT_EQ(CurrentPagePath(), FolderPath(kFolderProgram) + "uni.pag");
-  PageViewWindow& view = PageView();
+  ASSERT_TRUE(ChartViewExists());
+  ChartView& view = ChartViewWindow();
   ASSERT_TRUE(view.isVisible());
-  ASSERT_FALSE(view.Image().isNull());
+  const int entry = view.ShownEntry();
+  const QImage& image = view.EntryImage(entry);
+  ASSERT_FALSE(image.isNull());
 
   // The page's wheel is the chart's: its glyphs at the chart's longitudes, apart from each other.
-  ASSERT_FALSE(DrawnWheels().empty());
-  const DrawnWheelRecord& wheel = DrawnWheels().back();
+  const DrawnWheelRecord* shown = nullptr;
+  for (const DrawnWheelRecord& r : DrawnWheels()) {
+    if (r.PageSlot == entry) shown = &r;
+  }
+  ASSERT_NE(shown, nullptr);
+  const DrawnWheelRecord& wheel = *shown;
   ASSERT_GE(wheel.Glyphs.size(), 10u);
   const int slot = wheel.Glyphs.front().ChartSlot;
   ASSERT_TRUE(IsValidSlot(slot));
@@ -118,22 +130,16 @@ TEST_F(PageDrawStartupTest, ViewedPageShowsTheChartsWheel) {
   EXPECT_FALSE(wheel.AspectLines.empty());
   // Ink where a glyph was placed: the wheel is on the picture the window shows.
   const PlacedGlyph& g = wheel.Glyphs.front();
-  EXPECT_GT(test::InkShare(view.Image(), static_cast<int>(g.Box.left()), static_cast<int>(g.Box.top()),
+  EXPECT_GT(test::InkShare(image, static_cast<int>(g.Box.left()), static_cast<int>(g.Box.top()),
                            static_cast<int>(g.Box.width()) + 1, static_cast<int>(g.Box.height()) + 1),
             0.05);
   if (const char* shots = std::getenv("HY_PAGEDRAW_PNG_DIR")) view.grab().save(QString(shots) + "/page_view_wheel.png");
-  // A click on a glyph names its point (the window's picture is the page image, unscaled).
+  // A click on a glyph names its point (the window shows the page image at its device pixel ratio).
   const PlacedGlyph& sun = *std::find_if(wheel.Glyphs.begin(), wheel.Glyphs.end(),
                                          [](const PlacedGlyph& p) { return p.Point == 3; });
-  EXPECT_TRUE(view.DescribeAt(sun.Centre.toPoint()).startsWith("Sun ")) << view.DescribeAt(sun.Centre.toPoint()).toStdString();
-  EXPECT_TRUE(view.DescribeAt(wheel.Centre.toPoint()).isEmpty());
-
-  // The page goes to the clipboard from the window's Copy Page command.
-  QAction* copy = view.findChild<QAction*>("actCopyPage");
-  ASSERT_NE(copy, nullptr);
-  QGuiApplication::clipboard()->clear();
-  copy->trigger();
-  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+  EXPECT_EQ(view.ClickPicture(sun.Centre / image.devicePixelRatio()).Point1, 3);
+  EXPECT_NE(view.HitText().find("Sun"), std::string::npos) << view.HitText();
+  view.EndPendingPair();
   view.hide();
   for (const MessageRequest& m : messages().shown) {
     EXPECT_TRUE(m.title != "Draw Error" && m.title != "Wheel Design") << m.prompt;

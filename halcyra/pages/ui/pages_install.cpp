@@ -2,19 +2,15 @@
 
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
-#include "halcyra/program/ui/main_window_base.h"
-#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/object_definitions.h"
 #include "halcyra/pages/page_browser_hook.h"
-#include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/pages/ui/page_browser.h"
-#include "halcyra/pages/ui/page_view_window.h"
 
 namespace hy {
 namespace {
@@ -29,28 +25,6 @@ int LongestName(const std::vector<std::string>& names, int fallback) {
 std::string& CurrentPagePath() {
   static std::string path;
   return path;
-}
-
-void RunViewPageCommand(MainWindowBase* window) {
-  if (CurrentPagePath().empty()) CurrentPagePath() = FolderPath(kFolderProgram) + "uni.pag";
-  const std::string page = RunPageBrowser(-1, CurrentPagePath(), false, "", false, window);
-  if (page.empty()) return;
-  CurrentPagePath() = page;
-  std::vector<int> ids;
-  if (window) {
-    const CalculatedChartList& list = ChartList();
-    for (int row = 1; row <= window->GetChartCount() && row <= list.NumListCharts(); ++row) {
-      if (window->ChartItemIsSelected(row)) ids.push_back(list.ListChartIds[row - 1]);
-    }
-    int current = 0;
-    if (window->GetChartIndex(current) && ids.empty()) ids.push_back(current);
-  }
-  const int needed = PageFileChartCount(page);
-  while (!ids.empty() && static_cast<int>(ids.size()) < needed) ids.push_back(ids.back());
-  PageViewWindow& view = PageView();
-  view.show();
-  view.ShowPage(page, ids);
-  view.raise();
 }
 
 void InstallChartPages() {
@@ -72,7 +46,6 @@ void InstallChartPages() {
   });
   // The page objects' definitions for the page designer, which the main window does not read.
   AddAfterFirstWindowStep([] { WriteObjectDefinitionFiles(); });
-  SetViewPageCommand(&RunViewPageCommand);
   PageBrowserOpener() = [](int chart_filter, const std::string& current, bool user_only, const std::string& tag,
                             bool show_apply, QWidget* parent) {
     return RunPageBrowser(chart_filter, current, user_only, tag, show_apply, parent);

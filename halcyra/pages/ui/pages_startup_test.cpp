@@ -1,6 +1,6 @@
 // The user's road through the chart pages: the program starts on a fresh home, the page-object
 // definition files are written, a chart is cast, View > Page Topic Index opens the page browser
-// with the shipped pages, the single-wheel page is chosen and shown for the chart.
+// with the shipped pages, the single-wheel page is chosen and shown for the chart in the chart view.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,14 +20,17 @@
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
+#include "halcyra/pagedraw/pagedraw_install.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/page_browser.h"
-#include "halcyra/pages/ui/page_view_window.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "platform/message_backend.h"
 
@@ -40,6 +43,7 @@ void ResetRun() {
   ResetPageObjectTypes();
   ClearLateStartupSteps();
   ResetRecentPages();
+  ResetChartViewEntries();
 }
 
 class PagesStartupTest : public test::TempHomeTest {
@@ -53,9 +57,9 @@ class PagesStartupTest : public test::TempHomeTest {
     });
   }
   void TearDown() override {
+    DestroyChartView();
     window_.reset();
-    SetNewChartCommand({});
-    SetViewPageCommand({});
+    test::UninstallChartViewHooks();
     ResetRun();
     TempHomeTest::TearDown();
   }
@@ -64,6 +68,8 @@ class PagesStartupTest : public test::TempHomeTest {
 
 TEST_F(PagesStartupTest, ViewPageChoosesAShippedPageAndShowsItForTheChart) {
   InstallChartPages();
+  InstallPageDrawing();
+  InstallChartWindows();
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);
   ASSERT_TRUE(window_) << stop;
@@ -110,10 +116,12 @@ TEST_F(PagesStartupTest, ViewPageChoosesAShippedPageAndShowsItForTheChart) {
   EXPECT_EQ(category, "Single Charts");
   EXPECT_EQ(CurrentPagePath(), FolderPath(kFolderProgram) + "uni.pag");
   EXPECT_EQ(RecentPages().count, 1);
-  PageViewWindow& view = PageView();
+  ASSERT_TRUE(ChartViewExists());
+  ChartView& view = ChartViewWindow();
   EXPECT_TRUE(view.isVisible());
-  ASSERT_FALSE(view.Image().isNull());
-  EXPECT_GT(test::InkShare(view.Image(), 0, 0, view.Image().width(), view.Image().height()), 0.005);
+  const QImage& image = view.EntryImage(view.ShownEntry());
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(test::InkShare(image, 0, 0, image.width(), image.height()), 0.005);
   if (shots) view.grab().save(QString(shots) + "/page_view.png");
   view.hide();
 

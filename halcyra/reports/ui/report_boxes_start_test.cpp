@@ -85,7 +85,6 @@ class ReportBoxesStartTest : public TempHomeTest {
     SetAshtkootCommand({});
     SetChartEventsRunner({});
     ClearAshtkootNames();
-    SetReportPrintDialog({});
     SetReportSaveChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});

@@ -81,10 +81,6 @@ QPointer<ReportView>& Instance() {
   static QPointer<ReportView> view;
   return view;
 }
-ReportPrintDialog& PrintDialogHook() {
-  static ReportPrintDialog hook;
-  return hook;
-}
 std::function<void(QWidget*)>& SchemeOpenerHook() { return ReportColourSchemeOpener(); }
 ReportSaveChooser& SaveChooserHook() {
   static ReportSaveChooser hook;
@@ -112,7 +108,6 @@ ReportStepRecorder& ReportRecorder() {
   return recorder;
 }
 void SetReportStepRecorder(ReportStepRecorder recorder) { ReportRecorder() = std::move(recorder); }
-void SetReportPrintDialog(ReportPrintDialog dialog) { PrintDialogHook() = std::move(dialog); }
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 
 ReportView& TheReportView(QWidget* owner) {
@@ -759,11 +754,6 @@ bool ReportView::PrintReport(QPrinter& printer, int* pages) {
 void ReportView::PrintWithDialog() {
   if (ShowsTabulations()) {
     if (SelectedTabulation() < 1) return;
-    if (PrintDialogHook()) {
-      QPrinter printer(QPrinter::HighResolution);
-      if (PrintDialogHook()(printer, this)) PrintTabulation(printer);
-      return;
-    }
     PrintRequest request("TabulationView", "Print Current Tabulation", "Send tabulation to printer?");
     request.document_kind = "Tabulation";
     request.print = [this](QPrinter& printer, int) { return PrintTabulation(printer); };
@@ -784,12 +774,6 @@ void ReportView::PrintWithDialog() {
       ReportRecorder()(8, shown_report_, report_chart1_, report_chart2_, false);
     return true;
   };
-  if (PrintDialogHook()) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(ReportName(shown_report_)));
-    if (PrintDialogHook()(printer, this)) print(printer, 1);
-    return;
-  }
   PrintRequest request("ReportView", "Print Current Report", prompt);
   request.document_kind = ReportName(shown_report_);
   request.orientation = 1;

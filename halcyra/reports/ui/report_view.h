@@ -104,17 +104,14 @@ ReportView& TheReportView(QWidget* owner = nullptr);
 bool ReportViewExists();
 void DestroyReportView();
 
-// The window's modal choices; tests install their own. Unset, the real dialogs are shown.
-// The print dialog: true to print on the printer it set up.
-using ReportPrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
-void SetReportPrintDialog(ReportPrintDialog dialog);
 // Task recording of a report shown (destination 7), copied (6) or printed (8), with the slots of
 // its charts; installed by task recording.
 using ReportStepRecorder =
     std::function<void(int destination, int report, int first_slot, int second_slot, bool clear_first)>;
 void SetReportStepRecorder(ReportStepRecorder recorder);
 ReportStepRecorder& ReportRecorder();
-// The save dialog: the chosen path, or "" when cancelled.
+// The save dialog: the chosen path, or "" when cancelled; tests install their own. Unset, the
+// desktop's save dialog is shown.
 using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
 void SetReportSaveChooser(ReportSaveChooser chooser);
 

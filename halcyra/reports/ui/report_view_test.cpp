@@ -31,6 +31,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/ui/print_wait_test_fixture.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/reports/report_output.h"
 #include "halcyra/reports/reports_test_fixture.h"
@@ -53,7 +54,7 @@ class ReportViewTest : public ReportTest {
  protected:
   void TearDown() override {
     DestroyReportView();
-    SetReportPrintDialog({});
+    DestroyPrintWait();
     SetReportSaveChooser({});
     ReportTest::TearDown();
   }
@@ -90,13 +91,8 @@ TEST_F(ReportViewTest, ReportsOneAndEightRunScrollPrintAndCopy) {
 
     // Print through the print dialog's printer, as a PDF file.
     const QString pdf = QString::fromStdString(home() + "report" + std::to_string(c.report) + ".pdf");
-    SetReportPrintDialog([&](QPrinter& printer, QWidget*) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(pdf);
-      return true;
-    });
     const std::size_t boxes_before = messages().shown.size();
-    view.findChild<QPushButton*>("PrintButton")->click();
+    EXPECT_TRUE(test::PrintThroughDialog(pdf.toStdString(), [&] { view.findChild<QPushButton*>("PrintButton")->click(); }));
     EXPECT_EQ(messages().shown.size(), boxes_before) << "no question before the print dialog";
     EXPECT_GE(PdfPages(pdf), 1);
 

@@ -44,6 +44,7 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/print_wait_test_fixture.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
@@ -87,7 +88,7 @@ class TabulationsStartTest : public TempHomeTest {
     SetAshtkootCommand({});
     SetChartEventsRunner({});
     ClearAshtkootNames();
-    SetReportPrintDialog({});
+    DestroyPrintWait();
     SetReportSaveChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});
@@ -339,12 +340,7 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
 
   // Print, copy and save the shown tabulation.
   const std::string pdf = home() + "temperaments_print.pdf";
-  SetReportPrintDialog([&](QPrinter& printer, QWidget*) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  view.findChild<QPushButton*>("PrintButton")->click();
+  EXPECT_TRUE(test::PrintThroughDialog(pdf, [&] { view.findChild<QPushButton*>("PrintButton")->click(); }));
   EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
