@@ -1,4 +1,5 @@
 #include "halcyra/pages/ui/page_view_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -164,7 +165,10 @@ void PageViewWindow::resizeEvent(QResizeEvent* event) {
 
 PageViewWindow& PageView() {
   static std::unique_ptr<PageViewWindow> window;
-  if (!window) window = std::make_unique<PageViewWindow>();
+  if (!window) {
+    window = std::make_unique<PageViewWindow>();
+    ReleaseWithRun([] { window.reset(); });
+  }
   return *window;
 }
 
