@@ -22,11 +22,20 @@ std::function<void(const std::string&)>& StatusSink() {
 }
 }  // namespace
 
-QPrinter& ProgramPrinter() {
+namespace {
+std::unique_ptr<QPrinter>& PrinterInstance() {
   static std::unique_ptr<QPrinter> printer;
+  return printer;
+}
+}  // namespace
+
+QPrinter& ProgramPrinter() {
+  std::unique_ptr<QPrinter>& printer = PrinterInstance();
   if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return *printer;
 }
+
+void ResetProgramPrinter() { PrinterInstance().reset(); }
 
 bool PrinterIsAvailable() {
   QPrinter& printer = ProgramPrinter();

@@ -13,6 +13,9 @@ namespace hy {
 // The program's printer. It starts as the system's default printer; the print dialog's Setup
 // changes it, and a test may point it at a PDF file (setOutputFileName).
 QPrinter& ProgramPrinter();
+// The system's default printer again, as at the program's start: what a run chose (the page, the
+// orientation, an output file) goes with it.
+void ResetProgramPrinter();
 // True when there is a printer to print on (a system printer or an output file).
 bool PrinterIsAvailable();
 

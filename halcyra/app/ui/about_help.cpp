@@ -1,4 +1,5 @@
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -242,7 +243,10 @@ class HelpWindow : public QWidget {
 
 QWidget* ShowHelpWindow(const std::string& page) {
   static QPointer<HelpWindow> window;
-  if (!window) window = new HelpWindow;
+  if (!window) {
+    window = new HelpWindow;
+    ReleaseWithRun([] { delete window.data(); });
+  }
   window->Show(page);
   return window;
 }

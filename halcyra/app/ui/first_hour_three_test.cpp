@@ -103,7 +103,6 @@ class FirstHourThreeStartTest : public test::ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   MainWindow& Start(bool in_britain = false) {
-    features_ = std::make_unique<test::FeaturesInstalled>();
     if (in_britain) {
       // A fresh home: the default place is taken from the zone on a first start only.
       QDir(QString::fromStdString(home())).removeRecursively();
@@ -115,6 +114,8 @@ class FirstHourThreeStartTest : public test::ProgramRunTest {
       ResetAtlasBindingForTests(atlas);
       SetSystemTimeZoneId("Europe/London");
     }
+    // The features as main.cpp installs them, once the run has been reset.
+    features_ = std::make_unique<test::FeaturesInstalled>();
     std::string stop;
     // Unshown, the first start settles the default place at once (shown, once the window is up).
     window_ = StartMainProgram("", nullptr, &stop, !in_britain);

@@ -1,4 +1,5 @@
 #include "halcyra/app/ui/news_links.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -361,6 +362,7 @@ NewsLinksWindow* DisplayNewsLinks(QWidget* parent) {
     window->Reload();
   } else {
     window = new NewsLinksWindow(parent);
+    ReleaseWithRun([] { delete LinksWindow().data(); });
   }
   window->show();
   window->raise();

@@ -32,7 +32,10 @@
 #include "platform/message_help.h"
 #include "halcyra/program/first_start.h"
 #include "halcyra/app/ui/about_help.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/print_routines.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/calc_driver.h"
@@ -49,9 +52,11 @@
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/void_of_course.h"
 #include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/primary/primary_directions.h"
@@ -492,6 +497,9 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
 }
 
 void ResetProgramRun() {
+  // The windows the last run kept (hidden between uses, or owned by no window) go with it, first,
+  // while its settings still stand: a run begins without them, as a new program does.
+  ReleaseRunWindows();
   ResetChartTable();
   ResetChartList();
   ResetMenuState();
@@ -505,6 +513,17 @@ void ResetProgramRun() {
   ResetSwissEphState();
   ResetNews();
   ResetPracticeWindows();
+  // The dynamic reports' current point selections are those a run last read.
+  DynamicPointSelections() = DynamicPointTables();
+  // The View menu's recent pages are those of the run that showed them.
+  ResetRecentPages();
+  // The main window's commands, the interpretation services and the file list window are
+  // installed with the features, by the run that installs them.
+  InstalledMainWindowCommands() = MainWindowCommands();
+  InterpretationHooks() = InterpretationServices();
+  ResetCurrentFile();
+  // The printer's page, orientation and output file are the run's own choices.
+  ResetProgramPrinter();
   // The wheels of the last run's pages and previews are gone with its windows.
   ClearDrawnWheels();
 }

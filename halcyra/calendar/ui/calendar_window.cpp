@@ -1,4 +1,5 @@
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -157,6 +158,7 @@ void OpenCalendarWindow(QWidget* parent) {
     return;
   }
   auto* w = new CalendarWindow(parent);
+  ReleaseWithRun([] { delete Instance().data(); });
   w->setAttribute(Qt::WA_DeleteOnClose);
   Instance() = w;
   w->show();

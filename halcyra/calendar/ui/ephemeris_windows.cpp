@@ -1,4 +1,5 @@
 #include "halcyra/calendar/ui/ephemeris_windows.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -660,6 +661,7 @@ EphemerisGeneratorDialog& EphemerisGenerator() {
   static QPointer<EphemerisGeneratorDialog> dialog;
   if (!dialog) {
     dialog = new EphemerisGeneratorDialog(MainMenu());
+    ReleaseWithRun([] { delete dialog.data(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
   }
   return *dialog;
@@ -667,7 +669,10 @@ EphemerisGeneratorDialog& EphemerisGenerator() {
 
 EphemerisViewer& EphemerisView() {
   static QPointer<EphemerisViewer> viewer;
-  if (!viewer) viewer = new EphemerisViewer(MainMenu());
+  if (!viewer) {
+    viewer = new EphemerisViewer(MainMenu());
+    ReleaseWithRun([] { delete viewer.data(); });
+  }
   return *viewer;
 }
 

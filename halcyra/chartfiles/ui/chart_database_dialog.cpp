@@ -1,4 +1,5 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "halcyra/foundation/ui/user_input_request.h"
 
@@ -1177,7 +1178,10 @@ void ChartDatabaseDialog::closeEvent(QCloseEvent* e) {
 // ---- The program-wide window ----
 
 ChartDatabaseDialog& ChartDB(QWidget* parent) {
-  if (!Instance()) Instance() = new ChartDatabaseDialog(parent);
+  if (!Instance()) {
+    Instance() = new ChartDatabaseDialog(parent);
+    ReleaseWithRun(ResetChartDB);
+  }
   return *Instance();
 }
 

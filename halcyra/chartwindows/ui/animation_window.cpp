@@ -964,6 +964,7 @@ void AnimationWindow::closeEvent(QCloseEvent* event) {
 AnimationWindow& AnimationWindowInstance() {
   if (!Instance()) {
     Instance() = std::make_unique<AnimationWindow>();
+    ReleaseWithRun(DestroyAnimationWindow);
     ReleaseWithApplication([] { Instance().reset(); });
   }
   return *Instance();

@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 
 #include <QPointer>
@@ -326,6 +327,7 @@ void ShowAspectHighlightDialog(QWidget* parent) {
   static QPointer<AspectHighlightDialog> dialog;
   if (!dialog) {
     dialog = new AspectHighlightDialog(parent);
+    ReleaseWithRun([] { delete dialog.data(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
   }
   dialog->show();

@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 
 #include <QAction>
@@ -487,7 +488,10 @@ void ChartPreviewWindow::closeEvent(QCloseEvent* e) {
 }
 
 ChartPreviewWindow& ChartPreview() {
-  if (!Instance()) Instance() = new ChartPreviewWindow(nullptr);
+  if (!Instance()) {
+    Instance() = new ChartPreviewWindow(nullptr);
+    ReleaseWithRun(DestroyChartPreview);
+  }
   return *Instance();
 }
 

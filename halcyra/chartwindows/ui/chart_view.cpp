@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/degree_math.h"
@@ -400,7 +401,10 @@ void ChartView::WheelStyleCommand() {
 }
 
 ChartView& ChartViewWindow() {
-  if (!Instance()) Instance() = new ChartView(MainMenu());
+  if (!Instance()) {
+    Instance() = new ChartView(MainMenu());
+    ReleaseWithRun(DestroyChartView);
+  }
   return *Instance();
 }
 

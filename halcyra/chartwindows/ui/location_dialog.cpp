@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/location_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -328,7 +329,10 @@ QPointer<LocationDialog>& Instance() {
 }  // namespace
 
 LocationDialog& LocationDialogInstance(QWidget* parent) {
-  if (!Instance()) Instance() = new LocationDialog(parent);
+  if (!Instance()) {
+    Instance() = new LocationDialog(parent);
+    ReleaseWithRun(DestroyLocationDialog);
+  }
   return *Instance();
 }
 

@@ -453,6 +453,7 @@ void MultiWheelWindow::resizeEvent(QResizeEvent* event) {
 MultiWheelWindow& MultiWheel() {
   if (!Instance()) {
     Instance() = std::make_unique<MultiWheelWindow>();
+    ReleaseWithRun(DestroyMultiWheel);
     ReleaseWithApplication([] { Instance().reset(); });
   }
   return *Instance();

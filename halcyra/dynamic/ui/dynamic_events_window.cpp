@@ -1,4 +1,5 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -918,6 +919,7 @@ bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
   if (!Instance()) {
     Instance() = new DynamicEventsWindow(parent);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
+    ReleaseWithRun([] { delete Instance(); });
   }
   Instance()->show();
   Instance()->raise();
@@ -939,6 +941,7 @@ void ShowDynamicTransits(QWidget* parent) {
   if (!Instance()) {
     Instance() = new DynamicEventsWindow(parent);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
+    ReleaseWithRun([] { delete Instance(); });
   }
   PrepareDefaultDynamicRequest();
   Instance()->show();

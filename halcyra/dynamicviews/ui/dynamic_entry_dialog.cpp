@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QPixmap>
 
@@ -1637,6 +1638,7 @@ void ShowDynamicEntryMode(QWidget* parent, int mode) {
   }
   if (!Instance()) {
     Instance() = new DynamicEntryDialog(parent);
+    ReleaseWithRun([] { delete Instance(); });
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   } else {
     Instance()->Refresh();

@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/financial_data_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -434,6 +435,7 @@ bool frmImportCSVfinance::FinancialOverlay(EphemerisFinancialData& out) const {
 frmImportCSVfinance& FinancialDataDialog(QWidget* parent) {
   if (!Instance()) {
     Instance() = new frmImportCSVfinance(parent);
+    ReleaseWithRun([] { delete Instance(); });
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   }
   return *Instance();

@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -610,7 +611,10 @@ GraphicEphemerisWindow* GraphicEphemerisWindowInstance() { return Instance(); }
 
 bool RunGraphicEphemeris(QWidget* parent, int radix_slot, int pos_slot) {
   const bool opened = !Instance();
-  if (opened) Instance() = new GraphicEphemerisWindow(parent);
+  if (opened) {
+    Instance() = new GraphicEphemerisWindow(parent);
+    ReleaseWithRun([] { delete Instance(); });
+  }
   GraphicEphemerisWindow* w = Instance();
   if (w->Running()) return false;
   w->show();

@@ -1,4 +1,5 @@
 #include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -624,6 +625,7 @@ void ShowTimeMap(QWidget* parent) {
   progress.reset();
   if (!Instance()) {
     Instance() = new TimeMapWindow(parent);
+    ReleaseWithRun([] { delete Instance(); });
     // A new run of the report replaces the events the lines point to: the map closes when the
     // report window starts one (its Time Map button is disabled for the run).
     if (parent)

@@ -1,4 +1,5 @@
 #include "halcyra/entry/ui/atlas_lookup_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "platform/ui/entry_keys.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,7 +76,12 @@ void SetField(QWidget* target, const char* name, const std::string& value) {
 }  // namespace
 
 AtlasLookupDialog& AtlasLookupWindow() {
-  static AtlasLookupDialog* window = new AtlasLookupDialog;
+  // Guarded: the window may go with a window it was given to.
+  static QPointer<AtlasLookupDialog> window;
+  if (!window) {
+    window = new AtlasLookupDialog;
+    ReleaseWithRun([] { delete window.data(); });
+  }
   return *window;
 }
 

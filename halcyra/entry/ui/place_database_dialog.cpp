@@ -717,6 +717,11 @@ void PlaceDatabaseDialog::mouseDoubleClickEvent(QMouseEvent* event) {
 PlaceDatabaseDialog& PlaceDatabaseWindow() {
   if (!Instance()) {
     Instance() = std::make_unique<PlaceDatabaseDialog>();
+    ReleaseWithRun([] {
+      // The place search's list selector points into the window.
+      SetPlaceListSelector(nullptr);
+      Instance().reset();
+    });
     ReleaseWithApplication([] { Instance().reset(); });
     // The place search loads the list through the window when it needs it.
     SetPlaceListLoader([] { PlaceDatabaseWindow().LoadPlaceFile(); });

@@ -247,6 +247,7 @@ void TimeZoneDialog::showEvent(QShowEvent* event) {
 TimeZoneDialog& TimeZonesWindow() {
   if (!Instance()) {
     Instance() = std::make_unique<TimeZoneDialog>();
+    ReleaseWithRun(ResetTimeZonesWindow);
     ReleaseWithApplication([] { Instance().reset(); });
   }
   return *Instance();

@@ -335,6 +335,7 @@ bool ShowPrintDialog(QWidget* parent, const PrintRequest& request) {
 PrintWait& ThePrintWait() {
   if (!Instance()) {
     Instance() = std::make_unique<PrintWait>();
+    ReleaseWithRun(DestroyPrintWait);
     ReleaseWithApplication([] { Instance().reset(); });
   }
   return *Instance();

@@ -45,6 +45,23 @@ void ReleaseWithApplication(std::function<void()> release) {
 }
 
 namespace {
+std::vector<std::function<void()>>& RunReleasesPending() {
+  static std::vector<std::function<void()>> releases;
+  return releases;
+}
+}  // namespace
+
+void ReleaseWithRun(std::function<void()> release) { RunReleasesPending().push_back(std::move(release)); }
+
+void ReleaseRunWindows() {
+  auto releases = std::move(RunReleasesPending());
+  RunReleasesPending().clear();
+  for (auto& release : releases) {
+    if (release) release();
+  }
+}
+
+namespace {
 // The accelerator letter of a caption ("&&" is a plain ampersand), upper case; null when none.
 QChar AcceleratorOf(const QString& text) {
   for (int i = 0; i + 1 < text.size(); ++i) {

@@ -14,6 +14,14 @@ namespace hy {
 // that crashes at exit). Each call adds one release; they run once, in the order given.
 void ReleaseWithApplication(std::function<void()> release);
 
+// A window kept for the whole run (made on first use, hidden between uses) says here how it goes,
+// when it is made: ReleaseRunWindows runs each `release` once, so that a run started again in the
+// same process (a test starting the program) begins without the last run's windows, as a new
+// process would. A release finds its window already gone (closed, or deleted with its owner) as
+// often as not, and then does nothing.
+void ReleaseWithRun(std::function<void()> release);
+void ReleaseRunWindows();
+
 // The keyboard accelerators ("&X") that clash among the controls a window shows at once (its menu
 // bar's titles with them). Items of one menu may share a letter, as the menus give them: the key
 // then moves between those items. One text a clash, naming the window, the key and the captions;

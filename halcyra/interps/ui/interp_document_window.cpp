@@ -111,6 +111,7 @@ void frmInterpDocument::Print() {
 frmInterpDocument& TheInterpDocument(QWidget* parent) {
   if (!Instance()) {
     Instance() = new frmInterpDocument(parent);
+    ReleaseWithRun(DestroyInterpDocument);
     static const bool released = (ReleaseWithApplication([] { DestroyInterpDocument(); }), true);
     (void)released;
   }

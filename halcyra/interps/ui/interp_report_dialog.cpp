@@ -1,4 +1,5 @@
 #include "halcyra/interps/ui/interp_report_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -240,7 +241,10 @@ void IntPrint::SaveCategories() {
 }
 
 IntPrint& TheIntPrint(QWidget* parent) {
-  if (!Instance()) Instance() = new IntPrint(parent);
+  if (!Instance()) {
+    Instance() = new IntPrint(parent);
+    ReleaseWithRun(DestroyIntPrint);
+  }
   return *Instance();
 }
 bool IntPrintExists() { return static_cast<bool>(Instance()); }

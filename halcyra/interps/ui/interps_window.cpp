@@ -1,4 +1,5 @@
 #include "halcyra/interps/ui/interps_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -791,7 +792,10 @@ void Interps::ReportClick(bool view) {
 }
 
 Interps& TheInterps(QWidget* parent) {
-  if (!Instance()) Instance() = new Interps(parent);
+  if (!Instance()) {
+    Instance() = new Interps(parent);
+    ReleaseWithRun(DestroyInterps);
+  }
   return *Instance();
 }
 

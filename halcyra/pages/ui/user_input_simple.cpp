@@ -1,4 +1,5 @@
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "platform/ui/entry_keys.h"
 
@@ -66,7 +67,10 @@ bool UserInputSimple::Run(const std::string& prompt, std::string& text) {
 
 UserInputSimple& UserInputDialog() {
   static std::unique_ptr<UserInputSimple> dialog;
-  if (!dialog) dialog = std::make_unique<UserInputSimple>();
+  if (!dialog) {
+    dialog = std::make_unique<UserInputSimple>();
+    ReleaseWithRun([] { dialog.reset(); });
+  }
   return *dialog;
 }
 

@@ -552,6 +552,7 @@ PointsEditorWindow& PointsEditor() {
   static std::unique_ptr<PointsEditorWindow> window;
   if (!window) {
     window = std::make_unique<PointsEditorWindow>();
+    ReleaseWithRun([] { window.reset(); });
     ReleaseWithApplication([] { window.reset(); });
   }
   return *window;

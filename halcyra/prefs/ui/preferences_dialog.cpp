@@ -1,4 +1,5 @@
 #include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <algorithm>
 
@@ -1506,7 +1507,10 @@ PreferencesDialog& PreferencesWindow() {
   // Made once and kept for the run (the window remembers its tab); Qt may not have it destroyed
   // after the application object has gone.
   static QPointer<PreferencesDialog> dialog;
-  if (!dialog) dialog = new PreferencesDialog;
+  if (!dialog) {
+    dialog = new PreferencesDialog;
+    ReleaseWithRun([] { delete dialog.data(); });
+  }
   return *dialog;
 }
 

@@ -1,4 +1,5 @@
 #include "halcyra/reports/ui/report_view.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <algorithm>
 
@@ -111,7 +112,10 @@ void SetReportStepRecorder(ReportStepRecorder recorder) { ReportRecorder() = std
 void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 
 ReportView& TheReportView(QWidget* owner) {
-  if (!Instance()) Instance() = new ReportView(owner);
+  if (!Instance()) {
+    Instance() = new ReportView(owner);
+    ReleaseWithRun([] { delete Instance().data(); });
+  }
   return *Instance();
 }
 bool ReportViewExists() { return !Instance().isNull(); }

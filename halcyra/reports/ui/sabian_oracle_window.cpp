@@ -1,4 +1,5 @@
 #include "halcyra/reports/ui/sabian_oracle_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <algorithm>
 
@@ -119,7 +120,10 @@ void frmSabian::AskQuestion(double position) {
 }
 
 frmSabian& TheSabianOracle(QWidget* owner) {
-  if (!Instance()) Instance() = new frmSabian(owner);
+  if (!Instance()) {
+    Instance() = new frmSabian(owner);
+    ReleaseWithRun(DestroySabianOracle);
+  }
   return *Instance();
 }
 

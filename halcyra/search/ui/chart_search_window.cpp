@@ -1,4 +1,5 @@
 #include "halcyra/search/ui/chart_search_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -594,6 +595,7 @@ bool ChartSearchWindow::eventFilter(QObject* watched, QEvent* event) {
 ChartSearchWindow& ChartSearchResults(QWidget* parent) {
   if (!Instance()) {
     Instance() = new ChartSearchWindow(parent);
+    ReleaseWithRun(DestroyChartSearchResults);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   }
   return *Instance();

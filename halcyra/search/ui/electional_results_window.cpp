@@ -1,4 +1,5 @@
 #include "halcyra/search/ui/electional_results_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -394,6 +395,7 @@ bool ElectionalResultsWindow::eventFilter(QObject* watched, QEvent* event) {
 ElectionalResultsWindow& ElectionalResults(QWidget* parent) {
   if (!Instance()) {
     Instance() = new ElectionalResultsWindow(parent);
+    ReleaseWithRun(DestroyElectionalResults);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   }
   return *Instance();

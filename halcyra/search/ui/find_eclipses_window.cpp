@@ -1,4 +1,5 @@
 #include "halcyra/search/ui/find_eclipses_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "platform/ui/typed_number_box.h"
 
@@ -134,7 +135,10 @@ QSize MinimumEclipseWindowSize(double display_scale) {
 }
 
 FindEclipsesWindow& EclFind() {
-  if (!Instance()) Instance() = new FindEclipsesWindow;
+  if (!Instance()) {
+    Instance() = new FindEclipsesWindow;
+    ReleaseWithRun([] { delete Instance(); });
+  }
   return *Instance();
 }
 

@@ -1,4 +1,5 @@
 #include "halcyra/search/ui/search_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <memory>
 
@@ -1686,6 +1687,7 @@ bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
 SearchDialog& TheSearchDialog(QWidget* parent) {
   if (!Instance()) {
     Instance() = new SearchDialog(parent);
+    ReleaseWithRun(DestroySearchDialog);
     QObject::connect(Instance(), &QObject::destroyed, [] { Instance() = nullptr; });
   }
   return *Instance();

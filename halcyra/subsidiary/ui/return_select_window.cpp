@@ -1,4 +1,5 @@
 #include "halcyra/subsidiary/ui/return_select_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -186,22 +187,30 @@ bool ReturnSelectWindow::Choose(const std::vector<std::string>& lines, std::vect
   return true;
 }
 
+namespace {
+// Made on first use, over the given window or the active one, and kept for the run.
+ReturnSelectWindow& WindowFor(QWidget* parent) {
+  if (!Instance()) {
+    Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
+    ReleaseWithRun([] { delete Instance().data(); });
+  }
+  return *Instance();
+}
+}  // namespace
+
 void InstallReturnSelectWindow(QWidget* parent) {
   ReturnSearchHooks& hooks = ReturnWindowHooks();
   hooks.progress = [parent](const std::string& text) {
-    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
-    Instance()->ShowProgress(text);
+    WindowFor(parent).ShowProgress(text);
   };
   hooks.hide = [] {
     if (Instance()) Instance()->hide();
   };
   hooks.choose_list = [parent](const ChoiceListRequest& request, std::vector<int>& chosen) {
-    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
-    return Instance()->ChooseFromList(request.caption, request.heading, request.lines, request.proposed, chosen);
+    return WindowFor(parent).ChooseFromList(request.caption, request.heading, request.lines, request.proposed, chosen);
   };
   hooks.choose = [parent](const std::vector<std::string>& lines, std::vector<int>& chosen) {
-    if (!Instance()) Instance() = new ReturnSelectWindow(parent ? parent : QApplication::activeWindow());
-    return Instance()->Choose(lines, chosen);
+    return WindowFor(parent).Choose(lines, chosen);
   };
 }
 

@@ -1,4 +1,5 @@
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -1319,13 +1320,19 @@ void SubsidiaryDialog::CreateCombinedChart(bool keep_open) {
 }
 
 SubsidiaryDialog& SubsidEntry() {
-  if (!Instance()) Instance() = new SubsidiaryDialog();
+  if (!Instance()) {
+    Instance() = new SubsidiaryDialog();
+    ReleaseWithRun([] { delete Instance().data(); });
+  }
   return *Instance();
 }
 
 void ShowSubsidiaryDialog(int kind, QWidget* parent) {
   SubsidiaryKind() = kind;
-  if (!Instance()) Instance() = new SubsidiaryDialog(parent);
+  if (!Instance()) {
+    Instance() = new SubsidiaryDialog(parent);
+    ReleaseWithRun([] { delete Instance().data(); });
+  }
   SubsidiaryDialog& window = *Instance();
   window.SetupSubsidEntry();
   window.show();

@@ -1,4 +1,5 @@
 #include "halcyra/tasks/ui/task_recorder_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -356,7 +357,10 @@ void TaskRecorderWindow::closeEvent(QCloseEvent* event) {
 
 void ShowTaskRecorder(QWidget* parent) {
   const bool first = !Instance();
-  if (first) Instance() = new TaskRecorderWindow(parent);
+  if (first) {
+    Instance() = new TaskRecorderWindow(parent);
+    ReleaseWithRun(DestroyTaskRecorder);
+  }
   TaskRecorderWindow& window = *Instance();
   if (first) PlaceClearOfMenus(window, parent);
   window.RefreshRecorderState();

@@ -1,5 +1,7 @@
 #include "halcyra/userfiles/ui/chart_merge_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -30,8 +32,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-ChartMergeWindow*& Instance() {
-  static ChartMergeWindow* window = nullptr;
+// Guarded: the window may go with a window it was given to.
+QPointer<ChartMergeWindow>& Instance() {
+  static QPointer<ChartMergeWindow> window;
   return window;
 }
 
@@ -380,12 +383,15 @@ void ChartMergeWindow::CloseMergeWindow() {
 void ChartMergeWindow::reject() { CloseMergeWindow(); }
 
 ChartMergeWindow& ChartMergeWindowInstance() {
-  if (!Instance()) Instance() = new ChartMergeWindow(nullptr);
+  if (!Instance()) {
+    Instance() = new ChartMergeWindow(nullptr);
+    ReleaseWithRun(DestroyChartMergeWindow);
+  }
   return *Instance();
 }
 
 void DestroyChartMergeWindow() {
-  delete Instance();
+  delete Instance().data();
   Instance() = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -50,8 +52,9 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-FileManagerDialog*& Instance() {
-  static FileManagerDialog* dialog = nullptr;
+// Guarded: the window may go with a window it was given to.
+QPointer<FileManagerDialog>& Instance() {
+  static QPointer<FileManagerDialog> dialog;
   return dialog;
 }
 
@@ -524,14 +527,17 @@ void FileManagerDialog::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 FileManagerDialog& FileManagerWindow() {
-  if (!Instance()) Instance() = new FileManagerDialog(nullptr);
+  if (!Instance()) {
+    Instance() = new FileManagerDialog(nullptr);
+    ReleaseWithRun(DestroyFileManager);
+  }
   return *Instance();
 }
 
 bool FileManagerExists() { return Instance() != nullptr; }
 
 void DestroyFileManager() {
-  delete Instance();
+  delete Instance().data();
   Instance() = nullptr;
 }
 

@@ -1,9 +1,11 @@
 #include "halcyra/userfiles/ui/new_file_dialog.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/userfiles/ui/colour_editor.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,8 +24,9 @@
 namespace hy {
 namespace {
 
-NewFileDialog*& Instance() {
-  static NewFileDialog* dialog = nullptr;
+// Guarded: the window may go with a window it was given to.
+QPointer<NewFileDialog>& Instance() {
+  static QPointer<NewFileDialog> dialog;
   return dialog;
 }
 
@@ -133,7 +136,10 @@ bool NewFileDialog::CreateNamed() {
 }
 
 NewFileDialog& NewFileWindow() {
-  if (!Instance()) Instance() = new NewFileDialog(nullptr);
+  if (!Instance()) {
+    Instance() = new NewFileDialog(nullptr);
+    ReleaseWithRun([] { delete Instance().data(); });
+  }
   return *Instance();
 }
 

@@ -1,4 +1,5 @@
 #include "halcyra/userfiles/ui/wait_window.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -171,7 +172,10 @@ void WaitWindow::LetPaint(bool now) {
 }
 
 WaitWindow& TheWaitWindow() {
-  if (!Instance()) Instance() = new WaitWindow(nullptr);
+  if (!Instance()) {
+    Instance() = new WaitWindow(nullptr);
+    ReleaseWithRun(CloseWaitWindow);
+  }
   return *Instance();
 }
 
