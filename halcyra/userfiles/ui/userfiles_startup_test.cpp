@@ -208,13 +208,12 @@ TEST_F(UserFilesStartupTest, FileManagementKeepsItsWidthAcrossRunsWithTheDesignP
     SetupFileList(kind, name, sub_kind, extension);
     return seen;
   };
+  // A new run installs its features again, as the program does at each start.
   auto new_run = [this] {
     window_.reset();
     DestroyFileManager();
     ResetProgramRun();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    Start();
   };
   // The user first narrows it, so that the preview has room on this small screen.
   WhenShown([](FileManagerDialog& d) {
