@@ -215,11 +215,13 @@ void SetBold(QAbstractButton* b, bool bold) {
 // The method colours: transits dark blue, progressions purple, directions green.
 const QColor kTransitColour(0, 0, 128), kProgressionColour(128, 0, 128), kDirectionColour(0, 128, 0);
 
-// The caption or the text of a control in its colour.
+// The caption or the text of a control in its colour while it is enabled; disabled, it greys as
+// every other control does, so that a list the switches leave off does not look as if it opened.
 void SetTextColour(QWidget* w, const QColor& colour) {
   QPalette pal = w->palette();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-    pal.setColor(role, colour);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+      pal.setColor(group, role, colour);
   w->setPalette(pal);
 }
 

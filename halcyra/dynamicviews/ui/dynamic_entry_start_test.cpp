@@ -537,6 +537,35 @@ TEST_F(DynamicEntryStartTest, MultiplierShowsOnlyForAskedArcDirections) {
   }
 }
 
+// The method lists keep their colours while they can be used and grey like any control when the
+// switches leave them off: a disabled list drawn in purple or green looked as if it would open.
+TEST_F(DynamicEntryStartTest, MethodListsGreyWhileTheirSwitchesAreOff) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  struct Case {
+    const char* list;
+    int switch_on;  // the event switch that enables the list
+    QColor colour;
+  };
+  const Case cases[] = {{"cmbProgs", 5, QColor(128, 0, 128)}, {"cmbDirns", 7, QColor(0, 128, 0)}};
+  for (const Case& c : cases) {
+    auto* list = dialog.findChild<QComboBox*>(c.list);
+    ASSERT_NE(list, nullptr) << c.list;
+    for (int i = 1; i <= 7; ++i) dialog.CheckDyn(i)->setChecked(i == 1);
+    ASSERT_FALSE(list->isEnabled()) << c.list;
+    EXPECT_NE(list->palette().color(QPalette::Disabled, QPalette::ButtonText), c.colour) << c.list;
+    EXPECT_EQ(list->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText))
+        << c.list;
+    dialog.CheckDyn(c.switch_on)->setChecked(true);
+    ASSERT_TRUE(list->isEnabled()) << c.list;
+    EXPECT_EQ(list->palette().color(QPalette::Active, QPalette::ButtonText), c.colour) << c.list;
+  }
+}
+
 // The radix list holds the program's charts: a chart chosen there becomes the current chart, and
 // charts cast while the dialog stands open appear when it is activated again.
 TEST_F(DynamicEntryStartTest, RadixListFollowsTheProgramsCharts) {
