@@ -89,7 +89,7 @@ TEST_F(WindowsCentredInnerStartTest, DISABLED_DialogsAndMessageBoxesOpenCentredW
       {"ChartCreate", false, false},    // the chart entry dialog
       {"ChartOpen", false, false},      // the chart database (its place kept in the desktop file)
       {"Margins", false, false},
-      {"GridSettings", false, false},
+      {"mnuPrefs", false, false},       // the preferences
       {"ChartHarmonic", false, true},   // a derived-chart dialog
       {"ChartPhase", false, true},
       {"ChartDelete", true, true},      // "Confirm Deletion", cancelled

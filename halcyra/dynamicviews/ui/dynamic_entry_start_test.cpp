@@ -622,7 +622,7 @@ TEST_F(DynamicEntryStartTest, ColoursDetailsAndOnePlaceLookUp) {
   for (const auto& [name, role, colour] : colours) {
     QWidget* w = dialog->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << name;
-    EXPECT_EQ(w->palette().color(role), colour) << name;
+    EXPECT_EQ(w->palette().color(QPalette::Active, role), colour) << name;
   }
   EXPECT_EQ(dialog->findChild<QWidget*>("CheckDyn8")->palette().color(QPalette::WindowText),
             dialog->palette().color(QPalette::WindowText));
