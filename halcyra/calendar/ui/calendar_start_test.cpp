@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -39,6 +40,8 @@
 #include "halcyra/aspects/aspect_set_file.h"
 #include "platform/file_io.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_searches.h"
+#include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/calendar/calendar_views.h"
@@ -46,6 +49,7 @@
 #include "halcyra/calendar/lunar_days.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/calendar/ui/calendar_progress_panel.h"
 #include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
@@ -531,6 +535,61 @@ TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
   EXPECT_GE(outer().width(), free.width() - allowance.width());
   EXPECT_GE(outer().height(), free.height() - allowance.height());
   EXPECT_TRUE(free.contains(outer()));
+  cal->close();
+}
+
+// A month's events are calculated under the "Calendar Progress" panel; its Cancel stops the run at
+// the next step, the panel goes and the calendar stays in use, a stopped month being calculated
+// again when it is shown next.
+TEST_F(CalendarStartTest, CancelInTheProgressPanelStopsTheMonthAndTheWindowStaysInUse) {
+  std::string stop;
+  InstallFeatures();
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  CastLondonChart(*window_);
+  window_->Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  cal->SetViewDate(DateTimeRecord{2025, 1, 1, 0, 0, 0});
+  cal->Action("mnuView2")->trigger();
+
+  // The engine yields after every step: the first yield that finds the panel up presses Cancel.
+  int panels_seen = 0;
+  bool press = true;
+  SetSearchYield([&] {
+    CalendarProgressPanel* panel = CalendarProgressPanelInstance();
+    if (!panel || !panel->isVisible()) return;
+    if (++panels_seen > 1 || !press) return;
+    EXPECT_EQ(panel->windowTitle(), "Calendar Progress");
+    EXPECT_EQ(panel->size(), QSize(433, 80));
+    EXPECT_EQ(panel->CancelButton()->text(), "&Cancel");
+    EXPECT_LT(panel->Bar()->value(), 100);
+    test::Screenshot(*panel, "calendar_progress.png");
+    panel->CancelButton()->click();
+  });
+  cal->ChangeDay(1);  // February: not calculated yet
+  ASSERT_GE(panels_seen, 1);
+  const int stopped_lines = DynamicReport(kCalendarRequestKind).TranLines();
+  EXPECT_EQ(CalendarProgressPanelInstance(), nullptr);
+  EXPECT_FALSE(CancelRequested());
+  EXPECT_TRUE(cal->isVisible());
+  EXPECT_TRUE(cal->isEnabled());
+
+  // Shown again, the stopped month is calculated in full.
+  panels_seen = 0;
+  press = false;
+  cal->RefreshCalendar();
+  EXPECT_GE(panels_seen, 1);
+  EXPECT_GT(DynamicReport(kCalendarRequestKind).TranLines(), stopped_lines);
+  EXPECT_EQ(CalendarProgressPanelInstance(), nullptr);
+  SetSearchYield([] { QCoreApplication::processEvents(); });
+
+  // A fraction beyond the end shows 100 percent.
+  CalendarProgressPanel panel;
+  panel.SetFraction(1.7);
+  EXPECT_EQ(panel.Bar()->value(), 100);
+  panel.SetFraction(0.999);
+  EXPECT_EQ(panel.Bar()->value(), 99);
   cal->close();
 }
 
