@@ -168,6 +168,8 @@ MergeOutcome FileMerger::MergeCharts(const std::string& source_path, const std::
   for (const ChartListEntry* chart : to_append) {
     WriteChartRecord(ChartFileFormat::kCurrent, destination, next, chart->Record);
     WriteChartEvents(ChartFileFormat::kCurrent, destination, next, chart->Events);
+    // A merged chart keeps its comments: the source may be deleted once its charts are merged.
+    OpenChartEntry(destination)->Charts[static_cast<std::size_t>(next - 1)].Comments = chart->Comments;
     ++next;
   }
   entry = OpenChartEntry(destination);

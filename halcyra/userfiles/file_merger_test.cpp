@@ -26,7 +26,8 @@ class FileMergerTest : public test::TempHomeTest {
     ResetOpenChartFiles();
     test::TempHomeTest::TearDown();
   }
-  // A current-format chart file of these charts; the second chart of each gets a life event.
+  // A current-format chart file of these charts; the second chart of each gets a life event and
+  // comments.
   std::string MakeFile(const std::string& name, const std::vector<ChartRecord>& charts) {
     const std::string path = home() + name;
     OpenChartFileEntry entry;
@@ -34,7 +35,10 @@ class FileMergerTest : public test::TempHomeTest {
     for (const ChartRecord& r : charts) {
       ChartListEntry e;
       e.Record = r;
-      if (entry.Charts.size() == 1) e.Events.push_back(ChartEvent{r.Details, "moved house"});
+      if (entry.Charts.size() == 1) {
+        e.Events.push_back(ChartEvent{r.Details, "moved house"});
+        e.Comments = "Comments of " + r.Details.Name;
+      }
       entry.Charts.push_back(e);
     }
     entry.Header.ChartCount = static_cast<int>(entry.Charts.size());
@@ -85,7 +89,7 @@ TEST_F(FileMergerTest, AFileMergedIntoACopyOfItselfGainsNothingAndNewChartsAreAp
   EXPECT_EQ(Charts(source).size(), 2u);
 
   // A copy a minute later, another source, another day, a name in other case: each appended, in
-  // source order, with its life events.
+  // source order, with its life events and comments.
   ChartRecord later = Ada();
   later.Details.Moment.Minute = 1;
   ChartRecord sourced = Bea();
@@ -103,6 +107,9 @@ TEST_F(FileMergerTest, AFileMergedIntoACopyOfItselfGainsNothingAndNewChartsAreAp
   EXPECT_EQ(merged[3].Record.Source, "Biography");
   ASSERT_EQ(merged[3].Events.size(), 1u);
   EXPECT_EQ(merged[3].Events[0].Memo, "moved house");
+  EXPECT_EQ(merged[3].Comments, "Comments of Bea");
+  EXPECT_EQ(merged[2].Comments, "");
+  EXPECT_EQ(merged[1].Comments, "Comments of Bea");  // the destination's own charts keep theirs
   EXPECT_EQ(merged[5].Record.Details.Name, "ada");
   // Merged again: everything is there now.
   EXPECT_EQ(merger.MergeCharts(others, copy, added), MergeOutcome::kMerged);

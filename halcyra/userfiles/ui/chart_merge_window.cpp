@@ -21,6 +21,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/userfiles/file_merger.h"
@@ -166,7 +167,8 @@ ChartMergeWindow::ChartMergeWindow(QWidget* parent) : QDialog(parent) {
   connect(files_, &QListWidget::itemDoubleClicked, this, [this] { AddSelected(); });
 
   FormMinMaxHook(this, 288, 427, 0, 0);
-  setMinimumSize(560, 440);
+  // No smaller than 7400 by 6660 twips.
+  setMinimumSize(7400 / kTwipsPerPixel, 6660 / kTwipsPerPixel);
   resize(720, 480);
   RestoreWindowPlacement(this, "MergeCharts", 0);
 }
@@ -364,6 +366,16 @@ void ChartMergeWindow::RebuildRecentMenu() {
 void ChartMergeWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   UpdateMergeButtons();
+}
+
+// Enter in the file list adds its selected files, as a double-click does; the list passes the key on.
+void ChartMergeWindow::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && focusWidget() == files_ && !files_->selectedItems().isEmpty()) {
+    AddSelected();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void ChartMergeWindow::mouseDoubleClickEvent(QMouseEvent* event) {

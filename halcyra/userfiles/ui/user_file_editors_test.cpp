@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include <string>
@@ -130,8 +131,12 @@ TEST_F(UserFileEditorsTest, TheMergeListTurnsToFullPathsForASecondFolderAndBack)
     window.Files()->clearSelection();
     window.Files()->findItems(name, Qt::MatchExactly).front()->setSelected(true);
   };
+  // Enter in the file list adds its selection, as the Add button does.
+  window.show();
+  window.Files()->setFocus();
   select("a.HYcht");
-  window.AddSelected();
+  QTest::keyClick(window.Files(), Qt::Key_Return);
+  EXPECT_TRUE(window.isVisible());
   select("b.HYcht");
   window.AddSelected();  // already listed: unchanged
   EXPECT_EQ(window.MergeItems(), (std::vector<std::string>{"a.HYcht", "b.HYcht"}));
