@@ -3,6 +3,8 @@
 // shipped orbital elements; the extra ring points box; the aspects to extra bodies.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -260,6 +262,15 @@ TEST_F(ExtraListBoxesTest, ExtraRingPointsBoxListsTheRingFile) {
   EXPECT_EQ(ExtraPointRowsPerBlock(12, 1), 13);
   // The night part has no position in this day chart.
   EXPECT_NE(text.find("| Part of Fortune (NIGHT)|   -|"), std::string::npos) << text;
+  // Positions in degrees, sign and minutes, without seconds, as in the user-defined points box.
+  const std::size_t regulus = text.find("| Regulus|");
+  ASSERT_NE(regulus, std::string::npos);
+  const std::size_t from = regulus + std::string("| Regulus|").size();
+  const std::string position = text.substr(from, text.find('|', from) - from);
+  ASSERT_GE(position.size(), 6u) << position;
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(position[position.size() - 1])) &&
+              std::isdigit(static_cast<unsigned char>(position[position.size() - 2])))
+      << position;
 
   // No ring file: the heading alone, no message.
   MainSettings().ExtraFileName = "missing";

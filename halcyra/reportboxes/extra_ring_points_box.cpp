@@ -72,7 +72,7 @@ void DrawExtraRingPointsBox(int slot_number, int page_chart_count, const PageObj
     BodyPosition p;
     CalcExtraPoints(slot_number, own, p);
     if (p.Longitude >= 0)
-      AddLongitudeCell(data, line, static_cast<int>(c) + 4, p.Longitude, p.LongitudeSpeed < 0, false, text_font, " ");
+      AddLongitudeCell(data, line, static_cast<int>(c) + 4, p.Longitude, p.LongitudeSpeed < 0, true, text_font, " ");
     else
       AddTableCell(data, line, c + 4, "  -", text_font, colour);
   }
