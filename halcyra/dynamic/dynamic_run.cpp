@@ -604,6 +604,9 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   } catch (const std::exception& e) {
     error = e.what();
   }
+  // The passes work in temporary slots, freed below: a stopped or failed run leaves the program on
+  // its chart as a finished one does.
+  CurrentChart() = pos_slot;
 
   // End of the run.
   if (!error.empty())

@@ -539,8 +539,8 @@ TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
 }
 
 // A month's events are calculated under the "Calendar Progress" panel; its Cancel stops the run at
-// the next step, the panel goes and the calendar stays in use, a stopped month being calculated
-// again when it is shown next.
+// the next step, the panel goes and the calendar and the program's current chart stay in use, a
+// stopped month being calculated again when it is shown next.
 TEST_F(CalendarStartTest, CancelInTheProgressPanelStopsTheMonthAndTheWindowStaysInUse) {
   std::string stop;
   InstallFeatures();
@@ -567,8 +567,13 @@ TEST_F(CalendarStartTest, CancelInTheProgressPanelStopsTheMonthAndTheWindowStays
     test::Screenshot(*panel, "calendar_progress.png");
     panel->CancelButton()->click();
   });
+  const int current = CurrentChart();
+  const int current_id = ChartTable(current).ChartId;
   cal->ChangeDay(1);  // February: not calculated yet
   ASSERT_GE(panels_seen, 1);
+  // The program is still on its chart (the dynamic reports and the chart views ask for one).
+  EXPECT_EQ(CurrentChart(), current);
+  EXPECT_EQ(ChartTable(CurrentChart()).ChartId, current_id);
   const int stopped_lines = DynamicReport(kCalendarRequestKind).TranLines();
   EXPECT_EQ(CalendarProgressPanelInstance(), nullptr);
   EXPECT_FALSE(CancelRequested());
