@@ -1238,25 +1238,28 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
   r.SetupName = name.substr(0, 40);
   r.StartText = Trim(chart_date_->text()).substr(0, 14);
   r.PeriodValue = static_cast<std::int16_t>(std::clamp(std::lround(period_->text().toDouble()), -32768L, 32767L));
-  r.PeriodUnit = static_cast<std::int16_t>(day_->isChecked() ? 0 : month_->isChecked() ? 1 : 2);
+  r.PeriodUnit = static_cast<std::int16_t>(year_->isChecked() ? 3 : month_->isChecked() ? 2 : 1);
   r.Relocated = reloc_->isChecked();
   for (int i = 1; i <= 16; ++i) r.SetupFlags[static_cast<std::size_t>(i - 1)] = check_dyn_[static_cast<std::size_t>(i)]->isChecked() ? -1 : 0;
   r.SetupFlags[12] = static_cast<std::int16_t>((check_dyn_[13]->isChecked() ? 1 : 0) + (check_dyn_[17]->isChecked() ? 2 : 0));
   r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + 360);
   if (mode_ == 1) {
-    // A graphic selection keeps the kind of points, the coordinate, the modulus and the lunations.
+    // A graphic selection keeps the three plot options, the lunations, the coordinate and the
+    // modulus: flags 0 to 2, 3, and 9 or 10.
     r.SetupFlags.fill(0);
-    r.SetupFlags[opt_ephem_[0]->isChecked() ? 0 : opt_ephem_[1]->isChecked() ? 4 : 6] = -1;
+    for (int i = 0; i < 3; ++i) r.SetupFlags[static_cast<std::size_t>(i)] = opt_ephem_[static_cast<std::size_t>(i)]->isChecked() ? -1 : 0;
+    r.SetupFlags[3] = chk_eph_[6]->isChecked() ? -1 : 0;
     const int type = ephem_type_->currentData().toInt();
     if (type == 2) r.SetupFlags[9] = -1;
     if (type == 3) r.SetupFlags[10] = -1;
-    r.SetupFlags[14] = check_dyn_[15]->isChecked() ? -1 : 0;
-    r.SetupFlags[15] = check_dyn_[16]->isChecked() ? -1 : 0;
-    r.SetupFlags[13] = static_cast<std::int16_t>(chk_eph_[6]->isChecked() ? 8 : 0);
     r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + ModAngValue());
   }
-  for (int n = 0; n < kDynamicSelectionFileCount; ++n)
-    r.SetupFiles[static_cast<std::size_t>(n)] = FileName(files_[static_cast<std::size_t>(n)]);
+  // A row on its first entry keeps the file that entry names, so that the selection brings back
+  // the same points and aspects after the program's own selections have changed (a restart).
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
+    const QComboBox* box = files_[static_cast<std::size_t>(n)];
+    r.SetupFiles[static_cast<std::size_t>(n)] = box->currentIndex() > 0 ? FileName(box) : TrimBlanks(OwnSelectionFile(n));
+  }
   r.SetupProgMethod = static_cast<std::int16_t>(progs_->currentData().toInt());
   r.SetupDirnMethod = static_cast<std::int16_t>(dirns_->currentData().toInt());
   r.NoAutoDST = !auto_dst_->isChecked();
@@ -1267,7 +1270,7 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
 void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   if (!Trim(QString::fromStdString(r.StartText)).empty()) chart_date_->setText(QString::fromStdString(r.StartText).trimmed());
   period_->setText(QString::number(r.PeriodValue));
-  (r.PeriodUnit == 0 ? day_ : r.PeriodUnit == 1 ? month_ : year_)->setChecked(true);
+  if (r.PeriodUnit >= 1 && r.PeriodUnit <= 3) (r.PeriodUnit == 1 ? day_ : r.PeriodUnit == 2 ? month_ : year_)->setChecked(true);
   // A saved selection keeps no place: relocated keeps the fields as they are (the default place
   // when they are empty), natal takes the radix chart's.
   loading_record_ = true;
@@ -1277,12 +1280,10 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   if (!r.Relocated) FollowRadixPlace();
   if (mode_ == 1) {
     const auto& f = r.SetupFlags;
-    opt_ephem_[f[4] ? 1 : f[6] ? 2 : 0]->setChecked(true);
-    const int type = f[10] ? 3 : f[9] ? 2 : 0;
+    opt_ephem_[f[1] ? 1 : f[2] ? 2 : 0]->setChecked(true);
+    const int type = f[9] ? 2 : f[10] ? 3 : 0;
     ephem_type_->setCurrentIndex(std::max(0, ephem_type_->findData(type)));
-    check_dyn_[15]->setChecked(f[14] != 0);
-    check_dyn_[16]->setChecked(f[15] != 0);
-    chk_eph_[6]->setChecked((f[13] & 8) != 0);
+    chk_eph_[6]->setChecked(f[3] != 0);
     mod_ang_->setCurrentText(ModAngText(GraphicEphemerisModulus(r.SetupModAng)));
     const int m = static_cast<int>(std::floor(r.SetupModAng / 1000.0));
     mnuMult_Click(m >= 0 && m <= 5 ? m : 0);

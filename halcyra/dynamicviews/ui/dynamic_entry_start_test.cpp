@@ -5,6 +5,9 @@
 // the saved selection comes back in a new dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -263,6 +266,67 @@ TEST_F(DynamicEntryStartTest, ARowThatNamesNoFileShowsTheFileTheRunUses) {
   EXPECT_EQ(CurrentDynamicSelection().SelectionFiles[0], "");
   EXPECT_EQ(DynamicReport(0).PointSet().RadixPointCount(), radix_points);
   EXPECT_EQ(DynamicReport(0).TranEvents(), events);
+
+  // Saved so, the selection keeps the files those rows name: after a restart, when the program's
+  // own selections are built in again, it brings the same files back.
+  const DynamicSetupRecord saved = dialog->SetupRecord("Rows");
+  const std::string expected[kDynamicSelectionFileCount] = {"outers", "", "plan&ch", aspects.toStdString(),
+                                                            aspects.toStdString(), "", "", ""};
+  for (int n = 0; n < kDynamicSelectionFileCount; ++n)
+    EXPECT_EQ(saved.SetupFiles[static_cast<std::size_t>(n)], expected[n]) << n;
+  dialog->ApplySetupRecord(saved);
+  EXPECT_GT(dialog->SelectionFile(0)->currentIndex(), 0);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), "outers");
+  EXPECT_EQ(dialog->SelectionFile(2)->currentText(), "plan&ch");
+  EXPECT_EQ(dialog->SelectionFile(1)->currentText(), "(built-in)");
+}
+
+// A saved selection stores the period's unit as 1 days, 2 months, 3 years, and a graphic
+// ephemeris selection its plot option in flags 0 to 2, the lunations in flag 3 and the coordinate
+// in flag 9 (declination) or 10 (latitude); each comes back as it was saved.
+TEST_F(DynamicEntryStartTest, SavedSelectionsKeepTheirUnitsAndGraphicChoicesInTheirFlags) {
+  InstallDynamicWindows();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DynamicEntryDialog dialog;
+  struct Unit {
+    QRadioButton* option;
+    std::int16_t code;
+  } units[] = {{dialog.OptionDay(), 1}, {dialog.OptionMonth(), 2}, {dialog.OptionYear(), 3}};
+  for (const Unit& u : units) {
+    u.option->setChecked(true);
+    const DynamicSetupRecord r = dialog.SetupRecord("unit");
+    EXPECT_EQ(r.PeriodUnit, u.code);
+    (u.option == dialog.OptionDay() ? dialog.OptionYear() : dialog.OptionDay())->setChecked(true);
+    dialog.ApplySetupRecord(r);
+    EXPECT_TRUE(u.option->isChecked()) << u.code;
+  }
+
+  dialog.SetMode(1);
+  struct Graphic {
+    int plot;
+    bool lunations;
+    int type;  // item data: 0 longitude, 2 declination, 3 latitude
+    std::vector<int> flags_on;
+  } graphics[] = {{0, false, 0, {0}}, {1, true, 2, {1, 3, 9}}, {2, false, 3, {2, 10}}};
+  for (const Graphic& g : graphics) {
+    dialog.OptEphem(g.plot)->setChecked(true);
+    dialog.ChkEph(6)->setChecked(g.lunations);
+    dialog.EphemType()->setCurrentIndex(dialog.EphemType()->findData(g.type));
+    const DynamicSetupRecord r = dialog.SetupRecord("graphic");
+    for (int i = 0; i < 16; ++i) {
+      const bool on = std::find(g.flags_on.begin(), g.flags_on.end(), i) != g.flags_on.end();
+      EXPECT_EQ(r.SetupFlags[static_cast<std::size_t>(i)], on ? -1 : 0) << "plot " << g.plot << " flag " << i;
+    }
+    dialog.OptEphem((g.plot + 1) % 3)->setChecked(true);
+    dialog.ChkEph(6)->setChecked(!g.lunations);
+    dialog.EphemType()->setCurrentIndex(0);
+    dialog.ApplySetupRecord(r);
+    EXPECT_TRUE(dialog.OptEphem(g.plot)->isChecked()) << g.plot;
+    EXPECT_EQ(dialog.ChkEph(6)->isChecked(), g.lunations) << g.plot;
+    EXPECT_EQ(dialog.EphemType()->currentData().toInt(), g.type) << g.plot;
+  }
 }
 
 TEST_F(DynamicEntryStartTest, ProgressionsChosenSavedAndViewed) {
