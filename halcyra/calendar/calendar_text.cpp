@@ -104,37 +104,61 @@ std::string CalendarEventSummary(int line) {
   return out;
 }
 
-void DrawCalendarEventLine(QPainter& painter, int x, int y, int line, const CalendarLineLayout& layout,
-                           double pixel_size, int line_height, bool colours, QRect& box) {
-  box = QRect(99999, y, 0, line_height);
+namespace {
+
+// Lays the line's cells out from x and draws them when `painter` is given, with `text_font` (its
+// size replaced) for the texts and the glyph font for the glyphs. Gives the cells' left and right
+// ends: the right is the last cell's end or the last text's, whichever is further.
+void LayCalendarEventLine(QPainter* painter, const QFont& text_base, int x, int y, int line,
+                          const CalendarLineLayout& layout, double pixel_size, bool colours, int& left,
+                          int& right) {
+  left = 99999;
+  right = -99999;
   if (line < 1) return;
   std::vector<int> codes;
   for (const CalendarCell& c : layout.Cells) codes.push_back(c.Code);
   const std::vector<DynamicCell> cells = CalendarEventCells(line, codes, true, colours);
   QFont glyph_font = GlyphFont(10);
   glyph_font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixel_size))));
-  QFont text_font = painter.font();
+  QFont text_font = text_base;
   text_font.setPixelSize(glyph_font.pixelSize());
   text_font.setBold(false);
-  const QColor ink = painter.pen().color();
-  int left = 99999, right = -99999;
+  const QColor ink = painter ? painter->pen().color() : QColor();
+  const QFontMetrics glyph_metrics(glyph_font), text_metrics(text_font);
   for (std::size_t i = 0; i < cells.size() && i < layout.Cells.size(); ++i) {
     const int x1 = static_cast<int>(std::lrint(x + layout.Cells[i].Left));
     const int x2 = static_cast<int>(std::lrint(x + (i + 1 < layout.Cells.size() ? layout.Cells[i + 1].Left : layout.End)));
     int cx = x1;
     for (const DynamicCellPart& part : cells[i]) {
       const QString text = part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text);
-      painter.setFont(part.Glyph ? glyph_font : text_font);
-      painter.setPen(part.Coloured ? FromBgr(part.Colour) : ink);
-      const QFontMetrics fm(painter.font());
-      painter.drawText(cx, y + fm.ascent(), text);
+      const QFontMetrics& fm = part.Glyph ? glyph_metrics : text_metrics;
+      if (painter) {
+        painter->setFont(part.Glyph ? glyph_font : text_font);
+        painter->setPen(part.Coloured ? FromBgr(part.Colour) : ink);
+        painter->drawText(cx, y + fm.ascent(), text);
+      }
       cx += fm.horizontalAdvance(text);
     }
     left = std::min(left, x1);
     right = std::max(right, std::max(x2, cx));
   }
-  painter.setPen(ink);
+  if (painter) painter->setPen(ink);
+}
+
+}  // namespace
+
+void DrawCalendarEventLine(QPainter& painter, int x, int y, int line, const CalendarLineLayout& layout,
+                           double pixel_size, int line_height, bool colours, QRect& box) {
+  box = QRect(99999, y, 0, line_height);
+  int left = 0, right = 0;
+  LayCalendarEventLine(&painter, painter.font(), x, y, line, layout, pixel_size, colours, left, right);
   if (left <= right) box = QRect(left, y, right - left, line_height);
+}
+
+int CalendarEventLineWidth(int line, const CalendarLineLayout& layout, double pixel_size, const QFont& text_font) {
+  int left = 0, right = 0;
+  LayCalendarEventLine(nullptr, text_font, 0, 0, line, layout, pixel_size, false, left, right);
+  return left <= right ? right : 0;
 }
 
 }  // namespace hy

@@ -9,6 +9,7 @@
 
 #include "halcyra/dynamic/dynamic_display.h"
 
+class QFont;
 class QPainter;
 
 namespace hy {
@@ -41,5 +42,8 @@ std::string CalendarEventSummary(int line);
 // `box` receives the cells' extent (top y, height line_height).
 void DrawCalendarEventLine(QPainter& painter, int x, int y, int line, const CalendarLineLayout& layout,
                            double pixel_size, int line_height, bool colours, QRect& box);
+// How far right of its left edge the line drawn by DrawCalendarEventLine reaches, with `text_font`
+// as the painter's font (0 for no line).
+int CalendarEventLineWidth(int line, const CalendarLineLayout& layout, double pixel_size, const QFont& text_font);
 
 }  // namespace hy

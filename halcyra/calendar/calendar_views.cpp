@@ -66,6 +66,21 @@ QFont Glyph(double pixels, bool bold) {
   return f;
 }
 
+// The glyph font at `pixels`, made smaller when one of `texts` is wider than `width` or a line is
+// higher than `height`.
+QFont FittedGlyph(double pixels, std::initializer_list<QString> texts, int width, int height) {
+  QFont f = Glyph(pixels, false);
+  auto fits = [&] {
+    const QFontMetrics fm(f);
+    if (fm.height() > height) return false;
+    for (const QString& text : texts)
+      if (fm.horizontalAdvance(text) > width) return false;
+    return true;
+  };
+  while (f.pixelSize() > 1 && !fits()) f.setPixelSize(f.pixelSize() - 1);
+  return f;
+}
+
 // Restores the painter's pen, brush and font after one drawer.
 class PainterState {
  public:
@@ -137,14 +152,11 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
                           double day_offset) {
   const CalendarSettings& s = CalSettings();
   const int l = a.left(), t = a.top(), r = a.left() + a.width(), b = a.top() + a.height();
-  const double size = CalendarEventPixels(c.FontSize, s.FontSizeIndex, c.Screen);
-  const int lh = R(size / 0.92);
+  int lh = R(CalendarEventPixels(c.FontSize, s.FontSizeIndex, c.Screen) / 0.92);
   if (lh <= 0) return;  // no room for a single row
-  const int max_rows = (b - t) / lh;
-  const double pixel = lh * 0.92;
+  double pixel = lh * 0.92;
   PainterState keep(p);
   p.setPen(Qt::black);
-  p.setFont(TextFont(pixel, false));
   DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
   const double j0 = JulianDayAt0h(date.Day, date.Month, date.Year) + day_offset;
   report.FilterDynamicRep(j0, j0 + 1, "", 0, 0, true);
@@ -167,6 +179,21 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
   full.End = cf;
   brief.End = cs;
   const int per_row = cs > 0 ? static_cast<int>(std::floor((width - cf) / cs)) + 1 : 1;
+  // A day whose widest line would run past the box's edge at the readable size gets a smaller
+  // size: each row starts with a whole entry.
+  for (;;) {
+    int widest = 0;
+    for (int i = 1; i <= report.TranLines(); ++i) {
+      const int line = report.TrIndex(i);
+      if (line > 0 && !report.Event(line).TrFiltered)
+        widest = std::max(widest, CalendarEventLineWidth(line, full, pixel, TextFont(pixel, false)));
+    }
+    if (widest <= width || lh <= 1) break;
+    lh = std::max(1, std::min(lh - 1, static_cast<int>(std::floor(pixel * width / widest / 0.92))));
+    pixel = lh * 0.92;
+  }
+  const int max_rows = (b - t) / lh;
+  p.setFont(TextFont(pixel, false));
 
   // Sign ingresses are listed with the transits to transits (type 2) in their own group, but the
   // line keeps its type: a progressed ingress stays progressed in the type cell.
@@ -191,6 +218,11 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
           k = 0;
         }
         last_point = point;
+        // A short entry that would pass the box's right edge goes to the next row.
+        if (k > 0 && R(l + cf + (k - 1) * cs) + CalendarEventLineWidth(line, brief, pixel, p.font()) > r) {
+          ++row;
+          k = 0;
+        }
         if (row >= rows) return true;
         if (draw) {
           const int x = k == 0 ? l : R(l + cf + std::max(k - 1, 0) * cs);
@@ -293,22 +325,17 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     PainterState keep(p);
     // On the screen the line keeps the events' readable least size, as far as its strip is high.
     const double least = c.Screen ? std::min(kLeastScreenPixels, 0.8 * h) : 0.0;
-    p.setFont(Glyph(std::max(0.07 * c.FontSize, least), false));
+    const QString second = QString::fromStdString(line2);
+    const int lines = line2.empty() ? 1 : 2;
+    // The lines keep within their strip: beside the disc, and no lower than the box's bottom.
+    p.setFont(FittedGlyph(std::max(0.07 * c.FontSize, least), {line1, second}, w - side - 4, h / lines));
     p.setPen(Qt::black);
-    int widest = std::max(QFontMetrics(p.font()).horizontalAdvance(line1),
-                          QFontMetrics(p.font()).horizontalAdvance(QString::fromStdString(line2)));
-    // A line wider than the room beside the disc is drawn smaller: it never reaches the next day.
-    const int room = w - side - 4;
-    if (widest > room && room > 0) {
-      QFont smaller = p.font();
-      smaller.setPixelSize(std::max(1, smaller.pixelSize() * room / widest));
-      p.setFont(smaller);
-      widest = room;
-    }
+    const QFontMetrics fm(p.font());
+    const int widest = std::max(fm.horizontalAdvance(line1), fm.horizontalAdvance(second));
     const int x = std::max(R(l + 0.5 * w), l + side + widest / 2 + 2);
-    const int y = R(t + 0.45 * h);
+    const int y = std::max(std::min(R(t + 0.45 * h), b - fm.height()), t + (lines - 1) * fm.height());
     TextAt(p, x, y, line1, Align::Centre);
-    if (!line2.empty()) TextAt(p, x, R(y - 0.4 * h), QString::fromStdString(line2), Align::Centre);
+    if (lines > 1) TextAt(p, x, std::max(t, std::min(R(y - 0.4 * h), y - fm.height())), second, Align::Centre);
   }
   // The Moon's picture: a yellow disc with the dark part drawn over it, waxing dark on the left in
   // the northern hemisphere and mirrored in the southern.
@@ -402,9 +429,17 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
   if (kind == 1) {
     if (!RadixEventsChosen()) return;
     PainterState keep(p);
-    p.setFont(TextFont(0.07 * H, true));
-    p.setPen(Qt::black);
     const std::vector<std::string> lines = CalendarRadixLines(ChartTable(radix_slot).Record);
+    // A long chart name is written smaller rather than past the cell's sides.
+    QFont font = TextFont(0.07 * H, true);
+    auto widest = [&lines](const QFont& f) {
+      int most = 0;
+      for (const std::string& line : lines) most = std::max(most, QFontMetrics(f).horizontalAdvance(QString::fromStdString(line)));
+      return most;
+    };
+    while (font.pixelSize() > 1 && widest(font) > W - 4) font.setPixelSize(font.pixelSize() - 1);
+    p.setFont(font);
+    p.setPen(Qt::black);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       TextAt(p, R(L + 0.5 * W), R(T + (0.2 + 0.1 * static_cast<double>(i)) * H), QString::fromStdString(lines[i]),
              Align::Centre);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <QDialog>
@@ -132,6 +134,62 @@ std::string ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
+
+// A paint device that keeps where each text is drawn, and the cell it belongs to: the calendar
+// outlines each cell before it writes in it, so a text belongs to the rectangle drawn last.
+class TextPlaces : public QPaintDevice {
+ public:
+  struct Text {
+    QRectF Rect;
+    QRect Cell;
+    QString Words;
+  };
+  explicit TextPlaces(QSize size) : size_(size), engine_(this) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  std::vector<Text> Texts;
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
+  }
+
+ private:
+  class Engine : public QPaintEngine {
+   public:
+    explicit Engine(TextPlaces* owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRect* rects, int count) override { cell_ = rects[count - 1]; }
+    void drawRects(const QRectF* rects, int count) override { cell_ = rects[count - 1].toRect(); }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override {
+      // The ink of the text, from its baseline's left end.
+      owner_->Texts.push_back({QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at), cell_,
+                               item.text()});
+    }
+
+   private:
+    TextPlaces* owner_;
+    QRect cell_;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
 
 DateTimeRecord Day(int d) { return DateTimeRecord{2025, 1, static_cast<std::uint8_t>(d), 0, 0, 0}; }
 std::string HM(const DateTimeRecord& t) { return std::to_string(t.Hour) + ":" + (t.Minute < 10 ? "0" : "") + std::to_string(t.Minute); }
@@ -481,6 +539,69 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
 // twips centred across the screen, the week a band 4905 twips high across the whole width at the
 // left edge, the month the whole screen from its top left corner. The day's narrow column shows
 // the three view buttons whole, with the date controls right after the third.
+// Every text of a month's day boxes stays inside its box at a small, a middle and a large screen's
+// size: the phase lines with their times and places, the eclipse lines, the gardening advice and
+// the event lines at each font size, with and without exact times.
+TEST_F(CalendarStartTest, MonthTextStaysInsideItsDayBoxes) {
+  std::string stop;
+  InstallFeatures();
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  CastLondonChart(w);
+  w.Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  cal->Action("mnuView2")->trigger();
+  auto* picture = cal->findChild<CalendarPicture*>();
+  ASSERT_NE(picture, nullptr);
+  const int slot = cal->RadixSlot();
+  ASSERT_GT(slot, 0);
+  // March 2025 with its two eclipses and two days folded into the first row; December 2026.
+  Clock24Hour() = false;
+  CalSettings().GardenType = 1;
+  const DateTimeRecord months[] = {{2025, 3, 1, 0, 0, 0}, {2026, 12, 1, 0, 0, 0}};
+  struct Case {
+    QSize window;
+    int font_size;
+    bool exact_times;
+  } cases[] = {{{800, 600}, 1, false}, {{800, 600}, 2, true}, {{1280, 800}, 1, false},
+               {{1280, 800}, 2, true}, {{1920, 1080}, 0, false}, {{1920, 1080}, 2, true}};
+  for (const DateTimeRecord& month : months) {
+    for (const Case& c : cases) {
+      cal->resize(c.window);
+      QCoreApplication::processEvents();
+      CalSettings().FontSizeIndex = c.font_size;
+      CalSettings().ExactTimes = c.exact_times;
+      TextPlaces page(picture->size());
+      {
+        QPainter p(&page);
+        CalendarOutput out;
+        out.Mode = kCalScreen;
+        out.Painter = &p;
+        out.Area = QRect(QPoint(0, 0), picture->size());
+        ShowCalendarMonth(slot, month, out);
+      }
+      const std::string where = std::to_string(month.Month) + "/" + std::to_string(month.Year) + " at " +
+                                std::to_string(c.window.width()) + "x" + std::to_string(c.window.height()) + ", size " +
+                                std::to_string(c.font_size) + (c.exact_times ? ", exact times" : "");
+      bool third_quarter = false, eclipse = false;
+      for (const TextPlaces::Text& t : page.Texts) {
+        third_quarter = third_quarter || t.Words.startsWith("Third Quarter");
+        eclipse = eclipse || t.Words.contains("Eclipse");
+        // The outline is drawn one pixel left of and above the box, over the box's right and bottom edge.
+        const QRectF inside = QRectF(t.Cell).adjusted(-0.5, -0.5, 1.5, 1.5);
+        EXPECT_TRUE(inside.contains(t.Rect)) << where << ": \"" << t.Words.toStdString() << "\" at ("
+                                               << t.Rect.left() << "," << t.Rect.top() << ")-(" << t.Rect.right() << ","
+                                               << t.Rect.bottom() << ") in box (" << t.Cell.left() << "," << t.Cell.top()
+                                               << ")-(" << t.Cell.right() << "," << t.Cell.bottom() << ")";
+      }
+      EXPECT_TRUE(third_quarter) << where;
+      EXPECT_EQ(eclipse, month.Month == 3) << where;
+    }
+  }
+}
+
 TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
   std::string stop;
   InstallFeatures();

@@ -216,12 +216,16 @@ std::function<void(QWidget* parent)>& TimeMapOpener() {
 DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Dynamic Events Report");
   setObjectName("DynamicView");
-  auto* layout = new QVBoxLayout(this);
+  // The header text, the column titles and the list on the left; the run's state, the sort key, the
+  // style switches and the commands in a panel at the right, top to bottom.
+  auto* layout = new QHBoxLayout(this);
+  auto* report = new QVBoxLayout;
+  layout->addLayout(report, 1);
   header_ = new QPlainTextEdit(this);
   header_->setObjectName("Rep");
   header_->setReadOnly(true);
   header_->setMaximumHeight(140);
-  layout->addWidget(header_);
+  report->addWidget(header_);
   auto* header = new ColumnTitles(this);
   headings_ = header;
   header->busy = [this] { return running_; };
@@ -231,7 +235,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
     headings_->update();
     list_->viewport()->update();
   };
-  layout->addWidget(headings_);
+  report->addWidget(headings_);
   list_ = new QListWidget(this);
   list_->setObjectName("ReportBox");
   ApplyControlFont(list_);
@@ -239,98 +243,87 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);
   list_->installEventFilter(this);
-  layout->addWidget(list_, 1);
-  // The bottom panel: sort key and switches, the commands and the progress line, in a sunken bevel
-  // painted on the window.
-  auto* bottom = new QWidget(this);
-  bottom->setObjectName("picBottom");
-  auto* bottom_layout = new QVBoxLayout(bottom);
-  bottom_layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(bottom);
-  KeepControlBevels(this, {bottom});
-  auto* tools = new QHBoxLayout;
-  tools->addWidget(new QLabel("Sort By", this));
-  sort_ = new QComboBox(this);
-  sort_->setObjectName("ComboSort");
-  sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
-                   "Position 1", "Position 2"});
-  tools->addWidget(sort_);
-  glyphs_ = new QCheckBox("Use &Glyphs", this);
-  glyphs_->setObjectName("CheckGlyphs");
-  glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
-  colours_ = new QCheckBox("Use C&olors", this);
-  colours_->setObjectName("CheckColors");
-  colours_->setChecked(DynamicViewSwitches().ColorsOn);
-  bold_ = new QCheckBox("&Bold Text", this);
-  bold_->setObjectName("CheckBold");
-  bold_->setChecked(DynamicViewSwitches().BoldOn);
-  auto* style = new QGroupBox("Report Style", this);
-  style->setObjectName("Frame3D2");
-  auto* style_row = new QHBoxLayout(style);
-  style_row->setContentsMargins(6, 2, 6, 2);
-  style_row->addWidget(glyphs_);
-  style_row->addWidget(colours_);
-  style_row->addWidget(bold_);
-  tools->addWidget(style);
-  tools->addStretch(1);
-  // The commands on a line of their own, so that the window fits a small screen.
-  bottom_layout->addLayout(tools);
-  tools = new QHBoxLayout;
-  copy_ = new QPushButton("Co&py...", this);
-  copy_->setObjectName("CopyButton");
-  print_ = new QPushButton("&Print...", this);
-  print_->setObjectName("PrintButton");
-  info_ = new QPushButton("Item &Info", this);
-  info_->setObjectName("InfoButton");
-  view_ = new QPushButton("&View Chart", this);
-  view_->setObjectName("ViewButton");
-  tools->addWidget(view_);
-  tools->addWidget(info_);
-  tools->addWidget(copy_);
-  tools->addWidget(print_);
-  // The time map of the report's transit groups, when the dynamic windows are installed.
-  map_ = new QPushButton("&Time Map", this);
-  map_->setObjectName("MapButton");
-  map_->setEnabled(false);
-  tools->addWidget(map_);
-  connect(map_, &QPushButton::clicked, this, [this] {
-    if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
-  });
-  // The caption keeps its two dots, as the window has always written it.
-  export_ = new QPushButton("Interps &Report..", this);
-  export_->setObjectName("ExportButton");
-  export_->setEnabled(false);
-  tools->addWidget(export_);
-  tools->addStretch(1);
-  connect(export_, &QPushButton::clicked, this, [this] {
-    if (!running_ && DynamicInterpsReporter()) DynamicInterpsReporter()(this);
-  });
-  bottom_layout->addLayout(tools);
-  auto* row = new QHBoxLayout;
-  type_ = new QLineEdit(this);
+  report->addWidget(list_, 1);
+  // The strip along the window's right edge, in a sunken bevel painted on the window, holds the panel.
+  auto* strip = new QWidget(this);
+  strip->setObjectName("picBottom");
+  auto* strip_layout = new QVBoxLayout(strip);
+  strip_layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(strip);
+  KeepControlBevels(this, {strip});
+  auto* controls = new QFrame(strip);
+  controls->setObjectName("frmControls");
+  strip_layout->addWidget(controls);
+  auto* panel = new QVBoxLayout(controls);
+  panel->setContentsMargins(4, 4, 4, 4);
+  panel->setSpacing(3);
+  type_ = new QLineEdit(controls);
   type_->setObjectName("Type");
   type_->setReadOnly(true);
   type_->setAlignment(Qt::AlignCenter);
   type_->setFocusPolicy(Qt::NoFocus);
-  type_->setMaximumWidth(160);
-  row->addWidget(type_);
-  status_ = new QLabel(this);
+  panel->addWidget(type_);
+  status_ = new QLabel(controls);
   status_->setObjectName("CalcDate");
-  progress_ = new QProgressBar(this);
+  status_->setAlignment(Qt::AlignCenter);
+  status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // The date and the count of events found go on two lines in the narrow panel.
+  status_->setWordWrap(true);
+  panel->addWidget(status_);
+  progress_ = new QProgressBar(controls);
   progress_->setObjectName("PanelFlood");
   progress_->setRange(0, 100);
-  cancel_ = new QPushButton("&Cancel", this);
-  cancel_->setObjectName("CancelButton");
-  new_ = new QPushButton("&New Report", this);
-  new_->setObjectName("NewButton");
-  close_ = new QPushButton("&Quit", this);
-  close_->setObjectName("QuitButton");
-  row->addWidget(status_, 1);
-  row->addWidget(progress_, 1);
-  row->addWidget(cancel_);
-  row->addWidget(new_);
-  row->addWidget(close_);
-  bottom_layout->addLayout(row);
+  panel->addWidget(progress_);
+  panel->addWidget(new QLabel("Sort By", controls));
+  sort_ = new QComboBox(controls);
+  sort_->setObjectName("ComboSort");
+  sort_->addItems({"Date/Time", "E/X/L Event", "Point 1", "Point 2", "Weighting", "Event Type", "Aspect",
+                   "Position 1", "Position 2"});
+  panel->addWidget(sort_);
+  auto* style = new QGroupBox("Report Style", controls);
+  style->setObjectName("Frame3D2");
+  auto* style_column = new QVBoxLayout(style);
+  style_column->setContentsMargins(6, 2, 6, 2);
+  style_column->setSpacing(0);
+  glyphs_ = new QCheckBox("Use &Glyphs", style);
+  glyphs_->setObjectName("CheckGlyphs");
+  glyphs_->setChecked(DynamicViewSwitches().GlyphsOn);
+  colours_ = new QCheckBox("Use C&olors", style);
+  colours_->setObjectName("CheckColors");
+  colours_->setChecked(DynamicViewSwitches().ColorsOn);
+  bold_ = new QCheckBox("&Bold Text", style);
+  bold_->setObjectName("CheckBold");
+  bold_->setChecked(DynamicViewSwitches().BoldOn);
+  style_column->addWidget(glyphs_);
+  style_column->addWidget(colours_);
+  style_column->addWidget(bold_);
+  panel->addWidget(style);
+  auto command = [controls, panel](const char* caption, const char* name) {
+    auto* button = new QPushButton(caption, controls);
+    button->setObjectName(name);
+    panel->addWidget(button);
+    return button;
+  };
+  cancel_ = command("&Cancel", "CancelButton");
+  // The time map of the report's transit groups, when the dynamic windows are installed.
+  map_ = command("&Time Map", "MapButton");
+  map_->setEnabled(false);
+  info_ = command("Item &Info", "InfoButton");
+  view_ = command("&View Chart", "ViewButton");
+  // The caption keeps its two dots, as the window has always written it.
+  export_ = command("Interps &Report..", "ExportButton");
+  export_->setEnabled(false);
+  copy_ = command("Co&py...", "CopyButton");
+  print_ = command("&Print...", "PrintButton");
+  new_ = command("&New Report", "NewButton");
+  close_ = command("&Quit", "QuitButton");
+  panel->addStretch(1);
+  connect(map_, &QPushButton::clicked, this, [this] {
+    if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
+  });
+  connect(export_, &QPushButton::clicked, this, [this] {
+    if (!running_ && DynamicInterpsReporter()) DynamicInterpsReporter()(this);
+  });
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
   auto switched = [this] {
     DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
@@ -473,12 +466,42 @@ void DynamicEventsWindow::reject() {
 }
 
 bool DynamicEventsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    DeleteSelectedLine();
-    return true;
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Delete:
+        DeleteSelectedLine();
+        return true;
+      case Qt::Key_PageDown:
+        ScrollPage(1);
+        return true;
+      case Qt::Key_PageUp:
+        ScrollPage(-1);
+        return true;
+      default:
+        break;
+    }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void DynamicEventsWindow::ScrollPage(int direction) {
+  const int count = list_->count();
+  if (count < 1) return;
+  const int row_height = std::max(1, list_->sizeHintForRow(0));
+  const int page = std::max(1, list_->viewport()->height() / row_height);
+  const QModelIndex first = list_->indexAt(QPoint(1, 1));
+  const int top = first.isValid() ? first.row() : 0;
+  // A page less one line, as the scroll bar's large change: the line at the edge stays in view.
+  const int last_top = std::max(0, count - page);
+  const int new_top = std::clamp(top + direction * std::max(1, page - 1), 0, last_top);
+  // The selection keeps its place on the page; at either end of the list it goes to the end line.
+  const int selected = list_->currentRow();
+  if (selected >= 0) {
+    int row = selected + (new_top - top);
+    if (new_top == top) row = direction > 0 ? count - 1 : 0;
+    list_->setCurrentRow(std::clamp(row, 0, count - 1));
+  }
+  list_->scrollToItem(list_->item(new_top), QAbstractItemView::PositionAtTop);
 }
 
 bool DynamicEventsWindow::Run() {

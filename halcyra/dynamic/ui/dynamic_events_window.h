@@ -83,6 +83,8 @@ class DynamicEventsWindow : public QDialog {
 
  private:
   void ShowLines();
+  // Page Down (1) and Page Up (-1) on the list: a page less one line further, the selection with it.
+  void ScrollPage(int direction);
   // What the window keeps when it goes: the column layout with its width, and its switches.
   void Unload();
   void ApplyBold();

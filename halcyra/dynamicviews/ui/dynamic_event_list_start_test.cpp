@@ -208,10 +208,42 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   for (QLabel* l : events->findChildren<QLabel*>()) sort_label = sort_label || l->text() == "Sort By";
   EXPECT_TRUE(sort_label);
   test::Screenshot(*events, "dynamic_event_list.png");
+  // The header text, the column titles and the list on the left; the panel at their right holds the
+  // run's state, the sort key, the style switches and the commands, top to bottom, all in view.
+  auto laid_out = [events](const char* where) {
+    QWidget* panel = events->findChild<QWidget*>("frmControls");
+    ASSERT_NE(panel, nullptr);
+    const QRect panel_rect(panel->mapTo(events, QPoint(0, 0)), panel->size());
+    for (QWidget* left : {static_cast<QWidget*>(events->Header()), events->ColumnHeader(),
+                          static_cast<QWidget*>(events->List())}) {
+      EXPECT_LT(left->mapTo(events, QPoint(left->width(), 0)).x(), panel_rect.left()) << where << " "
+                                                                                     << left->objectName().toStdString();
+    }
+    EXPECT_GE(events->List()->height(), 5 * events->List()->sizeHintForRow(0)) << where;
+    int below = panel_rect.top();
+    for (const char* name : {"Type", "CalcDate", "PanelFlood", "ComboSort", "Frame3D2", "CancelButton", "MapButton",
+                             "InfoButton", "ViewButton", "ExportButton", "CopyButton", "PrintButton", "NewButton",
+                             "QuitButton"}) {
+      auto* control = events->findChild<QWidget*>(name);
+      ASSERT_NE(control, nullptr) << name;
+      EXPECT_EQ(control->parentWidget() == panel || control->parentWidget()->parentWidget() == panel, true) << name;
+      const QRect r(control->mapTo(events, QPoint(0, 0)), control->size());
+      EXPECT_GE(r.top(), below) << where << " " << name;
+      EXPECT_TRUE(panel_rect.contains(r)) << where << " " << name;
+      EXPECT_TRUE(events->rect().contains(r)) << where << " " << name;
+      EXPECT_GE(r.height(), control->minimumSizeHint().height()) << where << " " << name;
+      below = r.bottom();
+    }
+  };
+  laid_out("own size");
   const QSize size = events->size();
   events->resize(800, 600);
+  QApplication::processEvents();
+  EXPECT_EQ(events->size(), QSize(800, 600));
+  laid_out("800x600");
   test::Screenshot(*events, "dynamic_event_list_800x600.png");
   events->resize(size);
+  QApplication::processEvents();
 
   // A click on the "EXL" title sorts by event kind; "Date" sorts by date again.
   QWidget* header = events->ColumnHeader();
@@ -229,6 +261,47 @@ TEST_F(DynamicEventListStartTest, AYearOfTransitsListedSortedTrimmedAndWrittenUp
   EXPECT_EQ(events->List()->count(), lines - 1);
   EXPECT_EQ(events->List()->item(0)->text(), second);
   EXPECT_EQ(events->List()->currentRow(), 0);
+
+  // Page Down and Page Up move the list by a page less one line and the selection with it; at an
+  // end of the list the selection goes to its end line. Without a selection the list only scrolls.
+  {
+    QListWidget* list = events->List();
+    list->scrollToTop();
+    QApplication::processEvents();
+    auto top = [list] { return list->indexAt(QPoint(1, 1)).row(); };
+    const int page = list->viewport()->height() / list->sizeHintForRow(0);
+    ASSERT_GT(page, 2);
+    ASSERT_GT(list->count(), 3 * page);
+    struct Step {
+      Qt::Key key;
+      int top, selected;
+    } steps[] = {{Qt::Key_PageDown, page - 1, page - 1}, {Qt::Key_PageDown, 2 * (page - 1), 2 * (page - 1)},
+                 {Qt::Key_PageUp, page - 1, page - 1}, {Qt::Key_PageUp, 0, 0}, {Qt::Key_PageUp, 0, 0}};
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top(), page - 1);
+    EXPECT_EQ(list->currentRow(), page);
+    list->setCurrentRow(0);
+    list->scrollToTop();
+    for (const Step& step : steps) {
+      QTest::keyClick(list, step.key);
+      EXPECT_EQ(top(), step.top) << step.key;
+      EXPECT_EQ(list->currentRow(), step.selected) << step.key;
+    }
+    list->scrollToBottom();
+    QApplication::processEvents();
+    const int last_top = top();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top(), last_top);
+    EXPECT_EQ(list->currentRow(), list->count() - 1);
+    list->setCurrentRow(-1);
+    list->scrollToTop();
+    QTest::keyClick(list, Qt::Key_PageDown);
+    EXPECT_EQ(top(), page - 1);
+    EXPECT_EQ(list->currentRow(), -1);
+    list->scrollToTop();
+    list->setCurrentRow(0);
+  }
 
   // Bold text off: the list is drawn in normal weight and the setting is kept.
   ASSERT_TRUE(events->BoldBox()->isChecked());

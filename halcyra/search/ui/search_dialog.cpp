@@ -9,8 +9,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -187,21 +185,30 @@ void SetSearchDialogFileChoosers(SearchDialogFileChoosers choosers) { Choosers()
 SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(kWindowName);
   setWindowTitle("Chart Search");
-  auto* outer = new QVBoxLayout(this);
+  // The list with the frames of what is searched below it on the left; the condition editor with
+  // Search and Quit below it on the right. The editor keeps the window's whole height.
+  auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(6, 6, 6, 6);
-  auto* top = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
   auto* Frame1 = new QGroupBox(" List of Search Conditions ", this);
   Frame1->setObjectName("Frame1");
   BuildListFrame(Frame1);
   auto* Frame2 = new QGroupBox(" Search Condition Selection ", this);
   Frame2->setObjectName("Frame2");
   BuildEditor(Frame2);
-  top->addWidget(Frame1, 4);
-  top->addWidget(Frame2, 5);
-  outer->addLayout(top, 1);
+  left->addWidget(Frame1, 1);
   auto* lower = new QWidget(this);
   BuildLowerFrames(lower);
-  outer->addWidget(lower);
+  left->addWidget(lower);
+  right->addWidget(Frame2, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOK_);
+  buttons->addWidget(btnCancel_);
+  right->addLayout(buttons);
+  outer->addLayout(left, 4);
+  outer->addLayout(right, 5);
 
   // Load: the per-window settings, the editor's fixed lists, the aspect set and pattern points.
   ReadWindowSettings();
@@ -226,23 +233,9 @@ SearchDialog::SearchDialog(QWidget* parent) : QWidget(parent, Qt::Window) {
   txtPatternPoints_->setText(Q(criteria.PatternPointsName));
   RefillList();
   UpdateDialogButtons();
-  FitLowerFramesToScreen();
   resize(std::max(width(), 960), std::max(height(), 640));
   RestoreWindowPlacement(this, kWindowName, 0);
   FitWindowToScreen(this);
-}
-
-void SearchDialog::FitLowerFramesToScreen() {
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen || !layout()) return;
-  const int room = screen->availableGeometry().width() - WindowFrameAllowance().width();
-  if (minimumSizeHint().width() <= room) return;
-  lower_->removeItem(lower_right_);
-  lower_->removeItem(lower_buttons_);
-  lower_->addLayout(lower_right_, 1, 0, 1, 2);
-  lower_->addLayout(lower_buttons_, 0, 2, 2, 1);
-  lower_->setColumnStretch(2, 0);
-  layout()->invalidate();
 }
 
 SearchDialog::~SearchDialog() = default;
@@ -269,13 +262,16 @@ void SearchDialog::BuildListFrame(QGroupBox* frame) {
   btnClear_ = button("btnClear", "Clear", "Clear entire list of conditions");
   btnCritOpen_ = button("btnCritOpen", "Add from File...", "Add saved conditions from file");
   btnCritSave_ = button("btnCritSave", "&Save to File...", "Save list of conditions to file");
-  auto* row1 = new QHBoxLayout;
-  for (QPushButton* b : {btnAndOr_, btnNot_, btnBrackets_, btnDelete_, btnClear_}) row1->addWidget(b);
-  v->addLayout(row1);
-  auto* row2 = new QHBoxLayout;
-  row2->addWidget(btnCritOpen_);
-  row2->addWidget(btnCritSave_);
-  v->addLayout(row2);
+  // Three rows, so that the list and the editor beside it fit a small screen together.
+  auto* buttons = new QGridLayout;
+  buttons->addWidget(btnAndOr_, 0, 0, 1, 2);
+  buttons->addWidget(btnNot_, 0, 2, 1, 2);
+  buttons->addWidget(btnBrackets_, 0, 4, 1, 2);
+  buttons->addWidget(btnDelete_, 1, 0, 1, 3);
+  buttons->addWidget(btnClear_, 1, 3, 1, 3);
+  buttons->addWidget(btnCritOpen_, 2, 0, 1, 3);
+  buttons->addWidget(btnCritSave_, 2, 3, 1, 3);
+  v->addLayout(buttons);
   connect(lstConditions_, &QListWidget::itemClicked, this, [this] { ListClicked(); });
   connect(btnAndOr_, &QPushButton::clicked, this, [this] { ToggleAndOr(); });
   connect(btnNot_, &QPushButton::clicked, this, [this] { ToggleNot(); });
@@ -407,12 +403,13 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
   lblPointModifier2_ = new QLabel("Modifier", FrameModifiers_);
   cmbPointModifier2_ = new QComboBox(FrameModifiers_);
   cmbPointModifier2_->setObjectName("cmbPointModifier2");
+  // Each label above its list: the frame stands beside the item lists in a narrow editor.
   mods->addWidget(lblPointModifier1_, 0, 0);
-  mods->addWidget(cmbPointModifier1_, 0, 1);
-  mods->addWidget(lblAspectModifier_, 1, 0);
-  mods->addWidget(cmbAspectModifier_, 1, 1);
-  mods->addWidget(lblPointModifier2_, 2, 0);
-  mods->addWidget(cmbPointModifier2_, 2, 1);
+  mods->addWidget(cmbPointModifier1_, 1, 0);
+  mods->addWidget(lblAspectModifier_, 2, 0);
+  mods->addWidget(cmbAspectModifier_, 3, 0);
+  mods->addWidget(lblPointModifier2_, 4, 0);
+  mods->addWidget(cmbPointModifier2_, 5, 0);
   side->addWidget(FrameModifiers_);
   FrameRadixOption_ = new QGroupBox(frame);
   FrameRadixOption_->setObjectName("FrameRadixOption");
@@ -507,8 +504,9 @@ void SearchDialog::BuildEditor(QGroupBox* frame) {
 }
 
 void SearchDialog::BuildLowerFrames(QWidget* holder) {
-  auto* h = new QGridLayout(holder);
-  lower_ = h;
+  // One column: the chart files in chart mode; in electional mode the period in their place, the
+  // location below it and the radix chart below that.
+  auto* h = new QVBoxLayout(holder);
   h->setContentsMargins(0, 0, 0, 0);
   frmFiles_ = new QGroupBox(" Chart Files to Search ", holder);
   frmFiles_->setObjectName("frmFiles");
@@ -517,13 +515,13 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   for (int i = 0; i < 3; ++i) {
     optFiles_[i] = new QRadioButton(captions[i], frmFiles_);
     optFiles_[i]->setObjectName(QString("optFiles%1").arg(i));
-    files->addWidget(optFiles_[i], i, 0);
+    files->addWidget(optFiles_[i], i, 0, 1, 2);
     connect(optFiles_[i], &QRadioButton::clicked, this, [this, i] { ChooseFileOption(i); });
   }
   lstFiles_ = new QListWidget(frmFiles_);
   lstFiles_->setObjectName("lstFiles");
   lstFiles_->setMinimumHeight(60);
-  files->addWidget(lstFiles_, 0, 1, 3, 1);
+  files->addWidget(lstFiles_, 3, 0);
   auto* file_buttons = new QVBoxLayout;
   btnFileAdd_ = new QPushButton("Add...", frmFiles_);
   btnFileAdd_->setObjectName("btnFileAdd");
@@ -535,10 +533,9 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   btnFileClear_->setObjectName("btnFileClear");
   btnFileClear_->setToolTip("Clear all chart files from list");
   for (QPushButton* b : {btnFileAdd_, btnFileDel_, btnFileClear_}) file_buttons->addWidget(b);
-  files->addLayout(file_buttons, 0, 2, 3, 1);
-  files->setColumnStretch(1, 1);
-  h->addWidget(frmFiles_, 0, 0);
-  h->setColumnStretch(0, 1);
+  files->addLayout(file_buttons, 3, 1);
+  files->setColumnStretch(0, 1);
+  h->addWidget(frmFiles_);
 
   frmPeriod_ = new QGroupBox("Time Period to Search ", holder);
   frmPeriod_->setObjectName("frmPeriod");
@@ -566,8 +563,9 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   period->addWidget(end_label, 2, 0);
   period->addWidget(EndDate_, 2, 1);
   period->addWidget(EndTime_, 2, 2);
-  h->addWidget(frmPeriod_, 0, 1);
-  h->setColumnStretch(1, 1);
+  period->setColumnStretch(1, 1);
+  period->setColumnStretch(2, 1);
+  h->addWidget(frmPeriod_);
   // Each leave of a period field checks it; Escape closes the window without a check.
   for (QLineEdit* e : {StartDate_, EndDate_}) {
     FieldLeave::Check(e, {}, [e] {
@@ -588,7 +586,6 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
     });
   }
 
-  auto* right = new QVBoxLayout;
   frmLocation_ = new QGroupBox(" Location and Settings for Search ", holder);
   frmLocation_->setObjectName("frmLocation");
   auto* location = new QHBoxLayout(frmLocation_);
@@ -600,7 +597,7 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   btnSettings->setMaximumWidth(32);
   location->addWidget(lblLocation_, 1);
   location->addWidget(btnSettings, 0, Qt::AlignTop);
-  right->addWidget(frmLocation_);
+  h->addWidget(frmLocation_);
   frmRadixChart_ = new QGroupBox(" Chart for Radix Positions ", holder);
   frmRadixChart_->setObjectName("frmRadixChart");
   auto* radix = new QHBoxLayout(frmRadixChart_);
@@ -609,21 +606,19 @@ void SearchDialog::BuildLowerFrames(QWidget* holder) {
   cmbBaseChart_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cmbBaseChart_->setMinimumContentsLength(16);
   radix->addWidget(cmbBaseChart_);
-  right->addWidget(frmRadixChart_);
-  h->addLayout(right, 0, 2);
-  h->setColumnStretch(2, 1);
-  lower_right_ = right;
+  h->addWidget(frmRadixChart_);
+  h->addStretch(1);
+  // As high in both modes, so that the frames start at the same place and the list keeps its height.
+  const int spacing = std::max(0, h->spacing());
+  holder->setMinimumHeight(std::max(frmFiles_->sizeHint().height(), frmPeriod_->sizeHint().height() +
+                                                                         frmLocation_->sizeHint().height() +
+                                                                         frmRadixChart_->sizeHint().height() + 2 * spacing));
 
-  auto* buttons = new QVBoxLayout;
-  btnOK_ = new QPushButton("&Search", holder);
+  // Placed by the window, below the condition editor.
+  btnOK_ = new QPushButton("&Search", this);
   btnOK_->setObjectName("btnOK");
-  btnCancel_ = new QPushButton("&Quit", holder);
+  btnCancel_ = new QPushButton("&Quit", this);
   btnCancel_->setObjectName("btnCancel");
-  buttons->addWidget(btnOK_);
-  buttons->addWidget(btnCancel_);
-  buttons->addStretch(1);
-  h->addLayout(buttons, 0, 3);
-  lower_buttons_ = buttons;
 
   connect(btnFileAdd_, &QPushButton::clicked, this, [this] {
     const std::string folder = FolderPath(kFolderCharts);

@@ -87,9 +87,6 @@ class SearchDialog : public QWidget {
   void BuildEditor(QGroupBox* frame);
   void BuildListFrame(QGroupBox* frame);
   void BuildLowerFrames(QWidget* holder);
-  // On a screen too narrow for the lower frames side by side, the location and radix frames go
-  // below the files and the period.
-  void FitLowerFramesToScreen();
   void ApplyMode();
   void Restore();
   void SaveState();
@@ -172,9 +169,6 @@ class SearchDialog : public QWidget {
   QPushButton* btnFileDel_ = nullptr;
   QPushButton* btnFileClear_ = nullptr;
   QGroupBox* frmPeriod_ = nullptr;
-  QGridLayout* lower_ = nullptr;
-  QLayout* lower_right_ = nullptr;
-  QLayout* lower_buttons_ = nullptr;
   QLineEdit* StartDate_ = nullptr;
   QLineEdit* StartTime_ = nullptr;
   QLineEdit* EndDate_ = nullptr;
