@@ -363,6 +363,9 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
   layout->addWidget(sort_, 5, 0);
   layout->addWidget(ok, 5, 2);
   layout->addWidget(cancel, 5, 3);
+  // The lists take the height; the arrow stays between them at mid height.
+  layout->setRowStretch(1, 1);
+  layout->setRowStretch(3, 1);
   resize(520, 420);
   connect(move, &QPushButton::clicked, this, [this, move] { MoveHighlighted(move->text() != "-->"); });
   // The arrow shows the direction of the list that has the focus (a click, a double-click's move,

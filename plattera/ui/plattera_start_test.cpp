@@ -483,7 +483,8 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   // Its captions are those of the unselected list and of the sort choice.
   QStringList captions;
   for (QLabel* label : columns.findChildren<QLabel*>()) captions << label->text();
-  EXPECT_EQ(captions, QStringList({"Unselected Items", "Sort list by"}));
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({"Sort list by", "Unselected Items"}));
   // The scroll bar beside the chosen list stands at the highlighted column's place; moving it moves
   // that column there, and OK stores the new order.
   auto* order = columns.findChild<QScrollBar*>("VScroll1");
