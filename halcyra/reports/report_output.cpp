@@ -1,7 +1,6 @@
 #include "halcyra/reports/report_output.h"
 
 #include <QClipboard>
-#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,7 +9,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QString>
 
 #include <cmath>
@@ -79,25 +77,6 @@ QFont CellFont(int font, double point_size) {
   return f;
 }
 
-// Rich-text escapes: backslash, braces, and characters beyond ASCII as \uN?.
-std::string RtfEscape(const QString& text) {
-  std::string out;
-  for (QChar ch : text) {
-    const ushort u = ch.unicode();
-    if (u == '\\' || u == '{' || u == '}') {
-      out += '\\';
-      out += static_cast<char>(u);
-    } else if (u == '\t') {
-      out += "\\tab ";
-    } else if (u < 128) {
-      out += static_cast<char>(u);
-    } else {
-      out += "\\u" + std::to_string(static_cast<short>(u)) + "?";
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string ReportBufferText() {
@@ -140,27 +119,6 @@ QString ReportBufferHtml() {
   }
   html += "</table></body></html>";
   return html;
-}
-
-std::string ReportBufferRtf() {
-  const ReportLineBufferRecord& b = ReportLineBuffer();
-  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans;}{\\f1 Noto Sans Symbols;}}\r\n";
-  for (int r = 1; r <= b.RowCount; ++r) {
-    double previous = 0.0;
-    for (int c = b.RowStart[r]; c < b.RowEnd(r); ++c) {
-      if (b.CellX[c] >= 0) {
-        out += RtfEscape(QString::fromStdString(Separator(b.CellX[c] - previous)));
-        previous = b.CellX[c];
-      }
-      const bool glyph = b.CellFont[c] != kReportTextFont;
-      out += glyph ? "{\\f1 " : "";
-      out += RtfEscape(QString::fromStdString(CellDrawText(c)));
-      out += glyph ? "}" : "";
-    }
-    out += "\\par \r\n";
-  }
-  out += "}\r\n";
-  return out;
 }
 
 bool CopyReportToClipboard(int mode, bool* cleared) {
@@ -269,35 +227,6 @@ bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_pr
     if (pages_printed) *pages_printed = page;
   }
   painter.end();
-  return true;
-}
-
-bool SaveReportFile(const std::string& path) {
-  const QString p = QString::fromStdString(path);
-  std::string body;
-  if (p.endsWith(".pdf", Qt::CaseInsensitive)) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    bool printed = false;
-    {
-      QPdfWriter pdf(&buffer);
-      pdf.setPageSize(QPageSize(QPageSize::A4));
-      pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-      pdf.setTitle("Halcyra Report");
-      printed = PrintTextReport(pdf, kReportPrintPointSize);
-    }
-    if (!printed) return false;
-    body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  } else {
-    body = p.endsWith(".rtf", Qt::CaseInsensitive) ? ReportBufferRtf() : ReportBufferText();
-  }
-  // The safe-write routine checks every write and keeps the old file whole when one fails.
-  std::string why;
-  if (!WriteFileAtomically(path, body, &why)) {
-    ShowMessage("Unable to write to file: " + path + "\n" + why, kMbOk | kMbIconStop, "Report Error");
-    return false;
-  }
   return true;
 }
 

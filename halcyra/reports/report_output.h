@@ -1,7 +1,6 @@
 #pragma once
-// What leaves the report window: the report line buffer as tab-separated text, rich text and an
-// HTML table (clipboard and files), drawn on any paint device, paginated for printing, and saved
-// as .txt, .rtf or .pdf.
+// What leaves the report window: the report line buffer as tab-separated text and an HTML table
+// (the clipboard), drawn on any paint device and paginated for printing.
 #include <string>
 
 class QColor;
@@ -16,8 +15,6 @@ namespace hy {
 std::string ReportBufferText();
 // The buffer as an HTML table, one cell a column, for pasting into spreadsheets and documents.
 QString ReportBufferHtml();
-// The buffer as a rich-text document.
-std::string ReportBufferRtf();
 
 // -1 asks whether to clear or append; 0 appends; other values clear. False when cancelled.
 // `cleared` (when given) tells whether the clipboard was cleared first.
@@ -44,9 +41,6 @@ int ReportLinesPerPage(QPagedPaintDevice& device, double point_size);
 // `lines_per_page` 0 takes what fits on the page; a larger value than fits is cut to what fits.
 bool PrintTextReport(QPagedPaintDevice& device, double point_size, int* pages_printed = nullptr,
                      int lines_per_page = 0);
-
-// Saves the report as plain text (.txt), rich text (.rtf) or PDF (.pdf), chosen by the extension.
-bool SaveReportFile(const std::string& path);
 
 inline constexpr double kReportPrintPointSize = 9.0;
 // Glyph cells are drawn at this multiple of the text size.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <stdexcept>
 #include <QPdfWriter>
 #include <QProcess>
@@ -300,16 +302,14 @@ TEST_F(ReportsTest, FortyOneRowsAtFortyLinesPrintEveryLineOnTwoPages) {
   EXPECT_NE(printed.find("Page 2"), std::string::npos);
 }
 
-TEST_F(ReportsTest, SavedTextAndRichTextHoldTheReport) {
+TEST_F(ReportsTest, CopiedTextHoldsTheReport) {
   CurrentChart() = CastLondon();
   bool failed = true;
   RunReport(1, failed);
-  ASSERT_TRUE(SaveReportFile(home() + "r.txt"));
-  ASSERT_TRUE(SaveReportFile(home() + "r.rtf"));
-  EXPECT_NE(ReadFile(home() + "r.txt").find("DeltaT = +63s"), std::string::npos);
-  const std::string rtf = ReadFile(home() + "r.rtf");
-  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-  EXPECT_NE(rtf.find("Eq.Time = -3m17s\\par"), std::string::npos);
+  ASSERT_TRUE(CopyReportToClipboard(1));
+  const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_NE(copied.find("DeltaT = +63s"), std::string::npos);
+  EXPECT_NE(copied.find("Eq.Time = -3m17s"), std::string::npos);
 }
 
 TEST_F(ReportsTest, DurationTextAndFirdaria) {

@@ -150,9 +150,16 @@ int OracleDegreeOf(double position) {
   return d < 1 ? 1 : (d > 360 ? 360 : d);
 }
 
+namespace {
+// A zodiac position as the reports write it: two-digit degrees, the sign's glyph, minutes.
+std::string ZodiacGlyphPosition(double longitude) {
+  return FormatPosition(longitude, 2, 2, true, true, false, false, false, true);
+}
+}  // namespace
+
 std::string OracleSpanText(double position) {
   const double start = OracleDegreeOf(position) - 1;
-  return "Degree: " + FormatZodiacPos(start) + " - " + FormatZodiacPos(start + 59.0 / 60.0) + "\n\n";
+  return "Degree: " + ZodiacGlyphPosition(start) + " - " + ZodiacGlyphPosition(start + 59.0 / 60.0) + "\n\n";
 }
 
 std::string OracleFilePath() { return FolderPath(kFolderProgram) + "Sabian.Oracle.bin"; }

@@ -17,7 +17,8 @@ std::size_t FindWholeWord(const std::string& text, const std::string& word, std:
 // Texts of degrees 1..360 (index 0 unused); degrees whose markers are missing stay empty.
 std::vector<std::string> SplitOracleText(const std::string& text);
 
-// The degree 1..360 of a drawn position 0..360, and its span "0°Ar00' - 0°Ar59'".
+// The degree 1..360 of a drawn position 0..360, and its span "00°♈00' - 00°♈59'" (the sign's
+// glyph, shown in the glyph font).
 int OracleDegreeOf(double position);
 std::string OracleSpanText(double position);
 

@@ -651,13 +651,24 @@ TEST(SabianOracleTest, RichTextIsReadAndSplitAtWholeWordMarkers) {
   EXPECT_EQ(d[2], "\nBeta\n");
   EXPECT_EQ(d[3], "\nGamma");
   EXPECT_TRUE(d[4].empty());  // markers that stop early leave the rest empty
-  // A draw of 359.7 is degree 360, 29 deg 00' to 29 deg 59' Pisces.
+  // A draw is the whole degree it falls in, written with the sign's glyph: 359.7 is degree 360,
+  // 29 degree_mark 00' to 29 degree_mark 59' Pisces.
   EXPECT_EQ(OracleDegreeOf(359.7), 360);
   EXPECT_EQ(OracleDegreeOf(0.0), 1);
-  const std::string span = OracleSpanText(359.7);
-  EXPECT_EQ(span, "Degree: " + FormatZodiacPos(359.0) + " - " + FormatZodiacPos(359.0 + 59.0 / 60.0) + "\n\n");
-  EXPECT_NE(FormatZodiacPos(359.0).find("29"), std::string::npos);
-  EXPECT_NE(FormatZodiacPos(359.0 + 59.0 / 60.0).find("59"), std::string::npos);
+  const auto sign_glyph = AngleMarkGlyphs().Sign;
+  AngleMarkGlyphs().Sign = {};  // the zodiac symbols themselves
+  const std::string degree_mark = AngleMarkGlyphs().Degree, minute_mark = AngleMarkGlyphs().Minute;
+  struct Span {
+    double position;
+    int start;
+    const char* glyph;
+  };
+  for (const Span& c : {Span{0.0, 0, "\u2648"}, Span{149.2, 29, "\u264C"}, Span{359.7, 29, "\u2653"}}) {
+    const std::string degree = (c.start < 10 ? "0" : "") + std::to_string(c.start) + degree_mark + c.glyph;
+    EXPECT_EQ(OracleSpanText(c.position), "Degree: " + degree + "00" + minute_mark + " - " + degree + "59" + minute_mark + "\n\n")
+        << c.position;
+  }
+  AngleMarkGlyphs().Sign = sign_glyph;
   EXPECT_EQ(OraclePopupDateText(2026, 3, 7), "2026/03/7");
 }
 

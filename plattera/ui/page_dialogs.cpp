@@ -18,8 +18,11 @@
 #include <QPrinterInfo>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,6 +199,7 @@ PageSizeDialog::PageSizeDialog(PageForm* form) : QDialog(form), form_(form) {
     pixels_[static_cast<std::size_t>(b)]->setObjectName(QString("txtPixels%1").arg(b));
     sizes->addWidget(pixels_[static_cast<std::size_t>(b)], 1, b);
     connect(pixels_[static_cast<std::size_t>(b)], &QLineEdit::editingFinished, this, [this, b] { TakeBox(b); });
+    pixels_[static_cast<std::size_t>(b)]->installEventFilter(this);
   }
   layout->addLayout(sizes);
   printer_ = new QPushButton("&Printer Setup...", this);
@@ -230,6 +234,22 @@ PageSizeDialog::PageSizeDialog(PageForm* form) : QDialog(form), form_(form) {
 }
 
 PageSizeDialog::~PageSizeDialog() = default;
+
+// A size box that takes the focus selects its whole text, however it came there (Tab, a click, the
+// "User Defined" option), so that typing replaces the size. After a click the selection is made
+// once the press has placed the cursor.
+bool PageSizeDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (QLineEdit* box : pixels_) {
+      if (watched != box) continue;
+      box->selectAll();
+      QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) box->selectAll();
+      });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 void PageSizeDialog::ChooseOption(int k) {
   option_ = k;
@@ -322,8 +342,9 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
   unselected_->setObjectName("Objects2");
   auto* move = new QPushButton("-->", this);
   move->setObjectName("btnMove");
-  auto* up = new QPushButton("Up", this);
-  auto* down = new QPushButton("Down", this);
+  // The scroll bar beside the buttons moves the highlighted column: its value is that column's place.
+  order_ = new QScrollBar(Qt::Vertical, this);
+  order_->setObjectName("VScroll1");
   sort_label_ = new QLabel("Sort list by", this);
   sort_ = new QComboBox(this);
   sort_->setObjectName("cmbSortBy");
@@ -331,17 +352,20 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
   ok->setObjectName("btnInsert");
   auto* cancel = new QPushButton("&Cancel", this);
   cancel->setObjectName("btnCancel");
-  layout->addWidget(new QLabel("Selected Items", this), 0, 0);
-  layout->addWidget(new QLabel("Unselected Items", this), 0, 2);
-  layout->addWidget(chosen_, 1, 0, 4, 1);
-  layout->addWidget(up, 1, 1);
-  layout->addWidget(move, 2, 1);
-  layout->addWidget(down, 3, 1);
-  layout->addWidget(unselected_, 1, 2, 4, 1);
-  layout->addWidget(sort_label_, 5, 0);
-  layout->addWidget(sort_, 6, 0);
-  layout->addWidget(ok, 6, 1);
-  layout->addWidget(cancel, 6, 2);
+  // Only the unselected list has a caption; the chosen one is still named for screen readers.
+  chosen_->setAccessibleName("Selected Items");
+  layout->addWidget(new QLabel("Unselected Items", this), 0, 3);
+  layout->addWidget(chosen_, 1, 0, 3, 1);
+  layout->addWidget(order_, 1, 1, 3, 1);
+  layout->addWidget(move, 2, 2);
+  layout->addWidget(unselected_, 1, 3, 3, 1);
+  layout->addWidget(sort_label_, 4, 0);
+  layout->addWidget(sort_, 5, 0);
+  layout->addWidget(ok, 5, 2);
+  layout->addWidget(cancel, 5, 3);
+  // The lists take the height; the arrow stays between them at mid height.
+  layout->setRowStretch(1, 1);
+  layout->setRowStretch(3, 1);
   resize(520, 420);
   connect(move, &QPushButton::clicked, this, [this, move] { MoveHighlighted(move->text() != "-->"); });
   // The arrow shows the direction of the list that has the focus (a click, a double-click's move,
@@ -350,12 +374,18 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
     if (now == chosen_) move->setText("-->");
     else if (now == unselected_) move->setText("<--");
   });
-  connect(chosen_, &QListWidget::itemClicked, this, [this] { chosen_->setFocus(); });
-  connect(unselected_, &QListWidget::itemClicked, this, [this] { unselected_->setFocus(); });
+  connect(chosen_, &QListWidget::itemClicked, this, [this] {
+    UpdateOrderBar();
+    chosen_->setFocus();
+  });
+  connect(unselected_, &QListWidget::itemClicked, this, [this] {
+    UpdateOrderBar();
+    unselected_->setFocus();
+  });
+  connect(chosen_, &QListWidget::currentRowChanged, this, [this] { UpdateOrderBar(); });
   connect(chosen_, &QListWidget::itemDoubleClicked, this, [this] { MoveHighlighted(false); });
   connect(unselected_, &QListWidget::itemDoubleClicked, this, [this] { MoveHighlighted(true); });
-  connect(up, &QPushButton::clicked, this, [this] { MoveUp(-1); });
-  connect(down, &QPushButton::clicked, this, [this] { MoveUp(1); });
+  connect(order_, &QScrollBar::valueChanged, this, [this](int place) { MoveChosenTo(place); });
   connect(ok, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -390,6 +420,7 @@ ColumnSelectionDialog::ColumnSelectionDialog(PageForm* form) : QDialog(form), fo
     item->setData(Qt::UserRole, table[p].ColumnId);
   }
   if (chosen_->count() > 0) chosen_->setCurrentRow(0);
+  UpdateOrderBar();
 }
 
 void ColumnSelectionDialog::AddToSort(int id) {
@@ -415,6 +446,7 @@ void ColumnSelectionDialog::MoveHighlighted(bool to_chosen) {
   to->addItem(item);
   to->setCurrentItem(item);
   to->setFocus();
+  UpdateOrderBar();
   if (points_) {
     if (to_chosen) {
       AddToSort(id);
@@ -424,13 +456,20 @@ void ColumnSelectionDialog::MoveHighlighted(bool to_chosen) {
   }
 }
 
-void ColumnSelectionDialog::MoveUp(int delta) {
+void ColumnSelectionDialog::UpdateOrderBar() {
+  const QSignalBlocker quiet(order_);
   const int row = chosen_->currentRow();
-  const int target = row + delta;
-  if (row < 0 || target < 0 || target >= chosen_->count()) return;
+  order_->setRange(0, std::max(0, chosen_->count() - 1));
+  order_->setEnabled(row >= 0);
+  if (row >= 0) order_->setValue(row);
+}
+
+void ColumnSelectionDialog::MoveChosenTo(int place) {
+  const int row = chosen_->currentRow();
+  if (row < 0 || place == row || place < 0 || place >= chosen_->count()) return;
   QListWidgetItem* item = chosen_->takeItem(row);
-  chosen_->insertItem(target, item);
-  chosen_->setCurrentRow(target);
+  chosen_->insertItem(place, item);
+  chosen_->setCurrentRow(place);
 }
 
 void ColumnSelectionDialog::Ok() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollBar;
 class QPrinter;
 class QLineEdit;
 class QComboBox;
@@ -55,6 +56,9 @@ class PageSizeDialog : public QDialog {
   // "Printer Setup...": the printer's page setup; a confirmed choice is the printer page's size.
   void PrinterSetup();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void TakeBox(int box);
   void TakePrinterPage();
@@ -72,10 +76,12 @@ class ColumnSelectionDialog : public QDialog {
  public:
   explicit ColumnSelectionDialog(PageForm* form);
   void MoveHighlighted(bool to_chosen);
-  void MoveUp(int delta);
+  // Moves the highlighted chosen column to `place` (0-based), as the scroll bar does.
+  void MoveChosenTo(int place);
   void Ok();
 
  private:
+  void UpdateOrderBar();
   void RemoveFromSort(int id);
   void AddToSort(int id);
   PageForm* form_;
@@ -84,6 +90,7 @@ class ColumnSelectionDialog : public QDialog {
   QListWidget* unselected_ = nullptr;
   QComboBox* sort_ = nullptr;
   QLabel* sort_label_ = nullptr;
+  QScrollBar* order_ = nullptr;
 };
 
 }  // namespace hy

@@ -4,6 +4,9 @@
 // the bytes. Also the Debug switch's menus, object positions, and a damaged page file left whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -15,8 +18,11 @@
 #include <QDialog>
 #include <QTimer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QPrinter>
 #include <QPageSize>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -251,6 +257,48 @@ TEST_F(PlatteraStartTest, ThePrinterPageSizeIsThePrintersPrintableArea) {
   PageSetupPrinter().setPageSize(QPageSize(QPageSize::A4));
 }
 
+// However a size box takes the focus (the "User Defined" option, a click, Tab), its text is
+// selected, so the typed size replaces it; leaving it keeps the size within 385 to 10000.
+TEST_F(PlatteraStartTest, ASizeBoxSelectsItsTextHoweverItTakesTheFocus) {
+  PageForm form(ParseEditorCommandLine({}));
+  form.SkipCloseQuestion = true;
+  PageSizeDialog sizes(&form);
+  sizes.show();
+  QApplication::setActiveWindow(&sizes);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&sizes));
+  auto* width = sizes.findChild<QLineEdit*>("txtPixels0");
+  auto* height = sizes.findChild<QLineEdit*>("txtPixels1");
+  ASSERT_TRUE(width && height);
+  struct Way {
+    const char* name;
+    QLineEdit* box;
+    std::function<void()> focus;
+    const char* typed;
+    const char* kept;
+  };
+  const Way ways[] = {
+      {"User Defined", width, [&] { QTest::mouseClick(sizes.findChild<QRadioButton*>("optShape12"), Qt::LeftButton); },
+       "100", "385"},
+      {"a click", height, [&] { QTest::mouseClick(height, Qt::LeftButton, {}, QPoint(4, height->height() / 2)); },
+       "20000", "10000"},
+      {"Tab", height,
+       [&] {
+         width->setFocus();
+         QTest::keyClick(width, Qt::Key_Tab);
+       },
+       "800", "800"},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    w.focus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.box->hasFocus() && w.box->selectedText() == w.box->text(); }, 5000))
+        << w.box->selectedText().toStdString() << " of " << w.box->text().toStdString();
+    QTest::keyClicks(w.box, w.typed);
+    w.box->clearFocus();
+    EXPECT_EQ(w.box->text().toStdString(), w.kept);
+  }
+}
+
 TEST_F(PlatteraStartTest, ObjectsArePlacedAtTheRightEdgeByTheirShape) {
   const std::string path = CopyOfShipped("Pages/p.pag");
   PageForm form(ParseEditorCommandLine({path}));
@@ -432,7 +480,33 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, ThePageEditorAsWritten) {
   EXPECT_EQ(move->text(), "<--");
   chosen->setFocus();
   EXPECT_EQ(move->text(), "-->");
-  columns.reject();
+  // Its captions are those of the unselected list and of the sort choice.
+  QStringList captions;
+  for (QLabel* label : columns.findChildren<QLabel*>()) captions << label->text();
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({"Sort list by", "Unselected Items"}));
+  // The scroll bar beside the chosen list stands at the highlighted column's place; moving it moves
+  // that column there, and OK stores the new order.
+  auto* order = columns.findChild<QScrollBar*>("VScroll1");
+  ASSERT_TRUE(order);
+  chosen->setCurrentRow(1);
+  EXPECT_TRUE(order->isEnabled());
+  EXPECT_EQ(order->minimum(), 0);
+  EXPECT_EQ(order->maximum(), chosen->count() - 1);
+  EXPECT_EQ(order->value(), 1);
+  const QString second = chosen->item(1)->text();
+  std::vector<int> order_ids;
+  for (int i = 0; i < chosen->count(); ++i) order_ids.push_back(chosen->item(i)->data(Qt::UserRole).toInt());
+  order->setValue(chosen->count() - 1);
+  EXPECT_EQ(chosen->item(chosen->count() - 1)->text(), second);
+  EXPECT_EQ(chosen->currentRow(), chosen->count() - 1);
+  order->setValue(0);
+  EXPECT_EQ(chosen->item(0)->text(), second);
+  std::rotate(order_ids.begin(), order_ids.begin() + 1, order_ids.begin() + 2);
+  columns.Ok();
+  auto list = CurrentFormat()->Object(Editor().SelectedObject);
+  ASSERT_TRUE(list);
+  for (std::size_t i = 0; i < order_ids.size(); ++i) EXPECT_EQ(list->PL_Columns(static_cast<int>(i) + 1), order_ids[i]) << i;
 
   // Saved as under a folder with capitals: the caption keeps them.
   MakeFolderPath(home() + "MyPages/");

@@ -121,25 +121,13 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
   };
   const QString reports = Folder(kFolderReports);
   const std::vector<Row> rows = {
-      {"Reports > Current Chart > Save...", "10.113", reports,
+      {"Reports > Current Chart > tabulation Copy... to a picture file", "10.113", reports,
        [&w] {
          w.Action("ReportCurrent")->trigger();
-         ReportView& view = TheReportView();
-         view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(0);
-         if (view.ShownReport() == 0) view.ShowReport(1, 0);
-         view.findChild<QPushButton*>("SaveButton")->click();
-       }},
-      {"Reports > Current Chart > tabulation Save...", "10.113", reports,
-       [] {
          ReportView& view = TheReportView();
          view.findChild<QTabWidget*>("TabStrip1")->setCurrentIndex(1);
          view.findChild<QListWidget*>("lstPageObjects")->setCurrentRow(0);
          QApplication::processEvents();
-         view.findChild<QPushButton*>("SaveButton")->click();
-       }},
-      {"Reports > Current Chart > tabulation Copy... to a picture file", "10.113", reports,
-       [] {
-         ReportView& view = TheReportView();
          view.findChild<QPushButton*>("CopyButton")->click();
          view.close();
        }},

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -112,6 +113,11 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
     EXPECT_EQ(dialog.txbOrbAng->text().toStdString(), "2" + deg + "00'");
     EXPECT_EQ(dialog.cmbModAng->itemText(0).toStdString(), "22" + deg + "30'");
     EXPECT_EQ(dialog.cmbModAng->count(), 13);
+    // Its one caption is "Orb"; the modulus list has none, only a name for screen readers.
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    EXPECT_EQ(labels, QStringList{"Orb"});
+    EXPECT_EQ(dialog.cmbModAng->accessibleName(), "Modulus");
     // The window is wide enough for its whole caption.
     EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
     if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots) + "/midpoint_options_x" + Scale() + ".png");

@@ -21,12 +21,12 @@ std::string AngleText(double value) { return FormatPosition(value, 0, 1, true, f
 frmMidpMod::frmMidpMod(QWidget* parent) : QDialog(parent) {
   setObjectName("frmMidpMod");
   setWindowTitle("Midpoint Report Options");
-  auto* modulus_label = new QLabel("&Modulus", this);
   cmbModAng = new QComboBox(this);
   cmbModAng->setObjectName("cmbModAng");
   cmbModAng->setEditable(true);
   cmbModAng->setMinimumContentsLength(10);
-  modulus_label->setBuddy(cmbModAng);
+  // The list has no caption of its own; screen readers still name it.
+  cmbModAng->setAccessibleName("Modulus");
   lblOrb = new QLabel("Orb", this);
   lblOrb->setObjectName("lblOrb");
   txbOrbAng = new QLineEdit(this);
@@ -39,7 +39,6 @@ frmMidpMod::frmMidpMod(QWidget* parent) : QDialog(parent) {
   btnCancel->setObjectName("btnCancel");
 
   auto* grid = new QGridLayout;
-  grid->addWidget(modulus_label, 0, 0);
   grid->addWidget(cmbModAng, 0, 1);
   grid->addWidget(lblOrb, 1, 0);
   grid->addWidget(txbOrbAng, 1, 1);

@@ -85,7 +85,6 @@ class ReportBoxesStartTest : public TempHomeTest {
     SetAshtkootCommand({});
     SetChartEventsRunner({});
     ClearAshtkootNames();
-    SetReportSaveChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});
     ResetRun();

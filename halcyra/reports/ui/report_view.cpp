@@ -83,10 +83,6 @@ QPointer<ReportView>& Instance() {
   return view;
 }
 std::function<void(QWidget*)>& SchemeOpenerHook() { return ReportColourSchemeOpener(); }
-ReportSaveChooser& SaveChooserHook() {
-  static ReportSaveChooser hook;
-  return hook;
-}
 
 // The modulus and orb fields show their angles as degrees and minutes ("90°00'").
 QString AngleFieldText(double angle) {
@@ -109,7 +105,6 @@ ReportStepRecorder& ReportRecorder() {
   return recorder;
 }
 void SetReportStepRecorder(ReportStepRecorder recorder) { ReportRecorder() = std::move(recorder); }
-void SetReportSaveChooser(ReportSaveChooser chooser) { SaveChooserHook() = std::move(chooser); }
 
 ReportView& TheReportView(QWidget* owner) {
   if (!Instance()) {
@@ -218,7 +213,6 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent, Qt::Window), ui_(std::
     menu.exec(ui_->btnFirdaria->mapToGlobal(QPoint(0, ui_->btnFirdaria->height())));
   });
   connect(ui_->CopyButton, &QPushButton::clicked, this, [this] { CopyReport(); });
-  connect(ui_->SaveButton, &QPushButton::clicked, this, [this] { SaveReport(); });
   connect(ui_->PrintButton, &QPushButton::clicked, this, [this] { PrintWithDialog(); });
   connect(ui_->Command1, &QPushButton::clicked, this, &QWidget::hide);
   SetReportEndedHook([this](int) { UpdateScrollRange(); });
@@ -812,30 +806,6 @@ void ReportView::CopyReport() {
   bool cleared = false;
   if (CopyReportToClipboard(-1, &cleared) && ReportRecorder())
     ReportRecorder()(6, shown_report_, report_chart1_, report_chart2_, cleared);
-}
-
-void ReportView::SaveReport() {
-  if (ShowsTabulations()) {
-    std::string path = SaveChooserHook() ? SaveChooserHook()(this)
-                                         : AskSaveFileName(this, "Save Tabulation", FolderPath(kFolderReports), "",
-                                                           "PDF (*.pdf);;PNG (*.png);;JPEG (*.jpg);;Bitmap (*.bmp);;SVG (*.svg)");
-    if (path.empty()) return;
-    const auto ends = [&](const char* ext) {
-      const std::string e(ext);
-      return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
-    };
-    CopyTabulation(ends(".pdf") ? 9 : ends(".svg") ? 4 : ends(".jpg") || ends(".jpeg") ? 5 : 3, path);
-    return;
-  }
-  if (shown_report_ == 0) return;
-  std::string path;
-  if (SaveChooserHook()) {
-    path = SaveChooserHook()(this);
-  } else {
-    path = AskSaveFileName(this, "Save Report", FolderPath(kFolderReports), ReportName(shown_report_),
-                           "Text (*.txt);;Rich Text (*.rtf);;PDF (*.pdf)");
-  }
-  if (!path.empty()) SaveReportFile(path);
 }
 
 }  // namespace hy

@@ -48,7 +48,6 @@ class ReportView : public QWidget {
   // Prints the shown report on a printer already set up (the print dialog's work).
   bool PrintReport(QPrinter& printer, int* pages = nullptr);
   void CopyReport();
-  void SaveReport();
   void PrintWithDialog();
 
   // The tabulations tab: shows entry `entry` (1-based) of the tabulation list.
@@ -110,9 +109,5 @@ using ReportStepRecorder =
     std::function<void(int destination, int report, int first_slot, int second_slot, bool clear_first)>;
 void SetReportStepRecorder(ReportStepRecorder recorder);
 ReportStepRecorder& ReportRecorder();
-// The save dialog: the chosen path, or "" when cancelled; tests install their own. Unset, the
-// desktop's save dialog is shown.
-using ReportSaveChooser = std::function<std::string(QWidget* parent)>;
-void SetReportSaveChooser(ReportSaveChooser chooser);
 
 }  // namespace hy

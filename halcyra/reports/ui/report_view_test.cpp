@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QProcess>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -31,6 +35,8 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/ui/print_wait.h"
 #include "halcyra/foundation/ui/print_wait_test_fixture.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/reports/report_output.h"
@@ -55,7 +61,7 @@ class ReportViewTest : public ReportTest {
   void TearDown() override {
     DestroyReportView();
     DestroyPrintWait();
-    SetReportSaveChooser({});
+    SetPdfPathAsker({});
     ReportTest::TearDown();
   }
 };
@@ -205,17 +211,37 @@ TEST_F(ReportViewTest, AReportStoppedByAnErrorIsNeverPrinted) {
   EXPECT_EQ(messages().shown.back().title, "Report Error");
 }
 
-TEST_F(ReportViewTest, SaveWritesPdfTextAndRichText) {
+// The bottom bar holds the window's own buttons, in their order; a text report is kept as a file
+// through Print..., which without a printer writes the PDF file the user names.
+TEST_F(ReportViewTest, BottomBarButtonsAndPrintWithoutAPrinterWritesThePdfFile) {
   CurrentChart() = CastLondon();
   ReportView& view = TheReportView();
+  view.show();
   view.ShowReport(1, 0);
-  for (const char* name : {"a.pdf", "a.txt", "a.rtf"}) {
-    const std::string path = home() + name;
-    SetReportSaveChooser([&](QWidget*) { return path; });
-    view.findChild<QPushButton*>("SaveButton")->click();
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << name;
-  }
-  EXPECT_GE(PdfPages(QString::fromStdString(home() + "a.pdf")), 2);
+  QStringList captions;
+  for (QPushButton* b : view.findChild<QWidget*>("picBottom")->findChildren<QPushButton*>()) captions << b->text();
+  EXPECT_EQ(captions, QStringList({"C&harts...", "P&atterns...", "&Interps...", "&Copy", "&Print...", "&Quit"}));
+
+  if (PrinterIsAvailable()) GTEST_SKIP() << "a printer is installed here";
+  const std::string pdf = home() + "a.pdf";
+  NoPrinterNoticeGiven() = true;
+  SetPdfPathAsker([&](QWidget*, const std::string&) { return pdf; });
+  QTimer confirm;
+  QObject::connect(&confirm, &QTimer::timeout, [&] {
+    if (!PrintWaitExists() || !ThePrintWait().isVisible()) return;
+    confirm.stop();
+    ThePrintWait().findChild<QPushButton*>("OKButton")->click();
+  });
+  confirm.start(10);
+  view.findChild<QPushButton*>("PrintButton")->click();
+  confirm.stop();
+  SetPdfPathAsker({});
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
+  EXPECT_GE(PdfPages(QString::fromStdString(pdf)), 2);
+  QProcess text;
+  text.start("pdftotext", {QString::fromStdString(pdf), "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  EXPECT_TRUE(text.readAllStandardOutput().contains("CHART ANALYSIS REPORT"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +343,11 @@ TEST_F(ReportsStartTest, CastAChartAndReadItsAnalysisFromTheReportsMenu) {
   if (!folder.isEmpty()) {
     const QString scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR") : "1";
     shot.save(QString::fromUtf8(folder) + "/report_view_x" + scale + ".png");
-    SaveReportFile(folder.toStdString() + "/chart_analysis.pdf");
+    {
+      QPdfWriter pdf(QString::fromUtf8(folder) + "/chart_analysis.pdf");
+      pdf.setPageSize(QPageSize(QPageSize::A4));
+      PrintTextReport(pdf, kReportPrintPointSize);
+    }
     view.ShowReport(8, 0);
     QApplication::processEvents();
     view.grab().toImage().save(QString::fromUtf8(folder) + "/report_view_sensitive_x" + scale + ".png");

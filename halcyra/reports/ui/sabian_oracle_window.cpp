@@ -21,6 +21,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/reports/sabian_oracle.h"
+#include "halcyra/wheel/glyph_fonts.h"
 
 namespace hy {
 
@@ -61,7 +62,10 @@ frmSabian::frmSabian(QWidget* parent) : QDialog(parent) {
   layout->addLayout(row);
   lblDegree_ = new QLabel(this);
   lblDegree_->setObjectName("lblDegree");
-  lblDegree_->setFont(verdana);
+  // The span holds the sign's glyph, which comes from the glyph font the rest of the program uses.
+  QFont span = verdana;
+  span.setFamilies(QStringList{"Verdana"} + GlyphFontFamilies());
+  lblDegree_->setFont(span);
   layout->addWidget(lblDegree_);
   rtText1_ = new QTextEdit(this);
   rtText1_->setObjectName("rtText1");

@@ -89,7 +89,6 @@ class TabulationsStartTest : public TempHomeTest {
     SetChartEventsRunner({});
     ClearAshtkootNames();
     DestroyPrintWait();
-    SetReportSaveChooser({});
     SetPageObjectDrawers({});
     SetAtlasModalRunner({});
     ResetRun();
@@ -357,8 +356,8 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   EXPECT_TRUE(svg.readAll().contains("Total Score"));
   const std::string saved = home() + "temperaments.pdf";
-  SetReportSaveChooser([&](QWidget*) { return saved; });
-  view.findChild<QPushButton*>("SaveButton")->click();
+  // Copy's PDF file destination, the one the copy dialog's "PDF File" choice takes.
+  EXPECT_TRUE(view.CopyTabulation(9, saved));
   ASSERT_TRUE(QFile::exists(QString::fromStdString(saved)));
   EXPECT_GT(QFile(QString::fromStdString(saved)).size(), 1000);
   if (!qgetenv("HY_SCREENSHOT_DIR").isEmpty())

@@ -39,6 +39,8 @@
 #include <QDate>
 #include <QLabel>
 #include "halcyra/reports/sabian_oracle.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include <QTextEdit>
 #include "platform/message_backend.h"
 
@@ -185,7 +187,12 @@ TEST_F(TraditionalReportsStartTest, CastAChartAndReadItsRulershipsFromTheReports
   EXPECT_EQ(oracle.frameGeometry().height(), 8655 / ScreenTwips().y);  // opened to its full height at the first answer
   oracle.AskQuestion(359.7);
   EXPECT_EQ(oracle.Degree(), 360);
-  EXPECT_TRUE(oracle.findChild<QLabel*>("lblDegree")->text().startsWith("Degree: "));
+  // The span carries Pisces' glyph, as the program draws it, in the glyph font's families.
+  const QLabel* span = oracle.findChild<QLabel*>("lblDegree");
+  EXPECT_TRUE(span->text().startsWith("Degree: 29"));
+  EXPECT_EQ(span->text().count(GlyphText(Glyphs().Sign(12))), 2) << span->text().toStdString();
+  EXPECT_FALSE(span->text().contains("Pi"));
+  for (const QString& family : GlyphFontFamilies()) EXPECT_TRUE(span->font().families().contains(family)) << family.toStdString();
   const QString answer = oracle.findChild<QTextEdit*>("rtText1")->toPlainText();
   EXPECT_TRUE(answer.startsWith("A door is closed softly")) << answer.toStdString();
   EXPECT_EQ(ReadMainSetting("LastSabianOraclePopupDate", ""),
