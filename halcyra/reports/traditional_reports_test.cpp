@@ -99,7 +99,7 @@ TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
   for (int m : {0, 2}) {
     const HylegResult h = CalcHylegCandidates(ChartTable(a), m, schemes[static_cast<std::size_t>(m)], schemes[3]);
     EXPECT_EQ(h.Code, kSun) << m;
-    EXPECT_EQ(h.Name, "Sun");
+    EXPECT_EQ(h.Name, "The Sun");
     const double in_sign = h.Position - 270.0;
     EXPECT_EQ(static_cast<int>(in_sign), 10);
     EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <vector>
+#include <map>
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -325,7 +326,9 @@ TEST_F(SubsidiaryDialogTest, AutoSaveSavesEveryReturnEvenTheLastOfASearch) {
   d.ui()->ChartList->clearSelection();
   d.ui()->ChartList->item(0)->setSelected(true);
   SubsidiaryDialogWindowHooks().run_return_options = [](ReturnOptionsWindow& w) {
+    EXPECT_EQ(w.findChild<QGroupBox*>("FramePosition")->title(), "Return The Sun To");
     w.findChild<QListWidget*>("Planet1List")->setCurrentRow(1);  // the Moon
+    EXPECT_EQ(w.findChild<QGroupBox*>("FramePosition")->title(), "Return The Moon To");
     w.findChild<QSpinBox*>("NumReturns")->setValue(3);
     return w.Apply();
   };
@@ -759,8 +762,16 @@ TEST_F(SubsidiaryDialogTest, WhichOneFrameFollowsTheReturnAndPhaseEntries) {
     if (c.kind == ChartType::kLunarPhase) EXPECT_TRUE(d.ui()->FrameSpecial->isHidden());
   }
   SubsidiaryDialog& rise = Open(ChartType::kRiseSet, 0);
-  for (int i = 0; i < rise.ui()->MethodList->count(); ++i)
-    EXPECT_TRUE(rise.ui()->MethodList->item(i)->text().startsWith("Rise/Set of ")) << i;
+  std::map<int, QString> rise_items;
+  for (int i = 0; i < rise.ui()->MethodList->count(); ++i) {
+    const QListWidgetItem* item = rise.ui()->MethodList->item(i);
+    rise_items[item->data(Qt::UserRole).toInt()] = item->text();
+  }
+  // Each point by its long name, or by its name where it has none.
+  for (const auto& [point, text] : std::vector<std::pair<int, QString>>{
+           {1, "Rise/Set of The Moon"}, {3, "Rise/Set of The Sun"}, {5, "Rise/Set of Mercury"}, {12, "Rise/Set of Pluto"}}) {
+    EXPECT_EQ(rise_items[point], text) << point;
+  }
 }
 
 
