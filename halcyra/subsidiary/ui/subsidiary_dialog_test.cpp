@@ -13,6 +13,10 @@
 #include <QRadioButton>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QApplication>
 #include <QDateTime>
 #include <QTimeZone>
 #include <QDir>
@@ -403,6 +407,40 @@ TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToReloca
   EXPECT_EQ(p.Record.Details.Place, "Paris");
   EXPECT_EQ(p.Record.Details.Name, "Move abroad");
   EXPECT_EQ(p.Record.Details.Moment.Year, 2012);
+}
+
+// The event box is plain while its list is dropped, and bold again once an entry is chosen or the
+// box is left.
+TEST_F(SubsidiaryDialogTest, TheEventBoxIsPlainWhileDroppedAndBoldWhenLeftOrChosen) {
+  const int natal = Cast("Base", 2000);
+  ChartEvent e;
+  e.Details.Name = "Wedding";
+  SetDate(2010, 6, 1, e.Details.Moment);
+  SlotEvents(natal).push_back(e);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ChartListClick();
+  QComboBox* box = d.ui()->cmbEventName;
+  ASSERT_EQ(box->count(), 1);
+  EXPECT_TRUE(box->font().bold());
+  auto drop = [box] {
+    box->showPopup();
+    return QTest::qWaitFor([box] { return box->view()->isVisible(); }, 10000);
+  };
+  // Chosen from the list.
+  ASSERT_TRUE(drop());
+  EXPECT_FALSE(box->font().bold());
+  box->view()->setCurrentIndex(box->model()->index(0, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 10000));
+  EXPECT_TRUE(box->font().bold());
+  EXPECT_EQ(box->currentText(), "Wedding");
+  // Dropped and closed without a choice: plain until the box is left.
+  ASSERT_TRUE(drop());
+  box->hidePopup();
+  EXPECT_FALSE(box->font().bold());
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &leave);
+  EXPECT_TRUE(box->font().bold());
 }
 
 TEST_F(SubsidiaryDialogTest, NumberBoxSpinStopsAtItsLimits) {
