@@ -9,7 +9,7 @@ namespace {
 
 // Abbreviation|name|long name of points 0..50; an empty long name falls back to the name.
 constexpr std::string_view kDefaultPointTexts[] = {
-    "VP|Vernal Pt|",        "Mon|Moon|",          "Ear|Earth|",       "Sun|Sun|",
+    "VP|Vernal Pt|",        "Mon|Moon|The Moon",  "Ear|Earth|",       "Sun|Sun|The Sun",
     "Vul|Vulcan|",          "Mer|Mercury|",       "Ven|Venus|",       "Mar|Mars|",
     "Jup|Jupiter|",         "Sat|Saturn|",        "Ura|Uranus|",      "Nep|Neptune|",
     "Plu|Pluto|",           "Chi|Chiron|",        "Ves|Vesta|",       "Pal|Pallas|",
@@ -19,7 +19,7 @@ constexpr std::string_view kDefaultPointTexts[] = {
     "Had|Hades|",           "Zeu|Zeus|",          "Kro|Kronos|",      "Apo|Apollon|",
     "Adm|Admetos|",         "Vus|Vulcanus|",      "Pos|Poseidon|",    "TPl|Transpluto|",
     "BMo|Black Moon|",      "CAs|CoAsc|",         "PAs|Polar Asc|",   "Dsc|Descendant|",
-    "IC|Imum Coeli|",       "AVx|AntiVertex|",    "EqD|Eq.Dsc.|",     "CDs|CoDsc|",
+    "IC|Imum Coeli| The Imum Coeli", "AVx|AntiVertex|", "EqD|Eq.Dsc.|", "CDs|CoDsc|",
     "PDs|Polar Dsc|",       "Ari|Aries Pnt|",     "Lib|Libra Pnt|",   "VP|Vernal Pnt|",
     "Sel|Selena|",          "Sed|Sedna|",         "Eri|Eris|",
 };

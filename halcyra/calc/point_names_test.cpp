@@ -18,7 +18,15 @@ TEST_F(PointNamesTest, StandardNamesAndFallbackOfTheLongName) {
   EXPECT_EQ(PointAbbreviation(1), "Mon");
   EXPECT_EQ(PointName(20), "North Node");
   EXPECT_EQ(PointName(50), "Eris");
-  EXPECT_EQ(PointLongName(3), "Sun");
+  // The long names the point texts carry; the rest fall back to the name.
+  struct LongName {
+    int point;
+    const char* text;
+  };
+  for (const LongName& c : {LongName{1, "The Moon"}, LongName{3, "The Sun"}, LongName{40, " The Imum Coeli"},
+                            LongName{5, "Mercury"}, LongName{2, "Earth"}, LongName{22, "Ascendant"}}) {
+    EXPECT_EQ(PointLongName(c.point), c.text) << c.point;
+  }
   EXPECT_EQ(PointName(101), "");
   EXPECT_EQ(PointName(-1), "");
 

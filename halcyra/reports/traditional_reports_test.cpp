@@ -65,7 +65,7 @@ TEST_F(TraditionalReportTest, LondonIsASaturdayInTheSixthHourOfMercury) {
   EXPECT_NE(text.find("6th Hour of Day"), std::string::npos) << text;
   EXPECT_NE(text.find("Almutens of Houses"), std::string::npos);
   EXPECT_NE(text.find("Hyleg (Ptolemy):"), std::string::npos);
-  EXPECT_NE(text.find("   Sun 10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
+  EXPECT_NE(text.find("   The Sun 10"), std::string::npos) << text;  // the Sun at 10 Capricorn 22
 
   // At 22:00 the same day it is the fifth hour of the night (sunset 16:01, next sunrise 08:06).
   const int night = CastLondon("London night", 22);
@@ -99,7 +99,7 @@ TEST_F(TraditionalReportTest, HylegIsTheSunAtTenCapricorn) {
   for (int m : {0, 2}) {
     const HylegResult h = CalcHylegCandidates(ChartTable(a), m, schemes[static_cast<std::size_t>(m)], schemes[3]);
     EXPECT_EQ(h.Code, kSun) << m;
-    EXPECT_EQ(h.Name, "Sun");
+    EXPECT_EQ(h.Name, "The Sun");
     const double in_sign = h.Position - 270.0;
     EXPECT_EQ(static_cast<int>(in_sign), 10);
     EXPECT_EQ(static_cast<int>((in_sign - 10.0) * 60.0), 22);

@@ -1,6 +1,7 @@
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -150,12 +151,6 @@ void SelectionFileBox::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void CalendarOptionsDialog::Bold(QAbstractButton* button) {
-  QFont f = button->font();
-  f.setBold(button->isChecked());
-  button->setFont(f);
-}
-
 CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent), work_(CalSettings()) {
   setWindowTitle("Calendar Preferences");
   setObjectName("frmCalOptions");
@@ -180,10 +175,9 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
     auto* box = new QCheckBox(captions[i]);
     box->setObjectName(QString("CheckDyn%1").arg(i));
     box->setChecked(work_.CalEvents[static_cast<std::size_t>(i)]);
-    Bold(box);
-    connect(box, &QCheckBox::toggled, this, [this, box, i](bool on) {
+    BoldWhileChecked(box);
+    connect(box, &QCheckBox::toggled, this, [this, i](bool on) {
       work_.CalEvents[static_cast<std::size_t>(i)] = on;
-      Bold(box);
       if (i == 1 || i == 3 || i == 5) UpdateHouseIngresses();
     });
     events_[static_cast<std::size_t>(i)] = box;
@@ -191,13 +185,13 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   }
   times_ = new QCheckBox("Show &Exact Times of Hits");
   times_->setChecked(work_.ExactTimes);
-  connect(times_, &QCheckBox::toggled, this, [this](bool on) { work_.ExactTimes = on; Bold(times_); });
+  connect(times_, &QCheckBox::toggled, this, [this](bool on) { work_.ExactTimes = on; });
   gardening_ = new QCheckBox("Show &Gardening Times");
   gardening_->setObjectName("chkGardening");
   gardening_->setChecked(work_.GardenType != 0);
-  connect(gardening_, &QCheckBox::toggled, this, [this](bool on) { work_.GardenType = on ? 1 : 0; Bold(gardening_); });
-  Bold(times_);
-  Bold(gardening_);
+  connect(gardening_, &QCheckBox::toggled, this, [this](bool on) { work_.GardenType = on ? 1 : 0; });
+  BoldWhileChecked(times_);
+  BoldWhileChecked(gardening_);
   dyn_layout->addWidget(times_, 5, 0, 1, 2);
   dyn_layout->addWidget(gardening_, 6, 0, 1, 2);
   // Two columns, so that the dialog fits a screen of 800 x 600: the events, the text size and what
@@ -263,9 +257,8 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   location_[static_cast<std::size_t>(source)]->setChecked(true);
   for (int i = 0; i < 3; ++i) {
     QRadioButton* b = location_[static_cast<std::size_t>(i)];
-    Bold(b);
-    connect(b, &QRadioButton::toggled, this, [this, b, i](bool on) {
-      Bold(b);
+    BoldWhileChecked(b);
+    connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
       if (!on) return;
       work_.UserSelectedSettings = i;
       ShowBaseLocation();
@@ -296,9 +289,8 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
     auto* b = new QRadioButton(sizes[i]);
     size_[static_cast<std::size_t>(i)] = b;
     b->setChecked(work_.FontSizeIndex == i);
-    Bold(b);
-    connect(b, &QRadioButton::toggled, this, [this, b, i](bool on) {
-      Bold(b);
+    BoldWhileChecked(b);
+    connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) work_.FontSizeIndex = i;
     });
     size_layout->addWidget(b);
@@ -309,28 +301,28 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   interps_ = new QCheckBox("Include interpretations");
   interps_->setObjectName("chkIncludeInterps");
   interps_->setChecked(work_.ExportWithInterps);
-  connect(interps_, &QCheckBox::toggled, this, [this](bool on) { work_.ExportWithInterps = on; Bold(interps_); });
+  connect(interps_, &QCheckBox::toggled, this, [this](bool on) { work_.ExportWithInterps = on; });
   other_layout->addWidget(interps_);
   auto* calc = new QGroupBox("Calculation Options");
   auto* calc_layout = new QVBoxLayout(calc);
   prec_ = new QCheckBox("Prec. Corr.");
   prec_->setObjectName("chkPrecCorr");
   prec_->setChecked(work_.SelectPrecCorr);
-  connect(prec_, &QCheckBox::toggled, this, [this](bool on) { work_.SelectPrecCorr = on; Bold(prec_); });
+  connect(prec_, &QCheckBox::toggled, this, [this](bool on) { work_.SelectPrecCorr = on; });
   calc_layout->addWidget(prec_);
   auto* report = new QGroupBox("Interps. Report Options");
   auto* report_layout = new QVBoxLayout(report);
   voc_ = new QCheckBox("Print VoC Events");
   voc_->setObjectName("chkVOCEvt");
   voc_->setChecked(work_.PrtVOCEvent);
-  connect(voc_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtVOCEvent = on; Bold(voc_); });
+  connect(voc_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtVOCEvent = on; });
   ingress_ = new QCheckBox("Print Moon Ingresses");
   ingress_->setObjectName("chkMoonIngressEvt");
   ingress_->setChecked(work_.PrtMoonIngress);
-  connect(ingress_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtMoonIngress = on; Bold(ingress_); });
+  connect(ingress_, &QCheckBox::toggled, this, [this](bool on) { work_.PrtMoonIngress = on; });
   report_layout->addWidget(voc_);
   report_layout->addWidget(ingress_);
-  for (QCheckBox* b : {interps_, prec_, voc_, ingress_}) Bold(b);
+  for (QCheckBox* b : {interps_, prec_, voc_, ingress_}) BoldWhileChecked(b);
   auto* option_row = new QHBoxLayout;
   option_row->addWidget(other);
   option_row->addWidget(calc);

@@ -14,7 +14,6 @@
 #include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/entry/ui/place_field_checks.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -83,7 +82,6 @@ class CalendarOptionsDialog : public QDialog {
   void ShowBaseLocation();
   void ShowFileNames();
   std::string* FileField(int item);
-  void Bold(QAbstractButton* button);
   CalendarSettings work_;
   std::array<QCheckBox*, 10> events_{};
   QCheckBox *times_ = nullptr, *gardening_ = nullptr, *auto_dst_ = nullptr, *interps_ = nullptr,

@@ -481,6 +481,7 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   EXPECT_NE(report.find("London Client"), std::string::npos);
   EXPECT_NE(report.find("{\\b Calendar Events}"), std::string::npos);
   EXPECT_NE(report.find("{\\i Event: Moon in Aries}"), std::string::npos);
+  EXPECT_NE(report.find("The Moon in Aries"), std::string::npos);  // the text names the Moon by its long name
   EXPECT_NE(report.find("People want to act"), std::string::npos);
   EXPECT_EQ(report.find("may feel eager to"), std::string::npos);
   EXPECT_TRUE(report.ends_with("\\par }\r\n"));

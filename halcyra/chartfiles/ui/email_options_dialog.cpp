@@ -117,9 +117,7 @@ void EmailOptionsDialog::ShowEmailOptions() {
   const int selected = options_.FileVer == 3 ? 0 : (options_.FileVer == 2 ? 1 : 2);
   for (int i = 0; i < 3; ++i) {
     chkFormat_[i]->setChecked(i == selected);
-    QFont font = chkFormat_[i]->font();
-    font.setBold(i == selected);
-    chkFormat_[i]->setFont(font);
+    SetFontBold(chkFormat_[i], i == selected);
     chkFormat_[i]->setEnabled(options_.Attach);
   }
   frameFormat_->setEnabled(options_.Attach);

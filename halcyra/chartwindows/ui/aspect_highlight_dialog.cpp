@@ -121,10 +121,16 @@ AspectHighlightDialog::AspectHighlightDialog(QWidget* parent)
   ui_->chkAutoReset->setChecked(work_.AutoReset);
 
   QRadioButton* types[6] = {ui_->optType0, ui_->optType1, ui_->optType2, ui_->optType3, ui_->optType4, ui_->optType5};
-  for (int i = 0; i < 6; ++i) connect(types[i], &QRadioButton::clicked, this, [this, i] { ChooseType(i); });
+  for (int i = 0; i < 6; ++i) {
+    BoldWhileChecked(types[i]);
+    connect(types[i], &QRadioButton::clicked, this, [this, i] { ChooseType(i); });
+  }
   QRadioButton* filters[8] = {ui_->optFilter0, ui_->optFilter1, ui_->optFilter2, ui_->optFilter3,
                               ui_->optFilter4, ui_->optFilter5, ui_->optFilter6, ui_->optFilter7};
-  for (int i = 0; i < 8; ++i) connect(filters[i], &QRadioButton::clicked, this, [this, i] { ChooseFilter(i); });
+  for (int i = 0; i < 8; ++i) {
+    BoldWhileChecked(filters[i]);
+    connect(filters[i], &QRadioButton::clicked, this, [this, i] { ChooseFilter(i); });
+  }
   connect(ui_->lstOrbs, &QListWidget::currentRowChanged, this, [this](int row) { ShowBand(row + 1); });
   connect(ui_->udMaxThickness, &QSpinBox::valueChanged, this, [this](int v) {
     const int band = ui_->lstOrbs->currentRow() + 1;
@@ -216,20 +222,16 @@ void AspectHighlightDialog::ShowBand(int band) {
 }
 
 namespace {
-// The chosen option of a group stands out bold, the others plain.
-void BoldChosen(QWidget* group_parent, const QString& prefix, int chosen) {
-  for (QRadioButton* option : group_parent->findChildren<QRadioButton*>()) {
-    if (!option->objectName().startsWith(prefix)) continue;
-    QFont font = option->font();
-    font.setBold(option->objectName() == prefix + QString::number(chosen));
-    option->setFont(font);
-  }
+// The chosen option of a group is the checked one (and so the bold one), also when the choice comes
+// from the settings or a reset rather than a click.
+void CheckChosen(QWidget* group_parent, const QString& prefix, int chosen) {
+  if (auto* option = group_parent->findChild<QRadioButton*>(prefix + QString::number(chosen))) option->setChecked(true);
 }
 }  // namespace
 
 void AspectHighlightDialog::ChooseType(int type) {
   work_.HighlightAlgorithm = type;
-  BoldChosen(this, "optType", type);
+  CheckChosen(this, "optType", type);
   const bool bands = type == 5;
   ui_->udMaxThickness->setEnabled(type != 0);
   ui_->lblMaxThickness->setEnabled(type != 0);
@@ -249,7 +251,7 @@ void AspectHighlightDialog::ChooseType(int type) {
 
 void AspectHighlightDialog::ChooseFilter(int type) {
   work_.FilterAlgorithm = type;
-  BoldChosen(this, "optFilter", type);
+  CheckChosen(this, "optFilter", type);
   ui_->udMaxOrbFilter->setEnabled(type == 2);
   ui_->txtMaxOrb->setEnabled(type == 3);
   ui_->cmbHarmonic->setEnabled(type == 4);

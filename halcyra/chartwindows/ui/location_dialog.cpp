@@ -1,5 +1,6 @@
 #include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -244,10 +245,8 @@ void LocationDialog::ShowWheelDateTime(int wheel) {
 }
 
 void LocationDialog::BoldOption(bool natal) {
-  QFont bold = font(), plain = font();
-  bold.setBold(true);
-  option_natal_->setFont(natal ? bold : plain);
-  option_reloc_->setFont(natal ? plain : bold);
+  SetFontBold(option_natal_, natal);
+  SetFontBold(option_reloc_, !natal);
 }
 
 void LocationDialog::FillFromNatal() {

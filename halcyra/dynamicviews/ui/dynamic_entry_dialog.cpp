@@ -206,12 +206,6 @@ QString OwnSelectionText(int n) {
 // The settings key of the remembered saved selection, read once a run with its default.
 constexpr const char* kSelectionKeys[2] = {"DynSelection", "EphSelection"};
 
-void SetBold(QAbstractButton* b, bool bold) {
-  QFont f = b->font();
-  f.setBold(bold);
-  b->setFont(f);
-}
-
 // The method colours: transits dark blue, progressions purple, directions green.
 const QColor kTransitColour(0, 0, 128), kProgressionColour(128, 0, 128), kDirectionColour(0, 128, 0);
 
@@ -357,10 +351,8 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   for (int i = 1; i <= 17; ++i) {
     QCheckBox* box = check_dyn_[static_cast<std::size_t>(i)];
     box->setObjectName(QString("CheckDyn%1").arg(i));
-    connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
-      SetBold(box, on);
-      DrawPointAspectPanel();
-    });
+    BoldWhileChecked(box);
+    connect(box, &QCheckBox::toggled, this, [this] { DrawPointAspectPanel(); });
   }
 
   // Saved selections and period.
@@ -399,7 +391,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   for (QRadioButton* b : {year_, month_, day_}) {
     units->addWidget(b);
     b->installEventFilter(this);  // a double click steps the start date
-    connect(b, &QRadioButton::toggled, this, [b](bool on) { SetBold(b, on); });
+    BoldWhileChecked(b);
   }
   year_->setChecked(true);
   pl->addLayout(units, 0, 2, 3, 1);
@@ -470,14 +462,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   natal_->setChecked(true);
   // Natal takes the radix chart's place, Relocated starts from the default place; the fields stay
   // editable either way and the report uses what they hold.
-  for (QRadioButton* b : {natal_, reloc_})
+  for (QRadioButton* b : {natal_, reloc_}) {
+    BoldWhileChecked(b);
     connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
-      SetBold(b, on);
       if (!on || loading_record_) return;
       if (b == natal_) FollowRadixPlace();
       else FillDefaultPlace();
     });
-  SetBold(natal_, true);
+  }
   left->addWidget(location);
   left->addStretch(1);
   grid->addLayout(left, 1, 0);
@@ -538,7 +530,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   merge_ = new QCheckBox("Merge with last report", this);
   merge_->setObjectName("chkMerge");
-  connect(merge_, &QCheckBox::toggled, this, [this](bool on) { SetBold(merge_, on); });
+  BoldWhileChecked(merge_);
   cancel_ = new QPushButton("&Cancel", this);
   cancel_->setObjectName("CancelButton");
   TagControl(cancel_, "Cancel");
@@ -1510,8 +1502,8 @@ void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
     b->setPalette(pal);
     opt_ephem_[static_cast<std::size_t>(i)] = b;
     tl->addWidget(b);
-    connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
-      SetBold(b, on);
+    BoldWhileChecked(b);
+    connect(b, &QRadioButton::toggled, this, [this](bool on) {
       if (!on) return;
       ephem_type_->setCurrentIndex(0);
       DrawPointAspectPanel();
@@ -1550,10 +1542,9 @@ void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
   for (int i = 0; i < 7; ++i) {
     QCheckBox* c = chk_eph_[static_cast<std::size_t>(i)];
     c->setObjectName(QString("chkEph%1").arg(i));
-    SetBold(c, c->isChecked());
-    connect(c, &QCheckBox::toggled, this, [this, c, i](bool on) {
+    BoldWhileChecked(c);
+    connect(c, &QCheckBox::toggled, this, [this, i](bool on) {
       DrawPointAspectPanel();
-      SetBold(c, on);
       if (i <= 5) WriteIniString("Halcyra", "GE_Check" + std::to_string(i), on ? "-1" : "0", MainSettingsPath());
     });
   }

@@ -239,9 +239,7 @@ bool PersonalPlaceAddDialog::LeaveCoordinates() {
 
 void PersonalPlaceAddDialog::SetZoneMode(int mode) {
   for (int i = 0; i < 3; ++i) {
-    QFont f = options_[i]->font();
-    f.setBold(i == mode);
-    options_[i]->setFont(f);
+    SetFontBold(options_[i], i == mode);
     options_[i]->setChecked(i == mode);
   }
   place_tz_->setEnabled(mode == 1);

@@ -163,23 +163,23 @@ void SetCheckValue(QCheckBox* check_box, bool on) {
   if (check_box) check_box->setChecked(on);
 }
 
+void SetFontBold(QWidget* widget, bool on) {
+  if (!widget) return;
+  QFont font = widget->font();
+  font.setBold(on);
+  widget->setFont(font);
+}
+
 void SetCheckBold(QCheckBox* check_box, bool on) {
   if (!check_box) return;
   check_box->setChecked(on);
-  QFont font = check_box->font();
-  font.setBold(on);
-  check_box->setFont(font);
+  SetFontBold(check_box, on);
 }
 
 void BoldWhileChecked(QAbstractButton* button) {
   if (!button) return;
-  auto apply = [button](bool on) {
-    QFont font = button->font();
-    font.setBold(on);
-    button->setFont(font);
-  };
-  apply(button->isChecked());
-  QObject::connect(button, &QAbstractButton::toggled, button, apply);
+  SetFontBold(button, button->isChecked());
+  QObject::connect(button, &QAbstractButton::toggled, button, [button](bool on) { SetFontBold(button, on); });
 }
 
 void FillListFromArray(const std::vector<double>& values, QComboBox* combo_box, int format) {

@@ -47,6 +47,9 @@ void CloseFormsNamed(const std::string& name);
 // Selects the text without its trailing blanks.
 void SelectAllText(QLineEdit* text_box);
 void SetCheckValue(QCheckBox* check_box, bool on);
+// The one way a caption turns bold or plain: only the boldness of the control's font changes, its
+// family and size stay.
+void SetFontBold(QWidget* widget, bool on);
 // Ticked with a bold caption, or unticked with a normal one.
 void SetCheckBold(QCheckBox* check_box, bool on);
 // From now on the caption of a check box or option button is bold while it is ticked or chosen and

@@ -28,6 +28,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/foundation/ui/screen_fit.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -317,9 +318,7 @@ void ColourSchemeDialog::ChooseDevice(int device) {
   for (int i = 0; i < 2; ++i) {
     QRadioButton* option = device_options_[static_cast<std::size_t>(i)];
     option->setChecked(i == device_);
-    QFont f = option->font();
-    f.setBold(i == device_);
-    option->setFont(f);
+    SetFontBold(option, i == device_);
   }
   ShowScheme();
   FillSchemeList();

@@ -815,9 +815,7 @@ void SearchDialog::ChooseFileOption(int option) {
   file_option_ = option;
   for (int i = 0; i < 3; ++i) {
     optFiles_[i]->setChecked(i == option);
-    QFont f = optFiles_[i]->font();
-    f.setBold(i == option);
-    optFiles_[i]->setFont(f);
+    SetFontBold(optFiles_[i], i == option);
   }
   lstFiles_->setEnabled(option == 2);
   UpdateDialogButtons();

@@ -27,6 +27,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/search/search_dialog_logic.h"
 
 namespace hy {
@@ -194,11 +195,7 @@ void SearchSettingsDialog::ShowWorking() {
 
 void SearchSettingsDialog::ChooseOption(int option) {
   opt_[option]->setChecked(true);
-  for (int i = 0; i < 2; ++i) {
-    QFont f = opt_[i]->font();
-    f.setBold(i == option);
-    opt_[i]->setFont(f);
-  }
+  for (int i = 0; i < 2; ++i) SetFontBold(opt_[i], i == option);
   if (option == 0) {
     ResetSearchSettings(working_);
     working_.UserSelectedSettings = false;

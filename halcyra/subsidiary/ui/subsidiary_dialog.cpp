@@ -2,6 +2,8 @@
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QShowEvent>
@@ -61,6 +63,31 @@ std::string GeneralNumber(double v) { return QString::number(v, 'g', 10).toStdSt
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// The event box reads plain while its list is dropped and bold again once an entry is chosen or the
+// box loses the focus (to anything but its own list).
+class EventBoxBoldness : public QObject {
+ public:
+  explicit EventBoxBoldness(QComboBox* box) : QObject(box), box_(box) {
+    SetFontBold(box, true);
+    box->installEventFilter(this);
+    box->view()->installEventFilter(this);
+    connect(box, qOverload<int>(&QComboBox::activated), this, [box] { SetFontBold(box, true); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_->view() && event->type() == QEvent::Show) {
+      SetFontBold(box_, false);
+    } else if (watched == box_ && event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+      SetFontBold(box_, true);
+    }
+    return false;
+  }
+
+ private:
+  QComboBox* box_;
+};
 
 std::string AsciiUpper3(const std::string& s) {
   std::string h = s.substr(0, 3);
@@ -175,6 +202,7 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
           [this] { OpenTimeZoneDialog(this, TrimBlanks(S(ui_->TimezoneEntry->text()))); });
   connect(ui_->btnEvents, &QPushButton::clicked, this, [this] { ChooseLifeEvent(); });
   connect(ui_->cmbEventName, qOverload<int>(&QComboBox::activated), this, [this](int index) { ApplyLifeEvent(index + 1); });
+  new EventBoxBoldness(ui_->cmbEventName);
   ui_->lblLookupSuccess->hide();
   // The date's up-down arrows: day, month and year in the order shown.
   QSpinBox* arrows[3] = {ui_->udDate0, ui_->udDate1, ui_->udDate2};

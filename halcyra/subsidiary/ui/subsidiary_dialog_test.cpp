@@ -7,11 +7,16 @@
 
 #include <QAbstractButton>
 #include <vector>
+#include <map>
 
 #include <QGroupBox>
 #include <QRadioButton>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QApplication>
 #include <QDateTime>
 #include <QTimeZone>
 #include <QDir>
@@ -325,7 +330,9 @@ TEST_F(SubsidiaryDialogTest, AutoSaveSavesEveryReturnEvenTheLastOfASearch) {
   d.ui()->ChartList->clearSelection();
   d.ui()->ChartList->item(0)->setSelected(true);
   SubsidiaryDialogWindowHooks().run_return_options = [](ReturnOptionsWindow& w) {
+    EXPECT_EQ(w.findChild<QGroupBox*>("FramePosition")->title(), "Return The Sun To");
     w.findChild<QListWidget*>("Planet1List")->setCurrentRow(1);  // the Moon
+    EXPECT_EQ(w.findChild<QGroupBox*>("FramePosition")->title(), "Return The Moon To");
     w.findChild<QSpinBox*>("NumReturns")->setValue(3);
     return w.Apply();
   };
@@ -400,6 +407,40 @@ TEST_F(SubsidiaryDialogTest, ChoosingALifeEventFillsTheTargetAndSwitchesToReloca
   EXPECT_EQ(p.Record.Details.Place, "Paris");
   EXPECT_EQ(p.Record.Details.Name, "Move abroad");
   EXPECT_EQ(p.Record.Details.Moment.Year, 2012);
+}
+
+// The event box is plain while its list is dropped, and bold again once an entry is chosen or the
+// box is left.
+TEST_F(SubsidiaryDialogTest, TheEventBoxIsPlainWhileDroppedAndBoldWhenLeftOrChosen) {
+  const int natal = Cast("Base", 2000);
+  ChartEvent e;
+  e.Details.Name = "Wedding";
+  SetDate(2010, 6, 1, e.Details.Moment);
+  SlotEvents(natal).push_back(e);
+  SubsidiaryDialog& d = Open(ChartType::kSecondaryProgressed, 1);
+  d.ChartListClick();
+  QComboBox* box = d.ui()->cmbEventName;
+  ASSERT_EQ(box->count(), 1);
+  EXPECT_TRUE(box->font().bold());
+  auto drop = [box] {
+    box->showPopup();
+    return QTest::qWaitFor([box] { return box->view()->isVisible(); }, 10000);
+  };
+  // Chosen from the list.
+  ASSERT_TRUE(drop());
+  EXPECT_FALSE(box->font().bold());
+  box->view()->setCurrentIndex(box->model()->index(0, 0));
+  QTest::keyClick(box->view(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, 10000));
+  EXPECT_TRUE(box->font().bold());
+  EXPECT_EQ(box->currentText(), "Wedding");
+  // Dropped and closed without a choice: plain until the box is left.
+  ASSERT_TRUE(drop());
+  box->hidePopup();
+  EXPECT_FALSE(box->font().bold());
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(box, &leave);
+  EXPECT_TRUE(box->font().bold());
 }
 
 TEST_F(SubsidiaryDialogTest, NumberBoxSpinStopsAtItsLimits) {
@@ -759,8 +800,16 @@ TEST_F(SubsidiaryDialogTest, WhichOneFrameFollowsTheReturnAndPhaseEntries) {
     if (c.kind == ChartType::kLunarPhase) EXPECT_TRUE(d.ui()->FrameSpecial->isHidden());
   }
   SubsidiaryDialog& rise = Open(ChartType::kRiseSet, 0);
-  for (int i = 0; i < rise.ui()->MethodList->count(); ++i)
-    EXPECT_TRUE(rise.ui()->MethodList->item(i)->text().startsWith("Rise/Set of ")) << i;
+  std::map<int, QString> rise_items;
+  for (int i = 0; i < rise.ui()->MethodList->count(); ++i) {
+    const QListWidgetItem* item = rise.ui()->MethodList->item(i);
+    rise_items[item->data(Qt::UserRole).toInt()] = item->text();
+  }
+  // Each point by its long name, or by its name where it has none.
+  for (const auto& [point, text] : std::vector<std::pair<int, QString>>{
+           {1, "Rise/Set of The Moon"}, {3, "Rise/Set of The Sun"}, {5, "Rise/Set of Mercury"}, {12, "Rise/Set of Pluto"}}) {
+    EXPECT_EQ(rise_items[point], text) << point;
+  }
 }
 
 

@@ -23,6 +23,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/resource_strings.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/tasks/task_dates.h"
 #include "halcyra/tasks/task_recording.h"
 #include "halcyra/tasks/ui/task_date_rule_box.h"
@@ -145,6 +146,7 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
     unit_[i] = new QRadioButton(units[i], period_frame_);
     unit_[i]->setObjectName(unit_names[i]);
     period_layout->addWidget(unit_[i]);
+    BoldWhileChecked(unit_[i]);
     connect(unit_[i], &QRadioButton::toggled, this, [this, i](bool on) {
       if (on) UnitChosen(i);
     });
@@ -255,11 +257,6 @@ void TaskListEditor::ShowStepValues() {
       b->setAutoExclusive(true);
     }
     if (low <= 2) unit_[low]->setChecked(true);
-    for (int i = 0; i < 3; ++i) {
-      QFont f = unit_[i]->font();
-      f.setBold(unit_[i]->isChecked());
-      unit_[i]->setFont(f);
-    }
   } else {
     period_frame_->hide();
     save_frame_->show();
@@ -299,11 +296,6 @@ void TaskListEditor::PeriodLeft() {
 }
 
 void TaskListEditor::UnitChosen(int unit) {
-  for (int i = 0; i < 3; ++i) {
-    QFont f = unit_[i]->font();
-    f.setBold(i == unit);
-    unit_[i]->setFont(f);
-  }
   if (current_step_ < 1 || showing_) return;
   TaskStepRecord& step = TaskList().Step(current_step_);
   DynamicRequestRecord request;

@@ -16,6 +16,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/userfiles/ui/folder_browser.h"
 
 namespace hy {
@@ -44,7 +45,7 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
     optExisting[i]->setObjectName("optExisting" + QString::number(i));
     group->addButton(optExisting[i], i);
     frame_layout->addWidget(optExisting[i]);
-    connect(optExisting[i], &QRadioButton::toggled, this, [this] { ShowOptionBold(); });
+    BoldWhileChecked(optExisting[i]);
   }
   optExisting[3]->setChecked(true);
   layout->addWidget(frame);
@@ -72,7 +73,6 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
   source_.ProgramFolder = ReadFormString("frmImport", "OtherPath", QDir::homePath().toStdString() + "/");
   List1->addItem(QString::fromStdString(source_.Caption + "\t" + source_.ProgramFolder));
   List1->setCurrentRow(0);
-  ShowOptionBold();
   resize(560, 520);
 }
 
@@ -87,14 +87,6 @@ void ImportDialog::showEvent(QShowEvent* event) {
 void ImportDialog::done(int result) {
   WriteIniString("ImportSettings", "MergeCharts", MergeCharts->isChecked() ? "True" : "False");
   QDialog::done(result);
-}
-
-void ImportDialog::ShowOptionBold() {
-  for (QRadioButton* option : optExisting) {
-    QFont font = option->font();
-    font.setBold(option->isChecked());
-    option->setFont(font);
-  }
 }
 
 void ImportDialog::FillItems(int last_item) {

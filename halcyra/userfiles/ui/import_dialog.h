@@ -38,7 +38,6 @@ class ImportDialog : public QDialog {
 
  private:
   void FillItems(int last_item);
-  void ShowOptionBold();
   ImportSource source_;
   bool chosen_once_ = false;
 };
