@@ -152,6 +152,27 @@ TEST_F(CyclorinModelTest, ShippedAndOlderLayoutsOpenAndSaveAsTheCurrentOne) {
   EXPECT_FALSE(ReadDesignForEditing(home() + "none.wh1", error));
 }
 
+// Counts of circles or charts beyond the record's arrays: the editor and the main program both
+// refuse the design instead of reading past its arrays, and the file stays as it is.
+TEST_F(CyclorinModelTest, ARecordWhoseCountsOverrunItsArraysIsRefused) {
+  struct Case {
+    int circles, charts;
+    bool usable;
+  };
+  for (const Case& c : {Case{20, 5, true}, Case{21, 1, false}, Case{5, 6, false}}) {
+    WheelDesignRecord d = NewWheelDesign();
+    d.NumCircles = static_cast<std::int16_t>(c.circles);
+    d.NumCharts = static_cast<std::int16_t>(c.charts);
+    const std::string bytes = WheelDesignToBytes(d);
+    const std::string path = WriteFile("counts.wh1", bytes);
+    std::string error;
+    EXPECT_EQ(ReadDesignForEditing(path, error).has_value(), c.usable) << c.circles << " " << c.charts;
+    if (!c.usable) EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadWheelDesignFile(path, false).has_value(), c.usable) << c.circles << " " << c.charts;
+    EXPECT_EQ(ReadFile(path), bytes);
+  }
+}
+
 TEST_F(CyclorinModelTest, AFailedSaveKeepsTheSavedCopyAndLaterSavesCutALongerFile) {
   WheelEditorState& state = WheelEditor();
   state.CurrentDesign = state.SavedDesign = DefaultWheelDesign();

@@ -51,19 +51,11 @@ void StyledTextOut(QPainter& p, QPointF origin, const QString& text, const QFont
       shadow.SetShadowColor(0);
       shadow.SetResizeToHoldShadow(false);
       if (shadow.CreateShadow()) {
+        // The result is transparent but for the shadow and the glyph over it: it goes on the page
+        // as it is, its glyph where the text goes, which then covers it in its own colour.
         const QRectF ink = fm.tightBoundingRect(text);
         const QPointF centre = origin + ink.center();
-        const QImage& result = shadow.DibResult();
-        // Only the shadow goes on the page: white stays transparent.
-        QImage alpha = result.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < alpha.height(); ++y) {
-          auto* line = reinterpret_cast<QRgb*>(alpha.scanLine(y));
-          for (int x = 0; x < alpha.width(); ++x) {
-            const int g = qGray(line[x]);
-            line[x] = qRgba(0, 0, 0, 255 - g);
-          }
-        }
-        p.drawImage(QPointF(centre.x() - s / 2.0, centre.y() - s / 2.0), alpha);
+        p.drawImage(QPointF(centre.x() - s / 2.0, centre.y() - s / 2.0), shadow.DibResult());
       }
       write(origin, colour);
       break;

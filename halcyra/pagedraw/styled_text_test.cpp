@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "halcyra/pagedraw/styled_text.h"
 #include "halcyra/wheel/glyph_fonts.h"
 
@@ -33,6 +35,25 @@ TEST(StyledTextTest, FiveStylesDrawAndOthersDoNot) {
     if (style > 0) EXPECT_NE(image, previous) << style;
     previous = image;
   }
+}
+
+// The soft drop shadow greys the page beside the glyph only: the picture it is made in stays
+// transparent around the glyph, so the page keeps its colour away from it.
+TEST(StyledTextTest, TheSoftShadowGreysOnlyBesideTheGlyph) {
+  const QImage plain = Draw(0);
+  const QImage shadowed = Draw(1);
+  if (const char* dir = std::getenv("HY_SCREENSHOT_DIR")) shadowed.save(QString::fromUtf8(dir) + "/soft_shadow_glyph.png");
+  const QRgb white = qRgb(255, 255, 255);
+  for (const QPoint corner : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 79), QPoint(119, 79)})
+    EXPECT_EQ(shadowed.pixel(corner), white) << corner.x() << "," << corner.y();
+  int grey = 0;
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x) {
+      const QRgb c = shadowed.pixel(x, y);
+      if (plain.pixel(x, y) == white && c != white && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 64)
+        ++grey;
+    }
+  EXPECT_GT(grey, 0);  // a soft grey edge beside the glyph
 }
 
 }  // namespace

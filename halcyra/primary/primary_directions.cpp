@@ -523,7 +523,9 @@ double PrimaryDirectionsClass::DirectedDegreeToDate(double arc, int key, bool* o
       const double e0 = ObliquityOfDate(JulianCenturies1900(jd0));
       const double a0 = LongitudeToRA(Norm360(s.Longitude[3] - s.ZodiacOffset), e0);
       const double lt = RAToLongitude(std::fabs(arc) + a0, e0);
-      return SunLongitudeToDate(lt);  // one day after birth for each year of life
+      // Each day the Sun takes after birth to cover the arc is one year of life.
+      years = SunLongitudeToDate(lt) - jd0;
+      break;
     }
     case 5: years = arc * 60 / 59.2; break;
     case 6:

@@ -166,8 +166,9 @@ TEST_F(PrimaryTest, RateKeysTurnArcsIntoDatesAndBack) {
   // True solar arc: |arc| alone counts, and negative years negate the arc.
   EXPECT_NEAR(engine_->DirectedDegreeToDate(-2, 4), engine_->DirectedDegreeToDate(2, 4), 1e-6);
   EXPECT_NEAR(engine_->YearsToDirectedDegree(-30, 4), -engine_->YearsToDirectedDegree(30, 4), 1e-9);
+  // The Sun's thirty days after birth are thirty years of life.
   const double back = engine_->DirectedDegreeToDate(engine_->YearsToDirectedDegree(30, 4), 4);
-  EXPECT_NEAR(back - jd0, 30, 0.01);
+  EXPECT_NEAR((back - jd0) / kPrimaryYearLength, 30, 0.01);
 
   // List positions and keys.
   const int keys[] = {1, 2, 5, 3, 7, 4, 6};
@@ -222,6 +223,30 @@ TEST_F(PrimaryTest, DirectionsToRadixStoreTheExactLineOnItsDay) {
   EXPECT_EQ(orbs.Event(2).TrEventSym, 'X');
   EXPECT_EQ(orbs.Event(3).TrEventSym, 'L');
   EXPECT_LT(orbs.Event(1).TrJulDay, orbs.Event(2).TrJulDay);
+}
+
+// Whatever the rate key, a direction's line is dated by the years its arc stands for, inside the
+// period that was searched for it, and the date turns back into the same arc.
+TEST_F(PrimaryTest, EveryRateKeyDatesTheLineInsideItsPeriod) {
+  ConjunctionOnly();
+  engine_->PrimaryDirectionType = 1;
+  engine_->UserDirectionRate = 1.1;
+  const double jd0 = ChartTable(slot_).JulianDayET;
+  const double arc = Arc(kJupiter, kMars, 0, 1, 1);
+  ASSERT_GT(arc, 10);
+  for (int key = 1; key <= 7; ++key) {
+    engine_->PrimaryRateKey = key;
+    const double date = engine_->DirectedDegreeToDate(arc, 0);
+    const double years = (date - jd0) / kPrimaryYearLength;
+    EXPECT_NEAR(years, arc, arc * 0.2) << "key " << key;  // about a degree a year, for every key
+    EXPECT_NEAR(engine_->YearsToDirectedDegree(years, 0), arc, 1e-3) << "key " << key;
+    DynamicReportClass report;
+    FillReport(report, date - kPrimaryYearLength / 2, date + kPrimaryYearLength / 2, 0, kJupiter,
+               ChartTable(slot_).Longitude[kJupiter], kMars);
+    engine_->GetDirectionsToRadix(report, false);
+    ASSERT_EQ(report.TranEvents(), 1) << "key " << key;
+    EXPECT_NEAR(report.Event(1).TrJulDay, date, 1e-6) << "key " << key;
+  }
 }
 
 // An orb already entered when the period begins gives a "B" line dated at the start, also under

@@ -197,6 +197,7 @@ std::optional<WheelDesignRecord> WheelDesignFromBytes(const std::string& bytes) 
   d.DialDegrees = r.Single(); d.FixedAnchor = r.I16(); d.AnchorDegrees = r.Single(); d.DegreesAlwaysOnLeft = r.I16();
   d.Reserved2866 = r.Bytes(98);
   if (!r.ok()) return std::nullopt;
+  if (d.NumCircles > kMaxDesignCircles || d.NumCharts > kMaxDesignCharts) return std::nullopt;
   return d;
 }
 
@@ -293,7 +294,6 @@ std::optional<WheelDesignRecord> ReadWheelDesignFile(const std::string& path, bo
     design = ConvertWheelDesignV1(bytes);
   } else if (version == 2) {
     design = WheelDesignFromBytes(bytes);
-    if (design && (design->NumCircles > kMaxDesignCircles || design->NumCharts > kMaxDesignCharts)) design.reset();
   }
   if (!design) {
     if (report) ReportInvalid(path);

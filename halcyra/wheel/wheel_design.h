@@ -140,7 +140,8 @@ WheelDesignRecord EmptyWheelDesign();
 
 // The 2964 bytes of a design (Version written as held).
 std::string WheelDesignToBytes(const WheelDesignRecord& design);
-// Reads a current-layout record from at least 2964 bytes; nullopt when shorter.
+// Reads a current-layout record from at least 2964 bytes; nullopt when shorter, or when its counts
+// of circles or charts overrun the record's arrays (a damaged record nothing can draw or edit).
 std::optional<WheelDesignRecord> WheelDesignFromBytes(const std::string& bytes);
 
 // A version 1 record (962 bytes), kept as it stands for the conversion.

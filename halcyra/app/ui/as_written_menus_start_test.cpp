@@ -252,9 +252,6 @@ std::vector<Item> WantedMainMenus() {
       {2, "Ara&bic Parts File...", "", true},
       {2, "&Asteroids File...", "", true},
       {2, "&Extra Bodies File...", "", true},
-      {2, "Extra &Transiting Points...", "", true},
-      {2, "Extra &Progressing Points...", "", true},
-      {2, "Extra &Radix Points...", "", true},
       {1, "&Wheel Styles", "", true},
       {2, "&UniWheel...", "", true},
       {2, "&BiWheel...", "", true},
@@ -668,7 +665,7 @@ TEST_F(AsWrittenMenusStartTest, OnAFirstStartTheWaitWindowIsGoneBeforeTheSplashC
 }
 
 TEST_F(AsWrittenMenusStartTest, TheAspectEditorAndTheExtraRadixPointsListThePointsByTheirGlyphs) {
-  MainWindow& w = Start(false);
+  MainWindow& w = Start(true);
   // Chart Options > Aspect Set > Planets > Edit: glyph, blank, name, then the ratio "0.00000".
   bool edited = false;
   SetAspectEditorRunner([&](AspectSetEditor& editor) {
@@ -686,7 +683,7 @@ TEST_F(AsWrittenMenusStartTest, TheAspectEditorAndTheExtraRadixPointsListThePoin
   w.Action("Aspects1")->trigger();
   EXPECT_TRUE(edited);
 
-  // Chart Options > Files > Extra Radix Points > New: the points and the midpoints by their glyphs,
+  // The dynamic selection's Extra radix row > Create: the points and the midpoints by their glyphs,
   // in the glyph font.
   bool extra = false;
   const QStringList glyph_families = GlyphFontFamilies();
@@ -719,7 +716,7 @@ TEST_F(AsWrittenMenusStartTest, TheAspectEditorAndTheExtraRadixPointsListThePoin
     d.findChild<QPushButton*>("CreateButton")->click();
     d.findChild<QPushButton*>("CancelButton")->click();
   });
-  w.Action("ExtraPointFiles7")->trigger();
+  test::ClickDynamicExtraRow(w, 7);
   EXPECT_TRUE(extra);
 }
 

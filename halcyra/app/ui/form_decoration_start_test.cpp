@@ -162,7 +162,9 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
   w.Action("Aspects1")->trigger();
   EXPECT_TRUE(edited);
 
-  // Chart Options > Files > Extra Radix Points > New: the three lists and the four framed groups.
+  // The dynamic selection's Extra radix row > Create, with a chart in the list: the three lists and
+  // the four framed groups.
+  test::CastThroughChartNew(w, {"Framed Client", "", "", ""});
   bool extra = false;
   SetExtraPointEditorRunner([&](ExtraPointEditor& editor) {
     extra = true;
@@ -184,7 +186,7 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
     d.findChild<QPushButton*>("CreateButton")->click();
     d.findChild<QPushButton*>("CancelButton")->click();
   });
-  w.Action("ExtraPointFiles7")->trigger();
+  test::ClickDynamicExtraRow(w, 7);
   EXPECT_TRUE(extra);
 
   // Preferences: the order list of the points and the glyph choices.
@@ -228,7 +230,6 @@ TEST_F(FormDecorationStartTest, ListFontsFollowTheSettingAndFormsDrawTheirFrames
 
   // Dynamic > Transits & Progressions: the ephemeris frame with its caption at the left; the report
   // window's bottom panel in its bevel and its list in the glyph font.
-  test::CastThroughChartNew(w, {"Framed Client", "", "", ""});
   w.Action("DynTransits")->trigger();
   DynamicEntryDialog* entry = DynamicEntryInstance();
   ASSERT_NE(entry, nullptr);

@@ -817,19 +817,6 @@ void MainWindow::BuildMenus() {
   choose(files, "SelectParts", "Ara&bic Parts File...");
   choose(files, "SelectAst", "&Asteroids File...");
   choose(files, "SelectExtra", "&Extra Bodies File...");
-  // The extra-point selections of the dynamic reports, through File Management like every other
-  // chart option file (its Copy, Rename, Delete and the recorded step with them).
-  files->addSeparator();
-  const char* const extra_captions[] = {"Extra &Transiting Points...", "Extra &Progressing Points...",
-                                        "Extra &Radix Points..."};
-  for (int sub_kind = 5; sub_kind <= 7; ++sub_kind) {
-    connect(AddItem(files, "ExtraPointFiles" + std::to_string(sub_kind), extra_captions[sub_kind - 5], true),
-            &QAction::triggered, this, [sub_kind] {
-              const DynamicPointFileNames& d = DynamicPointFiles();
-              const std::string* const current[] = {&d.ExtraTransiting, &d.ExtraProgressing, &d.ExtraRadix};
-              SetupFileList(kFileKindPoints, *current[sub_kind - 5], sub_kind, "");
-            });
-  }
   // The design each wheel and dial style draws with.
   auto choose_design = [](bool dial, int style) { ChooseStyleDesign(dial, style, std::string()); };
   QMenu* wheels = options->addMenu("&Wheel Styles");

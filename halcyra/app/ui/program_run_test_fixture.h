@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
@@ -125,6 +127,20 @@ inline void AnswerFileManager(const std::string& entry, bool* shown = nullptr,
     }
     d->findChild<QPushButton*>("CancelButton")->click();
   });
+}
+
+// A click on an Extra row of the dynamic selection, as the user reaches the extra-point selections
+// (row 5 transiting, 6 progressed, 7 radix): Dynamic > Transits & Progressions on the current
+// chart, the events that use the row ticked, then the click, which opens File Management on the
+// row's files (answer it before). The selection is hidden again after.
+inline void ClickDynamicExtraRow(MainWindow& window, int row) {
+  window.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr) << "no dynamic selection";
+  d->CheckDyn(row == 6 ? 5 : 1)->setChecked(true);  // progressions to radix, else transits to radix
+  ASSERT_TRUE(d->SelectionFile(row)->isEnabled());
+  d->SelectionFile(row)->showPopup();
+  d->hide();
 }
 
 // Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).

@@ -44,6 +44,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/dynamicviews/ui/dynamicviews_install.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -82,6 +83,7 @@ class SelectionEditorsWalkTest : public test::TempHomeTest {
     SetSelectionChooserRunner({});
     SetAsteroidEditorRunner({});
     SetExtraPointEditorRunner({});
+    DynamicSelectionOpener() = nullptr;
     ResetRun();
     TempHomeTest::TearDown();
   }
@@ -152,7 +154,7 @@ TEST_F(SelectionEditorsWalkTest, AspectSetIsEditedSavedAndReloadedThroughTheMenu
   for (int p = 1; p <= 100; ++p) EXPECT_EQ(again.EditedSet().Ratios[p], AspectTables().Active.Ratios[p]) << p;
 }
 
-TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFilesMenu) {
+TEST_F(SelectionEditorsWalkTest, AsteroidSelectionFromTheFilesMenuAndExtraPointsFromTheDynamicSelection) {
   MainWindow& w = Start();
   // Chart Options > Files > Asteroids File... > New "mine": the editor opens on the new file.
   bool saved = false;
@@ -194,7 +196,9 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
   EXPECT_FALSE(failed);
   EXPECT_EQ(count, 3);
 
-  // Chart Options > Files > Extra Radix Points... > New "radix": midpoints of Sun and Moon.
+  // The dynamic selection's Extra radix row > Create "radix": midpoints of Sun and Moon.
+  InstallDynamicWindows();
+  test::CastThroughChartNew(w, {"Walk Client", "", "", ""});
   SetExtraPointEditorRunner([&](ExtraPointEditor& editor) {
     editor.SwitchMidpoints({1}, {3}, true);
     Shot(editor, "walk_extra_point_editor.png");
@@ -215,7 +219,7 @@ TEST_F(SelectionEditorsWalkTest, AsteroidAndExtraPointSelectionsAreMadeFromTheFi
     EXPECT_EQ(d.SelectedEntry(), "radix.erp");
     d.findChild<QPushButton*>("CancelButton")->click();
   });
-  w.Action("ExtraPointFiles7")->trigger();
+  test::ClickDynamicExtraRow(w, 7);
   EXPECT_TRUE(managed);
   ExtraPointFile f;
   ASSERT_TRUE(ReadExtraPointFile(FileKindFolder(kFileKindPoints) + "radix.erp", true, f));

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -266,12 +267,16 @@ void FileManagerDialog::ShowModal() {
 void FileManagerDialog::Refresh() {
   const int kind = Kind();
   const int row = files_->currentRow();
-  files_->clear();
   QDir dir(Q(folder_));
   const QStringList names =
       dir.entryList(PatternList(pattern_), QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-  files_->addItems(names);
-  if (files_->count() > 0) files_->setCurrentRow(row >= 0 && row < files_->count() ? row : 0);
+  {
+    // The chosen file is described once, at the end, not at each step of listing the files again.
+    const QSignalBlocker quiet(files_);
+    files_->clear();
+    files_->addItems(names);
+    if (files_->count() > 0) files_->setCurrentRow(row >= 0 && row < files_->count() ? row : 0);
+  }
   std::string shown = folder_;
   while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
   file_path_->setText(Q(shown + "/" + pattern_));
@@ -324,6 +329,7 @@ void FileManagerDialog::ShowDescription() {
   if (entry.empty()) {
     file_text_->setText("(No description found)");
     preview_->clear();
+    preview_key_.clear();
     return;
   }
   const int kind = Kind();
@@ -335,8 +341,18 @@ void FileManagerDialog::ShowDescription() {
     const int side = std::max(120, std::min(preview_->width(), preview_->height()) - 8);
     if (!IsValidSlot(slot) || ChartTable(slot).ChartId <= 0) {
       preview_->setText("No chart to show\nin the design");
+      preview_key_.clear();
       return;
     }
+    // Coming back to the window (after the message about a design that cannot be read, among
+    // others) lists the files again; the picture stands unless what it shows has changed, so a
+    // damaged design is reported once and not again on every return.
+    const QFileInfo info(Q(folder_ + entry));
+    const std::string key = std::to_string(kind) + "|" + folder_ + entry + "|" +
+                            std::to_string(info.lastModified().toMSecsSinceEpoch()) + "|" +
+                            std::to_string(info.size()) + "|" + std::to_string(ChartTable(slot).ChartId);
+    if (key == preview_key_) return;
+    preview_key_ = key;
     const std::string base = entry.substr(0, entry.rfind('.'));
     int& wheel_type = ChartViewWheelType();
     const int keep = wheel_type;
@@ -507,6 +523,7 @@ void FileManagerDialog::MoveToFolder(const std::string& folder) {
 void FileManagerDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   AddRecentFolder(folder_);
+  preview_key_.clear();  // settings may have changed since the last opening
   ShowDescription();
 }
 

@@ -76,6 +76,9 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   QLabel* file_path_ = nullptr;
   QLabel* file_text_ = nullptr;
   QLabel* preview_ = nullptr;
+  // What the preview was last drawn from (design file with its time and size, chart): the picture
+  // is drawn again only when one of them changes.
+  std::string preview_key_;
   QFrame* top_ = nullptr;
   QBoxLayout* body_ = nullptr;
   QListWidget* files_ = nullptr;

@@ -241,6 +241,50 @@ TEST_F(UserFilesStartupTest, FileManagementKeepsItsWidthAcrossRunsWithTheDesignP
   EXPECT_EQ(open(kFileKindWheel, 1, "uni2", ".wh1").width, wheels.width);
 }
 
+// A design whose counts overrun its record cannot be read: choosing it in the list says so once.
+// Coming back to the window after the message lists the files again, and must not read the file
+// and say it again (which would bring the message back each time it is closed).
+TEST_F(UserFilesStartupTest, ADesignThatCannotBeReadIsReportedOnceWhileItStaysChosen) {
+  Start();
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  WheelDesignRecord broken = NewWheelDesign();
+  broken.NumCircles = 25;
+  {
+    // Listed after the design in force, which the window opens on.
+    QFile f(QString::fromStdString(FolderPath(kFolderWheelsDials) + "worn.wh1"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string bytes = WheelDesignToBytes(broken);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  auto reports = [this] {
+    int n = 0;
+    for (const MessageRequest& m : boxes_->shown) n += m.prompt.rfind("Invalid Wheel File Version: ", 0) == 0;
+    return n;
+  };
+  bool chosen = false;
+  int once = 0, after_returns = 0, after_choosing_again = 0;
+  WhenShown([&](FileManagerDialog& d) {
+    ASSERT_TRUE(d.PreviewShown());
+    const int at = IndexOf(d, "worn.wh1");
+    ASSERT_GE(at, 0);
+    d.SetSelectedIndex(at);
+    chosen = d.SelectedEntry() == "worn.wh1";
+    once = reports();
+    d.Refresh();  // what coming back to the window does
+    d.Refresh();
+    after_returns = reports();
+    d.SetSelectedIndex(IndexOf(d, "uni2.wh1"));
+    d.SetSelectedIndex(IndexOf(d, "worn.wh1"));
+    after_choosing_again = reports();
+  });
+  w.Action("WheelStyle1")->trigger();
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(after_returns, 1);
+  EXPECT_EQ(after_choosing_again, 2);  // chosen anew, it is reported anew
+}
+
 TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFolder) {
   Start();
   const std::string folder = FolderPath(kFolderPointsColors);
