@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -125,6 +126,14 @@ inline void AnswerFileManager(const std::string& entry, bool* shown = nullptr,
     }
     d->findChild<QPushButton*>("CancelButton")->click();
   });
+}
+
+// The access letters a window's given captions share, each group all the controls that share one:
+// the chart view's "P&ages..." and "&Animate" share A, "&Wheel Style..." and "S&wap" share W. The
+// letter then moves the focus between the two buttons and clicks neither (ChartViewTest checks it).
+inline const std::vector<QStringList>& LettersSharedByDesign() {
+  static const std::vector<QStringList> groups = {{"P&ages...", "&Animate"}, {"&Wheel Style...", "S&wap"}};
+  return groups;
 }
 
 // Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).
