@@ -23,8 +23,6 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 
 double FMod360(double a) { return a - std::floor(a / 360.0) * 360.0; }
 
-std::string SignNameOf(int sign) { return sign >= 1 && sign <= 12 ? SignNames()[static_cast<std::size_t>(sign - 1)] : ""; }
-
 DrawnGlyphLongitude& GlyphSource() {
   static DrawnGlyphLongitude source;
   return source;
@@ -361,28 +359,6 @@ PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, flo
     }
   }
   return hit;
-}
-
-std::string DescribeHit(const PageHitResult& hit) {
-  switch (hit.Kind) {
-    case 1:
-    case 2:
-      if (hit.Point1 > 100 && !hit.ExtraName.empty())
-        return hit.ExtraName + " in " + SignNameOf(hit.Sign) + ", house " + std::to_string(hit.House);
-      return PointName(hit.Point1) + " in " + SignNameOf(hit.Sign) + ", house " + std::to_string(hit.House);
-    case 3:
-    case 4:
-      return "Cusp of house " + std::to_string(hit.House) + " in " + SignNameOf(hit.Sign);
-    case 5:
-      return "House " + std::to_string(hit.House);
-    case 6:
-      return (hit.Point1 > 100 && !hit.ExtraName.empty() ? hit.ExtraName : PointName(hit.Point1)) + " - " +
-             (hit.Point2 > 100 && !hit.ExtraName2.empty() ? hit.ExtraName2 : PointName(hit.Point2));
-    case 7:
-      return "Dial pointer";
-    default:
-      return std::string();
-  }
 }
 
 }  // namespace hy

@@ -61,7 +61,4 @@ struct DrawnRingPoint {
 using DrawnExtraRing = std::function<bool(int entry, int wheel, float x, float y, std::vector<DrawnRingPoint>& points)>;
 void SetDrawnExtraRingSource(DrawnExtraRing source);
 
-// A short text naming the hit ("Sun in the 10th house", "Cusp of the 4th house", ...).
-std::string DescribeHit(const PageHitResult& hit);
-
 }  // namespace hy

@@ -21,7 +21,6 @@ struct ChartViewEntry {
   int ViewType = 0;                  // 0 normal, 1 full-page preview, 2 scrolling preview
   bool NormalViewUnavailable = false;
   int DrawnWidth = 0, DrawnHeight = 0;
-  int Zoom = 100;                    // per cent, for the print previews
 };
 
 // 0: wheels are drawn as wheels, 1: as dials.

@@ -46,18 +46,29 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
     f.setItalic(style == kDetailsItalic);
     return f;
   };
-  // The lines must fit the object's box: shrink (not below 60 %) when they would not.
-  auto fits = [&](double size) {
-    double height = 0, widest = 0;
-    for (const ChartDetailsLine& line : lines) {
-      const QFontMetricsF fm(font_of(line.style, size));
-      height += fm.height() * 1.1;
-      widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(line.text)));
+  // The lines stay inside the object's box, so that they never run into the object next to it (a
+  // page stacks the charts' details one below the other): they shrink to fit, not below half their
+  // size, and the lines that still would not fit are left out from the end, where the calculation
+  // settings stand.
+  auto height_of = [&](std::size_t count, double size) {
+    double height = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const QFontMetricsF fm(font_of(lines[i].style, size));
+      height += fm.height() * (i + 1 < count ? 1.1 : 1.0);  // the last line needs no gap below it
     }
-    return height <= box.Height() * 1.15 + 1 && widest <= box.Width() + 1;
+    return height;
+  };
+  auto fits = [&](double size) {
+    double widest = 0;
+    for (const ChartDetailsLine& line : lines)
+      widest = std::max(widest, QFontMetricsF(font_of(line.style, size)).horizontalAdvance(QString::fromStdString(line.text)));
+    return height_of(lines.size(), size) <= box.Height() + 1 && widest <= box.Width() + 1;
   };
   const double full = px;
-  while (px > full * 0.6 && !fits(px)) px *= 0.95;
+  while (px > full * 0.5 && !fits(px)) px *= 0.95;
+  std::size_t shown = lines.size();
+  while (shown > 1 && height_of(shown, px) > box.Height() + 1) --shown;
+  lines.resize(shown);
   QPainter& painter = args.painter;
   painter.save();
   painter.setPen(ToQColor(out.OutputForeColour));

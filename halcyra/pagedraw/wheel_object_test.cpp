@@ -27,8 +27,12 @@
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pagedraw/wheel_preview.h"
 #include "halcyra/pages/captions.h"
+#include "halcyra/pages/device_layout.h"
+#include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
+#include "halcyra/pages/rect_class.h"
+#include "halcyra/pages/page_file.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/wheel_projector.h"
 
@@ -329,6 +333,54 @@ TEST_F(WheelObjectTest, BiTriDialAndGridsRenderForTwoCharts) {
 
 // On the printer the print-progress window names each stage of a wheel and of a grid as it is drawn;
 // the screen shows none of them.
+// The charts' details stand one below the other on a bi-wheel page: whatever the picture's size
+// (the chart view's at 1280x800 and at 800x600, a printed page), each chart's lines stay inside their
+// box and never reach the next chart's "Outer chart".
+TEST_F(WheelObjectTest, EachChartsDetailsStayInsideTheirBox) {
+  CastTwoCharts();
+  struct Case {
+    int width, height, layout;  // layout 0: the screen's format, 2: the printed page's
+  };
+  for (const Case& c : {Case{1044, 779, 0}, Case{564, 570, 0}, Case{794, 1123, 2}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    QImage image(c.width, c.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    std::string sizes;
+    bool redraw = false, failed = true;
+    PageRenderOptions options;
+    options.target = ScreenTargetForPicture(c.width, c.height);
+    RenderChartPage(kOutputScreen, &image, 1, FolderPath(kFolderProgram) + "bi.pag", sizes, 0, {-1, -2}, redraw, true,
+                    failed, c.layout, options);
+    ASSERT_FALSE(failed);
+    Keep(image, "bi_details_" + std::to_string(c.width) + ".png");
+    // The details objects' boxes in the format drawn, on the area the drawing used.
+    auto page = ReadPageFile(FolderPath(kFolderProgram) + "bi.pag", -1, false);
+    ASSERT_TRUE(page);
+    const PageOutputState& out = PageOutput();
+    std::vector<QRect> boxes;
+    for (int f = 1; f <= page->NumFormats(); ++f) {
+      auto format = page->GetFormat(f);
+      if (!format || format->ForPrinter() != (c.layout == 2)) continue;
+      for (int i = 1; i <= format->NumObjects(); ++i) {
+        auto o = format->Object(i);
+        if (!o || o->ObjectClassID() != 9) continue;
+        const RectClass r = o->GetRect(out.DrawLeft, out.DrawTop, out.DrawWidth, out.DrawHeight);
+        boxes.push_back(QRect(r.Left(), r.Top(), r.Width(), r.Height()));
+      }
+      break;
+    }
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const QRect& box : boxes) {
+      EXPECT_GT(test::InkShare(image, box.left(), box.top(), box.width(), box.height()), 0.002);
+      // Nothing of the box's text below it, down to the next object of its column.
+      const QRect& other = &box == &boxes[0] ? boxes[1] : boxes[0];
+      const int below = other.top() > box.bottom() ? other.top() : std::min(image.height(), box.bottom() + 40);
+      EXPECT_EQ(test::InkShare(image, box.left(), box.bottom() + 2, box.width(), below - box.bottom() - 3), 0.0)
+          << "box " << box.top() << ".." << box.bottom();
+    }
+  }
+}
+
 TEST_F(WheelObjectTest, PrintingNamesTheDrawingStagesInTheProgressWindow) {
   CastTwoCharts();
   std::vector<std::string> shown;

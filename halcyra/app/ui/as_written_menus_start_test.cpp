@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,13 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/new_file_dialog.h"
@@ -378,6 +381,50 @@ std::vector<Item> WantedChartViewOptions(int id) {
   return m;
 }
 
+// The report window's Chart Options pop-up: no user-defined points, the current chart's points by
+// that name, no five-chart wheel or dial style, four display switches.
+std::vector<Item> WantedReportOptions() {
+  return {
+      {1, "&Displayed Points...", "", true},
+      {1, "&Displayed Transiting Points...", "", true},
+      {1, "&Current Chart's Points...", "", true},
+      {1, "&Extra Ring Points...", "", true},
+      {1, "&Aspect Set", "", true},
+      {2, "&Planets...", "", true},
+      {2, "&Fixed Stars...", "", true},
+      {2, "&Arabic Parts...", "", true},
+      {2, "A&steroids/Others...", "", true},
+      {1, "Aspec&ted Points...", "", true},
+      {1, "&Files", "", true},
+      {2, "&Fixed Stars File...", "", true},
+      {2, "Ara&bic Parts File...", "", true},
+      {2, "&Asteroids File...", "", true},
+      {2, "&Extra Bodies File...", "", true},
+      {1, "&Wheel Styles", "", true},
+      {2, "&UniWheel...", "", true},
+      {2, "&BiWheel...", "", true},
+      {2, "&TriWheel...", "", true},
+      {2, "&QuadriWheel...", "", true},
+      {2, "&Small Wheels...", "", true},
+      {2, "&Preview Wheels...", "", true},
+      {1, "Dia&l Styles", "", true},
+      {2, "&UniDial...", "", true},
+      {2, "&BiDial...", "", true},
+      {2, "&TriDial...", "", true},
+      {2, "&QuadriDial...", "", true},
+      {2, "&Small Dials...", "", true},
+      {1, "D&isplay Options", "", true},
+      {2, "&Proportional Houses On", "", true},
+      {2, "House &Expansion On", "", true},
+      {2, "&Aspect Lines On", "", true},
+      {2, "Aspect &Glyphs On", "", true},
+      {1, "Aspect &Highlighting && Filtering...", "", true},
+      {1, "Multiwheel &Superimposition...", "", true},
+      {1, "Color Scheme...", "", true},
+      {1, "&Fonts...", "", true},
+  };
+}
+
 class AsWrittenMenusStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
@@ -419,6 +466,43 @@ TEST_F(AsWrittenMenusStartTest, EveryMenuItemOfTheMainWindowAndTheChartViewIsAsI
   // Once a page is drawn, its images can be cleared and the last one shown again.
   EXPECT_TRUE(w.Action("ClearImages")->isEnabled());
   EXPECT_TRUE(w.Action("LastImage")->isEnabled());
+}
+
+// Every other window that pops up Chart Options shows its own list: the animation the chart view's,
+// the report window its shorter one (the chart view's is checked above).
+TEST_F(AsWrittenMenusStartTest, EachWindowsChartOptionsPopUpIsItsOwnList) {
+  MainWindow& w = Start(true);
+  int id = 0;
+  ASSERT_TRUE(w.GetChartIndex(id));
+  struct Case {
+    const char* window;
+    std::function<QMenu*()> open;
+    std::vector<Item> wanted;
+  };
+  const Case cases[] = {
+      {"animation",
+       [&w] {
+         w.Action("ViewChart")->trigger();
+         ChartViewWindow().findChild<QPushButton*>("animPage")->click();
+         QApplication::processEvents();
+         AnimationWindowInstance().StopAnimation();
+         return AnimationWindowInstance().ChartOptionsMenu();
+       },
+       WantedChartViewOptions(id)},
+      {"report window",
+       [&w] {
+         w.Action("ReportCurrent")->trigger();
+         return TheReportView().findChild<QMenu*>("ChartOptions");
+       },
+       WantedReportOptions()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    QMenu* options = c.open();
+    ASSERT_NE(options, nullptr);
+    ExpectSameItems(ItemsAsOpened(options), c.wanted);
+  }
+  DestroyAnimationWindow();
 }
 
 TEST_F(AsWrittenMenusStartTest, ASwitchShowsOnAndOffInEveryWindowWhereverItWasSwitched) {

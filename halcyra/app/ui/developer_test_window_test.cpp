@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -72,6 +73,13 @@ TEST_F(DeveloperWindowStartTest, TheDebugMenuOpensTheTestWindowAndEachTestRuns) 
   QMenu* debug = w.menuBar()->findChild<QMenu*>("mnuDebug");
   ASSERT_TRUE(debug);
   EXPECT_TRUE(debug->menuAction()->isVisible());
+  // Shown, it has an access letter of its own among the menu bar's titles.
+  const QKeySequence debug_key = QKeySequence::mnemonic(debug->title());
+  EXPECT_FALSE(debug_key.isEmpty());
+  for (QAction* top : w.menuBar()->actions()) {
+    if (top != debug->menuAction() && top->isVisible())
+      EXPECT_NE(QKeySequence::mnemonic(top->text()), debug_key) << top->text().toStdString();
+  }
   QAction* launch = w.Action("TesslarTestFormLaunch");
   ASSERT_TRUE(launch);
   EXPECT_TRUE(launch->isEnabled());

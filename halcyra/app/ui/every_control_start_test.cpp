@@ -49,11 +49,11 @@ class EveryControlStartTest : public test::ProgramRunTest {
 
 TEST_F(EveryControlStartTest, NoAcceleratorIsSharedAmongAWindowsControls) {
   MainWindow& w = Start();
-  std::vector<std::string> clashes = DuplicateAccelerators(&w);
+  std::vector<std::string> clashes = DuplicateAccelerators(&w, test::LettersSharedByDesign());
 
   // The chart-entry window, as Chart > New shows it.
   SetAtlasModalRunner([&clashes](QDialog& dialog) {
-    for (auto& c : DuplicateAccelerators(&dialog)) clashes.push_back(c);
+    for (auto& c : DuplicateAccelerators(&dialog, test::LettersSharedByDesign())) clashes.push_back(c);
     dialog.findChild<QPushButton*>("CancelButton")->click();
     return 0;
   });
@@ -67,20 +67,22 @@ TEST_F(EveryControlStartTest, NoAcceleratorIsSharedAmongAWindowsControls) {
   std::set<std::string> db;
   for (int mode = 0; mode < 4; ++mode) {
     ChartDB().SetPopupMenuMode(mode);
-    for (auto& c : DuplicateAccelerators(&ChartDB())) db.insert(c);
+    for (auto& c : DuplicateAccelerators(&ChartDB(), test::LettersSharedByDesign())) db.insert(c);
   }
   clashes.insert(clashes.end(), db.begin(), db.end());
 
   // Every other window the program has built so far.
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top == &w || top == &ChartDB() || qobject_cast<QMenu*>(top)) continue;
-    for (auto& c : DuplicateAccelerators(top)) clashes.push_back(c);
+    for (auto& c : DuplicateAccelerators(top, test::LettersSharedByDesign())) clashes.push_back(c);
   }
-  // No window's controls share a letter (items of one menu may, as the menus give them).
+  // No window's controls share a letter, but those whose given captions share one (items of one
+  // menu may, as the menus give them).
   EXPECT_TRUE(clashes.empty()) << Joined(clashes);
 }
 
-// The checker itself: a clash between a button and a menu's items is found, "&&" is no accelerator.
+// The checker itself: a clash between a button and a menu's items is found, "&&" is no accelerator,
+// and captions given as sharing a letter are let through.
 TEST_F(EveryControlStartTest, TheAcceleratorCheckFindsAClash) {
   QDialog d;
   d.setWindowTitle("Probe");
@@ -93,6 +95,10 @@ TEST_F(EveryControlStartTest, TheAcceleratorCheckFindsAClash) {
   const auto clashes = DuplicateAccelerators(&d);
   ASSERT_EQ(clashes.size(), 1u) << Joined(clashes);
   EXPECT_NE(clashes[0].find("Alt+O"), std::string::npos) << clashes[0];
+  // Those two captions given as sharing their letter are no clash, in either order; a group that
+  // names other captions excuses nothing.
+  EXPECT_TRUE(DuplicateAccelerators(&d, {{"Edit C&omments...", "&Open..."}}).empty());
+  EXPECT_EQ(DuplicateAccelerators(&d, {{"&Open...", "&Other..."}}).size(), 1u);
 }
 
 TEST_F(EveryControlStartTest, ChartNewCastsNatalAfterAnEventChart) {

@@ -191,7 +191,6 @@ TEST_F(FirstHourThreeStartTest, EveryKeyOfTheKeysPageDoesWhatThePageSays) {
   ASSERT_EQ(ChartList().NumListCharts(), 1);
   const auto page = KeysPage();
   ASSERT_TRUE(page.count("main-window"));
-  ASSERT_TRUE(page.count("chart-view"));
 
   // The command a key runs in a window: the one enabled action of the window that holds the key.
   auto command_of = [](QWidget& window, const QKeySequence& key) -> QAction* {
@@ -242,19 +241,26 @@ TEST_F(FirstHourThreeStartTest, EveryKeyOfTheKeysPageDoesWhatThePageSays) {
     }
   }
 
-  // The chart view: the desktop's keys act on the page.
+  // The chart view: a key command it holds is one its section of the page lists (its buttons'
+  // letters, Page Up, Page Down and Escape are no commands of their own).
   w.Action("ViewChart")->trigger();
   QWidget* view = nullptr;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top->objectName() == "ChartView" && top->isVisible()) view = top;
   }
   ASSERT_TRUE(view);
-  for (const KeyRow& row : page.at("chart-view")) {
-    const QKeySequence key = QKeySequence::fromString(row.keys, QKeySequence::PortableText);
-    const auto opened = press(*view, key, row.command);
-    if (key == QKeySequence(QKeySequence::Save)) {
-      ASSERT_EQ(opened.size(), 1u);
-      EXPECT_EQ(opened[0].title, "Save Page as Picture");
+  std::set<QString> view_listed;
+  if (page.count("chart-view")) {
+    for (const KeyRow& row : page.at("chart-view")) {
+      const QKeySequence key = QKeySequence::fromString(row.keys, QKeySequence::PortableText);
+      view_listed.insert(key.toString());
+      press(*view, key, row.command);
+    }
+  }
+  for (QAction* a : view->findChildren<QAction*>()) {
+    for (const QKeySequence& key : a->shortcuts()) {
+      EXPECT_TRUE(view_listed.count(key.toString())) << Caption(a).toStdString() << " has "
+                                                     << key.toString().toStdString() << ", which the keys page does not list";
     }
   }
 

@@ -1003,7 +1003,8 @@ void MainWindow::BuildMenus() {
     about.exec();
   });
 
-  QMenu* debug = menuBar()->addMenu("Debug");
+  // B: D is the Dynamic menu's letter.
+  QMenu* debug = menuBar()->addMenu("De&bug");
   debug->setObjectName("mnuDebug");
   connect(AddItem(debug, "TesslarTestFormLaunch", "&Tesslar Test Form", true), &QAction::triggered, this, [this] {
     auto* form = new TesslarTestForm(this, [this] { RefreshCurrentChart(); });

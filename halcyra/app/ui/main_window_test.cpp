@@ -1,4 +1,5 @@
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/chartfiles/ui/life_events_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,34 @@ TEST_F(MainWindowTest, CurrentChartDecidesEditCommandsAndSavedLabelTip) {
   EXPECT_TRUE(w.Action("ChartEdit")->isEnabled());
   EXPECT_EQ(w.findChild<QLabel*>("lblSaved")->toolTip().toStdString(),
             "Saved file location not found - chart re-save is recommended");
+}
+
+// Chart > Edit > Edit Chart Events on the selected chart: the panel's label counts the new events at
+// once, not only once the row is clicked again.
+TEST_F(MainWindowTest, EditedEventsShowInThePanelAtOnce) {
+  MainWindow& w = Start();
+  w.Action("ChartCreate")->trigger();
+  next_name_ = "Bea";
+  w.Action("ChartCreate")->trigger();
+  w.SelectSingleChart(1);
+  EXPECT_EQ(Label("lblEvents"), "Events: None");
+  int added = 0;
+  SetAtlasModalRunner([&added](QDialog& dialog) {
+    auto* editor = qobject_cast<LifeEventsEditor*>(&dialog);
+    if (!editor) return 0;
+    editor->AddNew();
+    editor->AddNew();
+    added = static_cast<int>(editor->Events().size());
+    editor->Save();
+    return 1;
+  });
+  w.Action("ChartEditEvents")->trigger();
+  SetAtlasModalRunner({});
+  ASSERT_EQ(added, 2);
+  EXPECT_EQ(Label("lblEvents"), "Events: 2");
+  int id = 0;
+  ASSERT_TRUE(w.GetChartIndex(id));
+  EXPECT_EQ(SlotEvents(GetChartSlot(id)).size(), 2u);
 }
 
 // Several selected charts: one file question, no already-saved question, all into that file; a

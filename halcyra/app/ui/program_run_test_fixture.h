@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -141,6 +142,14 @@ inline void ClickDynamicExtraRow(MainWindow& window, int row) {
   ASSERT_TRUE(d->SelectionFile(row)->isEnabled());
   d->SelectionFile(row)->showPopup();
   d->hide();
+}
+
+// The access letters a window's given captions share, each group all the controls that share one:
+// the chart view's "P&ages..." and "&Animate" share A, "&Wheel Style..." and "S&wap" share W. The
+// letter then moves the focus between the two buttons and clicks neither (ChartViewTest checks it).
+inline const std::vector<QStringList>& LettersSharedByDesign() {
+  static const std::vector<QStringList> groups = {{"P&ages...", "&Animate"}, {"&Wheel Style...", "S&wap"}};
+  return groups;
 }
 
 // Saves a picture of the window when HY_SCREENSHOT_DIR names a folder (for looking at it).

@@ -136,8 +136,6 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          w.Action("ViewChart")->trigger();
          ChartViewWindow().findChild<QPushButton*>("ImageButton")->click();
        }},
-      {"View > Chart > Ctrl+S, the page as a picture", "8.110", reports,
-       [] { ChartViewWindow().SavePageCommand(); }},
       {"Print... without a printer: Print to PDF File", "0.21", reports, [&w] { AskPdfPath(&w, "Chart Listing"); }},
       {"Calendar > Export > Copy/Send Image... to a file", "18.105", reports,
        [&w] {

@@ -230,7 +230,8 @@ TEST_F(ViewPathsStartTest, TheBiWheelPageNamesBothCharts) {
   DestroyAnimationWindow();
 }
 
-// The chart windows a chart leads to share no accelerator among their controls either.
+// The chart windows a chart leads to share no accelerator among their controls either, but those
+// their given captions share.
 TEST_F(ViewPathsStartTest, TheChartWindowsShareNoAccelerator) {
   Start();
   MainWindow& w = *window_;
@@ -238,10 +239,11 @@ TEST_F(ViewPathsStartTest, TheChartWindowsShareNoAccelerator) {
   ASSERT_EQ(w.GetChartCount(), 1);
   w.Action("ViewChart")->trigger();
   ChartView& view = ChartViewWindow();
-  std::vector<std::string> clashes = DuplicateAccelerators(&view);
+  std::vector<std::string> clashes = DuplicateAccelerators(&view, test::LettersSharedByDesign());
   view.findChild<QPushButton*>("animPage")->click();
   QApplication::processEvents();
-  for (const std::string& c : DuplicateAccelerators(&AnimationWindowInstance())) clashes.push_back(c);
+  for (const std::string& c : DuplicateAccelerators(&AnimationWindowInstance(), test::LettersSharedByDesign()))
+    clashes.push_back(c);
   DestroyAnimationWindow();
   std::string all;
   for (const std::string& c : clashes) all += c + "\n";

@@ -163,9 +163,10 @@ void AnimationWindow::BuildControls() {
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
   // The chart view's chart options: they apply to the running animation at its next frame.
-  AddChartOptionFileChoices(options_menu_, this);
+  AddChartOptionFileChoices(options_menu_, this, ChartOptionsFlavour::kChartWindow);
   AddDisplayOptionsMenu(options_menu_);
   AddHighlightItem(options_menu_, this);
+  AddSuperimpositionAndSchemeItems(options_menu_, this, [this] { DoReDraw(); });
   AddFontsItem(options_menu_, this);
   BuildDialPanel();
   update_timer_ = new QTimer(this);

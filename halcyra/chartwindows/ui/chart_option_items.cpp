@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
+
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
 #include "halcyra/wheel/display_options.h"
@@ -23,13 +26,13 @@ void ToggleDisplaySwitchItem(QAction* item, int n) {
   item->setText(QString::fromStdString(state.caption));
 }
 
-QMenu* AddDisplayOptionsMenu(QMenu* options) {
+QMenu* AddDisplayOptionsMenu(QMenu* options, int switches) {
   QMenu* display = options->addMenu("D&isplay Options");
   display->setObjectName("DisplayOpt");
   const char* names[5] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs", "mnuNodalOpposition"};
   const char* captions[5] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
                              "Aspect &Glyphs Off", "&Nodal Opposition Off"};
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= std::clamp(switches, 1, 5); ++n) {
     QAction* a = display->addAction(captions[n - 1]);
     a->setObjectName(names[n - 1]);
     a->setCheckable(true);
@@ -47,6 +50,22 @@ void AddHighlightItem(QMenu* options, QWidget* owner) {
   QAction* highlight = options->addAction("Aspect &Highlighting && Filtering...");
   highlight->setObjectName("mnuAspectHighlighting");
   QObject::connect(highlight, &QAction::triggered, owner, [owner] { ShowAspectHighlightDialog(owner); });
+}
+
+void AddSuperimpositionAndSchemeItems(QMenu* options, QWidget* owner, const std::function<void()>& redraw) {
+  ChartWindowOpeners& openers = ChartWindowOpenerHooks();
+  const std::pair<std::function<void(QWidget*)>*, std::pair<const char*, const char*>> items[] = {
+      {&openers.Superimposition, {"Multiwheel &Superimposition...", "Super"}},
+      {&openers.ColourScheme, {"Color Scheme...", "ColorsScheme"}}};
+  for (const auto& [opener, item] : items) {
+    if (!*opener) continue;
+    QAction* a = options->addAction(item.first);
+    a->setObjectName(item.second);
+    QObject::connect(a, &QAction::triggered, owner, [opener, owner, redraw] {
+      (*opener)(owner);
+      redraw();
+    });
+  }
 }
 
 void AddFontsItem(QMenu* options, QWidget* owner) {

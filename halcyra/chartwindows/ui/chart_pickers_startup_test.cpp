@@ -480,7 +480,9 @@ TEST_F(ChartPickersStartupTest, AspectGridCellsNameTheirPointsAndPairs) {
         const PageHitResult clicked = view.ClickPicture(
             QPointF((grid.Left + 1.5 * grid.CellWidth) / dpr, (grid.Top + 2.5 * grid.CellHeight) / dpr));
         EXPECT_EQ(clicked.Kind, 6);
-        EXPECT_EQ(view.HitText(), "Pair: " + DescribeHit(clicked));
+        EXPECT_EQ(InterpSelection().Kind, 6);  // handed to the interpretations as the pair
+        EXPECT_EQ(InterpSelection().Point1, rows[2]);
+        EXPECT_EQ(InterpSelection().Point2, cols[1]);
         EXPECT_FALSE(view.PairPending());
       } else {
         ++half_grids;

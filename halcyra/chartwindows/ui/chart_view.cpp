@@ -131,7 +131,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kViewTypes = 3;
-const int kZooms[] = {50, 75, 100, 125, 150, 200};
 
 ChartView*& Instance() {
   static ChartView* view = nullptr;
@@ -143,8 +142,6 @@ int WheelOrDialValue() { return WheelOrDial(); }
 std::function<void(const InterpSelectionRecord&)>& InterpOpener() { return ChartWindowOpenerHooks().Interpretation; }
 std::function<void()>& InterpCloser() { return ChartWindowOpenerHooks().InterpretationCloser; }
 std::function<int(QWidget*, int)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
-std::function<void(QWidget*)>& SuperimpositionOpener() { return ChartWindowOpenerHooks().Superimposition; }
-std::function<void(QWidget*)>& ColourSchemeOpener() { return ChartWindowOpenerHooks().ColourScheme; }
 
 }  // namespace
 
@@ -157,8 +154,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->pictureArea->setBackgroundRole(QPalette::Dark);
   ui_->cmbWheelType->addItems({"Wheel", "Dial"});
   ui_->cmbWheelType->setCurrentIndex(std::clamp(WheelOrDialValue(), 0, 1));
-  for (int z : kZooms) ui_->cmbZoom->addItem(QString::number(z) + "%", z);
-  ui_->cmbZoom->setCurrentIndex(2);
 
   pair_timer_ = new QTimer(this);
   pair_timer_->setInterval(3000);
@@ -175,7 +170,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->cmbWheelType, &QComboBox::activated, this, [this](int i) { SetWheelOrDial(i); });
   ui_->cmbPageSize->hide();
   connect(ui_->cmbPageSize, &QComboBox::activated, this, [this](int i) { SelectPageSize(i); });
-  connect(ui_->cmbZoom, &QComboBox::activated, this, [this](int i) { SetZoom(kZooms[std::clamp(i, 0, 5)]); });
   connect(ui_->btnPage, &QPushButton::clicked, this, &ChartView::OpenPageBrowser);
   connect(ui_->ReDrawButton, &QPushButton::clicked, this, &ChartView::DoReDraw);
   connect(ui_->SwapButton, &QPushButton::clicked, this, &ChartView::SwapCharts);
@@ -215,20 +209,6 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     ShowPrintDialog(this, request);
   });
   connect(ui_->ReportButton, &QPushButton::clicked, this, &ChartView::OpenReports);
-  // The desktop's keys act on the page shown: copy it, save it as a picture, print it.
-  const std::pair<QKeySequence::StandardKey, const char*> page_keys[] = {
-      {QKeySequence::Copy, "Copy Page"}, {QKeySequence::Save, "Save Page as Picture..."}, {QKeySequence::Print, "Print..."}};
-  for (const auto& [key, caption] : page_keys) {
-    auto* action = new QAction(QString::fromLatin1(caption), this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    connect(action, &QAction::triggered, this, [this, key = key] {
-      if (key == QKeySequence::Copy) CopyToClipboard();
-      else if (key == QKeySequence::Save) SavePageCommand();
-      else if (ui_->PrintButton->isEnabled()) ui_->PrintButton->click();
-    });
-  }
   // Transits: the dynamic selection dialog in its reports mode, as the main window opens it.
   connect(ui_->TransitButton, &QPushButton::clicked, this, [] {
     if (MainWindowBase* main = MainMenu()) {
@@ -348,26 +328,10 @@ void ChartView::BuildMenus() {
   object_properties_separator_ = options_menu_->addSeparator();
   object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
   object_properties_separator_->setVisible(false);
-  AddChartOptionFileChoices(options_menu_, this);
+  AddChartOptionFileChoices(options_menu_, this, ChartOptionsFlavour::kChartWindow);
   AddDisplayOptionsMenu(options_menu_);
   AddHighlightItem(options_menu_, this);
-  if (SuperimpositionOpener()) {
-    QAction* super = options_menu_->addAction("Multiwheel &Superimposition...");
-    super->setObjectName("Super");
-    connect(super, &QAction::triggered, this, [this] {
-      SuperimpositionOpener()(this);
-      DisplayOptionRefresh();
-      DoReDraw();
-    });
-  }
-  if (ColourSchemeOpener()) {
-    QAction* scheme = options_menu_->addAction("Color Scheme...");
-    scheme->setObjectName("ColorsScheme");
-    connect(scheme, &QAction::triggered, this, [this] {
-      ColourSchemeOpener()(this);
-      DoReDraw();
-    });
-  }
+  AddSuperimpositionAndSchemeItems(options_menu_, this, [this] { DoReDraw(); });
   AddFontsItem(options_menu_, this);
   grid_separator_ = options_menu_->addSeparator();
   grid_separator_->setObjectName("SepBar21");
@@ -590,8 +554,6 @@ void ChartView::RowSelected() {
   } else {
     picture_->SetImage(&image);
   }
-  hit_text_.clear();
-  ui_->lblHit->clear();
 }
 
 void ChartView::UpdateButtons() {
@@ -605,8 +567,6 @@ void ChartView::UpdateButtons() {
   ui_->optViewType0->setVisible(!any || !e->NormalViewUnavailable);
   // One chart that is not yet in a chart file can be saved from here.
   ui_->SaveButton->setEnabled(any && e->NumCharts == 1 && MainMenu() && CanSaveChart(GetChartSlot(e->ChartIds[0]), false));
-  ui_->cmbZoom->setEnabled(any && e->ViewType != 0);
-  ui_->lblZoom->setEnabled(any && e->ViewType != 0);
   ui_->PrintButton->setEnabled(any && PrinterAvailable());
   ui_->ReportButton->setEnabled(any && e->NumCharts < 3 && ReportWindowOpenerSet());
   QAction* transits = MainMenu() ? MainMenu()->Action("DynTransits") : nullptr;
@@ -640,7 +600,8 @@ void ChartView::OpenReports() {
 
 QSize ChartView::PictureSizeFor(int entry) const {
   const ChartViewEntry* e = ViewEntry(entry);
-  QSize area = ui_->pictureArea->viewport()->size();
+  // The area as it is without scroll bars: a bar a previous picture needed takes no room from the next.
+  QSize area = ui_->pictureArea->maximumViewportSize();
   area = area.expandedTo(QSize(200, 150));
   if (!e || (e->ViewType == 0 && !e->NormalViewUnavailable)) return area;
   // The sheet's height to width: the page's printed format, else a portrait printer page.
@@ -654,16 +615,20 @@ QSize ChartView::PictureSizeFor(int entry) const {
       }
     }
   }
-  const double zoom = std::max(25, e->Zoom) / 100.0;
   const double w = area.width(), h = area.height();
+  const bool taller = h / w <= p;  // the sheet is taller, for its width, than the area
   if (e->ViewType == 1) {
-    // The whole sheet fitted into the area (and then zoomed).
-    const QSize fit = h / w <= p ? QSize(qRound(h / p), qRound(h)) : QSize(qRound(w), qRound(p * w));
-    return QSize(qRound(fit.width() * zoom), qRound(fit.height() * zoom));
+    // The whole sheet fitted into the area.
+    return taller ? QSize(qRound(h / p), qRound(h)) : QSize(qRound(w), qRound(p * w));
   }
-  // Scrolling preview: the sheet as wide as the area (less its scroll bar), scrolled down.
-  const double sheet_w = (w - ui_->pictureArea->verticalScrollBar()->sizeHint().width()) * zoom;
-  return QSize(qRound(sheet_w), qRound(p * sheet_w));
+  // Scrolling preview: the sheet keeps the area's width and scrolls down, or (a sheet wider, for
+  // its height, than the area) keeps its height and scrolls sideways; the scroll bar takes its room.
+  if (taller) {
+    const double sheet_w = w - ui_->pictureArea->verticalScrollBar()->sizeHint().width();
+    return QSize(qRound(sheet_w), qRound(p * sheet_w));
+  }
+  const double sheet_h = h - ui_->pictureArea->horizontalScrollBar()->sizeHint().height();
+  return QSize(qRound(sheet_h / p), qRound(sheet_h));
 }
 
 bool ChartView::Redraw() {
@@ -684,7 +649,7 @@ bool ChartView::Redraw() {
   PageRenderOptions options;
   options.target = ScreenTargetForPicture(image.width(), image.height());
   std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
-  // A task list gets the page once per showing: the drawings that follow a resize or a zoom are
+  // A task list gets the page once per showing: the drawings that follow a resize are
   // not steps of their own.
   options.record_step = e == record_entry_;
   record_entry_ = 0;
@@ -755,23 +720,14 @@ void ChartView::SetViewType(int view_type) {
   if (ui_->ReDrawButton->isVisible()) ui_->ReDrawButton->setFocus();
 }
 
-void ChartView::SetZoom(int percent) {
-  ChartViewEntry* e = ViewEntry(SelectedEntry());
-  if (!e) return;
-  e->Zoom = std::clamp(percent, 25, 400);
-  const int i = ui_->cmbZoom->findData(e->Zoom);
-  if (i >= 0) ui_->cmbZoom->setCurrentIndex(i);
-  if (e->ViewType != 0) Redraw();
-}
-
 void ChartView::SetWheelOrDial(int wheel_or_dial) {
   wheel_or_dial = std::clamp(wheel_or_dial, 0, 1);
   ui_->cmbWheelType->setCurrentIndex(wheel_or_dial);
   if (wheel_or_dial == WheelOrDialValue()) return;
   WheelOrDial() = wheel_or_dial;
-  // Every button of the panel has an access letter of its own: the wheel style takes y (w is
-  // Swap's) and the Pages button g (a is Animate's).
-  ui_->btnWheel->setText(wheel_or_dial == 0 ? "Wheel St&yle..." : "D&ial Style...");
+  // W is Swap's letter too (and A, of Pages, Animate's): a shared letter moves the focus between
+  // the buttons, as on every desktop, and clicks neither.
+  ui_->btnWheel->setText(wheel_or_dial == 0 ? "&Wheel Style..." : "D&ial Style...");
   Redraw();
 }
 
@@ -886,16 +842,11 @@ void ChartView::EndPendingPair() {
   picture_->setCursor(Qt::CrossCursor);
 }
 
-void ChartView::ShowHit(const PageHitResult& hit, bool pair) {
+void ChartView::InterpretHit(const PageHitResult& hit) {
   InterpSelectionRecord& s = InterpSelection();
   s = InterpSelectionRecord{hit.Kind, hit.Point1, hit.Point2, hit.House, hit.Slot1, hit.Slot2, hit.Longitude, hit.Sign};
-  hit_text_ = DescribeHit(hit);
-  if (pair) hit_text_ = "Pair: " + hit_text_;
-  ui_->lblHit->setText(Q(hit_text_));
   if (hit.Kind != 0 && InterpOpener()) InterpOpener()(s);
 }
-
-std::string ChartView::HitText() const { return hit_text_; }
 
 PageHitResult ChartView::ClickPicture(QPointF position) {
   last_click_ = position;
@@ -922,7 +873,7 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
   if (hit.Kind == 6) {
     // An aspect grid's cell is a pair by itself.
     EndPendingPair();
-    ShowHit(hit, true);
+    InterpretHit(hit);
     return hit;
   }
   if (!PairPending()) {
@@ -931,8 +882,6 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
       pair_timer_->start();
       picture_->setCursor(Qt::SizeAllCursor);
     }
-    hit_text_ = DescribeHit(hit);
-    ui_->lblHit->setText(Q(hit_text_));
     return hit;
   }
   // A second press while a first point waits: two different points make a pair.
@@ -946,11 +895,9 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     pair.Point2 = hit.Point1;
     pair.Slot2 = hit.Slot1;
     pair.ExtraName2 = hit.ExtraName;
-    ShowHit(pair, true);
+    InterpretHit(pair);
     return pair;
   }
-  hit_text_ = DescribeHit(hit);
-  ui_->lblHit->setText(Q(hit_text_));
   return hit;
 }
 
@@ -961,7 +908,7 @@ PageHitResult ChartView::DoubleClickPicture(QPointF position) {
   const PageHitResult hit =
       HitTestChartPage(shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()));
   // Only a found item is interpreted; a grid corner or empty place opens nothing.
-  if (hit.Kind != 0) ShowHit(hit, false);
+  if (hit.Kind != 0) InterpretHit(hit);
   return hit;
 }
 
@@ -1019,7 +966,8 @@ void ChartView::FillPointerChartItems() {
     a->setVisible(visible);
     if (!visible) continue;
     ++shown;
-    a->setText(QString("&%1 %2").arg(i).arg(Q(TrimBlanks(ChartTable(slot).Record.Details.Name))));
+    // "&", the chart's id, a blank and its name.
+    a->setText(QString("&%1 %2").arg(ChartTable(slot).ChartId).arg(Q(TrimBlanks(ChartTable(slot).Record.Details.Name))));
     a->setChecked(ChartTable(slot).ChartId == pointer_id);
   }
   chart_separator_->setVisible(shown > 0);
@@ -1202,15 +1150,6 @@ void ChartView::CopySendCommand() {
     return;
   }
   InfoBeepIfEnabled();
-}
-
-void ChartView::SavePageCommand() {
-  if (shown_entry_ < 1) return;
-  const QString path = Q(AskSaveFileName(this, "Save Page as Picture", FolderPath(kFolderReports), "HYPage.png",
-                                         "Pictures (*.png *.svg *.pdf *.bmp *.jpg *.gif)"));
-  if (path.isEmpty()) return;
-  std::string error;
-  if (!SaveImageAs(path.toStdString(), error)) ShowMessage(error, kMbIconExclamation, "Save Error");
 }
 
 void ChartView::Quit() {

@@ -2,7 +2,7 @@
 // "View Chart": the window that shows calculated charts drawn on chart pages. Every page drawn for
 // it in the run becomes an entry of its list (up to 15, the oldest reused); one entry's picture is
 // shown at a time, in a normal view or a print preview, and can be redrawn, swapped, copied, saved
-// and sent; a click on the picture names what lies under the mouse.
+// and sent; clicks on the picture ask for the interpretation of what lies under the mouse.
 #include <QImage>
 #include <QWidget>
 
@@ -53,7 +53,6 @@ class ChartView : public QWidget {
   const QImage& EntryImage(int entry) const;
   void SelectRow(int row);  // 1-based
   void SetViewType(int view_type);
-  void SetZoom(int percent);
   void SetWheelOrDial(int wheel_or_dial);
   void SelectPageSize(int index);  // 0-based in the page-size list
   void SwapCharts();
@@ -80,7 +79,6 @@ class ChartView : public QWidget {
   PageHitResult DoubleClickPicture(QPointF position);
   bool PairPending() const;
   void EndPendingPair();  // the timer's end of a pending pair
-  std::string HitText() const;
 
   // Copy and send. The Copy/Send button asks with the options dialog and, for files, the save dialog.
   // The shown page on the clipboard: the picture, with the page as SVG when `vector`.
@@ -88,8 +86,6 @@ class ChartView : public QWidget {
   bool SaveImageAs(const std::string& path, std::string& error);
   bool SendImage(const std::string& path, std::string& error);
   void CopySendCommand();
-  // Ctrl+S: the page shown, saved as a picture of the format its file name ends in.
-  void SavePageCommand();
 
   // The dial pointer: the panel over a dial's hub, its stepper and step mode (0 degree, 2 planet).
   bool DialPanelVisible() const;
@@ -131,7 +127,8 @@ class ChartView : public QWidget {
   void UpdateButtons();
   void OpenPageBrowser();
   void PageKey(bool page_down);
-  void ShowHit(const PageHitResult& hit, bool pair);
+  // The hit is handed to the interpretations (a point, a pair, a house or a cusp).
+  void InterpretHit(const PageHitResult& hit);
 
   void ShowDialPanel(int wheel);
   void HideDialPanel();
@@ -164,7 +161,6 @@ class ChartView : public QWidget {
   bool filling_rows_ = false;
   QPointF first_point_;
   QPointF last_click_;
-  std::string hit_text_;
   std::array<int, 18> size_index_{};  // chosen page size of each entry (1-based, 0 the best)
   int record_entry_ = 0;  // the entry whose next drawing is a showing a task list records
 };

@@ -1,5 +1,5 @@
-// The chart view driven headless: a chart's page shown, pages switched, view types, zoom and page
-// sizes, a click on a planet named, copies on the clipboard and in every file format.
+// The chart view driven headless: a chart's page shown, pages switched, view types and page sizes,
+// a click on a planet found, copies on the clipboard and in every file format.
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTest>
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ class ChartViewTest : public test::PagesTest {
   std::unique_ptr<ChartView> view_;
 };
 
-TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
+TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndFindsTheClickedPlanet) {
   ASSERT_TRUE(view_->ShowChartsOnPage(Page("uni.pag"), {7}));
   EXPECT_EQ(view_->SelectedEntry(), 1);
   const QImage first = view_->EntryImage(1);
@@ -115,13 +116,14 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_GT(test::InkShare(first, 0, 0, first.width(), first.height()), 0.005);
   ASSERT_EQ(DisplayedPage(1)->PageWheelCount, 1);
 
-  // A click on each glyph names its planet; between glyphs it names the house only.
+  // A click on each glyph finds its planet, its sign and its house.
   for (int p : {3, 1, 4}) {
     view_->EndPendingPair();
     const PageHitResult hit = view_->ClickPicture(GlyphPosition(p));
     EXPECT_EQ(hit.Kind, 1) << PointName(p);
     EXPECT_EQ(hit.Point1, p);
-    EXPECT_NE(view_->HitText().find(PointName(p)), std::string::npos) << view_->HitText();
+    EXPECT_EQ(hit.Sign, static_cast<int>(ChartTable(1).Longitude[static_cast<std::size_t>(p)] / 30) + 1) << PointName(p);
+    EXPECT_EQ(hit.House, ChartTable(1).House[static_cast<std::size_t>(p)]) << PointName(p);
   }
   view_->EndPendingPair();
   ChartTable(1).Longitude[3] += 20;  // nothing drawn there now: the Sun's old place is empty
@@ -170,44 +172,89 @@ TEST_F(ChartViewTest, ShowsPagesSwitchesThemAndNamesTheClickedPlanet) {
   EXPECT_EQ(messages().shown.back().title, "Page Layout Error");
   view_->SelectRow(1);
 
-  // Print preview (scrolling) is a portrait sheet; the zoom widens it; page sizes redraw.
-  view_->SetViewType(2);
-  const QSize sheet = view_->EntryImage(1).deviceIndependentSize().toSize();
-  EXPECT_GT(sheet.height(), sheet.width());
-  view_->SetZoom(150);
-  EXPECT_NEAR(view_->EntryImage(1).deviceIndependentSize().width(), sheet.width() * 1.5, 2);
-  // Page Down shows the bottom of a tall picture; Page Up goes back to the top left.
-  auto* area = view_->findChild<QScrollArea*>("pictureArea");
-  view_->Picture()->setFocus();
-  QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-  QApplication::sendEvent(view_->Picture(), &down);
-  EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
-  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
-  QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
-  QApplication::sendEvent(view_->Picture(), &up);
-  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
-
-  // The full-page preview is a whole sheet inside the area.
-  view_->SetViewType(1);
-  view_->SetZoom(100);
-  const QSize full = view_->EntryImage(1).deviceIndependentSize().toSize();
-  EXPECT_GT(full.height(), full.width());
-  EXPECT_LE(full.height(), area->viewport()->height() + 1);
-
-  view_->SetViewType(0);
+  // Page sizes redraw.
   view_->SelectPageSize(2);  // the printed page of uni.pag
   EXPECT_FALSE(view_->EntryImage(1).isNull());
   view_->SelectPageSize(0);
   EXPECT_EQ(view_->EntryImage(1).size(), first.size());
 
-  // Page Down on a picture no taller than the window moves it sideways only, to its right edge.
+  // The print previews of the portrait sheet, in an area wider for its height than the sheet and in
+  // one taller (sizes beyond the test screen's).
+  auto* area = view_->findChild<QScrollArea*>("pictureArea");
+  const int scroll_bar = area->verticalScrollBar()->sizeHint().width();
+  view_->showNormal();
+  view_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  view_->resize(1100, 760);
+  QApplication::processEvents();
+  // Scrolling: the sheet as wide as the area less its scroll bar, taller than the area.
+  view_->SetViewType(2);
+  const QSize sheet = view_->EntryImage(1).deviceIndependentSize().toSize();
+  EXPECT_GT(sheet.height(), area->viewport()->height());
+  EXPECT_NEAR(sheet.width(), area->maximumViewportSize().width() - scroll_bar, 2);
+  // Page Down shows the bottom of a tall picture; Page Up goes back to the top left.
+  view_->Picture()->setFocus();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(view_->Picture(), &down);
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+  QApplication::sendEvent(view_->Picture(), &up);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  // Full page: the whole sheet, as high as the area.
   view_->SetViewType(1);
-  view_->SetZoom(200);
+  const QSize full = view_->EntryImage(1).deviceIndependentSize().toSize();
+  EXPECT_GT(full.height(), full.width());
+  EXPECT_NEAR(full.height(), area->maximumViewportSize().height(), 2);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+
+  // The taller area: scrolling keeps the area's height and scrolls sideways; Page Down on that
+  // picture, no taller than the window, moves it sideways only, to its right edge. Full page: the
+  // whole sheet, as wide as the area.
+  view_->resize(640, 1400);
+  QApplication::processEvents();
+  view_->SetViewType(2);
   const QSize wide = view_->EntryImage(1).deviceIndependentSize().toSize();
-  if (wide.height() <= area->viewport()->height()) {
-    QApplication::sendEvent(view_->Picture(), &down);
-    EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+  EXPECT_GT(wide.height(), wide.width());
+  EXPECT_NEAR(wide.height(), area->maximumViewportSize().height() - area->horizontalScrollBar()->sizeHint().height(), 2);
+  EXPECT_GT(wide.width(), area->viewport()->width());
+  QApplication::sendEvent(view_->Picture(), &down);
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+  EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+  view_->SetViewType(1);
+  EXPECT_NEAR(view_->EntryImage(1).deviceIndependentSize().width(), area->maximumViewportSize().width(), 2);
+}
+
+// Pages and Animate share A, Wheel Style and Swap share W, as their captions give them: the letter
+// moves the focus from one of the two buttons to the other and clicks neither.
+TEST_F(ChartViewTest, ASharedAccessLetterMovesTheFocusBetweenItsButtonsAndClicksNeither) {
+  ASSERT_TRUE(view_->ShowChartsOnPage(Page("bi.pag"), {7, 7}));  // two charts: Swap can be pressed
+  view_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+  struct Case {
+    Qt::Key letter;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{Qt::Key_A, "btnPage", "animPage"}, Case{Qt::Key_W, "btnWheel", "SwapButton"}}) {
+    SCOPED_TRACE(c.first);
+    auto* first = view_->findChild<QPushButton*>(c.first);
+    auto* second = view_->findChild<QPushButton*>(c.second);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->isVisible() && first->isEnabled() && second->isVisible() && second->isEnabled());
+    int clicks = 0;
+    for (QPushButton* b : {first, second}) QObject::connect(b, &QPushButton::clicked, view_.get(), [&clicks] { ++clicks; });
+    view_->Picture()->setFocus();
+    QTest::keyClick(view_.get(), c.letter, Qt::AltModifier);
+    QWidget* focused_first = QApplication::focusWidget();
+    QTest::keyClick(view_.get(), c.letter, Qt::AltModifier);
+    QWidget* focused_second = QApplication::focusWidget();
+    EXPECT_TRUE((focused_first == first && focused_second == second) ||
+                (focused_first == second && focused_second == first));
+    EXPECT_EQ(clicks, 0);
+    for (QPushButton* b : {first, second}) QObject::disconnect(b, &QPushButton::clicked, view_.get(), nullptr);
   }
+  EXPECT_TRUE(view_->isVisible());
 }
 
 TEST_F(ChartViewTest, PageListLinesFollowTheAppliedPageAndAViewAgainAddsNoLine) {

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace hy {
 
 namespace {
@@ -75,7 +77,8 @@ QChar AcceleratorOf(const QString& text) {
   return {};
 }
 
-void ReportClashes(const QString& scope, const QStringList& captions, std::vector<std::string>& out) {
+void ReportClashes(const QString& scope, const QStringList& captions, const std::vector<QStringList>& shared_by_design,
+                   std::vector<std::string>& out) {
   QMap<QChar, QStringList> by_key;
   for (const QString& c : captions) {
     const QChar key = AcceleratorOf(c);
@@ -83,13 +86,20 @@ void ReportClashes(const QString& scope, const QStringList& captions, std::vecto
   }
   for (auto it = by_key.cbegin(); it != by_key.cend(); ++it) {
     if (it.value().size() < 2) continue;
+    QStringList sorted = it.value();
+    sorted.sort();
+    const bool meant = std::any_of(shared_by_design.begin(), shared_by_design.end(), [&sorted](QStringList group) {
+      group.sort();
+      return group == sorted;
+    });
+    if (meant) continue;
     out.push_back((scope + ": Alt+" + QString(it.key()) + " is \"" + it.value().join("\", \"") + "\"").toStdString());
   }
 }
 
 }  // namespace
 
-std::vector<std::string> DuplicateAccelerators(QWidget* window) {
+std::vector<std::string> DuplicateAccelerators(QWidget* window, const std::vector<QStringList>& shared_by_design) {
   std::vector<std::string> out;
   if (!window) return out;
   const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
@@ -111,7 +121,7 @@ std::vector<std::string> DuplicateAccelerators(QWidget* window) {
       }
     }
   }
-  ReportClashes(name, captions, out);
+  ReportClashes(name, captions, shared_by_design, out);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The lifetime and keyboard checks of windows: windows kept for the whole run end with the
 // application object, and accelerators ("&X") are unique where they are pressed.
+#include <QStringList>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@ void ReleaseRunWindows();
 // The keyboard accelerators ("&X") that clash among the controls a window shows at once (its menu
 // bar's titles with them). Items of one menu may share a letter, as the menus give them: the key
 // then moves between those items. One text a clash, naming the window, the key and the captions;
-// empty when every accelerator is unique.
-std::vector<std::string> DuplicateAccelerators(QWidget* window);
+// empty when every accelerator is unique. A group of captions in `shared_by_design` (all the
+// captions that share the letter, in any order) is no clash: a window whose given captions share a
+// letter lets the key move the focus between those controls.
+std::vector<std::string> DuplicateAccelerators(QWidget* window, const std::vector<QStringList>& shared_by_design = {});
 
 }  // namespace hy

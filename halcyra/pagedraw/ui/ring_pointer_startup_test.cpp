@@ -172,9 +172,9 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
     EXPECT_EQ(hit.Point2, g.RingEntry);
     EXPECT_EQ(hit.Slot1, ada_slot);
     EXPECT_NEAR(hit.Longitude, g.TextLongitude, 1e-9);
-    const std::string expected = name + " in " + SignNames()[static_cast<std::size_t>(SignOfLongitude(g.TextLongitude) - 1)] +
-                                 ", house " + std::to_string(HouseOfLongitude(g.TextLongitude, ChartTable(ada_slot).Cusps));
-    EXPECT_EQ(view.HitText(), expected);
+    EXPECT_EQ(hit.ExtraName, name);
+    EXPECT_EQ(hit.Sign, SignOfLongitude(g.TextLongitude));
+    EXPECT_EQ(hit.House, HouseOfLongitude(g.TextLongitude, ChartTable(ada_slot).Cusps));
   }
   Shot(view, "chart_view_extra_ring_click.png");
   // In the ring beside a glyph, along the radius of its drawn angle: the same point, off its glyph.
@@ -220,8 +220,8 @@ TEST_F(RingPointerStartupTest, ExtraRingClickPointerChartAndAnimationObjectPrope
   ASSERT_TRUE(first && second);
   EXPECT_TRUE(first->isVisible() && second->isVisible());
   EXPECT_FALSE(view.findChild<QAction*>("mnuChart3")->isVisible());
-  EXPECT_EQ(first->text(), "&1 Ada");
-  EXPECT_EQ(second->text(), "&2 Bea");
+  EXPECT_EQ(first->text().toStdString(), "&" + std::to_string(ada) + " Ada");  // each chart by its id
+  EXPECT_EQ(second->text().toStdString(), "&" + std::to_string(bea) + " Bea");
   EXPECT_TRUE(first->isChecked());
   EXPECT_FALSE(second->isChecked());
   view.PointerMenu()->popup(view.mapToGlobal(QPoint(10, 10)));

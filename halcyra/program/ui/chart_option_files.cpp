@@ -73,7 +73,8 @@ bool ChooseChartOptionFile(const std::string& choice) {
   return false;
 }
 
-void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
+void AddChartOptionFileChoices(QMenu* options, QWidget* owner, ChartOptionsFlavour flavour) {
+  const bool chart_window = flavour == ChartOptionsFlavour::kChartWindow;
   auto choice = [owner](QMenu* menu, const char* name, const char* caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
@@ -81,7 +82,7 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
     QObject::connect(a, &QAction::triggered, owner, [choice_name] { ChooseChartOptionFile(choice_name); });
   };
   choice(options, "SelectPoints", "&Displayed Points...");
-  choice(options, "SelectUserDefined", "Displayed &User-Defined Points...");
+  if (chart_window) choice(options, "SelectUserDefined", "Displayed &User-Defined Points...");
   choice(options, "SelectPointTran", "&Displayed Transiting Points...");
   // The current chart's own points: the main window's command, which keeps the chart's choice.
   QAction* current_points = options->addAction("&Current Chart's Points...");
@@ -91,13 +92,15 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
       if (QAction* a = main->Action("SelectPointsCur"); a && a->isEnabled()) a->trigger();
     }
   });
-  // Away from the main window the item names the chart it works on: the list's current chart.
-  QObject::connect(options, &QMenu::aboutToShow, current_points, [current_points] {
-    int id = 0;
-    MainWindowBase* main = MainMenu();
-    current_points->setText(main && main->GetChartIndex(id) ? QString("&Chart %1's Points...").arg(id)
-                                                            : QString("&Current Chart's Points..."));
-  });
+  // In a chart window the item names the chart it works on: the list's current chart.
+  if (chart_window) {
+    QObject::connect(options, &QMenu::aboutToShow, current_points, [current_points] {
+      int id = 0;
+      MainWindowBase* main = MainMenu();
+      current_points->setText(main && main->GetChartIndex(id) ? QString("&Chart %1's Points...").arg(id)
+                                                              : QString("&Current Chart's Points..."));
+    });
+  }
   choice(options, "ExtraPoints", "&Extra Ring Points...");
   QMenu* aspects = options->addMenu("&Aspect Set");
   aspects->setObjectName("AspectSet");
@@ -121,8 +124,10 @@ void AddChartOptionFileChoices(QMenu* options, QWidget* owner) {
   wheels->setObjectName("WheelStyles");
   QMenu* dials = options->addMenu("Dia&l Styles");
   dials->setObjectName("DialStyles");
+  // The report window has no five-chart style (style 5); its other styles keep their numbers.
   for (int dial = 0; dial <= 1; ++dial) {
     for (int i = 1; i <= (dial ? 6 : 7); ++i) {
+      if (!chart_window && i == 5) continue;
       QAction* a = (dial ? dials : wheels)->addAction((dial ? dial_captions : wheel_captions)[i - 1]);
       a->setObjectName(QString(dial ? "DialStyle%1" : "WheelStyle%1").arg(i));
       QObject::connect(a, &QAction::triggered, owner, [dial, i] { ChooseStyleDesign(dial == 1, i, std::string()); });

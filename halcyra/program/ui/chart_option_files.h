@@ -16,8 +16,14 @@ namespace hy {
 // and the main window's Current Settings panel then show it. False for any other name.
 bool ChooseChartOptionFile(const std::string& choice);
 
-// Adds the choices to `options` (the chart view's and the report window's pop-up menus).
-void AddChartOptionFileChoices(QMenu* options, QWidget* owner);
+// Whose Chart Options pop-up the choices go into. The chart windows (the chart view and the
+// animation) offer the user-defined points and the five-chart wheel and dial styles, and name the
+// list's current chart in its points item ("&Chart 3's Points..."); the report window offers
+// neither and keeps "&Current Chart's Points...".
+enum class ChartOptionsFlavour { kChartWindow, kReportWindow };
+
+// Adds the choices to `options`, in the order the window's menu has them.
+void AddChartOptionFileChoices(QMenu* options, QWidget* owner, ChartOptionsFlavour flavour);
 
 // The design of a wheel or dial style (1..7) in the file-management window; `offered` (empty: the
 // style's design in force) is selected there. Open windows redisplay afterwards.

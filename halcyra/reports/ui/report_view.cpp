@@ -39,6 +39,7 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
@@ -248,28 +249,8 @@ void ReportView::BuildChartOptions() {
   chart_options_ = new QMenu("Chart &Options", this);
   chart_options_->setObjectName("ChartOptions");
   // The file choices go through the file-management window; the redisplay follows UpdateForms.
-  AddChartOptionFileChoices(chart_options_, this);
-  QMenu* display = chart_options_->addMenu("D&isplay Options");
-  display->setObjectName("DisplayOpt");
-  const char* names[] = {"PutPropOn", "PutHExpandOn", "AspLines", "AspGlyphs"};
-  const char* captions[] = {"&Proportional Houses Off", "House &Expansion Off", "&Aspect Lines Off",
-                            "Aspect &Glyphs Off"};
-  for (int n = 1; n <= 4; ++n) {
-    QAction* item = display->addAction(QString());
-    item->setObjectName(names[n - 1]);
-    item->setCheckable(true);
-    auto refresh = [item, n, caption = std::string(captions[n - 1])] {
-      const bool on = DisplayOptions().GetParam(n);
-      item->setChecked(on);
-      item->setText(QString::fromStdString(DisplayOptionsClass::SetOnOffCaption(caption, on)));
-    };
-    refresh();
-    connect(display, &QMenu::aboutToShow, item, refresh);
-    connect(item, &QAction::triggered, this, [n, refresh] {
-      DisplayOptions().SetParam(n, !DisplayOptions().GetParam(n));
-      refresh();
-    });
-  }
+  AddChartOptionFileChoices(chart_options_, this, ChartOptionsFlavour::kReportWindow);
+  AddDisplayOptionsMenu(chart_options_, 4);
   // Opened through the chart windows' hooks; the redisplay follows UpdateForms.
   auto add_opener = [this](const char* caption, const char* name, std::function<void(QWidget*)>& (*opener)()) {
     QAction* item = chart_options_->addAction(caption);
