@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/entry/place_file.h"
 #include "platform/message_backend.h"
@@ -283,6 +287,36 @@ TEST_F(TaskPlayerTest, APlaceFileSelectedByAStepIsTheCurrentPlaceFile) {
   selected = {1};
   RunTaskList();
   EXPECT_EQ(CurrentPlaceFile().file_name, "coast");
+}
+
+// A chart file chosen by a step is where the list's next save goes: the step keeps only the name,
+// and the file of that name in the Charts folder (a .HYcht one) is the one meant.
+TEST_F(TaskPlayerTest, AChartFileSelectedByAStepIsWhereTheNextSaveGoes) {
+  // The folders and the current chart file are this test's own; later tests find them as before.
+  struct Restore {
+    ChartSaveState saving = ChartSaving();
+    std::string name = MainSettings().ChartFileName, ext = MainSettings().ChartFileExt;
+    ~Restore() {
+      ChartSaving() = saving;
+      MainSettings().ChartFileName = name;
+      MainSettings().ChartFileExt = ext;
+      ResetFolderTable();
+    }
+  } restore;
+  InitFolders(0);
+  const std::string mine = FolderPath(kFolderCharts) + "Mine.HYcht";
+  ASSERT_TRUE(MakeFolderPath(FolderPath(kFolderCharts)));
+  ASSERT_TRUE(CreateChartFile(mine, ChartFileFormat::kCurrent, ""));
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 1;
+  list.Steps.resize(2);
+  list.Step(1).StepKind = kTaskSelectFile;
+  list.Step(1).OptionA = kFileKindCharts;
+  list.Step(1).PageFile = "Mine";
+  ASSERT_NE(CurrentChartFilePath(), mine);
+  selected = {1};
+  RunTaskList();
+  EXPECT_EQ(CurrentChartFilePath(), mine);
 }
 
 }  // namespace

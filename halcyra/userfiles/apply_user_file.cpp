@@ -10,8 +10,11 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/entry/place_file.h"
 #include "platform/cp1252.h"
+#include "platform/folders.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/text_utils.h"
@@ -175,10 +178,25 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& raw_folder, 
       InterpFilePath();
       break;
     }
-    case kFileKindCharts:
+    case kFileKindCharts: {
+      // A replayed step names the file by its base and the kind's first extension: the chart file
+      // of that name the folder holds is the one meant, whichever of the chart formats it is.
+      std::string ext = extension;
+      if (!FileExists(full_path)) {
+        for (const char* known : {".HYcht", ".cht", ".zvx"}) {
+          const std::string found = MatchFileNameNoCase(folder + base + known);
+          if (!FileExists(found)) continue;
+          ext = found.substr(folder.size() + base.size());
+          break;
+        }
+      }
       m.ChartFileName = base;
-      m.ChartFileExt = extension;
+      m.ChartFileExt = ext;
+      // Saving goes to the chart file now current.
+      ChartSaving().ChartFileName = base;
+      ChartSaving().ChartFileExt = ext;
       break;
+    }
     case kFileKindPlaces:
       // The place window and the settings writer read the current place file, not the setting.
       m.PlaceFileName = CurrentPlaceFile().file_name = base;

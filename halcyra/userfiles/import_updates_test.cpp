@@ -23,6 +23,8 @@ class ImportUpdatesTest : public test::TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
+    // Whatever a start before this test made: no folder counts as made at this start.
+    ResetUserFilesSetup();
     InitFolders(0);
     for (int entry = 5; entry < kFolderCount; ++entry) MakeFolderPath(FolderPath(entry));
   }

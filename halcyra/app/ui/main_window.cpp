@@ -64,6 +64,7 @@
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
@@ -250,7 +251,8 @@ void RefreshTeacherMenu(MainWindow& w, bool refresh) {
 
 // The charts a report of the report writer needs: the current chart, or the two charts selected in
 // the chart list for a two-chart report (empty when they are not there, after saying why).
-std::vector<const ChartRecord*> ReportWriterCharts(MainWindow& w, int chart_count) {
+std::vector<const ChartRecord*> ReportWriterCharts(MainWindow& w, const ReportEntry& report) {
+  const int chart_count = report.ChartCount;
   std::vector<const ChartRecord*> charts;
   if (chart_count == 1) {
     int id = 0;
@@ -263,11 +265,17 @@ std::vector<const ChartRecord*> ReportWriterCharts(MainWindow& w, int chart_coun
     const int slot = GetChartSlot(hy::ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
     if (IsValidSlot(slot)) charts.push_back(&ChartTable(slot).Record);
   }
-  if (charts.size() != 2) {
-    ShowMessage("This report is made for two charts: select the two charts in the chart list first.",
-                kMbIconInformation, "Halcyra");
-    charts.clear();
-  }
+  if (charts.size() == 2) return charts;
+  // Other than two charts selected: the user chooses the pair in the multi-wheel selection.
+  charts.clear();
+  const std::vector<int> ids = MultiWheel().ChooseHandOverCharts(TrimBlanks(report.DisplayText), 2);
+  if (ids.size() != 2) return charts;
+  // Both slots first: looking up the second chart may reuse a slot the first one had.
+  const int first = GetChartSlot(ids[0]);
+  const int second = GetChartSlot(ids[1]);
+  const int current = second == first ? GetChartSlot(ids[0]) : first;
+  if (!IsValidSlot(current) || !IsValidSlot(second)) return charts;
+  charts = {&ChartTable(current).Record, &ChartTable(second).Record};
   return charts;
 }
 
@@ -1093,15 +1101,15 @@ void MainWindow::BuildInterpsMenu() {
 void MainWindow::BuildQuillonMenu(QMenu* interps) {
   // The report writer's reports, when one is registered; none ships with the program.
   ReadReportWriterInfo();
+  QAction* separator = interps->addSeparator();
   QMenu* writer = interps->addMenu("&Quillon");
   writer->setObjectName("mnuQuillon");
   RegisterSubmenu("mnuQuillon", writer);
   int position = 0;
   for (const ReportEntry& report : ReportWriter().Reports) {
     ++position;
-    const int chart_count = report.ChartCount;
     connect(AddItem(writer, "mnuReportWriter" + std::to_string(position), QString::fromStdString(report.DisplayText), true),
-            &QAction::triggered, this, [this, position, chart_count] {
+            &QAction::triggered, this, [this, position, report] {
               int major = 0, minor = 0, third = 0, fourth = 0;
               GetFileVersion(ReportWriter().Program, major, minor, third, fourth);
               if (major * 1000000 + minor * 1000 + third < 1005003) {
@@ -1110,7 +1118,7 @@ void MainWindow::BuildQuillonMenu(QMenu* interps) {
                             kMbIconExclamation, "Halcyra");
                 return;
               }
-              const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, chart_count);
+              const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, report);
               if (charts.empty()) return;
               const ReportWriterCommand command = StartReportWriter(position, charts);
               if (command.program.empty()) {
@@ -1120,7 +1128,9 @@ void MainWindow::BuildQuillonMenu(QMenu* interps) {
               LaunchProgram({command.program, command.arguments});
             });
   }
+  // The submenu and the line above it show together.
   writer->menuAction()->setVisible(!ReportWriter().Reports.empty());
+  separator->setVisible(writer->menuAction()->isVisible());
 }
 
 void MainWindow::BuildOutsideProgramItems(QMenu* view) {

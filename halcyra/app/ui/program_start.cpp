@@ -505,6 +505,11 @@ void ResetProgramRun() {
   ResetMenuState();
   ResetMainSettings();
   ResetStartup();
+  // The folders made and the updated-files list named belong to the start-up that found them: a
+  // new run makes its own (the next start finds the tree already made).
+  FolderCreatedFlags().fill(false);
+  UpdatedFilesListName().clear();
+  RetiredFilesListName().clear();
   ResetProgramTables();
   ResetOpenChartFiles();
   RetainedCount() = 0;

@@ -299,10 +299,18 @@ void MultiWheelWindow::Clear() {
   UpdateButtons();
 }
 
-void MultiWheelWindow::AskTaskBaseCharts(const std::string& caption, int count,
-                                         std::function<void(const std::vector<int>&)> run) {
+namespace {
+// Position texts "Chart 1" to "Chart n" of a choice that has no page of its own.
+std::vector<std::string> NumberedPlacements(int count) {
   std::vector<std::string> placements;
   for (int i = 1; i <= std::clamp(count, 1, 12); ++i) placements.push_back("Chart " + std::to_string(i));
+  return placements;
+}
+}  // namespace
+
+void MultiWheelWindow::AskTaskBaseCharts(const std::string& caption, int count,
+                                         std::function<void(const std::vector<int>&)> run) {
+  const std::vector<std::string> placements = NumberedPlacements(count);
   task_run_ = std::move(run);
   ok_->setText("&Run");
   print_->hide();
@@ -317,8 +325,29 @@ void MultiWheelWindow::AskTaskBaseCharts(const std::string& caption, int count,
   UpdateButtons();
 }
 
+std::vector<int> MultiWheelWindow::ChooseHandOverCharts(const std::string& caption, int count) {
+  const std::vector<std::string> placements = NumberedPlacements(count);
+  hand_over_mode_ = true;
+  hand_over_chosen_ = false;
+  print_->hide();
+  report_->hide();
+  FillPageChartList(caption, placements, true);
+  hand_over_mode_ = false;
+  print_->show();
+  report_->show();
+  UpdateButtons();
+  if (!hand_over_chosen_) return {};
+  return std::vector<int>(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
+}
+
 void MultiWheelWindow::View() {
   if (!ok_->isEnabled()) return;
+  if (hand_over_mode_) {
+    hand_over_chosen_ = true;
+    hand_over_mode_ = false;
+    hide();
+    return;
+  }
   if (task_run_) {
     const std::vector<int> ids(MultiWheelChartIds().begin(), MultiWheelChartIds().begin() + page_chart_count_);
     const auto run = task_run_;

@@ -40,6 +40,11 @@ class MultiWheelWindow : public QDialog {
   // Shown modally; afterwards the window is its usual self again.
   void AskTaskBaseCharts(const std::string& caption, int count, std::function<void(const std::vector<int>&)> run);
   bool InTaskMode() const { return static_cast<bool>(task_run_); }
+  // The charts handed to the report writer: the report's caption, lines "Chart 1" to "Chart n",
+  // Print and Reports hidden; View confirms the choice. Shown modally; the chart ids chosen, or
+  // none when the window was left another way.
+  std::vector<int> ChooseHandOverCharts(const std::string& caption, int count);
+  bool InHandOverMode() const { return hand_over_mode_; }
 
   // As the user's clicks: a position (0-based), a calculated chart row (0-based).
   void ClickPosition(int position);
@@ -105,6 +110,8 @@ class MultiWheelWindow : public QDialog {
   int details_slot_ = 0;
   int page_chart_count_ = 0;
   bool synastry_interp_mode_ = false;
+  bool hand_over_mode_ = false;
+  bool hand_over_chosen_ = false;
   std::vector<std::string> prefixes_;
   bool filling_ = false;
 };

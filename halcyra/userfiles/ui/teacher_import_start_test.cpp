@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -30,8 +31,10 @@
 #include "halcyra/app/ui/update_check.h"
 #include "halcyra/chartfiles/chart_test_charts.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/user_input_request.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/userfiles/teacher_package.h"
@@ -187,12 +190,16 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
                                   "File=1\r\n[Updated]\r\nFile1=Settings\\Weights.fil\r\n"));
 
   // ---- The next start offers the updated files; the missing one is named.
-  WhenModal("frmUpdatedFiles", [](QWidget& d) {
+  WhenModal("frmUpdatedFiles", [settings](QWidget& d) {
     auto& window = static_cast<UpdatedFilesWindow&>(d);
     EXPECT_EQ(window.FileList->count(), 1);
     Look(d, "updated_files");
     window.SSCommandAll->click();
     window.SSCommandOk->click();
+    // The copy in progress named where the file came from and where it went.
+    EXPECT_EQ(window.lblStatus->text().toStdString(),
+              "Updating ..........\nSource : \n" + DefaultUserFilesFolder(kFolderSettings) +
+                  "Weights.fil\n\nDestination : " + settings + "Weights.fil");
   });
   Start();
   w = window_.get();
@@ -370,9 +377,55 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   EXPECT_EQ(count, 1);
   int closing = handle;
   CloseChartFile(ChartFileFormat::kV5, closing);
-  // A two-chart report with one chart selected starts nothing.
+  // The submenu has its line above it.
+  const QList<QAction*> interps = w->findChild<QMenu*>("mnuInterps")->actions();
+  const auto at = std::find(interps.begin(), interps.end(), w->findChild<QMenu*>("mnuQuillon")->menuAction());
+  ASSERT_NE(at, interps.begin());
+  EXPECT_TRUE((*(at - 1))->isSeparator());
+  EXPECT_TRUE((*(at - 1))->isVisible());
+
+  // A two-chart report with one chart selected has the pair chosen in the multi-wheel selection,
+  // captioned with the report; leaving it another way than View starts nothing.
+  test::CastThroughChartNew(*w, {"Di", "04/05/1966", "07:08", ""});
+  const auto choose = [](bool view) {
+    WhenModal("MultiWheel", [view](QWidget& d) {
+      EXPECT_EQ(d.windowTitle(), "Relationship [b.qrp]");
+      auto* positions = d.findChild<QListWidget*>("WheelList");
+      ASSERT_EQ(positions->count(), 2);
+      EXPECT_TRUE(positions->item(0)->text().startsWith("Chart 1\t"));
+      EXPECT_TRUE(positions->item(1)->text().startsWith("Chart 2\t"));
+      EXPECT_FALSE(d.findChild<QPushButton*>("PrintButton")->isVisible());
+      EXPECT_FALSE(d.findChild<QPushButton*>("ReportButton")->isVisible());
+      auto* charts = d.findChild<QListWidget*>("ChartList");
+      ASSERT_EQ(charts->count(), 2);
+      if (!view) {
+        d.findChild<QPushButton*>("CancelButton")->click();
+        return;
+      }
+      auto& selection = static_cast<MultiWheelWindow&>(d);
+      selection.ClickChart(1);  // Di for chart 1
+      selection.ClickChart(0);  // Cy for chart 2
+      d.findChild<QPushButton*>("OKButton")->click();
+    });
+  };
+  choose(false);
   w->Action("mnuReportWriter2")->trigger();
   EXPECT_EQ(launched.size(), 1u);
+  choose(true);
+  w->Action("mnuReportWriter2")->trigger();
+  ASSERT_EQ(launched.size(), 2u) << LastMessage();
+  EXPECT_EQ(RegistryReader().GetRegVal(kHiveCurrentUser, kReportWriterStartKey, "Report"), "b.qrp");
+  EXPECT_EQ(RegistryReader().GetRegVal(kHiveCurrentUser, kReportWriterStartKey, "ChartFile2"), writer + "Start.cht");
+  EXPECT_EQ(RegistryReader().GetRegVal(kHiveCurrentUser, kReportWriterStartKey, "ChartIndex2"), "2");
+  int pair_handle = OpenChartFile(writer + "Start.cht", count);
+  ASSERT_NE(pair_handle, 0);
+  EXPECT_EQ(count, 2);
+  ChartRecord first, second;
+  EXPECT_TRUE(ReadChartRecord(ChartFileFormat::kV5, pair_handle, 1, first));
+  EXPECT_TRUE(ReadChartRecord(ChartFileFormat::kV5, pair_handle, 2, second));
+  CloseChartFile(ChartFileFormat::kV5, pair_handle);
+  EXPECT_EQ(TrimBlanks(first.Details.Name), "Di");
+  EXPECT_EQ(TrimBlanks(second.Details.Name), "Cy");
 }
 
 }  // namespace

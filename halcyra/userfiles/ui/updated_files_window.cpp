@@ -80,7 +80,9 @@ void UpdatedFilesWindow::Yes() {
     for (int i = 0; i < FileList->count(); ++i) {
       if (!FileList->item(i)->isSelected()) continue;
       const std::string entry = FileList->item(i)->text().toStdString();
-      lblStatus->setText("Updating ..........\nSource : \n" + QString::fromStdString(entry));
+      const UpdatedFileEntry where = ResolveUpdatedFileEntry(entry);
+      lblStatus->setText("Updating ..........\nSource : \n" + QString::fromStdString(where.source) +
+                         "\n\nDestination : " + QString::fromStdString(where.destination));
       CopyUpdatedFiles({entry}, failed, &reasons);
       PBar->setValue(i + 1);
       QApplication::processEvents();

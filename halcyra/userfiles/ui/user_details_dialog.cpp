@@ -4,14 +4,17 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "platform/registry.h"
 
 namespace hy {
@@ -88,7 +91,6 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
   cmbCountry->setObjectName("cmbCountry");
   cmbCountry->setEditable(true);
   cmbCountry->addItems({"Australia", "Canada", "New Zealand", "USA"});
-  cmbCountry->lineEdit()->setPlaceholderText("Type country name here!");
   form->addRow("Full Name", txtFullName);
   form->addRow("Email address", txtEmail);
   form->addRow("Postal Address", txtAddr1);
@@ -121,6 +123,22 @@ UserDetailsDialog::UserDetailsDialog(QWidget* parent) : QDialog(parent) {
   txtPCode->setText(QString::fromStdString(d.pcode));
   cmbCountry->setCurrentText(QString::fromStdString(d.country));
   setMinimumWidth(440);
+  for (QWidget* box : std::initializer_list<QWidget*>{txtFullName, txtEmail, txtAddr1, txtAddr2, txtState, txtPCode,
+                                                      cmbCountry})
+    box->installEventFilter(this);
+}
+
+bool UserDetailsDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A box that gets the focus has its whole text selected, so that typing replaces a proposed value.
+  // After the event loop turns: a click's own press would place the cursor over the selection.
+  if (event->type() == QEvent::FocusIn) {
+    QLineEdit* edit = watched == cmbCountry ? cmbCountry->lineEdit() : qobject_cast<QLineEdit*>(watched);
+    if (edit) {
+      SelectAllText(edit);
+      QTimer::singleShot(0, edit, [edit] { SelectAllText(edit); });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 bool UserDetailsDialog::Proceed() {

@@ -37,6 +37,9 @@ class UserDetailsDialog : public QDialog {
   QComboBox* cmbCountry = nullptr;
   QPushButton* btnProceed = nullptr;
   QPushButton* btnCancel = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Shows the dialog modally; true when the user proceeded.
