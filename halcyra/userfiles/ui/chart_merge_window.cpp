@@ -164,6 +164,8 @@ ChartMergeWindow::ChartMergeWindow(QWidget* parent) : QDialog(parent) {
     UpdateMergeButtons();
   });
   connect(files_, &QListWidget::itemDoubleClicked, this, [this] { AddSelected(); });
+  // Enter in the file list adds, as a double click does, rather than choosing a file.
+  files_->installEventFilter(this);
 
   FormMinMaxHook(this, 288, 427, 0, 0);
   setMinimumSize(560, 440);
@@ -364,6 +366,17 @@ void ChartMergeWindow::RebuildRecentMenu() {
 void ChartMergeWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   UpdateMergeButtons();
+}
+
+bool ChartMergeWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == files_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !files_->selectedItems().isEmpty()) {
+      AddSelected();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ChartMergeWindow::mouseDoubleClickEvent(QMouseEvent* event) {

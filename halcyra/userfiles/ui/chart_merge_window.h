@@ -46,6 +46,7 @@ class ChartMergeWindow : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  public:
   void reject() override;
