@@ -4,18 +4,25 @@
 // Cancel; the message boxes that come up are counted and closed one by one, once the window
 // manager has given them the keyboard. A leave that reports the value puts the focus back in the
 // field; Escape closes the window without a check; Cancel does too where the window exempts it.
-// The windows whose Enter is their OK take it; the graphic ephemeris moves the pointer by the
-// arrows whatever has the focus.
+// A second table holds the windows whose Enter or Escape is one of their buttons: Enter in the
+// field or list they name does that button's work, Escape closes them wherever the focus is. The
+// graphic ephemeris moves the pointer by the arrows whatever has the focus.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -31,13 +38,19 @@
 #include <vector>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
 #include "halcyra/app/ui/window_fit_check.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/interps/interp_reports.h"
+#include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/search/ui/search_dialog.h"
+#include "halcyra/userfiles/ui/chart_merge_window.h"
 #include "platform/ui/qt_message_backend.h"
 
 namespace hy {
@@ -55,6 +68,7 @@ class BoxCloser {
     timer_.start();
   }
   std::vector<std::string> titles;
+  std::vector<std::string> texts;
   bool BoxUp() const {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
   }
@@ -73,6 +87,7 @@ class BoxCloser {
     }
     if (clock_.elapsed() < 100 || (QApplication::activeWindow() != box && clock_.elapsed() < 3000)) return;
     titles.push_back(box->windowTitle().toStdString());
+    texts.push_back(box->text().toStdString());
     seen_ = nullptr;
     if (QAbstractButton* button = box->defaultButton()) button->click();
     else box->reject();
@@ -107,16 +122,18 @@ void CloseWindow(QWidget* window) {
 }
 
 // Opens a window with `open` (which may run it modally) and runs `act` on it once it is shown and
-// the window manager has made it active (or five seconds after it showed); what `act` leaves open
-// is closed. False when the window did not come within half a minute.
-bool OpenAndAct(const std::function<void()>& open, const char* name, const std::function<void(QWidget&)>& act) {
+// the window manager has made it active (or five seconds after it showed), and `ready` says so where
+// given (a search has ended); what `act` leaves open is closed. False when the window did not come
+// within half a minute.
+bool OpenAndAct(const std::function<void()>& open, const char* name, const std::function<void(QWidget&)>& act,
+                const std::function<bool(QWidget&)>& ready = {}) {
   bool acted = false;
   QTimer poll;
   poll.setInterval(50);
   QElapsedTimer shown;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* window = ShownWindowNamed(name);
-    if (!window) return;
+    if (!window || (ready && !ready(*window))) return;
     if (!shown.isValid()) shown.start();
     if (QApplication::activeWindow() != window && shown.elapsed() < 5000) return;
     poll.stop();
@@ -182,11 +199,29 @@ struct FieldCase {
   std::function<void()> open;
   const char* field;
   const char* bad;
-  const char* cancel;       // the window's Cancel (or Quit)
+  const char* cancel;       // the window's Cancel (or Quit); none where the window has no Cancel
   std::array<int, 6> boxes; // after Tab, Shift+Tab, click, Enter, Escape, Cancel
   std::function<void(QWidget&)> prepare = {};
   const char* first_focus = nullptr;  // the field that has the focus at every opening
   const char* click_on = nullptr;     // the field clicked on (another field of the window when none)
+  bool focus_back = true;             // a reported value keeps the focus (else the field is emptied)
+};
+
+// A key whose action a window gives to one of its buttons: Enter as OK, Select, Open or Add in the
+// field or list where the window takes it, Escape as Cancel or Quit wherever the focus is.
+struct KeyCase {
+  const char* title;
+  const char* window;
+  std::function<void()> open;
+  Qt::Key key;
+  bool closes;  // the action closes the window
+  // Puts the window where the key acts (a row current, a name typed) and returns the control the
+  // key is pressed in; the control the window gave the focus when none.
+  std::function<QWidget*(QWidget&)> target = {};
+  // What else the action did, seen before the window is closed: empty when right, else what is wrong.
+  std::function<std::string()> done = {};
+  std::function<bool(QWidget&)> ready = {};
+  const char* box = nullptr;  // the one message box the action shows, where it shows one
 };
 
 // The line edit of a field (a combo box's or spin box's own).
@@ -213,35 +248,18 @@ QWidget* OtherField(QWidget& window, QWidget* field) {
   return nullptr;
 }
 
-class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
+class KeysAsWrittenInnerStartTest : public test::WindowManagerStartTest {
  protected:
   void SetUp() override {
-    ProgramRunTest::SetUp();
-    features_ = std::make_unique<test::FeaturesInstalled>();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, true);
-    ASSERT_TRUE(window_) << stop;
-    // Past the splash, which hands the keyboard to the main window a second after the start.
-    QElapsedTimer started;
-    started.start();
-    while (started.elapsed() < 10000) {
-      bool splash = false;
-      for (QWidget* top : QApplication::topLevelWidgets())
-        splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
-      if (!splash) break;
-      WaitMs(100);
-    }
-    WaitMs(1200);
+    WindowManagerStartTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
     // Real boxes from here: they take the keyboard and give it back as the window manager decides.
     SetMessageBackend(std::make_unique<QtMessageBackend>());
     closer_ = std::make_unique<BoxCloser>();
   }
   void TearDown() override {
     closer_.reset();
-    SetMessageBackend(std::make_unique<test::AnsweringBackend>());
-    window_.reset();
-    features_.reset();
-    ProgramRunTest::TearDown();
+    WindowManagerStartTest::TearDown();
   }
 
   // Types the bad value into the field, presses `key` and counts the boxes.
@@ -290,7 +308,7 @@ class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
     for (std::size_t i = before; i < closer_->titles.size(); ++i) titles += " \"" + closer_->titles[i] + "\"";
     EXPECT_EQ(count, c.boxes[key]) << c.title << ", " << c.field << " \"" << c.bad << "\" then " << kKeyNames[key]
                                    << ": boxes" << titles;
-    if (count > 0 && shown && window.isVisible()) {
+    if (count > 0 && c.focus_back && shown && window.isVisible()) {
       // The window manager gives the window the keyboard back when it will.
       for (int i = 0; i < 50 && !InField(field); ++i) WaitMs(100);
       EXPECT_TRUE(InField(field)) << c.title << " after " << kKeyNames[key] << ": the focus is on "
@@ -309,7 +327,8 @@ class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
   // Cancel in an opening each; every opening starts where the window puts the focus.
   void Sweep(const FieldCase& c) {
     SCOPED_TRACE(std::string(c.title) + ", " + c.field);
-    const std::vector<std::vector<Key>> openings = {{kTab, kBacktab, kClick, kEnter}, {kEscape}, {kCancel}};
+    std::vector<std::vector<Key>> openings = {{kTab, kBacktab, kClick, kEnter}, {kEscape}};
+    if (c.cancel) openings.push_back({kCancel});
     QString good;
     for (const std::vector<Key>& keys : openings) {
       const bool came = OpenAndAct(c.open, c.window, [&](QWidget& window) {
@@ -335,7 +354,43 @@ class KeysAsWrittenInnerStartTest : public test::ProgramRunTest {
     }
   }
 
-  std::unique_ptr<test::FeaturesInstalled> features_;
+  // Opens the window, presses the key where the window takes it, and holds the outcome against the
+  // row: the window closed or not, no message box, and what else the action did.
+  void PressKey(const KeyCase& c) {
+    const char* key = c.key == Qt::Key_Escape ? "Escape" : "Enter";
+    SCOPED_TRACE(std::string(c.title) + ", " + key);
+    const std::size_t before = closer_->titles.size();
+    const bool came = OpenAndAct(
+        c.open, c.window,
+        [&](QWidget& window) {
+          QWidget* target = c.target ? c.target(window) : QApplication::focusWidget();
+          ASSERT_TRUE(target) << c.title << ": nowhere to press " << key;
+          if (c.target) {
+            target->setFocus(Qt::MouseFocusReason);
+            WaitMs(50);
+          }
+          QPointer<QWidget> shown(&window);
+          QTest::keyClick(target, c.key);
+          Settle(*closer_);
+          for (int i = 0; i < 50 && c.closes && shown && window.isVisible(); ++i) WaitMs(100);
+          const bool open = shown && window.isVisible();
+          EXPECT_EQ(open, !c.closes) << c.title << ": " << key << (c.closes ? " left the window open" : " closed the window");
+          if (c.done) {
+            const std::string wrong = c.done();
+            EXPECT_TRUE(wrong.empty()) << c.title << ", " << key << ": " << wrong;
+          }
+        },
+        c.ready);
+    ASSERT_TRUE(came) << c.title << " did not open; on the screen:" << ShownWindows();
+    std::string titles;
+    for (std::size_t i = before; i < closer_->titles.size(); ++i)
+      titles += " \"" + closer_->titles[i] + "\": " + closer_->texts[i];
+    const std::vector<std::string> expected = c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{};
+    EXPECT_EQ(std::vector<std::string>(closer_->titles.begin() + static_cast<std::ptrdiff_t>(before), closer_->titles.end()),
+              expected)
+        << c.title << ": boxes" << titles;
+  }
+
   std::unique_ptr<BoxCloser> closer_;
 };
 
@@ -393,6 +448,15 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EveryCheckedFieldAsWritten) {
       {"Calendar preferences", "frmCalOptions", Through(menu("mnuCalendar"), "frmCalendar", menu_inside("mnuOptSettings")),
        "Latitude", "95N", "btnCancel", kAsWritten, own_place},
       {"Find eclipses", "EclFind", menu("DynEclipses"), "txtDate0", "45 Foo 2000", "btnQuit", kQuitChecks},
+      // A new appointment's time; its Cancel undoes the edit and is no exempt Cancel.
+      {"Appointment manager", "frmAppointmentsManager", menu("mnuAppointments"), "txbAppointmentTime", "25:70",
+       "btnUndo", kQuitChecks, press("btnNew"), nullptr, "txbDuration"},
+      // A new client's birth date and time: an unreadable one is emptied and the focus goes on. The
+      // window has no Cancel ("Undo Changes" undoes the edits and keeps the window).
+      {"Client details", "frmClientDetails", Through(menu("mnuClients"), "frmClients", press("btnAddClient")),
+       "txtBox15", "45 Foo 2000", nullptr, kAsWritten, {}, nullptr, nullptr, false},
+      {"Client details", "frmClientDetails", Through(menu("mnuClients"), "frmClients", press("btnAddClient")),
+       "txtBox16", "25:70", nullptr, kAsWritten, {}, nullptr, nullptr, false},
   };
   for (const FieldCase& c : cases) Sweep(c);
 }
@@ -464,6 +528,226 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeWhereTheWindowGivesTh
   EXPECT_TRUE(created);
 }
 
+// The row of a list made current, for a list whose Enter opens or picks it.
+std::function<QWidget*(QWidget&)> FirstRowOf(const char* list) {
+  return [list](QWidget& window) -> QWidget* {
+    auto* view = window.findChild<QAbstractItemView*>(list);
+    if (!view || !view->model() || view->model()->rowCount() == 0) return nullptr;
+    view->setCurrentIndex(view->model()->index(0, 0));
+    return view;
+  };
+}
+
+// The first page of the first category with pages, selected in the page browser as by a click.
+void SelectAPage(QWidget& window) {
+  auto* browser = dynamic_cast<PageBrowser*>(&window);
+  if (!browser) return;
+  for (int category = 1; category <= 20 && browser->DisplayCount() == 0; ++category)
+    browser->SelectCategoryNumber(category);
+  browser->SelectItem(1);
+}
+
+// One table, windows by their Enter and Escape. Enter where a window gives it to a button (in the
+// field or list it names) does that button's work; Escape where a window gives it to Cancel or
+// Quit closes the window, wherever the focus is. No message box comes.
+TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeAsTheirWindowsGiveThem) {
+  MainWindow& w = *window_;
+  auto menu = [&w](const char* item) { return [&w, item] { w.Action(item)->trigger(); }; };
+  auto press = [](const char* button) {
+    return [button](QWidget& window) { window.findChild<QAbstractButton*>(button)->click(); };
+  };
+  // A chart, kept in a chart file for the chart database and its search.
+  std::string file;
+  SetChartFileChooser([&file](QWidget*, const std::string& folder, const std::string& proposed) {
+    return file = folder + proposed;
+  });
+  // Born half a year from any day of the run: no reminder is current, so none comes up by itself.
+  const QDate today = QDate::currentDate();
+  const QDate birthday(2000, today.addMonths(6).month(), 1);
+  test::CastThroughChartNew(w, {"Keys", birthday.toString("d MMM yyyy"), "12:00", "0:00"});
+  w.Action("ChartSave")->trigger();
+  SetChartFileChooser({});
+  ASSERT_FALSE(file.empty());
+  // A second chart file beside it, for the merge window.
+  const QString second = QString::fromStdString(file).replace(".HYcht", " copy.HYcht");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(file), second));
+  // Its birthday, for the reminders' window (which does not open on an empty list).
+  w.Action("mnuChartBirthday")->trigger();
+
+  // The rows whose action casts a chart count the charts from their opening.
+  int charts_before = 0;
+  auto counting = [&charts_before](std::function<void()> open) {
+    return [&charts_before, open] {
+      charts_before = ChartList().NumListCharts();
+      open();
+    };
+  };
+  auto one_more_chart = [&charts_before]() -> std::string {
+    const int now = ChartList().NumListCharts();
+    if (now == charts_before + 1) return {};
+    return "charts " + std::to_string(charts_before) + " before, " + std::to_string(now) + " after";
+  };
+  auto closed_behind = [](const char* name) {
+    return [name]() -> std::string {
+      if (QWidget* left = ShownWindowNamed(name)) CloseWindow(left);
+      return {};
+    };
+  };
+  auto page_chosen = []() -> std::string {
+    return PageBrowserStatus().Result.empty() ? "no page was chosen" : std::string();
+  };
+  auto shown_then_closed = [](const char* name, const char* what) {
+    return [name, what]() -> std::string {
+      QWidget* shown = nullptr;
+      for (int i = 0; i < 50 && !shown; ++i) {
+        shown = ShownWindowNamed(name);
+        if (!shown) WaitMs(100);
+      }
+      if (!shown) return std::string(what) + " did not show";
+      CloseWindow(shown);
+      return {};
+    };
+  };
+
+  // The return choice, after the prenatal search of the subsidiary chart window.
+  auto prenatal = Through(menu("ChartPreNatal"), "SubsidEntry", [](QWidget& d) {
+    d.findChild<QListWidget*>("MethodList")->setCurrentRow(0);
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  auto zones = Through(menu("ChartCreate"), "ChartEntry", press("ZoneButton"));
+  // The place files' window, where the place files are used in place of the atlas.
+  auto place_files = [&w, press] {
+    const bool atlas = AtlasBinding().UseAtlas;
+    AtlasBinding().UseAtlas = false;
+    Through([&w] { w.Action("ChartCreate")->trigger(); }, "ChartEntry", press("PlaceButton"))();
+    AtlasBinding().UseAtlas = atlas;
+  };
+  // The pages' one-line input, asking the name of a page's copy.
+  auto page_name = Through(menu("ViewPage"), "PageBrowser", [](QWidget& browser) {
+    SelectAPage(browser);
+    for (QAction* item : browser.findChild<QMenu*>("mnuPopUp2")->actions())
+      if (item->text() == "&Copy...") item->trigger();
+  });
+  auto typed = [](const char* text) {
+    return [text](QWidget& d) -> QWidget* {
+      auto* field = d.findChild<QLineEdit*>("Text1");
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, text);
+      return field;
+    };
+  };
+  // The chart search's results: the chart's name looked for in every chart file.
+  auto chart_search = Through(menu("ChartOpen"), "ChartDB", [](QWidget& db) {
+    SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) {
+      return std::string("keys");
+    });
+    db.findChild<QPushButton*>("SearchButton")->click();
+    SetChartDatabaseTextInput({});
+  });
+  // The electional search's results: the Moon entering Aries in January 2025 (the conditions stay
+  // with the dialog from one opening to the next).
+  auto electional = [&w] {
+    w.Action("mnuElectionalSearch")->trigger();
+    auto* d = dynamic_cast<SearchDialog*>(ShownWindowNamed("frmResearch"));
+    if (!d) return;
+    // The editor's condition goes into the list (in place of the one restored), so that the search
+    // asks nothing.
+    for (int i = 0; i < d->Tabs()->count(); ++i)
+      if (d->Tabs()->tabText(i) == "In Sign") d->Tabs()->setCurrentIndex(i);
+    for (const char* item : {"cmbItem1", "cmbItem2"}) {
+      auto* box = d->findChild<QComboBox*>(item);
+      box->setCurrentIndex(box->findData(1));
+      emit box->activated(box->currentIndex());
+    }
+    if (d->Conditions()->count() == 0) {
+      d->findChild<QPushButton*>("btnAdd")->click();
+    } else {
+      d->Conditions()->setCurrentRow(0);
+      d->findChild<QPushButton*>("btnReplace")->click();
+    }
+    d->findChild<QLineEdit*>("StartDate")->setText("1 Jan 2025");
+    d->findChild<QLineEdit*>("StartTime")->setText("0:00 am");
+    d->findChild<QLineEdit*>("EndDate")->setText("1 Feb 2025");
+    d->findChild<QLineEdit*>("EndTime")->setText("0:00 am");
+    d->findChild<QPushButton*>("btnOK")->click();
+  };
+  // The merge window, from File Management's Merge... on the chart file, and its second file selected.
+  const std::string chart_file = file.substr(file.find_last_of('/') + 1);
+  auto merge = Through(Through(menu("ChartOpen"), "ChartDB", press("FileButton")), "FileManager",
+                       [chart_file](QWidget& window) {
+                         auto& fm = dynamic_cast<FileManagerDialog&>(window);
+                         const std::vector<std::string> names = fm.FileNames();
+                         for (std::size_t i = 0; i < names.size(); ++i)
+                           if (names[i] == chart_file) fm.SetSelectedIndex(static_cast<int>(i));
+                         fm.findChild<QPushButton*>("EditButton")->click();
+                       });
+  auto copy_selected = [](QWidget& window) -> QWidget* {
+    auto* files = window.findChild<QListWidget*>("Files");
+    files->clearSelection();
+    for (QListWidgetItem* item : files->findItems(" copy.HYcht", Qt::MatchEndsWith)) item->setSelected(true);
+    return files;
+  };
+  auto copy_added = [] () -> std::string {
+    auto* merge = dynamic_cast<ChartMergeWindow*>(ShownWindowNamed("MergeCharts"));
+    if (!merge) return "no merge window";
+    for (const std::string& item : merge->MergeItems())
+      if (item.find(" copy.HYcht") != std::string::npos) return {};
+    return "the selected file is not in the merge list";
+  };
+  // A search's window takes keys once the search has ended.
+  auto search_ended = [](QWidget& window) {
+    auto* quit = window.findChild<QPushButton*>("btnCancel");
+    return quit && quit->text() == "&Quit";
+  };
+
+  const KeyCase cases[] = {
+      // Enter as the window's OK, Select, Open or Add.
+      // The chart is cast once the choice has closed, and says so.
+      {"Return choice", "ReturnSelect", prenatal, Qt::Key_Return, true, FirstRowOf("ReturnList"), {}, {},
+       "Prenatal Chart Found"},
+      {"Time zone selection", "TimeZones", zones, Qt::Key_Return, true, FirstRowOf("TimeZoneList")},
+      // The place taken says its zone may differ by the date.
+      {"Place files", "PlaceDB", place_files, Qt::Key_Return, true, FirstRowOf("Places"), {}, {},
+       "Time Zone Uncertain"},
+      {"File management", "FileManager", menu("SelectAst"), Qt::Key_Return, true, FirstRowOf("Files")},
+      {"Page browser", "PageBrowser", menu("ViewPage"), Qt::Key_Return, true,
+       [](QWidget& browser) {
+         SelectAPage(browser);
+         return QApplication::focusWidget();
+       },
+       page_chosen},
+      {"Pages' one-line input", "UserInputSimple", page_name, Qt::Key_Return, true, typed("Keys page")},
+      {"Chart database", "ChartDB", counting(menu("ChartOpen")), Qt::Key_Return, true, FirstRowOf("lstPrimary"),
+       one_more_chart},
+      {"Chart search results", "ChartSearch", chart_search, Qt::Key_Return, true, FirstRowOf("ListView1"),
+       shown_then_closed("ChartDB", "the chart's file"), search_ended},
+      {"Electional search results", "ElectionalSearch", counting(electional), Qt::Key_Return, true,
+       FirstRowOf("ListView1"), one_more_chart, search_ended},
+      // Enter in the merge window's file list is its Add, and the window stays.
+      {"Chart merge", "MergeCharts", merge, Qt::Key_Return, false, copy_selected, copy_added},
+      // Escape as the window's Cancel or Quit.
+      {"Time zone selection", "TimeZones", zones, Qt::Key_Escape, true},
+      {"Place files", "PlaceDB", place_files, Qt::Key_Escape, true},
+      {"File management", "FileManager", menu("SelectAst"), Qt::Key_Escape, true},
+      {"Page browser", "PageBrowser", menu("ViewPage"), Qt::Key_Escape, true},
+      {"Pages' one-line input", "UserInputSimple", page_name, Qt::Key_Escape, true, typed("Not kept")},
+      {"Chart database", "ChartDB", menu("ChartOpen"), Qt::Key_Escape, true},
+      {"Chart search results", "ChartSearch", chart_search, Qt::Key_Escape, true, {}, {}, search_ended},
+      // Pressed in its list: the search dialog may still hold the keyboard when the results come.
+      {"Electional search results", "ElectionalSearch", electional, Qt::Key_Escape, true, FirstRowOf("ListView1"),
+       closed_behind("frmResearch"), search_ended},
+      {"Chart view", "ChartView", menu("ViewChart"), Qt::Key_Escape, true},
+      {"Report window", "ReportView", menu("ReportCurrent"), Qt::Key_Escape, true},
+      {"Calendar", "frmCalendar", menu("mnuCalendar"), Qt::Key_Escape, true},
+      {"Preferences", "frmPrefs", menu("mnuPrefs"), Qt::Key_Escape, true},
+      {"Birthday reminders", "frmBirthday", menu("UtilBirthdays"), Qt::Key_Escape, true},
+      {"Toolbar editor", "frmTBEdit", menu("mnuToolbar"), Qt::Key_Escape, true},
+      {"Font selection", "FontSelect", menu("Fonts"), Qt::Key_Escape, true},
+  };
+  for (const KeyCase& c : cases) PressKey(c);
+}
+
 TEST_F(KeysAsWrittenInnerStartTest, DISABLED_TheGraphicEphemerisTakesTheArrowsBeforeItsControls) {
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Keys", "1 Jan 2000", "12:00", "0:00"});
@@ -493,7 +777,7 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_TheGraphicEphemerisTakesTheArrowsBe
 }
 
 TEST(KeysAsWrittenStartTest, EveryWindowsKeysUnderAWindowManager) {
-  test::RunUnderWindowManager("1280x800", "KeysAsWrittenInnerStartTest.DISABLED_*", 3, 1200000);
+  test::RunUnderWindowManager("1280x800", "KeysAsWrittenInnerStartTest.DISABLED_*", 4, 1800000);
 }
 
 }  // namespace

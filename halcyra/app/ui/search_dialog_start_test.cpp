@@ -74,6 +74,21 @@ class SearchDialogStartTest : public test::ProgramRunTest {
     box->setCurrentIndex(i);
     emit box->activated(i);
   }
+  // The program started with its features and the chart search opened, with one condition added
+  // to its list: the point listed third in the sign listed fifth.
+  void OpenChartSearchWithACondition() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+    window_->Action("mnuChartSearch")->trigger();
+    ASSERT_TRUE(SearchDialogLoaded());
+    SearchDialog& d = TheSearchDialog();
+    ChooseTab(d, "In Sign");
+    Pick(d, "cmbItem1", 3);
+    Pick(d, "cmbItem2", 5);
+    d.findChild<QPushButton*>("btnAdd")->click();
+  }
   static std::vector<std::string> Lines(SearchDialog& d) {
     std::vector<std::string> lines;
     for (int i = 0; i < d.Conditions()->count(); ++i) lines.push_back(d.Conditions()->item(i)->text().toStdString());
@@ -84,17 +99,8 @@ class SearchDialogStartTest : public test::ProgramRunTest {
 // Criteria that cannot be kept (the settings folder made read-only) are said so, once; nothing is
 // written in place of the file.
 TEST_F(SearchDialogStartTest, CriteriaThatCannotBeKeptAreSaidSo) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
-  window_->Action("mnuChartSearch")->trigger();
-  ASSERT_TRUE(SearchDialogLoaded());
+  ASSERT_NO_FATAL_FAILURE(OpenChartSearchWithACondition());
   SearchDialog& d = TheSearchDialog();
-  ChooseTab(d, "In Sign");
-  Pick(d, "cmbItem1", 3);
-  Pick(d, "cmbItem2", 5);
-  d.findChild<QPushButton*>("btnAdd")->click();
   ASSERT_EQ(d.Conditions()->count(), 1);
   const std::string folder = FolderPath(kFolderSettings);
   ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
@@ -112,20 +118,8 @@ TEST_F(SearchDialogStartTest, CriteriaThatCannotBeKeptAreSaidSo) {
 // The list restored from the saved state counts as added: a condition changed in the editor since
 // is not searched for without a word.
 TEST_F(SearchDialogStartTest, AfterTheRestoreAnUnaddedConditionIsAskedAbout) {
-  InstallFeatures();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
-  window_->Action("mnuChartSearch")->trigger();
-  ASSERT_TRUE(SearchDialogLoaded());
-  {
-    SearchDialog& d = TheSearchDialog();
-    ChooseTab(d, "In Sign");
-    Pick(d, "cmbItem1", 3);
-    Pick(d, "cmbItem2", 5);
-    d.findChild<QPushButton*>("btnAdd")->click();
-    d.findChild<QPushButton*>("btnCancel")->click();
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenChartSearchWithACondition());
+  TheSearchDialog().findChild<QPushButton*>("btnCancel")->click();
   ASSERT_TRUE(FileExists(FolderPath(kFolderSettings) + "CSearch.sav"));
   // Shown again after Cancel, the dialog restores the list from the saved state.
   window_->Action("mnuChartSearch")->trigger();

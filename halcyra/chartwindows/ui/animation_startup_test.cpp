@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
+#include "halcyra/chartwindows/ui/chart_windows_run_test.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
@@ -67,26 +68,8 @@
 namespace hy {
 namespace {
 
-
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
-class AnimationStartupTest : public test::TempHomeTest {
+class AnimationStartupTest : public test::ChartWindowsRunTest {
  protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    ResetRun();
-    MigrateFinalPauseMs() = 0;
-    SetNewChartCommand([](QWidget*) {
-      CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
-    });
-  }
   void TearDown() override {
     SetChartSelectionObserver(nullptr);
     DestroyLocationDialog();
@@ -95,15 +78,9 @@ class AnimationStartupTest : public test::TempHomeTest {
     SetAnimateCommand({});
     SetPageApplyTarget("frmAnimate", nullptr);
     SetAnimationWheelSource({});
-    DestroyChartView();
-    window_.reset();
-    test::UninstallChartViewHooks();
-    ResetRun();
-    TempHomeTest::TearDown();
+    ChartWindowsRunTest::TearDown();
   }
-  std::unique_ptr<MainWindow> window_;
 };
-
 
 // The longitudes of slot `a` equal those of slot `b` for the Sun to Pluto and the angles.
 void ExpectSamePositions(int a, int b, const std::string& where) {
@@ -135,12 +112,7 @@ void Shot(QWidget& w, const char* name) {
 }
 
 TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollowsNow) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   ASSERT_TRUE(w.Action("AstroClock")->isEnabled());
   EXPECT_FALSE(w.Action("Animate1")->isEnabled());  // no chart yet
@@ -341,12 +313,7 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
 // The chart view's Charts...: the panel opens on the shown chart; with Auto Apply a click shows the
 // chart at once and Cancel keeps it; without it only OK applies; each opener keeps its own choice.
 TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   const int first = ChartTable(CurrentChart()).ChartId;
@@ -419,12 +386,7 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
 // the shown instant stays (only the local clock moves), the houses move, and a second showing
 // after Apply is ended by Cancel without storing.
 TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);

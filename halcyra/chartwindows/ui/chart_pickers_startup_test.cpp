@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
+#include "halcyra/chartwindows/ui/chart_windows_run_test.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/startup.h"
@@ -59,15 +60,6 @@
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 void Shot(QWidget& w, const char* name) {
   const QByteArray dir = qgetenv("HY_PICKER_SHOTS");
   if (dir.isEmpty()) return;
@@ -82,12 +74,11 @@ double ArcDiff(double a, double b) {
   return d > 180 ? 360 - d : d;
 }
 
-class ChartPickersStartupTest : public test::TempHomeTest {
+class ChartPickersStartupTest : public test::ChartWindowsRunTest {
  protected:
+  // Chart > New casts a second chart elsewhere after the first.
   void SetUp() override {
-    TempHomeTest::SetUp();
-    ResetRun();
-    MigrateFinalPauseMs() = 0;
+    ChartWindowsRunTest::SetUp();
     SetNewChartCommand([this](QWidget*) {
       if (cast_++ == 0) {
         CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
@@ -95,12 +86,7 @@ class ChartPickersStartupTest : public test::TempHomeTest {
         CastChart(test::MakeChart("Ben", 1985, 11, 2, 6, 30, 0, -2.35f, 48.85f, -1.0f, "CET", "Paris", "France"));
       }
     });
-    InstallChartPages();
-    InstallPageDrawing();
-    InstallChartWindows();
-    std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, false);
-    ASSERT_TRUE(window_) << stop;
+    ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   }
   void TearDown() override {
     SetReportWindowOpener({});
@@ -112,15 +98,10 @@ class ChartPickersStartupTest : public test::TempHomeTest {
     SetPageApplyTarget("frmAnimate", nullptr);
     SetAnimationWheelSource({});
     DestroyChartPreview();
-    DestroyChartView();
-    window_.reset();
-    test::UninstallChartViewHooks();
     WheelOrDial() = 0;
-    ResetRun();
-    TempHomeTest::TearDown();
+    ChartWindowsRunTest::TearDown();
   }
   int cast_ = 0;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(ChartPickersStartupTest, TheMultiWheelSelectionFillsABiWheelAndTheChartViewChangesIt) {

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
+#include "halcyra/chartwindows/ui/chart_windows_run_test.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/program_tables.h"
@@ -64,37 +65,14 @@
 namespace hy {
 namespace {
 
-
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
-class ChartViewStartupTest : public test::TempHomeTest {
+class ChartViewStartupTest : public test::ChartWindowsRunTest {
  protected:
-  void SetUp() override {
-    TempHomeTest::SetUp();
-    ResetRun();
-    MigrateFinalPauseMs() = 0;
-    SetNewChartCommand([](QWidget*) {
-      CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
-    });
-  }
   void TearDown() override {
     DestroyChartPreview();
     ResetChartDB();
     ChartDatabaseWindowHooks().preview_chart = {};
-    DestroyChartView();
-    window_.reset();
-    test::UninstallChartViewHooks();
-    ResetRun();
-    TempHomeTest::TearDown();
+    ChartWindowsRunTest::TearDown();
   }
-  std::unique_ptr<MainWindow> window_;
 };
 
 // The shots added pages; the walk goes on with the first one only.
@@ -120,12 +98,7 @@ int LonePoint(const ChartSlot& s) {
 }
 
 TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   EXPECT_FALSE(w.Action("ViewChart")->isEnabled());  // no chart yet
   w.Action("ChartCreate")->trigger();
@@ -234,17 +207,11 @@ TEST_F(ChartViewStartupTest, CastChartOpensOnTheUniPageAndIsClickedAndSaved) {
   }
 }
 
-
 // View > Current Chart+Grid for the first chart, then View > Page Topic Index with the second chart
 // selected: the page chosen in the browser is a new page beside the grid page, which keeps its page
 // and its chart.
 TEST_F(ChartViewStartupTest, PageTopicIndexAddsAPageBesideThePageShown) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   w.Action("ChartCreate")->trigger();
@@ -284,12 +251,7 @@ TEST_F(ChartViewStartupTest, PageTopicIndexAddsAPageBesideThePageShown) {
 // View > Last Image with nothing drawn (the toolbar's button stays pressable), Clear Images' question,
 // and a recent page whose file is gone: each says so in its own words and loses nothing.
 TEST_F(ChartViewStartupTest, LastImageClearImagesAndAMissingRecentPageSaySo) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);
@@ -345,12 +307,7 @@ TEST_F(ChartViewStartupTest, LastImageClearImagesAndAMissingRecentPageSaySo) {
 // draws the selected chart in the preview window, a resize draws it again at the new size, and
 // closing the window clears the box.
 TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);
@@ -426,12 +383,7 @@ TEST_F(ChartViewStartupTest, TheChartDatabasePreviewBoxDrawsTheSelectedChart) {
 // chart on one wheel: the radix inside under "Inner Wheel" (top left), the moment outside under
 // "Outer Wheel" (top right).
 TEST_F(ChartViewStartupTest, AnElectionalPreviewWithARadixChartShowsInnerAndOuterWheel) {
-  InstallChartPages();
-  InstallPageDrawing();
-  InstallChartWindows();
-  std::string stop;
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();
   ASSERT_EQ(w.GetChartCount(), 1);

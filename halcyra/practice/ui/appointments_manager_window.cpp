@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +27,7 @@
 #include "halcyra/practice/ui/session_timer_window.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/ui/entry_keys.h"
 #include "halcyra/foundation/mail_service.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
@@ -101,7 +101,8 @@ AppointmentsManagerWindow::AppointmentsManagerWindow(QWidget* parent) : QDialog(
   lblTime_ = label("lblTime");
   txbAppointmentTime_ = new QLineEdit(frmDetails);
   txbAppointmentTime_->setObjectName("txbAppointmentTime");
-  txbAppointmentTime_->installEventFilter(this);
+  // Checked at every leave as every field is; a bad time keeps the focus.
+  FieldLeave::Check(txbAppointmentTime_, {}, [this] { return TimeChecked(); });
   lblDuration_ = label("lblDuration");
   txbDuration_ = new QLineEdit(frmDetails);
   txbDuration_->setObjectName("txbDuration");
@@ -388,22 +389,15 @@ void AppointmentsManagerWindow::RefreshClientName(std::int32_t client_id) {
   }
 }
 
-void AppointmentsManagerWindow::TimeLeft() {
+bool AppointmentsManagerWindow::TimeChecked() {
   const std::string text = TrimBlanks(txbAppointmentTime_->text().toStdString());
-  if (text.empty()) return;
+  if (text.empty()) return true;
   std::int16_t hour = 0, minute = 0, second = 0;
   bool failed = false;
   ParseTime(text, hour, minute, second, failed, true);
-  if (failed) {
-    QTimer::singleShot(0, txbAppointmentTime_, [box = txbAppointmentTime_] { box->setFocus(); });
-    return;
-  }
+  if (failed) return false;
   txbAppointmentTime_->setText(Q(FormatTime(hour, minute, 0, false, false, false)));
-}
-
-bool AppointmentsManagerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txbAppointmentTime_ && event->type() == QEvent::FocusOut) TimeLeft();
-  return QDialog::eventFilter(watched, event);
+  return true;
 }
 
 // ---- Buttons ----

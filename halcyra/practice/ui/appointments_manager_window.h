@@ -59,7 +59,6 @@ class AppointmentsManagerWindow : public QDialog {
   QTreeWidget* List() const { return lvAppList_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -70,7 +69,8 @@ class AppointmentsManagerWindow : public QDialog {
   void HeaderClicked(int column);
   void Sort();
   void DetailEdited();
-  void TimeLeft();
+  // Reads the typed time and rewrites it; false (after the parser's message) when unreadable.
+  bool TimeChecked();
   void ShowPickPrompt();
 
   QComboBox* comboApptRange_ = nullptr;

@@ -30,6 +30,7 @@
 #include "halcyra/practice/ui/session_recorder_window.h"
 #include "halcyra/practice/ui/session_timer_window.h"
 #include "halcyra/program/ui/main_window_base.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
 namespace {
@@ -72,8 +73,8 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
     boxes_[static_cast<std::size_t>(n)] = box;
     connect(box, &QLineEdit::textChanged, this, &ClientDetailsWindow::Edited);
   }
-  Box(kBirthDate)->installEventFilter(this);
-  Box(kBirthTime)->installEventFilter(this);
+  // Read at every leave as every field is; an unreadable one is emptied, the focus goes on.
+  for (int n : {kBirthDate, kBirthTime}) FieldLeave::Watch(Box(n), [this, n](QWidget*) { BoxLeft(n); });
   notes_ = new QPlainTextEdit(this);
   notes_->setObjectName("txtBox21");
   connect(notes_, &QPlainTextEdit::textChanged, this, &ClientDetailsWindow::Edited);
@@ -439,14 +440,6 @@ void ClientDetailsWindow::BoxLeft(int n) {
     ParseTime(text, hour, minute, second, failed, true);
     box->setText(failed ? QString() : Q(FormatTime(hour, minute, second, false, false, false)));
   }
-}
-
-bool ClientDetailsWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    if (watched == Box(kBirthDate)) BoxLeft(kBirthDate);
-    if (watched == Box(kBirthTime)) BoxLeft(kBirthTime);
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void ClientDetailsWindow::showEvent(QShowEvent* event) {

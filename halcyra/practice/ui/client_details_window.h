@@ -48,7 +48,6 @@ class ClientDetailsWindow : public QDialog {
   QLineEdit* Box(int n) const { return boxes_[static_cast<std::size_t>(n)]; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

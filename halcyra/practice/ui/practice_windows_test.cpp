@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -120,6 +121,52 @@ TEST_F(PracticeWindowsTest, AppointmentSavesKeepTheDetailsWhenTheFileCannotBeWri
   EXPECT_EQ(Clients().Count(), 0);
   EXPECT_EQ(AppointmentList().Count(), 0);
   EXPECT_EQ(manager.List()->topLevelItemCount(), 0);
+}
+
+// The appointment's time and the client's birth date and time are read at every leave, the same
+// bad text reported again each time: the time keeps the focus, the birth fields are emptied.
+TEST_F(PracticeWindowsTest, TimeAndBirthFieldsAreReadAtEveryLeave) {
+  AppointmentsManagerWindow& manager = AppointmentsManagerForm();
+  manager.show();
+  manager.findChild<QPushButton*>("btnNew")->click();
+  ClientDetailsWindow& details = ClientDetailsForm();
+  details.show();
+  details.Clear();
+  const struct {
+    QDialog* window;
+    const char* field;
+    const char* bad;
+    const char* other;
+    const char* title;
+    bool keeps_focus;
+  } cases[] = {
+      {&manager, "txbAppointmentTime", "25:70", "txbDuration", "Error in Time", true},
+      {&details, "txtBox15", "45 Foo 2000", "txtBox17", "Error in Date", false},
+      {&details, "txtBox16", "25:70", "txtBox17", "Error in Time", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    c.window->activateWindow();
+    QApplication::setActiveWindow(c.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
+    auto* field = c.window->findChild<QLineEdit*>(c.field);
+    for (int leave = 1; leave <= 2; ++leave) {
+      field->setFocus(Qt::TabFocusReason);
+      field->selectAll();
+      QTest::keyClicks(field, c.bad);
+      boxes_->shown.clear();
+      c.window->findChild<QWidget*>(c.other)->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ASSERT_EQ(boxes_->shown.size(), 1u) << "leave " << leave;
+      EXPECT_EQ(boxes_->shown[0].title, c.title);
+      if (c.keeps_focus) {
+        EXPECT_EQ(QApplication::focusWidget(), field) << "leave " << leave;
+        EXPECT_EQ(field->text().toStdString(), c.bad);
+      } else {
+        EXPECT_TRUE(field->text().isEmpty()) << "leave " << leave;
+      }
+    }
+  }
 }
 
 TEST_F(PracticeWindowsTest, ADayClickedInTheCalendarIsTheNewAppointmentsDay) {

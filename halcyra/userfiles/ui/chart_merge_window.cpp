@@ -165,6 +165,8 @@ ChartMergeWindow::ChartMergeWindow(QWidget* parent) : QDialog(parent) {
     UpdateMergeButtons();
   });
   connect(files_, &QListWidget::itemDoubleClicked, this, [this] { AddSelected(); });
+  // Enter in the file list adds, as a double click does, rather than choosing a file.
+  files_->installEventFilter(this);
 
   FormMinMaxHook(this, 288, 427, 0, 0);
   // No smaller than 7400 by 6660 twips.
@@ -368,14 +370,15 @@ void ChartMergeWindow::showEvent(QShowEvent* event) {
   UpdateMergeButtons();
 }
 
-// Enter in the file list adds its selected files, as a double-click does; the list passes the key on.
-void ChartMergeWindow::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && focusWidget() == files_ && !files_->selectedItems().isEmpty()) {
-    AddSelected();
-    return;
+bool ChartMergeWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == files_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !files_->selectedItems().isEmpty()) {
+      AddSelected();
+      return true;
+    }
   }
-  QDialog::keyPressEvent(event);
+  return QDialog::eventFilter(watched, event);
 }
 
 void ChartMergeWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,9 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -131,12 +131,9 @@ TEST_F(UserFileEditorsTest, TheMergeListTurnsToFullPathsForASecondFolderAndBack)
     window.Files()->clearSelection();
     window.Files()->findItems(name, Qt::MatchExactly).front()->setSelected(true);
   };
-  // Enter in the file list adds its selection, as the Add button does.
   window.show();
-  window.Files()->setFocus();
   select("a.HYcht");
-  QTest::keyClick(window.Files(), Qt::Key_Return);
-  EXPECT_TRUE(window.isVisible());
+  window.AddSelected();
   select("b.HYcht");
   window.AddSelected();  // already listed: unchanged
   EXPECT_EQ(window.MergeItems(), (std::vector<std::string>{"a.HYcht", "b.HYcht"}));
@@ -169,6 +166,25 @@ TEST_F(UserFileEditorsTest, TheMergeListTurnsToFullPathsForASecondFolderAndBack)
   EXPECT_EQ(text.rfind("Merge finished.\r\n\r\n0 files were merged into", 0), 0u) << text;
   EXPECT_NE(text.find(home() + "one/a.HYcht: "), std::string::npos) << text;
   EXPECT_TRUE(window.MergeItems().empty());
+}
+
+// Enter in the file list adds the selected files to the merge list, as the Add button does, and
+// does not merge or close the window.
+TEST_F(UserFileEditorsTest, EnterInTheFileListAddsTheSelectedFiles) {
+  QDir().mkpath(QString::fromStdString(home() + "one"));
+  WriteFile("one/a.HYcht", "");
+  WriteFile("one/b.HYcht", "");
+  ChartMergeWindow& window = ChartMergeWindowInstance();
+  window.SetDestination(home() + "one", "b.HYcht");
+  window.show();
+  window.Files()->clearSelection();
+  window.Files()->findItems("a.HYcht", Qt::MatchExactly).front()->setSelected(true);
+  window.Files()->setFocus();
+  QTest::keyClick(window.Files(), Qt::Key_Return);
+  EXPECT_EQ(window.MergeItems(), (std::vector<std::string>{"a.HYcht", "b.HYcht"}));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(messages().shown.empty());
+  window.hide();
 }
 
 TEST_F(UserFileEditorsTest, LaunchAppOpensAddressesAndDocumentsAndStartsProgramsWithTheirArguments) {
