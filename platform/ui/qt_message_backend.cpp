@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace hy {
@@ -36,6 +39,20 @@ QMessageBox::Icon IconOfStyle(int style) {
   }
 }
 
+// A box sizes itself to its text and buttons only, so a short prompt under a longer title gave a frame
+// too narrow for the title, which the window manager then cut ("Ca... ate"). The box is made at least
+// as wide as its title in a bold caption font, with room for the frame's icon and buttons.
+void KeepTitleReadable(QMessageBox& box) {
+  QFont caption = box.font();
+  caption.setBold(true);
+  const int title = QFontMetrics(caption).horizontalAdvance(box.windowTitle());
+  constexpr int kFrameRoom = 130;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || title == 0) return;
+  grid->addItem(new QSpacerItem(title + kFrameRoom, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                1, grid->columnCount());
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
@@ -62,6 +79,7 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   // left up would keep the user from the guide window, as every modal box does.
   QPushButton* help = nullptr;
   if (request.style >= 0 && (request.style & 16384) != 0) help = box.addButton(QMessageBox::Help);
+  KeepTitleReadable(box);
   box.exec();
   const bool help_asked = help != nullptr && box.clickedButton() == help;
   if (help_asked) {

@@ -405,7 +405,6 @@ std::string BuildSystemInfoReport() {
   }
   const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   lines << "Printer: " + (printer.isNull() ? QString("none") : printer.printerName() + "; " + printer.makeAndModel());
-  lines << "Locale: " + QLocale().name();
   // The suite's programs beside this one, then the libraries it runs on as loaded.
   for (const char* program : {"halcyra", "plattera", "cyclorin", "listorel"}) {
     lines << QString::fromStdString(GetFileVersionText(program, ""));

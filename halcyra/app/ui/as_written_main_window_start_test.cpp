@@ -26,6 +26,7 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/foundation/ui/balloon_tip.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/remembered_places.h"
@@ -116,8 +117,10 @@ TEST_F(AsWrittenMainWindowStartTest, AFirstStartThatKeepsLondonGivesThePlanetBar
   EXPECT_EQ(TrimBlanks(DefaultPlace().Place), "London");
   // Every time of the bar's tool tips is London's (the shipped place was Adelaide).
   MainBars& bars = *window_->Bars();
-  for (QLabel* tip : {bars.Phases(), bars.Eclipses(), bars.PanelPlanet(3), bars.PanelPlanet(1)}) {
-    const QString text = tip->toolTip();
+  for (QLabel* panel : {bars.Phases(), bars.Eclipses(), bars.PanelPlanet(3), bars.PanelPlanet(1)}) {
+    const BalloonTip* tip = bars.TipOf(panel);
+    ASSERT_NE(tip, nullptr);
+    const QString text = tip->Title() + "\n" + tip->TipText();
     EXPECT_TRUE(text.contains("(GMT)") || text.contains("(BST)")) << text.toStdString();
     EXPECT_FALSE(text.contains("ACST") || text.contains("ACDT")) << text.toStdString();
   }

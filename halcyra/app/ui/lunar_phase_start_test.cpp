@@ -258,7 +258,7 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   EXPECT_EQ(offered.size(), 4u);
   ASSERT_EQ(w.GetChartCount(), 8);
   const ChartDetails& rd = ChartTable(CurrentChart()).Record.Details;
-  EXPECT_EQ(TrimBlanks(rd.Name), PointLongName(3) + " Rising (True)");
+  EXPECT_EQ(TrimBlanks(rd.Name), TrimBlanks(PointName(3)) + " Rising (True)");
   // The place of the natal chart (the fresh home's default place, Adelaide 138E35 34S55).
   ASSERT_NEAR(rd.Latitude, -34.91667, 1e-3);
   ASSERT_NEAR(rd.Longitude, -138.58333, 1e-3);

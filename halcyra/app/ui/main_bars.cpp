@@ -59,6 +59,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/date_time_record.h"
 #include "halcyra/search/eclipse_files.h"
+#include "halcyra/foundation/ui/balloon_tip.h"
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/wheel/ui/control_font.h"
 
@@ -639,6 +640,19 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
   return text;
 }
 
+namespace {
+void SetTip(BalloonTip* tip, const QString& title, const QString& text) {
+  if (!tip) return;
+  tip->SetTitle(title);
+  tip->SetTipText(text);
+}
+}  // namespace
+
+BalloonTip* MainBars::TipOf(const QLabel* panel) const {
+  const auto found = tips_.find(panel);
+  return found == tips_.end() ? nullptr : found->second;
+}
+
 void SetLabelColour(QLabel* label, const QColor& colour) {
   // A label on a bar would otherwise take the bar's text role (button text), not the window's.
   label->setForegroundRole(QPalette::WindowText);
@@ -738,6 +752,22 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     label->setFrameShape(QFrame::StyledPanel);
     label->setMargin(2);
     planet_bar_->addWidget(label);
+  }
+  // Balloon tips with the information icon tell each planet's sign and notices, and the nearest
+  // phases and eclipses; they stay up to half a minute.
+  for (QLabel* panel : planets_) {
+    if (panel) tips_[panel] = nullptr;
+  }
+  tips_[phases_] = tips_[eclipses_] = nullptr;
+  for (auto& [panel, tip] : tips_) {
+    tip = new BalloonTip;
+    tip->setParent(this);
+    tip->SetStyle(BalloonTip::kBalloon);
+    tip->SetIcon(BalloonTip::kInformation);
+    tip->SetBackColor(QColor(247, 252, 203));
+    tip->SetForeColor(Qt::black);
+    tip->SetVisibleTime(30000);
+    tip->Create(const_cast<QLabel*>(panel));
   }
   // The news line: the latest item of the news service; a click shows the links.
   news_bar_ = new QToolBar("News", window);
@@ -1074,8 +1104,7 @@ void MainBars::RefreshPlanets(bool all) {
     std::string body;
     if (p >= 5) body = StationNotice(p, zodiac, jd_ut, speed, zone);
     if (p == 1 || p == 3) body = IngressNotice(p, lon, jd, place.Latitude, place.Longitude, zone);
-    label->setToolTip(Q("<b>" + title + "</b>" + (body.empty() ? "" : "<br>")) +
-                      Q(body).toHtmlEscaped().replace("\n", "<br>"));
+    SetTip(TipOf(label), Q(title), Q(body));
   }
   if (all) {
     std::string phases;
@@ -1087,9 +1116,8 @@ void MainBars::RefreshPlanets(bool all) {
       if (!phases.empty()) phases += "\n";
       phases += std::string(new_moon ? "New Moon " : "Full Moon ") + EventText(found, jd, zone, true);
     }
-    phases_->setToolTip("<b>Nearest Lunar Phases</b><br>" + Q(phases).toHtmlEscaped().replace("\n", "<br>"));
-    const std::string eclipses = EclipseNotice(jd_ut, zone);
-    eclipses_->setToolTip("<b>Nearest Eclipses</b><br>" + Q(eclipses).toHtmlEscaped().replace("\n", "<br>"));
+    SetTip(TipOf(phases_), "Nearest Lunar Phases", Q(phases));
+    SetTip(TipOf(eclipses_), "Nearest Eclipses", Q(EclipseNotice(jd_ut, zone)));
   }
   FreeTempChartSlot(slot);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QToolBar;
 
 namespace hy {
 
+class BalloonTip;
 class MainWindow;
 
 // The icon of a toolbar command ("ChartCreate", ...), drawn for this program; a plain disc for an
@@ -109,6 +111,8 @@ class MainBars : public QObject {
   QLabel* PanelPlanet(int point) const { return planets_[static_cast<std::size_t>(point)]; }
   QLabel* Eclipses() const { return eclipses_; }
   QLabel* Phases() const { return phases_; }
+  // The balloon tip over a planet, phases or eclipses panel (null for any other control).
+  BalloonTip* TipOf(const QLabel* panel) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +134,7 @@ class MainBars : public QObject {
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;
   QLabel* phases_ = nullptr;
+  std::map<const QLabel*, BalloonTip*> tips_;
   std::array<QAction*, kToolbarButtonCount + 1> buttons_{};
   // The toolbar's positions as loaded, hidden ones included: a hidden button is kept as its action
   // only, outside the bar, which would make a tool button for it.

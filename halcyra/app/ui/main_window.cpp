@@ -1113,9 +1113,12 @@ void MainWindow::BuildQuillonMenu(QMenu* interps) {
               int major = 0, minor = 0, third = 0, fourth = 0;
               GetFileVersion(ReportWriter().Program, major, minor, third, fourth);
               if (major * 1000000 + minor * 1000 + third < 1005003) {
-                ShowMessage("This report needs a newer version of the report writer (1.5.3 or later). Please "
-                            "update it first.",
-                            kMbIconExclamation, "Halcyra");
+                // The writer's own update page, under the program's website.
+                if (ShowMessage("Your Quillon program must be updated before your can access it from within "
+                                "Halcyra.\r\n\r\nPlease update your Quillon program to version 1.5.3 or higher.\r\n\r\n"
+                                "Click OK to find the free Quillon patch update on the internet.",
+                                kMbOkCancel | kMbIconExclamation, "Halcyra") == kIdOk)
+                  OpenWebsitePage("quillon/");
                 return;
               }
               const std::vector<const ChartRecord*> charts = ReportWriterCharts(*this, report);

@@ -33,6 +33,8 @@
 #include "halcyra/app/ui/about_help.h"
 #include "halcyra/app/ui/birthday_window.h"
 #include "halcyra/app/ui/main_bars.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/ui/balloon_tip.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/update_check.h"
@@ -526,20 +528,31 @@ TEST_F(MainWindowWalkTest, AFreshStartShowsTheBarsAndEveryMenuItemWorksOrIsDisab
   EXPECT_TRUE(bars->PanelNow(4)->text().startsWith("MC "));
   EXPECT_FALSE(bars->PanelNow(1)->text().isEmpty());
   EXPECT_EQ(bars->PanelNow(6)->text().toStdString(), DefaultPlace().Place + ", " + DefaultPlace().Country);
+  // Each panel's balloon tip: the information icon, the pale yellow of the tips, half a minute up.
+  auto tip = [bars](QLabel* panel) {
+    BalloonTip* t = bars->TipOf(panel);
+    EXPECT_TRUE(t && t->Exists() && t->Style() == BalloonTip::kBalloon && t->Icon() == BalloonTip::kInformation &&
+                t->VisibleTime() == 30000)
+        << panel->objectName().toStdString();
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << panel->objectName().toStdString();  // no second tip
+    return t ? t->Title() + "\n" + t->TipText() : QString();
+  };
   for (int p : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}) {
     EXPECT_FALSE(bars->PanelPlanet(p)->text().isEmpty()) << p;
-    EXPECT_TRUE(bars->PanelPlanet(p)->toolTip().contains(" in ")) << p;
+    EXPECT_TRUE(tip(bars->PanelPlanet(p)).startsWith(QString::fromStdString(PointName(p)) + " in ")) << p;
   }
   // The notices: the stations of Mercury and the eclipses on either side of today.
-  const QString mercury = bars->PanelPlanet(5)->toolTip();
+  const QString mercury = tip(bars->PanelPlanet(5));
   EXPECT_TRUE(mercury.contains("Went ") && mercury.contains("Goes ")) << mercury.toStdString();
   for (int p : {1, 3}) {
-    const QString ingress = bars->PanelPlanet(p)->toolTip();
+    const QString ingress = tip(bars->PanelPlanet(p));
     EXPECT_TRUE(ingress.contains("Entered ") && ingress.contains("Enters ")) << ingress.toStdString();
   }
-  const QString eclipses = bars->Eclipses()->toolTip();
+  const QString eclipses = tip(bars->Eclipses());
+  EXPECT_TRUE(eclipses.startsWith("Nearest Eclipses\n")) << eclipses.toStdString();
   EXPECT_EQ(eclipses.count("Solar") + eclipses.count("Lunar"), 2) << eclipses.toStdString();
-  EXPECT_TRUE(bars->Phases()->toolTip().contains("Moon"));
+  const QString phases = tip(bars->Phases());
+  EXPECT_TRUE(phases.startsWith("Nearest Lunar Phases\n") && phases.contains("Moon")) << phases.toStdString();
   // The Current Settings panel names the files and options in force.
   EXPECT_TRUE(bars->SettingValue(1)->text().startsWith("plan&ch  (")) << bars->SettingValue(1)->text().toStdString();
   EXPECT_EQ(bars->SettingValue(10)->text().toStdString(), MainSettings().ChartFileName);

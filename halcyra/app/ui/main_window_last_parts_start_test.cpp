@@ -302,6 +302,10 @@ TEST_F(MainWindowLastPartsStartTest, SupportReportAndAboutNameTheSystem) {
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
   }
   EXPECT_NE(report.find("Mb\r\n"), std::string::npos);
+  // The printer line is the last line about the computer: the program files follow it at once.
+  const std::size_t printer = report.find("\r\nPrinter: ");
+  ASSERT_NE(printer, std::string::npos);
+  EXPECT_EQ(report.find("\r\nhalcyra, ", printer), report.find("\r\n", printer + 2)) << report;
   EXPECT_NE(report.back(), '\n');
   const std::string versions = ListInstalledVersions();
   EXPECT_EQ(versions.back(), '\n');

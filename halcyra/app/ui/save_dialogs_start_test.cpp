@@ -115,13 +115,12 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
 
   struct Row {
     const char* caller;
-    const char* part;
     QString folder;
     std::function<void()> open;
   };
   const QString reports = Folder(kFolderReports);
   const std::vector<Row> rows = {
-      {"Reports > Current Chart > tabulation Copy... to a picture file", "10.113", reports,
+      {"Reports > Current Chart > tabulation Copy... to a picture file", reports,
        [&w] {
          w.Action("ReportCurrent")->trigger();
          ReportView& view = TheReportView();
@@ -131,26 +130,26 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          view.findChild<QPushButton*>("CopyButton")->click();
          view.close();
        }},
-      {"View > Chart > Copy... to a picture file", "8.110", reports,
+      {"View > Chart > Copy... to a picture file", reports,
        [&w] {
          w.Action("ViewChart")->trigger();
          ChartViewWindow().findChild<QPushButton*>("ImageButton")->click();
        }},
-      {"Print... without a printer: Print to PDF File", "0.21", reports, [&w] { AskPdfPath(&w, "Chart Listing"); }},
-      {"Calendar > Export > Copy/Send Image... to a file", "18.105", reports,
+      {"Print... without a printer: Print to PDF File", reports, [&w] { AskPdfPath(&w, "Chart Listing"); }},
+      {"Calendar > Export > Copy/Send Image... to a file", reports,
        [&w] {
          w.Action("mnuCalendar")->trigger();
          CalendarWindowInstance()->Action("mnuCopySend")->trigger();
        }},
-      {"Calendar > Export > Send Calendar Events > to iCalendar file...", "18.105", reports,
+      {"Calendar > Export > Send Calendar Events > to iCalendar file...", reports,
        [] { CalendarWindowInstance()->Action("mnuExpEvents1")->trigger(); }},
-      {"Calendar > Export > Send Calendar Events > to vCalendar file...", "18.105", reports,
+      {"Calendar > Export > Send Calendar Events > to vCalendar file...", reports,
        [] {
          CalendarWindowInstance()->Action("mnuExpEvents2")->trigger();
          CalendarWindowInstance()->close();
        }},
-      {"Utilities > Ephemeris Generator > Export...", "18.116", reports, [] { EphemerisView().ExportTo({}); }},
-      {"Interps > Full Report > Export...", "11.111", reports,
+      {"Utilities > Ephemeris Generator > Export...", reports, [] { EphemerisView().ExportTo({}); }},
+      {"Interps > Full Report > Export...", reports,
        [&w] {
          SetIntPrintRunner([](IntPrint& dialog) {
            InterpSelectionFields().InterpReportView = false;
@@ -159,13 +158,13 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          w.Action("InterpsFull")->trigger();
          SetIntPrintRunner({});
        }},
-      {"Interpretations shown in the program's window > Save As...", "11.111", reports,
+      {"Interpretations shown in the program's window > Save As...", reports,
        [] {
          frmInterpDocument& doc = TheInterpDocument();
          doc.ShowDocument("Interpretations", "Some text", false, "interps.txt");
          doc.findChild<QPushButton*>("btnSaveAs")->click();
        }},
-      {"Appointment Manager > Create Receipt > Save As...", "22.107", reports,
+      {"Appointment Manager > Create Receipt > Save As...", reports,
        [] {
          frmInterpDocument& doc = TheInterpDocument();
          doc.ShowDocument("Receipt", "{\\rtf1 Receipt}", true, FolderPath(kFolderReports) + "TemporaryReceipt.rtf",
@@ -173,7 +172,7 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          doc.findChild<QPushButton*>("btnSaveAs")->click();
          doc.close();
        }},
-      {"Chart > Export Charts as Text... > Browse...", "20.140", reports,
+      {"Chart > Export Charts as Text... > Browse...", reports,
        [&w] {
          // The export window is modal: Export to File and Browse... are pressed once it shows, then
          // it is closed.
@@ -187,13 +186,13 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          });
          w.Action("ReportExport")->trigger();
        }},
-      {"Appointments > Client List > Export List", "22.104", reports,
+      {"Appointments > Client List > Export List", reports,
        [&w] {
          w.Action("mnuClients")->trigger();
          ClientListForm().findChild<QPushButton*>("btnExport")->click();
        }},
-      {"Session recorder > Browse...", "22.109", reports, [] { SessionRecorderWindow().BrowseButton(); }},
-      {"Dynamic > Graphic Ephemeris > Copy... to a picture file", "16.156", reports,
+      {"Session recorder > Browse...", reports, [] { SessionRecorderWindow().BrowseButton(); }},
+      {"Dynamic > Graphic Ephemeris > Copy... to a picture file", reports,
        [&w] {
          w.Action("DynEphemeris")->trigger();
          DynamicEntryDialog* entry = DynamicEntryInstance();
@@ -204,7 +203,7 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          ASSERT_NE(GraphicEphemerisWindowInstance(), nullptr);
          GraphicEphemerisWindowInstance()->CopyButton()->click();
        }},
-      {"Utilities > Task recorder > Save Task List As", "21.101", Folder(kFolderTasks),
+      {"Utilities > Task recorder > Save Task List As", Folder(kFolderTasks),
        [&w] {
          // A list with a step: the recorder's Save asks for its name.
          ShowTaskRecorder(&w);
@@ -213,20 +212,20 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
          TaskRecorderInstance()->ClickButton(2);
          TaskList().Header.StepCount = 0;
        }},
-      {"Chart Search > Save to File...", "17.121", Folder(kFolderSettings),
+      {"Chart Search > Save to File...", Folder(kFolderSettings),
        [&w] {
          w.Action("mnuChartSearch")->trigger();
          emit TheSearchDialog().findChild<QPushButton*>("btnCritSave")->clicked();
          TheSearchDialog().close();
        }},
-      {"Chart > Backup & Restore > Backup Files...", "4.122", QDir::homePath(),
+      {"Chart > Backup & Restore > Backup Files...", QDir::homePath(),
        [&w] { w.Action("mnuBackup")->trigger(); }},
-      {"Chart > Backup & Restore > Restore Charts...", "4.122", QDir::homePath(),
+      {"Chart > Backup & Restore > Restore Charts...", QDir::homePath(),
        [&w] { w.Action("mnuRestore")->trigger(); }},
   };
 
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.caller) + " (" + row.part + ")");
+    SCOPED_TRACE(row.caller);
     Seen seen;
     WhenFileDialogShows(&seen);
     row.open();
@@ -240,20 +239,19 @@ TEST_F(SaveDialogsStartInUserFoldersTest, EachSaveDialogStartsInItsUserFolder) {
   // folder, and Create makes the file there.
   const struct {
     const char* caller;
-    const char* part;
     QString folder;
     std::function<void()> open;
   } file_rows[] = {
-      {"Chart > Save to File...", "4.124", Folder(kFolderCharts), [&w] { w.Action("ChartSave")->trigger(); }},
-      {"Aspect sets: File Management > Create", "20.103", Folder(kFolderAspects),
+      {"Chart > Save to File...", Folder(kFolderCharts), [&w] { w.Action("ChartSave")->trigger(); }},
+      {"Aspect sets: File Management > Create", Folder(kFolderAspects),
        [] { SetupFileList(kFileKindAspects, "", 1, ""); }},
-      {"Point selections: File Management > Create", "20.103", Folder(kFolderPointsColors),
+      {"Point selections: File Management > Create", Folder(kFolderPointsColors),
        [] { SetupFileList(kFileKindPoints, "", 0, ""); }},
-      {"Colour files: File Management > Create", "20.120", Folder(kFolderPointsColors),
+      {"Colour files: File Management > Create", Folder(kFolderPointsColors),
        [] { SetupFileList(kFileKindColours, "", 1, ""); }},
   };
   for (const auto& row : file_rows) {
-    SCOPED_TRACE(std::string(row.caller) + " (" + row.part + ")");
+    SCOPED_TRACE(row.caller);
     bool shown = false;
     QString folder;
     test::AnswerFileManager("", &shown, [&folder](FileManagerDialog& d) {

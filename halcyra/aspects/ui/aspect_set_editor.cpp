@@ -203,7 +203,7 @@ void AspectSetEditor::Load() {
     auto* item = new QTreeWidgetItem(ui_->Points);
     // The point's glyph (its symbol, readable in the list's text font), a blank and its name.
     const QString glyph = hy::GlyphText(Glyphs().Point(p));
-    item->setText(0, (glyph.isEmpty() ? QString() : glyph + " ") + Q(PointLongName(p)));
+    item->setText(0, (glyph.isEmpty() ? QString() : glyph + " ") + Q(PointName(p)));
     item->setText(1, Q(RatioText(set_.Ratios[p])));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }

@@ -33,31 +33,42 @@ class BalloonTipWindow : public QWidget {
     Layout();
     update();
   }
-  // The tip's point of the pointer (balloon) or top-left corner (box) goes to `at`.
-  void PlaceAt(const QPoint& at, bool centred) {
+  // The tip's point of the pointer (balloon) or top-left corner (box) goes to `at`. Where the tip would
+  // run past the screen's bottom it stands above `above_y` instead, its tail pointing down: clamped onto
+  // the screen it would cover the pointer, whose leaving the control would hide it at once.
+  void PlaceAt(const QPoint& at, bool centred, int above_y) {
     QPoint top_left = style_ == BalloonTip::kBalloon ? at - QPoint(kTail * 2, 0) : at + QPoint(0, 4);
     if (centred) top_left.setX(at.x() - width() / 2);
+    flipped_ = false;
     if (const QScreen* screen = QGuiApplication::screenAt(at)) {
       const QRect area = screen->availableGeometry();
       top_left.setX(std::clamp(top_left.x(), area.left(), std::max(area.left(), area.right() - width())));
+      if (top_left.y() + height() > area.bottom() + 1 && above_y - height() >= area.top()) {
+        top_left.setY(above_y - height());
+        flipped_ = true;
+      }
       top_left.setY(std::clamp(top_left.y(), area.top(), std::max(area.top(), area.bottom() - height())));
     }
     move(top_left);
+    update();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int top = style_ == BalloonTip::kBalloon ? kTail : 0;
-    const QRectF body(0.5, top + 0.5, width() - 1.0, height() - top - 1.0);
+    const int tail_room = style_ == BalloonTip::kBalloon ? kTail : 0;
+    const int top = flipped_ ? 0 : tail_room;
+    const QRectF body(0.5, top + 0.5, width() - 1.0, height() - tail_room - 1.0);
     QPainterPath path;
     if (style_ == BalloonTip::kBalloon) {
       path.addRoundedRect(body, 8, 8);
       QPainterPath tail;
-      tail.moveTo(kTail * 2 - kTail / 2.0, top + 1);
-      tail.lineTo(kTail * 2, 0.5);
-      tail.lineTo(kTail * 2 + kTail, top + 1);
+      const double base = flipped_ ? body.bottom() - 1 : top + 1;
+      const double point = flipped_ ? height() - 0.5 : 0.5;
+      tail.moveTo(kTail * 2 - kTail / 2.0, base);
+      tail.lineTo(kTail * 2, point);
+      tail.lineTo(kTail * 2 + kTail, base);
       tail.closeSubpath();
       path = path.united(tail);
     } else {
@@ -107,6 +118,7 @@ class BalloonTipWindow : public QWidget {
     resize(w + 2 * kMargin + 1, h + 2 * kMargin + top + 1);
   }
   int style_ = 0, icon_ = 0, title_height_ = 0;
+  bool flipped_ = false;
   QString title_, text_;
   QColor fore_, back_;
   QPixmap icon_pixmap_;
@@ -175,8 +187,13 @@ void BalloonTip::SetTipText(const QString& text) {
 void BalloonTip::ShowAt(const QPoint& global) {
   if (!window_) return;
   QPoint at = global;
-  if (centred_ && tool_) at = tool_->mapToGlobal(QPoint(tool_->width() / 2, tool_->height()));
-  window_->PlaceAt(at, centred_);
+  // Above the control when centred on it, else above the pointer.
+  int above_y = QCursor::pos().y() - 4;
+  if (centred_ && tool_) {
+    at = tool_->mapToGlobal(QPoint(tool_->width() / 2, tool_->height()));
+    above_y = tool_->mapToGlobal(QPoint(0, 0)).y();
+  }
+  window_->PlaceAt(at, centred_, above_y);
   window_->show();
   window_->raise();
   visible_->start(std::max(0, visible_ms_));

@@ -33,6 +33,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/user_input_request.h"
@@ -426,6 +427,27 @@ TEST_F(TeacherImportStartTest, TeacherPackagesImportUpdatedFilesAndTheAtlasCheck
   CloseChartFile(ChartFileFormat::kV5, pair_handle);
   EXPECT_EQ(TrimBlanks(first.Details.Name), "Di");
   EXPECT_EQ(TrimBlanks(second.Details.Name), "Cy");
+
+  // An older report writer starts nothing: the user is asked to update it, and OK opens its update
+  // page on the program's website, Cancel nothing.
+  ASSERT_TRUE(WriteFileAtomically(writer + "quillon.version", "1.5.2.9"));
+  MainSettings().WebsiteAddress = "https://halcyra.org/";
+  for (const int answer : {kIdCancel, kIdOk}) {
+    SCOPED_TRACE(answer);
+    opened.clear();
+    boxes_->answers.push_back(MessageAnswer{answer, false});
+    w->Action("mnuReportWriter1")->trigger();
+    EXPECT_EQ(launched.size(), 2u);
+    ASSERT_FALSE(boxes_->shown.empty());
+    EXPECT_EQ(boxes_->shown.back().style, kMbOkCancel | kMbIconExclamation);
+    EXPECT_EQ(boxes_->shown.back().title, "Halcyra");
+    EXPECT_EQ(LastMessage(),
+              "Your Quillon program must be updated before your can access it from within Halcyra.\r\n\r\n"
+              "Please update your Quillon program to version 1.5.3 or higher.\r\n\r\n"
+              "Click OK to find the free Quillon patch update on the internet.");
+    EXPECT_EQ(opened, answer == kIdOk ? std::vector<std::string>{"https://halcyra.org/quillon/"}
+                                      : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

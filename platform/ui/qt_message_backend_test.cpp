@@ -1,0 +1,62 @@
+// The program's message box on screen: wide enough for its title, whatever the length of its text.
+#include "platform/ui/qt_message_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace hy {
+namespace {
+
+// Shows the box and returns its width and the width its title needs in a bold caption font.
+std::pair<int, int> ShownWidthAndTitleWidth(const std::string& title, const std::string& prompt) {
+  int shown = -1;
+  int needed = 0;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      if (waited.elapsed() > 20000) poll.stop();
+      return;
+    }
+    QFont caption = box->font();
+    caption.setBold(true);
+    needed = QFontMetrics(caption).horizontalAdvance(box->windowTitle());
+    shown = box->width();
+    poll.stop();
+    box->reject();
+  });
+  poll.start();
+  MessageRequest request;
+  request.title = title;
+  request.prompt = prompt;
+  QtMessageBackend().Show(request);
+  return {shown, needed};
+}
+
+TEST(QtMessageBoxTest, TheBoxIsWideEnoughForItsTitleAndTheFrameButtons) {
+  struct Case {
+    const char* title;
+    const char* prompt;
+  } cases[] = {
+      {"Cannot translate", "No current file loaded"},
+      {"Invalid Wheel File Version", "?"},
+      {"Error", "A prompt much longer than its title, which sets the width of the box by itself alone."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const auto [shown, needed] = ShownWidthAndTitleWidth(c.title, c.prompt);
+    ASSERT_GT(shown, 0) << "the box never showed";
+    EXPECT_GE(shown, needed + 100);
+  }
+}
+
+}  // namespace
+}  // namespace hy
