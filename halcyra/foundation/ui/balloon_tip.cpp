@@ -9,6 +9,8 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QRegion>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -50,6 +52,7 @@ class BalloonTipWindow : public QWidget {
       top_left.setY(std::clamp(top_left.y(), area.top(), std::max(area.top(), area.bottom() - height())));
     }
     move(top_left);
+    CutToShape();
     update();
   }
 
@@ -57,23 +60,8 @@ class BalloonTipWindow : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int tail_room = style_ == BalloonTip::kBalloon ? kTail : 0;
-    const int top = flipped_ ? 0 : tail_room;
-    const QRectF body(0.5, top + 0.5, width() - 1.0, height() - tail_room - 1.0);
-    QPainterPath path;
-    if (style_ == BalloonTip::kBalloon) {
-      path.addRoundedRect(body, 8, 8);
-      QPainterPath tail;
-      const double base = flipped_ ? body.bottom() - 1 : top + 1;
-      const double point = flipped_ ? height() - 0.5 : 0.5;
-      tail.moveTo(kTail * 2 - kTail / 2.0, base);
-      tail.lineTo(kTail * 2, point);
-      tail.lineTo(kTail * 2 + kTail, base);
-      tail.closeSubpath();
-      path = path.united(tail);
-    } else {
-      path.addRect(body);
-    }
+    const int top = flipped_ || style_ != BalloonTip::kBalloon ? 0 : kTail;
+    const QPainterPath path = Shape();
     p.setPen(QPen(fore_, 1));
     p.setBrush(back_);
     p.drawPath(path);
@@ -100,6 +88,35 @@ class BalloonTipWindow : public QWidget {
  private:
   static constexpr int kTail = 10;
   static constexpr int kMargin = 8;
+  // The body with its tail at the top, or at the bottom when the tip stands above the pointer.
+  QPainterPath Shape() const {
+    const int tail_room = style_ == BalloonTip::kBalloon ? kTail : 0;
+    const int top = flipped_ ? 0 : tail_room;
+    const QRectF body(0.5, top + 0.5, width() - 1.0, height() - tail_room - 1.0);
+    QPainterPath path;
+    if (style_ != BalloonTip::kBalloon) {
+      path.addRect(body);
+      return path;
+    }
+    path.addRoundedRect(body, 8, 8);
+    QPainterPath tail;
+    const double base = flipped_ ? body.bottom() - 1 : top + 1;
+    const double point = flipped_ ? height() - 0.5 : 0.5;
+    tail.moveTo(kTail * 2 - kTail / 2.0, base);
+    tail.lineTo(kTail * 2, point);
+    tail.lineTo(kTail * 2 + kTail, base);
+    tail.closeSubpath();
+    return path.united(tail);
+  }
+  // Without a compositing window manager the translucent corners would show black: the window is
+  // cut to its shape as well.
+  void CutToShape() {
+    QPainterPath outline = Shape();
+    outline.translate(-0.5, -0.5);
+    QPainterPathStroker pen;
+    pen.setWidth(2);
+    setMask(QRegion((outline + pen.createStroke(outline)).toFillPolygon().toPolygon()));
+  }
   void Layout() {
     icon_pixmap_ = QPixmap();
     const QStyle::StandardPixmap icons[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
@@ -116,6 +133,7 @@ class BalloonTipWindow : public QWidget {
     if (!title_.isEmpty() || !icon_pixmap_.isNull()) h += title_height_ + 4;
     const int top = style_ == BalloonTip::kBalloon ? kTail : 0;
     resize(w + 2 * kMargin + 1, h + 2 * kMargin + top + 1);
+    CutToShape();
   }
   int style_ = 0, icon_ = 0, title_height_ = 0;
   bool flipped_ = false;
