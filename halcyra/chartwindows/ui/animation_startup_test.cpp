@@ -10,8 +10,11 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QLayout>
 #include <QTimer>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -55,6 +58,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/user_files_setup.h"
 #include "halcyra/pagedraw/pagedraw_install.h"
+#include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_drawers.h"
@@ -79,6 +83,19 @@ class AnimationStartupTest : public test::ChartWindowsRunTest {
     SetPageApplyTarget("frmAnimate", nullptr);
     SetAnimationWheelSource({});
     ChartWindowsRunTest::TearDown();
+  }
+  // Starts the program, casts one chart and animates the chart view's page of it.
+  AnimationWindow& AnimateANewChart() {
+    StartWithChartWindows();
+    EXPECT_TRUE(window_);
+    window_->Action("ChartCreate")->trigger();
+    EXPECT_EQ(window_->GetChartCount(), 1);
+    window_->Action("ViewChart")->trigger();
+    ChartView& view = ChartViewWindow();
+    view.findChild<QPushButton*>("animPage")->click();
+    // The chart view gives way to the animation.
+    EXPECT_FALSE(view.isVisible());
+    return AnimationWindowInstance();
   }
 };
 
@@ -386,16 +403,8 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
 // the shown instant stays (only the local clock moves), the houses move, and a second showing
 // after Apply is ended by Cancel without storing.
 TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
-  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
-  MainWindow& w = *window_;
-  w.Action("ChartCreate")->trigger();
-  ASSERT_EQ(w.GetChartCount(), 1);
-  w.Action("ViewChart")->trigger();
-  ChartView& view = ChartViewWindow();
-  view.findChild<QPushButton*>("animPage")->click();
-  AnimationWindow& anim = AnimationWindowInstance();
-  // The chart view gives way to the animation.
-  EXPECT_FALSE(view.isVisible());
+  AnimationWindow& anim = AnimateANewChart();
+  ASSERT_TRUE(window_);
   EXPECT_TRUE(anim.isVisible());
   EXPECT_EQ(anim.findChild<QPushButton*>("btnLocation")->text(), "Location");
   // A right click pops the Chart Options menu up centred on the mouse.
@@ -456,6 +465,60 @@ TEST_F(AnimationStartupTest, TheAnimatedChartIsRelocatedFromTheChartView) {
   EXPECT_GT(std::fabs(ChartTable(slot).Cusps[1] - asc_before), 10.0);
   EXPECT_NEAR(ChartTable(slot).Record.Details.Latitude, 40.0 + 43.0 / 60.0, 1e-3);
   Shot(anim, "animation_relocated.png");
+}
+
+TEST_F(AnimationStartupTest, TheDialPointerIsDraggedRoundTheHubAndSteppedFromTheLeft) {
+  AnimationWindow& anim = AnimateANewChart();
+  ASSERT_TRUE(window_);
+  anim.UpdateTimer()->stop();
+  auto* type = anim.findChild<QComboBox*>("cmbWheelType");
+  type->setCurrentIndex(1);
+  type->activated(1);
+  QApplication::processEvents();
+  ASSERT_FALSE(anim.PageImage().isNull());
+
+  const DisplayedWheel& wheel = DisplayedPage(16)->PageWheels[0];
+  const WheelDesignRecord design = ReadObjectDesign(wheel.WheelFile, 1, true);
+  const double degrees = design.DialDegrees > 0 ? design.DialDegrees : 360.0;
+  ASSERT_LT(degrees, 360.0);
+  const double dpr = anim.PageImage().devicePixelRatio();
+  const QSizeF size = anim.PageImage().deviceIndependentSize();
+  const QPointF origin((anim.Picture()->width() - size.width()) / 2, (anim.Picture()->height() - size.height()) / 2);
+  auto at = [&](double dx, double dy) {
+    return origin + QPointF((wheel.CentreX + dx * wheel.InnerRadius) / dpr, (wheel.CentreY + dy * wheel.InnerRadius) / dpr);
+  };
+
+  // The first press on the hub shows the pointer panel; held, the next drags the pointer round.
+  anim.LeftClick(at(-0.5, 0));
+  EXPECT_TRUE(anim.DialPanel()->isVisible());
+  anim.ReleasePicture();
+  EXPECT_FALSE(anim.DraggingPointer());
+  anim.LeftClick(at(0, -0.5));
+  ASSERT_TRUE(anim.DraggingPointer());
+  const double first = DisplayedPage(16)->PageWheels[0].PointerPosition;
+  anim.DragPicture(at(0.5, 0));
+  const double second = DisplayedPage(16)->PageWheels[0].PointerPosition;
+  // A quarter turn of the mouse is a quarter of the dial's degrees.
+  const double turned = std::fmod(std::fabs(second - first), degrees);
+  EXPECT_NEAR(std::min(turned, degrees - turned), degrees / 4, 1.0);
+  EXPECT_GE(second, 0.0);
+  EXPECT_LT(second, degrees);
+  // A release ends the drag: later moves leave the pointer where it is.
+  anim.ReleasePicture();
+  EXPECT_FALSE(anim.DraggingPointer());
+  anim.DragPicture(at(0, 0.5));
+  EXPECT_EQ(DisplayedPage(16)->PageWheels[0].PointerPosition, second);
+
+  // The stepper's left button steps forward (increasing longitude), its right one backward.
+  QLayout* stepper = anim.DialPanel()->layout();
+  auto* forward = anim.findChild<QToolButton*>("btnSpinForward");
+  auto* back = anim.findChild<QToolButton*>("btnSpinBack");
+  EXPECT_LT(stepper->indexOf(forward), stepper->indexOf(back));
+  const double before = DisplayedPage(16)->PageWheels[0].PointerPosition;
+  forward->click();
+  EXPECT_NEAR(DisplayedPage(16)->PageWheels[0].PointerPosition, std::fmod(before + 1, degrees), 1e-6);
+  back->click();
+  EXPECT_NEAR(DisplayedPage(16)->PageWheels[0].PointerPosition, before, 1e-6);
 }
 
 }  // namespace

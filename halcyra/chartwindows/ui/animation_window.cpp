@@ -52,6 +52,7 @@
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
@@ -112,6 +113,10 @@ class AnimationPicture : public QWidget {
     if (e->button() == Qt::LeftButton) owner_->LeftClick(e->position());
     QWidget::mousePressEvent(e);
   }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (owner_->DraggingPointer()) owner_->DragPicture(e->position());
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { owner_->ReleasePicture(); }
 
  public:
   // Where the page image stands in the widget (centred).
@@ -650,23 +655,25 @@ void AnimationWindow::BuildDialPanel() {
   dial_panel_->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(dial_panel_);
   row->setContentsMargins(2, 2, 2, 2);
+  // The stepper's left half steps forward (increasing longitude runs leftwards over the top of the
+  // wheel, where the panel sits), its right half backward, as in the chart view.
   auto* back = new QToolButton(dial_panel_);
   back->setObjectName("btnSpinBack");
-  back->setArrowType(Qt::LeftArrow);
+  back->setArrowType(Qt::RightArrow);
   back->setAutoRepeat(true);
   back->setAutoRepeatInterval(200);
   back->setToolTip("Step the pointer back");
   auto* fwd = new QToolButton(dial_panel_);
   fwd->setObjectName("btnSpinForward");
-  fwd->setArrowType(Qt::RightArrow);
+  fwd->setArrowType(Qt::LeftArrow);
   fwd->setAutoRepeat(true);
   fwd->setAutoRepeatInterval(200);
   fwd->setToolTip("Step the pointer forward");
   auto* options = new QToolButton(dial_panel_);
   options->setObjectName("btnPtrOptions");
   options->setText("Options...");
-  row->addWidget(back);
   row->addWidget(fwd);
+  row->addWidget(back);
   row->addWidget(options);
   connect(back, &QToolButton::clicked, this, [this] { StepPointer(false); });
   connect(fwd, &QToolButton::clicked, this, [this] { StepPointer(true); });
@@ -711,7 +718,23 @@ void AnimationWindow::LeftClick(QPointF position) {
   }
   if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, std::round(hit.Longitude));
   else ShowDialPanel(hit.Wheel);
+  drag_.Wheel = hit.Wheel;
+  drag_.Centre = QPointF(hit.CentreX, hit.CentreY);
+  drag_.Reference = hit.Reference;
+  drag_.DialDegrees = hit.DialDegrees;
 }
+
+void AnimationWindow::DragPicture(QPointF position) {
+  if (drag_.Wheel < 1 || image_.isNull()) return;
+  const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
+  const double dx = device.x() - drag_.Centre.x(), dy = device.y() - drag_.Centre.y();
+  if (dx == 0 && dy == 0) return;
+  // The mouse's longitude on the wheel, folded onto the dial's degrees.
+  const double mouse = FMod(drag_.Reference + std::atan2(dy, -dx) * 180.0 / M_PI, 360.0);
+  SetPointer(drag_.Wheel, FMod(mouse * drag_.DialDegrees / 360.0, drag_.DialDegrees));
+}
+
+void AnimationWindow::ReleasePicture() { drag_ = PointerDrag{}; }
 
 void AnimationWindow::ShowDialPanel(int wheel) {
   const DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot);

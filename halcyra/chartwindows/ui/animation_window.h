@@ -117,6 +117,10 @@ class AnimationWindow : public QWidget {
   // A left click on the page: on a dial's hub the first click shows the pointer panel, later ones
   // turn the pointer there (to the whole degree).
   void LeftClick(QPointF position);
+  // Held on the hub, the button drags the pointer round with the mouse until it is released.
+  void DragPicture(QPointF position);
+  void ReleasePicture();
+  bool DraggingPointer() const { return drag_.Wheel > 0; }
   // One step of the pointer of the dial the panel stands on, by the Pointer menu's step mode.
   void StepPointer(bool forward);
   QWidget* DialPanel() const { return dial_panel_; }
@@ -153,6 +157,11 @@ class AnimationWindow : public QWidget {
   QWidget* dial_panel_ = nullptr;
   QMenu* pointer_menu_ = nullptr;
   int dial_wheel_ = 0;
+  struct PointerDrag {
+    int Wheel = 0;  // 0: no drag
+    QPointF Centre;
+    double Reference = 0, DialDegrees = 360;
+  } drag_;
   int pointer_step_mode_ = 0;
   QAction* object_properties_ = nullptr;
   QAction* object_properties_separator_ = nullptr;

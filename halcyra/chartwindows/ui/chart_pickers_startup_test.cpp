@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QFrame>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -519,6 +520,11 @@ TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTo
   EXPECT_TRUE(clone->DialPanelVisible());
   EXPECT_FALSE(clone->Dragging());
   Shot(*clone, "clone_dial_panel.png");
+  // The stepper's left button steps forward, its right one backward, as in the chart view.
+  QToolButton* fwd = clone->findChild<QToolButton*>("btnSpinForward");
+  QToolButton* back = clone->findChild<QToolButton*>("btnSpinBack");
+  ASSERT_EQ(fwd->parentWidget(), back->parentWidget());
+  EXPECT_LT(fwd->parentWidget()->layout()->indexOf(fwd), back->parentWidget()->layout()->indexOf(back));
   clone->MouseDown(at(0, -0.5));
   EXPECT_TRUE(clone->Dragging());
   const double first = clone->PointerPosition();

@@ -114,16 +114,17 @@ ChartPreviewWindow::ChartPreviewWindow(QWidget* parent, bool is_instance)
   auto* spin_layout = new QHBoxLayout(spin);
   spin_layout->setContentsMargins(0, 0, 0, 0);
   spin_layout->setSpacing(0);
+  // Left half forward, right half backward, as in the chart view.
   auto* back = new QToolButton(spin);
   back->setObjectName("btnSpinBack");
-  back->setArrowType(Qt::LeftArrow);
+  back->setArrowType(Qt::RightArrow);
   back->setToolTip("Step the pointer back");
   auto* fwd = new QToolButton(spin);
   fwd->setObjectName("btnSpinForward");
-  fwd->setArrowType(Qt::RightArrow);
+  fwd->setArrowType(Qt::LeftArrow);
   fwd->setToolTip("Step the pointer forward");
-  spin_layout->addWidget(back);
   spin_layout->addWidget(fwd);
+  spin_layout->addWidget(back);
   auto* options = new QPushButton("Options...", pnlDial_);
   options->setObjectName("btnPtrOptions");
   dial_layout->addWidget(spin);
