@@ -357,6 +357,15 @@ const DynamicRunSettings* RunOf(const DynamicReportClass& report, int event) {
   if (id < 1 || id >= static_cast<int>(list.size())) return nullptr;
   return &list[static_cast<std::size_t>(id)];
 }
+// The radix chart of the run that found the event: the runs of a merged report may each have
+// their own, and the age and the radix type of a line belong to that chart.
+int RunRadixSlot(const DynamicReportClass& report, int event) {
+  if (const DynamicRunSettings* run = RunOf(report, event); run && run->RadixDynChartID > 0) {
+    const int slot = GetChartSlot(run->RadixDynChartID);
+    if (IsValidSlot(slot)) return slot;
+  }
+  return report.RadixDynChart();
+}
 }  // namespace
 
 std::string DynamicMethodText(const DynamicReportClass& report, int event, int which) {
@@ -374,7 +383,7 @@ std::string DynamicMethodText(const DynamicReportClass& report, int event, int w
   const std::string dr =
       prefix + (dm >= 1 && dm <= 8 ? dirns.substr(static_cast<std::size_t>(dm - 1) * 2, 2) : "") + mult;
   std::string rad;
-  const int radix_slot = report.RadixDynChart();
+  const int radix_slot = RunRadixSlot(report, event);
   if (IsValidSlot(radix_slot)) {
     rad = std::string(ChartTypeName(ChartTable(radix_slot).Record.ChartType)).substr(0, 2);
     if (rad == "Pr") rad = "Pn";
@@ -482,7 +491,7 @@ std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event
       case 13: if (e.TrTime) cell = DynamicEventTime(report, event, false); break;
       case 14: cell = report.ZoneTextAt(e.TrJulDay); break;
       case 15: {
-        const int slot = report.RadixDynChart();
+        const int slot = RunRadixSlot(report, event);
         if (IsValidSlot(slot)) {
           const auto& m = ChartTable(slot).Record.Details.Moment;
           const double jd0 = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +

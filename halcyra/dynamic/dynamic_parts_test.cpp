@@ -660,5 +660,39 @@ TEST(DynamicLineCellsTest, MethodTextsAndTabSeparatedCells) {
   ResetChartTable();
 }
 
+// A report merged from runs on two radix charts: each line's age and radix type come from the
+// chart of the run that found it, not from the radix chart of the last run.
+TEST(DynamicLineCellsTest, MergedRunsTakeAgeAndRadixTypeFromTheirOwnChart) {
+  ResetChartTable();
+  struct Radix { int id; std::uint8_t type; std::int16_t year; };
+  const Radix charts[] = {{1, ChartType::kNatal, 2000}, {2, ChartType::kReturn, 2020}};
+  auto& runs = DynamicRunList();
+  runs.assign(1, DynamicRunSettings{});
+  DynamicReportClass report;
+  for (const Radix& c : charts) {
+    ChartSlot& slot = ChartTable(c.id);
+    slot.Clear();
+    InitDefaultChartRecord(slot.Record);
+    slot.Record.ChartType = c.type;
+    slot.Record.Details.Moment = DateTimeRecord{c.year, 1, 1, 0, 0, 0};
+    slot.Record.Details.Zone.ZoneHours = 0;
+    slot.ChartId = c.id;
+    runs.emplace_back();
+    runs.back().RadixDynChartID = runs.back().RadixPosChartID = c.id;
+    report.SetChartSlots(c.id, c.id, c.id, c.id);
+    // One transit per run, ten years after the first chart's moment.
+    report.StoreTransits(1, 1, 1, "X", 10, false, true, 100, false, true, 1, 4,
+                         JulianDayAtTime(1, 1, 2000, 0) + 10 * 365.24219907, 1);
+  }
+  DynamicColumnLayout().NumCols = 2;
+  DynamicColumnLayout().Cols[1].Type = 10;  // Type1-Type2
+  DynamicColumnLayout().Cols[2].Type = 15;  // Age Yrs
+  const std::string return_type(ChartTypeName(ChartType::kReturn).substr(0, 2));
+  EXPECT_EQ(FormatDynamicEventLine(report, 1), "Tr-Na\t10.000");
+  EXPECT_EQ(FormatDynamicEventLine(report, 2), "Tr-" + return_type + "\t-10.000");
+  DynamicRunList().assign(1, DynamicRunSettings{});
+  ResetChartTable();
+}
+
 }  // namespace
 }  // namespace hy
