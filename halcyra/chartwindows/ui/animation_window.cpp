@@ -727,11 +727,7 @@ void AnimationWindow::LeftClick(QPointF position) {
 void AnimationWindow::DragPicture(QPointF position) {
   if (drag_.Wheel < 1 || image_.isNull()) return;
   const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
-  const double dx = device.x() - drag_.Centre.x(), dy = device.y() - drag_.Centre.y();
-  if (dx == 0 && dy == 0) return;
-  // The mouse's longitude on the wheel, folded onto the dial's degrees.
-  const double mouse = FMod(drag_.Reference + std::atan2(dy, -dx) * 180.0 / M_PI, 360.0);
-  SetPointer(drag_.Wheel, FMod(mouse * drag_.DialDegrees / 360.0, drag_.DialDegrees));
+  if (const std::optional<double> at = drag_.PointerAt(device)) SetPointer(drag_.Wheel, *at);
 }
 
 void AnimationWindow::ReleasePicture() { drag_ = PointerDrag{}; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/chartwindows/ui/pointer_drag.h"
 #include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/foundation/date_time_record.h"
 
@@ -157,11 +158,7 @@ class AnimationWindow : public QWidget {
   QWidget* dial_panel_ = nullptr;
   QMenu* pointer_menu_ = nullptr;
   int dial_wheel_ = 0;
-  struct PointerDrag {
-    int Wheel = 0;  // 0: no drag
-    QPointF Centre;
-    double Reference = 0, DialDegrees = 360;
-  } drag_;
+  PointerDrag drag_;
   int pointer_step_mode_ = 0;
   QAction* object_properties_ = nullptr;
   QAction* object_properties_separator_ = nullptr;

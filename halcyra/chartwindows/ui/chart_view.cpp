@@ -1002,11 +1002,7 @@ void ChartView::DragPicture(QPointF position) {
   if (drag_.Wheel < 1) return;
   const qreal dpr = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
   const QPointF device = position * dpr;
-  const double dx = device.x() - drag_.Centre.x(), dy = device.y() - drag_.Centre.y();
-  if (dx == 0 && dy == 0) return;
-  // The mouse's longitude on the wheel, folded onto the dial's degrees.
-  const double mouse = FMod(drag_.Reference + std::atan2(dy, -dx) * 180.0 / M_PI, 360.0);
-  SetPointer(drag_.Wheel, FMod(mouse * drag_.DialDegrees / 360.0, drag_.DialDegrees));
+  if (const std::optional<double> at = drag_.PointerAt(device)) SetPointer(drag_.Wheel, *at);
 }
 
 void ChartView::ReleasePicture() { drag_ = PointerDrag{}; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/chartwindows/ui/pointer_drag.h"
 #include "halcyra/chartwindows/hit_testing.h"
 
 class QAction;
@@ -146,11 +147,7 @@ class ChartView : public QWidget {
   QAction* object_properties_ = nullptr;
   QAction* object_properties_separator_ = nullptr;
   int dial_wheel_ = 0;
-  struct PointerDrag {
-    int Wheel = 0;  // 0: no drag
-    QPointF Centre;
-    double Reference = 0, DialDegrees = 360;
-  } drag_;
+  PointerDrag drag_;
   int pointer_step_mode_ = 0;
   ChartPicture* picture_ = nullptr;
   QMenu* options_menu_ = nullptr;
