@@ -496,8 +496,11 @@ std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event
           const auto& m = ChartTable(slot).Record.Details.Moment;
           const double jd0 = JulianDayAtTime(m.Day, m.Month, m.Year, m.Hour + m.Minute / 60.0 + m.Second / 3600.0) +
                              ChartTable(slot).Record.Details.Zone.ZoneHours / 24.0;
+          // A hit within a fraction of a second before the birth is age 0, not "-0.000".
+          double age = (e.TrJulDay - jd0) / 365.24219907;
+          if (std::fabs(age) < 0.0005) age = 0;
           char buf[16];
-          std::snprintf(buf, sizeof buf, "%.3f", (e.TrJulDay - jd0) / 365.24219907);
+          std::snprintf(buf, sizeof buf, "%.3f", age);
           cell = buf;
         }
         break;

@@ -12,9 +12,11 @@
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/primary/primary_directions.h"
 #include "halcyra/primary/van_dam_directions.h"
 
@@ -129,6 +131,68 @@ TEST_F(PrimaryDynamicTest, EachDirectionOfTheChosenPointIsListedOnce) {
           << "twice: point " << p->P1() << " to " << q->P1() << " aspect " << e.TrAspect;
     }
     EXPECT_GT(conjunctions, 0);
+  }
+}
+
+// A van Dam run dates every line at the moment its directed point stands at the aspect to the
+// radix point: recomputed there, the directed longitude is the radix longitude plus the aspect's
+// angle, for conjunctions and the other aspects alike, and for lines found in the run's first
+// step, which begins on the day of birth before the birth itself. The lines of each point to its
+// own radix place fall on the birth in universal time, not ΔT later.
+TEST_F(PrimaryDynamicTest, VanDamLinesStandAtTheirAspectAtTheListedMoment) {
+  struct Case { int Day, Month, Year, Hour, Minute; };
+  for (const Case c : {Case{1, 1, 2000, 12, 0}, Case{16, 12, 2026, 12, 32}}) {
+    SCOPED_TRACE(std::to_string(c.Day) + "." + std::to_string(c.Month) + "." + std::to_string(c.Year));
+    ChartSlot& s = ChartTable(1);
+    auto& d = s.Record.Details;
+    d.Moment = DateTimeRecord{static_cast<std::int16_t>(c.Year), static_cast<std::uint8_t>(c.Month),
+                              static_cast<std::uint8_t>(c.Day), static_cast<std::uint8_t>(c.Hour),
+                              static_cast<std::uint8_t>(c.Minute), 0};
+    CalcNatalPositions(c.Day, c.Month, c.Year, c.Hour, c.Minute, 0, 0.0f, d.Latitude, d.Longitude,
+                       s.Record.HouseSystem, 1);
+    DynamicPointTables& tables = DynamicPointSelections();
+    tables = DynamicPointTables{};
+    for (int p : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 22, 23}) tables.Radix.Set(p, 1, true);
+    for (int p : {3, 4, 5, 6, 7, 8, 22, 23}) tables.Progressed.Set(p, 1, true);
+    AspectSet& aspects = AspectTables().Active;
+    for (int k = 1; k <= aspects.Count(); ++k) aspects.At(k)->Enabled = aspects.At(k)->ID <= 12;
+    DynamicRequestRecord& r = DynamicRequest(0);
+    r.StartDate.Year = static_cast<std::int16_t>(c.Year);
+    r.StartDate.Month = static_cast<std::uint8_t>(c.Month);
+    r.StartDate.Day = static_cast<std::uint8_t>(c.Day);
+    r.Period = 30;
+    r.DirnMethod = 7;
+    ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    DynamicReportClass& report = DynamicReport(0);
+    ASSERT_GT(report.TranEvents(), 10);
+    const double base = JulianDayAtTime(c.Day, c.Month, c.Year, c.Hour + c.Minute / 60.0);
+    const double base_et = base + GetDeltaT(base);
+    PrimaryVanDamClass& v = PrimaryVanDam();
+    v.PD_InitializeRadix(1, ChartTable(1).LatitudeUsed);
+    int checked = 0;
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      if (e.TrType != 7) continue;
+      const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+      const DynamicPoint* q = report.PointSet().RP(e.TrRaPoint);
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(q, nullptr);
+      double angle = -1;
+      for (int k = 1; k <= aspects.Count(); ++k)
+        if (aspects.At(k)->ID == e.TrAspect) angle = aspects.At(k)->Angle;
+      ASSERT_GE(angle, 0);
+      const double jd = e.TrJulDay + report.JulDayTrOffSet();
+      const double years = (jd + GetDeltaT(jd) - base_et) / kPrimaryYearLength;
+      // The radix moment is age 0: each point meets its own radix place at the birth itself.
+      if (e.TrAspect == 1 && p->P1() == q->P1()) EXPECT_NEAR(jd, base, 1.0 / 86400) << "point " << p->P1();
+      const double lon = v.DirectedLongitude(p->P1(), jd, years);
+      const double sep = std::fabs(Norm180(lon - std::fabs(q->Longitude())));
+      EXPECT_NEAR(sep, angle, 0.0001) << "point " << p->P1() << " aspect " << e.TrAspect << " to " << q->P1()
+                                      << " at " << jd << " age " << (jd - base) / kPrimaryYearLength;
+      ++checked;
+    }
+    EXPECT_GT(checked, 10);
   }
 }
 

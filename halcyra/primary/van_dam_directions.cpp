@@ -67,7 +67,9 @@ void VanDamDynamicStep(DynamicPointSet& set, DynamicDataClass& data, double jd, 
                        bool first_step) {
   PrimaryVanDamClass& v = PrimaryVanDam();
   if (first_step || v.RadixSlot() != radix_slot) v.PD_InitializeRadix(radix_slot, ChartTable(radix_slot).LatitudeUsed);
-  const double years = (jd - data.JulDayBase()) / kPrimaryYearLength * data.ZodiacMult();
+  // The step's moment is universal time and the base the radix moment in ephemeris time: the years
+  // are counted between the two in ephemeris time, so that the radix moment itself is age 0.
+  const double years = (jd + GetDeltaT(jd) - data.JulDayBase()) / kPrimaryYearLength * data.ZodiacMult();
   for (int i = data.FromPP; i <= data.ToPP; ++i) {
     DynamicPoint* p = set.DynP(i);
     DynamicPointPos* pos = set.DynPos(column, i);
