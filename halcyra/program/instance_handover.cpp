@@ -225,7 +225,8 @@ ChartCommand ParseChartCommand(const std::string& line) {
       command.list = w == "LIST";
     }
   }
-  if (keyword < items.size() && AsciiUpper(items[keyword]).find("/V") == std::string::npos) {
+  // The file's item is a path (its folders may begin with a V); only "/V" alone is the switch.
+  if (keyword < items.size() && AsciiUpper(items[keyword]) != "/V") {
     command.file = items[keyword];
   }
   if (keyword + 1 < items.size()) {

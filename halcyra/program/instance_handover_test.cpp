@@ -60,6 +60,23 @@ TEST_F(InstanceHandoverTest, LinesAreCheckedLikeTypedOnes) {
   EXPECT_TRUE(WaitForLines(running, 1).empty());
 }
 
+// The file is the item after the last keyword, the number the item after it; a path whose folders
+// begin with a V is a file, and only "/V" alone stands for the view switch.
+TEST_F(InstanceHandoverTest, ChartCommandsNameTheirFileAndNumber) {
+  struct Case { const char* line; const char* file; int number; bool list; };
+  for (const Case& c : {Case{"LOAD /home/vera/Family.HYcht 3 /V", "/home/vera/Family.HYcht", 3, false},
+                        Case{"load \"/var/My Charts/a.HYcht\",2", "/var/My Charts/a.HYcht", 2, false},
+                        Case{"LIST /v/b.HYcht", "/v/b.HYcht", 0, true},
+                        Case{"LOAD /V", "", 0, false},
+                        Case{"/tmp/c.HYcht", "/tmp/c.HYcht", 0, false}}) {
+    SCOPED_TRACE(c.line);
+    const ChartCommand command = ParseChartCommand(c.line);
+    EXPECT_EQ(command.file, c.file);
+    EXPECT_EQ(command.number, c.number);
+    EXPECT_EQ(command.list, c.list);
+  }
+}
+
 TEST_F(InstanceHandoverTest, AStaleSocketOfACrashedRunIsReplaced) {
   const std::string path = HandoverSocketPath();
   WriteFile(path.substr(home().size()), "left over");

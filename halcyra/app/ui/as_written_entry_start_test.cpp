@@ -5,11 +5,14 @@
 // sort it was chosen for).
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -224,6 +227,44 @@ TEST_F(AsWrittenEntryStartTest, LoadWithViewShowsTheLoadedChartAlone) {
   EXPECT_GE(view.SelectedEntry(), 1);
 }
 
+
+// A chart file in a folder whose name begins with a V ("/…/vera/Two.HYcht"): started with
+// "LOAD <file> 2 /V" the program lists and shows the file's second chart, and a later hand-over
+// "load <file>" (no switch) lists both charts and shows none. The path's "/v" is not the switch.
+TEST_F(AsWrittenEntryStartTest, ChartCommandsLoadFilesWhoseFoldersBeginWithAV) {
+  const std::string folder = home() + "vera";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  const std::string file = folder + "/Two.HYcht";
+  {
+    OpenChartFileEntry e;
+    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
+      c.Record.Details.Latitude = 51.48f;
+      c.Record.HouseSystem = 1;
+      c.Record.Zodiac = 1;
+      c.Record.Coordinates = 1;
+      e.Charts.push_back(c);
+    }
+    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  }
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("LOAD " + file + " 2 /V", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  ASSERT_EQ(w.GetChartCount(), 1);
+  EXPECT_EQ(TrimBlanks(ChartTable(CurrentChart()).Record.Details.Name), "Bob Burns");
+  ChartView& view = ChartViewWindow();
+  EXPECT_TRUE(view.isVisible());
+  view.hide();
+
+  ProcessCommandLine("load " + file);
+  ASSERT_EQ(w.GetChartCount(), 3);
+  EXPECT_FALSE(view.isVisible());
+}
 
 // A user-defined point whose symbol is the Moon's glyph, chosen through Options: the wheel's glyph of
 // the point is the Moon's (not the glyph of the symbol's first byte), and the current chart's

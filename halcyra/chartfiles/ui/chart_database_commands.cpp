@@ -31,7 +31,6 @@ void ProcessChartCommandLine(const std::string& line) {
   ChartDatabase().ListCommandGiven = false;
   int keyword = 0;  // 1-based position of the keyword, 0 none
   bool list = false;
-  bool view = false;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string word = AsciiUpper(TrimBlanks(items[i]));
     if (word == "LOAD") {
@@ -41,12 +40,17 @@ void ProcessChartCommandLine(const std::string& line) {
       keyword = static_cast<int>(i) + 1;
       list = true;
       ChartDatabase().ListCommandGiven = true;
-    } else if (word.find("/V") != std::string::npos) {
-      view = true;
     }
   }
+  // The view switch is an item holding "/V". The file's own item is a path, whose folders may well
+  // begin with a V ("/home/vera/..."): it is the switch only when it is "/V" and nothing else.
+  bool view = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string word = AsciiUpper(TrimBlanks(items[i]));
+    if (static_cast<int>(i) == keyword ? word == "/V" : word.find("/V") != std::string::npos) view = true;
+  }
   std::string file = keyword < static_cast<int>(items.size()) ? TrimBlanks(items[static_cast<std::size_t>(keyword)]) : "";
-  if (AsciiUpper(file).find("/V") != std::string::npos) file.clear();
+  if (AsciiUpper(file) == "/V") file.clear();
   int number = 0;
   if (keyword + 1 < static_cast<int>(items.size())) {
     number = static_cast<int>(std::lround(ParseNumber(items[static_cast<std::size_t>(keyword + 1)])));
