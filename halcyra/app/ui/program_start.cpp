@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <cmath>
 #include <QPointer>
 
@@ -231,6 +232,20 @@ void InstallSubsidiaryCharts() {
   dialog.main_selection_count = [] { return MainMenu() ? MainMenu()->GetChartSelCount() : 0; };
   dialog.main_row_selected = [](int row) { return MainMenu() && MainMenu()->ChartItemIsSelected(row); };
 }
+// The window the start's chart command opened (the chart page of "LOAD file /V"), if any: the
+// user asked to see it, so it is brought to the front where the start would bring the main window
+// (as the splash goes, after a first start's place question).
+QPointer<QWidget>& CommandWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+void RaiseCommandWindowOr(QWidget* main) {
+  QWidget* front = CommandWindow() && CommandWindow()->isVisible() ? CommandWindow().data() : main;
+  if (!front || !front->isVisible()) return;
+  front->raise();
+  front->activateWindow();
+}
+
 // The first-run questions come with the window's first activation: the place question waits until
 // none of them is open, so two questions never stand over each other.
 void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
@@ -247,6 +262,7 @@ void AskDefaultPlaceWhenFree(QPointer<MainWindow> asker) {
   }
   AskDefaultPlaceOnFirstRun(asker);
   if (asker) asker->ShowDefaultPlaceAgain();
+  if (CommandWindow() && CommandWindow()->isVisible()) RaiseCommandWindowOr(asker);
 }
 
 // Runs `step` once, right after `window` is first exposed (on a zero-time timer, so the first
@@ -448,10 +464,7 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
     QObject::connect(window.get(), &QObject::destroyed, [going] { delete going.data(); });
     QTimer::singleShot(std::max<qint64>(0, 1000 - splash_clock.elapsed()), window.get(), [going, main] {
       delete going.data();
-      if (main && main->isVisible()) {
-        main->raise();
-        main->activateWindow();
-      }
+      if (main && main->isVisible()) RaiseCommandWindowOr(main);
     });
   }
   // What the first window does not need (RunAfterFirstWindowSteps), and the default place's zone from
@@ -481,9 +494,18 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   // cast here, or by the start-up task list, is cast in the default place's zone looked up afresh.
   const std::string line = TrimBlanks(Startup().CommandLine);
   QString upper = QString::fromStdString(line).toUpper();
+  CommandWindow() = nullptr;
   if (!line.empty() && line != "/debug" && upper != "LOADICON") {
     after_first_window();
+    std::vector<QWidget*> shown_before;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) shown_before.push_back(top);
     ProcessCommandLine(line);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && !top->isModal() && top->windowType() != Qt::SplashScreen &&
+          std::find(shown_before.begin(), shown_before.end(), top) == shown_before.end())
+        CommandWindow() = top;
+    }
   }
   // Shipped files that this release changed are offered once the window is up.
   OfferUpdatedFiles(window.get());

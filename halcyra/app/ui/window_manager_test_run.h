@@ -130,12 +130,13 @@ class WindowManagerStartTest : public ProgramRunTest {
     features_.reset();
     ProgramRunTest::TearDown();
   }
-  // Starts the program as a user does, with every feature, and waits until the splash has gone
-  // (it hands the keyboard to the main window a second after the start), then `settle_ms` more.
-  void StartPastTheSplash(int settle_ms) {
+  // Starts the program as a user does, with every feature (and the command line given), and waits
+  // until the splash has gone (it hands the keyboard to the main window a second after the start),
+  // then `settle_ms` more.
+  void StartPastTheSplash(int settle_ms, const std::string& command_line = std::string()) {
     features_ = std::make_unique<FeaturesInstalled>();
     std::string stop;
-    window_ = StartMainProgram("", nullptr, &stop, true);
+    window_ = StartMainProgram(command_line, nullptr, &stop, true);
     ASSERT_TRUE(window_) << stop;
     QElapsedTimer started;
     started.start();

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -31,6 +32,7 @@
 #include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/url_opener.h"
 #include "platform/ui/qt_message_backend.h"
@@ -40,7 +42,8 @@ namespace {
 
 constexpr const char* kInnerTests =
     "WindowOrderInnerStartTest.DISABLED_ClosingReturnsToTheOpener:WindowOrderInnerStartTest.DISABLED_OpenedWindowsComeUpInFront:"
-    "WindowOrderInnerStartTest.DISABLED_TheRecorderIsAToolWindow";
+    "WindowOrderInnerStartTest.DISABLED_TheRecorderIsAToolWindow:"
+    "WindowOrderInnerStartTest.DISABLED_AChartShownByTheStartsCommandIsInFront";
 
 void Wait(int ms) { test::WaitMs(ms); }
 
@@ -315,6 +318,33 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
 
 // On a screen of 800x600: the report window, larger than the screen as it was last left (or as it
 // comes at first), opens with its whole frame, title bar included, within the screen's free area.
+// Started with "LOAD <file> 2 /V" (as a double click on a chart file with viewing asked does), the
+// program shows the chart's page, and that page is the window in front once the splash has gone,
+// not the main window over it.
+TEST_F(WindowOrderInnerStartTest, DISABLED_AChartShownByTheStartsCommandIsInFront) {
+  const std::string folder = home() + "vera";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  const std::string file = folder + "/Two.HYcht";
+  OpenChartFileEntry e;
+  for (const char* name : {"Ann Abbot", "Bob Burns"}) {
+    ChartListEntry c;
+    c.Record.ChartType = c.Record.Method = 1;
+    c.Record.Details.Name = name;
+    c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
+    c.Record.Details.Latitude = 51.48f;
+    c.Record.HouseSystem = 1;
+    c.Record.Zodiac = 1;
+    c.Record.Coordinates = 1;
+    e.Charts.push_back(c);
+  }
+  ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200, "LOAD " + file + " 2 /V"));
+  ASSERT_EQ(ChartList().NumListCharts(), 1);
+  QWidget* view = ShownWindowNamed("ChartView");
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(BecomesActive(*view)) << "in front: " << WindowName(ActiveWindowId());
+}
+
 TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScreen) {
   ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
   MainWindow& w = *window_;
@@ -339,7 +369,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScr
 }
 
 TEST(WindowOrderUnderWindowManagerTest, ClosingADialogOrABoxReturnsToTheWindowItWasOpenedFrom) {
-  test::RunUnderWindowManager("1280x800", kInnerTests, 3);
+  test::RunUnderWindowManager("1280x800", kInnerTests, 4);
 }
 
 TEST(WindowOrderUnderWindowManagerTest, TheReportWindowOpensWithinASmallScreen) {
