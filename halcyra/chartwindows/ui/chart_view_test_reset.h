@@ -1,14 +1,29 @@
 #pragma once
 // What the start-up tests of the chart windows undo after a run: the main window's chart and page
 // commands, the chart view as a page-browser target, the hit sources of the drawn wheels, the page
-// object drawers and the record of drawn wheels.
+// object drawers and the record of drawn wheels; and the program's run with the page catalogue,
+// page browser, recent pages and chart view entries.
 #include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_start.h"
 #include "halcyra/chartwindows/hit_testing.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/program/startup.h"
 
 namespace hy::test {
+
+inline void ResetChartWindowsRun() {
+  ResetProgramRun();
+  ResetPageBrowserState();
+  ResetPageObjectTypes();
+  ClearLateStartupSteps();
+  ResetRecentPages();
+  ResetChartViewEntries();
+}
 
 inline void UninstallChartViewHooks() {
   SetNewChartCommand({});

@@ -26,15 +26,6 @@
 
 namespace hy::test {
 
-inline void ResetChartWindowsRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 class ChartWindowsRunTest : public TempHomeTest {
  protected:
   void SetUp() override {

@@ -52,15 +52,6 @@
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 template <typename T>
 T* Modal() {
   return qobject_cast<T*>(QApplication::activeModalWidget());
@@ -85,7 +76,7 @@ class ChartViewDrawingStartupTest : public test::TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
-    ResetRun();
+    test::ResetChartWindowsRun();
     MigrateFinalPauseMs() = 0;
     SetNewChartCommand([this](QWidget*) {
       if (cast_++ == 0) CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
@@ -99,7 +90,7 @@ class ChartViewDrawingStartupTest : public test::TempHomeTest {
     SetRectifyOpener({});
     SetSuperimpositionOpener({});
     Superimposition() = {};
-    ResetRun();
+    test::ResetChartWindowsRun();
     TempHomeTest::TearDown();
   }
   std::unique_ptr<MainWindow> window_;

@@ -53,15 +53,6 @@
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 template <typename T>
 T* Modal() {
   return qobject_cast<T*>(QApplication::activeModalWidget());
@@ -100,7 +91,7 @@ class RingPointerStartupTest : public test::TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
-    ResetRun();
+    test::ResetChartWindowsRun();
     MigrateFinalPauseMs() = 0;
     SetNewChartCommand([this](QWidget*) {
       if (cast_++ == 0) CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
@@ -117,7 +108,7 @@ class RingPointerStartupTest : public test::TempHomeTest {
     window_.reset();
     WheelOrDial() = 0;
     test::UninstallChartViewHooks();
-    ResetRun();
+    test::ResetChartWindowsRun();
     TempHomeTest::TearDown();
   }
   std::unique_ptr<MainWindow> window_;

@@ -59,20 +59,11 @@
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 class PrimaryStartupTest : public test::TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
-    ResetRun();
+    test::ResetChartWindowsRun();
     MigrateFinalPauseMs() = 0;
     SetNewChartCommand([](QWidget*) {
       CastChart(test::MakeChart("Ada", 1990, 5, 15, 23, 59, 30, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
@@ -90,7 +81,7 @@ class PrimaryStartupTest : public test::TempHomeTest {
     test::UninstallChartViewHooks();
     SetRectifyOpener({});
     SetSuperimpositionOpener({});
-    ResetRun();
+    test::ResetChartWindowsRun();
     TempHomeTest::TearDown();
   }
   std::unique_ptr<MainWindow> window_;
