@@ -202,21 +202,7 @@ TEST_F(AsWrittenEntryStartTest, LoadWithViewShowsTheLoadedChartAlone) {
   w.ChartList()->selectAll();
   ASSERT_TRUE(w.ChartItemIsSelected(1) && w.ChartItemIsSelected(2));
   const std::string file = FolderPath(kFolderCharts) + "Two.HYcht";
-  {
-    OpenChartFileEntry e;
-    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
-      ChartListEntry c;
-      c.Record.ChartType = c.Record.Method = 1;
-      c.Record.Details.Name = name;
-      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
-      c.Record.Details.Latitude = 51.48f;
-      c.Record.HouseSystem = 1;
-      c.Record.Zodiac = 1;
-      c.Record.Coordinates = 1;
-      e.Charts.push_back(c);
-    }
-    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
-  }
+  ASSERT_TRUE(test::WriteTwoChartFile(file));
   ProcessCommandLine("LOAD \"" + file + "\" 2 /V");
   ASSERT_EQ(w.GetChartCount(), 3);
   EXPECT_FALSE(w.ChartItemIsSelected(1));
@@ -235,21 +221,7 @@ TEST_F(AsWrittenEntryStartTest, ChartCommandsLoadFilesWhoseFoldersBeginWithAV) {
   const std::string folder = home() + "vera";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   const std::string file = folder + "/Two.HYcht";
-  {
-    OpenChartFileEntry e;
-    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
-      ChartListEntry c;
-      c.Record.ChartType = c.Record.Method = 1;
-      c.Record.Details.Name = name;
-      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
-      c.Record.Details.Latitude = 51.48f;
-      c.Record.HouseSystem = 1;
-      c.Record.Zodiac = 1;
-      c.Record.Coordinates = 1;
-      e.Charts.push_back(c);
-    }
-    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
-  }
+  ASSERT_TRUE(test::WriteTwoChartFile(file));
   InstallFeatures();
   std::string stop;
   window_ = StartMainProgram("LOAD " + file + " 2 /V", nullptr, &stop, false);

@@ -159,22 +159,7 @@ TEST_F(ChartDatabaseStartTest, EditReplacesTheChartInItsFileAndLoadOpensByNumber
   ASSERT_TRUE(window_) << stop;
   MainWindow& w = *window_;
   const std::string file = FolderPath(kFolderCharts) + "Two.HYcht";
-  {
-    OpenChartFileEntry e;
-    for (const char* name : {"Ann Abbot", "Bob Burns"}) {
-      ChartListEntry c;
-      c.Record.ChartType = c.Record.Method = 1;
-      c.Record.Details.Name = name;
-      c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
-      c.Record.Details.Place = "Greenwich";
-      c.Record.Details.Latitude = 51.48f;
-      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
-      c.Record.Zodiac = ZodiacCode::kTropical;
-      c.Record.Coordinates = CoordinateCode::kGeocentric;
-      e.Charts.push_back(c);
-    }
-    ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
-  }
+  ASSERT_TRUE(test::WriteTwoChartFile(file));
   ProcessCommandLine("LOAD \"" + file + "\" 2");
   ASSERT_EQ(w.GetChartCount(), 1);
   EXPECT_EQ(ChartNameText(SlotOfRow(1)), "Bob Burns");

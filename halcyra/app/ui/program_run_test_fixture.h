@@ -23,6 +23,7 @@
 
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
+#include "halcyra/chartfiles/open_chart_files.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
@@ -100,6 +101,25 @@ inline void CastThroughChartNew(MainWindow& window, const NewChartFields& fields
   });
   window.Action("ChartCreate")->trigger();
   SetAtlasModalRunner({});
+}
+
+// Writes the chart file `path` with two natal charts at Greenwich for the chart commands: "Ann
+// Abbot" and "Bob Burns", both of 1 Jan 1970 at noon. False when it cannot be written.
+inline bool WriteTwoChartFile(const std::string& path) {
+  OpenChartFileEntry e;
+  for (const char* name : {"Ann Abbot", "Bob Burns"}) {
+    ChartListEntry c;
+    c.Record.ChartType = c.Record.Method = 1;
+    c.Record.Details.Name = name;
+    c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
+    c.Record.Details.Place = "Greenwich";
+    c.Record.Details.Latitude = 51.48f;
+    c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+    c.Record.Zodiac = ZodiacCode::kTropical;
+    c.Record.Coordinates = CoordinateCode::kGeocentric;
+    e.Charts.push_back(c);
+  }
+  return SaveChartFile(path, ChartFileFormat::kCurrent, e);
 }
 
 // Answers the next File Management window as the user does: `act` first (when given), then the

@@ -325,19 +325,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_AChartShownByTheStartsCommandIsInFron
   const std::string folder = home() + "vera";
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   const std::string file = folder + "/Two.HYcht";
-  OpenChartFileEntry e;
-  for (const char* name : {"Ann Abbot", "Bob Burns"}) {
-    ChartListEntry c;
-    c.Record.ChartType = c.Record.Method = 1;
-    c.Record.Details.Name = name;
-    c.Record.Details.Moment = {1970, 1, 1, 12, 0, 0};
-    c.Record.Details.Latitude = 51.48f;
-    c.Record.HouseSystem = 1;
-    c.Record.Zodiac = 1;
-    c.Record.Coordinates = 1;
-    e.Charts.push_back(c);
-  }
-  ASSERT_TRUE(SaveChartFile(file, ChartFileFormat::kCurrent, e));
+  ASSERT_TRUE(test::WriteTwoChartFile(file));
   ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200, "LOAD " + file + " 2 /V"));
   ASSERT_EQ(ChartList().NumListCharts(), 1);
   QWidget* view = ShownWindowNamed("ChartView");

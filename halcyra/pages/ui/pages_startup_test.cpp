@@ -37,20 +37,11 @@
 namespace hy {
 namespace {
 
-void ResetRun() {
-  ResetProgramRun();
-  ResetPageBrowserState();
-  ResetPageObjectTypes();
-  ClearLateStartupSteps();
-  ResetRecentPages();
-  ResetChartViewEntries();
-}
-
 class PagesStartupTest : public test::TempHomeTest {
  protected:
   void SetUp() override {
     TempHomeTest::SetUp();
-    ResetRun();
+    test::ResetChartWindowsRun();
     MigrateFinalPauseMs() = 0;
     SetNewChartCommand([](QWidget*) {
       CastChart(test::MakeChart("Ada", 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England"));
@@ -60,7 +51,7 @@ class PagesStartupTest : public test::TempHomeTest {
     DestroyChartView();
     window_.reset();
     test::UninstallChartViewHooks();
-    ResetRun();
+    test::ResetChartWindowsRun();
     TempHomeTest::TearDown();
   }
   std::unique_ptr<MainWindow> window_;
