@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 
@@ -35,13 +36,15 @@ QWidget* ShownWindowTitled(const QString& title) {
   return nullptr;
 }
 
-// Closes `window` as its title bar's close box does: the window manager asks the program to.
+// Closes `window` as its title bar's close box does: the window manager asks the program to. A
+// window that goes with its closing (the calendar) counts as closed once it has gone.
 bool CloseByCloseBox(QWidget& window) {
+  QPointer<QWidget> watched(&window);
   QProcess wmctrl;
   wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
   if (!wmctrl.waitForFinished(5000)) return false;
-  for (int i = 0; i < 50 && window.isVisible(); ++i) test::WaitMs(100);
-  return !window.isVisible();
+  for (int i = 0; i < 50 && watched && watched->isVisible(); ++i) test::WaitMs(100);
+  return !watched || !watched->isVisible();
 }
 
 TEST_F(WindowsReopenInnerStartTest, DISABLED_DynamicWindowsOpenAgainAfterTheirCloseBox) {
