@@ -2031,6 +2031,8 @@ void MainWindow::ChartClear() {
                   "charts now. It only takes effect when Halcyra is next started up.)",
                   kMbOkCancel | kMbIconQuestion, "Confirm Clear") == kIdOk) {
     ClearRetainedCharts();
+    // The preview's state label stops saying "Is Retained" at once.
+    ReselectCurrentChart();
   }
 }
 

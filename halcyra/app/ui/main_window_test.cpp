@@ -182,6 +182,12 @@ TEST_F(MainWindowTest, ACastChartIsListedPreviewedSavedRetainedAndFoundAtTheNext
   EXPECT_EQ(Label("lblSaved"), "Is Retained");
   EXPECT_TRUE(again.Action("ChartSave")->isEnabled());
   EXPECT_TRUE(messages().shown.empty());
+
+  // Clear Retained, answered OK: the chart is no longer retained, and the preview says so at once.
+  again.Action("ChartClear")->trigger();
+  ASSERT_FALSE(messages().shown.empty());
+  EXPECT_EQ(messages().shown.back().title, "Confirm Clear");
+  EXPECT_EQ(Label("lblSaved"), "Is Saved");
 }
 
 // The first start opens maximised; a normal placement written at shut-down is restored next time.
