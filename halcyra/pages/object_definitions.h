@@ -52,6 +52,16 @@ bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& row
 // The numbers of a default-column file, one a line; lines without a number are skipped.
 std::vector<int> ReadValueListFile(const std::string& path);
 
+// What the column files hold: the rows of the points-list and aspect-list column catalogues, and
+// the columns of a new list of each kind that has a default-column file of its own.
+std::vector<ListColumnRow> PointColumnRows();
+std::vector<ListColumnRow> AspectColumnRows();
+struct DefaultColumnFile {
+  std::string Name;
+  std::vector<int> Columns;  // rows of the points-list table, in the order shown
+};
+const std::vector<DefaultColumnFile>& DefaultColumnFiles();
+
 // Writes the seven files into the local application-data folder; reports its own failures.
 void WriteObjectDefinitionFiles();
 
