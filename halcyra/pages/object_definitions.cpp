@@ -119,8 +119,8 @@ bool ReadObjectDefinitions(const std::string& path, PageObjectClasses& table, st
   return true;
 }
 
-bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows, std::string* error) {
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
   if (!bytes) return false;
   std::size_t start = 0;
   while (start < bytes->size()) {

@@ -47,8 +47,8 @@ struct ListColumnRow {
   bool DefaultOn = false;
 };
 // The rows of a column file; rows that are not four fields with a number first are skipped. False
-// when the file cannot be read.
-bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows);
+// when the file cannot be read; `error` then says why.
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows, std::string* error = nullptr);
 // The numbers of a default-column file, one a line; lines without a number are skipped.
 std::vector<int> ReadValueListFile(const std::string& path);
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_math.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/rect_class.h"
+#include "plattera/editor/editor_shared.h"
 
 namespace hy {
 namespace {
@@ -127,16 +130,22 @@ std::vector<ListColumnRow>& AspectColumns() {
 }
 
 void ReadListColumnTables() {
-  PointColumns().clear();
-  AspectColumns().clear();
   const std::string folder = FolderPath(kFolderAppDataLocal);
-  ReadListColumnFile(folder + "plist.dfn", PointColumns());
-  ReadListColumnFile(folder + "alist.dfn", AspectColumns());
-  // Until the main program has first started here there are no column files (and a failed write
-  // can leave one empty): the columns it writes into them are the catalogues this editor shares,
-  // so the lists offer those rather than nothing.
-  if (PointColumns().empty()) PointColumns() = PointColumnRows();
-  if (AspectColumns().empty()) AspectColumns() = AspectColumnRows();
+  auto read = [&folder](const std::string& name, std::vector<ListColumnRow>& table,
+                        std::vector<ListColumnRow> (*own)()) {
+    table.clear();
+    const std::string path = folder + name;
+    std::string error;
+    if (!ReadListColumnFile(path, table, &error) && FileExists(path)) {
+      ShowEditorMessage("Error whilst reading file " + path + "\r\n\r\n" + error, kMbOk, "Plattera");
+    }
+    // Until the main program has first started here there are no column files (and a failed
+    // write can leave one empty): the columns it writes into them are the catalogues this editor
+    // shares, so the lists offer those rather than nothing.
+    if (table.empty()) table = own();
+  };
+  read("plist.dfn", PointColumns(), PointColumnRows);
+  read("alist.dfn", AspectColumns(), AspectColumnRows);
 }
 
 int FindPointColumnIndex(int id) { return Find(PointColumns(), id); }

@@ -38,7 +38,8 @@ float GetPLBoxWidth(const PageObject& object, int n);
 float GetALBoxWidth(const PageObject& object, int n);
 
 // The column tables read at start-up (plist.dfn, alist.dfn of the local application-data folder);
-// a table whose file is missing or gives no row is the catalogue the main program writes there.
+// a table whose file is missing or gives no row is the catalogue the main program writes there. A
+// file that is there but cannot be read is reported.
 std::vector<ListColumnRow>& PointColumns();
 std::vector<ListColumnRow>& AspectColumns();
 void ReadListColumnTables();

@@ -49,6 +49,7 @@
 #include "plattera/page/xml_export.h"
 #include "plattera/ui/page_dialogs.h"
 #include "plattera/ui/page_form.h"
+#include "platform/file_io.h"
 #include "platform/message_backend.h"
 
 namespace hy {
@@ -322,7 +323,8 @@ TEST_F(PlatteraStartTest, ObjectsArePlacedAtTheRightEdgeByTheirShape) {
 
 // Plattera started on a home where the main program has never run finds no column files there:
 // its flexible lists offer the columns the main program writes into them all the same, in new
-// lists and in the column chooser; so do column files a failed write left empty.
+// lists and in the column chooser; so do column files a failed write left empty, and a column
+// file that cannot be read, which is reported.
 TEST_F(PlatteraStartTest, FlexibleListsHaveTheirColumnsBeforeTheMainProgramFirstStarts) {
   const int kLists[] = {12, 32, 33, 66, 67, 68, 69, 70};
   const char* kFiles[] = {"plist.dfn", "alist.dfn", "partlist.dfn", "starlist.dfn", "ringlist.dfn", "astrlist.dfn"};
@@ -341,10 +343,14 @@ TEST_F(PlatteraStartTest, FlexibleListsHaveTheirColumnsBeforeTheMainProgramFirst
   ASSERT_FALSE(written[32].empty());
   ASSERT_EQ(written[68].size(), 11u);
 
+  const std::string points_file = FolderPath(kFolderAppDataLocal) + "plist.dfn";
   const struct {
     const char* home;
-    bool files;  // the column files are there, empty
-  } homes[] = {{"no column files", false}, {"empty column files", true}};
+    bool files;       // the column files are there, empty
+    bool unreadable;  // and the points-list file cannot be read
+  } homes[] = {{"no column files", false, false},
+               {"empty column files", true, false},
+               {"an unreadable points-list file", true, true}};
   for (const auto& home : homes) {
     for (const char* name : kFiles) {
       const std::string path = FolderPath(kFolderAppDataLocal) + name;
@@ -352,7 +358,16 @@ TEST_F(PlatteraStartTest, FlexibleListsHaveTheirColumnsBeforeTheMainProgramFirst
       if (home.files) WriteFile("local/" + std::string(name), "");
       ASSERT_EQ(FileExists(path), home.files) << path;
     }
+    messages().shown.clear();
+    SimulateUnreadableFile(home.unreadable ? points_file : "");
     ReadListColumnTables();
+    SimulateUnreadableFile("");
+    if (home.unreadable) {
+      ASSERT_EQ(messages().shown.size(), 1u);
+      EXPECT_EQ(messages().shown[0].prompt.rfind("Error whilst reading file " + points_file + "\r\n\r\n", 0), 0u)
+          << messages().shown[0].prompt;
+      messages().shown.clear();
+    }
     for (int c : kLists) EXPECT_EQ(new_columns(c), written[c]) << home.home << ", class " << c;
 
     PageForm form(ParseEditorCommandLine({}));
