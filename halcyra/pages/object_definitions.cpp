@@ -28,9 +28,19 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return false;
 }
 
-std::string ColumnLine(const ListColumnDef& def) {
-  return std::to_string(def.code) + "," + std::to_string(def.width) + ",\"" + def.long_name + "\"," +
-         (def.default_on ? "-1" : "0") + "\r\n";
+std::string ColumnLine(const ListColumnRow& row) {
+  return std::to_string(row.ColumnId) + "," + std::to_string(row.Width) + ",\"" + row.Name + "\"," +
+         (row.DefaultOn ? "-1" : "0") + "\r\n";
+}
+
+std::vector<ListColumnRow> ColumnRows(ListColumnDef (*column)(int id)) {
+  std::vector<ListColumnRow> rows;
+  for (int id = 1;; ++id) {
+    const ListColumnDef def = column(id);
+    if (def.code < 1) break;
+    rows.push_back({def.code, def.width, def.long_name, def.default_on});
+  }
+  return rows;
 }
 
 }  // namespace
@@ -109,8 +119,8 @@ bool ReadObjectDefinitions(const std::string& path, PageObjectClasses& table, st
   return true;
 }
 
-bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows, std::string* error) {
+  const std::optional<std::string> bytes = ReadWholeFile(path, error);
   if (!bytes) return false;
   std::size_t start = 0;
   while (start < bytes->size()) {
@@ -179,25 +189,27 @@ void WriteObjectDefinitionFiles() {
   if (!WriteFile(folder + "objects.dfn", objects)) return;
 
   std::string points;
-  for (int id = 1;; ++id) {
-    const ListColumnDef def = PointColumnDef(id);
-    if (def.code < 1) break;
-    points += ColumnLine(def);
-  }
+  for (const ListColumnRow& row : PointColumnRows()) points += ColumnLine(row);
   if (!WriteFile(folder + "plist.dfn", points)) return;
 
   std::string aspects;
-  for (int id = 1;; ++id) {
-    const ListColumnDef def = AspectColumnDef(id);
-    if (def.code < 1) break;
-    aspects += ColumnLine(def);
-  }
+  for (const ListColumnRow& row : AspectColumnRows()) aspects += ColumnLine(row);
   if (!WriteFile(folder + "alist.dfn", aspects)) return;
 
-  WriteValueListFile(folder + "partlist.dfn", {28, 4, 11, 12});
-  WriteValueListFile(folder + "starlist.dfn", {28, 4, 8, 9, 29, 30, 31, 32, 34, 35, 36});
-  WriteValueListFile(folder + "ringlist.dfn", {1, 4, 8, 28});
-  WriteValueListFile(folder + "astrlist.dfn", {28, 4, 8, 11, 12});
+  for (const DefaultColumnFile& file : DefaultColumnFiles()) WriteValueListFile(folder + file.Name, file.Columns);
+}
+
+std::vector<ListColumnRow> PointColumnRows() { return ColumnRows(PointColumnDef); }
+std::vector<ListColumnRow> AspectColumnRows() { return ColumnRows(AspectColumnDef); }
+
+const std::vector<DefaultColumnFile>& DefaultColumnFiles() {
+  static const std::vector<DefaultColumnFile> files = {
+      {"partlist.dfn", {28, 4, 11, 12}},
+      {"starlist.dfn", {28, 4, 8, 9, 29, 30, 31, 32, 34, 35, 36}},
+      {"ringlist.dfn", {1, 4, 8, 28}},
+      {"astrlist.dfn", {28, 4, 8, 11, 12}},
+  };
+  return files;
 }
 
 }  // namespace hy

@@ -47,10 +47,20 @@ struct ListColumnRow {
   bool DefaultOn = false;
 };
 // The rows of a column file; rows that are not four fields with a number first are skipped. False
-// when the file cannot be read.
-bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows);
+// when the file cannot be read; `error` then says why.
+bool ReadListColumnFile(const std::string& path, std::vector<ListColumnRow>& rows, std::string* error = nullptr);
 // The numbers of a default-column file, one a line; lines without a number are skipped.
 std::vector<int> ReadValueListFile(const std::string& path);
+
+// What the column files hold: the rows of the points-list and aspect-list column catalogues, and
+// the columns of a new list of each kind that has a default-column file of its own.
+std::vector<ListColumnRow> PointColumnRows();
+std::vector<ListColumnRow> AspectColumnRows();
+struct DefaultColumnFile {
+  std::string Name;
+  std::vector<int> Columns;  // rows of the points-list table, in the order shown
+};
+const std::vector<DefaultColumnFile>& DefaultColumnFiles();
 
 // Writes the seven files into the local application-data folder; reports its own failures.
 void WriteObjectDefinitionFiles();

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_math.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/rect_class.h"
+#include "plattera/editor/editor_shared.h"
 
 namespace hy {
 namespace {
@@ -126,11 +130,22 @@ std::vector<ListColumnRow>& AspectColumns() {
 }
 
 void ReadListColumnTables() {
-  PointColumns().clear();
-  AspectColumns().clear();
   const std::string folder = FolderPath(kFolderAppDataLocal);
-  ReadListColumnFile(folder + "plist.dfn", PointColumns());
-  ReadListColumnFile(folder + "alist.dfn", AspectColumns());
+  auto read = [&folder](const std::string& name, std::vector<ListColumnRow>& table,
+                        std::vector<ListColumnRow> (*own)()) {
+    table.clear();
+    const std::string path = folder + name;
+    std::string error;
+    if (!ReadListColumnFile(path, table, &error) && FileExists(path)) {
+      ShowEditorMessage("Error whilst reading file " + path + "\r\n\r\n" + error, kMbOk, "Plattera");
+    }
+    // Until the main program has first started here there are no column files (and a failed
+    // write can leave one empty): the columns it writes into them are the catalogues this editor
+    // shares, so the lists offer those rather than nothing.
+    if (table.empty()) table = own();
+  };
+  read("plist.dfn", PointColumns(), PointColumnRows);
+  read("alist.dfn", AspectColumns(), AspectColumnRows);
 }
 
 int FindPointColumnIndex(int id) { return Find(PointColumns(), id); }
@@ -138,8 +153,15 @@ int FindAspectColumnIndex(int id) { return Find(AspectColumns(), id); }
 
 void LoadListColumnDefaults(const std::string& file_name, PageObject& object) {
   const std::vector<ListColumnRow>& table = PointColumns();
+  std::vector<int> rows = ReadValueListFile(FolderPath(kFolderAppDataLocal) + file_name);
+  if (rows.empty()) {
+    // No file yet (or nothing in it): the columns the main program writes into it.
+    for (const DefaultColumnFile& file : DefaultColumnFiles()) {
+      if (AsciiEqualNoCase(file.Name, file_name)) rows = file.Columns;
+    }
+  }
   int slot = 0;
-  for (int v : ReadValueListFile(FolderPath(kFolderAppDataLocal) + file_name)) {
+  for (int v : rows) {
     // A number is a row of the points table; anything else names no column.
     if (v < 1 || v > static_cast<int>(table.size())) continue;
     const int id = table[static_cast<std::size_t>(v - 1)].ColumnId;

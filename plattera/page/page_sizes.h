@@ -37,15 +37,18 @@ void GetTextObjectPixels(const PageFormat& format, const PageObject& object, int
 float GetPLBoxWidth(const PageObject& object, int n);
 float GetALBoxWidth(const PageObject& object, int n);
 
-// The column tables read at start-up (plist.dfn, alist.dfn of the local application-data folder).
+// The column tables read at start-up (plist.dfn, alist.dfn of the local application-data folder);
+// a table whose file is missing or gives no row is the catalogue the main program writes there. A
+// file that is there but cannot be read is reported.
 std::vector<ListColumnRow>& PointColumns();
 std::vector<ListColumnRow>& AspectColumns();
 void ReadListColumnTables();
 int FindPointColumnIndex(int id);
 int FindAspectColumnIndex(int id);
 // Fills the columns of a new list object from a default-column file; only numbers that are rows of
-// the points table count, at most 63 columns (slot 64 is the sort column). Falls back to the
-// table's default columns.
+// the points table count, at most 63 columns (slot 64 is the sort column). A file that is missing
+// or holds no number gives the columns the main program writes into it; a file without a usable
+// row, the table's default columns.
 void LoadListColumnDefaults(const std::string& file_name, PageObject& object);
 
 // The size of a new object as page fractions; a ratio of 0 keeps the object's present size.

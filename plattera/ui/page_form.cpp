@@ -131,16 +131,18 @@ void PagePreview::SetMarks(int index) {
   outline_on_ = false;
   marked_ = index;
   marks_ = index > 0 ? SelectionMarksFor(index) : std::vector<SelectionMark>();
-  if (index > 0) {
-    auto f = CurrentFormat();
-    auto o = f ? f->Object(index) : nullptr;
-    const PageObjectClass* t = o ? o->POClass() : nullptr;
-    const auto& rects = Editor().Geometry.objects;
-    if (t && t->HasFlexibleListColumns() && index <= static_cast<int>(rects.size())) {
-      const RectClass& r = rects[static_cast<std::size_t>(index - 1)];
-      const bool circle = t->Shape() == 1;
-      form_->ShowColumnsButton((circle ? r.CenterX() : r.Left()) + 2, (circle ? r.CenterY() : r.Top()) + 2);
-    }
+  // "Columns..." goes with the marks of a flexible list: any other selection, none, or another
+  // page size takes it away, so it never stands beside an object it does not belong to.
+  auto f = CurrentFormat();
+  auto o = f && index > 0 ? f->Object(index) : nullptr;
+  const PageObjectClass* t = o ? o->POClass() : nullptr;
+  const auto& rects = Editor().Geometry.objects;
+  if (t && t->HasFlexibleListColumns() && index <= static_cast<int>(rects.size())) {
+    const RectClass& r = rects[static_cast<std::size_t>(index - 1)];
+    const bool circle = t->Shape() == 1;
+    form_->ShowColumnsButton((circle ? r.CenterX() : r.Left()) + 2, (circle ? r.CenterY() : r.Top()) + 2);
+  } else {
+    form_->HideColumnsButton();
   }
   update();
 }

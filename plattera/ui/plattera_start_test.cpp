@@ -30,15 +30,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/object_definitions.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
+#include "halcyra/pages/rect_class.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "plattera/page/editor_state.h"
 #include "plattera/page/page_sizes.h"
@@ -46,6 +49,7 @@
 #include "plattera/page/xml_export.h"
 #include "plattera/ui/page_dialogs.h"
 #include "plattera/ui/page_form.h"
+#include "platform/file_io.h"
 #include "platform/message_backend.h"
 
 namespace hy {
@@ -314,6 +318,119 @@ TEST_F(PlatteraStartTest, ObjectsArePlacedAtTheRightEdgeByTheirShape) {
     Editor().SelectedObject = index;
     form.PositionObject(3);
     EXPECT_FLOAT_EQ(format->Object(index)->Origin(1), expected) << index;
+  }
+}
+
+// Plattera started on a home where the main program has never run finds no column files there:
+// its flexible lists offer the columns the main program writes into them all the same, in new
+// lists and in the column chooser; so do column files a failed write left empty, and a column
+// file that cannot be read, which is reported.
+TEST_F(PlatteraStartTest, FlexibleListsHaveTheirColumnsBeforeTheMainProgramFirstStarts) {
+  const int kLists[] = {12, 32, 33, 66, 67, 68, 69, 70};
+  const char* kFiles[] = {"plist.dfn", "alist.dfn", "partlist.dfn", "starlist.dfn", "ringlist.dfn", "astrlist.dfn"};
+  auto new_columns = [](int class_id) {
+    std::vector<int> ids;
+    const PageObjectClass* type = PageObjectTypes().Class(class_id);
+    if (!type) return ids;
+    auto o = CreateInstance(*type, nullptr, RectClass(0, 0, 800, 600));
+    for (int slot = 1; slot < 64 && o->PL_Columns(slot) != 0; ++slot) ids.push_back(o->PL_Columns(slot));
+    return ids;
+  };
+  // What a new list of each kind gets from the files the main program writes.
+  std::map<int, std::vector<int>> written;
+  for (int c : kLists) written[c] = new_columns(c);
+  ASSERT_FALSE(written[12].empty());
+  ASSERT_FALSE(written[32].empty());
+  ASSERT_EQ(written[68].size(), 11u);
+
+  const std::string points_file = FolderPath(kFolderAppDataLocal) + "plist.dfn";
+  const struct {
+    const char* home;
+    bool files;       // the column files are there, empty
+    bool unreadable;  // and the points-list file cannot be read
+  } homes[] = {{"no column files", false, false},
+               {"empty column files", true, false},
+               {"an unreadable points-list file", true, true}};
+  for (const auto& home : homes) {
+    for (const char* name : kFiles) {
+      const std::string path = FolderPath(kFolderAppDataLocal) + name;
+      QFile::remove(QString::fromStdString(path));
+      if (home.files) WriteFile("local/" + std::string(name), "");
+      ASSERT_EQ(FileExists(path), home.files) << path;
+    }
+    messages().shown.clear();
+    SimulateUnreadableFile(home.unreadable ? points_file : "");
+    ReadListColumnTables();
+    SimulateUnreadableFile("");
+    if (home.unreadable) {
+      ASSERT_EQ(messages().shown.size(), 1u);
+      EXPECT_EQ(messages().shown[0].prompt.rfind("Error whilst reading file " + points_file + "\r\n\r\n", 0), 0u)
+          << messages().shown[0].prompt;
+      messages().shown.clear();
+    }
+    for (int c : kLists) EXPECT_EQ(new_columns(c), written[c]) << home.home << ", class " << c;
+
+    PageForm form(ParseEditorCommandLine({}));
+    form.SkipCloseQuestion = true;
+    for (int c : {12, 32}) {
+      {
+        InsertObjectDialog insert(&form);
+        ASSERT_TRUE(insert.HighlightType(c));
+        insert.Insert();
+      }
+      ColumnSelectionDialog chooser(&form);
+      auto* chosen = chooser.findChild<QListWidget*>("Objects");
+      auto* unselected = chooser.findChild<QListWidget*>("Objects2");
+      ASSERT_TRUE(chosen && unselected);
+      EXPECT_EQ(chosen->count(), static_cast<int>(written[c].size())) << home.home << ", class " << c;
+      EXPECT_EQ(chosen->count() + unselected->count(), c == 12 ? 63 : 14) << home.home << ", class " << c;
+    }
+    EXPECT_TRUE(messages().shown.empty()) << home.home;
+  }
+}
+
+// "Columns..." stands on the preview only beside a selected flexible list: whatever takes that
+// selection away (another entry of the object list, a page size added or chosen, a new page)
+// takes the button away with it.
+TEST_F(PlatteraStartTest, TheColumnsButtonGoesWithTheSelectedFlexibleList) {
+  const std::string path = CopyOfShipped("pages/c.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::processEvents();
+  auto* button = form.findChild<QPushButton*>("btnEditColumns");
+  auto* sizes = form.findChild<QListWidget*>("lstSize");
+  ASSERT_TRUE(button && sizes);
+  {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(12));
+    insert.Insert();
+  }
+  const int list = Editor().SelectedObject;
+  const int wheel = ObjectOfClass(2);
+  ASSERT_GT(list, 0);
+  ASSERT_GT(wheel, 0);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } steps[] = {
+      {"the page entry chosen", [&form] { form.ChooseObjectEntry(0); }},
+      {"the wheel chosen", [&form, wheel] { form.ChooseObjectEntry(wheel); }},
+      {"a page size added",
+       [&form] {
+         PageSizeDialog size(&form);
+         size.ChooseOption(0);
+         size.Ok();
+       }},
+      {"the first page size chosen", [sizes] { sizes->setCurrentRow(0); }},
+      {"a new page", [&form] { form.FileNew(); }},
+  };
+  for (const auto& step : steps) {
+    form.ChooseObjectEntry(list);
+    ASSERT_TRUE(button->isVisible()) << step.what;
+    step.act();
+    EXPECT_FALSE(button->isVisible()) << step.what;
   }
 }
 
