@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
 #include "halcyra/chartwindows/ui/chart_windows_run_test.h"
@@ -61,6 +62,8 @@
 #include "halcyra/pagedraw/wheel_object.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/ui/page_browser.h"
@@ -126,6 +129,36 @@ void Shot(QWidget& w, const char* name) {
   if (dir.isEmpty()) return;
   QDir().mkpath(QString::fromUtf8(dir));
   w.grab().save(QString::fromUtf8(dir) + "/" + name);
+}
+
+// Where a right click goes on a shown page entry, in the page image's pixels, and whether the
+// Chart Options menu offers "&Grid Settings" there: inside the half grid's triangle, not in the
+// grid box's empty upper-right corner, not on the wheel.
+struct GridSpot {
+  const char* where;
+  QPointF device;
+  bool offered;
+};
+std::vector<GridSpot> GridSpots(int entry) {
+  std::vector<GridSpot> spots;
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  if (!page) return spots;
+  for (const DrawnObject& r : page->PageObjectList.Records) {
+    const PageObjectClass* type = r.ObjectClassID > 0 ? PageObjectTypes().Class(r.ObjectClassID) : nullptr;
+    if (!type || TrimBlanks(type->FullName()) != "Half Grid") continue;
+    const double w = r.Right - r.Left, h = r.Bottom - r.Top;
+    spots.push_back({"grid", QPointF(r.Left + w * 0.2, r.Bottom - h * 0.2), true});
+    spots.push_back({"grid's empty corner", QPointF(r.Right - w * 0.05, r.Top + h * 0.05), false});
+  }
+  const DisplayedWheel& wheel = page->PageWheels[0];
+  spots.push_back({"wheel", QPointF(wheel.CentreX, wheel.CentreY), false});
+  return spots;
+}
+
+bool GridSettingsOffered(QWidget& window) {
+  auto* item = window.findChild<QAction*>("mnuGridSettings");
+  auto* separator = window.findChild<QAction*>("SepBar21");
+  return item && separator && item->isVisible() && separator->isVisible();
 }
 
 TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollowsNow) {
@@ -519,6 +552,64 @@ TEST_F(AnimationStartupTest, TheDialPointerIsDraggedRoundTheHubAndSteppedFromThe
   EXPECT_NEAR(DisplayedPage(16)->PageWheels[0].PointerPosition, std::fmod(before + 1, degrees), 1e-6);
   back->click();
   EXPECT_NEAR(DisplayedPage(16)->PageWheels[0].PointerPosition, before, 1e-6);
+}
+
+// The chart view's Current Chart+Grid page, animated: a right click over its half grid offers
+// "&Grid Settings" in both windows, elsewhere not; the settings' Exit draws the animated page again
+// with the grid's angles.
+TEST_F(AnimationStartupTest, AHalfGridOffersItsSettingsInTheChartViewAndTheAnimation) {
+  ASSERT_NO_FATAL_FAILURE(StartWithChartWindows());
+  window_->Action("ChartCreate")->trigger();
+  window_->Action("ViewChGr")->trigger();
+  ChartView& view = ChartViewWindow();
+  const double view_dpr = view.EntryImage(view.ShownEntry()).devicePixelRatio();
+  const std::vector<GridSpot> view_spots = GridSpots(view.ShownEntry());
+  ASSERT_EQ(view_spots.size(), 3u);
+  for (const GridSpot& spot : view_spots) {
+    view.RightClick(spot.device / view_dpr, QPoint(300, 300));
+    EXPECT_EQ(GridSettingsOffered(view), spot.offered) << "chart view, " << spot.where;
+    view.ChartOptionsMenu()->hide();
+  }
+
+  view.findChild<QPushButton*>("animPage")->click();
+  AnimationWindow& anim = AnimationWindowInstance();
+  ASSERT_TRUE(anim.isVisible());
+  QApplication::processEvents();
+  ASSERT_FALSE(anim.PageImage().isNull());
+  const std::vector<GridSpot> anim_spots = GridSpots(16);
+  ASSERT_EQ(anim_spots.size(), 3u);
+  // The page image stands centred in the picture.
+  const QSizeF image = anim.PageImage().deviceIndependentSize();
+  const QPointF origin((anim.Picture()->width() - image.width()) / 2, (anim.Picture()->height() - image.height()) / 2);
+  for (const GridSpot& spot : anim_spots) {
+    anim.RightClick(origin + spot.device / anim.PageImage().devicePixelRatio(), QPoint(300, 300));
+    EXPECT_EQ(GridSettingsOffered(anim), spot.offered) << "animation, " << spot.where;
+    if (spot.offered) EXPECT_EQ(anim.findChild<QAction*>("mnuObjectProperties")->text(), "Properties of Half Grid...");
+    anim.ChartOptionsMenu()->hide();
+  }
+
+  // The grid settings, from the animation: the angles shown in the cells, kept by Exit.
+  QAction* settings = anim.findChild<QAction*>("mnuGridSettings");
+  ASSERT_NE(settings, nullptr);
+  const bool shown_before = MainSettings().ShowAnglesInGrid;
+  const int frames = anim.FramesDrawn();
+  bool opened = false;
+  std::function<void()> drive = [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    if (!d || d->objectName() != "frmGridSettings") {
+      QTimer::singleShot(10, drive);
+      return;
+    }
+    opened = true;
+    d->findChild<QCheckBox*>("chkShowAngles")->click();
+    d->findChild<QPushButton*>("btnSave")->click();
+  };
+  QTimer::singleShot(0, drive);
+  settings->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_NE(MainSettings().ShowAnglesInGrid, shown_before);
+  EXPECT_GT(anim.FramesDrawn(), frames);
+  MainSettings().ShowAnglesInGrid = shown_before;
 }
 
 }  // namespace

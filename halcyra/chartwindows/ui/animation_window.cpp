@@ -157,22 +157,17 @@ AnimationWindow::~AnimationWindow() = default;
 
 void AnimationWindow::BuildControls() {
   picture_ = new AnimationPicture(this);
-  // The chart options of the page: its objects' properties, offered by a right click over one.
+  // The chart view's chart options: they apply to the running animation at its next frame. A right
+  // click over a page object offers its properties, over a half grid the grid settings too.
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
-  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
-  object_properties_->setObjectName("mnuObjectProperties");
-  object_properties_->setVisible(false);
-  connect(object_properties_, &QAction::triggered, this, &AnimationWindow::EditObjectProperties);
-  object_properties_separator_ = options_menu_->addSeparator();
-  object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
-  object_properties_separator_->setVisible(false);
-  // The chart view's chart options: they apply to the running animation at its next frame.
+  AddObjectPropertiesItem(options_menu_, object_items_, this, [this] { EditObjectProperties(); });
   AddChartOptionFileChoices(options_menu_, this, ChartOptionsFlavour::kChartWindow);
   AddDisplayOptionsMenu(options_menu_);
   AddHighlightItem(options_menu_, this);
   AddSuperimpositionAndSchemeItems(options_menu_, this, [this] { DoReDraw(); });
   AddFontsItem(options_menu_, this);
+  AddGridSettingsItem(options_menu_, object_items_, this, [this] { DoReDraw(); });
   BuildDialPanel();
   update_timer_ = new QTimer(this);
   update_timer_->setObjectName("UpdateTimer");
@@ -621,15 +616,9 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
 void AnimationWindow::RightClick(QPointF position, QPoint global) {
   // The page object under the mouse becomes the selected page object, offered by the options menu.
   const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
-  std::string type_name;
-  const int object =
-      image_.isNull() ? 0
-                      : HitTestPageObject(kAnimationPageSlot, static_cast<float>(device.x()),
-                                          static_cast<float>(device.y()), type_name);
-  SelectedPageObject() = {object > 0 ? kAnimationPageSlot : 0, object};
-  object_properties_->setVisible(object > 0);
-  object_properties_separator_->setVisible(object > 0);
-  if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
+  // With no page drawn yet there is no object to find (entry 0 holds none).
+  OfferPageObjectItems(object_items_, image_.isNull() ? 0 : kAnimationPageSlot, static_cast<float>(device.x()),
+                       static_cast<float>(device.y()));
   // Centred on the mouse, as in the chart view.
   const QSize menu = options_menu_->sizeHint();
   options_menu_->popup(global - QPoint(menu.width() / 2, menu.height() / 2));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/pointer_drag.h"
 #include "halcyra/chartwindows/ui/animation_chart_selection.h"
 #include "halcyra/foundation/date_time_record.h"
@@ -112,7 +113,8 @@ class AnimationWindow : public QWidget {
   QWidget* Picture() const;
   void Quit();
 
-  // A right click on the page: over a page object, the options menu offers "Properties of <type>...".
+  // A right click on the page: over a page object, the options menu offers "Properties of <type>...",
+  // over a half grid "&Grid Settings" too.
   void RightClick(QPointF position, QPoint global);
   QMenu* ChartOptionsMenu() const { return options_menu_; }
   // A left click on the page: on a dial's hub the first click shows the pointer panel, later ones
@@ -160,8 +162,7 @@ class AnimationWindow : public QWidget {
   int dial_wheel_ = 0;
   PointerDrag drag_;
   int pointer_step_mode_ = 0;
-  QAction* object_properties_ = nullptr;
-  QAction* object_properties_separator_ = nullptr;
+  PageObjectItems object_items_;
   QTimer* update_timer_ = nullptr;
   QRadioButton* opt_clock_ = nullptr;
   QRadioButton* opt_animate_ = nullptr;

@@ -4,11 +4,16 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <string>
 
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
 #include "halcyra/chartwindows/ui/font_select_dialog.h"
+#include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/program/main_settings.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/grid_settings.h"
+#include "halcyra/wheel/ui/grid_settings_dialog.h"
 
 namespace hy {
 
@@ -75,6 +80,62 @@ void AddFontsItem(QMenu* options, QWidget* owner) {
     ShowFontSelectionDialog(owner);
     DisplayOptions().UpdateForms();
   });
+}
+
+void AddObjectPropertiesItem(QMenu* options, PageObjectItems& items, QWidget* owner, const std::function<void()>& edit) {
+  items.Properties = options->addAction("&Edit Object Properties...");
+  items.Properties->setObjectName("mnuObjectProperties");
+  items.Properties->setVisible(false);
+  QObject::connect(items.Properties, &QAction::triggered, owner, edit);
+  items.PropertiesSeparator = options->addSeparator();
+  items.PropertiesSeparator->setObjectName("mnuObjectPropertiesSep");
+  items.PropertiesSeparator->setVisible(false);
+}
+
+void AddGridSettingsItem(QMenu* options, PageObjectItems& items, QWidget* owner, const std::function<void()>& redraw) {
+  items.GridSeparator = options->addSeparator();
+  items.GridSeparator->setObjectName("SepBar21");
+  items.GridSeparator->setVisible(false);
+  items.GridSettings = options->addAction("&Grid Settings");
+  items.GridSettings->setObjectName("mnuGridSettings");
+  items.GridSettings->setVisible(false);
+  QObject::connect(items.GridSettings, &QAction::triggered, owner, [owner, redraw] { RunGridSettings(owner, redraw); });
+}
+
+int OfferPageObjectItems(const PageObjectItems& items, int entry, float x, float y) {
+  std::string type_name;
+  const int object = HitTestPageObject(entry, x, y, type_name);
+  SelectedPageObject() = {object > 0 ? entry : 0, object};
+  items.Properties->setVisible(object > 0);
+  items.PropertiesSeparator->setVisible(object > 0);
+  if (object > 0) items.Properties->setText(QString::fromStdString("Properties of " + type_name + "..."));
+  // The name is that of the type tested last: only a hit names the object under the mouse.
+  const bool half_grid = object > 0 && type_name == "Half Grid";
+  items.GridSeparator->setVisible(half_grid);
+  items.GridSettings->setVisible(half_grid);
+  return object;
+}
+
+void RunGridSettings(QWidget* owner, const std::function<void()>& redraw) {
+  MainSettingsRecord& m = MainSettings();
+  GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
+  auto keep = [&grid] {
+    MainSettingsRecord& s = MainSettings();
+    s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
+    s.AngleInDMS = grid.AngleInDMS;
+    s.AngleBaseTo180 = grid.AngleBaseTo180;
+  };
+  GridSettingsDialog dialog(grid, [keep, redraw] {
+    keep();
+    redraw();
+  }, owner);
+  dialog.exec();
+  keep();
+  if (GridSettingsSaved()) {
+    GridSettingsSaved() = false;
+    redraw();
+    DisplayOptions().UpdateForms();
+  }
 }
 
 }  // namespace hy

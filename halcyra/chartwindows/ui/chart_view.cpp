@@ -70,8 +70,6 @@
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/display_options.h"
 #include <QCursor>
-#include "halcyra/wheel/grid_settings.h"
-#include "halcyra/wheel/ui/grid_settings_dialog.h"
 #include "ui_chart_view.h"
 
 namespace hy {
@@ -321,25 +319,13 @@ void ChartView::BuildMenus() {
   options_menu_ = new QMenu("Chart &Options", this);
   options_menu_->setObjectName("ChartOptions");
   // Offered over a page object: its properties, written back into the page layout.
-  object_properties_ = options_menu_->addAction("&Edit Object Properties...");
-  object_properties_->setObjectName("mnuObjectProperties");
-  object_properties_->setVisible(false);
-  connect(object_properties_, &QAction::triggered, this, &ChartView::EditObjectProperties);
-  object_properties_separator_ = options_menu_->addSeparator();
-  object_properties_separator_->setObjectName("mnuObjectPropertiesSep");
-  object_properties_separator_->setVisible(false);
+  AddObjectPropertiesItem(options_menu_, object_items_, this, [this] { EditObjectProperties(); });
   AddChartOptionFileChoices(options_menu_, this, ChartOptionsFlavour::kChartWindow);
   AddDisplayOptionsMenu(options_menu_);
   AddHighlightItem(options_menu_, this);
   AddSuperimpositionAndSchemeItems(options_menu_, this, [this] { DoReDraw(); });
   AddFontsItem(options_menu_, this);
-  grid_separator_ = options_menu_->addSeparator();
-  grid_separator_->setObjectName("SepBar21");
-  grid_settings_ = options_menu_->addAction("&Grid Settings");
-  grid_settings_->setObjectName("mnuGridSettings");
-  connect(grid_settings_, &QAction::triggered, this, &ChartView::OpenGridSettings);
-  grid_separator_->setVisible(false);
-  grid_settings_->setVisible(false);
+  AddGridSettingsItem(options_menu_, object_items_, this, [this] { DoReDraw(); });
 }
 
 void ChartView::WheelStyleCommand() {
@@ -1023,36 +1009,10 @@ void ChartView::StepPointer(bool forward) {
   SetPointer(dial_wheel_, p);
 }
 
-std::string ChartView::ObjectNameAt(QPointF position) const {
-  const DisplayedPageSlot* page = DisplayedPage(shown_entry_);
-  if (!page) return std::string();
-  const QPointF device = position * images_[static_cast<std::size_t>(shown_entry_)].devicePixelRatio();
-  // The topmost (last drawn) object whose box holds the point.
-  const auto& records = page->PageObjectList.Records;
-  for (auto it = records.rbegin(); it != records.rend(); ++it) {
-    if (it->ObjectClassID < 1) continue;
-    if (device.x() >= it->Left && device.x() <= it->Right && device.y() >= it->Top && device.y() <= it->Bottom) {
-      const PageObjectClass* type = PageObjectTypes().Class(it->ObjectClassID);
-      return type ? type->FullName() : std::string();
-    }
-  }
-  return std::string();
-}
-
 void ChartView::RightClick(QPointF position, QPoint global) {
   // The object under the mouse becomes the selected page object.
   const QPointF device = position * images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
-  std::string type_name;
-  const int object =
-      HitTestPageObject(shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()), type_name);
-  SelectedPageObject() = {object > 0 ? shown_entry_ : 0, object};
-  object_properties_->setVisible(object > 0);
-  object_properties_separator_->setVisible(object > 0);
-  if (object > 0) object_properties_->setText(Q("Properties of " + type_name + "..."));
-  // Grid settings are offered over a half grid only.
-  const bool half_grid = ObjectNameAt(position) == "Half Grid";
-  grid_separator_->setVisible(half_grid);
-  grid_settings_->setVisible(half_grid);
+  OfferPageObjectItems(object_items_, shown_entry_, static_cast<float>(device.x()), static_cast<float>(device.y()));
   // Centred on the mouse.
   const QSize menu = options_menu_->sizeHint();
   options_menu_->popup(global - QPoint(menu.width() / 2, menu.height() / 2));
@@ -1065,28 +1025,6 @@ bool ChartView::EditObjectProperties() {
   if (!ShowPageObjectInfo(picture_, selection.Entry, selection.Object, dpr)) return false;
   DoReDraw();
   return true;
-}
-
-void ChartView::OpenGridSettings() {
-  MainSettingsRecord& m = MainSettings();
-  GridAngleSettings grid{m.ShowAnglesInGrid ? 1 : 0, m.AngleInDMS, m.AngleBaseTo180};
-  auto keep = [&grid] {
-    MainSettingsRecord& s = MainSettings();
-    s.ShowAnglesInGrid = grid.ShowAnglesInGrid != 0;
-    s.AngleInDMS = grid.AngleInDMS;
-    s.AngleBaseTo180 = grid.AngleBaseTo180;
-  };
-  GridSettingsDialog dialog(grid, [this, keep] {
-    keep();
-    DoReDraw();
-  }, this);
-  dialog.exec();
-  keep();
-  if (GridSettingsSaved()) {
-    GridSettingsSaved() = false;
-    DoReDraw();
-    DisplayOptions().UpdateForms();
-  }
 }
 
 bool ChartView::CopyToClipboard(bool vector) {

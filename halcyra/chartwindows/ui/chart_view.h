@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/pointer_drag.h"
 #include "halcyra/chartwindows/hit_testing.h"
 
@@ -100,12 +101,11 @@ class ChartView : public QWidget {
   bool FollowChart(int item);
 
   QMenu* ChartOptionsMenu() const { return options_menu_; }
-  // The name of the page object under a picture point ("" for none), as a right click finds it.
-  std::string ObjectNameAt(QPointF position) const;
+  // A right click on the picture: the Chart Options menu, with what the page object under the
+  // mouse offers.
   void RightClick(QPointF position, QPoint global);
   // "Properties of ...": the selected page object's properties; true when saved (and redrawn).
   bool EditObjectProperties();
-  void OpenGridSettings();
   // The Wheel Style (Dial Style) button.
   void WheelStyleCommand();
   QWidget* Picture() const;
@@ -142,10 +142,7 @@ class ChartView : public QWidget {
   QMenu* pointer_menu_ = nullptr;
   QAction* chart_separator_ = nullptr;
   std::array<QAction*, 6> chart_items_{};
-  QAction* grid_separator_ = nullptr;
-  QAction* grid_settings_ = nullptr;
-  QAction* object_properties_ = nullptr;
-  QAction* object_properties_separator_ = nullptr;
+  PageObjectItems object_items_;
   int dial_wheel_ = 0;
   PointerDrag drag_;
   int pointer_step_mode_ = 0;

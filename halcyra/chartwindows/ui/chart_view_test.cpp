@@ -39,6 +39,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object_class.h"
 #include "halcyra/pages/pages_test_fixture.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "platform/desktop_opener.h"
@@ -359,25 +360,38 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
 }
 
 TEST_F(ChartViewTest, RightClickOffersGridSettingsOverAHalfGridOnly) {
+  struct Spot {
+    std::string where;
+    QPointF device;
+    bool offered;
+  };
   int half_grids = 0;
   for (const char* page : {"grid.pag", "whlgrid.pag"}) {
     ASSERT_TRUE(view_->ShowChartsOnPage(Page(page), {7}));
+    const double dpr = view_->EntryImage(view_->ShownEntry()).devicePixelRatio();
+    std::vector<Spot> spots;
     for (const DrawnObject& r : DisplayedPage(view_->ShownEntry())->PageObjectList.Records) {
       if (r.ObjectClassID < 1) continue;
-      const double dpr = view_->EntryImage(view_->ShownEntry()).devicePixelRatio();
-      const QPointF centre((r.Left + r.Right) / 2.0 / dpr, (r.Top + r.Bottom) / 2.0 / dpr);
-      const std::string name = view_->ObjectNameAt(centre);
-      view_->RightClick(centre, QPoint(10, 10));
-      auto* item = view_->findChild<QAction*>("mnuGridSettings");
-      ASSERT_NE(item, nullptr);
-      EXPECT_EQ(item->isVisible(), name == "Half Grid") << page << " " << name;
+      const std::string name = TrimBlanks(PageObjectTypes().Class(r.ObjectClassID)->FullName());
+      const double w = r.Right - r.Left, h = r.Bottom - r.Top;
+      if (name != "Half Grid") {
+        spots.push_back({name + " centre", QPointF(r.Left + w / 2, r.Top + h / 2), false});
+        continue;
+      }
+      ++half_grids;
+      // A half grid is its lower-left triangle: its empty upper-right corner is no part of it.
+      spots.push_back({"half grid lower left", QPointF(r.Left + w * 0.2, r.Bottom - h * 0.2), true});
+      spots.push_back({"half grid upper right", QPointF(r.Right - w * 0.05, r.Top + h * 0.05), false});
+    }
+    spots.push_back({"off the page", QPointF(-5, -5), false});
+    for (const Spot& spot : spots) {
+      view_->RightClick(spot.device / dpr, QPoint(10, 10));
+      EXPECT_EQ(view_->findChild<QAction*>("mnuGridSettings")->isVisible(), spot.offered) << page << ": " << spot.where;
+      EXPECT_EQ(view_->findChild<QAction*>("SepBar21")->isVisible(), spot.offered) << page << ": " << spot.where;
       view_->ChartOptionsMenu()->hide();
-      if (r.ObjectClassID == 8) EXPECT_EQ(name, "Half Grid");
-      if (name == "Half Grid") ++half_grids;
     }
   }
   EXPECT_GT(half_grids, 0);
-  EXPECT_EQ(view_->ObjectNameAt(QPointF(-5, -5)), "");
 }
 
 // Pixels that are not (nearly) white in a box.

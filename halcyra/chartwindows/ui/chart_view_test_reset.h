@@ -2,7 +2,8 @@
 // What the start-up tests of the chart windows undo after a run: the main window's chart and page
 // commands, the chart view as a page-browser target, the hit sources of the drawn wheels, the page
 // object drawers and the record of drawn wheels; and the program's run with the page catalogue,
-// page browser, recent pages and chart view entries.
+// page browser, recent pages, chart view entries and the wheels-or-dials choice (a run that switched
+// to dials leaves the next test on wheels, as a start does).
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/chartwindows/hit_testing.h"
@@ -23,6 +24,7 @@ inline void ResetChartWindowsRun() {
   ClearLateStartupSteps();
   ResetRecentPages();
   ResetChartViewEntries();
+  WheelOrDial() = 0;
 }
 
 inline void UninstallChartViewHooks() {
