@@ -345,17 +345,21 @@ TEST(CalendarTextTest, EachCellOfAnEventLineBeginsPastTheTextBeforeIt) {
   set.AddDynamicUserPoint(kDynChartPoint, 1, 0, 0, 0, 0, 0, PointName(1), PointAbbreviation(1), PointAbbreviation(1));
   set.AddDynamicUserPoint(kDynMidpoint, 1, 2, 0, 0, 0, 0, "", "", "");
   set.SetNumDPs(3);
-  report.StoreTransits(1, 4, 2, "E", 100.0, false, true, 10.0, false, true, 0, 0, 2460000.5, 2);  // a square
-  report.StoreTransits(3, 1, 1, "E", 10.0, false, true, 10.0, false, true, 0, 0, 2460000.6, 2);  // a midpoint's conjunction
-  report.StoreTransits(1, -1, 0, "R", 100.0, true, true, 0, false, false, 0, 0, 2460000.7, 2);  // a station
+  // A square, a midpoint's conjunction and a station.
+  report.StoreTransits(1, 4, 2, "E", 100.0, false, true, 10.0, false, true, 0, 0, 2460000.5, 2);
+  report.StoreTransits(3, 1, 1, "E", 10.0, false, true, 10.0, false, true, 0, 0, 2460000.6, 2);
+  report.StoreTransits(1, -1, 0, "R", 100.0, true, true, 0, false, false, 0, 0, 2460000.7, 2);
   // The layouts of a month box's events 110 wide without exact times and 173 wide with them.
   const CalendarLineLayout narrow{{{10, 0}, {0, 21.6}, {3, 29.0}, {4, 36.3}}, 45};
   const CalendarLineLayout exact{{{10, 0}, {0, 33.8}, {3, 45.2}, {4, 56.7}, {13, 70.2}}, 104};
+  // Text small enough for its room keeps the layout's places: the point's glyph at its cell's left.
   const struct {
     int line;
     const CalendarLineLayout& layout;
     double pixels;
-  } cases[] = {{1, narrow, 11}, {2, narrow, 11}, {3, narrow, 11}, {1, exact, 13}, {2, exact, 15}, {1, narrow, 6}};
+    bool in_place;
+  } cases[] = {{1, narrow, 11, false}, {2, narrow, 11, false}, {3, narrow, 11, false},
+               {1, exact, 13, false},  {2, exact, 15, false},  {1, narrow, 6, true}};
   for (const auto& c : cases) {
     test::TextPlaces page(QSize(300, 40));
     QRect box;
@@ -377,6 +381,7 @@ TEST(CalendarTextTest, EachCellOfAnEventLineBeginsPastTheTextBeforeIt) {
           << where << ": \"" << text.Words.toStdString() << "\" at " << text.Rect.left() << " over \""
           << before.Words.toStdString() << "\" ending at " << before.Rect.right();
     }
+    if (c.in_place) EXPECT_NEAR(page.Texts[1].Rect.left(), 10 + c.layout.Cells[1].Left, 1.5) << where;
     EXPECT_EQ(box.left(), 10) << where;
     // The line's box (where pointing shows the event) reaches its last text; a glyph's ink may pass its
     // advance by a pixel.

@@ -549,7 +549,8 @@ TEST_F(CalendarStartTest, MonthTextStaysInsideItsDayBoxes) {
         for (std::size_t j = i + 1; j < page.Texts.size(); ++j) {
           const TextPlaces::Text &a = page.Texts[i], &b = page.Texts[j];
           if (a.Cell != b.Cell || !(own_room(a) || own_room(b))) continue;
-          const QRectF common = a.Rect.adjusted(0.5, 0.5, -0.5, -0.5).intersected(b.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
+          const QRectF common =
+              a.Rect.adjusted(0.5, 0.5, -0.5, -0.5).intersected(b.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
           EXPECT_TRUE(common.isEmpty()) << where << ": \"" << b.Words.toStdString() << "\" at (" << b.Rect.left()
                                         << "," << b.Rect.top() << ") over \"" << a.Words.toStdString() << "\" at ("
                                         << a.Rect.left() << "," << a.Rect.top() << ")-(" << a.Rect.right() << ","
