@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QPainter>
+
 #include "halcyra/calendar/calendar_export.h"
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/calendar/calendar_text.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/calendar_views.h"
+#include "halcyra/calendar/text_places_test_support.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -19,6 +23,7 @@
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -325,6 +330,63 @@ TEST(CalendarTextTest, StationTitleHasNoAspectAndIngressesKeepTheirType) {
   CalendarEventText(2, title, text, failed);
   EXPECT_EQ(title, "Progressed Mars Entering Gemini");
   EXPECT_EQ(CalendarEventSummary(2).substr(0, 2), "Sp");  // the progressed code, not "Tr"
+  report.Clear();
+}
+
+// A day box draws each event's cells at fixed fractions of its width, but on screen its text is
+// never smaller than can be read: in a small month box the type text is wider than its room. Each
+// cell's text must begin past the text before it, and the line's box must reach the last text.
+TEST(CalendarTextTest, EachCellOfAnEventLineBeginsPastTheTextBeforeIt) {
+  Glyphs().InitAll();
+  DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
+  report.Clear();
+  DynamicPointSet& set = report.PointSet();
+  set.AddDynamicUserPoint(kDynChartPoint, 7, 0, 0, 0, 0, 0, PointName(7), PointAbbreviation(7), PointAbbreviation(7));
+  set.AddDynamicUserPoint(kDynChartPoint, 1, 0, 0, 0, 0, 0, PointName(1), PointAbbreviation(1), PointAbbreviation(1));
+  set.AddDynamicUserPoint(kDynMidpoint, 1, 2, 0, 0, 0, 0, "", "", "");
+  set.SetNumDPs(3);
+  // A square, a midpoint's conjunction and a station.
+  report.StoreTransits(1, 4, 2, "E", 100.0, false, true, 10.0, false, true, 0, 0, 2460000.5, 2);
+  report.StoreTransits(3, 1, 1, "E", 10.0, false, true, 10.0, false, true, 0, 0, 2460000.6, 2);
+  report.StoreTransits(1, -1, 0, "R", 100.0, true, true, 0, false, false, 0, 0, 2460000.7, 2);
+  // The layouts of a month box's events 110 wide without exact times and 173 wide with them.
+  const CalendarLineLayout narrow{{{10, 0}, {0, 21.6}, {3, 29.0}, {4, 36.3}}, 45};
+  const CalendarLineLayout exact{{{10, 0}, {0, 33.8}, {3, 45.2}, {4, 56.7}, {13, 70.2}}, 104};
+  // Text small enough for its room keeps the layout's places: the point's glyph at its cell's left.
+  const struct {
+    int line;
+    const CalendarLineLayout& layout;
+    double pixels;
+    bool in_place;
+  } cases[] = {{1, narrow, 11, false}, {2, narrow, 11, false}, {3, narrow, 11, false},
+               {1, exact, 13, false},  {2, exact, 15, false},  {1, narrow, 6, true}};
+  for (const auto& c : cases) {
+    test::TextPlaces page(QSize(300, 40));
+    QRect box;
+    {
+      QPainter p(&page);
+      QFont font;
+      font.setPixelSize(static_cast<int>(c.pixels));
+      p.setFont(font);
+      DrawCalendarEventLine(p, 10, 5, c.line, c.layout, c.pixels, 16, true, box);
+    }
+    const std::string where = "line " + std::to_string(c.line) + " at " + std::to_string(c.pixels) + " px, " +
+                              std::to_string(c.layout.Cells.size()) + " cells";
+    ASSERT_GE(page.Texts.size(), 3u) << where;
+    EXPECT_EQ(page.Texts.front().Words, "Tr-Tr") << where;
+    for (std::size_t i = 1; i < page.Texts.size(); ++i) {
+      // The glyphs of one cell (a midpoint's two points and their stroke) may touch.
+      const test::TextPlaces::Text &before = page.Texts[i - 1], &text = page.Texts[i];
+      EXPECT_GE(text.Rect.left() + 1, before.Rect.right())
+          << where << ": \"" << text.Words.toStdString() << "\" at " << text.Rect.left() << " over \""
+          << before.Words.toStdString() << "\" ending at " << before.Rect.right();
+    }
+    if (c.in_place) EXPECT_NEAR(page.Texts[1].Rect.left(), 10 + c.layout.Cells[1].Left, 1.5) << where;
+    EXPECT_EQ(box.left(), 10) << where;
+    // The line's box (where pointing shows the event) reaches its last text; a glyph's ink may pass its
+    // advance by a pixel.
+    EXPECT_GE(box.left() + box.width() + 1, page.Texts.back().Rect.right()) << where;
+  }
   report.Clear();
 }
 

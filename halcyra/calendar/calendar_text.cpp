@@ -125,9 +125,19 @@ void LayCalendarEventLine(QPainter* painter, const QFont& text_base, int x, int 
   text_font.setBold(false);
   const QColor ink = painter ? painter->pen().color() : QColor();
   const QFontMetrics glyph_metrics(glyph_font), text_metrics(text_font);
+  // Where the text drawn so far ends: a cell whose room the cell before it overran (a type text
+  // wider than its room at a readable size) moves right, a blank past it, keeping its width.
+  int drawn_end = -99999;
+  const int blank = text_metrics.horizontalAdvance(QLatin1Char(' '));
   for (std::size_t i = 0; i < cells.size() && i < layout.Cells.size(); ++i) {
-    const int x1 = static_cast<int>(std::lrint(x + layout.Cells[i].Left));
-    const int x2 = static_cast<int>(std::lrint(x + (i + 1 < layout.Cells.size() ? layout.Cells[i + 1].Left : layout.End)));
+    int x1 = static_cast<int>(std::lrint(x + layout.Cells[i].Left));
+    int x2 = static_cast<int>(std::lrint(x + (i + 1 < layout.Cells.size() ? layout.Cells[i + 1].Left : layout.End)));
+    QString texts;
+    for (const DynamicCellPart& part : cells[i]) texts += QString::fromStdString(part.Text);
+    if (!texts.isEmpty() && x1 < drawn_end + blank) {
+      x2 += drawn_end + blank - x1;
+      x1 = drawn_end + blank;
+    }
     int cx = x1;
     for (const DynamicCellPart& part : cells[i]) {
       const QString text = part.Glyph ? GlyphText(part.Text) : QString::fromStdString(part.Text);
@@ -139,6 +149,7 @@ void LayCalendarEventLine(QPainter* painter, const QFont& text_base, int x, int 
       }
       cx += fm.horizontalAdvance(text);
     }
+    if (!texts.isEmpty()) drawn_end = cx;
     left = std::min(left, x1);
     right = std::max(right, std::max(x2, cx));
   }

@@ -203,6 +203,7 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
   // did not fit.
   auto lay_out = [&](int rows, bool draw) {
     int row = 0, k = 0;
+    int row_end = l;  // where the row's entries drawn so far end
     for (int pass : passes) {
       if (row >= rows) return true;
       int last_point = -1;
@@ -218,14 +219,19 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
           k = 0;
         }
         last_point = point;
-        // A short entry that would pass the box's right edge goes to the next row.
-        if (k > 0 && R(l + cf + (k - 1) * cs) + CalendarEventLineWidth(line, brief, pixel, p.font()) > r) {
+        // A short entry follows the one before it, even where that one's texts ran past its room;
+        // one that would pass the box's right edge goes to the next row.
+        int x = k == 0 ? l : std::max(R(l + cf + (k - 1) * cs), row_end);
+        int line_width = CalendarEventLineWidth(line, k == 0 ? full : brief, pixel, p.font());
+        if (k > 0 && x + line_width > r) {
           ++row;
           k = 0;
+          x = l;
+          line_width = CalendarEventLineWidth(line, full, pixel, p.font());
         }
         if (row >= rows) return true;
+        row_end = x + line_width;
         if (draw) {
-          const int x = k == 0 ? l : R(l + cf + std::max(k - 1, 0) * cs);
           const int y = b - (row + 1) * lh;
           if (k > 0) TextAt(p, x, y, ",", Align::Left);
           QRect box;

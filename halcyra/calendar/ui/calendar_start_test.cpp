@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <QDialog>
@@ -49,6 +47,7 @@
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/gardening.h"
 #include "halcyra/calendar/lunar_days.h"
+#include "halcyra/calendar/text_places_test_support.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
 #include "halcyra/calendar/ui/calendar_progress_panel.h"
@@ -135,61 +134,7 @@ std::string ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
-// A paint device that keeps where each text is drawn, and the cell it belongs to: the calendar
-// outlines each cell before it writes in it, so a text belongs to the rectangle drawn last.
-class TextPlaces : public QPaintDevice {
- public:
-  struct Text {
-    QRectF Rect;
-    QRect Cell;
-    QString Words;
-  };
-  explicit TextPlaces(QSize size) : size_(size), engine_(this) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<Text> Texts;
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default: return QPaintDevice::metric(m);
-    }
-  }
-
- private:
-  class Engine : public QPaintEngine {
-   public:
-    explicit Engine(TextPlaces* owner) : QPaintEngine(QPaintEngine::AllFeatures), owner_(owner) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    Type type() const override { return QPaintEngine::User; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawRects(const QRect* rects, int count) override { cell_ = rects[count - 1]; }
-    void drawRects(const QRectF* rects, int count) override { cell_ = rects[count - 1].toRect(); }
-    void drawTextItem(const QPointF& at, const QTextItem& item) override {
-      // The ink of the text, from its baseline's left end.
-      owner_->Texts.push_back({QFontMetricsF(item.font()).tightBoundingRect(item.text()).translated(at), cell_,
-                               item.text()});
-    }
-
-   private:
-    TextPlaces* owner_;
-    QRect cell_;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
+using test::TextPlaces;
 
 DateTimeRecord Day(int d) { return DateTimeRecord{2025, 1, static_cast<std::uint8_t>(d), 0, 0, 0}; }
 std::string HM(const DateTimeRecord& t) { return std::to_string(t.Hour) + ":" + (t.Minute < 10 ? "0" : "") + std::to_string(t.Minute); }
@@ -596,6 +541,21 @@ TEST_F(CalendarStartTest, MonthTextStaysInsideItsDayBoxes) {
                                                << t.Rect.left() << "," << t.Rect.top() << ")-(" << t.Rect.right() << ","
                                                << t.Rect.bottom() << ") in box (" << t.Cell.left() << "," << t.Cell.top()
                                                << ")-(" << t.Cell.right() << "," << t.Cell.bottom() << ")";
+      }
+      // An event line's type text ("Tr-Na") and the comma before a short entry have their own room:
+      // the point glyphs after them and the entry before them keep clear (their ink may touch).
+      auto own_room = [](const TextPlaces::Text& t) { return t.Words.startsWith("Tr-") || t.Words == ","; };
+      for (std::size_t i = 0; i < page.Texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < page.Texts.size(); ++j) {
+          const TextPlaces::Text &a = page.Texts[i], &b = page.Texts[j];
+          if (a.Cell != b.Cell || !(own_room(a) || own_room(b))) continue;
+          const QRectF common =
+              a.Rect.adjusted(0.5, 0.5, -0.5, -0.5).intersected(b.Rect.adjusted(0.5, 0.5, -0.5, -0.5));
+          EXPECT_TRUE(common.isEmpty()) << where << ": \"" << b.Words.toStdString() << "\" at (" << b.Rect.left()
+                                        << "," << b.Rect.top() << ") over \"" << a.Words.toStdString() << "\" at ("
+                                        << a.Rect.left() << "," << a.Rect.top() << ")-(" << a.Rect.right() << ","
+                                        << a.Rect.bottom() << ")";
+        }
       }
       EXPECT_TRUE(third_quarter) << where;
       EXPECT_EQ(eclipse, month.Month == 3) << where;
