@@ -41,6 +41,9 @@ class EphemerisGeneratorTest : public test::CalcTest {
     Rounding() = true;  // positions to the nearest minute, as the program shows them by default
     WriteFile("points/sunmoon.trp", PointFile({1, 3}));
     SetFolderPath(kFolderPointsColors, home() + "points/");
+    // The cells' glyphs read as the symbols themselves, whatever plain-text reading an earlier
+    // program start in this process installed.
+    SetGlyphToText(nullptr);
   }
   void TearDown() override {
     Rounding() = rounding_;

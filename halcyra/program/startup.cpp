@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "halcyra/aspects/aspect_set.h"
 #include "halcyra/program/aspect_settings.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/main_settings.h"
@@ -472,6 +473,11 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   InitAspectsAtStartup();  // the active aspect set is loaded when the settings have been read
   ReadSettings();
   StartWheelObjects();
+  // The active aspect set was read with the settings, before the glyphs were set up: its aspects
+  // take their glyph codes now, as a set read later does.
+  if (const auto& glyph_of = AspectDisplay().AspectGlyph) {
+    for (AspectDefinition& a : AspectTables().Active.Aspects) a.Glyph = glyph_of(a.ID);
+  }
   ReadPersonalAtlas();
   if (!MainSettings().NoAutoReset) Superimposition().Mode = 0;
   LoadRememberedPlaces();

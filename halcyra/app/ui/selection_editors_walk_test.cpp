@@ -97,6 +97,18 @@ class SelectionEditorsWalkTest : public test::TempHomeTest {
   std::unique_ptr<MainWindow> window_;
 };
 
+// The aspect set a start loads (read with the settings, before the glyphs are set up) carries the
+// same glyph codes as the set read again from its file in the editor.
+TEST_F(SelectionEditorsWalkTest, TheStartsAspectSetCarriesTheGlyphsOfItsFile) {
+  Start();
+  AspectManager().SetEditFile("standard");
+  AspectSetEditor editor;
+  const AspectSet& active = AspectTables().Active;
+  ASSERT_EQ(editor.EditedSet().Count(), active.Count());
+  EXPECT_NE(active.At(1)->Glyph, 0);
+  for (int i = 1; i <= active.Count(); ++i) EXPECT_EQ(active.At(i)->Glyph, editor.EditedSet().At(i)->Glyph) << i;
+}
+
 TEST_F(SelectionEditorsWalkTest, AspectSetIsEditedSavedAndReloadedThroughTheMenu) {
   MainWindow& w = Start();
   ASSERT_EQ(AspectManager().BaseAspectFile(), "standard");
