@@ -64,8 +64,21 @@
 namespace hy {
 namespace {
 
+void CastLondonChart(MainWindow& w);
+
 class CalendarStartTest : public test::ProgramRunTest {
  protected:
+  // The program started, the London chart cast through Chart > New and Dynamic > Calendar opened.
+  void StartWithCalendarOfLondon(CalendarWindow*& cal) {
+    std::string stop;
+    InstallFeatures();
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+    CastLondonChart(*window_);
+    window_->Action("mnuCalendar")->trigger();
+    cal = CalendarWindowInstance();
+    ASSERT_NE(cal, nullptr);
+  }
   void TearDown() override {
     if (CalendarWindow* w = CalendarWindowInstance()) delete w;
     SetUrlOpener({});
@@ -489,15 +502,8 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
 // size: the phase lines with their times and places, the eclipse lines, the gardening advice and
 // the event lines at each font size, with and without exact times.
 TEST_F(CalendarStartTest, MonthTextStaysInsideItsDayBoxes) {
-  std::string stop;
-  InstallFeatures();
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
-  MainWindow& w = *window_;
-  CastLondonChart(w);
-  w.Action("mnuCalendar")->trigger();
-  CalendarWindow* cal = CalendarWindowInstance();
-  ASSERT_NE(cal, nullptr);
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
   cal->Action("mnuView2")->trigger();
   auto* picture = cal->findChild<CalendarPicture*>();
   ASSERT_NE(picture, nullptr);
@@ -564,15 +570,8 @@ TEST_F(CalendarStartTest, MonthTextStaysInsideItsDayBoxes) {
 }
 
 TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
-  std::string stop;
-  InstallFeatures();
-  window_ = StartMainProgram("", nullptr, &stop, false);
-  ASSERT_TRUE(window_) << stop;
-  MainWindow& w = *window_;
-  CastLondonChart(w);
-  w.Action("mnuCalendar")->trigger();
-  CalendarWindow* cal = CalendarWindowInstance();
-  ASSERT_NE(cal, nullptr);
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
   ASSERT_EQ(cal->View(), 0);
   QCoreApplication::processEvents();
   const QRect free = cal->screen()->availableGeometry();
