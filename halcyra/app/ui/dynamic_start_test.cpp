@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QFileInfo>
 
@@ -224,6 +225,13 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   EXPECT_GT(named, 0);
   view->List()->setCurrentRow(exact_line - 1);
   // The Item Info window itself: the title, the counts and the group's lines, as wide as the list.
+  // As a user meets it: the window laid out before its button is pressed (on a loaded machine its
+  // last layout pass may still be pending, the list's width not yet final).
+  for (int steady = 0, i = 0, last = -1; steady < 3 && i < 150; ++i) {
+    QTest::qWait(20);
+    steady = view->List()->width() == last ? steady + 1 : 0;
+    last = view->List()->width();
+  }
   bool info_shown = false;
   QTimer::singleShot(50, [&info_shown, view] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
