@@ -333,20 +333,12 @@ void DrawPlanetaryPeriodsBox(int slot, const PageObject& object, bool cycle36) {
       if (kChaldean[i] == ph.HourRuler) k = i + 1;
     const int previous = kChaldean[(k + 5) % 7];
     const int next = kChaldean[k % 7];
-    // Minutes since the hour began and until the next, from the hour's share of the day or night.
-    const double day_length = ph.Sunset - ph.Sunrise;
-    const double hour_length = (n <= 11 ? day_length : 1.0 - day_length) / 12.0;
-    const double start = (n <= 11 ? ph.Sunrise : ph.Sunset) + (n % 12) * hour_length;
-    const ChartSlot& chart = ChartTable(slot);
-    const double now = chart.JulianDayET - chart.DeltaTHours / 24.0;
-    const int since = static_cast<int>(std::floor(std::max(0.0, (now - start) * 1440.0)));
-    const int until = static_cast<int>(std::floor(std::max(0.0, (start + hour_length - now) * 1440.0)));
     AddTableCell(change, ++row, 1, "Last Hr", f.text, 0);
     AddTableCell(change, row, 2, Glyphs().Point(previous), f.glyph, PointColour(previous));
-    AddTableCell(change, row, 3, "-" + std::to_string(since) + " mins", f.text, 0);
+    AddTableCell(change, row, 3, "-" + std::to_string(ph.MinutesElapsed) + " mins", f.text, 0);
     AddTableCell(change, ++row, 1, "Next Hr", f.text, 0);
     AddTableCell(change, row, 2, Glyphs().Point(next), f.glyph, PointColour(next));
-    AddTableCell(change, row, 3, "+" + std::to_string(until) + " mins", f.text, 0);
+    AddTableCell(change, row, 3, "+" + std::to_string(ph.MinutesRemaining) + " mins", f.text, 0);
   } else {
     for (const char* text : {"No Planetary Day", "- Sun does not", "cross horizon"}) AddTableCell(line, ++row, 1, text, f.text, 0);
   }

@@ -1,7 +1,5 @@
 #include "halcyra/reports/dignity_engine.h"
 
-#include <swephexp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,8 +16,8 @@
 #include "halcyra/calc/house_systems.h"
 #include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
-#include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -38,16 +36,6 @@ double Norm(double d) {
 }
 int SignOf(double longitude) { return static_cast<int>(Norm(longitude) / 30.0) + 1; }
 
-// The Chaldean order, which also gives the faces from the first ten degrees of Aries (Mars).
-constexpr int kChaldean[7] = {kSaturn, kJupiter, kMars, kSun, kVenus, kMercury, kMoon};
-constexpr int kPlanets[7] = {kSun, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn};
-
-int ChaldeanIndex(int point) {
-  for (int i = 0; i < 7; ++i)
-    if (kChaldean[i] == point) return i;
-  return 0;
-}
-
 }  // namespace
 
 bool IsNightChart(const ChartSlot& slot) {
@@ -56,40 +44,43 @@ bool IsNightChart(const ChartSlot& slot) {
 
 PlanetaryHour CalcPlanetaryHour(const ChartSlot& slot) {
   PlanetaryHour out;
-  // The day and hour run by the universal-time moment of the chart.
+  // The universal-time moment of the chart and its zone (hours west).
   const double jd = slot.JulianDayET - slot.DeltaTHours / 24.0;
-  double geo[3] = {-static_cast<double>(slot.Record.Details.Longitude), slot.Record.Details.Latitude, 0.0};
-  EnsureSwissEphPath();
-  // Sunrise and sunset of the upper limb through a standard atmosphere (1013.25 hPa, 15 °C).
-  auto event = [&](double from, int kind, double& at) {
-    char err[AS_MAXCH] = "";
-    double t = 0.0;
-    const int rc = swe::RiseTrans(from, SE_SUN, nullptr, SEFLG_SWIEPH, kind, geo, 1013.25, 15.0, &t, err);
-    at = t;
-    return rc == 0;
-  };
-  double rise = 0, set = 0, next_rise = 0;
-  // The last sunrise before the moment: search from a day earlier and step on while the next is earlier.
-  if (!event(jd - 1.0, SE_CALC_RISE, rise) || rise > jd) {
-    if (!event(jd - 2.0, SE_CALC_RISE, rise) || rise > jd) return out;
-  }
-  double later = 0;
-  if (event(rise + 0.01, SE_CALC_RISE, later) && later <= jd) rise = later;
-  if (!event(rise, SE_CALC_SET, set) || !event(set, SE_CALC_RISE, next_rise)) return out;
-  if (set - rise > 1.0 || next_rise - set > 1.0) return out;  // the Sun stays up or down for a day
-  out.Sunrise = rise;
-  out.Sunset = set;
-  // Weekday of the sunrise at the place (swe_day_of_week: 0 Monday).
-  const double local = rise + geo[0] / 360.0;
-  const int weekday = swe::DayOfWeek(local);
-  constexpr int kDayRulers[7] = {kMoon, kMars, kMercury, kJupiter, kVenus, kSaturn, kSun};
-  out.DayRuler = kDayRulers[weekday];
-  if (jd < set) {
-    out.Hour = std::clamp(static_cast<int>((jd - rise) / (set - rise) * 12.0), 0, 11);
+  const double zone = slot.Record.Details.Zone.ZoneHours;
+  // Weekday of the local date, 0 Sunday: adding 1.5 starts the count at local midnight of a Sunday.
+  int weekday = static_cast<int>(std::floor(jd - zone / 24.0 + 1.5)) % 7;
+  if (weekday < 0) weekday += 7;
+  // The Sun's hour angle and its semi-diurnal arc: the centre of the Sun on the horizon, no
+  // refraction, so that sunrise is at HA = -SDA and sunset at HA = +SDA.
+  const double ha = Norm180(slot.RAMC - slot.RightAscension[kSun]);
+  const float x = static_cast<float>(TanD(slot.Record.Details.Latitude) * TanD(slot.Declination[kSun]));
+  if (std::fabs(x) > 1.0f) return out;  // polar day or night: no planetary day
+  const float sda = static_cast<float>(RadToDeg(ATan2(std::sqrt(1.0 - static_cast<double>(x) * x), x))) + 90.0f;
+  int hour = 0;
+  double length = 0.0, fraction = 0.0;
+  if (-sda < ha && ha <= sda) {
+    const double a = (sda + ha) * 12.0 / (2.0 * sda);
+    hour = static_cast<int>(a);
+    length = 2.0 * sda / 3.0;
+    fraction = FMod(a, 1.0);
   } else {
-    out.Hour = 12 + std::clamp(static_cast<int>((jd - set) / (next_rise - set) * 12.0), 0, 11);
+    const double nsa = 180.0 - sda;
+    // The night after midnight belongs to the planetary day that began at the previous sunrise.
+    if (FMod(jd - zone / 24.0 + 0.5, 1.0) < 0.5) weekday = (weekday + 6) % 7;
+    const double b = FMod(nsa + ha + 180.0, 360.0);
+    hour = static_cast<int>(b * 12.0 / (2.0 * nsa)) + 12;
+    length = 2.0 * nsa / 3.0;
+    fraction = FMod(b * 12.0 / (2.0 * nsa), 1.0);
   }
-  out.HourRuler = kChaldean[(ChaldeanIndex(out.DayRuler) + out.Hour) % 7];
+  // Whole minutes, halves to the even minute (the default rounding mode).
+  out.MinutesElapsed = static_cast<int>(std::nearbyint(fraction * length));
+  out.MinutesRemaining = static_cast<int>(std::nearbyint((1.0 - fraction) * length));
+  static constexpr char kDayRulers[] = "3175869";
+  static constexpr char kFirstPositions[] = "0362514";
+  static constexpr char kSequence[] = "3651987";
+  out.DayRuler = kDayRulers[weekday] - '0';
+  out.Hour = hour;
+  out.HourRuler = kSequence[(hour + (kFirstPositions[weekday] - '0')) % 7] - '0';
   return out;
 }
 

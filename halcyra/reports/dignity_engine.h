@@ -13,14 +13,15 @@ namespace hy {
 inline constexpr int kMoon = 1, kSun = 3, kMercury = 5, kVenus = 6, kMars = 7, kJupiter = 8, kSaturn = 9;
 inline constexpr int kAscendantPoint = 22;
 
-// Day ruler (0 when the Sun does not rise or set that day), hour ruler and hour 0..23 (12..23 at
-// night) of the slot's moment; sunrise and sunset (Julian days, UT) of the planetary day.
+// Day ruler (0 when the Sun does not rise or set that day), hour ruler, hour 0..23 (0..11 from
+// sunrise, 12..23 from sunset) of the slot's moment, and the whole minutes of that hour passed and
+// still to come. Sunrise and sunset are the centre of the Sun on the horizon, without refraction.
 struct PlanetaryHour {
   int DayRuler = 0;
   int HourRuler = 0;
   int Hour = 0;
-  double Sunrise = 0.0;
-  double Sunset = 0.0;
+  int MinutesElapsed = 0;
+  int MinutesRemaining = 0;
 };
 PlanetaryHour CalcPlanetaryHour(const ChartSlot& slot);
 
