@@ -139,27 +139,41 @@ def main():
             f.write(",".join(fields) + f",{sect},\"{name}\",\"{abbrev}\"\n")
 
 
-# The traditional degree tables, one 5-byte record per degree from 0 Aries: the Egyptian term ruler,
-# the face (Chaldean decanate) ruler, and the day, night and participating triplicity rulers.
+# The terms (bounds) of each sign, Aries first: the ruler and the width in degrees of its five terms.
 SA, JU, MA, SU, VE, ME, MO = 9, 8, 7, 3, 6, 5, 1
-TERMS = [[(JU, 6), (VE, 6), (ME, 8), (MA, 5), (SA, 5)], [(VE, 8), (ME, 6), (JU, 8), (SA, 5), (MA, 3)],
-         [(ME, 6), (JU, 6), (VE, 5), (MA, 7), (SA, 6)], [(MA, 7), (VE, 6), (ME, 6), (JU, 7), (SA, 4)],
-         [(JU, 6), (VE, 5), (SA, 7), (ME, 6), (MA, 6)], [(ME, 7), (VE, 10), (JU, 4), (MA, 7), (SA, 2)],
-         [(SA, 6), (ME, 8), (JU, 7), (VE, 7), (MA, 2)], [(MA, 7), (VE, 4), (ME, 8), (JU, 5), (SA, 6)],
-         [(JU, 12), (VE, 5), (ME, 4), (SA, 5), (MA, 4)], [(ME, 7), (JU, 7), (VE, 8), (SA, 4), (MA, 4)],
-         [(ME, 7), (VE, 6), (JU, 7), (MA, 5), (SA, 5)], [(VE, 12), (JU, 4), (ME, 3), (MA, 9), (SA, 2)]]
-FACES = [MA, SU, VE, ME, MO, SA, JU]
-TRIPLICITIES = [(SU, JU, SA), (VE, MO, MA), (SA, ME, JU), (VE, MA, MO)]  # fire, earth, air, water
+# The Egyptian terms, as Ptolemy quotes them before his own.
+EGYPTIAN_TERMS = [
+    [(JU, 6), (VE, 6), (ME, 8), (MA, 5), (SA, 5)], [(VE, 8), (ME, 6), (JU, 8), (SA, 5), (MA, 3)],
+    [(ME, 6), (JU, 6), (VE, 5), (MA, 7), (SA, 6)], [(MA, 7), (VE, 6), (ME, 6), (JU, 7), (SA, 4)],
+    [(JU, 6), (VE, 5), (SA, 7), (ME, 6), (MA, 6)], [(ME, 7), (VE, 10), (JU, 4), (MA, 7), (SA, 2)],
+    [(SA, 6), (ME, 8), (JU, 7), (VE, 7), (MA, 2)], [(MA, 7), (VE, 4), (ME, 8), (JU, 5), (SA, 6)],
+    [(JU, 12), (VE, 5), (ME, 4), (SA, 5), (MA, 4)], [(ME, 7), (JU, 7), (VE, 8), (SA, 4), (MA, 4)],
+    [(ME, 7), (VE, 6), (JU, 7), (MA, 5), (SA, 5)], [(VE, 12), (JU, 4), (ME, 3), (MA, 9), (SA, 2)]]
+# The Ptolemaic terms of the Tetrabiblos (the terms "according to Ptolemy"); where the manuscripts
+# give two readings (Taurus, Cancer, Libra, Scorpio, Capricorn, Pisces) the one the later
+# traditional tables adopted.
+PTOLEMAIC_TERMS = [
+    [(JU, 6), (VE, 8), (ME, 7), (MA, 5), (SA, 4)], [(VE, 8), (ME, 7), (JU, 7), (SA, 4), (MA, 4)],
+    [(ME, 7), (JU, 6), (VE, 7), (MA, 6), (SA, 4)], [(MA, 6), (JU, 7), (ME, 7), (VE, 7), (SA, 3)],
+    [(SA, 6), (ME, 7), (VE, 6), (JU, 6), (MA, 5)], [(ME, 7), (VE, 6), (JU, 5), (SA, 6), (MA, 6)],
+    [(SA, 6), (VE, 5), (JU, 8), (ME, 5), (MA, 6)], [(MA, 6), (JU, 8), (VE, 7), (ME, 6), (SA, 3)],
+    [(JU, 8), (VE, 6), (ME, 5), (SA, 6), (MA, 5)], [(VE, 6), (ME, 6), (JU, 7), (MA, 6), (SA, 5)],
+    [(SA, 6), (ME, 6), (VE, 8), (JU, 5), (MA, 5)], [(VE, 8), (JU, 6), (ME, 6), (MA, 6), (SA, 4)]]
 
 
 def degree_dignities(path):
+    # One 5-byte record per degree from 0 Aries: the term ruler under the Ptolemaic terms, under the
+    # Egyptian terms and under the user's terms (shipped as the Ptolemaic ones); bytes 4 and 5 are
+    # left empty.
+    def spread(table, sign):
+        rulers = [p for p, width in table[sign] for _ in range(width)]
+        assert len(rulers) == 30, (sign, table[sign])
+        return rulers
     with open(path, "wb") as f:
         for sign in range(12):
-            rulers = [p for p, width in TERMS[sign] for _ in range(width)]
-            assert len(rulers) == 30
+            ptolemaic, egyptian = spread(PTOLEMAIC_TERMS, sign), spread(EGYPTIAN_TERMS, sign)
             for d in range(30):
-                face = FACES[(sign * 3 + d // 10) % 7]
-                f.write(bytes([rulers[d], face, *TRIPLICITIES[sign % 4]]))
+                f.write(bytes([ptolemaic[d], egyptian[d], ptolemaic[d], 0, 0]))
 
 
 def weights(path):

@@ -20,8 +20,9 @@ struct RulershipTablesRecord {
   std::vector<RulershipSet> Sets;        // set k at index k - 1
   int RulershipLevel = 1;                // the set in use
   std::array<int, 100> PointWeights{};   // weight of point p at index p - 1
-  // Per degree 1..360 (1 = the first degree of Aries) five point codes: term ruler, face ruler,
-  // day, night and participating triplicity rulers ("degdig2.fil" of the program data folder).
+  // Per degree 1..360 (1 = the first degree of Aries) five point codes: the term ruler under the
+  // Ptolemaic, the Egyptian and the user's terms, and two unused ("degdig2.fil" of the program data
+  // folder).
   std::array<std::array<int, 5>, 361> DegreeDignities{};
 };
 RulershipTablesRecord& RulershipTables();

@@ -63,9 +63,9 @@ TEST_F(RulershipsTest, ShippedSetsAreLoadedAndRuleTheEngine) {
   EXPECT_EQ(t.PointWeights[7], 1);
 }
 
-// The face bytes of both shipped sets and of the built-in set are the Chaldean faces, the same as
-// the degree table's face column: the Moon at 3 Pisces is in Saturn's face, the Sun at 10
-// Capricorn in Mars's (not the triplicity decanates, Jupiter's and Venus's).
+// The face bytes of both shipped sets and of the built-in set are the Chaldean faces, the planets
+// in the Chaldean order from Mars at 0 Aries: the Moon at 3 Pisces is in Saturn's face, the Sun at
+// 10 Capricorn in Mars's (not the triplicity decanates, Jupiter's and Venus's).
 TEST_F(RulershipsTest, ShippedAndBuiltInSetsGiveTheChaldeanFaces) {
   InstallShippedRulers();
   LoadRulerships();
@@ -76,11 +76,10 @@ TEST_F(RulershipsTest, ShippedAndBuiltInSetsGiveTheChaldeanFaces) {
     EXPECT_EQ(set.DecanRulers[1], 7) << set.Name;  // Mars opens the order at 0 Aries
     EXPECT_EQ(set.DecanRulers[kPisces1], 9) << set.Name;
     EXPECT_EQ(set.DecanRulers[kCapricorn2], 7) << set.Name;
-    for (int decan = 1; decan <= 36; ++decan) {
-      for (int degree = (decan - 1) * 10 + 1; degree <= decan * 10; ++degree)
-        EXPECT_EQ(set.DecanRulers[static_cast<std::size_t>(decan)], t.DegreeDignities[static_cast<std::size_t>(degree)][1])
-            << set.Name << " decan " << decan << " degree " << degree;
-    }
+    constexpr int kChaldeanOrder[7] = {9, 8, 7, 3, 6, 5, 1};  // Saturn .. the Moon
+    for (int decan = 1; decan <= 36; ++decan)
+      EXPECT_EQ(set.DecanRulers[static_cast<std::size_t>(decan)], kChaldeanOrder[(decan + 1) % 7])
+          << set.Name << " decan " << decan;
   }
 }
 
@@ -101,14 +100,13 @@ TEST_F(RulershipsTest, ShippedDegreeDignitiesFollowTheTraditionalTables) {
   LoadRulerships();
   EXPECT_TRUE(messages().shown.empty());
   const auto& d = RulershipTables().DegreeDignities;
-  // Degree 1 is 0 Aries: Jupiter's term, Mars' face, fire triplicity Sun, Jupiter, Saturn.
-  EXPECT_EQ(d[1], (std::array<int, 5>{8, 7, 3, 8, 9}));
-  EXPECT_EQ(d[7][0], 6);     // 6 Aries: Venus' term
-  EXPECT_EQ(d[11][1], 3);    // 10 Aries: the Sun's face
-  EXPECT_EQ(d[31][0], 6);    // 0 Taurus: Venus' term; earth triplicity
-  EXPECT_EQ(d[31][2], 6);
-  EXPECT_EQ(d[31][3], 1);
-  EXPECT_EQ(d[360], (std::array<int, 5>{9, 7, 6, 7, 1}));  // 29 Pisces: Saturn's term, Mars' face; water
+  // Each degree: the term ruler under the Ptolemaic terms, under the Egyptian terms and under the
+  // user's terms (shipped as the Ptolemaic); the last two bytes are not used.
+  EXPECT_EQ(d[1], (std::array<int, 5>{8, 8, 8, 0, 0}));     // 0 Aries: Jupiter in both
+  EXPECT_EQ(d[13], (std::array<int, 5>{6, 5, 6, 0, 0}));    // 12 Aries: Venus, Egyptian Mercury
+  EXPECT_EQ(d[31], (std::array<int, 5>{6, 6, 6, 0, 0}));    // 0 Taurus: Venus
+  EXPECT_EQ(d[112], (std::array<int, 5>{6, 8, 6, 0, 0}));   // 21 Cancer: Venus, Egyptian Jupiter
+  EXPECT_EQ(d[360], (std::array<int, 5>{9, 9, 9, 0, 0}));   // 29 Pisces: Saturn
   // The shipped weights are the defaults written out.
   EXPECT_EQ(RulershipTables().PointWeights[0], 3);
   EXPECT_EQ(RulershipTables().PointWeights[4], 2);

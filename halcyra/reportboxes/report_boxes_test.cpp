@@ -806,8 +806,8 @@ TEST_F(ReportTableTest, ThirtySixYearCyclesFollowTheChaldeanOrder) {
 namespace hy::test {
 namespace {
 
-// The London Ascendant (24 Aries 02) directed through the terms of "general.alm" (Egyptian terms
-// of degdig2.fil's first column): Mars' term to 25 Aries, then Saturn's, then Taurus.
+// The London Ascendant (24 Aries 02) directed through the terms of "general.alm" (the Ptolemaic
+// terms of degdig2.fil's first column): Mars' term to 26 Aries, then Saturn's, then Taurus.
 TEST_F(ReportTableTest, DirectionOfDivisionsWalksTheAscendantThroughTheTerms) {
   UseShippedDignityTables();
   const int slot = CastLondon();
@@ -821,9 +821,9 @@ TEST_F(ReportTableTest, DirectionOfDivisionsWalksTheAscendantThroughTheTerms) {
   EXPECT_EQ(rows[1].SubLord, -1);
   EXPECT_EQ(rows[2].SubLord, -2);  // Taurus
   for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_GT(rows[i].Start, rows[i - 1].Start) << i;
-  // Saturn's term lies a degree from the Ascendant, but Aries rises fast at London: under half a
+  // Saturn's term lies two degrees from the Ascendant, but Aries rises fast at London: under a
   // degree of RAMC, so under a year on.
-  EXPECT_NEAR((rows[1].Start - rows[0].Start) / 365.25, 0.45, 0.15);
+  EXPECT_NEAR((rows[1].Start - rows[0].Start) / 365.25, 0.9, 0.15);
 
   ResetPageObjectTypes();
   PageObjectTypes().CreateTypes(8, 8, 8);

@@ -273,9 +273,9 @@ TEST_F(TraditionalReportTest, DignitariesOfAPlaceFollowTheTablesAndTheSignShift)
     std::array<int, 10> expected;  // kinds 1..9
   };
   const Case cases[] = {
-      // 10 Capricorn 22 by day: Saturn, Mars, Venus (Moon, Mars), Jupiter's term, Mars's face (the
-      // Chaldean faces); the Moon in detriment, Jupiter in fall.
-      {280.37, 0, true, {0, kSaturn, kMars, kVenus, kMoon, kMars, kJupiter, kMars, kMoon, kJupiter}},
+      // 10 Capricorn 22 by day: Saturn, Mars, Venus (Moon, Mars), Mercury's term (Ptolemaic), Mars's
+      // face (the Chaldean faces); the Moon in detriment, Jupiter in fall.
+      {280.37, 0, true, {0, kSaturn, kMars, kVenus, kMoon, kMars, kMercury, kMars, kMoon, kJupiter}},
       // 0.5 Taurus by night: Venus, the Moon, the Moon by night, term Venus, first face Mercury.
       {30.5, 0, false, {0, kVenus, kMoon, kMoon, kVenus, kMars, kVenus, kMercury, kMars, 0}},
       // A shift of one degree puts it in Aries' third decan (Venus's face) with degree 30's term
@@ -314,7 +314,7 @@ TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
   EXPECT_EQ(RulershipTables().RulershipLevel, saved_set);  // put back after the scheme's own set
   const auto& sun = r.Dignitaries[kSun];
   const int kinds[7] = {1, 2, 3, 6, 7, 8, 9};
-  const int sun_dignitaries[7] = {kSaturn, kMars, kVenus, kJupiter, kMars, kMoon, kJupiter};
+  const int sun_dignitaries[7] = {kSaturn, kMars, kVenus, kMercury, kMars, kMoon, kJupiter};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(sun[static_cast<std::size_t>(kinds[i])], sun_dignitaries[i]) << kinds[i];
   struct Score {
     int point, score;
@@ -324,7 +324,7 @@ TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
   const Score scores[] = {
       {kSun, -5, 10, 'p'},       // peregrine in Capricorn
       {kMoon, -9, 9, '-'},       // in fall in Scorpio, and peregrine
-      {kMercury, 2, 6, '+'},     // its own term in early Capricorn
+      {kMercury, -5, 10, 'p'},   // in Venus's term of early Capricorn (Ptolemaic): peregrine
       {kAscendantPoint, -99, 0, 0},
   };
   for (const Score& s : scores) {
@@ -332,13 +332,12 @@ TEST_F(TraditionalReportTest, ShippedSchemesScoreTheLondonChart) {
     if (s.mark_column) EXPECT_EQ(r.Marks[static_cast<std::size_t>(s.point)][static_cast<std::size_t>(s.mark_column)], s.mark) << s.point;
   }
   EXPECT_EQ(r.Marks[kMoon][10], 'p');
-  EXPECT_EQ(r.Marks[kMercury][10], '\0');
   ASSERT_FALSE(r.Ranking.empty());
   EXPECT_EQ(r.Scores[static_cast<std::size_t>(r.Ranking[0])], *std::max_element(r.Scores.begin() + 1, r.Scores.end()));
 
   // The house almutens: the Ascendant at 24 Aries 02 has Mars (ruler 5, term 2) and the Sun
   // (exaltation 4, triplicity 3), 7 each; Capricorn's tenth degree has Saturn 5 and Mars 4 + 1 (its
-  // face) against Venus 3 and Jupiter 2.
+  // face) against Venus 3 and Mercury 2 (its term).
   AlmutenScheme house;
   ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "house.alm", house));
   EXPECT_EQ(CalcDignityScores(ChartTable(a), ChartTable(a).Cusps[1], house), (std::vector<int>{kSun, kMars}));
@@ -372,9 +371,9 @@ TEST_F(TraditionalReportTest, HouseAlmutensReloadForAnotherRulershipSet) {
   AlmutenScheme house;
   ASSERT_TRUE(ReadFirstScheme(SourceDataDir() + "house.alm", house));
   ResetDignityTableCache();
-  // 10 Scorpio by day: Mars rules it traditionally, Pluto in the modern set; Venus holds the
+  // 17 Scorpio by day: Mars rules it traditionally, Pluto in the modern set; Venus holds the
   // triplicity and the term (5) either way.
-  const double scorpio = 220.0;
+  const double scorpio = 227.0;
   house.RulershipSetNo = 2;
   EXPECT_EQ(CalcDignityScores(ChartTable(a), scorpio, house), (std::vector<int>{kVenus, kMars}));
   house.RulershipSetNo = 1;

@@ -220,6 +220,22 @@ TEST_F(ChartSearchTest, ConditionsOnPositions) {
   EXPECT_TRUE(Holds(slot, Line(kHasDignity, 7, 9, 1)));
   RulershipTables().Sets.front().DecanRulers[3] = 9;
   EXPECT_FALSE(Holds(slot, Line(kHasDignity, 7, 9, 1)));
+  // The terms: "In Term (Ptolemy)" reads the degree's first byte, "In Term (Egyptian)" its second.
+  RulershipTables().DegreeDignities[30] = {9, 7, 9, 0, 0};
+  EXPECT_FALSE(Holds(slot, Line(kHasDignity, 7, 7, 1)));
+  EXPECT_TRUE(Holds(slot, Line(kHasDignity, 7, 8, 1)));
+  // The triplicities come from the triplicity table of the fire signs (a night chart: the Sun
+  // below the Ascendant at 0 Aries): night rulers of the first two schemes, not the participating.
+  SearchDignityHooks hooks;
+  hooks.triplicity_entry = [](int, int element) {
+    return element == 1 ? std::array<int, 10>{0, 3, 3, 3, 7, 7, 8, 9, 9, 9} : std::array<int, 10>{};
+  };
+  SetSearchDignityHooks(hooks);
+  EXPECT_TRUE(Holds(slot, Line(kHasDignity, 7, 2, 1)));
+  EXPECT_TRUE(Holds(slot, Line(kHasDignity, 7, 4, 1)));
+  EXPECT_FALSE(Holds(slot, Line(kHasDignity, 7, 5, 1)));
+  EXPECT_FALSE(Holds(slot, Line(kHasDignity, 7, 3, 1)));
+  SetSearchDignityHooks({});
 
   // The speed of a cusp or an antiscion is no value to compare: such a position does not hold.
   SearchCriterion speed = Line(kPropertyCompare, 110, 1);

@@ -230,7 +230,10 @@ bool HasDignityAt(const ChartSlot& s, int slot, const SearchCriterion& k, const 
   const int decan = static_cast<int>(std::floor(FMod(longitude, 30.0) / 10.0)) + 1;
   const int degree = std::clamp(static_cast<int>(std::floor(longitude)) + 1, 1, 360);
   const bool day = Lon(s, kSun) >= 0 && Lon(s, kAscendant) >= 0 && FMod(Lon(s, kSun) - Lon(s, kAscendant), 360.0) > 180.0;
+  // The degree's term rulers: character 1 the Ptolemaic terms, character 2 the Egyptian.
   const auto& degree_rulers = RulershipTables().DegreeDignities[static_cast<std::size_t>(degree)];
+  std::array<int, 10> triplicity{};
+  if (DignityHooks().triplicity_entry) triplicity = DignityHooks().triplicity_entry(k.Item3 > 0 ? k.Item3 : 1, (sign - 1) % 4 + 1);
   const double sun = Lon(s, kSun);
   int day_ruler = 0, hour_ruler = 0;
   if ((code == 13 || code == 14) && DignityHooks().planetary_rulers) {
@@ -244,13 +247,13 @@ bool HasDignityAt(const ChartSlot& s, int slot, const SearchCriterion& k, const 
       case 1: holds = set && p == set->SignExaltations[static_cast<std::size_t>(sign)]; break;
       case 10: holds = set && p == set->SignRulers[static_cast<std::size_t>(opposite)]; break;
       case 11: holds = set && p == set->SignExaltations[static_cast<std::size_t>(opposite)]; break;
-      case 2:
-      case 4:
-      case 5: holds = p == (day ? degree_rulers[2] : degree_rulers[3]); break;
-      case 3:
-      case 6: holds = p == degree_rulers[4]; break;
-      case 7:
-      case 8: holds = p == degree_rulers[0]; break;
+      case 2: holds = p > 0 && p == triplicity[day ? 1 : 4]; break;
+      case 3: holds = p > 0 && p == triplicity[7]; break;
+      case 4: holds = p > 0 && p == triplicity[day ? 2 : 5]; break;
+      case 5: holds = p > 0 && p == triplicity[day ? 3 : 6]; break;
+      case 6: holds = p > 0 && p == triplicity[9]; break;
+      case 7: holds = p > 0 && p == degree_rulers[0]; break;
+      case 8: holds = p > 0 && p == degree_rulers[1]; break;
       case 9:
         holds = set && decan >= 1 && decan <= 3 &&
                 p == set->DecanRulers[static_cast<std::size_t>((sign - 1) * 3 + decan)];
@@ -260,8 +263,8 @@ bool HasDignityAt(const ChartSlot& s, int slot, const SearchCriterion& k, const 
         if (p < 1 || p > 12) break;
         const bool dignified = (set && (p == set->SignRulers[static_cast<std::size_t>(sign)] ||
                                         p == set->SignExaltations[static_cast<std::size_t>(sign)])) ||
-                               p == degree_rulers[0] || p == degree_rulers[1] || p == degree_rulers[2] ||
-                               p == degree_rulers[3] || p == degree_rulers[4];
+                               p == degree_rulers[0] || p == triplicity[1] || p == triplicity[4] ||
+                               p == triplicity[7];
         holds = !dignified;
         break;
       }

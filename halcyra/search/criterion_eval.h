@@ -3,6 +3,7 @@
 // items (a point or cusp, or through a modifier its ruler, almuten, antiscion or contra-antiscion)
 // into concrete positions. Both searches call it: the chart search for every chart read, the
 // electional search for the search chart at every step.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct SearchDignityHooks {
   std::function<std::vector<int>(int slot, double longitude)> almutens_of_degree;
   // The planetary day and hour rulers of the chart of `slot` (0 when unknown).
   std::function<void(int slot, int& day_ruler, int& hour_ruler)> planetary_rulers;
+  // Characters 1..9 (index 0 unused) of the triplicity entry of element 1..4 in the dignity tables
+  // of rulership set `set`: the day, night and participating rulers of the three triplicity schemes.
+  std::function<std::array<int, 10>(int set, int element)> triplicity_entry;
 };
 void SetSearchDignityHooks(SearchDignityHooks hooks);
 const SearchDignityHooks& SearchDignityServices();

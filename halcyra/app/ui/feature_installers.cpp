@@ -1,5 +1,6 @@
 #include "halcyra/app/ui/feature_installers.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -136,6 +137,17 @@ void InstallFeatures() {
     const PlanetaryHour hour = CalcPlanetaryHour(ChartTable(slot));
     day_ruler = hour.DayRuler;
     hour_ruler = hour.HourRuler;
+  };
+  dignity.triplicity_entry = [](int set, int element) {
+    // The tables of one rulership set are kept until a condition asks for another.
+    static int loaded_set = -1;
+    static DignityTableSet tables;
+    if (set != loaded_set) {
+      tables = DignityTableSet{};
+      LoadDignityTables(set, tables);
+      loaded_set = set;
+    }
+    return tables.Triplicities[static_cast<std::size_t>(std::clamp(element, 1, 4))];
   };
   SetSearchDignityHooks(std::move(dignity));
   // The dynamic report's View Chart shows the event's charts in the chart view.
