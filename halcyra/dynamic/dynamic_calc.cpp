@@ -969,8 +969,61 @@ void AspectHitsInBracket(const DynamicStep& step, int P, int Q, bool enter_leave
   if (dt <= 0) return;
   const double s0 = Norm360(LP0 - LQ0), s1 = Norm360(LP1 - LQ1);
   const AspectTablesState& tables = AspectTables();
-  const int n = tables.Active.Count() - 2;  // the parallels are not longitude aspects
-  for (int k = 1; k <= n; ++k) {
+  // The switched-on longitude aspects (the parallels excluded) by increasing angle, and the largest
+  // transiting orb among them.
+  struct ListEntry {
+    int k;
+    float angle;
+  };
+  std::vector<ListEntry> list;
+  float largest_orb = 0.0f;
+  const int n = tables.Active.Count() - 2;
+  for (int number = 1; number <= n; ++number) {
+    const AspectDefinition* def = tables.Active.At(number);
+    if (!def || !def->Enabled) continue;
+    list.push_back({number, static_cast<float>(def->Angle)});
+    for (int column = 0; column <= 1; ++column)
+      for (int phase : {kOrbApplying, kOrbSeparating})
+        largest_orb = std::max(largest_orb, static_cast<float>(def->OrbOf(kOrbTransiting, column, phase)));
+  }
+  if (list.empty()) return;
+  std::stable_sort(list.begin(), list.end(), [](const ListEntry& x, const ListEntry& y) { return x.angle < y.angle; });
+  // The next aspect at or beyond separation x going upwards through 0..360, an aspect of angle A
+  // standing both at A and at 360 - A.
+  auto next_aspect = [&list](float x, int& number, float& angle) {
+    if (x < 180.0f) {
+      for (const ListEntry& e : list)
+        if (e.angle > x) {
+          number = e.k, angle = e.angle;
+          return;
+        }
+      number = list.back().k, angle = 360.0f - list.back().angle;
+      return;
+    }
+    for (auto e = list.rbegin(); e != list.rend(); ++e)
+      if (e->angle <= 360.0f - x) {
+        number = e->k, angle = 360.0f - e->angle;
+        return;
+      }
+    number = list.front().k, angle = list.front().angle;
+  };
+  // Only the aspects on the arc the separation passed over (widened by the largest orb when the
+  // entering and leaving events are wanted) are tested: a conjunction crossed between 359 and 1
+  // degrees is not also an opposition.
+  const bool forward = Norm180(s1 - s0) > 0;
+  const double lo = forward ? s0 : s1, hi = forward ? s1 : s0;
+  const double margin = enter_leave ? largest_orb : 0.0;
+  const double a = Norm360(lo - margin), b = Norm360(hi + margin);
+  std::vector<int> on_arc;
+  int candidate = 0;
+  float g = 0.0f;
+  next_aspect(static_cast<float>(a), candidate, g);
+  for (std::size_t counter = 0; Norm360(b - g) <= 180.0 && counter < list.size(); ++counter) {
+    if (Norm360(g - a) < 180.0) on_arc.push_back(candidate);
+    if (g == 360.0f) g = 0.0f;
+    next_aspect(g + 1.0f, candidate, g);
+  }
+  for (const int k : on_arc) {
     const AspectDefinition* def = tables.Active.At(k);
     if (!def || !def->Enabled) continue;
     float eorb = 0, lorb = 0;
