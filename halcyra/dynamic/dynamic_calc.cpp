@@ -1286,8 +1286,17 @@ void FindEclipseEvents(const DynamicStep& step, double sun_start, double sun_end
   const double t = MapBack(e, base, multiplier, prog_rate, event_type);
   const double ratio = (t - a) / step.DT;
   if (!InPeriod(report, t)) return;
-  const double s0 = sun_start, s1 = sun_end;
-  const double S = Norm360(Norm180(s1 - s0) * ratio + s0);
+  // The eclipse's own place: the geocentric Sun at the eclipse moment (universal time) in the
+  // zodiac of the report's radix chart, whatever the step's charts hold (a heliocentric chart's
+  // Sun is not the Sun seen from the Earth, and a progressed one is not the eclipse's).
+  double S = -1.0;
+  if (IsValidSlot(report.RadixDynChart())) {
+    const double T = (e + GetDeltaT(e) - 2415020.0) / 36525.0;
+    double offset = 0.0, distance = 0.0;
+    ChartZodiacOffset(report.RadixDynChart(), T, offset);
+    CalcSunLongDist(T, offset, S, distance);
+  }
+  if (S < 0) S = Norm360(Norm180(sun_end - sun_start) * ratio + sun_start);
   const int n = step.Trailing;
   const int point = kind == 1 ? n + 3 : n + 1;
   const AspectDefinition* def = AspectTables().Active.At(kind == 1 ? 1 : 2);

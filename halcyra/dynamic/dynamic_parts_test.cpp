@@ -295,7 +295,7 @@ TEST_F(DynamicMoonTest, VoidOfCourseSearchEndsAndKeepsAVoidUnderWayAtTheStart) {
   EXPECT_DOUBLE_EQ(report_.Event(1).TrJulDay, 1000.4);
 }
 
-TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
+TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAtTheEclipsesOwnPlace) {
   DynamicServices services;
   services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
     found = a <= 1000.75 && 1000.75 <= b;
@@ -309,7 +309,9 @@ TEST_F(DynamicMoonTest, EclipseLinesNameTheLuminaryAndInterpolateTheSun) {
   EXPECT_EQ(e.TrEventSym, 'O');
   EXPECT_EQ(e.TranPoint, 1);  // the Moon's trailing point
   EXPECT_EQ(e.TrRaPoint, 1);
-  EXPECT_NEAR(e.TranPos, 280.75, 1e-9);  // opposite the Sun of the moment
+  // Opposite the Sun of the eclipse moment (swetest -bj1000.75 -ut: 150.0824), not the Sun the
+  // step's charts hold.
+  EXPECT_NEAR(e.TranPos, 330.0824, 1e-4);
   EXPECT_EQ(e.TrRaPos, -999.0);
   // In a progressions pass the window is mapped by the method's rate: one ephemeris day a year.
   report_.Clear();
