@@ -42,6 +42,7 @@
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/calendar/ui/typed_date_edit.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
@@ -215,7 +216,8 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   auto* plus = new QPushButton("+");
   plus->setObjectName("btnChangeDay1");
   plus->setFixedWidth(28);
-  date_ = new QDateEdit;
+  // A typed date is taken once, when the typing ends; the arrows and the drop-down at once.
+  date_ = new TypedDateEdit;
   date_->setObjectName("DTPicker1");
   date_->setCalendarPopup(true);
   date_->setDisplayFormat("d MMM yyyy");
