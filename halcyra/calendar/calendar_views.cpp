@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <QFontMetrics>
 #include <QImage>
@@ -371,6 +372,48 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   p.drawPolygon(shadow);
 }
 
+// A shown day's zone, Moon and phase. Their searches let events pass: they are found while the
+// view is gathered, before a painter is begun, and the day box draws what was found.
+struct CalendarDayFacts {
+  ZoneRecord Zone;
+  MoonDayRecord Moon;
+  PhaseDayRecord Phase;
+};
+
+struct HeldDayFacts {
+  int ChartId = 0;
+  std::map<long, CalendarDayFacts> Days;  // by the day's Julian day number
+};
+
+HeldDayFacts& HeldDays() {
+  static HeldDayFacts held;
+  return held;
+}
+
+long DayNumber(const DateTimeRecord& date) {
+  return static_cast<long>(std::floor(JulianDayAt0h(date.Day, date.Month, date.Year) + 0.5));
+}
+
+CalendarDayFacts FindDayFacts(int radix_slot, const DateTimeRecord& date) {
+  CalendarDayFacts facts;
+  // The calendar run's own place and zone, in force at noon of the day.
+  facts.Zone = CalendarZoneAt(JulianDayAt0h(date.Day, date.Month, date.Year) + 0.5);
+  const double zone_days = facts.Zone.ZoneHours / 24.0;
+  FindMoonSignAndVoidForDay(radix_slot, date, zone_days, facts.Moon);
+  FindLunarPhaseForDay(radix_slot, date, zone_days, facts.Phase);
+  return facts;
+}
+
+// The facts gathered for the day; a day drawn without a gathered view finds its own.
+CalendarDayFacts DayFacts(int radix_slot, const DateTimeRecord& date) {
+  const HeldDayFacts& held = HeldDays();
+  if (held.ChartId == ChartTable(radix_slot).ChartId) {
+    const auto day = held.Days.find(DayNumber(date));
+    if (day != held.Days.end()) return day->second;
+  }
+  return FindDayFacts(radix_slot, date);
+}
+
 }  // namespace
 
 std::string LunarPhaseInPhaseText(const std::string& phase_name, double angle) {
@@ -460,18 +503,12 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
   const QRect events_area(ev_l, ev_t, ev_r - ev_l, ev_b - ev_t);
   const QRect phase_area(L, B - R(0.15 * H), W, R(0.15 * H));
 
-  // The calendar run's own place and zone, in force at noon of the day.
-  const ZoneRecord zone = CalendarZoneAt(JulianDayAt0h(date.Day, date.Month, date.Year) + 0.5);
-  const double zone_days = zone.ZoneHours / 24.0;
+  const CalendarDayFacts facts = DayFacts(radix_slot, date);
   DrawDayNumber(p, c, number_area, date);
-  MoonDayRecord moon;
-  FindMoonSignAndVoidForDay(radix_slot, date, zone_days, moon);
-  DrawMoonIngressLine(p, c, moon_area, moon, zone);
+  DrawMoonIngressLine(p, c, moon_area, facts.Moon, facts.Zone);
   DrawDayDynamicEvents(p, c, events_area, date, DynamicReport(kCalendarRequestKind).JulDayTrOffSet());
-  PhaseDayRecord phase;
-  FindLunarPhaseForDay(radix_slot, date, zone_days, phase);
-  DrawGardeningAdvice(p, c, garden_area, phase, moon);
-  DrawLunarPhaseLine(p, c, phase_area, phase, ChartTable(radix_slot).Record.Details.Latitude < 0);
+  DrawGardeningAdvice(p, c, garden_area, facts.Phase, facts.Moon);
+  DrawLunarPhaseLine(p, c, phase_area, facts.Phase, ChartTable(radix_slot).Record.Details.Latitude < 0);
 }
 
 namespace {
@@ -542,95 +579,146 @@ void WriteDays(int radix_slot, const DateTimeRecord& first, int count, CalendarO
   for (int i = 0; i < count; ++i) WriteCalendarDayEvents(AddCalendarDays(first, i), radix_slot, with_interps, out.Mode, out.Text);
 }
 
-bool Drawing(const CalendarOutput& out) {
-  return out.Painter && (out.Mode == kCalScreen || out.Mode == kCalPrinter || out.Mode == kCalMetafile || out.Mode == kCalSvg);
+bool DrawingMode(int mode) {
+  return mode == kCalScreen || mode == kCalPrinter || mode == kCalMetafile || mode == kCalSvg;
+}
+bool Drawing(const CalendarOutput& out) { return out.Painter && DrawingMode(out.Mode); }
+
+}  // namespace
+
+namespace {
+
+// The period a view runs the engine for, and the days it shows.
+struct ViewPeriod {
+  DateTimeRecord First;       // the request's first day
+  int Days = 0;               // the request's length
+  DateTimeRecord LastCached;  // the last day the held events must cover
+  bool Sort = false;
+  DateTimeRecord FirstShown;
+  int Shown = 0;
+};
+
+ViewPeriod PeriodOfView(int view, const DateTimeRecord& date) {
+  ViewPeriod p;
+  if (view == kCalDayView) {
+    const DateTimeRecord d{date.Year, date.Month, date.Day, 0, 0, 0};
+    p = ViewPeriod{d, 1, d, false, d, 1};
+  } else if (view == kCalWeekView) {
+    const DateTimeRecord first = AddCalendarDays(date, -3);
+    p = ViewPeriod{first, 7, AddCalendarDays(date, 3), true, first, 7};
+  } else {
+    const DateTimeRecord first{date.Year, date.Month, 1, 0, 0, 0};
+    p = ViewPeriod{first, 31, DateTimeRecord{date.Year, date.Month, 31, 0, 0, 0}, true, first,
+                   CalendarDaysInMonth(date.Year, date.Month)};
+  }
+  return p;
+}
+
+void DrawCalendarDay(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  const DateTimeRecord d{date.Year, date.Month, date.Day, 0, 0, 0};
+  if (out.Mode == kCalScreen) ClearCalendarHotSpots();
+  QRect box = out.Area;
+  DrawCalendarDayBox(*out.Painter, radix_slot, out.Mode == kCalScreen, box, out.Area.height(), d,
+                     out.Mode != kCalScreen, 0);
+}
+
+void DrawCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  const DateTimeRecord first = AddCalendarDays(date, -3);
+  QPainter& p = *out.Painter;
+  const bool screen = out.Mode == kCalScreen;
+  if (screen) ClearCalendarHotSpots();
+  const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
+  PainterState keep(p);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  const int F = CalendarDayOfWeek(first);
+  const int yh = R(T + H * 0.2 / 1.2);
+  for (int c = 0; c < 7; ++c) {
+    const int x1 = R(L + W * c / 7.0), x2 = R(L + W * (c + 1) / 7.0);
+    HeaderCell(p, x1, T, x2, yh, WeekdayName((F + c) % 7 + 1));
+  }
+  for (int k = 0; k < 7; ++k) {
+    const int x1 = R(L + W * k / 7.0), x2 = R(L + W * (k + 1) / 7.0);
+    const int y2 = R(T + H * 1.2 / 1.2);
+    QRect box(x1, yh, x2 - x1, y2 - yh);
+    DrawCalendarDayBox(p, radix_slot, screen, box, y2 - yh, AddCalendarDays(first, k), true, 0);
+  }
+}
+
+void DrawCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  const DateTimeRecord first{date.Year, date.Month, 1, 0, 0, 0};
+  const int N = CalendarDaysInMonth(date.Year, date.Month);
+  QPainter& p = *out.Painter;
+  const bool screen = out.Mode == kCalScreen;
+  if (screen) ClearCalendarHotSpots();
+  const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
+  PainterState keep(p);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  const QString title = QString::fromStdString(TrimBlanks(MonthNames()[static_cast<std::size_t>(date.Month - 1)])) +
+                        " " + QString::number(date.Year);
+  HeaderCell(p, L, T, L + W, R(T + H * 0.3 / 5.5), title);
+  for (int c = 0; c < 7; ++c)
+    HeaderCell(p, R(L + W * c / 7.0), R(T + H * 0.3 / 5.5), R(L + W * (c + 1) / 7.0), R(T + H * 0.5 / 5.5),
+               WeekdayName(c + 1));
+  const int F = CalendarDayOfWeek(first);
+  for (int k = 0; k <= 34; ++k) {
+    const int row = static_cast<int>(std::floor(k / 7 + 0.1)), col = k % 7;
+    int day = k - F + 1;
+    if (day <= 0 && day + 35 <= N) day += 35;
+    const int x1 = R(L + W * col / 7.0), x2 = R(L + W * (col + 1) / 7.0);
+    const int y1 = R(T + H * (row + 0.5) / 5.5), y2 = R(T + H * (row + 1.5) / 5.5);
+    int kind = -1;
+    if (day >= 1 && day <= N) kind = 0;
+    else if (day == 0 || (F == 0 && day == N + 1)) kind = 1;
+    QRect box(x1, y1, x2 - x1, y2 - y1);
+    const DateTimeRecord d{date.Year, date.Month, static_cast<std::uint8_t>(kind == 0 ? day : 1), 0, 0, 0};
+    DrawCalendarDayBox(p, radix_slot, screen, box, H / 5.5, d, true, kind);
+  }
 }
 
 }  // namespace
 
-void ShowCalendarDay(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
-  const DateTimeRecord d{date.Year, date.Month, date.Day, 0, 0, 0};
-  PrepareView(radix_slot, d, 1, d, d, false, out);
-  if (Drawing(out)) {
-    if (out.Mode == kCalScreen) ClearCalendarHotSpots();
-    QRect box = out.Area;
-    DrawCalendarDayBox(*out.Painter, radix_slot, out.Mode == kCalScreen, box, out.Area.height(), d,
-                       out.Mode != kCalScreen, 0);
-  } else if (IsCalendarEventMode(out.Mode)) {
-    WriteDays(radix_slot, d, 1, out);
+void GatherCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  const ViewPeriod period = PeriodOfView(view, date);
+  PrepareView(radix_slot, period.First, period.Days, period.First, period.LastCached, period.Sort, out);
+  HeldDayFacts& held = HeldDays();
+  held = HeldDayFacts{};
+  if (!DrawingMode(out.Mode)) return;
+  HeldDayFacts found;
+  found.ChartId = ChartTable(radix_slot).ChartId;
+  for (int i = 0; i < period.Shown; ++i) {
+    const DateTimeRecord day = AddCalendarDays(period.FirstShown, i);
+    found.Days[DayNumber(day)] = FindDayFacts(radix_slot, day);
   }
+  held = std::move(found);
 }
 
-void ShowCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
-  const DateTimeRecord first = AddCalendarDays(date, -3);
-  PrepareView(radix_slot, first, 7, first, AddCalendarDays(date, 3), true, out);
+void DrawCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
   if (Drawing(out)) {
-    QPainter& p = *out.Painter;
-    const bool screen = out.Mode == kCalScreen;
-    if (screen) ClearCalendarHotSpots();
-    const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
-    PainterState keep(p);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    const int F = CalendarDayOfWeek(first);
-    const int yh = R(T + H * 0.2 / 1.2);
-    for (int c = 0; c < 7; ++c) {
-      const int x1 = R(L + W * c / 7.0), x2 = R(L + W * (c + 1) / 7.0);
-      HeaderCell(p, x1, T, x2, yh, WeekdayName((F + c) % 7 + 1));
-    }
-    for (int k = 0; k < 7; ++k) {
-      const int x1 = R(L + W * k / 7.0), x2 = R(L + W * (k + 1) / 7.0);
-      const int y2 = R(T + H * 1.2 / 1.2);
-      QRect box(x1, yh, x2 - x1, y2 - yh);
-      DrawCalendarDayBox(p, radix_slot, screen, box, y2 - yh, AddCalendarDays(first, k), true, 0);
-    }
+    if (view == kCalDayView) DrawCalendarDay(radix_slot, date, out);
+    else if (view == kCalWeekView) DrawCalendarWeek(radix_slot, date, out);
+    else if (view == kCalMonthView) DrawCalendarMonth(radix_slot, date, out);
   } else if (IsCalendarEventMode(out.Mode)) {
-    WriteDays(radix_slot, first, 7, out);
-  }
-}
-
-void ShowCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
-  const DateTimeRecord first{date.Year, date.Month, 1, 0, 0, 0};
-  const DateTimeRecord last_cached{date.Year, date.Month, 31, 0, 0, 0};
-  PrepareView(radix_slot, first, 31, first, last_cached, true, out);
-  const int N = CalendarDaysInMonth(date.Year, date.Month);
-  if (Drawing(out)) {
-    QPainter& p = *out.Painter;
-    const bool screen = out.Mode == kCalScreen;
-    if (screen) ClearCalendarHotSpots();
-    const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
-    PainterState keep(p);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    const QString title = QString::fromStdString(TrimBlanks(MonthNames()[static_cast<std::size_t>(date.Month - 1)])) +
-                          " " + QString::number(date.Year);
-    HeaderCell(p, L, T, L + W, R(T + H * 0.3 / 5.5), title);
-    for (int c = 0; c < 7; ++c)
-      HeaderCell(p, R(L + W * c / 7.0), R(T + H * 0.3 / 5.5), R(L + W * (c + 1) / 7.0), R(T + H * 0.5 / 5.5),
-                 WeekdayName(c + 1));
-    const int F = CalendarDayOfWeek(first);
-    for (int k = 0; k <= 34; ++k) {
-      const int row = static_cast<int>(std::floor(k / 7 + 0.1)), col = k % 7;
-      int day = k - F + 1;
-      if (day <= 0 && day + 35 <= N) day += 35;
-      const int x1 = R(L + W * col / 7.0), x2 = R(L + W * (col + 1) / 7.0);
-      const int y1 = R(T + H * (row + 0.5) / 5.5), y2 = R(T + H * (row + 1.5) / 5.5);
-      int kind = -1;
-      if (day >= 1 && day <= N) kind = 0;
-      else if (day == 0 || (F == 0 && day == N + 1)) kind = 1;
-      QRect box(x1, y1, x2 - x1, y2 - y1);
-      const DateTimeRecord d{date.Year, date.Month, static_cast<std::uint8_t>(kind == 0 ? day : 1), 0, 0, 0};
-      DrawCalendarDayBox(p, radix_slot, screen, box, H / 5.5, d, true, kind);
-    }
-  } else if (IsCalendarEventMode(out.Mode)) {
-    WriteDays(radix_slot, first, N, out);
+    const ViewPeriod period = PeriodOfView(view, date);
+    WriteDays(radix_slot, period.FirstShown, period.Shown, out);
   }
 }
 
 void ShowCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
-  if (view == kCalDayView) ShowCalendarDay(radix_slot, date, out);
-  else if (view == kCalWeekView) ShowCalendarWeek(radix_slot, date, out);
-  else if (view == kCalMonthView) ShowCalendarMonth(radix_slot, date, out);
+  if (view != kCalDayView && view != kCalWeekView && view != kCalMonthView) return;
+  GatherCalendarView(view, radix_slot, date, out);
+  DrawCalendarView(view, radix_slot, date, out);
+}
+
+void ShowCalendarDay(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  ShowCalendarView(kCalDayView, radix_slot, date, out);
+}
+void ShowCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  ShowCalendarView(kCalWeekView, radix_slot, date, out);
+}
+void ShowCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
+  ShowCalendarView(kCalMonthView, radix_slot, date, out);
 }
 
 }  // namespace hy

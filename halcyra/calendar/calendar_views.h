@@ -34,8 +34,15 @@ struct CalendarOutput {
 void ShowCalendarDay(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
 void ShowCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
 void ShowCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
-// By view kind: 0 month, 1 week, 2 day.
+// By view kind: 0 month, 1 week, 2 day. Gathers the view (below), then draws or writes it.
 void ShowCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+// A view in two halves, for a window that draws it. The first runs the engine unless the held
+// events cover the period (setting `out.Calculated` and `out.Cancelled`) and, for a drawing mode,
+// finds each shown day's zone, Moon and phase and holds them. Its searches let events pass, so it
+// runs before a painter is begun. The second draws or writes the view from what was gathered: no
+// painter waits on a search.
+void GatherCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
+void DrawCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out);
 
 // One day box: `kind` 0 a day, 1 the caption cell of the month grid, -1 an empty cell. `box`'s
 // bottom is rewritten to its top + the whole part of `row_height`.

@@ -1,6 +1,7 @@
 #include "halcyra/chartfiles/open_chart_files.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 
 #include <algorithm>
@@ -222,8 +223,11 @@ std::set<std::string>& RefusedFiles() {
   return files;
 }
 
+// The lists of the window opening a file repaint here. Clicks and keys wait until the work that
+// opens the file has ended: one handled here would start other work (or the same again) in the
+// middle of it, on the open files it is using.
 void ProcessPendingEvents() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace

@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QTest>
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/feature_installers.h"
@@ -616,6 +619,69 @@ TEST_F(CalendarStartTest, EachViewOpensAtItsOwnSizeAndPlace) {
   EXPECT_GE(outer().width(), free.width() - allowance.width());
   EXPECT_GE(outer().height(), free.height() - allowance.height());
   EXPECT_TRUE(free.contains(outer()));
+  cal->close();
+}
+
+// A date typed into the date box is taken once, when the typing ends (Enter or the focus leaving
+// the box), read whole by the program's date parser; a date that does not exist is refused with
+// the date message and the box shows the date in use again. The arrows and the drop-down calendar
+// still change the date at once.
+TEST_F(CalendarStartTest, ADateTypedIntoTheBoxIsTakenOnceWhenTheTypingEnds) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  DateOrderMonthFirst() = false;  // the user's date order: day first
+  QDateEdit* box = cal->DateField();
+  cal->SetViewDate(DateTimeRecord{2026, 12, 16, 0, 0, 0});
+  int changes = 0;
+  QObject::connect(box, &QDateEdit::dateChanged, cal, [&changes] { ++changes; });
+  struct Typed {
+    const char* text;
+    bool by_enter;  // else by leaving the box
+    QDate taken;    // invalid: refused
+  };
+  for (const Typed& t : {Typed{"1 Mar 2027", true, QDate(2027, 3, 1)}, Typed{"15 3 2027", false, QDate(2027, 3, 15)},
+                         Typed{"31 Feb 2027", true, QDate()}}) {
+    SCOPED_TRACE(t.text);
+    const QDate before = box->date();
+    const std::size_t boxes = boxes_->shown.size();
+    changes = 0;
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, t.text);
+    EXPECT_EQ(changes, 0) << "the date changed while it was typed";
+    EXPECT_EQ(box->text(), QString(t.text));
+    if (t.by_enter) {
+      QTest::keyClick(box, Qt::Key_Return);
+    } else {
+      // The focus leaves the box (Tab, or a click elsewhere), as the window system tells it.
+      QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(box, &leave);
+    }
+    if (t.taken.isValid()) {
+      EXPECT_EQ(changes, 1);
+      EXPECT_EQ(box->date(), t.taken);
+      EXPECT_EQ(boxes_->shown.size(), boxes);
+    } else {
+      EXPECT_EQ(changes, 0);
+      EXPECT_EQ(box->date(), before);
+      ASSERT_EQ(boxes_->shown.size(), boxes + 1);
+      EXPECT_EQ(boxes_->shown.back().title, "Error in Date");
+    }
+    EXPECT_EQ(box->text(), box->locale().toString(box->date(), box->displayFormat()));
+    EXPECT_EQ(QDate(cal->ViewDate().Year, cal->ViewDate().Month, cal->ViewDate().Day), box->date());
+  }
+
+  // The arrow steps the date at once, one change a press; so does a day chosen in the drop-down.
+  changes = 0;
+  const QDate stepped_from = box->date();
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(changes, 1);
+  EXPECT_NE(box->date(), stepped_from);
+  EXPECT_EQ(QDate(cal->ViewDate().Year, cal->ViewDate().Month, cal->ViewDate().Day), box->date());
+  changes = 0;
+  emit box->calendarWidget()->clicked(QDate(2027, 4, 2));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(box->date(), QDate(2027, 4, 2));
+  EXPECT_EQ(QDate(cal->ViewDate().Year, cal->ViewDate().Month, cal->ViewDate().Day), QDate(2027, 4, 2));
   cal->close();
 }
 

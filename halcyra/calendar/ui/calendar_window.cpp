@@ -36,11 +36,13 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/calendar/calendar_export.h"
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
+#include "halcyra/calendar/ui/typed_date_edit.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
@@ -71,6 +73,15 @@ QPointer<CalendarWindow>& Instance() {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Set while a close asked for during the window's work is carried out after it.
+bool& ClosingAfterWork() {
+  static bool closing = false;
+  return closing;
+}
+
+// The kind of a close asked for during the window's work (beside the kinds the window names).
+constexpr int kCloseWork = 100;
 
 // The window's views, as stored under "CalendarPeriod": 0 day, 1 week, 2 month; the drawing
 // routines number them the other way round.
@@ -205,7 +216,8 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   auto* plus = new QPushButton("+");
   plus->setObjectName("btnChangeDay1");
   plus->setFixedWidth(28);
-  date_ = new QDateEdit;
+  // A typed date is taken once, when the typing ends; the arrows and the drop-down at once.
+  date_ = new TypedDateEdit;
   date_->setObjectName("DTPicker1");
   date_->setCalendarPopup(true);
   date_->setDisplayFormat("d MMM yyyy");
@@ -254,7 +266,7 @@ void CalendarWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
   QAction* print = file->addAction("&Print");
   print->setObjectName("mnuPrint");
-  connect(print, &QAction::triggered, this, [this] { PrintCalendar(); });
+  connect(print, &QAction::triggered, this, [this] { work_.Run([this] { PrintCalendar(); }, kPrintWork); });
   QAction* exit = file->addAction("&Exit");
   exit->setObjectName("mnuExit");
   connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -273,17 +285,18 @@ void CalendarWindow::BuildMenus() {
   view->addSeparator();
   QAction* interps = view->addAction("&View Interpretations Report...");
   interps->setObjectName("mnuViewInterps");
-  connect(interps, &QAction::triggered, this, [this] { RunCalendarOutput(kCalReport); });
+  connect(interps, &QAction::triggered, this,
+          [this] { work_.Run([this] { RunCalendarOutput(kCalReport); }, kOutputWork + kCalReport); });
 
   QMenu* prefs = menuBar()->addMenu("&Preferences");
   QAction* settings = prefs->addAction("Edit &Settings...");
   settings->setObjectName("mnuOptSettings");
-  connect(settings, &QAction::triggered, this, [this] { EditSettings(); });
+  connect(settings, &QAction::triggered, this, [this] { work_.Run([this] { EditSettings(); }, kSettingsWork); });
 
   QMenu* exp = menuBar()->addMenu("&Export");
   QAction* copy = exp->addAction("&Copy/Send Image...");
   copy->setObjectName("mnuCopySend");
-  connect(copy, &QAction::triggered, this, [this] { CopySendImage(); });
+  connect(copy, &QAction::triggered, this, [this] { work_.Run([this] { CopySendImage(); }, kCopyWork); });
   QMenu* send = exp->addMenu("&Send Calendar Events");
   // The first entry hands the events to the desktop's own calendar program, the one this desktop
   // has in place of a mail program's calendar; the other two write the files as they are.
@@ -293,7 +306,8 @@ void CalendarWindow::BuildMenus() {
     QAction* a = send->addAction(items[i].caption);
     a->setObjectName(QString("mnuExpEvents%1").arg(i));
     const int mode = items[i].mode;
-    connect(a, &QAction::triggered, this, [this, mode] { RunCalendarOutput(mode); });
+    connect(a, &QAction::triggered, this,
+            [this, mode] { work_.Run([this, mode] { RunCalendarOutput(mode); }, kOutputWork + mode); });
   }
 }
 
@@ -386,20 +400,29 @@ void CalendarWindow::ChangeDay(int direction) {
 }
 
 void CalendarWindow::RefreshCalendar() {
-  QImage& image = picture_->Image();
-  image = QImage(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  work_.Run([this] { DrawCurrentView(); }, kRefreshWork);
+}
+
+void CalendarWindow::DrawCurrentView() {
+  // The view as asked for now: a change asked for while it is calculated waits for the next run.
+  const int view = view_;
+  const DateTimeRecord date = view_date_;
   const int slot = RadixSlot();
+  QImage image(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(Qt::white);
   if (slot > 0 && ChartTable(slot).ChartId != 0) {
     try {
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing, false);
       CalendarOutput out;
       out.Mode = kCalScreen;
+      GatherCalendarView(ViewKindOf(view), slot, date, out);
+      // A newer view asked for meanwhile is drawn next: this one would only be replaced.
+      if (work_.Wanted(kRefreshWork)) return;
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing, false);
       out.Painter = &p;
       out.Area = QRect(0, 0, image.width(), image.height());
-      ShowCalendarView(ViewKindOf(view_), slot, view_date_, out);
-      if (view_ != 0) {
+      DrawCalendarView(ViewKindOf(view), slot, date, out);
+      if (view != 0) {
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
         p.drawRect(0, 0, image.width() - 1, image.height() - 1);
@@ -408,6 +431,7 @@ void CalendarWindow::RefreshCalendar() {
       ShowMessage(std::string("Error whilst attempting to render calendar: \n\n") + e.what(), kMbIconStop, "Halcyra");
     }
   }
+  picture_->Image() = image;
   drawn_ = true;
   picture_->update();
 }
@@ -422,8 +446,18 @@ bool CalendarWindow::PrintCalendar(QPrinter* target) {
     request.print = [this](QPrinter& chosen, int) { return PrintCalendar(&chosen); };
     return ShowPrintDialog(this, request);
   }
+  // Asked by the print queue while the window is idle: the printout is the window's work, and a
+  // click while it is calculated waits for it.
+  if (!Busy()) {
+    bool printed = false;
+    work_.Run([&] { printed = PrintCalendar(printer); }, kPrintWork);
+    return printed;
+  }
   printer->setPageOrientation(QPageLayout::Landscape);
   printer->setDocName(QString("Halcyra - Calendar").left(31));
+  CalendarOutput gathered;
+  gathered.Mode = kCalPrinter;
+  GatherCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, gathered);
   QPainter p;
   if (!p.begin(printer)) {
     ShowMessage("The calendar could not be sent to the printer.", kMbIconExclamation, "Print Calendar");
@@ -445,7 +479,7 @@ void CalendarWindow::DrawOnPage(QPainter& p, const QRect& page, int dpi) {
   out.Mode = kCalPrinter;
   out.Painter = &p;
   out.Area = area;
-  ShowCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
+  DrawCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
 }
 
 void CalendarWindow::DrawPicture(QPainter& p, const QRect& box) {
@@ -456,10 +490,16 @@ void CalendarWindow::DrawPicture(QPainter& p, const QRect& box) {
   out.Mode = kCalSvg;
   out.Painter = &p;
   out.Area = box.adjusted(mx, my, -mx, -my);
-  ShowCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
+  DrawCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, out);
 }
 
 PageImageRequest CalendarWindow::ImageRequest() {
+  // The pictures are drawn again from the view gathered here, before their painters begin.
+  if (RadixSlot() > 0 && ChartTable(RadixSlot()).ChartId != 0) {
+    CalendarOutput gathered;
+    gathered.Mode = kCalSvg;
+    GatherCalendarView(ViewKindOf(view_), RadixSlot(), view_date_, gathered);
+  }
   PageImageRequest request;
   request.shown = &picture_->Image();
   request.title = "HY Calendar";
@@ -608,17 +648,34 @@ void CalendarWindow::EditSettings() {
 }
 
 void CalendarWindow::closeEvent(QCloseEvent* event) {
+  // Closed while its work runs (Escape in a search's yield), the window stops the calculation and
+  // goes once the work has ended: the work still uses it.
+  if (Busy() && !ClosingAfterWork()) {
+    CancelRequested() = true;
+    work_.Run(
+        [this] {
+          ClosingAfterWork() = true;
+          close();
+          ClosingAfterWork() = false;
+        },
+        kCloseWork);
+    event->ignore();
+    return;
+  }
   SaveCalendarSettings();
   SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
   SaveFormNumber(kCalendarWindowName, "CalendarPeriod", view_);
   drawn_ = false;
+  // Nothing asked for during a calculation runs for a closed window.
+  work_.Forget();
   CurrentDynamicSelection() = saved_selection_;
   QMainWindow::closeEvent(event);
 }
 
 void CalendarWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (drawn_ && !loading_) RefreshCalendar();
+  // A resize while the first view is still calculated draws it again at the new size, after it.
+  if ((drawn_ || Busy()) && !loading_) RefreshCalendar();
 }
 
 void CalendarWindow::changeEvent(QEvent* event) {

@@ -12,6 +12,7 @@
 #include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
 #include "halcyra/foundation/date_time_record.h"
 
 class QAction;
@@ -39,6 +40,9 @@ class CalendarWindow : public QMainWindow {
   // -1 or +1: a day, a week or to the first of the previous or next month, by the view.
   void ChangeDay(int direction);
   void RefreshCalendar();
+  // True while the window's work runs (a view calculated and drawn, a print, an export): what is
+  // asked for meanwhile waits for it.
+  bool Busy() const { return work_.Running(); }
   // The current view on a printer (landscape). Without a printer the print dialog is shown first.
   bool PrintCalendar(QPrinter* printer = nullptr);
   // The current view's events: 1 desktop calendar, 2 vCalendar, 3 iCalendar, 4 interpretations
@@ -74,6 +78,8 @@ class CalendarWindow : public QMainWindow {
   void EditSettings();
   void DrawOnPage(QPainter& painter, const QRect& page, int dpi);
   void DrawPicture(QPainter& painter, const QRect& box);
+  // The view calculated, then drawn into a picture of its own that replaces the shown one.
+  void DrawCurrentView();
 
   int view_ = 0;
   DateTimeRecord view_date_;
@@ -86,6 +92,10 @@ class CalendarWindow : public QMainWindow {
   std::array<QAction*, 3> view_actions_{};
   std::array<QAction*, 3> view_buttons_{};
   QString last_file_;
+  // The window's work (the view, printing, the exports, the settings) runs one at a time: the
+  // engine's searches let clicks, keys and resizes in, and what they ask for waits its turn.
+  enum WorkKind { kRefreshWork, kPrintWork, kSettingsWork, kCopyWork, kOutputWork };
+  OneRunAtATime work_;
 };
 
 // The one calendar window (nullptr when closed); opened or focused by Dynamic > Calendar.

@@ -290,9 +290,11 @@ bool GraphicEphemerisWindow::Run(int radix_slot, int pos_slot) {
       error);
   Finish();
   if (!ok) {
+    waiting_steps_ = 0;
     ShowMessage(error, kMbIconExclamation, "Graphic Ephemeris");
     return false;
   }
+  if (waiting_steps_ != 0) steps_.Run([this] { TakeWaitingSteps(); });
   return true;
 }
 
@@ -337,9 +339,18 @@ QString GraphicEphemerisWindow::ReadoutAt(QPoint at) const {
 }
 
 void GraphicEphemerisWindow::StepPeriod(int direction) {
-  if (Running()) return;
+  // A step asked for while a run goes on waits for it: the run still reads the request's dates.
+  waiting_steps_ += direction;
+  if (!Running()) steps_.Run([this] { TakeWaitingSteps(); });
+}
+
+void GraphicEphemerisWindow::TakeWaitingSteps() {
+  if (waiting_steps_ == 0 || Running() || close_after_run_) return;
+  // The steps asked for meanwhile are taken together: one run, from the start they all reach.
+  const int steps = waiting_steps_;
+  waiting_steps_ = 0;
   DynamicRequestRecord& r = DynamicRequest(1);
-  const int n = r.Period * direction;
+  const int n = r.Period * steps;
   int day = r.StartDate.Day, month = r.StartDate.Month, year = r.StartDate.Year;
   switch (r.OptDMY % 16) {
     case 0: {
@@ -585,6 +596,7 @@ void GraphicEphemerisWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  waiting_steps_ = 0;  // nothing runs for a closed window
   map_->unsetCursor();
   AddPlotMark(true, 0, 0, 0);
   AddLabelPosition(true, 0);

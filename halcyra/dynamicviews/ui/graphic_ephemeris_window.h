@@ -11,6 +11,7 @@
 #include <string>
 
 #include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
 
 class QLabel;
 class QPrinter;
@@ -73,6 +74,8 @@ class GraphicEphemerisWindow : public QWidget {
   void Layout();
   void ShowTitles();
   void Finish();
+  // The steps of "<<" and ">>" not yet taken, then a run from the start they reach.
+  void TakeWaitingSteps();
   QLabel* header_ = nullptr;
   QLabel* type_ = nullptr;
   QPushButton* print_ = nullptr;
@@ -87,6 +90,9 @@ class GraphicEphemerisWindow : public QWidget {
   // The stored page is that of a finished run: a resize draws it again. A window shown for a new
   // run draws nothing until the run has a page (it would draw the last run's page, then drop it).
   bool page_ready_ = false;
+  // "<<" and ">>" pressed during a run: -1 and +1 each, taken when the run ends.
+  int waiting_steps_ = 0;
+  OneRunAtATime steps_;
 };
 
 GraphicEphemerisWindow* GraphicEphemerisWindowInstance();

@@ -1,5 +1,6 @@
 #include "halcyra/foundation/ui/print_queue.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QPrinter>
 
@@ -109,6 +110,10 @@ void PrintQueueClass::AddToQueue(const std::string& job, const QueueCharts& char
 }
 
 void PrintQueueClass::PrintAll() {
+  printing_.Run([this] { PrintJobs(); });
+}
+
+void PrintQueueClass::PrintJobs() {
   if (jobs_.empty()) return;
   // The user's own settings, put back when the queue has printed.
   QueueItem own;
@@ -123,7 +128,8 @@ void PrintQueueClass::PrintAll() {
   int copies_left_of_current = -1;
   bool cancelled = false;
   for (std::size_t j = 0; j < jobs_.size() && !cancelled; ++j) {
-    const QueueItem& job = jobs_[j];
+    // A copy: a job queued between copies may move the queue's items.
+    const QueueItem job = jobs_[j];
     job.RestoreGlobalSettings();
     // Without a printer a job goes to a PDF file the user names, as a direct printout does (one
     // copy: more copies of a file are the same file). A job whose file is not named stays on the
@@ -169,7 +175,9 @@ void PrintQueueClass::PrintAll() {
       done_jobs = j + 1;
     }
   }
-  // What was printed leaves the queue; after a cancel the rest stays for a later run.
+  // What was printed leaves the queue; after a cancel the rest stays for a later run. A queue
+  // cleared between copies holds no printed jobs any more.
+  done_jobs = std::min(done_jobs, jobs_.size());
   std::vector<QueueItem> rest(jobs_.begin() + static_cast<std::ptrdiff_t>(done_jobs), jobs_.end());
   if (copies_left_of_current > 0 && !rest.empty()) {
     QueueItem& first = rest.front();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
+
 namespace hy {
 
 class QueueItem;
@@ -78,15 +80,19 @@ class PrintQueueClass {
   void AddToQueue(const std::string& job, const QueueCharts& charts, std::int32_t pointer_value,
                   std::int16_t pointer_chart, int copies, bool with_dynamic);
   // Prints every job, each copy after the other, in the print dialog's queue mode; "&Cancel"
-  // stops after the copy being printed and the jobs not printed stay on the queue.
+  // stops after the copy being printed and the jobs not printed stay on the queue. The queue is
+  // printed once at a time: asked for again while it prints (other windows answer between
+  // copies), it prints what is left after the running one ends.
   void PrintAll();
 
   int JobCount() const { return static_cast<int>(jobs_.size()); }
   const QueueItem& Job(int n) const { return jobs_[static_cast<std::size_t>(n - 1)]; }
 
  private:
+  void PrintJobs();
   std::vector<QueueItem> jobs_;
   int total_copies_ = 0;
+  OneRunAtATime printing_;
 };
 
 // The program-wide print queue.

@@ -257,8 +257,10 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->btnMultiplier->setPopupMode(QToolButton::InstantPopup);
   SetMultiplierCode(0);
 
-  connect(ui_->OKButton, &QPushButton::clicked, this, [this] { CreateSubsidiaryChart(false); });
-  connect(ui_->ApplyButton, &QPushButton::clicked, this, [this] { CreateSubsidiaryChart(true); });
+  connect(ui_->OKButton, &QPushButton::clicked, this,
+          [this] { work_.Run([this] { CreateSubsidiaryChart(false); }); });
+  connect(ui_->ApplyButton, &QPushButton::clicked, this,
+          [this] { work_.Run([this] { CreateSubsidiaryChart(true); }); });
   connect(ui_->CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(ui_->NowButton, &QPushButton::clicked, this, [this] { Now(); });
   connect(ui_->ChartList, &QListWidget::itemSelectionChanged, this, [this] { ChartListClick(); });
@@ -1035,6 +1037,7 @@ void SubsidiaryDialog::showEvent(QShowEvent* event) {
 
 void SubsidiaryDialog::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
+  work_.Forget();
   if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
 }
 
@@ -1139,8 +1142,10 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
         if (!return_options_) {
           return_options_ = new ReturnOptionsWindow(this);
           connect(return_options_, &QDialog::accepted, this, [this] {
-            advanced_confirmed_ = true;
-            CreateSubsidiaryChart(advanced_keep_open_);
+            work_.Run([this] {
+              advanced_confirmed_ = true;
+              CreateSubsidiaryChart(advanced_keep_open_);
+            });
           });
         }
         return_options_->Prepare(choices.WhichOne, (req.Options & 1) != 0, (req.Options & 2) != 0);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
 class QGroupBox;
 class QRadioButton;
 
@@ -126,6 +128,9 @@ class SubsidiaryDialog : public QDialog {
   bool advanced_confirmed_ = false;
   bool advanced_keep_open_ = false;
   std::vector<std::int16_t> listed_ids_;
+  // A return or epoch search lets events pass: OK or Apply pressed meanwhile waits for it (and
+  // is dropped when the search's OK has hidden the window).
+  OneRunAtATime work_;
 };
 
 // The one window of the program, created on first use.

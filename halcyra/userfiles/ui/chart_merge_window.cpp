@@ -135,7 +135,9 @@ ChartMergeWindow::ChartMergeWindow(QWidget* parent) : QDialog(parent) {
   connect(add_, &QPushButton::clicked, this, &ChartMergeWindow::AddSelected);
   connect(remove_, &QPushButton::clicked, this, &ChartMergeWindow::RemoveSelected);
   connect(set_destination_, &QPushButton::clicked, this, &ChartMergeWindow::SetDestinationFromSelection);
-  connect(merge_, &QPushButton::clicked, this, &ChartMergeWindow::Merge);
+  // A merge lets events pass between files: a second Merge, Cancel or Escape meanwhile waits for
+  // it (the merge closes the window when it ends, and nothing asked for meanwhile runs then).
+  connect(merge_, &QPushButton::clicked, this, [this] { work_.Run([this] { Merge(); }, kMergeWork); });
   connect(cancel, &QPushButton::clicked, this, &ChartMergeWindow::reject);
   connect(folder_button_, &QPushButton::clicked, this, &ChartMergeWindow::ToggleFolderList);
   connect(recent_, &QToolButton::clicked, this, [this] {
@@ -387,6 +389,7 @@ void ChartMergeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ChartMergeWindow::CloseMergeWindow() {
+  work_.Forget();
   SaveWindowPlacement(this, "MergeCharts");
   merge_list_->clear();
   merge_folder_.clear();
@@ -395,7 +398,9 @@ void ChartMergeWindow::CloseMergeWindow() {
   QDialog::reject();
 }
 
-void ChartMergeWindow::reject() { CloseMergeWindow(); }
+void ChartMergeWindow::reject() {
+  work_.Run([this] { CloseMergeWindow(); }, kCloseWork);
+}
 
 ChartMergeWindow& ChartMergeWindowInstance() {
   if (!Instance()) {

@@ -14,6 +14,8 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
+
 namespace hy {
 
 class FolderList;
@@ -76,6 +78,8 @@ class ChartMergeWindow : public QDialog {
               *folder_button_ = nullptr;
   QToolButton* recent_ = nullptr;
   QMenu* recent_menu_ = nullptr;
+  enum WorkKind { kMergeWork, kCloseWork };
+  OneRunAtATime work_;
 };
 
 // The program's one merge window (created on first use), and its removal (tests).

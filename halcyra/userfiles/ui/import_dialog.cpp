@@ -65,7 +65,8 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(btnAll, &QPushButton::clicked, this, [this] { TickAll(true); });
   connect(btnNone, &QPushButton::clicked, this, [this] { TickAll(false); });
-  connect(btnImport, &QPushButton::clicked, this, [this] { Import(); });
+  // The import lets events pass before it starts: a second click meanwhile is not a second import.
+  connect(btnImport, &QPushButton::clicked, this, [this] { work_.Run([this] { Import(); }); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(List1, &QListWidget::itemClicked, this, [this] { ChooseSource(); });
 
@@ -156,6 +157,7 @@ bool ImportDialog::Import() {
     QApplication::restoreOverrideCursor();
   }
   ShowMessage(ImportFinishedText(counts, merge), kMbIconInformation, "Halcyra");
+  work_.Forget();
   accept();
   return true;
 }

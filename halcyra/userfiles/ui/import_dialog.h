@@ -4,6 +4,7 @@
 // choice and chart-file merging. Utilities > "&Import Charts and Settings...".
 #include <QDialog>
 
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
 #include "halcyra/userfiles/import_files.h"
 
 class QCheckBox;
@@ -40,6 +41,7 @@ class ImportDialog : public QDialog {
   void FillItems(int last_item);
   ImportSource source_;
   bool chosen_once_ = false;
+  OneRunAtATime work_;
 };
 
 // Opens the dialog modally (the Utilities menu entry).

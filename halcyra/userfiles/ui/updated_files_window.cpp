@@ -54,8 +54,10 @@ UpdatedFilesWindow::UpdatedFilesWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(SSFrame);
   connect(SSCommandAll, &QPushButton::clicked, this, [this] { SelectAll(true); });
   connect(SSCommandNone, &QPushButton::clicked, this, [this] { SelectAll(false); });
-  connect(SSCommandOk, &QPushButton::clicked, this, &UpdatedFilesWindow::Yes);
-  connect(SSCommandCncl, &QPushButton::clicked, this, &UpdatedFilesWindow::No);
+  // Copying lets events pass between files: "&Yes" or "N&o" clicked meanwhile waits for the copy,
+  // which answers the list and closes the window (nothing asked for meanwhile runs then).
+  connect(SSCommandOk, &QPushButton::clicked, this, [this] { work_.Run([this] { Yes(); }); });
+  connect(SSCommandCncl, &QPushButton::clicked, this, [this] { work_.Run([this] { No(); }); });
 
   const UpdatedFilesList list = ReadUpdatedFilesList(UserUpdatedFilesListPath());
   new_files_ = list.new_files;
@@ -95,11 +97,13 @@ void UpdatedFilesWindow::Yes() {
     for (std::size_t i = 0; i < failed.size(); ++i) text += "\r\n" + failed[i] + " (" + reasons[i] + ")";
     ShowMessage(text, kMbIconExclamation, "Halcyra");
   }
+  work_.Forget();
   accept();
 }
 
 void UpdatedFilesWindow::No() {
   AnswerUpdatedFilesList({});
+  work_.Forget();
   reject();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/foundation/ui/one_run_at_a_time.h"
+
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -37,6 +39,7 @@ class UpdatedFilesWindow : public QDialog {
 
  private:
   std::vector<std::string> new_files_;
+  OneRunAtATime work_;
 };
 
 // The main window's first activation: brings the list in and offers it when there is one.
