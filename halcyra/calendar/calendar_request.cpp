@@ -108,6 +108,7 @@ void PrepareCalendarRequest(DynamicRequestRecord& r, int year, int month, int da
   st.RunZoneHours = r.TimeZone;
   st.RunZoneAbbrev = r.TimeZoneMnemonic;
   st.RunAutoDst = auto_dst;
+  st.RunLocalTime = typed_local_time;
 }
 
 void ResetCalendarCache() {
@@ -154,13 +155,11 @@ int HitTestCalendarHotSpot(int x, int y) {
 }
 
 ZoneRecord CalendarZoneAt(double jd_ut) {
+  // A mean or apparent local time typed for the calendar's own place stands; otherwise the zone in
+  // force at the engine's place of the calendar run, with its own name.
   const CalendarModuleState& st = CalendarState();
-  const DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
-  ZoneRecord zone{st.RunZoneHours, st.RunZoneAbbrev};
-  if (!st.RunAutoDst) return zone;
-  zone.ZoneHours = report.ZoneHoursAt(jd_ut);
-  if (zone.ZoneHours != st.RunZoneHours) zone.ZoneAbbrev.clear();
-  return zone;
+  if (st.RunLocalTime) return ZoneRecord{st.RunZoneHours, st.RunZoneAbbrev};
+  return DynamicReport(kCalendarRequestKind).ZoneAt(jd_ut);
 }
 
 }  // namespace hy

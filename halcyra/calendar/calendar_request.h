@@ -39,6 +39,7 @@ struct CalendarModuleState {
   float RunZoneHours = 0;
   std::string RunZoneAbbrev;
   bool RunAutoDst = false;
+  bool RunLocalTime = false;  // a mean or apparent local time typed for the own place
 };
 CalendarModuleState& CalendarState();
 
@@ -52,8 +53,9 @@ void AddCalendarHotSpotText(const QRect& box, const std::string& text);
 // Index (from 1) of the first hot spot whose box holds the point, edges included; 0 when none.
 int HitTestCalendarHotSpot(int x, int y);
 
-// The zone of the last calendar run's place at a moment (universal time): with daylight saving
-// followed, the zone in force then; otherwise the run's fixed zone.
+// The zone of the last calendar run's place at a moment (universal time): the zone in force then
+// (the atlas's history of a place it knows, else the run's zone); a typed local mean or apparent
+// time stands as typed.
 ZoneRecord CalendarZoneAt(double jd_ut);
 
 }  // namespace hy

@@ -9,6 +9,7 @@
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/font_manager.h"
 #include "halcyra/wheel/glyph_set.h"
+#include "halcyra/calc/atlas_hook.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
@@ -33,28 +34,23 @@ namespace hy {
 // ---- Zone ----
 
 void DynamicReportClass::SetZoneContext(bool auto_dst, const std::string& place, const std::string& country,
-                                        double longitude, int last_year, float zone_hours,
-                                        const std::string& zone_abbrev) {
+                                        double longitude, int last_year, const ZoneRecord& zone) {
   auto_dst_ = auto_dst;
-  zone_place_ = place;
-  zone_country_ = country;
+  KVPlaceClass where;
+  where.Initialize(place, country, static_cast<float>(longitude), 0.0f);
+  FindPlaceInAtlas(where, atlas_code1_, atlas_code2_);
   zone_longitude_ = longitude;
   zone_last_year_ = last_year;
-  zone_hours_ = zone_hours;
-  zone_abbrev_ = zone_abbrev;
+  zone_ = zone;
 }
 
-float DynamicReportClass::ZoneHoursAt(double jd) const {
-  if (auto_dst_ && DynamicHooks().ZoneAtDate)
-    return DynamicHooks().ZoneAtDate(jd, zone_place_, zone_country_, zone_longitude_, zone_last_year_, zone_hours_);
-  return zone_hours_;
+ZoneRecord DynamicReportClass::ZoneAt(double jd) const {
+  if (!PlaceInAtlas() || !DynamicHooks().ZoneAtDate) return zone_;
+  return DynamicHooks().ZoneAtDate(jd, atlas_code1_, atlas_code2_, zone_last_year_, zone_, zone_longitude_);
 }
 
 std::string DynamicReportClass::ZoneTextAt(double jd) const {
-  ZoneRecord zone;
-  zone.ZoneHours = ZoneHoursAt(jd);
-  // The atlas gives the hours of a summer zone but not its name.
-  if (zone.ZoneHours == zone_hours_) zone.ZoneAbbrev = zone_abbrev_;
+  ZoneRecord zone = ZoneAt(jd);
   return ZoneAbbrevText(zone);
 }
 
@@ -1198,12 +1194,12 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
   if ((t >= 3 && t <= 7) || t == 9) {
     {
       const double jd = ev.TrJulDay;
-      const float zone = report.ZoneHoursAt(jd);
+      const ZoneRecord zone = report.ZoneAt(jd);
       SubsidiaryRequestRecord& sub = SubsidiaryRequest();
       sub = SubsidiaryRequestRecord{};
       sub.Details = radix.Details;
-      JulianDayToLocalDateTime(jd, zone, sub.Details.Moment, false);
-      sub.Details.Zone.ZoneHours = zone;
+      JulianDayToLocalDateTime(jd, zone.ZoneHours, sub.Details.Moment, false);
+      sub.Details.Zone = zone;
       RunPlace(request, radix, sub.Details);
       sub.Options = static_cast<std::uint8_t>((precessed ? ChartOption::kPrecessionCorrected : 0) |
                                               (converse ? ChartOption::kConverse : 0));
@@ -1250,15 +1246,15 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
                            radix.Details.Zone.ZoneHours / 24.0;
       jd = 2 * birth - jd;
     }
-    const float zone = report.ZoneHoursAt(jd);
+    const ZoneRecord zone = report.ZoneAt(jd);
     DateTimeRecord local;
-    JulianDayToLocalDateTime(jd, zone, local, false);
+    JulianDayToLocalDateTime(jd, zone.ZoneHours, local, false);
     ChartRecord rec;
     InitDefaultChartRecord(rec);
     rec.ChartType = ChartType::kNatal;
     rec.Method = 1;
     rec.Details.Moment = local;
-    rec.Details.Zone.ZoneHours = zone;
+    rec.Details.Zone = zone;
     rec.Details.Name = ("Transits " + DynamicDateText(local.Day, local.Month, local.Year)).substr(0, 50);
     RunPlace(request, radix, rec.Details);
     rec.HouseSystem = radix.HouseSystem;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/atlas_hook.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
@@ -67,6 +68,7 @@ class DynamicEventsTest : public test::CalcTest {
   }
   void TearDown() override {
     SetDynamicServices({});
+    SetAtlasPlaceFinder({});
     test::CalcTest::TearDown();
   }
 
@@ -565,27 +567,42 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   EXPECT_EQ(text, "A test of structures.");
   EXPECT_FALSE(no_text);
   interp = InterpretationServices{};
-  // Auto DST: the place's zone history (British Summer Time from 30 March to 26 October).
+  // The place's zone history (British Summer Time from 30 March to 26 October) for a place the atlas
+  // knows: every event reads the zone in force, with its own name, whether the request follows
+  // daylight saving or not. A place the atlas does not know keeps the request's zone.
   DynamicServices services = DynamicHooks();
-  services.ZoneAtDate = [](double jd, const std::string&, const std::string&, double, int, float zone) {
-    return jd > 2460764.54 && jd < 2460974.54 ? zone - 1.0f : zone;
+  services.ZoneAtDate = [](double jd, int code1, int code2, int, const ZoneRecord& zone, double) {
+    EXPECT_EQ(code1 * 1000 + code2, 7042);
+    return jd > 2460764.54 && jd < 2460974.54 ? ZoneRecord{zone.ZoneHours - 1.0f, "BST"} : ZoneRecord{0.0f, "GMT"};
   };
   SetDynamicServices(services);
-  DynamicRequest(0).EntryOptions = 4;
-  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
-  EXPECT_TRUE(DynamicReport(0).AutoDst());
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "9:24p");
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), "12:50p");
-  // The Zone column: the request's zone by its name while it is in force, a summer zone by its offset.
   const auto zone_cell = [](int event) {
     return DynamicReport(0).ZoneTextAt(DynamicReport(0).Event(event).TrJulDay);
   };
-  EXPECT_EQ(zone_cell(e1), "-1:00");
-  EXPECT_EQ(DynamicReport(0).ZoneTextAt(2460700.0), "GMT");  // a January moment
-  DynamicRequest(0).EntryOptions = 0;
-  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
-  EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), "8:24p");
-  EXPECT_EQ(zone_cell(e1), "GMT");
+  struct Case {
+    bool in_atlas;
+    int entry_options;
+    const char* e1_time;
+    const char* e2_time;
+    const char* e1_zone;
+  };
+  for (const Case& c : {Case{true, 4, "9:24p", "12:50p", "BST"}, Case{true, 0, "9:24p", "12:50p", "BST"},
+                        Case{false, 4, "8:24p", "11:50a", "GMT"}, Case{false, 0, "8:24p", "11:50a", "GMT"}}) {
+    SCOPED_TRACE(std::string(c.in_atlas ? "in the atlas" : "not in the atlas") + " options " +
+                 std::to_string(c.entry_options));
+    SetAtlasPlaceFinder(c.in_atlas ? AtlasPlaceFinder([](KVPlaceClass& place, std::int16_t& a, std::int16_t& b) {
+                                       if (place.Placename() == "London") a = 7, b = 42;
+                                     })
+                                   : AtlasPlaceFinder());
+    DynamicRequest(0).EntryOptions = static_cast<std::uint8_t>(c.entry_options);
+    ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+    EXPECT_EQ(DynamicReport(0).AutoDst(), c.entry_options == 4);
+    EXPECT_EQ(DynamicEventTime(DynamicReport(0), e1, false), c.e1_time);
+    EXPECT_EQ(DynamicEventTime(DynamicReport(0), e2, false), c.e2_time);
+    EXPECT_EQ(zone_cell(e1), c.e1_zone);
+    EXPECT_EQ(DynamicReport(0).ZoneTextAt(2460700.0), "GMT");  // a January moment
+  }
+  SetAtlasPlaceFinder({});
 }
 
 }  // namespace

@@ -301,7 +301,8 @@ void DynamicReportClass::SetPeriod(double jd_start_local, double jd_end_local, i
 
 void DynamicReportClass::ApplyTimeZone(double offset_days) {
   offset_ = offset_days;
-  if (!auto_dst_) zone_hours_ = static_cast<float>(offset_days * 24.0);
+  const float hours = static_cast<float>(offset_days * 24.0);
+  if (!auto_dst_ && zone_.ZoneHours != hours) zone_ = ZoneRecord{hours, ""};
   jd_start_ += offset_days;
   jd_end_ += offset_days;
 }

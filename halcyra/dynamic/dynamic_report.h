@@ -180,12 +180,21 @@ class DynamicReportClass {
   void DeleteLine(int line);
   // Display order by time (blank lines are not made).
   void SortByTime();
-  // The zone of the report's place: with Auto DST the zone in force at each moment (the ZoneAtDate
-  // service), otherwise the fixed zone of the request, whatever the atlas's history says.
+  // The zone of the report's place. The place's atlas codes are looked up once here (by name);
+  // `zone` is the zone kept for a place the atlas does not know. `auto_dst` is the request's
+  // "Auto DST": it chooses the report's clock at the start of the period, never the zone of an
+  // event, which is always the zone in force at that moment (the atlas's history when it knows the
+  // place, the kept zone otherwise).
   void SetZoneContext(bool auto_dst, const std::string& place, const std::string& country, double longitude,
-                      int last_year, float zone_hours, const std::string& zone_abbrev);
-  float ZoneHoursAt(double jd) const;
-  // The event list's zone: the request zone's name while that zone is in force, else its offset.
+                      int last_year, const ZoneRecord& zone);
+  // Replaces the kept zone (the zone in force at the start of the period, with Auto DST).
+  void SetContextZone(const ZoneRecord& zone) { zone_ = zone; }
+  const ZoneRecord& ContextZone() const { return zone_; }
+  bool PlaceInAtlas() const { return atlas_code2_ != -20000 && atlas_code1_ != -20000; }
+  // The zone in force at a moment (jd in universal time) at the report's place, with its own name.
+  ZoneRecord ZoneAt(double jd) const;
+  float ZoneHoursAt(double jd) const { return ZoneAt(jd).ZoneHours; }
+  // The Zone cell of an event line: the abbreviation of the zone in force, else its offset.
   std::string ZoneTextAt(double jd) const;
   bool AutoDst() const { return auto_dst_; }
   // Display order by one of the nine keys of the sort box (0 date ... 8 position 2), with blank
@@ -210,11 +219,10 @@ class DynamicReportClass {
   std::vector<int> lines_;  // 32-bit: separators may take the lines past 32767
   std::vector<bool> used_;
   bool auto_dst_ = false;
-  std::string zone_place_, zone_country_;
+  std::int16_t atlas_code1_ = -20000, atlas_code2_ = -20000;
   double zone_longitude_ = 0;
   int zone_last_year_ = 0;
-  float zone_hours_ = 0;
-  std::string zone_abbrev_;
+  ZoneRecord zone_;
   int radix_id_ = 0, radix_slot_ = 0, pos_id_ = 0, pos_slot_ = 0, rad_type_ = 0;
   double jd_start_ = 0, jd_end_ = 0, offset_ = 0;
   std::string start_text_, end_text_;
@@ -408,10 +416,10 @@ struct DynamicServices {
   std::function<void(const DynamicRequestRecord& request, int radix_id, int pos_id, bool merge)> RecordTaskStep;
   // The window of the run: shows the pass name, the date reached and the progress (0..1).
   std::function<void(const std::string& pass, const std::string& date, double progress)> ShowProgress;
-  // The zone hours in force at a moment (jd in universal time) at a place, for Auto DST; unset:
-  // the zone of the request is kept.
-  std::function<float(double jd, const std::string& place, const std::string& country, double longitude,
-                      int last_year, float zone_hours)>
+  // The zone in force at a moment (jd in universal time) at the place with these atlas codes, from
+  // the atlas's zone history, the last year bounding the history; unset: the kept zone.
+  std::function<ZoneRecord(double jd, int code1, int code2, int last_year, const ZoneRecord& zone,
+                           double longitude)>
       ZoneAtDate;
   // The zone record in force at a moment (jd in universal time) at a place found in the atlas, for the
   // header's "(Auto DST)" zone; nullopt when the place is not in the atlas.

@@ -193,13 +193,14 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
     place_lon = place.Longi;
     zone_hours = view.TimeZone();
   }
-  if (view.AutoDST() && DynamicHooks().ZoneAtDate) {
-    zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_name, country, place_lon,
-                                           report.endyear() + 1, zone_hours);
-  }
   report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1,
-                        view.UseNatal() ? radix.Record.Details.Zone.ZoneHours : view.TimeZone(),
-                        view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev : view.TimeZoneMnemonic());
+                        ZoneRecord{zone_hours, view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev
+                                                               : view.TimeZoneMnemonic()});
+  // With Auto DST the report's clock is the zone in force when the period starts.
+  if (view.AutoDST() && report.PlaceInAtlas()) {
+    report.SetContextZone(report.ZoneAt(report.JulDayStart() + zone_hours / 24.0));
+    zone_hours = report.ContextZone().ZoneHours;
+  }
   data.SetLocation(place_lat, place_lon);
 
   if (DynamicRunMode() == 0 && DynamicHooks().RecordTaskStep)

@@ -155,12 +155,13 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   // With "Auto DST" the page's clock is the zone in force at the place when the period starts
   // (summer time for a period that starts in summer), so that the period begins at local
   // midnight; one zone serves the whole page so that tracks and marks share one time axis.
-  const float typed_zone = zone_hours;
-  if (view.AutoDST() && DynamicHooks().ZoneAtDate)
-    zone_hours = DynamicHooks().ZoneAtDate(report.JulDayStart() + zone_hours / 24.0, place_name, country, place_lon,
-                                           report.endyear() + 1, zone_hours);
-  report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1, typed_zone,
-                        view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev : view.TimeZoneMnemonic());
+  report.SetZoneContext(view.AutoDST(), place_name, country, place_lon, report.endyear() + 1,
+                        ZoneRecord{zone_hours, view.UseNatal() ? radix.Record.Details.Zone.ZoneAbbrev
+                                                               : view.TimeZoneMnemonic()});
+  if (view.AutoDST() && report.PlaceInAtlas()) {
+    report.SetContextZone(report.ZoneAt(report.JulDayStart() + zone_hours / 24.0));
+    zone_hours = report.ContextZone().ZoneHours;
+  }
   DynamicDataClass data;
   data.SetLocation(place_lat, place_lon);
 

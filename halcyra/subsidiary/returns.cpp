@@ -77,6 +77,25 @@ void SubsidiaryLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m) {
   m.Second = static_cast<std::uint8_t>(ss);
 }
 
+// The local civil date and time of a return chart's moment (ephemeris time): the clock is cut
+// down to the second, never rounded up, so that a chart stored a second after its crossing reads
+// the second after it.
+static void ReturnLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m) {
+  const double delta_t_hours = GetDeltaT(jd_et) * 24.0;
+  double dayf = 0;
+  int month = 0, year = 0;
+  JulianDayToDate(jd_et - (zone_hours + delta_t_hours) / 24.0, dayf, month, year, false);
+  const int day = static_cast<int>(std::floor(dayf));
+  std::int16_t hh = 0, mm = 0, ss = 0;
+  SplitDegrees((dayf - day) * 24.0, hh, mm, ss);
+  m.Year = static_cast<std::int16_t>(year);
+  m.Month = static_cast<std::uint8_t>(month);
+  m.Day = static_cast<std::uint8_t>(day);
+  m.Hour = static_cast<std::uint8_t>(hh);
+  m.Minute = static_cast<std::uint8_t>(mm);
+  m.Second = static_cast<std::uint8_t>(std::min<std::int16_t>(59, ss));
+}
+
 // Casts the chart in `slot` for its Julian day at the request's place.
 void CastReturnChart(int slot) {
   const SubsidiaryRequestRecord& req = SubsidiaryRequest();
@@ -352,7 +371,7 @@ void FindReturnImpl(bool store, bool cast, int& base_slot, int& work_slot, int p
       const double jk = times[k] + 1.0 / 86400.0;
       w.Record.Details.Zone = SubsidiaryZoneAt(jk);
       w.JulianDayET = jk;
-      if (store) SubsidiaryLocalMoment(jk, w.Record.Details.Zone.ZoneHours, w.Record.Details.Moment);
+      if (store) ReturnLocalMoment(jk, w.Record.Details.Zone.ZoneHours, w.Record.Details.Moment);
       int slot = work_slot;
       if (store) {
         slot = TakeNewChartSlot(base_slot);

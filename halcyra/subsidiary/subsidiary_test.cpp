@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include <swephexp.h>
 
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/foundation/date_parse.h"
@@ -561,6 +564,25 @@ TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
   EXPECT_NE(TrimBlanks(t.Record.Details.Name).find("Transiting"), std::string::npos) << t.Record.Details.Name;
   EXPECT_EQ(t.Record.Method, ChartMethod::kAdvancedOptions);
   EXPECT_LT(Diff(t.Longitude[7], 15.5), 1.0 / 3600);
+}
+
+// The ingress chart is stored a second after libswe's crossing (20:24:41.7 UT) and its clock is
+// cut down to the second, never rounded up.
+TEST_F(ReturnTest, AriesIngressOf2027ReadsTheSecondAfterTheCrossingCutDown) {
+  char error[AS_MAXCH] = {};
+  const double crossing = swe_solcross(0.0, swe_julday(2027, 3, 1, 0.0, SE_GREG_CAL), SEFLG_SWIEPH, error);
+  ASSERT_GT(crossing, 2461450.0) << error;
+  const int natal = CastLondon2000();
+  Request(ChartType::kReturn, 5, 2027);
+  SetDate(2027, 3, 1, SubsidiaryRequest().Details.Moment);
+  SubsidiaryRequest().TypeParam2 = 3;
+  ReturnRequest().UserPosition = 0;
+  CalcSubsidiaryChart(natal, 0);
+  const ChartSlot& c = ChartTable(CurrentChart());
+  EXPECT_NEAR((c.JulianDayET - (crossing + 1.0 / 86400)) * 86400, 0.0, 0.1);
+  const DateTimeRecord& m = c.Record.Details.Moment;
+  EXPECT_EQ(std::vector<int>({m.Year, m.Month, m.Day, m.Hour, m.Minute, m.Second}),
+            std::vector<int>({2027, 3, 20, 20, 24, 42}));
 }
 
 TEST_F(ReturnTest, NewAndFullMoonChartsFallOnTheSecondOfSwetest) {

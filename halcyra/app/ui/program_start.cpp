@@ -92,14 +92,8 @@ void RegisterDynamicServices() {
   services.FindEclipseInRange = [](double a, double b, bool& found, int& kind, double& jd) {
     FindEclipseInRange(a, b, found, kind, jd);
   };
-  services.ZoneAtDate = [](double jd, const std::string& place, const std::string& country, double longitude,
-                           int last_year, float zone_hours) {
-    std::int16_t first = 0, second = -20000;
-    FindPlaceInAtlas(place, country, first, second, false);
-    if (second == -20000) return zone_hours;
-    ZoneRecord fallback{zone_hours, ""};
-    return GetZoneAtDate(jd, first, second, last_year, fallback, longitude).ZoneHours;
-  };
+  services.ZoneAtDate = [](double jd, int code1, int code2, int last_year, const ZoneRecord& zone,
+                           double longitude) { return GetZoneAtDate(jd, code1, code2, last_year, zone, longitude); };
   services.ZoneInForce = [](double jd, const std::string& place, const std::string& country, double longitude,
                             int last_year, const ZoneRecord& zone) -> std::optional<ZoneRecord> {
     std::int16_t first = 0, second = -20000;
