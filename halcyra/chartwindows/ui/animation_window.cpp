@@ -41,7 +41,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/dial_pointer.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"

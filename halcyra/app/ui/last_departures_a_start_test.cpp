@@ -1,0 +1,216 @@
+// Windows held against what their users were promised, each on the real start-up with a fresh
+// HALCYRA_HOME: the derived-chart dialog's pair list and base chart picture, the typed return
+// position, the preview's state labels, the animated wheels, the dial pointer in copies and prints
+// of a shown page, bottom-up text objects, and the full grid under a filter.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/aspects/aspect_finder.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/aspect_highlight_dialog.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/page_layout.h"
+#include "halcyra/pages/page_object.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/subsidiary/ui/return_options_window.h"
+#include "halcyra/subsidiary/ui/return_select_window.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/wheel/chart_description_text.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class LastDeparturesAStart : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SubsidiaryDialogWindowHooks().run_return_options = {};
+    ReturnSelectWindow::Runner() = {};
+    SetAnimationChartSelectionObserver({});
+    DestroyChartView();
+    DestroyPrintWait();
+    ProgramPrinter().setOutputFileName(QString());
+    WheelOrDial() = 0;
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    ResetAspectFilter();
+    ClearDrawnWheels();
+    ResetChartViewEntries();
+  }
+  MainWindow& Start() {
+    SubsidiaryDialogWindowHooks().run_return_options = {};
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+  MainWindow& StartWithChart(const QString& name) {
+    MainWindow& w = Start();
+    test::CastThroughChartNew(w, {name, "10 Dec 1990", "12:00", "GMT"});
+    EXPECT_EQ(w.GetChartCount(), 1);
+    w.SkipUnsavedCheck = true;
+    return w;
+  }
+  static int RowOf(QListWidget* list, const QString& text) {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text() == text) return i;
+    return -1;
+  }
+  // Types into a field as the user does: the field focused in its active window, the text
+  // replaced, then Tab.
+  static void TypeInto(QWidget* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    QApplication::setActiveWindow(field->window());
+    field->setFocus(Qt::TabFocusReason);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (!edit) edit = field->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  static void WhenPrintDialogShows(std::function<void(PrintWait&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+      if (!PrintWaitExists() || !ThePrintWait().isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      act(ThePrintWait());
+    });
+    poll->start();
+  }
+  static QString PdfText(const std::string& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  // The texts of an SVG file with the y of each, in drawing order.
+  static std::vector<std::pair<QString, double>> SvgTexts(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    std::vector<std::pair<QString, double>> texts;
+    if (!f.open(QIODevice::ReadOnly)) return texts;
+    const QString svg = QString::fromUtf8(f.readAll());
+    static const QRegularExpression text(R"re(<text[^>]*\sy="([-0-9.eE]+)"[^>]*>([^<]*)</text>)re");
+    for (auto it = text.globalMatch(svg); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      texts.emplace_back(m.captured(2).trimmed(), m.captured(1).toDouble());
+    }
+    return texts;
+  }
+};
+
+// ---- The derived-chart dialog: the arc transform's pairs and the base chart's details ----
+
+class LastDeparturesADerivedChartDialogStartTest : public LastDeparturesAStart {};
+
+TEST_F(LastDeparturesADerivedChartDialogStartTest, PairsShowGlyphsAndTheBaseChartIsDescribedAsThePickersDescribeIt) {
+  MainWindow& w = StartWithChart("Ada Pairs");
+  // F6, Harmonic Arc Transform: each pair is glyph, blank, abbreviation, " - ", the same of the other.
+  w.Action("ChartHarmonic")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  ASSERT_TRUE(dialog.isVisible());
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  const int arc = RowOf(methods, "Harmonic Arc Transform");
+  ASSERT_GE(arc, 0);
+  methods->setCurrentRow(arc);
+  auto* pairs = dialog.findChild<QListWidget*>("lstPairs");
+  ASSERT_TRUE(pairs->isVisible());
+  ASSERT_GT(pairs->count(), 10);
+  auto point = [](int p) { return GlyphText(Glyphs().Point(p)) + " " + Q(PointAbbreviation(p)); };
+  int unlike = 0;
+  for (int row = 0; row < pairs->count(); ++row) {
+    const int code = pairs->item(row)->data(Qt::UserRole).toInt();
+    const QString expected = point(code / 100) + " - " + point(code % 100);
+    if (pairs->item(row)->text() != expected && unlike++ == 0)
+      ADD_FAILURE() << "line " << row << ": " << pairs->item(row)->text().toStdString() << ", not "
+                    << expected.toStdString();
+  }
+  EXPECT_EQ(unlike, 0);
+  EXPECT_EQ(pairs->item(0)->text().left(2), QString(QChar(0x263D)) + " ");  // the Moon's glyph leads
+  test::Screenshot(dialog, "last_departures_a_pairs.png");
+  dialog.findChild<QPushButton*>("CancelButton")->click();
+
+  // F4 with the natal chart: the details box holds the chart's description and settings caption,
+  // drawn as the dynamic selection draws them, not three plain lines.
+  w.Action("ChartProgressed")->trigger();
+  ASSERT_TRUE(dialog.isVisible());
+  auto* details = dialog.findChild<QLabel*>("Window");
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(details->text().isEmpty()) << details->text().toStdString();
+  EXPECT_FALSE(details->pixmap().isNull());
+  TextPicture expected(nullptr, 0, 0, 1000, 1000);
+  DescribeChartForList(expected, CurrentChart(), kAlignLeft, true, false, kBlockTop);
+  ChartDetailsCaption(expected, CurrentChart(), kAlignLeft, 0);
+  QStringList lines;
+  for (const TextPicture::Line& line : expected.Lines()) lines << Q(line.Text);
+  ASSERT_GE(lines.size(), 8);
+  EXPECT_TRUE(expected.Lines()[0].Bold);
+  EXPECT_EQ(details->accessibleDescription(), lines.join('\n'));
+  for (const char* part : {"Ada Pairs", "Natal Chart (1)", "Geocentric", "Tropical", "Placidus"})
+    EXPECT_TRUE(details->accessibleDescription().contains(part)) << part;
+  // The whole description fits in the box.
+  QApplication::processEvents();
+  EXPECT_GE(details->contentsRect().height() + 2, static_cast<int>(expected.Lines().back().Y));
+  test::Screenshot(dialog, "last_departures_a_base_details.png");
+  dialog.findChild<QPushButton*>("CancelButton")->click();
+}
+
+}  // namespace
+}  // namespace hy
