@@ -212,5 +212,82 @@ TEST_F(LastDeparturesADerivedChartDialogStartTest, PairsShowGlyphsAndTheBaseChar
   dialog.findChild<QPushButton*>("CancelButton")->click();
 }
 
+// ---- The return position typed in the advanced return options ----
+
+class LastDeparturesAReturnPositionStartTest : public LastDeparturesAStart {
+ protected:
+  ReturnOptionsWindow* OpenOptions(MainWindow& w) {
+    w.Action("ChartReturn")->trigger();
+    SubsidiaryDialog& dialog = SubsidEntry();
+    EXPECT_TRUE(dialog.isVisible());
+    auto* methods = dialog.findChild<QListWidget*>("MethodList");
+    const int advanced = RowOf(methods, "Advanced & Ingress...");
+    EXPECT_GE(advanced, 0);
+    methods->setCurrentRow(advanced);
+    auto* ok = dialog.findChild<QPushButton*>("OKButton");
+    EXPECT_EQ(ok->text(), "&Options...");
+    ok->click();
+    auto* options = static_cast<ReturnOptionsWindow*>(dialog.findChild<QDialog*>("Returns"));
+    EXPECT_NE(options, nullptr);
+    if (options) EXPECT_TRUE(options->isVisible());
+    return options;
+  }
+};
+
+TEST_F(LastDeparturesAReturnPositionStartTest, ATypedPositionIsReadRewrittenAndRemembered) {
+  MainWindow& w = StartWithChart("Ada Returns");
+  ReturnOptionsWindow* options = OpenOptions(w);
+  ASSERT_NE(options, nullptr);
+  auto* positions = options->findChild<QComboBox*>("Positions");
+  ASSERT_NE(positions, nullptr);
+  ASSERT_EQ(positions->count(), 12);
+  // A fresh home: the starts of the twelve signs, Aries first.
+  EXPECT_EQ(positions->itemText(0), Q(FormatZodiacPosSecs(0)));
+  EXPECT_EQ(positions->itemText(11), Q(FormatZodiacPosSecs(330)));
+  options->findChild<QRadioButton*>("OptionUserPosition")->click();
+  ASSERT_TRUE(positions->isEnabled());
+
+  struct Typed {
+    const char* text;
+    double value;     // what the box then reads
+    int messages;     // boxes shown on leaving
+  };
+  const Typed cases[] = {{"60", 60.0, 0}, {"xyz", 0.0, 1}, {"15 Le 30", 135.5, 0}};
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(c.text);
+    boxes_->shown.clear();
+    TypeInto(positions, c.text);
+    EXPECT_EQ(static_cast<int>(boxes_->shown.size()), c.messages);
+    if (c.messages > 0 && !boxes_->shown.empty()) EXPECT_EQ(boxes_->shown[0].title, "Error in Angle");
+    EXPECT_EQ(positions->currentText(), Q(FormatZodiacPosSecs(c.value)));
+    EXPECT_EQ(positions->itemText(0), Q(FormatZodiacPosSecs(c.value)));
+    EXPECT_EQ(positions->count(), 12);
+  }
+  // Leaving the same position again changes nothing.
+  TypeInto(positions, Q(FormatZodiacPosSecs(135.5)));
+  EXPECT_EQ(positions->itemText(1), Q(FormatZodiacPosSecs(0)));
+  EXPECT_EQ(positions->itemText(2), Q(FormatZodiacPosSecs(60)));
+  EXPECT_EQ(positions->itemText(3), Q(FormatZodiacPosSecs(30)));  // 0 moved up, not listed twice
+  test::Screenshot(*options, "last_departures_a_return_position.png");
+
+  // Cancel and open again: the list is as it was left.
+  options->findChild<QPushButton*>("CancelButton")->click();
+  EXPECT_FALSE(options->isVisible());
+  ReturnOptionsWindow* again = OpenOptions(w);
+  ASSERT_EQ(again, options);
+  EXPECT_EQ(positions->itemText(0), Q(FormatZodiacPosSecs(135.5)));
+  EXPECT_EQ(positions->itemText(2), Q(FormatZodiacPosSecs(60)));
+  again->findChild<QPushButton*>("CancelButton")->click();
+
+  // The program's end keeps them in the settings, most recent first.
+  ReleaseRunWindows();
+  std::vector<double> kept(12, -999);
+  ReadIniNumArray("Returns", "UserPos", kept);
+  EXPECT_DOUBLE_EQ(kept[0], 135.5);
+  EXPECT_DOUBLE_EQ(kept[1], 0.0);
+  EXPECT_DOUBLE_EQ(kept[2], 60.0);
+  EXPECT_DOUBLE_EQ(kept[3], 30.0);
+}
+
 }  // namespace
 }  // namespace hy
