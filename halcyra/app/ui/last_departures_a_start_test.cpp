@@ -289,5 +289,60 @@ TEST_F(LastDeparturesAReturnPositionStartTest, ATypedPositionIsReadRewrittenAndR
   EXPECT_DOUBLE_EQ(kept[3], 30.0);
 }
 
+// ---- The preview's state labels ----
+
+class LastDeparturesAPreviewStateStartTest : public LastDeparturesAStart {};
+
+TEST_F(LastDeparturesAPreviewStateStartTest, ANeverSavedChartReadsNotSavedAndCannotHaveEventsIsDarkRed) {
+  MainWindow& w = StartWithChart("Ada State");
+  auto* saved = w.findChild<QLabel*>("lblSaved");
+  auto* events = w.findChild<QLabel*>("lblEvents");
+  ASSERT_TRUE(saved && events);
+  const QColor dark_red(128, 0, 0);
+
+  // F11, Eclipses (List): the chart picked from the list was never saved.
+  w.Action("ChartPhase")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  const int eclipses = RowOf(methods, "Eclipses (List)");
+  ASSERT_GE(eclipses, 0);
+  methods->setCurrentRow(eclipses);
+  dialog.findChild<QLineEdit*>("ReturnNumber")->setText("5");
+  dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+  dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+  dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+  ReturnSelectWindow::Runner() = [](ReturnSelectWindow& choice) {
+    QListWidget* list = choice.List();
+    list->clearSelection();
+    if (list->count() > 0) list->item(0)->setSelected(true);
+    return static_cast<int>(QDialog::Accepted);
+  };
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ReturnSelectWindow::Runner() = {};
+  ASSERT_EQ(w.GetChartCount(), 2);
+  ASSERT_EQ(saved->text(), "Not Saved");
+  const int zodiac = ChartTable(CurrentChart()).Record.Zodiac;
+
+  // Chart > Edit > Toggle Chart Zodiac: still a chart never saved.
+  w.Action("ChartToggleZodiac")->trigger();
+  ASSERT_NE(ChartTable(CurrentChart()).Record.Zodiac, zodiac);
+  EXPECT_EQ(saved->text(), "Not Saved");
+  EXPECT_EQ(saved->palette().color(QPalette::WindowText), dark_red);
+  test::Screenshot(w, "last_departures_a_not_saved.png");
+
+  // F6, Harmonic Chart, OK: a harmonic chart cannot have events, in dark red.
+  w.SelectSingleChart(1);
+  w.Action("ChartHarmonic")->trigger();
+  ASSERT_TRUE(dialog.isVisible());
+  const int harmonic = RowOf(methods, "Harmonic Chart");
+  ASSERT_GE(harmonic, 0);
+  methods->setCurrentRow(harmonic);
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 3);
+  EXPECT_EQ(events->text(), "Cannot Have Events");
+  EXPECT_EQ(events->palette().color(QPalette::WindowText), dark_red);
+  test::Screenshot(w, "last_departures_a_cannot_have_events.png");
+}
+
 }  // namespace
 }  // namespace hy
