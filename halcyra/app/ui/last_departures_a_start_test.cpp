@@ -344,5 +344,49 @@ TEST_F(LastDeparturesAPreviewStateStartTest, ANeverSavedChartReadsNotSavedAndCan
   test::Screenshot(w, "last_departures_a_cannot_have_events.png");
 }
 
+// ---- The animated multi-wheels ----
+
+class LastDeparturesAAnimateWheelsStartTest : public LastDeparturesAStart {};
+
+TEST_F(LastDeparturesAAnimateWheelsStartTest, EachMultiWheelKeepsTheChartInsideAndAnimatesItsTransits) {
+  MainWindow& w = StartWithChart("Ada Wheels");
+  const int id = ChartTable(CurrentChart()).ChartId;
+  struct Case {
+    const char* item;
+    int wheels;
+  };
+  for (const Case& c : {Case{"Animate2", 2}, Case{"Animate3", 3}, Case{"Animate4", 4}}) {
+    SCOPED_TRACE(c.item);
+    w.SelectSingleChart(1);
+    w.Action(c.item)->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    ASSERT_EQ(AnimChartCount(), c.wheels);
+    EXPECT_TRUE(AnimCharts()[0].Fixed);
+    EXPECT_EQ(AnimCharts()[0].Method, 0);
+    EXPECT_EQ(AnimCharts()[0].ChartId, id);
+    EXPECT_FALSE(AnimCharts()[1].Fixed);
+    EXPECT_EQ(AnimCharts()[1].Method, 12);  // transits
+    EXPECT_EQ(AnimCharts()[1].ChartId, id);
+    // Charts...: the outer wheel is listed as the chart's transits.
+    bool seen = false;
+    SetAnimationChartSelectionObserver([&](AnimationChartSelection& d) {
+      seen = true;
+      EXPECT_GE(d.WheelList()->count(), 2);
+      if (d.WheelList()->count() >= 2) {
+        const QString outer = d.WheelList()->item(1)->text();
+        EXPECT_NE(outer.indexOf("Transits"), -1) << outer.toStdString();
+        EXPECT_EQ(outer.indexOf("Event of"), -1) << outer.toStdString();
+      }
+      d.reject();
+    });
+    anim.findChild<QPushButton*>("btnCharts")->click();
+    EXPECT_TRUE(seen);
+    SetAnimationChartSelectionObserver({});
+    anim.close();
+  }
+}
+
 }  // namespace
 }  // namespace hy
