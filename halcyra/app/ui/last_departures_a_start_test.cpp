@@ -388,5 +388,71 @@ TEST_F(LastDeparturesAAnimateWheelsStartTest, EachMultiWheelKeepsTheChartInsideA
   }
 }
 
+// ---- The dial pointer in copies and prints of a shown page ----
+
+class LastDeparturesAPointerInCopiesStartTest : public LastDeparturesAStart {
+ protected:
+  static QPointF Hub(const DisplayedWheel& w, qreal dpr) {
+    return QPointF(w.CentreX / dpr, (w.CentreY + w.InnerRadius / 3.0) / dpr);
+  }
+};
+
+TEST_F(LastDeparturesAPointerInCopiesStartTest, SvgPdfAndPrintShowThePointerWhereTheUserLeftIt) {
+  const std::string printed = home() + "printed.pdf";
+  ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ProgramPrinter().setOutputFileName(Q(printed));
+  MainWindow& w = StartWithChart("Ada Pointer");
+  const int id = ChartTable(CurrentChart()).ChartId;
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  view.resize(900, 700);
+  WheelOrDial() = 1;
+  ASSERT_TRUE(view.ShowChartsOnPage(FolderPath(kFolderProgram) + "dial.pag", {id}));
+  const int e = view.ShownEntry();
+  ASSERT_GE(DisplayedPage(e)->PageWheelCount, 1);
+  ASSERT_EQ(view.ClickPicture(Hub(DisplayedPage(e)->PageWheels[0], view.EntryImage(e).devicePixelRatio())).Kind, 7);
+  view.ReleasePicture();
+  ASSERT_TRUE(view.DialPanelVisible());
+  // The pointer turned to 75°09' by its stepper: by degrees, then by minutes.
+  view.PointerStepMode() = 0;
+  const double start = DisplayedPage(e)->PageWheels[0].PointerPosition;
+  const int degrees = static_cast<int>(std::lround(75.0 - start));
+  for (int i = 0; i < degrees; ++i) view.StepPointer(true);
+  QAction* by_minute = view.PointerMenu()->findChild<QAction*>("mnuPtr1");
+  ASSERT_NE(by_minute, nullptr);
+  by_minute->trigger();
+  for (int i = 0; i < 9; ++i) view.StepPointer(true);
+  ASSERT_NEAR(DisplayedPage(e)->PageWheels[0].PointerPosition, 75.0 + 9.0 / 60.0, 1e-6);
+  const QString shown = QString("75") + QChar(0x00B0) + "09";
+  const QString unturned = QString("0") + QChar(0x00B0) + "00";
+
+  std::string error;
+  ASSERT_TRUE(view.SaveImageAs(home() + "copy.svg", error)) << error;
+  bool in_svg = false, zero_in_svg = false;
+  for (const auto& [text, y] : SvgTexts(home() + "copy.svg")) {
+    if (text.startsWith(shown)) in_svg = true;
+    if (text.startsWith(unturned)) zero_in_svg = true;
+  }
+  EXPECT_TRUE(in_svg);
+  EXPECT_FALSE(zero_in_svg);
+
+  ASSERT_TRUE(view.SaveImageAs(home() + "copy.pdf", error)) << error;
+  const QString pdf = PdfText(home() + "copy.pdf");
+  EXPECT_TRUE(pdf.contains(shown)) << pdf.toStdString();
+
+  WhenPrintDialogShows([](PrintWait& d) { d.findChild<QPushButton*>("OKButton")->click(); });
+  QPushButton* print = view.findChild<QPushButton*>("PrintButton");
+  ASSERT_TRUE(print->isEnabled());
+  print->click();
+  ASSERT_TRUE(QFile::exists(Q(printed)));
+  const QString paper = PdfText(printed);
+  EXPECT_TRUE(paper.contains(shown)) << paper.toStdString();
+
+  // The screen's picture and its pointer are as they were.
+  EXPECT_NEAR(DisplayedPage(e)->PageWheels[0].PointerPosition, 75.0 + 9.0 / 60.0, 1e-6);
+  EXPECT_EQ(view.ShownEntry(), e);
+  test::Screenshot(view, "last_departures_a_pointer.png");
+}
+
 }  // namespace
 }  // namespace hy
