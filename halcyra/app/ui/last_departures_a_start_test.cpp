@@ -454,5 +454,76 @@ TEST_F(LastDeparturesAPointerInCopiesStartTest, SvgPdfAndPrintShowThePointerWher
   test::Screenshot(view, "last_departures_a_pointer.png");
 }
 
+// ---- Bottom-up text objects ----
+
+class LastDeparturesABottomUpTextStartTest : public LastDeparturesAStart {};
+
+TEST_F(LastDeparturesABottomUpTextStartTest, BottomUpObjectsWriteTheirFirstLineLowest) {
+  MainWindow& w = StartWithChart("Ada Upward");
+  const int id = ChartTable(CurrentChart()).ChartId;
+  MainSettings().DoCompliments = true;
+  MainSettings().MFCaptions = true;
+  MainSettings().Compliments = {"Compliments one", "", "", "Compliments four", "", ""};
+
+  // A copy of "uni" with its chart details reversed and a reversed compliments object.
+  std::shared_ptr<PageClass> page = ReadPageFile(FolderPath(kFolderProgram) + "uni.pag", -1, true);
+  ASSERT_TRUE(page);
+  bool details = false;
+  for (int f = 1; f <= page->NumFormats(); ++f) {
+    std::shared_ptr<PageFormat> format = page->GetFormat(f);
+    for (int i = 1; i <= format->NumObjects(); ++i) {
+      std::shared_ptr<PageObject> o = format->Object(i);
+      if (o && o->ObjectClassID() == 9 && o->ChartNum(1) == 1) {
+        o->SetTextBottomUp(true);
+        details = true;
+      }
+    }
+    auto compliments = std::make_shared<PageObject>();
+    const PageObjectClass* type = PageObjectTypes().Class(11);
+    ASSERT_NE(type, nullptr);
+    compliments->InitFromType(*type);
+    compliments->SetOrigin(1, 0.6f);
+    compliments->SetOrigin(2, 0.75f);
+    compliments->SetLength(1, 0.38f);
+    compliments->SetLength(2, 0.2f);
+    compliments->SetTextBottomUp(true);
+    format->AddObject(compliments);
+  }
+  ASSERT_TRUE(details);
+  const std::string copy = FolderPath(kFolderPages) + "uniup.pag";
+  ASSERT_TRUE(WritePageFile(copy, *page));
+
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  view.resize(900, 700);
+  ASSERT_TRUE(view.ShowChartsOnPage(copy, {id}));
+  std::string error;
+  ASSERT_TRUE(view.SaveImageAs(home() + "up.svg", error)) << error;
+  std::map<QString, std::vector<double>> ys;
+  for (const auto& [text, y] : SvgTexts(home() + "up.svg")) ys[text].push_back(y);
+  test::Screenshot(view, "last_departures_a_bottom_up.png");
+
+  struct Pair {
+    const char* what;
+    QString first, later;  // line 1 and a line the object writes after it
+  };
+  const Pair pairs[] = {{"chart details", "Ada Upward", "Natal Chart"},
+                        {"compliments", "Compliments one", "Compliments four"}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    ASSERT_EQ(ys[p.first].size(), 1u) << p.first.toStdString();
+    std::vector<double> later;
+    for (const auto& [text, y] : ys)
+      if (text.startsWith(p.later)) later.insert(later.end(), y.begin(), y.end());
+    ASSERT_EQ(later.size(), 1u) << p.later.toStdString();
+    // Upwards from the bottom edge: the first line is the lowest.
+    EXPECT_GT(ys[p.first][0], later[0]);
+  }
+  // Line 4 of the compliments stands directly above line 1: the empty lines take no room.
+  const double gap = ys["Compliments one"][0] - ys["Compliments four"][0];
+  EXPECT_GT(gap, 0.0);
+  EXPECT_LT(gap, 40.0);
+}
+
 }  // namespace
 }  // namespace hy
