@@ -525,5 +525,68 @@ TEST_F(LastDeparturesABottomUpTextStartTest, BottomUpObjectsWriteTheirFirstLineL
   EXPECT_LT(gap, 40.0);
 }
 
+// ---- The full grid under a filter ----
+
+class LastDeparturesAFullGridStartTest : public LastDeparturesAStart {};
+
+TEST_F(LastDeparturesAFullGridStartTest, CellsAboveTheDiagonalShowEveryAspectBelowItTheFilteredOnes) {
+  MainWindow& w = StartWithChart("Ada Grid");
+  const int id = ChartTable(CurrentChart()).ChartId;
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  view.resize(900, 700);
+  ASSERT_TRUE(view.ShowChartsOnPage(FolderPath(kFolderProgram) + "grid.pag", {id}));
+  const int e = view.ShownEntry();
+  // Unfiltered, the grid is symmetric: what it shows is what the reports find.
+  const std::vector<std::int16_t> open = DisplayedPage(e)->PageGrids[0].CellAspects;
+  const std::size_t n = DisplayedPage(e)->PageGrids[0].ColumnPoints.size();
+  ASSERT_EQ(open.size(), n * n);
+  const int slot = GetChartSlot(id);
+  AspectTestOptions report;
+  report.Kind = kOrbNatal;
+  std::vector<float> orbs(n * n, 0.0f);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      EXPECT_EQ(open[i * n + j], open[j * n + i]) << "column " << i << " row " << j;
+      const GridRecord& g = DisplayedPage(e)->PageGrids[0];
+      orbs[i * n + j] = FindAspectWithSet(AspectTables().Active, slot, slot, g.ColumnPoints[i], g.RowPoints[j], report).Orb;
+    }
+  }
+
+  // Aspect Highlighting & Filtering: by absolute maximum orb, 3°00', applied.
+  view.findChild<QAction*>("mnuAspectHighlighting")->trigger();
+  auto* dialog = view.findChild<AspectHighlightDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QRadioButton*>("optFilter3")->click();
+  TypeInto(dialog->findChild<QLineEdit*>("txtMaxOrb"), "3");
+  dialog->findChild<QPushButton*>("btnApply")->click();
+  ASSERT_EQ(AspectFilter().Algorithm, 3);
+  ASSERT_NEAR(AspectFilter().MaxOrb, 3.0, 1e-6);
+  test::Screenshot(view, "last_departures_a_grid.png");
+
+  // (Read before the dialog closes: closing may switch filtering off again.)
+  const GridRecord& grid = DisplayedPage(e)->PageGrids[0];
+  ASSERT_EQ(grid.CellAspects.size(), n * n);
+  int removed = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 0; j < n; ++j) {
+      const int shown = grid.CellAspects[i * n + j];
+      if (j < i) {
+        // Above the diagonal: every aspect, unfiltered.
+        EXPECT_EQ(shown, open[i * n + j]) << "column " << grid.ColumnPoints[i] << " row " << grid.RowPoints[j];
+      } else if (j > i) {
+        // Below it: the filter's choice among them.
+        if (shown != 0) EXPECT_EQ(shown, open[i * n + j]);
+        if (open[i * n + j] != 0 && shown == 0) {
+          ++removed;
+          EXPECT_GE(std::abs(orbs[i * n + j]), 3.0f - 0.02f) << "column " << i << " row " << j;
+        }
+      }
+    }
+  }
+  EXPECT_GT(removed, 0);  // the chart has aspects wider than the filter's orb
+  dialog->close();
+}
+
 }  // namespace
 }  // namespace hy
