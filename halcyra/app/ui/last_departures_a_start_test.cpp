@@ -227,7 +227,10 @@ class LastDeparturesAReturnPositionStartTest : public LastDeparturesAStart {
     auto* ok = dialog.findChild<QPushButton*>("OKButton");
     EXPECT_EQ(ok->text(), "&Options...");
     ok->click();
-    auto* options = static_cast<ReturnOptionsWindow*>(dialog.findChild<QDialog*>("Returns"));
+    // The options window stands beside the others, shown without a modal loop.
+    ReturnOptionsWindow* options = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "Returns" && top->isVisible()) options = static_cast<ReturnOptionsWindow*>(top);
     EXPECT_NE(options, nullptr);
     if (options) EXPECT_TRUE(options->isVisible());
     return options;
