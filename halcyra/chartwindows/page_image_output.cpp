@@ -224,7 +224,8 @@ std::string PageSvgText(int entry, int width, int height) {
       [&](QSvgGenerator& svg) {
         std::string sizes;
         bool redraw = false, failed = false;
-        RenderChartPage(kOutputFile, &svg, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1, options);
+        RenderChartPage(kOutputFile, &svg, entry, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1,
+                        options);
         return !failed;
       },
       dpi);
@@ -295,7 +296,8 @@ bool SavePageImage(const PageImageRequest& request, const std::string& path, Pag
         SetPdfProperties(pdf, kPdfCompany, "Halcyra " + Startup().VersionText, e->Caption, FileNamePart(e->PageFile));
         std::string sizes;
         bool redraw = false;
-        RenderChartPage(kOutputFile, &pdf, 0, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 2);
+        RenderChartPage(kOutputFile, &pdf, request.entry, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false,
+                        failed, 2);
       }
       if (failed || bytes.isEmpty()) {
         error = "The page could not be drawn as PDF.";

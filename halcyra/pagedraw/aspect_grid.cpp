@@ -180,11 +180,22 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
       Centred(painter, QPointF(left + 0.5 * cw, top + 1.5 * ch + k * ch), point_glyph(rows[k]), head_font,
               point_colour(rows[k]));
     if (printing) ShowStatusText("Drawing aspects...");
+    // With one chart the cells on and above the diagonal show every aspect the reports find, as they
+    // find it; the filter of the page's aspects rules the cells below it.
+    AspectTestOptions report_options;
+    report_options.Kind = orb_kind;
+    auto report_aspect = [&](int p, int q, AspectResult& found) {
+      found = FindAspectWithSet(set, request.Slot2, request.Slot1, q, p, report_options);
+      return found.Code > 0 && set.At(found.Code) != nullptr;
+    };
+    result.CellAspects.assign(cols.size() * rows.size(), 0);
     for (std::size_t i = 0; i < cols.size(); ++i) {
       for (std::size_t j = 0; j < rows.size(); ++j) {
         if (!two && i == j) continue;
         AspectResult a;
-        if (!cell_aspect(cols[i], rows[j], a)) continue;
+        const bool unfiltered = !two && j < i;
+        if (!(unfiltered ? report_aspect(cols[i], rows[j], a) : cell_aspect(cols[i], rows[j], a))) continue;
+        result.CellAspects[i * rows.size() + j] = a.Code;
         draw_cell(QPointF(x0 + (i + 0.5) * cw, y0 + (j + 0.5) * ch), ch, a);
       }
     }
@@ -322,6 +333,7 @@ bool DrawGridPageObject(const PageDrawArgs& args, bool half_grid, GridRecord& gr
   grid.CellHeight = result.CellHeight;
   grid.ColumnPoints.assign(result.ColumnPoints.begin(), result.ColumnPoints.end());
   grid.RowPoints.assign(result.RowPoints.begin(), result.RowPoints.end());
+  grid.CellAspects.assign(result.CellAspects.begin(), result.CellAspects.end());
   return true;
 }
 

@@ -25,6 +25,9 @@ struct GridDrawResult {
   double CellWidth = 0, CellHeight = 0;
   std::vector<int> ColumnPoints, RowPoints;      // the points of the columns and rows, in order
   int OrbTextPixels = 0;                          // the orb texts' size (smaller for two-digit orbs)
+  // The full grid's aspect in each cell (its position in the aspect set, 0 for none), column by
+  // column: cell (column i, row j) at i * rows + j.
+  std::vector<int> CellAspects;
 };
 GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request);
 

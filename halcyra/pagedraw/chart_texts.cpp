@@ -76,7 +76,8 @@ bool DrawChartDetailsTextObject(const PageDrawArgs& args, int chart_slot, const 
   const int horizontal = align & 6;
   double yy = y;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const ChartDetailsLine& line_text = lines[up ? lines.size() - 1 - i : i];
+    // Bottom-up objects write the same lines upwards from the bottom edge: the first line lowest.
+    const ChartDetailsLine& line_text = lines[i];
     const QFont f = font_of(line_text.style, px);
     painter.setFont(f);
     const QFontMetricsF fm(f);

@@ -32,6 +32,7 @@
 #include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pagedraw/device_style.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pagedraw/wheel_painter.h"
 #include "halcyra/pages/page_layout.h"
@@ -557,7 +558,9 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, double pointe
   request.CentreY = y;
   request.Radius = radius;
   request.DeviceKind = args.device_kind;
-  request.PageSlot = args.page_slot;
+  // Only the screen's picture keeps what was drawn where: a copy or a print of a shown page
+  // draws with its slot's charts and pointer but leaves the screen's hit tests alone.
+  request.PageSlot = args.device_kind == kOutputScreen ? args.page_slot : 0;
   request.PointerPosition = pointer_position;
   // The pointer follows the chart the user chose for it; the wheel's charts stay where the page puts them.
   request.PointerSlot = IsValidSlot(chart_slot) ? chart_slot : request.Slots[1];

@@ -52,6 +52,9 @@ struct GridRecord {
   double CellWidth = 0, CellHeight = 0;
   std::int32_t ChartRef1 = 0, ChartRef2 = 0;
   std::vector<std::int16_t> ColumnPoints, RowPoints;
+  // A full grid's aspect of each cell (position in the aspect set, 0 for none): column i, row j at
+  // i * rows + j.
+  std::vector<std::int16_t> CellAspects;
 };
 
 struct PageObjectListRecord {

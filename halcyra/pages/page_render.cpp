@@ -169,7 +169,8 @@ QColor ForeColour() {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// Text lines at the object's text anchor, one under the other (or upwards for bottom-up objects).
+// Text lines at the object's text anchor, one under the other; bottom-up objects write them upwards
+// from the bottom edge, the first line lowest.
 void DrawTextLines(QPainter& painter, PageObject object, const std::vector<std::string>& lines, bool first_bold,
                    bool fixed_pitch = false) {
   int x = 0, y = 0, align = 0;
@@ -177,8 +178,7 @@ void DrawTextLines(QPainter& painter, PageObject object, const std::vector<std::
   painter.save();
   painter.setPen(ForeColour());
   const bool up = object.TextBottomUp();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t k = up ? lines.size() - 1 - i : i;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
     SetTextFont(painter, object, first_bold && k == 0);
     if (fixed_pitch) {
       QFont font = painter.font();

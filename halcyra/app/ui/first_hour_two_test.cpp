@@ -159,7 +159,8 @@ TEST_F(FirstHourTwoTest, DesktopKeys) {
   w.Action("ChartToggleZodiac")->trigger();
   EXPECT_NE(ChartTable(CurrentChart()).Record.Zodiac, 1);
   EXPECT_TRUE(Label(w, "Info8").contains("current chart:")) << Label(w, "Info8").toStdString();
-  EXPECT_TRUE(Label(w, "lblSaved").startsWith("Changed")) << before.toStdString();
+  // Never saved, it still reads "Not Saved": the changed mark belongs to a chart whose file holds it.
+  EXPECT_EQ(Label(w, "lblSaved"), "Not Saved") << before.toStdString();
 }
 
 TEST_F(FirstHourTwoTest, DefaultPlaceFromZone) {

@@ -1502,7 +1502,10 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     lbl_saved_->setText("Is Retained");
     SetLabelColour(lbl_saved_, QColor(0, 0, 255));
   } else if (CanSaveChart(slot, false)) {
-    const bool changed = changed_chart_ids_.count(chart.ChartId) != 0;
+    // A chart never saved reads "Not Saved" however it was changed. A saved chart changed here (its
+    // zodiac toggled, say) keeps its saved mark while its file still holds the chart as it was:
+    // "Is Saved" would report a save that did not happen, so it reads "Changed, Not Saved".
+    const bool changed = from_file && changed_chart_ids_.count(chart.ChartId) != 0;
     lbl_saved_->setText(changed ? "Changed, Not Saved" : from_file ? "Is Saved" : "Not Saved");
     SetLabelColour(lbl_saved_, from_file && !changed ? QColor(0, 0, 255) : QColor(128, 0, 0));
   } else {
@@ -1526,7 +1529,7 @@ void MainWindow::ShowCurrentChartPreview(int chart_id) {
     SetLabelColour(lbl_events_, QColor(0, 128, 0));
   } else {
     lbl_events_->setText("Cannot Have Events");
-    SetLabelColour(lbl_events_, QColor(255, 0, 0));
+    SetLabelColour(lbl_events_, QColor(128, 0, 0));
   }
   lbl_saved_->setCursor(lbl_saved_->toolTip().isEmpty() || !from_file ? Qt::ArrowCursor : Qt::PointingHandCursor);
   DrawPreviewOf(slot);

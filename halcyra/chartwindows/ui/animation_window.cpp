@@ -41,7 +41,7 @@
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/animation_charts.h"
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/dial_pointer.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"
@@ -1012,12 +1012,12 @@ void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
     const std::string& chosen = CurrentPagePath();
     return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
   };
-  if (item == "Animate3" || item == "Animate4") {
+  if (item == "Animate2" || item == "Animate3" || item == "Animate4") {
     // The chart fixed inside, its transits, its secondary progressions (and solar arc directions).
     const int id = ids[0];
     ClearAnimCharts();
     const int methods[4] = {0, 12, 1, 6};
-    const int wheels = item == "Animate3" ? 3 : 4;
+    const int wheels = item == "Animate2" ? 2 : item == "Animate3" ? 3 : 4;
     for (int i = 0; i < wheels; ++i) {
       AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];
       w = AnimChartRecord{};
@@ -1030,7 +1030,6 @@ void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
     AnimationWindowInstance().ViewAnimWheels(page_for(wheels));
     return;
   }
-  if (item == "Animate2") ids = {ids[0], ids[0]};  // the chart and its transits
   AnimationWindowInstance().ViewAnimCharts(page_for(static_cast<int>(std::min<std::size_t>(ids.size(), 5))), ids);
 }
 

@@ -26,7 +26,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/foundation/angle_format.h"

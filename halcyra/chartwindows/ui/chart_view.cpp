@@ -566,7 +566,8 @@ bool ChartView::PrintPage(QPrinter& printer) {
   std::string sizes;
   bool redraw = false, failed = false;
   const int current = CurrentChart();
-  RenderChartPage(kOutputPrinter, &printer, 0, e->PageFile, sizes, 0, ids, redraw, true, failed);
+  // The shown page's slot: each wheel prints with the chart and pointer the user left on it.
+  RenderChartPage(kOutputPrinter, &printer, SelectedEntry(), e->PageFile, sizes, 0, ids, redraw, false, failed);
   CurrentChart() = current;
   return !failed;
 }

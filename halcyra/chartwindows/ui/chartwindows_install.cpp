@@ -9,7 +9,7 @@
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/chartfiles/chart_database.h"
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"

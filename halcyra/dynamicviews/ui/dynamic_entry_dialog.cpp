@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,10 +20,33 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "platform/ui/entry_keys.h"
 
 namespace hy {
+
+namespace {
+
+constexpr int kRecentPositions = 12;
+
+// Remembers the text of the position box each time it takes the focus.
+class FocusTextKeeper : public QObject {
+ public:
+  FocusTextKeeper(QComboBox* box, QString& kept) : QObject(box), box_(box), kept_(kept) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && !FieldLeaveRunning()) kept_ = box_->currentText();
+    return false;
+  }
+
+ private:
+  QComboBox* box_;
+  QString& kept_;
+};
+
+}  // namespace
 
 ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   setObjectName("Returns");
@@ -42,8 +66,19 @@ ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   positions_ = new QComboBox(frame_position_);
   positions_->setObjectName("Positions");
   positions_->setEditable(true);
-  // The starts of the twelve signs: the ingresses.
-  for (int k = 0; k < 12; ++k) positions_->addItem(QString::fromStdString(FormatZodiacPosSecs(k * 30.0)));
+  // The twelve positions typed last, most recent first; the entries never typed are the starts of
+  // the signs, the ingresses.
+  recent_.assign(kRecentPositions, -999);
+  ReadIniNumArray("Returns", "UserPos", recent_);
+  int missing = 0;
+  for (double& v : recent_)
+    if (v == -999) v = 30.0 * missing++;
+  FillListFromArray(recent_, positions_, 2);
+  positions_->setEditText(QString::fromStdString(FormatZodiacPosSecs(recent_[0])));
+  entered_text_ = positions_->currentText();
+  positions_->installEventFilter(new FocusTextKeeper(positions_, entered_text_));
+  if (positions_->lineEdit()) positions_->lineEdit()->installEventFilter(new FocusTextKeeper(positions_, entered_text_));
+  FieldLeave::Watch(positions_, [this](QWidget*) { PositionLeft(); });
   harmonic_ = new QSpinBox(frame_position_);
   harmonic_->setObjectName("Harmonic");
   harmonic_->setRange(1, 255);
@@ -101,6 +136,27 @@ ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   connect(natal_position_, &QRadioButton::toggled, this, [this] { PositionModeChanged(); });
   natal_position_->setChecked(true);
   PositionModeChanged();
+}
+
+ReturnOptionsWindow::~ReturnOptionsWindow() { WriteIniNumArray("Returns", "UserPos", recent_); }
+
+// The typed position is read as an angle (its own message for a text it does not know, which
+// then stands for 0 degrees) and shown as a zodiac position; a new one heads the recent list.
+void ReturnOptionsWindow::PositionLeft() {
+  double value = 0;
+  bool failed = false;
+  ParseAngle(positions_->currentText().toStdString(), value, failed);
+  if (failed) value = 0;
+  const QString text = QString::fromStdString(FormatZodiacPosSecs(value));
+  positions_->setEditText(text);
+  if (text != entered_text_) {
+    AddRecentValue(value, recent_, [this, &text](const std::vector<double>& values) {
+      positions_->clear();
+      FillListFromArray(values, positions_, 2);
+      positions_->setEditText(text);
+    });
+  }
+  entered_text_ = text;
 }
 
 void ReturnOptionsWindow::Prepare(int which_one, bool precessed, bool converse) {

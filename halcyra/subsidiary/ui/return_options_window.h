@@ -2,6 +2,9 @@
 // "Advanced Return Selections": the returning point, a return to its natal position or to a typed
 // position (sign ingresses, transits of a degree), the harmonic, which return and how many.
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +18,8 @@ namespace hy {
 class ReturnOptionsWindow : public QDialog {
  public:
   explicit ReturnOptionsWindow(QWidget* parent = nullptr);
+  // Keeps the recent positions in the settings.
+  ~ReturnOptionsWindow() override;
   // Fills the point list for the current chart's coordinates and copies the dialog's choices.
   void Prepare(int which_one, bool precessed, bool converse);
   // On OK: writes the request's point, harmonic and options and the return choices; false when
@@ -25,6 +30,7 @@ class ReturnOptionsWindow : public QDialog {
  private:
   void PointClicked();
   void PositionModeChanged();
+  void PositionLeft();
   QListWidget* points_;
   QGroupBox* frame_position_;
   QRadioButton* natal_position_;
@@ -38,6 +44,8 @@ class ReturnOptionsWindow : public QDialog {
   QCheckBox* precessed_;
   QCheckBox* converse_;
   std::vector<int> point_map_;
+  std::vector<double> recent_;  // the recent typed positions, most recent first
+  QString entered_text_;         // the position's text when it took the focus
 };
 
 }  // namespace hy

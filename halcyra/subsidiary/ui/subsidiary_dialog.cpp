@@ -13,6 +13,9 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QSignalBlocker>
+#include <QPixmap>
+#include <QSizePolicy>
+#include <QStringList>
 #include <QPointer>
 #include <QRadioButton>
 #include "halcyra/subsidiary/ui/return_options_window.h"
@@ -51,6 +54,9 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/wheel/chart_description_text.h"
+#include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
 #include "platform/ui/entry_keys.h"
 #include "ui_subsidiary_dialog.h"
@@ -707,11 +713,40 @@ void SubsidiaryDialog::FillPairs() {
     if (!shown.IsSelected(i, c)) continue;
     for (int j = i + 1; j <= NumPoints(); ++j) {
       if (!shown.IsSelected(j, c)) continue;
-      auto* item = new QListWidgetItem(Q(PointAbbreviation(i) + " - " + PointAbbreviation(j)), ui_->lstPairs);
+      // Each point as its glyph, a blank and its abbreviation: "☽ Mon - ☉ Sun".
+      auto point = [](int p) { return GlyphText(Glyphs().Point(p)) + " " + Q(PointAbbreviation(p)); };
+      auto* item = new QListWidgetItem(point(i) + " - " + point(j), ui_->lstPairs);
       item->setData(Qt::UserRole, 100 * i + j);
     }
   }
   if (ui_->lstPairs->count() > 0) ui_->lstPairs->setCurrentRow(keep >= 0 && keep < ui_->lstPairs->count() ? keep : 0);
+}
+
+// The base chart's description and its settings caption, printed as the other chart pickers print
+// them; grey text when the chart does not suit the chosen entry.
+void SubsidiaryDialog::ShowBaseChartDetails(bool suits) {
+  const int slot = CurrentChart();
+  TextPicture lines(nullptr, 0, 0, 1000, 1000);
+  DescribeChartForList(lines, slot, kAlignLeft, true, false, kBlockTop);
+  ChartDetailsCaption(lines, slot, kAlignLeft, 0);
+  QStringList text;
+  for (const TextPicture::Line& line : lines.Lines()) text << QString::fromStdString(line.Text);
+  // Room for every line the chart prints.
+  if (!lines.Lines().empty()) {
+    const TextPicture::Line& last = lines.Lines().back();
+    const int needed =
+        static_cast<int>(std::ceil(last.Y + lines.TextHeight("X") * 1.5)) + 8 + 2 * ui_->Window->frameWidth();
+    if (ui_->Window->minimumHeight() < needed) ui_->Window->setMinimumHeight(needed);
+  }
+  // The picture takes the box's width; the box does not widen the window to the picture.
+  ui_->Window->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+  const int frame = 2 * ui_->Window->frameWidth();
+  const QSize size =
+      ui_->Window->contentsRect().size().expandedTo(QSize(160, ui_->Window->minimumHeight() - frame));
+  const QColor colour = suits ? palette().color(QPalette::ButtonText) : QColor(128, 128, 128);
+  ui_->Window->setPixmap(
+      QPixmap::fromImage(ChartDetailsPicture(slot, size.width(), size.height(), devicePixelRatioF(), colour)));
+  ui_->Window->setAccessibleDescription(text.join('\n'));
 }
 
 void SubsidiaryDialog::ChartListClick() {
@@ -753,13 +788,8 @@ void SubsidiaryDialog::ChartListClick() {
   if (!suits) ok = false;
   ui_->OKButton->setEnabled(ok);
   ui_->ApplyButton->setEnabled(ok);
-  std::string list_text, combo_text;
-  ChartListText(CurrentChart(), list_text, combo_text);
   const ChartDetails& d = base.Record.Details;
-  ui_->Window->setText(Q(combo_text + "\n" + DateText(d.Moment, d.CalendarFlag) + "  " + TimeText(d.Moment) + "  " +
-                         ZoneText(d.Zone) + "\n" + TrimBlanks(d.Place) + ", " + TrimBlanks(d.Country) + "  " +
-                         FormatLatitude(d.Latitude) + " " + FormatLongitude(d.Longitude)));
-  ui_->Window->setEnabled(suits);
+  ShowBaseChartDetails(suits);
   if (k == 6 && (ui_->MethodList->currentRow() == 3 || ui_->lstPairs->count() == 0)) FillPairs();
   if (k == 5) {
     const int e = ui_->MethodList->currentRow() + 1;

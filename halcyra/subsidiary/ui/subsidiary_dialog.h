@@ -107,6 +107,7 @@ class SubsidiaryDialog : public QDialog {
   void SetFrameEventState(bool enabled);
   void SetFrameEventLocationState(bool enabled);
   void FillPairs();
+  void ShowBaseChartDetails(bool suits);
   std::unique_ptr<::Ui::SubsidiaryDialog> ui_;
   bool FieldLeft(QObject* field, QWidget* to);
   bool setup_complete_ = false;

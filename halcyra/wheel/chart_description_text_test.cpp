@@ -1,5 +1,5 @@
 // The description and settings blocks printed beside the chart pickers, and the aligned texts.
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "halcyra/chartwindows/chart_description_text.h"
+#include "halcyra/wheel/chart_description_text.h"
 
 #include <cmath>
 
@@ -209,7 +209,7 @@ std::vector<int> GetSelectedListItems(const std::vector<bool>& selected) {
   return ids;
 }
 
-QImage ChartDetailsPicture(int slot, int width, int height, double dpr) {
+QImage ChartDetailsPicture(int slot, int width, int height, double dpr, const QColor& text_colour) {
   QImage image(std::max(1, static_cast<int>(width * dpr)), std::max(1, static_cast<int>(height * dpr)),
                QImage::Format_RGB32);
   image.setDevicePixelRatio(dpr);
@@ -224,6 +224,7 @@ QImage ChartDetailsPicture(int slot, int width, int height, double dpr) {
     return image;
   }
   TextPicture object(&painter, 6, 4, width - 12, height - 8);
+  object.ForeColor = text_colour;
   DescribeChartForList(object, slot, kAlignLeft, true, false, kBlockTop);
   object.CurrentY += object.TextHeight("X") * 0.4;
   ChartDetailsCaption(object, slot, kAlignLeft, 0);

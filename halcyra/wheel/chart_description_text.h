@@ -72,7 +72,7 @@ void PrintTextAtFraction(TextPicture& object, const std::string& text, int align
 std::vector<int> GetSelectedListItems(const std::vector<bool>& selected);
 
 // The pickers' details picture: the chart's description and, below it, its settings caption, drawn
-// at device pixels (dpr) on white. An invalid slot gives an empty white picture.
-QImage ChartDetailsPicture(int slot, int width, int height, double dpr);
+// at device pixels (dpr) on white, in `text_colour`. An invalid slot gives an empty white picture.
+QImage ChartDetailsPicture(int slot, int width, int height, double dpr, const QColor& text_colour = Qt::black);
 
 }  // namespace hy
