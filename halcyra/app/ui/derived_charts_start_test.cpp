@@ -223,7 +223,9 @@ TEST_F(DerivedChartsStartTest, VanDamLinesAreDatedWhenTheyHappen) {
     ASSERT_FALSE(failed) << date;
     ParseTime(time, hour, minute, second, failed, false);
     ASSERT_FALSE(failed) << time;
-    const double shown = JulianDayAtTime(day, month, year, hour + minute / 60.0 + second / 3600.0);
+    // The line's clock is in the zone in force then at London (British Summer Time in summer).
+    const double shown = JulianDayAtTime(day, month, year, hour + minute / 60.0 + second / 3600.0) +
+                         report.ZoneHoursAt(e.TrJulDay) / 24.0;
     EXPECT_NEAR(shown, e.TrJulDay, 1.5 / 86400) << "line " << i << ": " << date << " " << time;
     char expected_age[16];
     std::snprintf(expected_age, sizeof expected_age, "%.3f", (shown - birth) / kPrimaryYearLength);
