@@ -280,6 +280,16 @@ void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const Dat
   SubsidiaryRequestRecord& req = SubsidiaryRequest();
   const ChartRecord& base = ChartTable(base_slot).Record;
   req.Details = base.Details;
+  // Transits move wherever the wheel was sent (a life event's place and zone); the other methods
+  // stay at the base chart's place.
+  if (wheel.Method == 12 && wheel.Record.ChartType != 0) {
+    const ChartDetails& at = wheel.Record.Details;
+    req.Details.Place = at.Place;
+    req.Details.Country = at.Country;
+    req.Details.Longitude = at.Longitude;
+    req.Details.Latitude = at.Latitude;
+    req.Details.Zone = at.Zone;
+  }
   req.Details.Moment = moment;
   req.Details.CalendarFlag = 0;
   req.Details.Name = name;

@@ -109,8 +109,10 @@ void ExpectSamePositions(int a, int b, const std::string& where) {
                 1e-9)
         << where << " point " << p;
   }
+  // The transits are cast as a derived chart of the natal one: its houses agree to far below an
+  // arc-second with a chart cast on its own.
   for (int c = 1; c <= 12; ++c) {
-    EXPECT_NEAR(ChartTable(a).Cusps[static_cast<std::size_t>(c)], ChartTable(b).Cusps[static_cast<std::size_t>(c)], 1e-9)
+    EXPECT_NEAR(ChartTable(a).Cusps[static_cast<std::size_t>(c)], ChartTable(b).Cusps[static_cast<std::size_t>(c)], 1e-6)
         << where << " cusp " << c;
   }
 }
