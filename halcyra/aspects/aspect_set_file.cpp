@@ -178,6 +178,16 @@ void ReadAspectSetFile(const std::string& path, bool show_messages, bool registe
       return;
     }
   } else {
+    // The older format has no header: its first word is the first aspect's on/off flag, and the
+    // file is exactly its 26 records long. Anything else starting with such a word is no aspect set.
+    if (bytes.size() != kStandardAspectCount * kOldAspectRecordSize) {
+      Report(show_messages,
+             "Aspect file " + path + " is damaged: it has no version number and is not " +
+                 std::to_string(kStandardAspectCount * kOldAspectRecordSize) +
+                 " bytes long as an aspect file of the older format is. " + kRemains + ".",
+             "Damaged File");
+      return;
+    }
     ReadOlderFormat(bytes, path, read);
   }
   AssignIdentities(read, register_extras);

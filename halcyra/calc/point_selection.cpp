@@ -1,6 +1,7 @@
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/points_files.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -327,11 +328,29 @@ std::optional<std::vector<UserPointRecord>> ReadPointRecords(const std::string& 
     }
     return std::nullopt;
   }
+  // A file that holds something no record can be is refused whole, and said once a run for each
+  // fault (the wheels read these files at every drawing).
+  auto refuse = [&](const std::string& why) -> std::optional<std::vector<UserPointRecord>> {
+    static std::set<std::string> told;
+    if (told.insert(path + '\n' + why).second) {
+      ShowMessage("The points file " + path + " is damaged: " + why +
+                      "\r\n\r\nNo points have been read from it, and the file has not been changed.",
+                  kMbIconExclamation, "Damaged File");
+    }
+    return std::nullopt;
+  };
+  if (bytes->size() % kUserPointRecordSize != 0) {
+    return refuse("its last record is cut off (" + std::to_string(bytes->size() % kUserPointRecordSize) + " of " +
+                  std::to_string(kUserPointRecordSize) + " bytes).");
+  }
   std::vector<UserPointRecord> records;
   RecordReader in(*bytes);
   while (in.remaining() >= kUserPointRecordSize && static_cast<int>(records.size()) < max_records) {
     UserPointRecord record;
     ReadUserPointRecord(in, record);
+    if (!std::isfinite(record.FixedLongitude)) {
+      return refuse("the fixed longitude of point " + std::to_string(records.size() + 1) + " is not a number.");
+    }
     records.push_back(std::move(record));
   }
   return records;

@@ -1,4 +1,5 @@
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/main_chart_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,19 @@ void SaveListColumns(const std::string& list_name, const ListColumnLayout& layou
   }
 }
 
-ListColumnLayout MainChartListColumns() {
+int& MainChartListWidth() {
+  static int width = 0;
+  return width;
+}
+
+int MainChartListNameWidth(double screen_scale) {
+  if (MainChartListWidth() <= 0) return static_cast<int>(std::lround(ChartColumnDefaultWidth(1) * screen_scale));
+  return std::max(5, static_cast<int>(std::lround(MainChartListWidth() - 91 * screen_scale)));
+}
+
+ListColumnLayout MainChartListColumns() { return MainChartListColumns(1.0, nullptr); }
+
+ListColumnLayout MainChartListColumns(double screen_scale, bool* is_default) {
   ListColumnLayout stored;
   LoadListColumns("MainMenu", stored);
   ListColumnLayout layout;
@@ -83,8 +96,12 @@ ListColumnLayout MainChartListColumns() {
     if (c.Type < 0 || c.Type > 18) continue;
     layout.Items.push_back({c.Type, c.Width > 0 ? c.Width : ChartColumnDefaultWidth(c.Type) * 4 / 3});
   }
-  if (layout.Items.empty())
-    for (int code : {0, 15, 1, 2, 3, 5, 6}) layout.Items.push_back({code, ChartColumnDefaultWidth(code) * 4 / 3});
+  if (is_default) *is_default = layout.Items.empty();
+  if (layout.Items.empty()) {
+    layout.Items = {{0, static_cast<int>(std::lround(60 * screen_scale))},
+                    {15, static_cast<int>(std::lround(25 * screen_scale))},
+                    {1, MainChartListNameWidth(screen_scale)}};
+  }
   return layout;
 }
 
@@ -130,6 +147,7 @@ ChartDatabaseState& ChartDatabase() {
 }
 void ResetChartDatabase() {
   ChartDatabase() = ChartDatabaseState{};
+  MainChartListWidth() = 0;
   ForgetListedChartFile();
 }
 

@@ -144,6 +144,13 @@ std::set<std::int32_t> CommentRecordsInUse(const std::string& chart_file, const 
   return keep;
 }
 
+// A file refused whole: `why` ends with a full stop.
+void ReportUnreadableChartFile(const std::string& path, const std::string& why) {
+  ShowMessage("The file " + path + " is not a chart file that this program can read: " + why +
+                  "\r\n\r\nNo charts have been read from it, and the file has not been changed.",
+              kMbOk | kMbIconExclamation, "Invalid Chart File");
+}
+
 // Why a headerless (oldest-format) record holds no chart, or empty when it may be one. The format
 // has no header to recognise it by, so any file that starts with some other code lands here: its
 // records must hold a date, a time, a zone and names as the format writes them.
@@ -196,10 +203,8 @@ bool CheckRecordChartFile(const std::string& file_name, int format, std::int64_t
       if (whole == 0) fault = "it is shorter than one chart";
     }
     if (!fault.empty()) {
-      ShowMessage("The file " + file_name + " is not a chart file that this program can read: " +
-                      (bad > 0 ? "record " + std::to_string(bad) + " holds no chart (" + fault + ")" : fault) +
-                      ".\r\n\r\nNo charts have been read from it, and the file has not been changed.",
-                  kMbOk | kMbIconExclamation, "Invalid Chart File");
+      ReportUnreadableChartFile(
+          file_name, (bad > 0 ? "record " + std::to_string(bad) + " holds no chart (" + fault + ")" : fault) + ".");
       return false;
     }
   }
@@ -278,13 +283,21 @@ bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
                              const std::function<void(std::int32_t count)>& expect,
                              const std::function<void(ChartRecord& record, EventList& events,
                                                       std::string_view comment)>& each,
-                             std::string* damage) {
+                             std::string* damage, bool* count_disagrees = nullptr) {
   header.ChartCount = 0;
   std::int32_t whole = 0;
+  if (count_disagrees) *count_disagrees = false;
   auto fail = [&](const std::string& why) {
     if (damage) *damage = why;
     header.ChartCount = whole;
     return false;
+  };
+  // The chart count does not fit the bytes the file holds: nothing of it is read, since a wrong
+  // count may hide charts (a zeroed count, appended charts) as well as promise missing ones.
+  auto count_fails = [&](const std::string& why) {
+    if (count_disagrees) *count_disagrees = true;
+    whole = 0;
+    return fail(why);
   };
   if (bytes.size() < kChartFileHeaderSize) return fail("the file is shorter than its header.");
   RecordReader in(bytes);
@@ -293,17 +306,20 @@ bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
   const std::int32_t count = in.I32();
   // Every chart takes at least its record, an event count and a comment length.
   constexpr std::size_t kMinChart = kChartRecordStoredSize + 8;
-  if (count < 0) return fail("its chart count is negative.");
-  const bool count_too_large = static_cast<std::size_t>(count) > in.remaining() / kMinChart ||
-                               count > kMaxChartsInFile;
-  const std::int32_t to_read =
-      count_too_large ? static_cast<std::int32_t>(std::min<std::size_t>(in.remaining() / kMinChart, kMaxChartsInFile))
-                      : count;
+  if (count < 0) return count_fails("its chart count is negative.");
+  if (static_cast<std::size_t>(count) > in.remaining() / kMinChart || count > kMaxChartsInFile) {
+    return count_fails("it names " + std::to_string(count) + " charts, more than its " +
+                       std::to_string(bytes.size()) + " bytes can hold.");
+  }
+  const std::int32_t to_read = count;
   if (expect) expect(to_read);
   // One record and one event list are read into again for every chart: `each` takes what it keeps.
   ChartRecord record;
   EventList events;
   for (std::int32_t i = 1; i <= to_read; ++i) {
+    if (in.remaining() == 0) {
+      return count_fails("it names " + std::to_string(count) + " charts but holds only " + std::to_string(whole) + ".");
+    }
     if (in.remaining() < kChartRecordStoredSize) break;
     ReadChartRecord(in, record);
     record.CommentRecord = i;
@@ -318,17 +334,21 @@ bool ReadCurrentFormatCharts(std::string_view bytes, ChartFileHeader& header,
     ++whole;
   }
   header.ChartCount = whole;
-  if (count_too_large || whole != count) {
-    return fail("it names " + std::to_string(count) + " charts but holds only " + std::to_string(whole) + ".");
+  if (whole != count) return fail("chart " + std::to_string(whole + 1) + " is cut off at the end of the file.");
+  if (in.remaining() > 0) {
+    return count_fails("it names " + std::to_string(count) + " charts, but " + std::to_string(in.remaining()) +
+                       " more bytes follow them.");
   }
   return true;
 }
 
-}  // namespace
-
-bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
+// The decoder, telling besides whether the damage is a chart count that does not fit the bytes
+// (no chart is then kept).
+bool DecodeCurrentFormat(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage,
+                         bool* count_disagrees) {
   entry.Charts.clear();
-  return ReadCurrentFormatCharts(
+  bool refused = false;
+  const bool whole = ReadCurrentFormatCharts(
       bytes, entry.Header, [&](std::int32_t count) { entry.Charts.reserve(static_cast<std::size_t>(count)); },
       [&](ChartRecord& record, EventList& events, std::string_view comment) {
         ChartListEntry& chart = entry.Charts.emplace_back();
@@ -336,7 +356,16 @@ bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, 
         chart.Events = std::move(events);
         if (!comment.empty()) chart.Comments = Cp1252ToUtf8(comment);
       },
-      damage);
+      damage, &refused);
+  if (refused) entry.Charts.clear();
+  if (count_disagrees) *count_disagrees = refused;
+  return whole;
+}
+
+}  // namespace
+
+bool DecodeCurrentFormatFile(std::string_view bytes, OpenChartFileEntry& entry, std::string* damage) {
+  return DecodeCurrentFormat(bytes, entry, damage, nullptr);
 }
 
 bool ScanChartFile(const std::string& file_name, std::string& description,
@@ -409,6 +438,8 @@ bool CreateChartFile(const std::string& file_name, int format, const std::string
 
 namespace {
 
+bool LoadCurrentFormat(const std::string& file_name, OpenChartFileEntry& entry, bool force_zarvex, bool* refused);
+
 // The open of a file that exists: 0 when it cannot be read or is not a chart file this program reads.
 int OpenExistingChartFile(const std::string& file_name, int& chart_count, bool force_zarvex) {
   RemoveFinishedSaveLeftovers(file_name);
@@ -428,8 +459,10 @@ int OpenExistingChartFile(const std::string& file_name, int& chart_count, bool f
     // Loaded before it joins the table: a message about a damaged file runs an event loop, and
     // nothing may hold a reference into the table across it.
     OpenChartFileEntry e;
-    LoadChartFileToMemory(file_name, e, false);
+    bool refused = false;
+    LoadCurrentFormat(file_name, e, false, &refused);
     CurrentFileFormat() = ChartFileFormat::kCurrent;
+    if (refused) return 0;
     auto& table = OpenChartFiles();
     if (table.size() >= static_cast<std::size_t>(kMaxChartsInFile)) return 0;
     e.FileName = file_name;  // a file that could not be loaded still gets its entry
@@ -700,7 +733,12 @@ bool SaveChartFile(const std::string& file_name, int format, OpenChartFileEntry&
   return true;
 }
 
-bool LoadChartFileToMemory(const std::string& file_name, OpenChartFileEntry& entry, bool force_zarvex) {
+namespace {
+
+// LoadChartFileToMemory, telling besides whether the file was refused whole: its chart count does
+// not fit its bytes (fewer or more charts than it holds), so no chart is kept and the message says so.
+bool LoadCurrentFormat(const std::string& file_name, OpenChartFileEntry& entry, bool force_zarvex, bool* refused) {
+  if (refused) *refused = false;
   entry.Header.ChartCount = 0;
   entry.Charts.clear();
   if (!ChartFileExists(file_name)) return false;
@@ -713,12 +751,24 @@ bool LoadChartFileToMemory(const std::string& file_name, OpenChartFileEntry& ent
   entry.Damaged = false;
   if (CurrentFileFormat() != ChartFileFormat::kCurrent) return false;
   std::string damage;
-  if (!DecodeCurrentFormatFile(*bytes, entry, &damage)) {
+  bool count_disagrees = false;
+  if (!DecodeCurrentFormat(*bytes, entry, &damage, &count_disagrees)) {
     entry.Damaged = true;
-    ReportDamagedChartFile(file_name, damage);
+    if (count_disagrees) {
+      if (refused) *refused = true;
+      ReportUnreadableChartFile(file_name, damage);
+    } else {
+      ReportDamagedChartFile(file_name, damage);
+    }
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadChartFileToMemory(const std::string& file_name, OpenChartFileEntry& entry, bool force_zarvex) {
+  return LoadCurrentFormat(file_name, entry, force_zarvex, nullptr);
 }
 
 int FindOpenChartFile(const std::string& file_name) {

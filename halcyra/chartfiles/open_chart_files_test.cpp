@@ -292,6 +292,8 @@ TEST_F(OpenChartFilesTest, CrashDuringARecordOrCommentWriteLeavesTheOldFile) {
   EXPECT_TRUE(ShownTitle("File Open Error"));
 }
 
+// Damage inside a chart keeps the charts before it; a chart count that disagrees with the file's
+// size refuses the file whole (the damaged files' own tests).
 TEST_F(OpenChartFilesTest, DamagedCurrentFormatFilesKeepWhatCanBeRead) {
   const std::string good = ReadFile(MakeFile("Good.HYcht", 3));
   struct Case {
@@ -299,10 +301,6 @@ TEST_F(OpenChartFilesTest, DamagedCurrentFormatFilesKeepWhatCanBeRead) {
     std::string bytes;
     int readable;
   };
-  std::string huge_count = good;
-  huge_count.replace(82, 4, std::string("\xff\xff\xff\x7f", 4));
-  std::string negative_count = good;
-  negative_count.replace(82, 4, std::string("\xfe\xff\xff\xff", 4));
   // Chart 2's event count (after its 292-byte record) claims a million events.
   const std::size_t chart_size = (good.size() - 86) / 3;
   std::string huge_events = good;
@@ -310,7 +308,6 @@ TEST_F(OpenChartFilesTest, DamagedCurrentFormatFilesKeepWhatCanBeRead) {
   std::string negative_memo = good;
   negative_memo.replace(86 + 292 + 4 + 115, 4, std::string("\x9c\xff\xff\xff", 4));
   const std::vector<Case> cases = {
-      {"huge count", huge_count, 3},         {"negative count", negative_count, 0},
       {"truncated", good.substr(0, good.size() - 5), 2}, {"huge events", huge_events, 1},
       {"negative memo", negative_memo, 0},   {"header only", good.substr(0, 40), 0},
   };

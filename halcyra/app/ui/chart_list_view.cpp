@@ -8,12 +8,41 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/main_chart_list.h"
 #include "halcyra/foundation/system_services.h"
 
 namespace hy {
+
+namespace {
+
+// Keeps the list's width where the chart selection panel reads it and, while the default layout is
+// shown, gives its Name column what Type and "#" leave of the list.
+class ListWidthWatch : public QObject {
+ public:
+  ListWidthWatch(QTreeWidget* list, int name_column, double screen_scale)
+      : QObject(list), list_(list), name_column_(name_column), screen_scale_(screen_scale) {
+    list->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == list_ && event->type() == QEvent::Resize) {
+      MainChartListWidth() = list_->width();
+      if (name_column_ >= 0) list_->setColumnWidth(name_column_, MainChartListNameWidth(screen_scale_));
+    }
+    return false;
+  }
+
+ private:
+  QTreeWidget* list_;
+  int name_column_;  // -1 when the user's own layout is shown
+  double screen_scale_;
+};
+
+}  // namespace
 
 ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName("lvCharts");
@@ -23,7 +52,9 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setSortingEnabled(false);  // the rows keep the order the charts were added in
   // The user's stored layout of this list, when there is one; this window only reads it.
   std::vector<int> widths;
-  for (const ListColumn& c : MainChartListColumns().Items) {
+  const double screen_scale = logicalDpiX() > 0 ? logicalDpiX() / 96.0 : 1.0;
+  bool default_columns = false;
+  for (const ListColumn& c : MainChartListColumns(screen_scale, &default_columns).Items) {
     columns_.push_back(c.Type);
     widths.push_back(c.Width);
   }
@@ -32,6 +63,17 @@ ChartListView::ChartListView(QWidget* parent) : QTreeWidget(parent) {
   setHeaderLabels(headers);
   for (int i = 0; i < static_cast<int>(columns_.size()); ++i) setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
   header()->setSectionsClickable(false);
+  // The default's Name column is given its width on every resize; it does not stretch besides.
+  int name_column = -1;
+  if (default_columns) {
+    header()->setStretchLastSection(false);
+    // "#" is narrower than a header's usual least width.
+    header()->setMinimumSectionSize(std::min(header()->minimumSectionSize(), widths[1]));
+    setColumnWidth(1, widths[1]);
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+      if (columns_[static_cast<std::size_t>(i)] == 1) name_column = i;
+  }
+  new ListWidthWatch(this, name_column, screen_scale);
 }
 
 ChartListView::~ChartListView() { Detach(); }

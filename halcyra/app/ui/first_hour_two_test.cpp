@@ -158,7 +158,8 @@ TEST_F(FirstHourTwoTest, DesktopKeys) {
   const QString before = Label(w, "lblSaved");
   w.Action("ChartToggleZodiac")->trigger();
   EXPECT_NE(ChartTable(CurrentChart()).Record.Zodiac, 1);
-  EXPECT_TRUE(Label(w, "Info8").contains("current chart:")) << Label(w, "Info8").toStdString();
+  // The panel names the default zodiac alone, whatever the current chart's.
+  EXPECT_EQ(Label(w, "Info8").toStdString(), std::string(ZodiacName(CalcOptions().Ayanamsa)));
   // Never saved, it still reads "Not Saved": the changed mark belongs to a chart whose file holds it.
   EXPECT_EQ(Label(w, "lblSaved"), "Not Saved") << before.toStdString();
 }

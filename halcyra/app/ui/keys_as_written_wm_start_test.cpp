@@ -47,6 +47,7 @@
 #include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/interps/interp_reports.h"
+#include "halcyra/practice/invoice_settings.h"
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/program/main_settings.h"
 #include "halcyra/search/ui/search_dialog.h"
@@ -744,6 +745,16 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeAsTheirWindowsGiveThe
       {"Birthday reminders", "frmBirthday", menu("UtilBirthdays"), Qt::Key_Escape, true},
       {"Toolbar editor", "frmTBEdit", menu("mnuToolbar"), Qt::Key_Escape, true},
       {"Font selection", "FontSelect", menu("Fonts"), Qt::Key_Escape, true},
+      // A rate typed and then Escape: the window closes as Cancel closes it, nothing saved.
+      {"Receipt settings", "frmInvoicePrefs", menu("mnuInvoice"), Qt::Key_Escape, true,
+       [](QWidget& d) -> QWidget* {
+         auto* rate = d.findChild<QLineEdit*>("txtRate");
+         rate->setFocus();
+         rate->selectAll();
+         QTest::keyClicks(rate, "123");
+         return rate;
+       },
+       [] { return InvoiceSettings().HourlyRate == 123.0 ? std::string("the typed rate was saved") : std::string(); }},
   };
   for (const KeyCase& c : cases) PressKey(c);
 }

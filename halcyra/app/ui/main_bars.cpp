@@ -641,6 +641,31 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
 }
 
 namespace {
+// The Current Settings panel: each of its cells (a caption and its value) stands raised, its top and
+// left lines in the 3-D highlight colour, its bottom and right lines in the 3-D dark shadow.
+class SettingsPanelBox : public QGroupBox {
+ public:
+  SettingsPanelBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+  // The cells as caption and value pairs, set once they are made.
+  std::vector<std::pair<QLabel*, QLabel*>> cells;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QGroupBox::paintEvent(event);
+    QPainter p(this);
+    for (const auto& [caption, value] : cells) {
+      if (!caption || !value || caption->isHidden()) continue;
+      const QRect r = caption->geometry().united(value->geometry()).adjusted(-2, 0, 2, 0);
+      p.setPen(palette().color(QPalette::Light));
+      p.drawLine(r.topLeft(), r.topRight());
+      p.drawLine(r.topLeft(), r.bottomLeft());
+      p.setPen(palette().color(QPalette::Shadow));
+      p.drawLine(r.bottomLeft(), r.bottomRight());
+      p.drawLine(r.topRight(), r.bottomRight());
+    }
+  }
+};
+
 void SetTip(BalloonTip* tip, const QString& title, const QString& text) {
   if (!tip) return;
   tip->SetTitle(title);
@@ -691,7 +716,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   // The Current Settings panel: which files and options the next chart, report or page uses.
   settings_bar_ = new QToolBar("Current Settings", window);
   settings_bar_->setObjectName("PanelInfo");
-  auto* box = new QGroupBox("Current Settings", settings_bar_);
+  auto* box = new SettingsPanelBox("Current Settings", settings_bar_);
   box->setObjectName("Info");
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 2, 6, 2);
@@ -719,6 +744,7 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
     value->setMinimumWidth(60);
     grid->addWidget(value, line, column + 1);
     settings_[static_cast<std::size_t>(row)] = value;
+    box->cells.emplace_back(caption, value);
     // Each cell, caption and value, opens what sets its value.
     for (QLabel* label : {caption, value}) {
       label->installEventFilter(this);
@@ -852,10 +878,6 @@ void MainBars::LoadButtonImages(const std::string& layout) {
     button->setData(tags[static_cast<std::size_t>(entry.id)]);
     const int id = entry.id;
     connect(button, &QAction::triggered, this, [this, id] { RunButton(id); });
-    // The button greys and ungreys with its menu item.
-    if (QAction* item = window_->Action(info.command)) {
-      connect(item, &QAction::changed, button, [this, id] { RefreshButtonEnabled(id); });
-    }
     buttons_[static_cast<std::size_t>(id)] = button;
     if (entry.visible) commands_->addAction(button);
     RefreshButtonEnabled(id);
@@ -869,12 +891,10 @@ QAction* MainBars::Button(int id) const {
 void MainBars::RefreshButtonEnabled(int id) {
   QAction* button = Button(id);
   if (!button) return;
-  const ToolbarButtonInfo& info = *ToolbarButton(id);
-  QAction* item = window_->Action(info.command);
-  // A command not built in this program stays grey; one that only waits for a chart stays
-  // clickable, and its click says so.
-  const bool waits_for_chart = button->data().toInt() == 1 && window_->IsBuilt(info.command);
-  button->setEnabled(item && (item->isEnabled() || waits_for_chart));
+  // A button does not follow its menu item: greyed or hidden, the item's command still runs from
+  // here, and a button that waits for a chart says so when clicked. Only a command this program
+  // does not have is grey.
+  button->setEnabled(window_->IsBuilt(ToolbarButton(id)->command));
 }
 
 void MainBars::SetButtonStatus(int id, bool available) {
@@ -896,7 +916,12 @@ void MainBars::RunButton(int id) {
                 kMbIconExclamation, "Halcyra");
     return;
   }
-  if (QAction* item = window_->Action(info.command)) item->trigger();
+  QAction* item = window_->Action(info.command);
+  if (!item || !window_->IsBuilt(info.command)) return;
+  // What a click on the menu item runs, also while the item is greyed or hidden (a hidden action
+  // cannot be triggered).
+  if (item->isEnabled()) item->trigger();
+  else Q_EMIT item->triggered(item->isChecked());
 }
 
 static ProgramLaunch DateTimeSettingsProgram() {
@@ -1000,21 +1025,6 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-namespace {
-// The default zodiac, and the current chart's own when it differs (a chart switched to another
-// zodiac shows so at once).
-std::string ZodiacPanelText() {
-  std::string text(ZodiacName(CalcOptions().Ayanamsa));
-  const int slot = CurrentChart();
-  if (IsValidSlot(slot) && ChartTable(slot).ChartId != 0) {
-    const int own = ChartTable(slot).Record.Zodiac;
-    if (own != CalcOptions().Ayanamsa && !ZodiacName(own).empty())
-      text += "  (current chart: " + std::string(ZodiacName(own)) + ")";
-  }
-  return text;
-}
-}  // namespace
-
 void MainBars::RefreshSettingsPanel() {
   const MainSettingsRecord& m = MainSettings();
   const PointSelectionState& points = PointSelections();
@@ -1029,7 +1039,7 @@ void MainBars::RefreshSettingsPanel() {
       AspectManager().PartFile(),
       m.StarFileName,
       AspectManager().StarFile(),
-      ZodiacPanelText(),
+      std::string(ZodiacName(CalcOptions().Ayanamsa)),  // the default zodiac, whatever the current chart's
       m.ProgAngles >= 1 && m.ProgAngles <= 5 ? kProgressions[m.ProgAngles] : "",
       m.ChartFileName,
       m.UseAtlas ? kAtlasName : kPlaceFilesName,

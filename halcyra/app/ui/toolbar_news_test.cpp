@@ -246,10 +246,10 @@ TEST_F(ToolbarNewsTest, AButtonThatNeedsAChartSaysSoAndAnAvailableOneRunsItsComm
     shown = top->findChild<QTextBrowser*>("HelpText")->source().toLocalFile().endsWith("encyclopedia.html");
   }
   EXPECT_TRUE(shown);
-  // Marked available, the button follows its menu item again.
+  // Marked available, the button stays clickable though its menu item is grey for another reason.
   bars->SetButtonStatus(10, true);
   EXPECT_EQ(bars->Button(10)->data().toInt(), 2);
-  EXPECT_FALSE(bars->Button(10)->isEnabled());  // the menu item is grey for another reason: so is the button
+  EXPECT_TRUE(bars->Button(10)->isEnabled());
 }
 
 TEST_F(ToolbarNewsTest, TheNewsCheckFetchesTheListOnlyWhenItsStampChanged) {

@@ -132,6 +132,11 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   ui_->Memo->viewport()->installEventFilter(this);
   ui_->FileDesc->installEventFilter(this);
   ui_->pnlSlider->setSizes({120, 160});
+  // At the window's least size the life events and comments give way, not the chart summary above
+  // them, which keeps the room its lines need.
+  ui_->lstEvents->setMinimumHeight(20);
+  ui_->Memo->setMinimumHeight(20);
+  ui_->PrimaryView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 
   // The command menu: print, delete, find and send groups; one is shown at a time.
   mnuP_ = new QMenu(this);

@@ -24,6 +24,8 @@
 
 namespace hy {
 namespace {
+// The line width up-down's least value.
+constexpr int kLeastLineWidth = 1;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -132,7 +134,17 @@ AspectHighlightDialog::AspectHighlightDialog(QWidget* parent)
     connect(filters[i], &QRadioButton::clicked, this, [this, i] { ChooseFilter(i); });
   }
   connect(ui_->lstOrbs, &QListWidget::currentRowChanged, this, [this](int row) { ShowBand(row + 1); });
-  connect(ui_->udMaxThickness, &QSpinBox::valueChanged, this, [this](int v) {
+  // A typed width is read when the field is left (or Enter): below the up-down's minimum it becomes
+  // that minimum, above 10 it becomes 10. The box takes any number typed, so that 25 reads as 10
+  // rather than losing its second digit.
+  ui_->udMaxThickness->setKeyboardTracking(false);
+  ui_->udMaxThickness->setRange(0, 999);
+  connect(ui_->udMaxThickness, &QSpinBox::valueChanged, this, [this](int typed) {
+    const int v = std::clamp(typed, kLeastLineWidth, 10);
+    if (v != typed) {
+      QSignalBlocker block(ui_->udMaxThickness);
+      ui_->udMaxThickness->setValue(v);
+    }
     const int band = ui_->lstOrbs->currentRow() + 1;
     if (work_.HighlightAlgorithm == 5 && band >= 1) {
       work_.BandMultiplier[static_cast<std::size_t>(band - 1)] = v;

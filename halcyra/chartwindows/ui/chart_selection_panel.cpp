@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/main_chart_list.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/window_services.h"
@@ -45,7 +48,16 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   list_->header()->setSectionsClickable(false);
   {
     QStringList titles;
-    const ListColumnLayout layout = MainChartListColumns();
+    bool default_columns = false;
+    const ListColumnLayout layout =
+        MainChartListColumns(logicalDpiX() > 0 ? logicalDpiX() / 96.0 : 1.0, &default_columns);
+    // The default's widths are the main list's own, Name included: none stretches here.
+    if (default_columns) {
+      list_->header()->setStretchLastSection(false);
+      list_->header()->setMinimumSectionSize(
+          std::min(list_->header()->minimumSectionSize(), layout.Items[1].Width));  // "#" is narrower
+      list_->setColumnWidth(1, layout.Items[1].Width);
+    }
     for (const ListColumn& c : layout.Items) {
       columns_.push_back(c.Type);
       titles << QString::fromStdString(ChartColumnHeader(c.Type));

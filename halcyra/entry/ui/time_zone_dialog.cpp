@@ -129,8 +129,6 @@ void TimeZoneDialog::FillList(int order) {
   struct Row {
     QStringList columns;
     int zone = 0;
-    double offset = 0;       // the zone time in hours, for the zone-time order
-    bool has_offset = false;
   };
   std::vector<Row> rows;
   const auto& zones = NamedZoneDetails().zones;
@@ -146,19 +144,11 @@ void TimeZoneDialog::FillList(int order) {
       default: row.columns = {full_name, mnemonic, zone_time}; break;
     }
     row.zone = static_cast<int>(i) + 1;
-    if (auto hours = ParseZoneTimeText(z.zone_time)) {
-      row.offset = *hours;
-      row.has_offset = true;
-    }
     rows.push_back(std::move(row));
   }
-  // Sorted as the lines of a sorted list: by the first column, then the next; zone times by their
-  // value, since as text "-1:00" would follow "-14:00" (a time that cannot be read goes last).
-  std::stable_sort(rows.begin(), rows.end(), [order](const Row& a, const Row& b) {
-    if (order == 1 && (a.has_offset != b.has_offset || a.offset != b.offset)) {
-      if (a.has_offset != b.has_offset) return a.has_offset;
-      return a.offset < b.offset;
-    }
+  // Sorted as the lines of a sorted list: by their text, the first column first. Zone times too sort
+  // as text, so "-14:00" comes before "-1:00" and "+10:00" before "+1:00".
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return QString::compare(a.columns.join('\t'), b.columns.join('\t'), Qt::CaseInsensitive) < 0;
   });
   for (const Row& row : rows) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include "halcyra/foundation/ui/file_dialogs.h"
@@ -117,6 +119,12 @@ IntPrint::IntPrint(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(OKButton);
   buttons->addWidget(CancelButton);
   layout->addLayout(buttons);
+  // At least as wide as its title in a bold caption font, with room for the frame's icon and
+  // buttons: the window manager cuts a title wider than its window.
+  QFont caption = font();
+  caption.setBold(true);
+  layout->addItem(new QSpacerItem(QFontMetrics(caption).horizontalAdvance(windowTitle()) + 130, 0,
+                                  QSizePolicy::Minimum, QSizePolicy::Minimum));
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(OKButton, &QPushButton::clicked, this, [this] { OkClicked(); });
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -518,10 +518,10 @@ TEST_F(TabulationsStartTest, CastLondonAndReadItsReleasingPeriodsAndTemperaments
     EXPECT_EQ(panel.windowTitle(), "Chart Selection");
     ASSERT_EQ(panel.RowCount(), 2);
     ASSERT_GE(panel.CurrentRow(), 0);  // the shown chart
-    // The main list's columns (date, time, place and the rest), row for row.
+    // The main list's columns, row for row.
     QTreeWidget* rows = panel.List();
     ASSERT_EQ(rows->columnCount(), charts->columnCount());
-    EXPECT_GE(rows->columnCount(), 5);
+    EXPECT_GE(rows->columnCount(), 3);
     for (int c = 0; c < rows->columnCount(); ++c) {
       EXPECT_EQ(rows->headerItem()->text(c), charts->headerItem()->text(c)) << c;
       for (int r = 0; r < 2; ++r) EXPECT_EQ(rows->topLevelItem(r)->text(c), charts->topLevelItem(r)->text(c)) << r << "," << c;

@@ -71,18 +71,26 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The event box reads plain while its list is dropped and bold again once an entry is chosen or the
-// box loses the focus (to anything but its own list).
+// box loses the focus (to anything but its own list). The box's list goes first when the box is
+// destroyed: from then on the filter leaves the box alone, since events still reach it from the
+// box's destructors. It compares the objects it watches by address only, and never calls into the
+// box for an event it does not act on.
 class EventBoxBoldness : public QObject {
  public:
-  explicit EventBoxBoldness(QComboBox* box) : QObject(box), box_(box) {
+  explicit EventBoxBoldness(QComboBox* box) : QObject(box), box_(box), view_(box->view()) {
     SetFontBold(box, true);
     box->installEventFilter(this);
-    box->view()->installEventFilter(this);
-    connect(box, qOverload<int>(&QComboBox::activated), this, [box] { SetFontBold(box, true); });
+    view_->installEventFilter(this);
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this] {
+      if (box_) SetFontBold(box_, true);
+    });
+    connect(view_, &QObject::destroyed, this, [this] { Stop(); });
+    connect(box, &QObject::destroyed, this, [this] { Stop(); });
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == box_->view() && event->type() == QEvent::Show) {
+    if (!box_) return false;
+    if (watched == view_ && event->type() == QEvent::Show) {
       SetFontBold(box_, false);
     } else if (watched == box_ && event->type() == QEvent::FocusOut &&
                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
@@ -92,7 +100,14 @@ class EventBoxBoldness : public QObject {
   }
 
  private:
-  QComboBox* box_;
+  void Stop() {
+    if (box_) box_->removeEventFilter(this);
+    box_ = nullptr;
+    view_ = nullptr;
+  }
+
+  QWidget* box_;    // null once the box's destruction has begun
+  QObject* view_;   // the box's list, while it lives
 };
 
 std::string AsciiUpper3(const std::string& s) {
