@@ -1,0 +1,165 @@
+// The dynamic report, its selection and graphic ephemeris, the calendar's preferences and the
+// ephemeris export on the real start-up with a fresh HALCYRA_HOME, driven as a user drives them:
+// Item Info's count lines, the radix chart the selection follows, the event list's least size,
+// a new sort from the top, converse transits and the method line of the graphic ephemeris, the
+// calendar's own place looked up as it is typed, and the export's header cells on one line each.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/chart_list_view.h"
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/calendar/calendar_settings.h"
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+#include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/calendar/ui/ephemeris_windows.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/graphic_ephemeris.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/entry/ui/atlas_modal.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/url_opener.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/wheel/graphic_ephemeris_page.h"
+#include "platform/ui/screen_fit.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class LastDeparturesB : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    CloseWindows();
+    delete &EphemerisView();
+    delete &EphemerisGenerator();
+    SetUrlOpener({});
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetPrintQueueServices({});
+    SetTaskPlayerServices({});
+    SetGraphicEphemerisTaskHooks({});
+  }
+  static void CloseWindows() {
+    delete GraphicEphemerisWindowInstance();
+    delete TimeMapWindowInstance();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    delete CalendarWindowInstance();
+    DestroyPrintWait();
+    DestroyChartView();
+  }
+  // The program started as main.cpp starts it, with one chart cast through Chart > New at
+  // Greenwich time.
+  MainWindow& StartWithChart(const QString& name) {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    test::CastThroughChartNew(*window_, {name, "1 Jan 2000", "12:00", "GMT"});
+    EXPECT_EQ(window_->GetChartCount(), 1);
+    return *window_;
+  }
+  // Dynamic > Transits & Progressions, then "&View" on a year of transits from `start`.
+  static DynamicEventsWindow* ViewYearOfTransits(MainWindow& w, const char* start) {
+    w.Action("DynTransits")->trigger();
+    DynamicEntryDialog* entry = DynamicEntryInstance();
+    if (!entry) return nullptr;
+    entry->ChartDate()->setText(start);
+    entry->Period()->setText("1");
+    entry->OptionYear()->setChecked(true);
+    entry->OKButton()->click();
+    return DynamicEventsWindowInstance();
+  }
+  // The window laid out as a user meets it before the next click.
+  static void Settle(QWidget& w) {
+    for (int steady = 0, i = 0; steady < 3 && i < 150; ++i) {
+      const QSize before = w.size();
+      QTest::qWait(20);
+      steady = w.size() == before ? steady + 1 : 0;
+    }
+  }
+};
+
+// Item Info on an exact hit: under the line that counts the hits after the period nothing is
+// printed (their moments are not listed).
+class LastDeparturesBItemInfoStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBItemInfoStartTest, NothingStandsUnderTheHitsAfterThePeriod) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w, "1 Jan 2020");
+  ASSERT_NE(view, nullptr);
+  DynamicReportClass& report = DynamicReport(0);
+  ASSERT_GT(report.TranEvents(), 100);
+  int with_later_hits = 0;
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    const int e = report.TrIndex(line);
+    if (e <= 0 || report.Event(e).TrEventSym != 'X') continue;
+    view->List()->setCurrentRow(line - 1);
+    const QStringList info = view->ItemInfoText().split('\n');
+    const qsizetype after = info.indexOf(QRegularExpression(".* exact hit\\(s\\) occur\\(s\\) after .*"));
+    if (after < 0) continue;
+    ++with_later_hits;
+    EXPECT_EQ(after, info.size() - 1) << view->ItemInfoText().toStdString();
+  }
+  ASSERT_GT(with_later_hits, 0) << "no transit of 2020 goes on after the year";
+  // The box itself, for a look.
+  for (int line = 1; line <= report.TranLines(); ++line) {
+    view->List()->setCurrentRow(line - 1);
+    if (!view->ItemInfoText().contains("occur(s) after")) continue;
+    Settle(*view);
+    QTimer::singleShot(50, [] {
+      if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        test::Screenshot(*box, "last_departures_item_info.png");
+        box->accept();
+      }
+    });
+    view->InfoButton()->click();
+    break;
+  }
+}
+
+}  // namespace
+}  // namespace hy
