@@ -161,5 +161,59 @@ TEST_F(LastDeparturesBItemInfoStartTest, NothingStandsUnderTheHitsAfterThePeriod
   }
 }
 
+// The selection's radix chart is the main window's current list entry at every activation, even
+// when the chart view has made the page's radix chart the program's current chart.
+class LastDeparturesBRadixFollowsStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBRadixFollowsStartTest, TheDialogSelectsTheMainWindowsCurrentEntry) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w, "1 Jan 2020");
+  ASSERT_NE(view, nullptr);
+  DynamicReportClass& report = DynamicReport(0);
+  int exact_line = 0;
+  for (int line = 1; line <= report.TranLines() && !exact_line; ++line)
+    if (report.TrIndex(line) > 0 && report.Event(report.TrIndex(line)).TrEventSym == 'X') exact_line = line;
+  ASSERT_GT(exact_line, 0);
+  view->List()->setCurrentRow(exact_line - 1);
+  view->ViewButton()->click();
+  ASSERT_GE(w.GetChartCount(), 2);
+  auto main_entry_slot = [&w] {
+    int id = 0;
+    return w.GetChartIndex(id) ? GetChartSlot(id) : 0;
+  };
+  const int transit_slot = main_entry_slot();
+  ASSERT_GT(transit_slot, 0);
+  ASSERT_NE(ChartTable(transit_slot).Record.Details.Name, "Natal 1");
+  // The chart view is closed, the selection dialog clicked.
+  ASSERT_TRUE(ChartViewExists());
+  ChartViewWindow().close();
+  QApplication::processEvents();
+  DynamicEntryDialog* entry = DynamicEntryInstance();
+  ASSERT_NE(entry, nullptr);
+  auto selected_slot = [entry] {
+    QListWidgetItem* item = entry->ChartList()->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+  };
+  // Another window had the focus (the chart view's); then the click on the dialog.
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  entry->show();
+  entry->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+  EXPECT_EQ(selected_slot(), main_entry_slot()) << ChartTable(selected_slot()).Record.Details.Name;
+  // Quit, then Dynamic > Transits & Progressions again.
+  view->QuitButton()->click();
+  QApplication::processEvents();
+  w.activateWindow();
+  w.Action("DynTransits")->trigger();
+  entry = DynamicEntryInstance();
+  ASSERT_NE(entry, nullptr);
+  entry->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+  EXPECT_EQ(selected_slot(), main_entry_slot()) << ChartTable(selected_slot()).Record.Details.Name;
+}
+
 }  // namespace
 }  // namespace hy
