@@ -215,5 +215,25 @@ TEST_F(LastDeparturesBRadixFollowsStartTest, TheDialogSelectsTheMainWindowsCurre
   EXPECT_EQ(selected_slot(), main_entry_slot()) << ChartTable(selected_slot()).Record.Details.Name;
 }
 
+// The event list cannot be made narrower than 640 pixels (at 96 dots an inch) nor lower than 600,
+// as far as the screen holds them.
+class LastDeparturesBEventListSizeStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBEventListSizeStartTest, DraggedTo200By200ItKeepsItsLeastSize) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w, "1 Jan 2020");
+  ASSERT_NE(view, nullptr);
+  view->showNormal();
+  Settle(*view);
+  view->resize(200, 200);
+  QApplication::processEvents();
+  test::Screenshot(*view, "last_departures_event_list_least.png");
+  const QRect free = view->screen()->availableGeometry();
+  const QSize room = free.size() - WindowFrameAllowance();
+  const int least_width = std::min(static_cast<int>(std::lround(640 * view->logicalDpiX() / 96.0)), room.width());
+  EXPECT_GE(view->width(), least_width);
+  EXPECT_GE(view->height(), std::min(600, room.height()));
+}
+
 }  // namespace
 }  // namespace hy

@@ -49,6 +49,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/screen_fit.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -369,6 +370,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   // The width the window had when it last went, kept with the column layout (in twips).
   const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
   resize(std::clamp(twips / 15, 640, 4000), 640);
+  // Narrower or lower than this the columns and the button panel no longer fit.
+  FormMinMaxHook(this, static_cast<int>(std::lround(640 * logicalDpiX() / 96.0)), 600, 0, 0);
   FitWindowToScreen(this);
 }
 
