@@ -235,5 +235,41 @@ TEST_F(LastDeparturesBEventListSizeStartTest, DraggedTo200By200ItKeepsItsLeastSi
   EXPECT_GE(view->height(), std::min(600, room.height()));
 }
 
+// Choosing a sort key (in Sort By or by a column title) draws the list from the top, with no line
+// selected.
+class LastDeparturesBSortFromTopStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBSortFromTopStartTest, SortByAndAColumnTitleStartAtTheTop) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w, "1 Jan 2020");
+  ASSERT_NE(view, nullptr);
+  Settle(*view);
+  QListWidget* list = view->List();
+  ASSERT_GT(list->count(), 100);
+  auto to_the_end = [list] {
+    list->setCurrentRow(list->count() - 1);
+    list->scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+  };
+  auto at_the_top = [list](const char* how) {
+    QApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << how;
+    EXPECT_TRUE(list->selectedItems().isEmpty()) << how;
+    EXPECT_EQ(list->currentRow(), -1) << how;
+  };
+  to_the_end();
+  const int by_date = view->SortBox()->findText("Date/Time");
+  ASSERT_GE(by_date, 0);
+  view->SortBox()->setCurrentIndex(by_date);
+  Q_EMIT view->SortBox()->activated(by_date);
+  at_the_top("Sort By");
+  to_the_end();
+  QWidget* titles = view->findChild<QWidget*>("picHeader");
+  ASSERT_NE(titles, nullptr);
+  QTest::mouseClick(titles, Qt::LeftButton, {}, QPoint(titles->width() / 3, titles->height() / 2));
+  at_the_top("column title");
+}
+
 }  // namespace
 }  // namespace hy

@@ -632,7 +632,12 @@ void DynamicEventsWindow::SortReport(int key) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();
+  // A new order is read from its first line, with nothing selected.
   ShowLines();
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  list_->scrollToTop();
+  list_->setFocus();
 }
 
 void DynamicEventsWindow::ViewEventChart() {
