@@ -271,5 +271,70 @@ TEST_F(LastDeparturesBSortFromTopStartTest, SortByAndAColumnTitleStartAtTheTop) 
   at_the_top("column title");
 }
 
+// The graphic ephemeris: converse transits run backwards from the radix moment; the method line
+// names the progression or direction method.
+class LastDeparturesBGraphicEphemerisStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBGraphicEphemerisStartTest, ConverseTransitsAndTheMethodLines) {
+  MainWindow& w = StartWithChart("Natal 1");
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Mode(), 1);
+  d->ChartDate()->setText("1 Jul 2025");
+  d->Period()->setText("7");
+  d->OptionDay()->setChecked(true);
+  d->OptionNatal()->setChecked(true);  // the chart's own place and zone (GMT)
+  d->AutoDST()->setChecked(false);
+  d->OptEphem(0)->setChecked(true);
+  d->CheckDyn(16)->setChecked(true);  // Converse
+  d->OKButton()->click();
+  GraphicEphemerisWindow* g = GraphicEphemerisWindowInstance();
+  ASSERT_NE(g, nullptr);
+  auto* type = g->findChild<QLabel*>("lblType");
+  ASSERT_NE(type, nullptr);
+  EXPECT_TRUE(type->text().startsWith("Geocentric Conv. Transits (Long.)")) << type->text().toStdString();
+  const GraphicEphemerisState& s = GraphicEphemeris();
+  int sun = 0;
+  for (int j = 0; j < s.PlotPointCount() && !sun; ++j)
+    if (s.PlotPoints[static_cast<std::size_t>(j)].PType == 0 && s.PlotPoints[static_cast<std::size_t>(j)].P1 == 3)
+      sun = j + 1;
+  ASSERT_GT(sun, 0);
+  // The first step, 1 Jul 2025 0:00 UT, mirrored about the radix moment (1 Jan 2000 12:00 UT):
+  // 4 Jul 1974 0:02:08 UT; swetest gives the Sun at 101.6583730 degrees (99.43 on 1 Jul 2025).
+  EXPECT_NEAR(s.PositionTable[static_cast<std::size_t>(sun - 1)], 101.658373, 0.005);
+  test::Screenshot(*g, "last_departures_converse_transits.png");
+
+  // Secondary progressions and solar arc directions (at twice the arc): the method's name on the
+  // second line.
+  g->hide();
+  d->CheckDyn(16)->setChecked(false);
+  d->Period()->setText("1");
+  d->OptionYear()->setChecked(true);
+  struct Method {
+    int option;
+    const char* multiplier;  // the Mult menu's item
+    const char* detail;
+  };
+  for (const Method& m : {Method{1, "mnuMult0", "Secondary Q2 SA in Long"},
+                          Method{2, "mnuMult0", "Solar Arc"}, Method{2, "mnuMult1", "Solar Arc x2"}}) {
+    w.Action("DynEphemeris")->trigger();
+    d = DynamicEntryInstance();
+    d->OptEphem(m.option)->setChecked(true);
+    if (m.option == 1) d->Progs()->setCurrentIndex(d->Progs()->findData(1));
+    if (m.option == 2) {
+      d->Dirns()->setCurrentIndex(d->Dirns()->findData(1));
+      d->findChild<QAction*>(m.multiplier)->trigger();
+    }
+    d->OKButton()->click();
+    g = GraphicEphemerisWindowInstance();
+    ASSERT_NE(g, nullptr);
+    const QStringList lines = g->findChild<QLabel*>("lblType")->text().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].toStdString(), m.detail) << lines[0].toStdString();
+    g->hide();
+  }
+}
+
 }  // namespace
 }  // namespace hy
