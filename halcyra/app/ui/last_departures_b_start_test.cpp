@@ -336,5 +336,109 @@ TEST_F(LastDeparturesBGraphicEphemerisStartTest, ConverseTransitsAndTheMethodLin
   }
 }
 
+// Calendar > Preferences > Edit Settings..., own location: the place name is a list of the
+// remembered places; leaving the place name or the country after a change looks the place up.
+class LastDeparturesBCalendarPlaceStartTest : public LastDeparturesB {
+ protected:
+  // A check that fails half-way still closes the modal dialog, so that the test goes on.
+  static double Latitude(const QLineEdit* field) {
+    double value = 0;
+    bool failed = false;
+    ParseLatitude(field->text().toStdString(), value, failed);
+    return failed ? 99 : value;
+  }
+  static double Longitude(const QLineEdit* field) {
+    double value = 0;
+    bool failed = false;
+    ParseLongitude(field->text().toStdString(), value, failed);
+    return failed ? 999 : value;
+  }
+  struct CloseOnReturn {
+    QDialog* dialog;
+    ~CloseOnReturn() {
+      if (dialog->isVisible()) dialog->reject();
+    }
+  };
+};
+
+TEST_F(LastDeparturesBCalendarPlaceStartTest, TypedPlaceIsLookedUpAndRememberedOnesAreOffered) {
+  MainWindow& w = StartWithChart("Natal 1");
+  w.Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  bool answered = false;
+  QTimer::singleShot(0, [this, &answered] {
+    auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    CloseOnReturn guard{dialog};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->LocationOption(2)->setChecked(true);
+    auto* place = dialog->findChild<QComboBox*>("Placename");
+    ASSERT_NE(place, nullptr) << "the place name is a list of the remembered places";
+    ASSERT_TRUE(place->isEditable());
+    auto* country = dialog->findChild<QLineEdit*>("Country");
+    auto* latitude = dialog->findChild<QLineEdit*>("Latitude");
+    auto* longitude = dialog->findChild<QLineEdit*>("Longitude");
+    auto* zone = dialog->findChild<QLineEdit*>("TimezoneEntry");
+    auto type_into = [](QLineEdit* e, const char* text) {
+      e->setFocus(Qt::TabFocusReason);
+      e->selectAll();
+      QTest::keyClicks(e, text);
+    };
+    // Darwin, Tab to Country (nothing looked up yet), NT, Tab on: the place file's Darwin.
+    type_into(place->lineEdit(), "Darwin");
+    QTest::keyClick(place->lineEdit(), Qt::Key_Tab);
+    ASSERT_TRUE(country->hasFocus());
+    EXPECT_GT(std::fabs(Latitude(latitude) + 12.46), 0.5) << "moving to Country looks nothing up";
+    type_into(country, "NT");
+    QTest::keyClick(country, Qt::Key_Tab);
+    EXPECT_NEAR(Latitude(latitude), -12.46, 0.02) << latitude->text().toStdString();
+    EXPECT_NEAR(Longitude(longitude), -130.84, 0.02) << longitude->text().toStdString();
+    EXPECT_TRUE(zone->text().startsWith("ACST")) << zone->text().toStdString();
+    // A place no source holds: the place services say so (a message, or the atlas's own window);
+    // what was typed stays.
+    int atlas_windows = 0;
+    SetAtlasModalRunner([&atlas_windows](QDialog&) {
+      ++atlas_windows;
+      return 0;
+    });
+    boxes_->shown.clear();
+    type_into(place->lineEdit(), "Nowhereville");
+    QTest::keyClick(place->lineEdit(), Qt::Key_Return);
+    SetAtlasModalRunner({});
+    EXPECT_EQ(atlas_windows + static_cast<int>(boxes_->shown.size()), 1);
+    EXPECT_EQ(place->currentText(), "Nowhereville");
+    answered = true;
+    dialog->findChild<QPushButton*>("btnCancel")->click();
+  });
+  cal->Action("mnuOptSettings")->trigger();
+  ASSERT_TRUE(answered);
+
+  // The place found is remembered: the list offers it, and choosing it fills its fields.
+  answered = false;
+  QTimer::singleShot(0, [&answered] {
+    auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    CloseOnReturn guard{dialog};
+    dialog->LocationOption(2)->setChecked(true);
+    auto* place = dialog->findChild<QComboBox*>("Placename");
+    ASSERT_NE(place, nullptr);
+    const int darwin = place->findText("Darwin");
+    ASSERT_GE(darwin, 0);
+    dialog->findChild<QLineEdit*>("Latitude")->setText("0N00");
+    place->setCurrentIndex(darwin);
+    Q_EMIT place->activated(darwin);
+    EXPECT_NEAR(Latitude(dialog->findChild<QLineEdit*>("Latitude")), -12.46, 0.02);
+    EXPECT_FALSE(dialog->findChild<QLineEdit*>("Country")->text().isEmpty());
+    test::Screenshot(*dialog, "last_departures_calendar_place.png");
+    answered = true;
+    dialog->findChild<QPushButton*>("btnOK")->click();
+  });
+  cal->Action("mnuOptSettings")->trigger();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(CalSettings().Placename, "Darwin");
+  EXPECT_NEAR(CalSettings().Lati, -12.46, 0.02);
+}
+
 }  // namespace
 }  // namespace hy
