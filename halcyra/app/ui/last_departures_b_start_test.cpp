@@ -440,5 +440,40 @@ TEST_F(LastDeparturesBCalendarPlaceStartTest, TypedPlaceIsLookedUpAndRememberedO
   EXPECT_NEAR(CalSettings().Lati, -12.46, 0.02);
 }
 
+// The ephemeris generator's export: each header cell is one line of plain text.
+class LastDeparturesBEphemerisCsvStartTest : public LastDeparturesB {};
+
+TEST_F(LastDeparturesBEphemerisCsvStartTest, HeaderCellsHoldNoLineFeeds) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  SetUrlOpener([](const QUrl&) { return true; });
+  window_->Action("UtilEGen")->trigger();
+  EphemerisGeneratorDialog& dialog = EphemerisGenerator();
+  ASSERT_TRUE(dialog.isVisible());
+  dialog.findChild<QLineEdit*>("StartDate")->setText("1 Jan 2025");
+  dialog.findChild<QLineEdit*>("EndDate")->setText("10 Jan 2025");
+  dialog.findChild<QLineEdit*>("StartTime")->setText("0:00");
+  dialog.findChild<QLineEdit*>("EndTime")->setText("0:00");
+  dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT +0:00");
+  dialog.findChild<QCheckBox*>("CheckItem3")->setChecked(true);  // Declination
+  dialog.findChild<QCheckBox*>("CheckItem6")->setChecked(true);  // Sidereal Time
+  dialog.findChild<QPushButton*>("btnView")->click();
+  EphemerisViewer& viewer = EphemerisView();
+  ASSERT_TRUE(viewer.isVisible());
+  const std::string csv = home() + "Ephem.csv";
+  viewer.ExportTo(csv);
+  std::ifstream in(csv, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  ASSERT_FALSE(all.empty());
+  for (std::size_t at = all.find('\n'); at != std::string::npos; at = all.find('\n', at + 1))
+    ASSERT_TRUE(at > 0 && all[at - 1] == '\r') << "a line feed inside a cell at " << at << ":\n" << all.substr(0, 400);
+  // The grid's line breaks (carriage return and line feed) are a blank each.
+  EXPECT_NE(all.find("\"S.T.  hh:mm:ss\""), std::string::npos) << all.substr(0, 400);
+  EXPECT_NE(all.find("\"Jupiter    Decl\""), std::string::npos) << all.substr(0, 400);
+}
+
 }  // namespace
 }  // namespace hy
