@@ -632,12 +632,13 @@ void DynamicEventsWindow::SortReport(int key) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();
-  // A new order is read from its first line, with nothing selected.
+  // A new order is read from its first line, with nothing selected. The focus goes to the list
+  // first: a list taking the focus without a current line makes its first line current.
   ShowLines();
+  list_->setFocus();
   list_->setCurrentRow(-1);
   list_->clearSelection();
   list_->scrollToTop();
-  list_->setFocus();
 }
 
 void DynamicEventsWindow::ViewEventChart() {
