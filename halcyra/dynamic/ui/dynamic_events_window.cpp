@@ -55,6 +55,15 @@
 namespace hy {
 
 namespace {
+// True while a finished run sorts its report: only a key the user chooses puts the list back at its
+// first line with no line selected.
+bool& RunsOwnSort() {
+  static bool running = false;
+  return running;
+}
+}  // namespace
+
+namespace {
 DynamicOutputRecorder& OutputRecorder() {
   static DynamicOutputRecorder recorder;
   return recorder;
@@ -593,7 +602,12 @@ bool DynamicEventsWindow::Run() {
     // A run that found nothing (or was stopped before its first event) has nothing to sort, but its
     // header and count still show.
     if (DynamicReport(0).TranEvents() < 1) ShowLines();
-    else SortReport(sort_->currentIndex());
+    else {
+      // The run's own sort: the list is new, and where it stands is the run's business.
+      RunsOwnSort() = true;
+      SortReport(sort_->currentIndex());
+      RunsOwnSort() = false;
+    }
   }
   return ran;
 }
@@ -635,6 +649,7 @@ void DynamicEventsWindow::SortReport(int key) {
   // A new order is read from its first line, with nothing selected. The focus goes to the list
   // first: a list taking the focus without a current line makes its first line current.
   ShowLines();
+  if (RunsOwnSort()) return;
   list_->setFocus();
   list_->setCurrentRow(-1);
   list_->clearSelection();
