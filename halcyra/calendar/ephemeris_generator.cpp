@@ -455,18 +455,11 @@ std::string EphemerisExportText(const EphemerisTable& table, bool csv, const std
             field = Quoted(cell);
           }
         } else {
+          // The export is plain text: every character below a blank (the header's line feeds
+          // among them) becomes a blank, so that each cell is one line.
           cell = Replace(cell, "\r", " ");
           if (!csv) cell = Replace(cell, "\n", "");
-          std::string plain;
-          // Line feeds of a ".csv" header are kept inside the quoted cell.
-          std::size_t from = 0;
-          for (;;) {
-            const auto nl = cell.find('\n', from);
-            plain += PlainAsciiText(cell.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
-            if (nl == std::string::npos) break;
-            plain += "\n";
-            from = nl + 1;
-          }
+          const std::string plain = PlainAsciiText(cell);
           field = Quoted(csv ? DefuseFormula(plain) : plain);
         }
       } else if (table.DecimalNotation) {

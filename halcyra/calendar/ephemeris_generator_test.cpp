@@ -184,8 +184,9 @@ TEST(EphemerisExportTest, CsvAndTextRules) {
   const std::string csv = EphemerisExportText(table, true, "v9.0");
   EXPECT_EQ(csv.rfind("Output from Halcyra v9.0,,\r\n", 0), 0u);
   EXPECT_NE(csv.find("\"GMT +0:00 Tropical\",,\r\n"), std::string::npos);
-  // A header from a user's file cannot become a spreadsheet formula.
-  EXPECT_NE(csv.find("\"'=Star\nLong\""), std::string::npos);
+  // A header from a user's file cannot become a spreadsheet formula; its line break becomes blanks
+  // (each character below a blank is one), so that the cell stays on its line.
+  EXPECT_NE(csv.find("\"'=Star  Long\""), std::string::npos);
   EXPECT_NE(csv.find("\"1 Jan 2025\", \"10\", \"Wed\"\r\n"), std::string::npos);
   // The empty last row writes no line.
   EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");

@@ -265,7 +265,7 @@ double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, in
   } else {
     const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
     const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
-    const double rate = ProgressionRate(rate_code, 0);
+    const double rate = ProgressionRate(rate_code, SubsidiaryOptions().ProgDay);
     const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
     RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
                        slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
@@ -674,7 +674,7 @@ double DynamicPointRate(DynamicDataClass& data, int point) {
   if (data.TransitsUsed() && point >= data.FromTP && point <= data.ToTP) return 1;
   if (data.DynMethod() == 2 || data.DynMethod() == 19) {
     const int m = CurrentDynamicSelection().ProgMethod;
-    if (m != 13 && m != 14) return ProgressionRate(m, 0) * data.ZodiacMult();
+    if (m != 13 && m != 14) return ProgressionRate(m, SubsidiaryOptions().ProgDay) * data.ZodiacMult();
   }
   return 0;
 }

@@ -781,32 +781,6 @@ TransitGroupTables& TransitGroups() {
 void ResetTransitGroups() { TransitGroups() = TransitGroupTables{}; }
 
 namespace {
-std::string JdText(double jd) {
-  DateTimeRecord m;
-  JulianDayToLocalDateTime(jd, 0.0f, m, false);
-  return DynamicDateText(m.Day, m.Month, m.Year) + " " + FormatTime(m.Hour, m.Minute, m.Second, true, true, false) +
-         " UT";
-}
-// The moment (universal time) between a and b when the body's tropical longitude passes lon; 0 when it
-// does not.
-double PassOverLongitude(int body, double lon, double a, double b) {
-  auto diff = [&](double jd) {
-    double xx[6] = {};
-    if (SwissCalc(jd + GetDeltaT(jd), body, kSweFlagSpeed, xx, true) < 0) return std::nan("");
-    return Norm180(xx[0] - lon);
-  };
-  double da = diff(a), db = diff(b);
-  if (!std::isfinite(da) || !std::isfinite(db) || (da > 0) == (db > 0)) return 0;
-  for (int i = 0; i < 60 && b - a > 1e-7; ++i) {
-    const double m = (a + b) / 2, dm = diff(m);
-    if (!std::isfinite(dm)) return 0;
-    if ((dm > 0) == (da > 0)) { a = m; da = dm; } else { b = m; }
-  }
-  return (a + b) / 2;
-}
-}  // namespace
-
-namespace {
 DynamicInfoLine TextLine(std::string text) {
   DynamicInfoLine line;
   line.Text = std::move(text);
@@ -995,15 +969,6 @@ std::vector<DynamicInfoLine> EventDetails(DynamicReportClass& report, int e, boo
   if (last > 1 && ev.TrType == 1 && !parallel && !exacts.empty() && jds[last - 1] > report.Event(exacts.back()).TrJulDay) {
     const int after = total - prior - static_cast<int>(exacts.size());
     out.push_back(TextLine(std::to_string(after) + " exact hit(s) occur(s) after " + report.EndDate()));
-    // The moments of those hits: the body's passes over the hit longitude between the stations.
-    const double lon = std::fabs(report.Event(exacts.back()).TranPos);
-    const int body = SwissBodyOfPoint(exact_point->P1(), false, false);
-    for (int n = prior + static_cast<int>(exacts.size()) + 1; n <= total && after > 0; ++n) {
-      const int a = first + n - 1, b = first + n;
-      if (a < 1 || b > 12 || jds[a] <= 0 || jds[b] <= jds[a]) continue;
-      const double jd = PassOverLongitude(body, lon, jds[a], jds[b]);
-      if (jd > 0) out.push_back(TextLine("   " + JdText(jd)));
-    }
   }
   if (ev.TrEventSym == 'O' || ev.TrEventSym == 'D' || ev.TrEventSym == 'R') RadixAspectsOfEvent(report, ev, out);
   return out;

@@ -536,7 +536,9 @@ TEST_F(DynamicEventsTest, SortedReportSeparatesMonthsAndNumbersTransitHits) {
   EXPECT_TRUE(has("Total exact hits for this transit = 3"));
   EXPECT_TRUE(has("1 exact hit(s) occur(s) after"));
   EXPECT_FALSE(has("occurred prior to"));
-  EXPECT_TRUE(has(DynamicDateText(2, 3, 2026) + " 09:10:4")) << (info.empty() ? "" : info.back());
+  // The count line ends the box's texts: the later hits' moments are not listed under it.
+  EXPECT_TRUE(info.back().find("exact hit(s) occur(s) after") != std::string::npos) << info.back();
+  EXPECT_FALSE(has(DynamicDateText(2, 3, 2026)));
 
   // The short time column in the program's am/pm form; the long one keeps its seconds.
   EXPECT_FALSE(Clock24Hour());

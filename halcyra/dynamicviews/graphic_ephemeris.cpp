@@ -6,6 +6,7 @@
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -18,6 +19,8 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/resource_strings.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/search/eclipse_file_writer.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/wheel/glyph_set.h"
@@ -283,9 +286,16 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   info.MethodTitle = std::string(radix.Record.Coordinates == 2 ? "Heliocentric" : "Geocentric") + " " +
                      Trimmed(qualifier + word) + " (" + words[s.Coordinate] + ")";
   if (method == 17) info.MethodDetail = report.StartDate() + " to " + report.EndDate();
-  else if (method == 2) info.MethodDetail = "Progressions";
-  else {
-    info.MethodDetail = "Directions";
+  else if (method == 2) {
+    // The progression method, and for the day-for-a-year kinds the day type and the angles' method.
+    const int pm = sel.ProgMethod;
+    const auto& names = ProgramTables().ProgressionNames;
+    info.MethodDetail = pm >= 0 && pm < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(pm)] : "";
+    if (pm >= 1 && pm <= 4)
+      info.MethodDetail += " Q" + std::to_string(2 - SubsidiaryOptions().ProgDay) + " " +
+                           ProgressionRateName(SubsidiaryOptions().ProgAngles);
+  } else {
+    info.MethodDetail = GetResString(610, sel.DirnMethod);
     if (std::fabs(DynamicArcMultiplier() - 1) > 0.01) {
       char buf[24];
       std::snprintf(buf, sizeof buf, " x%g", DynamicArcMultiplier());
@@ -313,7 +323,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   } else if (sel.ProgMethod == 13 || sel.ProgMethod == 14) {
     step = 7.0;
   } else {
-    step = 0.16427727640502168 / ProgressionRate(sel.ProgMethod, 0);
+    step = 0.16427727640502168 / ProgressionRate(sel.ProgMethod, SubsidiaryOptions().ProgDay);
     if (step > 2) step = std::floor(step);
     if (SubsidiaryOptions().ProgAngles == 5) step /= 6;
   }
@@ -368,7 +378,9 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   for (double t = report.JulDayStart(); t < t_end && !CancelRequested(); t += step, ++k) {
     reached = t;
     const int column = static_cast<int>(k % 2);
-    CalcDynamicPositions(set, k == 0, t, data, radix_slot, column, work);
+    // Converse transits: the moment mirrored about the radix moment, running backwards from it.
+    const double moment = method == 17 && f[15] ? 2 * data.JulDayBase() - t : t;
+    CalcDynamicPositions(set, k == 0, moment, data, radix_slot, column, work);
     for (int i = 0; i < n; ++i) {
       const DynamicPointPos* pos = set.DynPos(column, i + 1);
       current[static_cast<std::size_t>(i)] = pos ? Coordinate(*pos, s.Coordinate) : 0;

@@ -3,7 +3,9 @@
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/window_services.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -213,7 +215,10 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
     loc_layout->addWidget(b);
   }
   auto* form = new QFormLayout;
-  place_ = new QLineEdit;
+  place_ = new QComboBox;
+  place_->setEditable(true);
+  place_->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& name : RememberedPlaceNames()) place_->addItem(Q(TrimBlanks(name)));
   country_ = new QLineEdit;
   latitude_ = new QLineEdit;
   latitude_->setObjectName("Latitude");
@@ -232,6 +237,20 @@ CalendarOptionsDialog::CalendarOptionsDialog(QWidget* parent) : QDialog(parent),
   // the chart entry names them.
   place_->setObjectName("Placename");
   country_->setObjectName("Country");
+  TagControl(place_, "PlaceName");
+  TagControl(country_, "Country");
+  // A place typed by name is looked up when the pair is left; moving between the two fields looks
+  // nothing up. A remembered place picked from the list comes with its zone of today.
+  connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(place_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
+  for (QLineEdit* e : {place_->lineEdit(), country_})
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+      QWidget* partner = e == country_ ? static_cast<QWidget*>(place_) : country_;
+      QWidget* now = QApplication::focusWidget();
+      const bool to_partner = now && now != e && (now == partner || partner->isAncestorOf(now));
+      if (place_changed_ && !to_partner) LookUpPlace();
+    });
   auto* look_ups = new QHBoxLayout;
   place_button_ = new QPushButton("P&lace...");
   place_button_->setObjectName("PlaceButton");
@@ -429,12 +448,13 @@ void CalendarOptionsDialog::ShowBaseLocation() {
     lon = d.Longitude;
     zone = d.Zone;
   }
-  place_->setText(Q(TrimBlanks(place)));
+  place_->setEditText(Q(TrimBlanks(place)));
   country_->setText(Q(TrimBlanks(country)));
   latitude_->setText(Q(FormatLatitude(lat)));
   longitude_->setText(Q(FormatLongitude(lon)));
   zone_->setText(Q(TrimBlanks(ZoneText(zone))));
-  for (QLineEdit* e : {place_, country_, latitude_, longitude_, zone_}) e->setEnabled(source == 2);
+  place_->setEnabled(source == 2);
+  for (QLineEdit* e : {country_, latitude_, longitude_, zone_}) e->setEnabled(source == 2);
   for (QPushButton* b : {place_button_, zone_button_}) b->setEnabled(source == 2);
 }
 
@@ -445,7 +465,7 @@ void CalendarOptionsDialog::OpenPlaceLookUp() {
   RegisterPlaceReceiver(name, [this](const PlaceRecord& place) {
     EntryPlaceFields fields;
     PlaceRecordToFields(place, fields);
-    place_->setText(Q(fields.Placename));
+    place_->setEditText(Q(fields.Placename));
     country_->setText(Q(fields.Country));
     zone_->setText(Q(fields.TimezoneEntry));
     latitude_->setText(Q(fields.Latitude));
@@ -454,7 +474,7 @@ void CalendarOptionsDialog::OpenPlaceLookUp() {
   if (AtlasBinding().UseAtlas) {
     AtlasLookupDialog& atlas = AtlasLookupWindow();
     atlas.SetCallerName(name);
-    atlas.PlaceBox()->setText(Q(TrimBlanks(S(place_->text())) + ", " + TrimBlanks(S(country_->text()))));
+    atlas.PlaceBox()->setText(Q(TrimBlanks(S(place_->currentText())) + ", " + TrimBlanks(S(country_->text()))));
     atlas.DateBox()->setText(Q(DateText(GetNowDateTime(), 0)));
     atlas.TimeBox()->setText("12:00 PM");
     RunAtlasModal(atlas);
@@ -462,6 +482,45 @@ void CalendarOptionsDialog::OpenPlaceLookUp() {
     OpenPlaceDatabase(name);
   }
   UnregisterPlaceReceiver(name);
+}
+
+void CalendarOptionsDialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) place_changed_ = false;
+}
+
+void CalendarOptionsDialog::ShowPlaceFields(const EntryPlaceFields& fields) {
+  place_->setEditText(Q(fields.Placename));
+  country_->setText(Q(fields.Country));
+  zone_->setText(Q(fields.TimezoneEntry));
+  latitude_->setText(Q(fields.Latitude));
+  longitude_->setText(Q(fields.Longitude));
+}
+
+bool CalendarOptionsDialog::LookUpPlace() {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = TrimBlanks(S(place_->currentText()));
+  if (fields.Placename.empty()) return false;
+  fields.Country = TrimBlanks(S(country_->text()));
+  fields.TimezoneEntry = TrimBlanks(S(zone_->text()));
+  fields.Latitude = TrimBlanks(S(latitude_->text()));
+  fields.Longitude = TrimBlanks(S(longitude_->text()));
+  // The zone in force today, the date the calendar's own place is wanted for.
+  bool found = false;
+  LookupPlaceOnEntryFields(fields, GetNowDateTime(), found);
+  if (found) ShowPlaceFields(fields);
+  return found;
+}
+
+bool CalendarOptionsDialog::PickRememberedPlace(int n) {
+  place_changed_ = false;
+  EntryPlaceFields fields;
+  fields.Placename = TrimBlanks(S(place_->currentText()));
+  const bool resolved = PlaceLookupClick(fields, n, GetNowDateTime());
+  if (fields.Latitude.empty()) return false;  // no such remembered place
+  ShowPlaceFields(fields);
+  return resolved;
 }
 
 bool CalendarOptionsDialog::Accept() {
@@ -487,7 +546,7 @@ bool CalendarOptionsDialog::Accept() {
   }
   work_.Zone = zone_hours;
   work_.ZoneMnemonic = abbreviation;
-  work_.Placename = TrimBlanks(S(place_->text())).substr(0, 20);
+  work_.Placename = TrimBlanks(S(place_->currentText())).substr(0, 20);
   work_.Country = TrimBlanks(S(country_->text())).substr(0, 20);
   work_.Lati = static_cast<float>(lat);
   work_.Longi = static_cast<float>(lon);

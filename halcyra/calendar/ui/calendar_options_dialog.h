@@ -15,11 +15,14 @@
 #include "halcyra/entry/ui/place_field_checks.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace hy {
+
+struct EntryPlaceFields;
 
 // The rows of a box of file choices ("Transits:" and the file's name beside it). A click on a row,
 // or Enter on the row the keyboard is on, asks for another file; the row under the pointer is
@@ -65,7 +68,7 @@ class CalendarOptionsDialog : public QDialog {
   QRadioButton* LocationOption(int i) const { return location_[static_cast<std::size_t>(i)]; }
   QLineEdit* LatitudeField() const { return latitude_; }
   QLineEdit* ZoneField() const { return zone_; }
-  QLineEdit* PlaceField() const { return place_; }
+  QComboBox* PlaceField() const { return place_; }
   SelectionFileBox* PointFiles() const { return point_files_; }
   SelectionFileBox* AspectFiles() const { return aspect_files_; }
   // Item 1 transiting, 2 progressing, 3 radix points, 4 the transits' aspect set, 5 the
@@ -74,8 +77,17 @@ class CalendarOptionsDialog : public QDialog {
   // "&OK": false (the dialog stays open) when a location field is bad.
   bool Accept();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   PlaceFieldChecks place_checks_;
+  // The typed place looked up into the location fields; false when it was not found (the place
+  // services said so) or no name is typed.
+  bool LookUpPlace();
+  // Remembered place n (from 1) into the location fields, with its zone of today.
+  bool PickRememberedPlace(int n);
+  void ShowPlaceFields(const EntryPlaceFields& fields);
   void UpdateHouseIngresses();
   // "Find Place...": the atlas (or the place files) look the place up into the location fields.
   void OpenPlaceLookUp();
@@ -88,7 +100,9 @@ class CalendarOptionsDialog : public QDialog {
             *prec_ = nullptr, *voc_ = nullptr, *ingress_ = nullptr;
   std::array<QRadioButton*, 3> location_{};
   std::array<QRadioButton*, 3> size_{};
-  QLineEdit *place_ = nullptr, *country_ = nullptr, *latitude_ = nullptr, *longitude_ = nullptr, *zone_ = nullptr;
+  QComboBox* place_ = nullptr;
+  bool place_changed_ = false;  // the place name or country typed since the last look-up
+  QLineEdit *country_ = nullptr, *latitude_ = nullptr, *longitude_ = nullptr, *zone_ = nullptr;
   SelectionFileBox* point_files_ = nullptr;
   SelectionFileBox* aspect_files_ = nullptr;
   QPushButton *place_button_ = nullptr, *zone_button_ = nullptr;

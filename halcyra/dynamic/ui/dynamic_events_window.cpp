@@ -49,9 +49,19 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/ui/screen_fit.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
+
+namespace {
+// True while a finished run sorts its report: only a key the user chooses puts the list back at its
+// first line with no line selected.
+bool& RunsOwnSort() {
+  static bool running = false;
+  return running;
+}
+}  // namespace
 
 namespace {
 DynamicOutputRecorder& OutputRecorder() {
@@ -369,6 +379,8 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   // The width the window had when it last went, kept with the column layout (in twips).
   const int twips = static_cast<int>(ReadIniNumber("Halcyra", "DynViewWidth", 1180 * 15.0, DynamicColumnsFile()));
   resize(std::clamp(twips / 15, 640, 4000), 640);
+  // Narrower or lower than this the columns and the button panel no longer fit.
+  FormMinMaxHook(this, static_cast<int>(std::lround(640 * logicalDpiX() / 96.0)), 600, 0, 0);
   FitWindowToScreen(this);
 }
 
@@ -590,7 +602,12 @@ bool DynamicEventsWindow::Run() {
     // A run that found nothing (or was stopped before its first event) has nothing to sort, but its
     // header and count still show.
     if (DynamicReport(0).TranEvents() < 1) ShowLines();
-    else SortReport(sort_->currentIndex());
+    else {
+      // The run's own sort: the list is new, and where it stands is the run's business.
+      RunsOwnSort() = true;
+      SortReport(sort_->currentIndex());
+      RunsOwnSort() = false;
+    }
   }
   return ran;
 }
@@ -629,7 +646,14 @@ void DynamicEventsWindow::SortReport(int key) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   DynamicReport(0).Sort(key, r.Period, r.OptDMY % 16);
   QApplication::restoreOverrideCursor();
+  // A new order is read from its first line, with nothing selected. The focus goes to the list
+  // first: a list taking the focus without a current line makes its first line current.
   ShowLines();
+  if (RunsOwnSort()) return;
+  list_->setFocus();
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  list_->scrollToTop();
 }
 
 void DynamicEventsWindow::ViewEventChart() {

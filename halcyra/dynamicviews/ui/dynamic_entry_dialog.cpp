@@ -702,7 +702,11 @@ void DynamicEntryDialog::Refresh() {
   }
   if (udp_label_) udp_label_->setText(QString::fromStdString(PointSelections().UDPFileName));
   ShowUserArcRate();
-  // The chart list follows the program's charts; the current chart is selected.
+  // The chart list follows the program's charts; the main window's current list entry is selected
+  // (not the program's current chart, which the chart view sets back to a page's radix chart).
+  int main_entry = CurrentChart();
+  if (MainWindowBase* main = MainMenu())
+    if (int id = 0; main->GetChartIndex(id) && IsValidSlot(GetChartSlot(id))) main_entry = GetChartSlot(id);
   const int kept_alt = alt_radix_->currentData().toInt();
   const int kept_radix = chart_list_->currentItem() ? chart_list_->currentItem()->data(Qt::UserRole).toInt() : 0;
   chart_list_->blockSignals(true);
@@ -716,7 +720,7 @@ void DynamicEntryDialog::Refresh() {
     auto* item = new QListWidgetItem(QString::fromStdString(combo_text), chart_list_);
     item->setData(Qt::UserRole, s);
     alt_radix_->addItem(QString::fromStdString(combo_text), s);
-    if (s == CurrentChart()) current_row = chart_list_->count() - 1;
+    if (s == main_entry) current_row = chart_list_->count() - 1;
   }
   chart_list_->blockSignals(false);
   if (current_row < 0 && chart_list_->count() > 0) current_row = 0;
