@@ -138,39 +138,66 @@ void SaveEphemerisSettings(const EphemerisSettings& s) {
     WriteIniString(kEphemerisSection, "Item" + std::to_string(i), Flag(s.Items[static_cast<std::size_t>(i)]));
 }
 
-EphemerisOutcome GenerateEphemeris(const EphemerisSettings& settings, const EphemerisPlace& place,
-                                   EphemerisTable& table, const EphemerisRunHooks& hooks) {
+namespace {
+
+// The period and step of a run, read from the settings in the order the user is told of a fault.
+struct EphemerisPeriod {
+  double start = 0, end = 0, start_hours = 0;
+  float zone = 0;
+  int day = 1, month = 1, year = 0;  // the start date
+};
+
+bool ReadEphemerisPeriod(const EphemerisSettings& settings, EphemerisPeriod& period) {
   // The period, in local Julian days of the zone.
   std::int16_t d1, m1, y1, d2, m2, y2, cal = 0, h, mi, sec;
   bool failed = false;
   ParseDate(settings.Date1, d1, m1, y1, failed, cal, true, 1, 0);
-  if (failed) return EphemerisOutcome::kInvalid;
+  if (failed) return false;
   ParseTime(settings.Time1, h, mi, sec, failed, true);
-  if (failed) return EphemerisOutcome::kInvalid;
-  const double start_hours = h + mi / 60.0 + sec / 3600.0;
-  float zone = 0;
+  if (failed) return false;
+  period.start_hours = h + mi / 60.0 + sec / 3600.0;
   std::string abbreviation;
-  ParseZone(settings.TimeZone, zone, abbreviation, failed, true);
-  if (failed) return EphemerisOutcome::kInvalid;
-  const double start = JulianDayAt0h(d1, m1, y1) + start_hours / 24.0;
+  ParseZone(settings.TimeZone, period.zone, abbreviation, failed, true);
+  if (failed) return false;
+  period.start = JulianDayAt0h(d1, m1, y1) + period.start_hours / 24.0;
+  period.day = d1;
+  period.month = m1;
+  period.year = y1;
   ParseDate(settings.Date2, d2, m2, y2, failed, cal, true, 1, 0);
-  if (failed) return EphemerisOutcome::kInvalid;
+  if (failed) return false;
   ParseTime(settings.Time2, h, mi, sec, failed, true);
-  if (failed) return EphemerisOutcome::kInvalid;
-  const double end = JulianDayAt0h(d2, m2, y2) + (h + mi / 60.0 + sec / 3600.0) / 24.0;
-  const double duration = end - start;
-  if (duration <= 0) {
+  if (failed) return false;
+  period.end = JulianDayAt0h(d2, m2, y2) + (h + mi / 60.0 + sec / 3600.0) / 24.0;
+  if (period.end - period.start <= 0) {
     ShowMessage("End Date and End Time must be later than Start Date and Start Time.", kMbIconExclamation,
                 "Invalid Duration");
-    return EphemerisOutcome::kInvalid;
+    return false;
   }
   const float step = static_cast<float>(settings.Every);
-  const int unit = std::clamp(settings.Units, 0, 4);
   // A step of nothing never reaches the end of the period.
   if (!(step > 0) || !std::isfinite(step)) {
     ShowMessage("The step between entries must be greater than 0.", kMbIconExclamation, kTitle);
-    return EphemerisOutcome::kInvalid;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool CheckEphemerisSettings(const EphemerisSettings& settings) {
+  EphemerisPeriod period;
+  return ReadEphemerisPeriod(settings, period);
+}
+
+EphemerisOutcome GenerateEphemeris(const EphemerisSettings& settings, const EphemerisPlace& place,
+                                   EphemerisTable& table, const EphemerisRunHooks& hooks) {
+  EphemerisPeriod period;
+  if (!ReadEphemerisPeriod(settings, period)) return EphemerisOutcome::kInvalid;
+  const double start = period.start, end = period.end, start_hours = period.start_hours;
+  const float zone = period.zone;
+  const double duration = end - start;
+  const float step = static_cast<float>(settings.Every);
+  const int unit = std::clamp(settings.Units, 0, 4);
   const bool fractional = step != std::floor(step);
   double expected = 1;
   switch (unit) {
@@ -270,7 +297,7 @@ EphemerisOutcome GenerateEphemeris(const EphemerisSettings& settings, const Ephe
   int row = 0;
   long loop = 0;
   // The date of the row just written: stepping by years and months keeps a moved day.
-  int day = d1, month = m1, year = y1;
+  int day = period.day, month = period.month, year = period.year;
   while (t < end) {
     double day_fraction = 0;
     int dm = 0, dy = 0;

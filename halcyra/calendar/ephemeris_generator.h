@@ -69,6 +69,10 @@ struct EphemerisRunHooks {
   bool* EquatorialUsed = nullptr;
 };
 
+// Reads the period and step of `settings`: the start date, time and zone, the end date and time,
+// the duration, the step. The first fault is reported with its parser's own message: false.
+bool CheckEphemerisSettings(const EphemerisSettings& settings);
+
 // Makes the table. The zodiac names come from `zodiac_name(code)`.
 EphemerisOutcome GenerateEphemeris(const EphemerisSettings& settings, const EphemerisPlace& place,
                                    EphemerisTable& table, const EphemerisRunHooks& hooks = {});

@@ -603,6 +603,8 @@ void EphemerisGeneratorDialog::Start() {
   if (running_) return;
   const EphemerisSettings settings = Settings();
   SaveEphemerisSettings(settings);
+  // A refused period leaves the viewer as it is: where it stands, shown or not, with its table.
+  if (!CheckEphemerisSettings(settings)) return;
   EphemerisPlace place;
   place.Longitude = DriverOptions().DefaultPlace.Longitude;
   place.Latitude = DriverOptions().DefaultPlace.Latitude;

@@ -567,7 +567,11 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   connect(place_->lineEdit(), &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(country_, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   // A remembered place picked from the list comes with its zone at the start date.
-  connect(place_, &QComboBox::activated, this, [this](int index) { PickRememberedPlace(index + 1); });
+  connect(place_, &QComboBox::activated, this, [this](int index) {
+    // The combo box's own pick as another field's failed check moves the focus is no user's.
+    if (FieldLeaveRunning() || FieldLeave::FocusPassingThrough(place_)) return;
+    PickRememberedPlace(index + 1);
+  });
   // Moving between the two fields looks nothing up; leaving the pair (or Enter) does, once.
   for (QLineEdit* e : {place_->lineEdit(), country_})
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
@@ -817,9 +821,7 @@ bool DynamicEntryDialog::PickRememberedPlace(int n) {
   fields.Placename = Trim(place_->currentText());
   std::int16_t d = 0, m = 0, y = 0, cal = 0;
   bool bad = false;
-  // The combo box picks the entry matching its text by itself when a message box of the date's
-  // check takes the focus from it: the date has been reported, and is read silently here.
-  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, !FieldLeaveRunning(), 1, 0);
+  ParseDate(Trim(chart_date_->text()), d, m, y, bad, cal, true, 1, 0);
   DateTimeRecord moment;
   if (!bad) SetDate(y, m, d, moment);
   const bool resolved = PlaceLookupClick(fields, n, moment);

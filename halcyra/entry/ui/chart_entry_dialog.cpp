@@ -185,11 +185,13 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
     });
   }
   connect(ui_->Placename, &QComboBox::activated, this, [this](int index) {
-    selected_place_ = index;
     // The combo box also picks the entry matching its text by itself when its line edit loses the
     // focus, and it does when another field's message box takes the focus after a Tab into the
-    // place: that field has reported its bad date or time, and the pick reads them silently.
-    PlaceListPick(!FieldLeaveRunning());
+    // place, or when the focus goes back to that field: that field's check has failed, and
+    // nothing else changes, the zone and coordinates least of all.
+    if (FieldLeaveRunning() || FieldLeave::FocusPassingThrough(ui_->Placename)) return;
+    selected_place_ = index;
+    PlaceListPick();
   });
   connect(ui_->TimezoneEntry, &QLineEdit::textChanged, this, [this] { place_changed_ = false; });
   // Zones are counted in hours west of Greenwich: a zone east of it is negative.
@@ -375,7 +377,8 @@ bool ChartEntryDialog::eventFilter(QObject* watched, QEvent* e) {
   if (ui_->Placename->lineEdit() && watched == ui_->Placename->lineEdit()) field = ui_->Placename;
   // A field the focus only passes through on its way back to one whose check failed is not
   // entered: the place field would look its remembered place up and read the bad time again.
-  if (e->type() == QEvent::FocusIn && !FieldLeave::FocusPassingThrough(qobject_cast<QWidget*>(field))) {
+  if (e->type() == QEvent::FocusIn && !FieldLeaveRunning() &&
+      !FieldLeave::FocusPassingThrough(qobject_cast<QWidget*>(field))) {
     FieldEntered(field);
   }
   return QDialog::eventFilter(watched, e);

@@ -506,6 +506,109 @@ TEST_F(ChartEntryDialogTest, TabFromABadTimeIntoTheRememberedPlaceGivesOneBox) {
   EXPECT_EQ(boxes->shown[0].title, "Error in Time");
 }
 
+// A failed check reports one box and changes nothing else: the zone chosen in the zone dialog,
+// typed, or taken from a remembered place stays as it was when a bad time, date or coordinate is
+// left for the place field, whose text names another remembered place (the combo box would pick
+// that one by itself as the box takes the focus, and again as the focus goes back). The place
+// files are the look-up source here, as with Preferences > Places.
+TEST_F(ChartEntryDialogTest, AFailedCheckLeavesTheZoneAndThePlaceAlone) {
+  auto backend = std::make_unique<test::ModalBoxBackend>();
+  test::ModalBoxBackend* boxes = backend.get();
+  SetMessageBackend(std::move(backend));
+  auto remember = [](const char* name, const char* country, float longitude, float latitude, ZoneRecord zone, int n) {
+    PlaceRecord p;
+    p.Place = name;
+    p.Country = country;
+    p.Longitude = longitude;
+    p.Latitude = latitude;
+    p.Zone = zone;
+    p.PlaceZoneSource = kZoneSourcePlaceFile;
+    RememberPlace(p, kFavouritePlaces, n);
+  };
+  remember("London", "England", 0.1167f, 51.5f, {0.0f, "GMT"}, 1);
+  remember("Paris", "France", -2.35f, 48.8667f, {-1.0f, "CET"}, 2);
+  Control<QCheckBox>("CheckAuto")->setChecked(false);
+  auto* place = Control<QComboBox>("Placename");
+  // The zone dialog's choice of CET, written into the zone field as its Select does.
+  ChartEntryWindowHooks().open_zone_dialog = [](ChartEntryDialog& d) {
+    d.findChild<QLineEdit*>("TimezoneEntry")->setText("CET -1:00");
+  };
+
+
+  enum class ZoneWay { kChosen, kTyped, kPicked };
+  struct BadField {
+    const char* field;
+    const char* text;
+    const char* title;
+    bool tab;  // Tab into the place field, else a click on it
+  };
+  const BadField bad_fields[] = {{"ChartTime", "25:70", "Error in Time", true},
+                                 {"ChartDate", "32 Xyz 2020", "Error in Date", false},
+                                 {"Latitude", "99N99", "Error in Latitude", false},
+                                 {"Longitude", "200E00", "Error in Longitude", false}};
+  for (ZoneWay way : {ZoneWay::kChosen, ZoneWay::kTyped, ZoneWay::kPicked}) {
+    for (const BadField& bad : bad_fields) {
+      SCOPED_TRACE(std::string(bad.field) + " zone way " + std::to_string(static_cast<int>(way)));
+      Type("ChartDate", "1 Jul 2020");
+      Type("ChartTime", "12:00");
+      Type("Latitude", "51N30");
+      Type("Longitude", "0W07");
+      MoveFocusTo("txtSource");
+      dialog_->FillRecentPlacesCombo();
+      switch (way) {
+        case ZoneWay::kChosen:
+          place->setEditText("London");
+          dialog_->FillRecentPlacesCombo();  // no entry picked, as at an opening
+          Click("ZoneButton");
+          break;
+        case ZoneWay::kTyped:
+          place->setEditText("London");
+          dialog_->FillRecentPlacesCombo();
+          Type("TimezoneEntry", "EST 5:00");
+          MoveFocusTo("txtSource");
+          break;
+        case ZoneWay::kPicked:
+          // Paris picked from the list, then its zone typed over with its summer time.
+          place->setCurrentIndex(1);
+          Q_EMIT place->activated(1);
+          Type("TimezoneEntry", "CEST -2:00");
+          MoveFocusTo("txtSource");
+          place->setEditText("London");
+          break;
+      }
+      const QString zone = Text("TimezoneEntry");
+      if (way == ZoneWay::kChosen) EXPECT_TRUE(zone.startsWith("CET ")) << zone.toStdString();
+      const QString latitude = Text("Latitude"), longitude = Text("Longitude"), country = Text("Country");
+      ASSERT_NE(zone.toStdString(), "GMT 0:00");
+      ASSERT_NE(zone.toStdString(), "GMT +0:00");
+
+      Type(bad.field, bad.text);
+      boxes->shown.clear();
+      if (bad.tab) {
+        QTest::keyClick(Control(bad.field), Qt::Key_Tab);
+      } else {
+        QTest::mouseClick(place->lineEdit(), Qt::LeftButton);
+      }
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Control(bad.field)));
+      QTest::qWait(100);  // anything queued behind the box has run
+      ASSERT_EQ(boxes->shown.size(), 1u) << boxes->shown.back().title;
+      EXPECT_EQ(boxes->shown[0].title, bad.title);
+      EXPECT_EQ(QApplication::focusWidget(), Control(bad.field));
+      EXPECT_EQ(Text("TimezoneEntry"), zone);
+      EXPECT_EQ(Text("Country"), country);
+      EXPECT_EQ(place->currentText(), QStringLiteral("London"));
+      if (std::string(bad.field) != "Latitude") EXPECT_EQ(Text("Latitude"), latitude);
+      if (std::string(bad.field) != "Longitude") EXPECT_EQ(Text("Longitude"), longitude);
+      // Put right, the field is left without a word.
+      Type(bad.field, std::string(bad.field) == "ChartTime"   ? "12:00"
+                      : std::string(bad.field) == "ChartDate" ? "1 Jul 2020"
+                      : std::string(bad.field) == "Latitude"  ? "51N30"
+                                                              : "0W07");
+      MoveFocusTo("txtSource");
+    }
+  }
+}
+
 // Every opening gives the name the focus, the first one (whose activation steps ran hidden, while
 // the window was loaded) as well as the later ones.
 TEST_F(ChartEntryDialogTest, EveryOpeningStartsAtTheName) {

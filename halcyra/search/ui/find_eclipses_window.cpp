@@ -469,6 +469,10 @@ void FindEclipsesWindow::ApplyListFonts() {
 void FindEclipsesWindow::Open() {
   if (!isVisible()) {
     busy_ = true;
+    // Each opening starts with no results: the last search's list and header went with its closing.
+    set_ = EclipseSet{};
+    report_.has_solar = report_.has_lunar = false;
+    report_header_->clear();
     ApplyListFonts();
     ShowStyleSwitches();
     LoadSearchSettings();
@@ -483,6 +487,10 @@ void FindEclipsesWindow::Open() {
       LoadEclipseColumnLayout();
       if (first) resize(layout_size_.expandedTo(minimumSize()));
       FitWindowToScreen(this);
+    }
+    if (placed_) {  // the empty list drawn over the last one
+      DrawReport(true, true);
+      view_->SetReportScrollRange();
     }
     placed_ = true;
     busy_ = false;

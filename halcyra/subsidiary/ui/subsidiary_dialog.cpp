@@ -1074,7 +1074,20 @@ void SubsidiaryDialog::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) AtlasBinding().AtlasStdTableFlag = false;
   if (!activation_done_) {
     activation_done_ = true;
-    ChartListClick();
+    // A new use starts from one base chart: what an earlier use (of another kind) left selected
+    // goes, and the focused entry, or else the first, is the one selected. Combined charts start
+    // with none; their two charts are clicked or follow the main window's selection.
+    setup_complete_ = false;
+    ui_->ChartList->clearSelection();
+    const int count = ui_->ChartList->count();
+    if (SubsidiaryKind() != ChartType::kCombined && count > 0) {
+      int row = ui_->ChartList->currentRow();
+      if (row < 0 || row >= count) row = 0;
+      ui_->ChartList->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+      ui_->ChartList->item(row)->setSelected(true);
+    }
+    setup_complete_ = true;
+    ChartListClick();  // once, for the selection as it now stands
     // Each showing opens at the present, told in the zone the chosen base chart just set.
     if (!StartsFromBaseChartMoment()) Now();
   }
