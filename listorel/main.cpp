@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/settings_files.h"
 #include "listorel/ui/main_form.h"
 #include "platform/ui/qt_message_backend.h"
 #include "platform/ui/screen_fit.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   hy::InstallWindowFit();
   hy::InstallWindowHandOver();
   hy::InitFolders(0);
+  hy::SetMainSettingsPathFromCommandLine("");  // the main program's settings file, as the other editors
   // The command line is the menu file's path; a path with blanks may arrive as several arguments.
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();

@@ -309,11 +309,11 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   std::string line2;
   if (phase.PhaseChanges) {
     // The Moon's place: degrees, the sign's glyph, minutes.
-    const long minutes = std::lround(phase.MoonAtPhase * 60.0) % (360 * 60);
-    const int sign = static_cast<int>(minutes / (30 * 60)) + 1;
-    const long within = minutes % (30 * 60);
-    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " " + std::to_string(within / 60)) +
-            GlyphText(Glyphs().Sign(sign)) + QString("%1'").arg(within % 60, 2, 10, QChar('0'));
+    // Rounded or cut as every shown position is, so the grid and the exported calendar agree.
+    std::int16_t sign = 1, degree = 0, minute = 0;
+    SplitLongitude(phase.MoonAtPhase, sign, degree, minute);
+    line1 = QString::fromStdString(name + " " + TimeTextHM(phase.PhaseTime, false) + " " + std::to_string(degree)) +
+            GlyphText(Glyphs().Sign(sign)) + QString("%1'").arg(minute, 2, 10, QChar('0'));
     angle = q * 90.0;
     if (phase.EclipseToday) {
       std::string suffix;

@@ -437,14 +437,8 @@ std::vector<std::string> DynamicEventCells(DynamicReportClass& report, int event
   };
   auto position = [&](double pos, bool show) -> std::string {
     if (std::fabs(pos) >= 360.00001) return "";
-    char buf[32];
-    if (parallel || !show) {
-      const double v = parallel ? pos : std::fabs(pos);
-      const long minutes = std::lround(std::fabs(v) * 60.0);
-      std::snprintf(buf, sizeof buf, parallel ? "%s%02ld°%02ld'" : "%s%03ld°%02ld'", parallel ? (v < 0 ? "-" : "+") : "",
-                    minutes / 60, minutes % 60);
-      return buf;
-    }
+    if (parallel) return FormatDeclination(pos, false);
+    if (!show) return FormatPosition(std::fabs(pos), 0, 3, true, true, false, false, false, false);
     return FormatZodiacPos(std::fabs(pos));
   };
   auto motion = [&](double pos, bool retro, bool show) -> std::string {
@@ -645,25 +639,22 @@ std::vector<DynamicCell> DynamicEventDrawnCells(DynamicReportClass& report, int 
     if (parallel || !show || !glyphs) {
       // The text form of the list (signed declination, three-digit degrees, or "dd Ss mm'").
       std::string text;
-      char buf[32];
-      if (parallel || !show) {
-        const double v = parallel ? pos : std::fabs(pos);
-        const long minutes = std::lround(std::fabs(v) * 60.0);
-        std::snprintf(buf, sizeof buf, parallel ? "%s%02ld°%02ld'" : "%s%03ld°%02ld'",
-                      parallel ? (v < 0 ? "-" : "+") : "", minutes / 60, minutes % 60);
-        text = buf;
+      if (parallel) {
+        text = FormatDeclination(pos, false);
+      } else if (!show) {
+        text = FormatPosition(std::fabs(pos), 0, 3, true, true, false, false, false, false);
       } else {
         text = FormatZodiacPos(std::fabs(pos));
       }
       cell.push_back(plain(text, colour, coloured));
       return;
     }
-    long minutes = std::lround(std::fabs(pos) * 60.0) % (360 * 60);
-    const int sign = static_cast<int>(minutes / (30 * 60)) + 1;
-    minutes %= 30 * 60;
+    // Rounded or cut as every shown position is (the glyph form and the text form agree).
+    std::int16_t sign = 1, degree = 0, minute = 0;
+    SplitLongitude(std::fabs(pos), sign, degree, minute);
     char deg[8], min[8];
-    std::snprintf(deg, sizeof deg, "%02ld", minutes / 60);
-    std::snprintf(min, sizeof min, "%02ld'", minutes % 60);
+    std::snprintf(deg, sizeof deg, "%02d", static_cast<int>(degree));
+    std::snprintf(min, sizeof min, "%02d'", static_cast<int>(minute));
     cell.push_back(plain(deg, colour, coloured));
     DynamicCellPart s;
     s.Text = g.Sign(sign);

@@ -68,6 +68,8 @@ class FileListWindow {
   virtual int SelectedIndex() const = 0;  // -1 when nothing is selected
   virtual void SetSelectedIndex(int index) = 0;
   virtual void ShowModal() = 0;
+  // Reads the folder again (a file was written into it while the window was open).
+  virtual void RereadFiles() {}
 };
 
 // The file-management window, registered by the window that provides it; without one, SetupFileList

@@ -11,6 +11,8 @@
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/work_slot_calc.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/pages/device_layout.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_layout.h"
@@ -172,18 +174,10 @@ bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int k
   for (int i = 1; i <= 12; ++i) {
     const int h = up ? 13 - i : i;
     const double lon = chart.Cusps[static_cast<std::size_t>(h)];
-    const double in_sign = std::fmod(std::fmod(lon, 360.0) + 360.0, 30.0);
-    int degrees = static_cast<int>(std::floor(in_sign));
-    // Minutes cut, not rounded, as the wheel writes them, so list and wheel agree.
-    int minutes = std::min(59, static_cast<int>(std::floor((in_sign - degrees) * 60.0 + 1e-7)));
-    int sign = static_cast<int>(std::floor(std::fmod(std::fmod(lon, 360.0) + 360.0, 360.0) / 30.0)) + 1;
-    if (minutes == 60) {
-      minutes = 0;
-      if (++degrees == 30) {
-        degrees = 0;
-        sign = sign % 12 + 1;
-      }
-    }
+    // Rounded or cut by the one rule of every shown position, so list and wheel agree.
+    std::int16_t split_sign = 1, split_degree = 0, split_minute = 0;
+    SplitLongitude(Norm360(lon), split_sign, split_degree, split_minute);
+    const int degrees = split_degree, minutes = split_minute, sign = split_sign;
     const double base = up ? y - (i - 1) * line - tm.descent() : y + (i - 1) * line + tm.ascent();
     p.setFont(text_font);
     p.setPen(ink);

@@ -9,6 +9,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
+#include "platform/folders.h"
 
 namespace hy {
 namespace {
@@ -62,6 +63,12 @@ std::int32_t PageCatalog::PagePath(int i) const {
 std::string PageCatalog::FullPagePath(int i) const {
   const std::int32_t folder = PagePath(i);
   if (folder < 0 || folder >= kFolderCount) return "";
+  // A shipped page that the user has edited is saved as their own copy in the Pages folder (the
+  // program's folder is not theirs to write): that copy is the page they mean.
+  if (folder == kFolderProgram && !FolderPath(kFolderPages).empty()) {
+    const std::string own = MatchFileNameNoCase(FolderPath(kFolderPages) + PageName(i) + ".pag");
+    if (FileExists(own)) return own;
+  }
   const std::string dir = FolderPath(folder);
   const std::string path = dir + PageName(i) + ".pag";
   if (dir.empty() || FileExists(path)) return path;
@@ -154,7 +161,9 @@ std::int16_t PageCatalog::LookupPageFullPath(const std::string& path_in) const {
   } else {
     return 0;
   }
-  return LookupPage(name, folder);
+  const std::int16_t page = LookupPage(name, folder);
+  // The user's copy of a shipped page is listed as the shipped page.
+  return page != 0 || folder != kFolderPages ? page : LookupPage(name, kFolderProgram);
 }
 
 bool PageCatalog::ReadCatalogFile() {
@@ -259,6 +268,8 @@ std::int16_t PageCatalog::ScanForNewPages(int folder, const std::string& categor
   for (const QString& file : files) {
     const std::string name = StripExtension(file.toStdString());
     if (LookupPage(name, folder) != 0) continue;
+    // The user's copy of a shipped page is that page, not a new one.
+    if (folder == kFolderPages && LookupPage(name, kFolderProgram) != 0) continue;
     if (category == 0) category = FindOrAddCategory(category_name);
     const int page = NewPageSlot();
     pages_[page - 1] = {name, folder, static_cast<std::int16_t>(category)};

@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pages/page_layout.h"
@@ -362,14 +363,12 @@ std::vector<std::string> PlainCuspLines(int slot) {
   if (!IsValidSlot(slot) || IsEmptyChartSlot(slot) || ChartCalculationFailed(ChartTable(slot))) return lines;
   static const char* const kSigns[12] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
   for (int h = 1; h <= 12; ++h) {
-    double lon = std::fmod(ChartTable(slot).Cusps[h] + 2.78e-7, 360.0);
-    if (lon < 0) lon += 360;
-    const int sign = static_cast<int>(lon / 30);
-    const double in_sign = lon - sign * 30;
-    const int deg = static_cast<int>(in_sign);
-    const int min = static_cast<int>((in_sign - deg) * 60);
+    // Rounded or cut by the one rule of every shown position.
+    std::int16_t sign = 1, deg = 0, min = 0;
+    SplitLongitude(Norm360(ChartTable(slot).Cusps[h]), sign, deg, min);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%2d  %02d %s %02d'", h, deg, kSigns[sign % 12], min);
+    std::snprintf(buf, sizeof buf, "%2d  %02d %s %02d'", h, static_cast<int>(deg), kSigns[(sign + 11) % 12],
+                  static_cast<int>(min));
     lines.push_back(buf);
   }
   return lines;

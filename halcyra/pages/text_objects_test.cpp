@@ -43,11 +43,12 @@ TEST(TextObjectsTest, ShrinksToTheRowsNeededAndStaysOnThePage) {
 }
 
 // The compliments caption: an empty line takes no room, so the next written line stands directly
-// under the one before; the first line reads "Compliments of:-" until the user writes it.
+// under the one before; the maker's credit stands there until the user writes a line.
 TEST(TextObjectsTest, ComplimentsWriteOnlyTheirNonEmptyLines) {
   ResetMainSettings();
   MainSettingsRecord& m = MainSettings();
-  EXPECT_EQ(ComplimentsTextLines(), std::vector<std::string>{"Compliments of:-"});
+  EXPECT_EQ(ComplimentsTextLines(), (std::vector<std::string>{"Compliments of:-", "Corvanth Inc.",
+                                                               "Creators of Halcyra", "www.halcyra.org"}));
   m.Compliments = {"  Jo Smith ", "", " ", "12 High Street", "", ""};
   EXPECT_EQ(ComplimentsTextLines(), (std::vector<std::string>{"Jo Smith", "12 High Street"}));
   m.DoCompliments = false;

@@ -74,10 +74,6 @@ const char* const kDialDefaults[7] = {"dial90b.di1", "dial90.di2", "dial90.di3",
 const char* const kInterpDefaults[12] = {"standard", "progress", "SolReturn", "standard", "standard", "synastry",
                                          "transits", "progress", "progress", "calendar", "firdaria", "midpoints"};
 
-// The six compliments lines before the user writes them (Preferences): only the first has a text;
-// a line the user empties stays empty.
-const char* const kDefaultCompliments[6] = {"Compliments of:-", "", "", "", "", ""};
-
 std::vector<void (*)()>& Listeners() {
   static std::vector<void (*)()> listeners;
   return listeners;
@@ -107,6 +103,17 @@ class SettingsReader {
 };
 
 std::string NumberText(double v) { return FormatProfileNumber(v); }
+
+// The six compliments lines as read: when none has a text (no keys, or all six written empty) the
+// maker's credit stands in their place; one line of the user's own keeps the others as written.
+void ReadComplimentsLines(const SettingsReader& in, MainSettingsRecord& s) {
+  bool any = false;
+  for (int i = 0; i < 6; ++i) {
+    s.Compliments[i] = in.Text(kSecProduct, "Compliments" + std::to_string(i + 1), "");
+    any = any || !s.Compliments[i].empty();
+  }
+  if (!any) s.Compliments = DefaultComplimentsLines();
+}
 
 std::string ResolveSpecialDefault(const SettingDef& def, const MainSettingsRecord& s,
                                   const std::map<std::string, std::string>& read_now) {
@@ -235,7 +242,8 @@ MainSettingsRecord DefaultRecord() {
     s.DialFile[i] = kDialDefaults[i];
   }
   for (int i = 0; i < 10; ++i) s.ViewMenuPages[i] = ViewPageFiles()[i];
-  for (int i = 0; i < 6; ++i) s.Compliments[i] = kDefaultCompliments[i];
+  const std::array<std::string, 6> credit = DefaultComplimentsLines();
+  for (int i = 0; i < 6; ++i) s.Compliments[i] = credit[static_cast<std::size_t>(i)];
   s.UseTrueObliquity = true;  // see the reading of "UseTrueObliquity"
   return s;
 }
@@ -365,8 +373,7 @@ void ReadSettings(const std::string& file) {
       s.UseTrueObliquity = in.Number(kSecProduct, "UseTrueObliquity", "-1") != 0.0;
       read_now[std::string(d.section) + "|" + d.key] = s.UseTrueObliquity ? "-1" : "0";
     } else if (key == "DoCompliments") {
-      for (int i = 0; i < 6; ++i)
-        s.Compliments[i] = in.Text(kSecProduct, "Compliments" + std::to_string(i + 1), kDefaultCompliments[i]);
+      ReadComplimentsLines(in, s);
     } else if (key == "NumAbsOrbs" && std::string(d.section) == kSecHighlight) {
       // Repaired before it sizes the tables: a damaged count would otherwise ask for gigabytes.
       if (s.NumAbsOrbs < 0 || s.NumAbsOrbs > 255) s.NumAbsOrbs = 0;

@@ -45,8 +45,9 @@ TEST_F(MainSettingsTest, MissingFileReadsAsDefaults) {
   EXPECT_TRUE(s.SaveOnExit);
   EXPECT_EQ(s.PatternPointsFileName, "plan&ch");
   EXPECT_EQ(s.WheelFile[4], "quin1.wh5");
+  EXPECT_EQ(s.Compliments, DefaultComplimentsLines());
   EXPECT_EQ(s.Compliments[0], "Compliments of:-");
-  EXPECT_EQ(s.Compliments[1], "");
+  EXPECT_EQ(s.Compliments[1], "Corvanth Inc.");
   EXPECT_TRUE(messages().shown.empty());
 }
 
@@ -79,8 +80,11 @@ TEST_F(MainSettingsTest, OutOfRangeValuesAreRepairedOnReading) {
       {"WheelFile5=/home/x/mine.wh4", [](auto& s) { return s.WheelFile[4] == "quin1.wh5"; }},
       {"WheelFile2=/home/x/bi3.wh2", [](auto& s) { return s.WheelFile[1] == "bi3.wh2"; }},
       {"WordProcessor=\nUseDefaultWP=0", [](auto& s) { return s.UseDefaultWP; }},
-      {"Compliments3=Mine", [](auto& s) { return s.Compliments[0] == "Compliments of:-" && s.Compliments[2] == "Mine"; }},
-      {"Compliments1=", [](auto& s) { return s.Compliments[0].empty(); }},
+      // One line of the user's own: the others are as written (empty); none at all: the credit.
+      {"Compliments3=Mine", [](auto& s) { return s.Compliments[0].empty() && s.Compliments[2] == "Mine"; }},
+      {"Compliments1=", [](auto& s) { return s.Compliments == DefaultComplimentsLines(); }},
+      {"Compliments1=\nCompliments2=\nCompliments3=\nCompliments4=\nCompliments5=\nCompliments6=",
+       [](auto& s) { return s.Compliments == DefaultComplimentsLines(); }},
   };
   for (const Case& c : cases) {
     ResetMainSettings();

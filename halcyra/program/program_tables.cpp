@@ -119,16 +119,20 @@ void InitTables() {
   }
 }
 
+std::array<std::string, 6> DefaultComplimentsLines() {
+  return {"Compliments of:-", kMakerName, std::string("Creators of ") + kProductName, kMakerWebAddress, "", ""};
+}
+
 void InitGlobalTables() {
   ProgramTablesRecord& t = ProgramTables();
-  const std::string maker = "Corvanth Inc.";
+  const std::string maker = kMakerName;
   const std::string home = ReadIniString("Support", "Home", "");
   t.PublisherName = ReadIniString("Support", "PublisherName", maker);
   t.CreditLine.clear();
   if (!t.PublisherName.empty() && t.PublisherName != maker && !home.empty()) {
     t.CreditLine = "Published by " + t.PublisherName + "<" + home + ">" + t.NewLine;
   }
-  t.CreditLine += "Created by " + maker;
+  t.CreditLine += "Created by " + maker + " <" + kMakerWebAddress + ">";
 
   t.ResearchModifierNames = {};
   t.ResearchModifierNames[0] = "[No Modifier]";

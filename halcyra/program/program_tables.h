@@ -54,6 +54,15 @@ struct ProgramTablesRecord {
   double DefaultHarmonicNumber = 2;
 };
 
+// The program's maker, product and the maker's web address, as the credit line and the default
+// compliments name them.
+inline constexpr const char* kMakerName = "Corvanth Inc.";
+inline constexpr const char* kProductName = "Halcyra";
+inline constexpr const char* kMakerWebAddress = "www.halcyra.org";
+
+// The credit lines a chart page shows when the user has written no compliments of their own.
+std::array<std::string, 6> DefaultComplimentsLines();
+
 ProgramTablesRecord& ProgramTables();
 void ResetProgramTables();
 

@@ -16,6 +16,7 @@
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
 #include "listorel/companion/file_errors.h"
 #include "platform/file_io.h"
@@ -93,6 +94,9 @@ bool ConfirmSingleInstance(const std::string& title, const std::string& lock_nam
 
 void InitEditorGlobals(const std::string& help_page) {
   InitFolders(0);
+  // The main program's settings file ("Halcyra9.ini" of the Settings folder): the editors read the
+  // user's colour files and other choices from its section "Halcyra".
+  SetMainSettingsPathFromCommandLine("");
   HelpFile() = JoinFolderPath(FolderPath(kFolderProgram), "help/" + help_page);
 }
 

@@ -48,8 +48,9 @@ void AskDefaultPlaceOnFirstRun(QWidget* parent) {
   QFont bold = current->font();
   bold.setBold(true);
   current->setFont(bold);
-  auto* ask = new QLabel("Keep it, or look up the place you want (you can change it later in the chart entry "
-                         "window: its Default Place \"Save...\" button):",
+  auto* ask = new QLabel("Keep it, or look up the place you want (you can change it later: Chart > New..., the "
+                         "Default Place \"Save...\" button, or Preferences > Edit Settings..., Places, "
+                         "\"Set as Default\"):",
                          &dialog);
   ask->setWordWrap(true);
   auto* name = new QLineEdit(&dialog);

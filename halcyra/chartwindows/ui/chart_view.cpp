@@ -28,6 +28,7 @@
 
 #include "halcyra/foundation/ui/print_queue.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/chart_page_caller.h"
 #include <QScrollBar>
 #include <QTimer>
 
@@ -1091,6 +1092,14 @@ void ChartView::Quit() {
   EndPendingPair();
   if (InterpCloser()) InterpCloser()();
   hide();
+  // The window the page was opened from comes back in front: a search window that opened it, or
+  // the main window.
+  QWidget* caller = ChartPageCaller();
+  ChartPageCaller() = nullptr;
+  if (caller && caller->isVisible()) {
+    ShowAndActivate(caller);
+    return;
+  }
   if (MainWindowBase* main = MainMenu()) {
     if (main->isVisible()) {
       main->raise();

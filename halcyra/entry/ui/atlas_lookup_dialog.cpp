@@ -19,6 +19,7 @@
 #include "halcyra/entry/atlas_binding.h"
 #include "halcyra/entry/atlas_lists.h"
 #include "halcyra/entry/personal_atlas.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/entry/ui/atlas_personal_dialog.h"
 #include "halcyra/entry/ui/atlas_radius_search.h"
@@ -87,6 +88,12 @@ AtlasLookupDialog& AtlasLookupWindow() {
 
 std::function<bool(AtlasLookupDialog&)>& AtlasLookupDialog::ReturnPlaceToForm() {
   static std::function<bool(AtlasLookupDialog&)> handler = [](AtlasLookupDialog& dialog) {
+    // The preferences' Add... has no place fields: the place picked becomes the second favourite.
+    if (TrimBlanks(dialog.CallerName()) == "frmPrefs") {
+      if (TrimBlanks(dialog.LabelText("City")).empty()) return false;
+      RememberPlace(LookedUpPlace(), kFavouritePlaces, 2);
+      return true;
+    }
     bool copied = true;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w != &dialog && w->objectName().toStdString() == dialog.CallerName()) copied = dialog.CopyAtlasRec(w) && copied;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,6 +72,14 @@ class ThumbnailView : public QWidget {
     if (e->button() == Qt::LeftButton) browser_->ThumbnailRelease(e->pos().x(), e->pos().y(), e->globalPosition().toPoint());
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { browser_->ThumbnailDoubleClick(); }
+  // The wheel scrolls the thumbnails, as it scrolls every other list of the desktop.
+  void wheelEvent(QWheelEvent* e) override {
+    if (auto* bar = browser_->findChild<QScrollBar*>("GraphicScroll"); bar && bar->isEnabled()) {
+      QApplication::sendEvent(bar, e);
+      return;
+    }
+    QWidget::wheelEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     switch (e->key()) {
       case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:

@@ -1,3 +1,4 @@
+#include "halcyra/foundation/ui/chart_page_caller.h"
 #include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
@@ -746,6 +747,8 @@ std::vector<int> FindEclipsesWindow::MakeCharts() {
     const auto at = std::find(ids.begin(), ids.end(), ChartTable(made_slots[0]).ChartId);
     if (at != ids.end()) main->SelectSingleChart(static_cast<int>(at - ids.begin()) + 1);
     const ViewChartCommand& view = InstalledMainWindowCommands().ViewChart;
+    // This window is the page's caller: closing the chart view brings it back.
+    ChartPageCaller() = this;
     if (view) view(main, "ViewChart");
   } else if (main) {
     main->activateWindow();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -103,6 +104,12 @@ bool AskTarget(QWidget* parent, const std::string& title, const std::string& ext
 }
 
 int Kind() { return CurrentFile().kind; }
+
+// The preview's width at the last close, while the window is being built (0 otherwise).
+int& RestoredPreviewSide() {
+  static int side = 0;
+  return side;
+}
 int SubKind() { return CurrentFile().sub_kind; }
 
 // The kind's extension(s) from the pattern ("*.pts;*.HYcht").
@@ -218,7 +225,10 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   RestoreWindowPlacement(this, "FileManager", 0);
   // The placement was saved with the preview as it was then: the preview comes back in that state,
   // the window where it was.
+  // It comes back as wide as it was, so that hiding it takes off what showing it added.
+  RestoredPreviewSide() = static_cast<int>(ReadFormNumber("FileManager", "PreviewWidth", "", 0));
   ShowDesignPreview(ReadFormNumber("FileManager", "PreviewOn", "", 0) != 0, false);
+  RestoredPreviewSide() = 0;
 }
 
 void FileManagerDialog::SetFileTypeCaption(const std::string& description) { file_type_->setText(Q(description)); }
@@ -310,9 +320,10 @@ void FileManagerDialog::ShowDesignPreview(bool show, bool adjust_window) {
     // A square as high as the row below the top frame, and no wider than the screen leaves room
     // for. Its width does not change until it is hidden, so that hiding takes off what showing added.
     const QMargins m = layout()->contentsMargins();
-    int side = g.height() - m.top() - m.bottom() - std::max(0, layout()->spacing()) - top_->sizeHint().height();
+    int side = g.height() - m.top() - m.bottom() - std::max(0, layout()->spacing()) - TopFrameHeight();
     if (adjust_window) side = std::min(side, maximumWidth() - g.width() - gap);
     side = std::max(side, preview_->minimumHeight());
+    if (!adjust_window && RestoredPreviewSide() > 0) side = RestoredPreviewSide();
     preview_->setFixedWidth(side);
     preview_->show();
     const int grow = side + gap;
@@ -322,6 +333,16 @@ void FileManagerDialog::ShowDesignPreview(bool show, bool adjust_window) {
     preview_->hide();
     if (adjust_window) setGeometry(g.x() + shrink / 2, g.y(), std::max(minimumWidth(), g.width() - shrink), g.height());
   }
+}
+
+int FileManagerDialog::TopFrameHeight() const {
+  // Taken from the fonts and the layout, not from the labels' texts: the window is built with them
+  // empty and shown with them filled, and the preview restored at load must be as wide as the one
+  // added when it was shown, or every restart would take some width off the window.
+  const QMargins m = top_->layout()->contentsMargins();
+  const int spacing = std::max(0, top_->layout()->spacing());
+  return m.top() + m.bottom() + 2 * top_->frameWidth() + 2 * spacing + QFontMetrics(file_type_->font()).height() +
+         QFontMetrics(file_path_->font()).height() + QFontMetrics(file_text_->font()).height();
 }
 
 void FileManagerDialog::ShowDescription() {
@@ -380,6 +401,7 @@ void FileManagerDialog::SelectFile() {
   accept();
   SaveWindowPlacement(this, "FileManager");
   SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
+  SaveFormNumber("FileManager", "PreviewWidth", PreviewShown() ? preview_->width() : 0);
   if (kind == kFileKindCharts && !ChartDB().isVisible()) ChartDB().Launch(0, 0);
 }
 
@@ -400,6 +422,7 @@ void FileManagerDialog::reject() {
   if (NewFileDialogExists()) NewFileWindow().hide();
   SaveWindowPlacement(this, "FileManager");
   SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
+  SaveFormNumber("FileManager", "PreviewWidth", PreviewShown() ? preview_->width() : 0);
   QDialog::reject();
 }
 
@@ -407,8 +430,10 @@ void FileManagerDialog::EditFile() {
   const std::string entry = TrimBlanks(SelectedEntry());
   if (entry.empty()) return;
   OpenUserFileEditor(this, Kind(), SubKind(), folder_, entry);
+  // An editor that saved under another name has selected that file; it stays selected.
+  const std::string now = TrimBlanks(SelectedEntry());
   Refresh();
-  SelectFileInList(*this, entry, "");
+  SelectFileInList(*this, now.empty() ? entry : now, "");
 }
 
 void FileManagerDialog::CopyOrRename(bool copy) {
@@ -490,7 +515,8 @@ void FileManagerDialog::RebuildRecentFolderMenu() {
   recent_menu_->addSeparator();
   const std::vector<std::string>& list = MainSettings().RecentFolders;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    QAction* a = recent_menu_->addAction(Q(std::to_string(i + 1) + " " + list[i]));
+    // "Points & Colors" shows its ampersand, not an access key.
+    QAction* a = recent_menu_->addAction(Q(std::to_string(i + 1) + " " + list[i]).replace("&", "&&"));
     a->setObjectName(QString("MRUFolder%1").arg(i + 1));
     a->setCheckable(i == 0);
     a->setChecked(i == 0);

@@ -33,6 +33,7 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   int SelectedIndex() const override;
   void SetSelectedIndex(int index) override;
   void ShowModal() override;
+  void RereadFiles() override { Refresh(); }
 
   const std::string& Folder() const { return folder_; }
   std::string SelectedEntry() const;  // empty when nothing is selected
@@ -68,6 +69,8 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   // Shows or hides the design preview; with `adjust_window` the window grows by the preview's width
   // when it is shown and shrinks by it when hidden, staying centred.
   void ShowDesignPreview(bool show, bool adjust_window);
+  // The height of the frame across the top with its three lines, whatever they hold.
+  int TopFrameHeight() const;
   void RebuildRecentFolderMenu();
   void ShowFolderLists();
 

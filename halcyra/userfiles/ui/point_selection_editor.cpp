@@ -246,6 +246,11 @@ bool PointSelectionEditor::SavePointSelection() {
   points_changed_ = false;
   saved_name_ = name;
   PointSelections().EditedFileName = name;
+  // The file list it was opened from lists the saved file, selected (a new name adds a file).
+  if (FileListWindow* list = CurrentFileWindow()) {
+    list->RereadFiles();
+    SelectFileInList(*list, name, extension_);
+  }
   return true;
 }
 

@@ -1,0 +1,126 @@
+// A second look at the program as a user meets it: a point selection saved under a new name is the
+// one File Management selects after, and every shown position of a transit follows one rule for its
+// minutes, with the event list's glyphs on or off.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDate>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/userfiles/ui/point_selection_editor.h"
+#include "halcyra/wheel/glyph_set.h"
+
+namespace hy {
+namespace {
+
+class LastDeparturesBSecondLookStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    SetPointEditorRunner({});
+    test::ProgramRunTest::TearDown();
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+};
+
+// Chart Options > Displayed Points (Ctrl+D), plan&ch.pts, Edit..., File Name "mine", Save: the new
+// file is listed and selected.
+TEST_F(LastDeparturesBSecondLookStartTest, APointSelectionSavedUnderANewNameIsSelected) {
+  MainWindow& w = Start();
+  SetPointEditorRunner([](PointSelectionEditor& editor) {
+    editor.findChild<QLineEdit*>("FileName")->setText("mine");
+    editor.findChild<QPushButton*>("OKButton")->click();
+    return 0;
+  });
+  std::string selected_after;
+  std::vector<std::string> listed;
+  test::AnswerFileManager("", nullptr, [&](FileManagerDialog& d) {
+    const std::vector<std::string> names = d.FileNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "plan&ch.pts") d.SetSelectedIndex(static_cast<int>(i));
+    }
+    ASSERT_EQ(d.SelectedEntry(), "plan&ch.pts");
+    d.findChild<QPushButton*>("EditButton")->click();
+    listed = d.FileNames();
+    selected_after = d.SelectedEntry();
+  });
+  w.Action("SelectPoints")->trigger();
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "mine.pts"), listed.end());
+  EXPECT_EQ(selected_after, "mine.pts");
+}
+
+// A year of transits: the position of every event reads the same degree, sign and minute in the
+// event list with glyphs as without, and those of the one display rule (minutes cut unless the
+// user asks for rounding).
+TEST_F(LastDeparturesBSecondLookStartTest, EveryShownPositionHasTheSameMinutesWithGlyphsOnOrOff) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Minutes", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ChartDate()->setText("1 Jan 2025");
+  dialog->OKButton()->click();
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  DynamicReportClass& report = DynamicReport(0);
+  ASSERT_GT(report.TranEvents(), 100);
+
+  // One column: the transiting point's position.
+  const DynamicColumnLayoutRecord kept = DynamicColumnLayout();
+  DynamicColumnLayout().NumCols = 1;
+  DynamicColumnLayout().Cols[1] = {16, 0, 4};
+  DynamicColumnLayout().Cols[2] = {0, 0, 254};
+  for (const bool rounding : {false, true}) {
+    Rounding() = rounding;
+    int past_half_minute = 0, compared = 0;
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      if (!e.TranShowSign || std::fabs(e.TranPos) >= 360.0) continue;
+      const double pos = std::fabs(e.TranPos);
+      const double minutes = (pos - std::floor(pos)) * 60.0;
+      past_half_minute += minutes - std::floor(minutes) >= 0.5 ? 1 : 0;
+      std::int16_t sign = 0, degree = 0, minute = 0;
+      SplitLongitude(pos, sign, degree, minute);
+      const std::string text = DynamicEventCells(report, i)[0];
+      EXPECT_EQ(text, FormatZodiacPos(pos)) << "event " << i;
+      const std::vector<DynamicCell> drawn = DynamicEventDrawnCells(report, i, true, false);
+      ASSERT_EQ(drawn.size(), 1u);
+      ASSERT_GE(drawn[0].size(), 3u) << "event " << i;
+      char deg[8], min[8];
+      std::snprintf(deg, sizeof deg, "%02d", static_cast<int>(degree));
+      std::snprintf(min, sizeof min, "%02d'", static_cast<int>(minute));
+      EXPECT_EQ(drawn[0][0].Text, deg) << "event " << i << " at " << pos << ": " << text;
+      EXPECT_EQ(drawn[0][1].Text, Glyphs().Sign(sign)) << "event " << i << " at " << pos << ": " << text;
+      EXPECT_EQ(drawn[0][2].Text, min) << "event " << i << " at " << pos << ": " << text;
+      ++compared;
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(past_half_minute, 10) << "positions whose cut and rounded minutes differ";
+  }
+  Rounding() = false;
+  DynamicColumnLayout() = kept;
+}
+
+}  // namespace
+}  // namespace hy
