@@ -116,6 +116,11 @@ double JulDay(int year, int month, int day, double hours, int calendar) {
   return swe_julday(year, month, day, hours, calendar);
 }
 
+double SolCross(double longitude, double jd_et, int flags, char* serr) {
+  CleanVectorState();
+  return swe_solcross(longitude, jd_et, flags, serr);
+}
+
 void RevJul(double jd, int calendar, int* year, int* month, int* day, double* hours) {
   CleanVectorState();
   swe_revjul(jd, calendar, year, month, day, hours);

@@ -37,6 +37,8 @@ int LunEclipseWhen(double jd_start, int flags, int type, double* when, int backw
 int LunEclipseHow(double jd_ut, int flags, double* geopos, double* attr, char* serr);
 
 double JulDay(int year, int month, int day, double hours, int calendar);
+// The first moment (ephemeris time) from jd_et on at which the Sun reaches the longitude.
+double SolCross(double longitude, double jd_et, int flags, char* serr);
 void RevJul(double jd, int calendar, int* year, int* month, int* day, double* hours);
 int DayOfWeek(double jd);
 double DeltaT(double jd_ut);

@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/planet_positions.h"
 #include "halcyra/calc/time_scales.h"
@@ -570,7 +571,7 @@ TEST_F(ReturnTest, AriesIngressOf2000AndATransitOfAPosition) {
 // cut down to the second, never rounded up.
 TEST_F(ReturnTest, AriesIngressOf2027ReadsTheSecondAfterTheCrossingCutDown) {
   char error[AS_MAXCH] = {};
-  const double crossing = swe_solcross(0.0, swe_julday(2027, 3, 1, 0.0, SE_GREG_CAL), SEFLG_SWIEPH, error);
+  const double crossing = swe::SolCross(0.0, swe::JulDay(2027, 3, 1, 0.0, SE_GREG_CAL), SEFLG_SWIEPH, error);
   ASSERT_GT(crossing, 2461450.0) << error;
   const int natal = CastLondon2000();
   Request(ChartType::kReturn, 5, 2027);
