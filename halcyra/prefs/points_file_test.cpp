@@ -121,16 +121,12 @@ TEST_F(PointsFileTest, TheLimitStopsTheAddingWithOneMessage) {
 TEST_F(PointsFileTest, SavingWritesExactlyTheListAndLoadingReadsExactlyTheFile) {
   PointsFileState state;
   state.PointsFileMode = 0;
-  // A read-only file of 60 points (more than a user-defined points file may hold) and a piece.
+  // A read-only file of 60 points (more than a user-defined points file may hold); a cut-off record
+  // is refused by the reader (see the damaged-files test).
   std::vector<UserPointRecord> sixty;
   for (int k = 0; k < 60; ++k) sixty.push_back(Fixed(k));
   const std::string path = home() + "ring.pte";
   ASSERT_TRUE(WriteUserPointFile(path, sixty));
-  {
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write("x");
-  }
   QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner);
   state.LoadFileForEdit(path);
   ASSERT_EQ(state.SelectedPoints.size(), 60u);
