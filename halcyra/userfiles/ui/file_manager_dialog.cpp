@@ -229,6 +229,9 @@ FileManagerDialog::FileManagerDialog(QWidget* parent) : QDialog(parent) {
   RestoredPreviewSide() = static_cast<int>(ReadFormNumber("FileManager", "PreviewWidth", "", 0));
   ShowDesignPreview(ReadFormNumber("FileManager", "PreviewOn", "", 0) != 0, false);
   RestoredPreviewSide() = 0;
+  if (PreviewShown()) {
+    width_without_preview_ = static_cast<int>(ReadFormNumber("FileManager", "WidthWithoutPreview", "", 0));
+  }
 }
 
 void FileManagerDialog::SetFileTypeCaption(const std::string& description) { file_type_->setText(Q(description)); }
@@ -327,9 +330,15 @@ void FileManagerDialog::ShowDesignPreview(bool show, bool adjust_window) {
     preview_->setFixedWidth(side);
     preview_->show();
     const int grow = side + gap;
+    width_without_preview_ = adjust_window ? g.width() : 0;
     if (adjust_window) setGeometry(g.x() - grow / 2, g.y(), g.width() + grow, g.height());
   } else {
-    const int shrink = preview_->width() + gap;
+    // The preview's own width as set when it was shown: its laid-out width may not have caught up.
+    int shrink = preview_->maximumWidth() + gap;
+    if (width_without_preview_ > 0 && g.width() - width_without_preview_ < shrink) {
+      shrink = std::max(0, g.width() - width_without_preview_);
+    }
+    width_without_preview_ = 0;
     preview_->hide();
     if (adjust_window) setGeometry(g.x() + shrink / 2, g.y(), std::max(minimumWidth(), g.width() - shrink), g.height());
   }
@@ -399,10 +408,15 @@ void FileManagerDialog::SelectFile() {
     ChartDB().ListChosenFile(path);
   }
   accept();
+  SavePlacement();
+  if (kind == kFileKindCharts && !ChartDB().isVisible()) ChartDB().Launch(0, 0);
+}
+
+void FileManagerDialog::SavePlacement() const {
   SaveWindowPlacement(this, "FileManager");
   SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
-  SaveFormNumber("FileManager", "PreviewWidth", PreviewShown() ? preview_->width() : 0);
-  if (kind == kFileKindCharts && !ChartDB().isVisible()) ChartDB().Launch(0, 0);
+  SaveFormNumber("FileManager", "PreviewWidth", PreviewShown() ? preview_->maximumWidth() : 0);
+  SaveFormNumber("FileManager", "WidthWithoutPreview", PreviewShown() ? width_without_preview_ : 0);
 }
 
 void FileManagerDialog::ToggleFolderList() {
@@ -420,9 +434,7 @@ void FileManagerDialog::ShowFolderLists() {
 
 void FileManagerDialog::reject() {
   if (NewFileDialogExists()) NewFileWindow().hide();
-  SaveWindowPlacement(this, "FileManager");
-  SaveFormNumber("FileManager", "PreviewOn", PreviewShown() ? -1 : 0);
-  SaveFormNumber("FileManager", "PreviewWidth", PreviewShown() ? preview_->width() : 0);
+  SavePlacement();
   QDialog::reject();
 }
 

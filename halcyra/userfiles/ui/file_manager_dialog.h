@@ -71,6 +71,8 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   void ShowDesignPreview(bool show, bool adjust_window);
   // The height of the frame across the top with its three lines, whatever they hold.
   int TopFrameHeight() const;
+  // Saves the placement and the preview's state for the next start.
+  void SavePlacement() const;
   void RebuildRecentFolderMenu();
   void ShowFolderLists();
 
@@ -79,6 +81,10 @@ class FileManagerDialog : public QDialog, public FileListWindow {
   QLabel* file_path_ = nullptr;
   QLabel* file_text_ = nullptr;
   QLabel* preview_ = nullptr;
+  // The window's width before the preview was added (0 while unknown): the window may not take
+  // all the width showing the preview asks for (the screen's edge), and hiding the preview must
+  // not take off more than it was given.
+  int width_without_preview_ = 0;
   // What the preview was last drawn from (design file with its time and size, chart): the picture
   // is drawn again only when one of them changes.
   std::string preview_key_;
