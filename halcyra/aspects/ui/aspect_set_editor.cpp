@@ -23,6 +23,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/screen_fit.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "halcyra/wheel/ui/control_font.h"
@@ -57,9 +58,13 @@ float ParseClamped(const std::string& text, float limit) {
 // record is kind + 3 class + 6 motion.
 int OrbSlot(int k) { return k / 4 + 3 * ((k / 2) % 2) + 6 * (k % 2); }
 
+// A grey box is still read: the products shown under planet orb ratios sit in disabled boxes, and the
+// style's own disabled text is nearly the grey of the box.
 void Tint(QWidget* w, const QColor& colour) {
   QPalette p = w->palette();
   p.setColor(QPalette::Base, colour);
+  p.setColor(QPalette::Disabled, QPalette::Base, colour);
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x50, 0x50, 0x50));
   w->setPalette(p);
 }
 
@@ -169,6 +174,9 @@ void AspectSetEditor::ShowAdvancedOptions(bool show) {
   ui_->advancedArea->setVisible(show);
   ui_->lblPlanetRatios->setVisible(show);
   adjustSize();
+  // The taller window stays on the screen: on a small one the ratio list and the orb types would
+  // otherwise hang below its edge.
+  if (isVisible()) FitWindowToScreen(this);
 }
 
 void AspectSetEditor::Load() {
