@@ -539,7 +539,8 @@ void ChartDatabaseDialog::ShowSummary(const ChartRecord& r) {
   auto esc = [](const std::string& s) { return Q(s).toHtmlEscaped(); };
   const int weekday = datecalc::DayOfWeek(d.Moment.Year, d.Moment.Month, d.Moment.Day);
   const QString day = QLocale().dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat);
-  QString html = "<div style='font-size:9pt'>";
+  // Blanks are kept as written: two after the time, one before "Rating:".
+  QString html = "<div style='font-size:9pt;white-space:pre-wrap'>";
   html += "<div style='font-weight:bold;font-size:11.7pt'>" + esc(ChartNameOrDefault(r)) + "</div>";
   if (const std::string second = SecondDetailsName(r); !second.empty()) {
     html += "<div style='font-weight:bold;font-size:11.7pt'>" + esc(second) + "</div>";

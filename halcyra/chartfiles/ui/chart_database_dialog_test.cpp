@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 
@@ -147,6 +148,24 @@ TEST_F(ChartDatabaseDialogTest, CommentsAndLifeEventsSurviveClosingAndReopening)
   EXPECT_TRUE(e.Charts[0].Comments.empty());
   ASSERT_EQ(e.Charts[1].Events.size(), 1u);
   EXPECT_EQ(e.Charts[1].Events[0].Memo, "with honours");
+}
+
+// The summary's lines keep their blanks: two between the time and the zone, one before "Rating:".
+TEST_F(ChartDatabaseDialogTest, SummaryLinesKeepTheirBlanks) {
+  ChartRecord rated = Person("Cy Carter", 1980);
+  rated.Rating = "AA";
+  rated.Source = "Birth certificate";
+  MakeCurrentFile("Summary", {rated});
+  RecentChartFiles().clear();
+  ChartDatabaseDialog& db = ChartDB();
+  db.LoadChartFileList(1);
+  db.SelectionChanged();
+  QTextDocument shown;
+  shown.setHtml(db.findChild<QLabel*>("PrimaryView")->text());
+  const std::string text = shown.toPlainText().toStdString();
+  const ChartDetails& d = rated.Details;
+  EXPECT_NE(text.find(TimeText(d.Moment) + "  " + FormatZoneOffset(d.Zone.ZoneHours)), std::string::npos) << text;
+  EXPECT_NE(text.find("\n Rating: AA, Birth certificate"), std::string::npos) << text;
 }
 
 // Deleting every row of a Zarvex list keeps the records the list does not show.

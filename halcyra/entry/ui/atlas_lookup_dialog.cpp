@@ -199,6 +199,7 @@ void AtlasLookupDialog::LeaveDate() {
     date_->setFocus();
   } else {
     date_->setText(QString::fromStdString(FormatDate(d, m, y, calendar, false)));
+    RefreshShownZone();
   }
 }
 
@@ -213,6 +214,19 @@ void AtlasLookupDialog::LeaveTime() {
     time_->setFocus();
   } else {
     time_->setText(QString::fromStdString(FormatTime(h, mi, s, false, false, false)));
+    RefreshShownZone();
+  }
+}
+
+void AtlasLookupDialog::RefreshShownZone() {
+  if (!shown_.valid || shown_.fixed || TrimBlanks(city_->text().toStdString()).empty()) return;
+  float hours = 0;
+  std::string abbreviation;
+  if (!ZoneAtDialogMoment(shown_.first, shown_.second, shown_.longitude, "", 0, false, hours, abbreviation)) return;
+  PlaceRecord& p = LookedUpPlace();
+  if (p.FirstAtlasCode == shown_.first && p.SecondAtlasCode == shown_.second) {
+    p.Zone.ZoneAbbrev = Abbrev5(abbreviation);
+    p.Zone.ZoneHours = hours;
   }
 }
 
@@ -284,6 +298,8 @@ void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool&
   PersonalAtlasEntry personal;
   if (FindPersonalAtlasPlace(name, lookup_country_, personal)) {
     looked_up = personal.place;
+    shown_ = {true, personal.place.FirstAtlasCode, personal.place.SecondAtlasCode, personal.place.Longitude,
+              personal.fixed_zone};
     city_->setText(QString::fromStdString(name));
     county_->clear();
     state_->setText(QString::fromStdString(lookup_country_));
@@ -333,6 +349,7 @@ void AtlasLookupDialog::MainLookupSteps(bool& found, bool& std_table_flag, bool&
     looked_up.Longitude = static_cast<float>(lon);
     looked_up.FirstAtlasCode = static_cast<std::int16_t>(place.fields[4]);
     looked_up.SecondAtlasCode = static_cast<std::int16_t>(place.fields[3]);
+    shown_ = {true, looked_up.FirstAtlasCode, looked_up.SecondAtlasCode, lon, false};
     ZoneAtDialogMoment(looked_up.FirstAtlasCode, looked_up.SecondAtlasCode, lon, "", 0, false, hours, abbreviation);
   }
   looked_up.Zone.ZoneAbbrev = Abbrev5(abbreviation);
@@ -442,6 +459,7 @@ void AtlasLookupDialog::ApplyAtlasPlace(int index, const std::string& country) {
   p.Longitude = static_cast<float>(lon);
   p.FirstAtlasCode = static_cast<std::int16_t>(f[4]);
   p.SecondAtlasCode = static_cast<std::int16_t>(f[3]);
+  shown_ = {true, p.FirstAtlasCode, p.SecondAtlasCode, lon, false};
   float hours = 0;
   std::string abbreviation;
   ZoneAtDialogMoment(p.FirstAtlasCode, p.SecondAtlasCode, lon, "", 0, false, hours, abbreviation);

@@ -67,6 +67,9 @@ class AtlasLookupDialog : public QDialog {
   bool ZoneAtDialogMoment(std::int16_t first, std::int16_t second, double longitude, const std::string& fixed_abbrev,
                           float fixed_hours, bool fixed, float& hours, std::string& abbreviation);
   void ApplyAtlasPlace(int index, const std::string& country);
+  // A new date or time in the window: the shown place's zone is taken again at that moment, so that
+  // Select never hands over the zone of the moment it was first looked up for.
+  void RefreshShownZone();
   // The window the place and country lists open over, and the field they open by.
   QWidget* PickerParent();
   QWidget* PickerField() const;
@@ -83,6 +86,13 @@ class AtlasLookupDialog : public QDialog {
   std::string lookup_country_;
   // The typed place the shown result was looked up for.
   std::string results_for_;
+  // The place shown, as its zone is looked up: atlas codes and longitude, or a zone kept fixed.
+  struct ShownPlace {
+    bool valid = false;
+    std::int16_t first = 0, second = 0;
+    double longitude = 0;
+    bool fixed = false;
+  } shown_;
   std::string caller_name_;
   std::string error_texts_[5];
   bool state_changed_ = false;

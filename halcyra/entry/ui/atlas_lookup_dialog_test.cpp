@@ -387,6 +387,39 @@ TEST_F(AtlasLookupDialogTest, SelectWaitsForTheLookUpOfANewlyTypedPlace) {
   EXPECT_FALSE(dialog_->isVisible());
 }
 
+// A date typed after the look-up gives the zone of that date: Select must not hand a summer zone to
+// a winter chart.
+TEST_F(AtlasLookupDialogTest, NewDateTakesTheShownPlacesZoneAgain) {
+  QWidget caller;
+  caller.setObjectName(QStringLiteral("ChartEntry"));
+  auto* zone = new QLineEdit(&caller);
+  zone->setObjectName(QStringLiteral("TimezoneEntry"));
+  ASSERT_TRUE(Lookup("London, England"));
+  ASSERT_EQ(dialog_->LabelText("HoursToUT"), "BDST -2:00");
+  dialog_->SetCallerName("ChartEntry");
+  dialog_->show();
+  struct Case {
+    QLineEdit* box;
+    std::string text;
+    const char* zone;
+    float hours;
+  };
+  const Case cases[] = {
+      {dialog_->DateBox(), FormatDate(15, 1, 1950, 0, true), "GMT +0:00", 0.0f},
+      {dialog_->DateBox(), FormatDate(15, 7, 1950, 0, true), "BST -1:00", -1.0f},
+      {dialog_->TimeBox(), FormatTime(0, 30, 0, false, false, false), "BST -1:00", -1.0f},
+  };
+  for (const Case& c : cases) {
+    c.box->setFocus();
+    c.box->setText(QString::fromStdString(c.text));
+    QTest::keyClick(c.box, Qt::Key_Return);
+    EXPECT_EQ(dialog_->LabelText("HoursToUT"), c.zone) << c.text;
+    EXPECT_FLOAT_EQ(LookedUpPlace().Zone.ZoneHours, c.hours) << c.text;
+  }
+  dialog_->findChild<QPushButton*>(QStringLiteral("ExitButton"))->click();
+  EXPECT_EQ(zone->text(), "BST -1:00");
+}
+
 TEST(AtlasZoneText, GetZoneStrByKind) {
   struct Case {
     float hours;

@@ -778,6 +778,14 @@ void ChartEntryDialog::SaveAsDefault() {
 void ChartEntryDialog::OpenPlaceDialog() {
   PlaceCallerName() = kWindowName;
   ChartEntryHooks& hooks = ChartEntryWindowHooks();
+  const EntryPlaceFields before = PlaceFields();
+  // The atlas window and the place database write the taken place into these fields by name.
+  auto place_taken = [&] {
+    const EntryPlaceFields after = PlaceFields();
+    return after.Placename != before.Placename || after.Country != before.Country ||
+           after.TimezoneEntry != before.TimezoneEntry || after.Latitude != before.Latitude ||
+           after.Longitude != before.Longitude;
+  };
   if (AtlasBinding().UseAtlas) {
     if (hooks.open_atlas) {
       hooks.open_atlas(*this);
@@ -789,13 +797,8 @@ void ChartEntryDialog::OpenPlaceDialog() {
                                                      TrimBlanks(Text(ui_->Country))));
     atlas.DateBox()->setText(QString::fromStdString(TrimBlanks(Text(ui_->ChartDate))));
     atlas.TimeBox()->setText(QString::fromStdString(TrimBlanks(Text(ui_->ChartTime))));
-    const EntryPlaceFields before = PlaceFields();
     RunAtlasModal(atlas);
-    const EntryPlaceFields after = PlaceFields();
-    // The atlas window writes the taken place into these fields by name.
-    if (after.Placename != before.Placename || after.Country != before.Country ||
-        after.TimezoneEntry != before.TimezoneEntry || after.Latitude != before.Latitude ||
-        after.Longitude != before.Longitude) {
+    if (place_taken()) {
       selected_place_ = -1;
       typed_over_ = false;
       ShowLookupSuccess();
@@ -804,6 +807,12 @@ void ChartEntryDialog::OpenPlaceDialog() {
   }
   if (hooks.open_place_database) hooks.open_place_database(*this);
   else OpenPlaceDatabase(kWindowName);
+  // A place taken from the place database is a looked-up place, not a typed one: a new date or time
+  // asks for its zone at that moment again.
+  if (place_taken()) {
+    selected_place_ = -1;
+    typed_over_ = false;
+  }
 }
 
 void ChartEntryDialog::OpenZoneDialog() {

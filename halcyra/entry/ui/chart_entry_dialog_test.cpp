@@ -609,6 +609,31 @@ TEST_F(ChartEntryDialogTest, AFailedCheckLeavesTheZoneAndThePlaceAlone) {
   }
 }
 
+// A zone chosen by hand and then a place taken from the place database: the place is a looked-up one,
+// so a new date asks for its zone at that date again (a place no file knows stops the first OK).
+TEST_F(ChartEntryDialogTest, PlaceFromThePlaceDatabaseIsLookedUpAgainForANewDate) {
+  TypeTestChart();
+  Control<QCheckBox>("CheckAuto")->setChecked(true);
+  ChartEntryWindowHooks().open_zone_dialog = [](ChartEntryDialog& d) {
+    d.findChild<QLineEdit*>("TimezoneEntry")->setText("CET -1:00");
+  };
+  ChartEntryWindowHooks().open_place_database = [](ChartEntryDialog& d) {
+    d.findChild<QComboBox*>("Placename")->setEditText("Nowhere");
+    d.findChild<QLineEdit*>("Country")->setText("Atlantis");
+    d.findChild<QLineEdit*>("TimezoneEntry")->setText("EST +5:00");
+    d.findChild<QLineEdit*>("Latitude")->setText("10N00");
+    d.findChild<QLineEdit*>("Longitude")->setText("20W00");
+  };
+  Click("ZoneButton");
+  Click("PlaceButton");
+  Type("ChartDate", "1 Jul 2000");
+  MoveFocusTo("txtSource");
+  Click("OK_Command");
+  EXPECT_EQ(ChartList().NumListCharts(), 0);
+  Click("OK_Command");
+  EXPECT_EQ(ChartList().NumListCharts(), 1);
+}
+
 // Every opening gives the name the focus, the first one (whose activation steps ran hidden, while
 // the window was loaded) as well as the later ones.
 TEST_F(ChartEntryDialogTest, EveryOpeningStartsAtTheName) {
