@@ -56,11 +56,11 @@ void HideProgress() {
 
 }  // namespace
 
-// The local date and time of an ephemeris-time moment in a zone.
+// The local date and time of an ephemeris-time moment in a zone: the clock is cut down to the
+// whole second, as every clock of a found moment is (08:00:29.9 reads 8:00:29).
 void SubsidiaryLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m) {
   const double delta_t_hours = GetDeltaT(jd_et) * 24.0;
-  // Half a second rounds the clock to the nearest second.
-  const double local = jd_et - (zone_hours + delta_t_hours) / 24.0 + 0.5 / 86400.0;
+  const double local = jd_et - (zone_hours + delta_t_hours) / 24.0;
   double dayf = 0;
   int month = 0, year = 0;
   JulianDayToDate(local, dayf, month, year, false);

@@ -153,7 +153,7 @@ double FindReturnMoment(int base_slot, int work_slot, int point, int which_one, 
 void CalcReturnOrIngressChart(int base_slot, int target_slot);
 
 // Shared by the moment charts here: the zone in force at the request's place at a Julian day
-// (ephemeris time), the local clock of such a moment (rounded to the second), and the full cast of
+// (ephemeris time), the local clock of such a moment (cut down to the second), and the full cast of
 // a slot for its Julian day at the request's place.
 ZoneRecord SubsidiaryZoneAt(double jd);
 void SubsidiaryLocalMoment(double jd_et, float zone_hours, DateTimeRecord& m);

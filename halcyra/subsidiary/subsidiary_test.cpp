@@ -588,8 +588,8 @@ TEST_F(ReturnTest, AriesIngressOf2027ReadsTheSecondAfterTheCrossingCutDown) {
 
 TEST_F(ReturnTest, NewAndFullMoonChartsFallOnTheSecondOfSwetest) {
   // swetest 2.10 (apparent geocentric, bisection of the Moon-Sun elongation): new moon
-  // 2000-01-06 18:13:38.4 UT, full moon 2000-01-21 04:40:27 UT. Charts are cast at the moment
-  // itself, the clock rounded to the nearest second (GMT at the London chart's place).
+  // 2000-01-06 18:13:38.4 UT, full moon 2000-01-21 04:40:26.7 UT. Charts are cast at the moment
+  // itself, the clock cut down to the whole second (GMT at the London chart's place).
   struct Case {
     int method, which, day, hour, minute, second;
     int start_day;
@@ -599,10 +599,10 @@ TEST_F(ReturnTest, NewAndFullMoonChartsFallOnTheSecondOfSwetest) {
       {10, 2, 6, 18, 13, 38, 1, "New Moon"},   // next after 1 January
       {10, 0, 6, 18, 13, 38, 10, "New Moon"},  // current on 10 January
       {10, 1, 6, 18, 13, 38, 3, "New Moon"},   // nearest: elongation above 180, forwards
-      {11, 2, 21, 4, 40, 27, 1, "Full Moon"},  // next
-      {11, 1, 21, 4, 40, 27, 25, "Full Moon"}, // nearest: just past full, backwards
+      {11, 2, 21, 4, 40, 26, 1, "Full Moon"},  // next
+      {11, 1, 21, 4, 40, 26, 25, "Full Moon"}, // nearest: just past full, backwards
       {12, 1, 6, 18, 13, 38, 1, "New Moon"},   // syzygy: waning crescent, the new moon ahead
-      {12, 2, 21, 4, 40, 27, 10, "Full Moon"}, // syzygy: next after the new moon is the full moon
+      {12, 2, 21, 4, 40, 26, 10, "Full Moon"}, // syzygy: next after the new moon is the full moon
   };
   for (const Case& c : cases) {
     const int natal = CastLondon2000();
@@ -767,7 +767,7 @@ TEST_F(ReturnTest, SunRiseSetAndCulminationChartsFallOnTheSecondOfSwetest) {
   ASSERT_EQ(offered.lines.size(), 4u);
   {
     DateTimeRecord rise;
-    SetTime(8, 6, 13, rise);
+    SetTime(8, 6, 12, rise);  // 08:06:12.9 cut down
     EXPECT_EQ(offered.lines[2], TimeText(rise) + "\t" + PointName(3) + " Rising");
   }
   EXPECT_EQ(ChartTable(CurrentChart() - 2).Record.Details.Name, PointName(3) + " Culminating");

@@ -100,8 +100,8 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   const ChartSlot& c = ChartTable(CurrentChart());
   EXPECT_EQ(c.Record.ChartType, ChartType::kNatal);
   EXPECT_EQ(TrimBlanks(c.Record.Details.Name).rfind("New Moon", 0), 0u) << c.Record.Details.Name;
-  // swetest: new moon 2000-01-06 18:13:38.4 UT (JD 2451550.2594730); the clock is rounded to the second.
-  EXPECT_NEAR(UniversalJulianDay(c.Record.Details), 2451550.2594730, 0.6 / 86400)
+  // swetest: new moon 2000-01-06 18:13:38.4 UT (JD 2451550.2594730); the clock is cut down to the whole second.
+  EXPECT_NEAR(UniversalJulianDay(c.Record.Details), 2451550.2594730, 1.0 / 86400)
       << TrimBlanks(c.Record.Details.Place) << " zone " << c.Record.Details.Zone.ZoneHours;
   EXPECT_LT(std::fabs(std::remainder(c.Longitude[1] - c.Longitude[3], 360.0)), 0.01);
   for (const MessageRequest& b : boxes_->shown)
@@ -120,8 +120,8 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   dialog.findChild<QPushButton*>("ApplyButton")->click();
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(w.GetChartCount(), 3);
-  // swetest: full moon 2000-01-21 04:40:27 UT (JD 2451564.6947530), before the start date.
-  EXPECT_NEAR(UniversalJulianDay(ChartTable(CurrentChart()).Record.Details), 2451564.6947530, 0.6 / 86400);
+  // swetest: full moon 2000-01-21 04:40:26.7 UT (JD 2451564.6947530), before the start date.
+  EXPECT_NEAR(UniversalJulianDay(ChartTable(CurrentChart()).Record.Details), 2451564.6947530, 1.0 / 86400);
   dialog.hide();
 
   // Transiting Lunar Phases: the quarter phases around 1 January 2000 offered in the choice
@@ -161,13 +161,13 @@ TEST_F(LunarPhaseStartTest, NatalChartThenNewMoonThroughTheMenu) {
   // The names carry the local date at the natal place (Adelaide, in summer time).
   const ChartSlot& new_moon = ChartTable(CurrentChart());
   EXPECT_EQ(TrimBlanks(new_moon.Record.Details.Name).rfind("New Moon 7 Jan 2000", 0), 0u) << new_moon.Record.Details.Name;
-  EXPECT_NEAR(UniversalJulianDay(new_moon.Record.Details), 2451550.2594730, 0.6 / 86400);
+  EXPECT_NEAR(UniversalJulianDay(new_moon.Record.Details), 2451550.2594730, 1.0 / 86400);
   bool full_found = false;
   for (int slot = kFirstListSlot; slot <= kLastListSlot; ++slot) {
     const ChartSlot& s = ChartTable(slot);
     if (s.ChartId > 0 && TrimBlanks(s.Record.Details.Name).rfind("Full Moon 23 Dec 1999", 0) == 0) {
       full_found = true;
-      EXPECT_NEAR(UniversalJulianDay(s.Record.Details), 2451535.2300741, 0.6 / 86400);
+      EXPECT_NEAR(UniversalJulianDay(s.Record.Details), 2451535.2300741, 1.0 / 86400);
     }
   }
   EXPECT_TRUE(full_found);
