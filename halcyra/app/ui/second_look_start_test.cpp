@@ -1,13 +1,16 @@
 // A second look at the program as a user meets it: a point selection saved under a new name is the
-// one File Management selects after, and every shown position of a transit follows one rule for its
-// minutes, with the event list's glyphs on or off.
+// one File Management selects after, every shown position of a transit follows one rule for its
+// minutes, with the event list's glyphs on or off, and a saved dynamic selection keeps its built-in
+// point selections.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +123,59 @@ TEST_F(LastDeparturesBSecondLookStartTest, EveryShownPositionHasTheSameMinutesWi
   }
   Rounding() = false;
   DynamicColumnLayout() = kept;
+}
+
+// A selection saved while its point rows read "(built-in)" comes back as "(built-in)" after a run
+// has read other point files ("sunout", "plan&ch" as the calendar's run does), and its run uses
+// the built-in points again; a selection saved before the built-in one was kept by name (empty
+// names) still loads, on the program's own selections.
+TEST_F(LastDeparturesBSecondLookStartTest, ASavedBuiltInPointSelectionComesBackBuiltIn) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Built In", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ChartDate()->setText("1 Jan 2025");
+  dialog->Period()->setText("1");
+  dialog->OptionMonth()->setChecked(true);
+  for (int n : {0, 2}) ASSERT_EQ(dialog->SelectionFile(n)->currentText(), QString(kBuiltInPointsName)) << n;
+  ASSERT_TRUE(dialog->SaveSelectionAs("Mine"));
+
+  // A run on other point files: they become the program's own.
+  auto choose = [](QComboBox* box, const char* name) {
+    const int at = box->findText(name);
+    ASSERT_GT(at, 0) << name;
+    box->setCurrentIndex(at);
+  };
+  choose(dialog->SelectionFile(0), "sunout");
+  choose(dialog->SelectionFile(2), "plan&ch");
+  dialog->OKButton()->click();
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  ASSERT_EQ(DynamicPointSelections().DynTransitPointsFile, "sunout");
+  ASSERT_EQ(DynamicPointSelections().DynRadixPointsFile, "plan&ch");
+  dialog->Refresh();
+
+  const int mine = dialog->SetupList()->findText("Mine");
+  ASSERT_GE(mine, 0);
+  dialog->LoadSelection(mine);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName));
+  EXPECT_EQ(dialog->SelectionFile(2)->currentText(), QString(kBuiltInPointsName));
+  dialog->Refresh();
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName)) << "an activation keeps it";
+  dialog->OKButton()->click();
+  EXPECT_TRUE(DynamicPointSelections().Transiting == BuiltInDynamicPoints(".trp"));
+  EXPECT_TRUE(DynamicPointSelections().Radix == BuiltInDynamicPoints(".pts"));
+  EXPECT_EQ(DynamicPointSelections().DynTransitPointsFile, "");
+  dialog->Refresh();
+  EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0) << "the program's own is the built-in one again";
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName));
+
+  // An older record names no point files: the rows take the program's own selections.
+  DynamicSetupRecord older = dialog->SetupRecord("Older");
+  for (std::string& file : older.SetupFiles) file.clear();
+  choose(dialog->SelectionFile(0), "sunout");
+  dialog->ApplySetupRecord(older);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0);
 }
 
 }  // namespace

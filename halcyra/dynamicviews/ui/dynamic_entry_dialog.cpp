@@ -200,7 +200,16 @@ std::string OwnSelectionFile(int n) {
 QString OwnSelectionText(int n) {
   const std::string name = TrimBlanks(OwnSelectionFile(n));
   if (!name.empty()) return QString::fromStdString(name);
-  return n <= 2 ? QString("(built-in)") : QString("(none)");
+  return n <= 2 ? QString(kBuiltInPointsName) : QString("(none)");
+}
+// Where point row n offers the built-in selection: its first entry while the program's own
+// selection is the built-in one, else an entry of that name after the files (added when missing).
+int BuiltInEntry(QComboBox* box, int n) {
+  if (TrimBlanks(OwnSelectionFile(n)).empty()) return 0;
+  const int at = ListedFile(box, kBuiltInPointsName);
+  if (at >= 0) return at;
+  box->addItem(kBuiltInPointsName);
+  return box->count() - 1;
 }
 
 // The settings key of the remembered saved selection, read once a run with its default.
@@ -679,8 +688,12 @@ void DynamicEntryDialog::FillFileLists() {
       if (f.suffix().compare(kFileRows[n].extension, Qt::CaseInsensitive) == 0) names << f.completeBaseName();
     names.sort(Qt::CaseInsensitive);
     box->addItems(names);
-    if (ListedFile(box, kept) < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
-    box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, ListedFile(box, kept)));
+    if (n <= 2 && kept == kBuiltInPointsName) {
+      box->setCurrentIndex(BuiltInEntry(box, n));
+    } else {
+      if (ListedFile(box, kept) < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
+      box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, ListedFile(box, kept)));
+    }
     box->blockSignals(false);
   }
 }
@@ -982,9 +995,12 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     }
   } else {
     // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
-    // A point row that names no file offers the file its selection was read from.
+    // A point row that names no file offers the file its selection was read from; the built-in
+    // selection offers none.
     const int sub_kind = n <= 2 ? n + 2 : n;
-    const std::string offered = kept.empty() ? TrimBlanks(OwnSelectionFile(n)) : kept;
+    const std::string offered = kept == kBuiltInPointsName ? std::string()
+                                : kept.empty()             ? TrimBlanks(OwnSelectionFile(n))
+                                                           : kept;
     SetupFileList(kFileKindPoints, offered, sub_kind, "");
     const std::string now = Trim(QString::fromStdString(CurrentFile().name));
     if (now != offered) chosen = now;
@@ -1253,10 +1269,13 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
     r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + ModAngValue());
   }
   // A row on its first entry keeps the file that entry names, so that the selection brings back
-  // the same points and aspects after the program's own selections have changed (a restart).
+  // the same points and aspects after the program's own selections have changed (a restart); the
+  // built-in point selection, which no file holds, is kept by its name.
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     const QComboBox* box = files_[static_cast<std::size_t>(n)];
-    r.SetupFiles[static_cast<std::size_t>(n)] = box->currentIndex() > 0 ? FileName(box) : TrimBlanks(OwnSelectionFile(n));
+    std::string file = box->currentIndex() > 0 ? FileName(box) : TrimBlanks(OwnSelectionFile(n));
+    if (file.empty() && n <= 2) file = kBuiltInPointsName;
+    r.SetupFiles[static_cast<std::size_t>(n)] = file;
   }
   r.SetupProgMethod = static_cast<std::int16_t>(progs_->currentData().toInt());
   r.SetupDirnMethod = static_cast<std::int16_t>(dirns_->currentData().toInt());
@@ -1305,7 +1324,8 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     QComboBox* box = files_[static_cast<std::size_t>(n)];
     const QString name = QString::fromStdString(r.SetupFiles[static_cast<std::size_t>(n)]).trimmed();
-    int at = name.isEmpty() ? 0 : ListedFile(box, name);
+    // An empty name (selections saved before the built-in one was kept by name) is the program's own.
+    int at = name.isEmpty() ? 0 : n <= 2 && name == kBuiltInPointsName ? BuiltInEntry(box, n) : ListedFile(box, name);
     if (at < 0) {
       box->addItem(name);
       at = box->count() - 1;
