@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -176,6 +178,37 @@ TEST_F(LastDeparturesBSecondLookStartTest, ASavedBuiltInPointSelectionComesBackB
   choose(dialog->SelectionFile(0), "sunout");
   dialog->ApplySetupRecord(older);
   EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0);
+}
+
+// The selection dialog hidden and shown again (Cancel, Escape, its close box) comes back at the
+// size it had: the radix chart's picture, drawn as wide as its box, does not widen the box. On a
+// screen large enough to show the dialog whole, under a window manager.
+class SecondLookDynamicEntryInnerStartTest : public test::WindowManagerStartTest {};
+
+TEST_F(SecondLookDynamicEntryInnerStartTest, DISABLED_ShownAgainItKeepsItsSize) {
+  StartPastTheSplash(200);
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Same Size", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(test::BecomesViewable(*dialog));
+  test::WaitMs(200);
+  const QSize first = dialog->size();
+  for (int i = 0; i < 3; ++i) {
+    dialog->CancelButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    w.Action("DynTransits")->trigger();
+    ASSERT_TRUE(test::BecomesViewable(*dialog));
+    test::WaitMs(200);
+    EXPECT_EQ(dialog->size(), first) << "opening " << i + 2;
+  }
+}
+
+class SecondLookDynamicEntryStartTest : public test::ProgramRunTest {};
+
+TEST_F(SecondLookDynamicEntryStartTest, UnderAWindowManager) {
+  test::RunUnderWindowManager("1280x900", "SecondLookDynamicEntryInnerStartTest.DISABLED_*", 1);
 }
 
 }  // namespace

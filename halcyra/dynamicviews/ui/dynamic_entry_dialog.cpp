@@ -253,6 +253,9 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   chart_info_->setFrameShape(QFrame::StyledPanel);
   chart_info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   chart_info_->setMinimumSize(161, 145);
+  // The chart's picture is drawn as wide as the box: it must not ask for more width than the box
+  // has, or every showing would widen the dialog by what a scroll bar takes.
+  chart_info_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   radix_box->addWidget(chart_info_);
   radix_box->addWidget(new QLabel("Alternate Radix Positions Chart", this));
   alt_radix_ = new QComboBox(this);
