@@ -1,7 +1,7 @@
 // A second look at the program as a user meets it: a point selection saved under a new name is the
 // one File Management selects after, every shown position of a transit follows one rule for its
-// minutes, with the event list's glyphs on or off, and a saved dynamic selection keeps its built-in
-// point selections.
+// minutes, with the event list's glyphs on or off, a saved dynamic selection keeps its built-in
+// point selections, and the dynamic selection dialog keeps its size when it is shown again.
 #include <gtest/gtest.h>
 
 #include <QAction>
