@@ -7,6 +7,8 @@
 #include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QPalette>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
@@ -212,6 +214,15 @@ int BuiltInEntry(QComboBox* box, int n) {
   return box->count() - 1;
 }
 
+// The alternate radix positions chart: on the button-face colour while it names the radix chart
+// itself (no other positions), on the window colour while it is being chosen or names another.
+void ShadeAltRadix(QComboBox* box, bool same_as_radix) {
+  const QPalette standard = QApplication::palette(box);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Button, standard.color(same_as_radix ? QPalette::Button : QPalette::Base));
+  box->setPalette(pal);
+}
+
 // The settings key of the remembered saved selection, read once a run with its default.
 constexpr const char* kSelectionKeys[2] = {"DynSelection", "EphSelection"};
 
@@ -261,6 +272,7 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   alt_radix_ = new QComboBox(this);
   alt_radix_->setObjectName("cmbAltRadix");
   radix_box->addWidget(alt_radix_);
+  alt_radix_->installEventFilter(this);  // its colour says whether it names another chart
   grid->addLayout(radix_box, 0, 0, 1, 2);
 
   // Dynamic type.
@@ -751,7 +763,10 @@ void DynamicEntryDialog::Refresh() {
   const int alt_at = alt_radix_->findData(kept_alt);
   QListWidgetItem* radix = chart_list_->currentItem();
   const int radix_slot = radix ? radix->data(Qt::UserRole).toInt() : 0;
-  if (alt_at >= 0 && radix_slot == kept_radix && kept_alt != radix_slot) alt_radix_->setCurrentIndex(alt_at);
+  if (alt_at >= 0 && radix_slot == kept_radix && kept_alt != radix_slot) {
+    alt_radix_->setCurrentIndex(alt_at);
+    ShadeAltRadix(alt_radix_, false);
+  }
   // The remembered places, as the entry windows list them.
   const QString typed = place_->currentText();
   place_->blockSignals(true);
@@ -798,6 +813,7 @@ void DynamicEntryDialog::ChartChosen() {
   for (int i = 3; i <= 7; ++i) check_dyn_[static_cast<std::size_t>(i)]->setEnabled(moment);
   check_dyn_[15]->setEnabled(rec.Zodiac == 1);
   alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
+  ShadeAltRadix(alt_radix_, true);
   FollowRadixPlace();
   // Another radix chart (not the same one shown again at an activation) moves a rule's date.
   if (slot != rule_radix_slot_) {
@@ -1466,6 +1482,12 @@ bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == day_) StepDate(0, shift);
     else if (watched == month_) StepDate(1, shift);
     else if (watched == year_) StepDate(2, shift);
+  }
+  if (watched == alt_radix_ && event->type() == QEvent::FocusIn) ShadeAltRadix(alt_radix_, false);
+  if (watched == alt_radix_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    const QListWidgetItem* radix = chart_list_->currentItem();
+    if (radix && alt_radix_->currentData().toInt() == radix->data(Qt::UserRole).toInt()) ShadeAltRadix(alt_radix_, true);
   }
   if (watched == setup_list_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
