@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -206,6 +207,34 @@ TEST_F(SecondLookDynamicEntryInnerStartTest, DISABLED_ShownAgainItKeepsItsSize) 
 }
 
 class SecondLookDynamicEntryStartTest : public test::ProgramRunTest {};
+
+// An angle typed into the graphic ephemeris's modulus is the angle typed: "5" is 5 degrees, not
+// the listed angle that begins with a 5 (51 degrees 25 minutes 43 seconds).
+TEST_F(SecondLookDynamicEntryStartTest, ATypedModulusIsNotCompletedFromTheList) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  test::CastThroughChartNew(*window_, {"Modulus", "1 Jan 1990", "12:00", "0:00"});
+  window_->Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->Mode(), 1);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  struct Typed {
+    const char* text;
+    double degrees;
+  } cases[] = {{"5", 5.0}, {"4", 4.0}, {"400", 40.0}};
+  for (const Typed& c : cases) {
+    QLineEdit* edit = dialog->ModAng()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_NEAR(dialog->ModAngValue(), c.degrees, 1e-6) << c.text << " shown as " << edit->text().toStdString();
+  }
+}
 
 TEST_F(SecondLookDynamicEntryStartTest, UnderAWindowManager) {
   test::RunUnderWindowManager("1280x900", "SecondLookDynamicEntryInnerStartTest.DISABLED_*", 1);

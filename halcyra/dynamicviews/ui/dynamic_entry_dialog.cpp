@@ -1572,6 +1572,8 @@ void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
   mod_ang_ = new QComboBox(box);
   mod_ang_->setObjectName("ModAng");
   mod_ang_->setEditable(true);
+  // An angle is typed whole: completing "5" from the list would give 51 degrees 25 minutes.
+  mod_ang_->setCompleter(nullptr);
   mod_ang_->addItem(ModAngText(22.5));
   for (int n = 12; n >= 1; --n) mod_ang_->addItem(ModAngText(360.0 / n));
   mod_ang_->setCurrentIndex(5);
