@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QListView>
 #include <QPalette>
 #include <QCheckBox>
 #include <QComboBox>
@@ -930,6 +931,7 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
     transits = opt_ephem_[0]->isChecked();
     progs = !transits;
     radix = chk_eph_[0]->isChecked();
+    chk_eph_[1]->setEnabled(radix);  // aspects to the radix points need the radix points
   } else {
     for (int n = 1; n <= 7; ++n) {
       if (!check_dyn_[static_cast<std::size_t>(n)]->isChecked()) continue;
@@ -1646,12 +1648,14 @@ void DynamicEntryDialog::SetMode(int mode) {
   ephem_box_->setVisible(mode_ == 1);
   aspects_box_->setVisible(mode_ == 0);
   merge_->setVisible(mode_ == 0);
-  // Primary directions are not offered for the graphic ephemeris.
+  // Primary directions are not offered for the graphic ephemeris: out of the list, and out of
+  // reach of the arrow keys.
   for (int i = 0; i < dirns_->count(); ++i) {
     const int code = dirns_->itemData(i).toInt();
     const bool primary = code == 5 || code == 7 || code == 8;
     if (auto* model = qobject_cast<QStandardItemModel*>(dirns_->model()))
       if (QStandardItem* item = model->item(i)) item->setEnabled(!(primary && mode_ == 1));
+    if (auto* list = qobject_cast<QListView*>(dirns_->view())) list->setRowHidden(i, primary && mode_ == 1);
   }
   if (mode_ == 1) {
     const int code = dirns_->currentData().toInt();
