@@ -1402,9 +1402,11 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   if (typed.isEmpty()) return false;
   const std::string name = Trim(typed).substr(0, 40);
   if (name.empty()) return false;
+  // The name is matched as typed: blanks round it make it another name, saved as a new record
+  // (the file keeps it trimmed and cut to 40 characters; the list shows it as typed until refilled).
   int number = 0;
   for (int i = 0; i < setup_list_->count(); ++i) {
-    if (setup_list_->itemText(i).trimmed().toUpper() == QString::fromStdString(name).toUpper()) {
+    if (setup_list_->itemText(i).trimmed().toUpper() == typed.toUpper()) {
       if (ShowMessage("Do you wish to overwrite the existing entry with this description?", 33,
                       "Confirm Overwrite") != kIdOk)
         return false;
@@ -1419,7 +1421,7 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   if (number == 0) {
     // The list stays in alphabetical order; the new entry is selected without loading it again.
     click_loading_ = false;
-    const QString text = QString::fromStdString(name);
+    const QString& text = typed;
     int at = 0;
     while (at < setup_list_->count() && setup_list_->itemText(at).compare(text, Qt::CaseInsensitive) <= 0) ++at;
     setup_list_->insertItem(at, text, saved);
