@@ -526,6 +526,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     combo->setObjectName(QString("SelectionFile%1").arg(n + 1));
     combo->setToolTip("Click to choose the file");
     combo->setMinimumWidth(110);
+    {
+      // A row the chosen events do not use is a grey box without its file's name.
+      QPalette pal = combo->palette();
+      // (the light colour too: the style etches disabled text with it)
+      for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText, QPalette::Light})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Disabled, QPalette::Button));
+      combo->setPalette(pal);
+    }
     file_labels_[static_cast<std::size_t>(n)] = label;
     files_[static_cast<std::size_t>(n)] = combo;
     QGridLayout* l = aspect ? asl : ptl;
