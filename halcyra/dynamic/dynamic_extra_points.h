@@ -57,9 +57,16 @@ struct DynamicPointTables {
 };
 DynamicPointTables& DynamicPointSelections();
 
+// The name a selection keeps for the program's own first point selection, which no file holds.
+inline constexpr const char* kBuiltInPointsName = "(built-in)";
+// The program's own first selection of the point list read from files with `extension` (".pts"
+// radix, ".trp" transiting, ".prp" progressed).
+PointSelection BuiltInDynamicPoints(const std::string& extension);
+
 // Reads the point file `name` + `extension` of the Points & Colors folder into `table` and makes it
-// the table's current file; a blank name leaves both as they are. False when the file could not be
-// read (the table keeps what it held).
+// the table's current file; a blank name leaves both as they are, kBuiltInPointsName puts back the
+// built-in selection (no current file). False when the file could not be read (the table keeps
+// what it held).
 bool ReadDynamicPointFile(const std::string& name, const char* extension, PointSelection& table,
                           std::string& current_file);
 

@@ -37,10 +37,31 @@ DynamicPointTables& DynamicPointSelections() {
   return tables;
 }
 
+PointSelection BuiltInDynamicPoints(const std::string& extension) {
+  // What an astrologer reads first: the transiting planets (the Moon, which would give most of the
+  // events, left out) to the natal planets and angles; progressed and directed, the ten bodies with
+  // the Ascendant and Midheaven. The program's full selections, with the hypothetical points, the
+  // Vertex and the Parts, stay one choice away in the dialog.
+  PointSelection table;
+  const int bodies[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+  const bool transits = extension == ".trp";
+  for (int p : bodies) table.Set(p, 1, !transits || p != 1);
+  if (!transits) {
+    table.Set(22, 1, true);
+    table.Set(23, 1, true);
+  }
+  return table;
+}
+
 bool ReadDynamicPointFile(const std::string& name, const char* extension, PointSelection& table,
                           std::string& current_file) {
   const std::string trimmed = TrimBlanks(name);
   if (trimmed.empty()) return true;
+  if (trimmed == kBuiltInPointsName) {
+    table = BuiltInDynamicPoints(extension);
+    current_file.clear();
+    return true;
+  }
   bool failed = false;
   ReadPointFile(FolderTable().paths[kFolderPointsColors] + trimmed + extension, table, false, failed);
   if (!failed) current_file = trimmed;

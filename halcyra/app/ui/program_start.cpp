@@ -63,6 +63,7 @@
 #include "halcyra/primary/primary_directions.h"
 #include "halcyra/primary/van_dam_directions.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/remembered_places.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_services.h"
 #include "halcyra/search/eclipse_columns.h"
@@ -536,6 +537,9 @@ void ResetProgramRun() {
   ResetPracticeWindows();
   // The dynamic reports' current point selections are those a run last read.
   DynamicPointSelections() = DynamicPointTables();
+  // The remembered places are those of the run's own home: a home without place files has none
+  // but the default place the start-up adds.
+  ResetRememberedPlaces();
   // The View menu's recent pages are those of the run that showed them.
   ResetRecentPages();
   // The main window's commands, the interpretation services and the file list window are

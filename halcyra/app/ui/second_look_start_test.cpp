@@ -1,13 +1,18 @@
 // A second look at the program as a user meets it: a point selection saved under a new name is the
-// one File Management selects after, and every shown position of a transit follows one rule for its
-// minutes, with the event list's glyphs on or off.
+// one File Management selects after, every shown position of a transit follows one rule for its
+// minutes, with the event list's glyphs on or off, a saved dynamic selection keeps its built-in
+// point selections, and the dynamic selection dialog keeps its size when it is shown again.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +23,7 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -120,6 +126,118 @@ TEST_F(LastDeparturesBSecondLookStartTest, EveryShownPositionHasTheSameMinutesWi
   }
   Rounding() = false;
   DynamicColumnLayout() = kept;
+}
+
+// A selection saved while its point rows read "(built-in)" comes back as "(built-in)" after a run
+// has read other point files ("sunout", "plan&ch" as the calendar's run does), and its run uses
+// the built-in points again; a selection saved before the built-in one was kept by name (empty
+// names) still loads, on the program's own selections.
+TEST_F(LastDeparturesBSecondLookStartTest, ASavedBuiltInPointSelectionComesBackBuiltIn) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Built In", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ChartDate()->setText("1 Jan 2025");
+  dialog->Period()->setText("1");
+  dialog->OptionMonth()->setChecked(true);
+  for (int n : {0, 2}) ASSERT_EQ(dialog->SelectionFile(n)->currentText(), QString(kBuiltInPointsName)) << n;
+  ASSERT_TRUE(dialog->SaveSelectionAs("Mine"));
+
+  // A run on other point files: they become the program's own.
+  auto choose = [](QComboBox* box, const char* name) {
+    const int at = box->findText(name);
+    ASSERT_GT(at, 0) << name;
+    box->setCurrentIndex(at);
+  };
+  choose(dialog->SelectionFile(0), "sunout");
+  choose(dialog->SelectionFile(2), "plan&ch");
+  dialog->OKButton()->click();
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  ASSERT_EQ(DynamicPointSelections().DynTransitPointsFile, "sunout");
+  ASSERT_EQ(DynamicPointSelections().DynRadixPointsFile, "plan&ch");
+  dialog->Refresh();
+
+  const int mine = dialog->SetupList()->findText("Mine");
+  ASSERT_GE(mine, 0);
+  dialog->LoadSelection(mine);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName));
+  EXPECT_EQ(dialog->SelectionFile(2)->currentText(), QString(kBuiltInPointsName));
+  dialog->Refresh();
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName)) << "an activation keeps it";
+  dialog->OKButton()->click();
+  EXPECT_TRUE(DynamicPointSelections().Transiting == BuiltInDynamicPoints(".trp"));
+  EXPECT_TRUE(DynamicPointSelections().Radix == BuiltInDynamicPoints(".pts"));
+  EXPECT_EQ(DynamicPointSelections().DynTransitPointsFile, "");
+  dialog->Refresh();
+  EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0) << "the program's own is the built-in one again";
+  EXPECT_EQ(dialog->SelectionFile(0)->currentText(), QString(kBuiltInPointsName));
+
+  // An older record names no point files: the rows take the program's own selections.
+  DynamicSetupRecord older = dialog->SetupRecord("Older");
+  for (std::string& file : older.SetupFiles) file.clear();
+  choose(dialog->SelectionFile(0), "sunout");
+  dialog->ApplySetupRecord(older);
+  EXPECT_EQ(dialog->SelectionFile(0)->currentIndex(), 0);
+}
+
+// The selection dialog hidden and shown again (Cancel, Escape, its close box) comes back at the
+// size it had: the radix chart's picture, drawn as wide as its box, does not widen the box. On a
+// screen large enough to show the dialog whole, under a window manager.
+class SecondLookDynamicEntryInnerStartTest : public test::WindowManagerStartTest {};
+
+TEST_F(SecondLookDynamicEntryInnerStartTest, DISABLED_ShownAgainItKeepsItsSize) {
+  StartPastTheSplash(200);
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Same Size", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(test::BecomesViewable(*dialog));
+  test::WaitMs(200);
+  const QSize first = dialog->size();
+  for (int i = 0; i < 3; ++i) {
+    dialog->CancelButton()->click();
+    ASSERT_FALSE(dialog->isVisible());
+    w.Action("DynTransits")->trigger();
+    ASSERT_TRUE(test::BecomesViewable(*dialog));
+    test::WaitMs(200);
+    EXPECT_EQ(dialog->size(), first) << "opening " << i + 2;
+  }
+}
+
+class SecondLookDynamicEntryStartTest : public test::ProgramRunTest {};
+
+// An angle typed into the graphic ephemeris's modulus is the angle typed: "5" is 5 degrees, not
+// the listed angle that begins with a 5 (51 degrees 25 minutes 43 seconds).
+TEST_F(SecondLookDynamicEntryStartTest, ATypedModulusIsNotCompletedFromTheList) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  test::CastThroughChartNew(*window_, {"Modulus", "1 Jan 1990", "12:00", "0:00"});
+  window_->Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->Mode(), 1);
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  struct Typed {
+    const char* text;
+    double degrees;
+  } cases[] = {{"5", 5.0}, {"4", 4.0}, {"400", 40.0}};
+  for (const Typed& c : cases) {
+    QLineEdit* edit = dialog->ModAng()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, c.text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_NEAR(dialog->ModAngValue(), c.degrees, 1e-6) << c.text << " shown as " << edit->text().toStdString();
+  }
+}
+
+TEST_F(SecondLookDynamicEntryStartTest, UnderAWindowManager) {
+  test::RunUnderWindowManager("1280x900", "SecondLookDynamicEntryInnerStartTest.DISABLED_*", 1);
 }
 
 }  // namespace

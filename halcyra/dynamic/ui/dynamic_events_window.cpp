@@ -939,23 +939,9 @@ void PrepareDefaultDynamicRequest() {
   r.SettingsDesc = "Default Transits";
   r.ModAng = 360;
   DynamicPointTables& tables = DynamicPointSelections();
-  // What an astrologer reads first: the transiting planets (the Moon, which would give most of the
-  // events, left out) to the natal planets and angles. The program's full selections, with the
-  // hypothetical points, the Vertex and the Parts, stay one choice away in the dialog.
-  const int bodies[] = {1, 3, 5, 6, 7, 8, 9, 10, 11, 12};
-  if (IsEmpty(tables.Radix)) {
-    for (int p : bodies) tables.Radix.Set(p, 1, true);
-    tables.Radix.Set(22, 1, true);
-    tables.Radix.Set(23, 1, true);
-  }
-  if (IsEmpty(tables.Transiting))
-    for (int p : bodies) tables.Transiting.Set(p, 1, p != 1);
-  // Progressed and directed: the ten bodies with the Ascendant and Midheaven.
-  if (IsEmpty(tables.Progressed)) {
-    for (int p : bodies) tables.Progressed.Set(p, 1, true);
-    tables.Progressed.Set(22, 1, true);
-    tables.Progressed.Set(23, 1, true);
-  }
+  if (IsEmpty(tables.Radix)) tables.Radix = BuiltInDynamicPoints(".pts");
+  if (IsEmpty(tables.Transiting)) tables.Transiting = BuiltInDynamicPoints(".trp");
+  if (IsEmpty(tables.Progressed)) tables.Progressed = BuiltInDynamicPoints(".prp");
   // Transits of the angles would step every quarter hour: the default leaves them out.
   for (int p : {22, 23, 24, 25, 26, 37, 38, 39, 40, 41, 42, 43, 44, 53})
     for (int c : {1, 2}) tables.Transiting.Set(p, c, false);

@@ -7,6 +7,9 @@
 #include "halcyra/foundation/ui/window_services.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QListView>
+#include <QPalette>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
@@ -200,7 +203,25 @@ std::string OwnSelectionFile(int n) {
 QString OwnSelectionText(int n) {
   const std::string name = TrimBlanks(OwnSelectionFile(n));
   if (!name.empty()) return QString::fromStdString(name);
-  return n <= 2 ? QString("(built-in)") : QString("(none)");
+  return n <= 2 ? QString(kBuiltInPointsName) : QString("(none)");
+}
+// Where point row n offers the built-in selection: its first entry while the program's own
+// selection is the built-in one, else an entry of that name after the files (added when missing).
+int BuiltInEntry(QComboBox* box, int n) {
+  if (TrimBlanks(OwnSelectionFile(n)).empty()) return 0;
+  const int at = ListedFile(box, kBuiltInPointsName);
+  if (at >= 0) return at;
+  box->addItem(kBuiltInPointsName);
+  return box->count() - 1;
+}
+
+// The alternate radix positions chart: on the button-face colour while it names the radix chart
+// itself (no other positions), on the window colour while it is being chosen or names another.
+void ShadeAltRadix(QComboBox* box, bool same_as_radix) {
+  const QPalette standard = QApplication::palette(box);
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Button, standard.color(same_as_radix ? QPalette::Button : QPalette::Base));
+  box->setPalette(pal);
 }
 
 // The settings key of the remembered saved selection, read once a run with its default.
@@ -244,11 +265,15 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   chart_info_->setFrameShape(QFrame::StyledPanel);
   chart_info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   chart_info_->setMinimumSize(161, 145);
+  // The chart's picture is drawn as wide as the box: it must not ask for more width than the box
+  // has, or every showing would widen the dialog by what a scroll bar takes.
+  chart_info_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   radix_box->addWidget(chart_info_);
   radix_box->addWidget(new QLabel("Alternate Radix Positions Chart", this));
   alt_radix_ = new QComboBox(this);
   alt_radix_->setObjectName("cmbAltRadix");
   radix_box->addWidget(alt_radix_);
+  alt_radix_->installEventFilter(this);  // its colour says whether it names another chart
   grid->addLayout(radix_box, 0, 0, 1, 2);
 
   // Dynamic type.
@@ -501,6 +526,14 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
     combo->setObjectName(QString("SelectionFile%1").arg(n + 1));
     combo->setToolTip("Click to choose the file");
     combo->setMinimumWidth(110);
+    {
+      // A row the chosen events do not use is a grey box without its file's name.
+      QPalette pal = combo->palette();
+      // (the light colour too: the style etches disabled text with it)
+      for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText, QPalette::Light})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Disabled, QPalette::Button));
+      combo->setPalette(pal);
+    }
     file_labels_[static_cast<std::size_t>(n)] = label;
     files_[static_cast<std::size_t>(n)] = combo;
     QGridLayout* l = aspect ? asl : ptl;
@@ -679,8 +712,12 @@ void DynamicEntryDialog::FillFileLists() {
       if (f.suffix().compare(kFileRows[n].extension, Qt::CaseInsensitive) == 0) names << f.completeBaseName();
     names.sort(Qt::CaseInsensitive);
     box->addItems(names);
-    if (ListedFile(box, kept) < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
-    box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, ListedFile(box, kept)));
+    if (n <= 2 && kept == kBuiltInPointsName) {
+      box->setCurrentIndex(BuiltInEntry(box, n));
+    } else {
+      if (ListedFile(box, kept) < 0 && !kept.isEmpty()) box->addItem(kept);  // a saved name whose file has gone stays shown
+      box->setCurrentIndex(kept.isEmpty() ? 0 : std::max(0, ListedFile(box, kept)));
+    }
     box->blockSignals(false);
   }
 }
@@ -735,7 +772,10 @@ void DynamicEntryDialog::Refresh() {
   const int alt_at = alt_radix_->findData(kept_alt);
   QListWidgetItem* radix = chart_list_->currentItem();
   const int radix_slot = radix ? radix->data(Qt::UserRole).toInt() : 0;
-  if (alt_at >= 0 && radix_slot == kept_radix && kept_alt != radix_slot) alt_radix_->setCurrentIndex(alt_at);
+  if (alt_at >= 0 && radix_slot == kept_radix && kept_alt != radix_slot) {
+    alt_radix_->setCurrentIndex(alt_at);
+    ShadeAltRadix(alt_radix_, false);
+  }
   // The remembered places, as the entry windows list them.
   const QString typed = place_->currentText();
   place_->blockSignals(true);
@@ -782,6 +822,7 @@ void DynamicEntryDialog::ChartChosen() {
   for (int i = 3; i <= 7; ++i) check_dyn_[static_cast<std::size_t>(i)]->setEnabled(moment);
   check_dyn_[15]->setEnabled(rec.Zodiac == 1);
   alt_radix_->setCurrentIndex(alt_radix_->findData(slot));
+  ShadeAltRadix(alt_radix_, true);
   FollowRadixPlace();
   // Another radix chart (not the same one shown again at an activation) moves a rule's date.
   if (slot != rule_radix_slot_) {
@@ -898,6 +939,7 @@ void DynamicEntryDialog::DrawPointAspectPanel() {
     transits = opt_ephem_[0]->isChecked();
     progs = !transits;
     radix = chk_eph_[0]->isChecked();
+    chk_eph_[1]->setEnabled(radix);  // aspects to the radix points need the radix points
   } else {
     for (int n = 1; n <= 7; ++n) {
       if (!check_dyn_[static_cast<std::size_t>(n)]->isChecked()) continue;
@@ -982,9 +1024,12 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     }
   } else {
     // Transiting, progressing and radix points, then their extra points: sub-kinds 2, 3, 4, 5, 6, 7.
-    // A point row that names no file offers the file its selection was read from.
+    // A point row that names no file offers the file its selection was read from; the built-in
+    // selection offers none.
     const int sub_kind = n <= 2 ? n + 2 : n;
-    const std::string offered = kept.empty() ? TrimBlanks(OwnSelectionFile(n)) : kept;
+    const std::string offered = kept == kBuiltInPointsName ? std::string()
+                                : kept.empty()             ? TrimBlanks(OwnSelectionFile(n))
+                                                           : kept;
     SetupFileList(kFileKindPoints, offered, sub_kind, "");
     const std::string now = Trim(QString::fromStdString(CurrentFile().name));
     if (now != offered) chosen = now;
@@ -1253,10 +1298,13 @@ DynamicSetupRecord DynamicEntryDialog::SetupRecord(const std::string& name) cons
     r.SetupModAng = static_cast<float>(multiplier_code_ * 1000 + ModAngValue());
   }
   // A row on its first entry keeps the file that entry names, so that the selection brings back
-  // the same points and aspects after the program's own selections have changed (a restart).
+  // the same points and aspects after the program's own selections have changed (a restart); the
+  // built-in point selection, which no file holds, is kept by its name.
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     const QComboBox* box = files_[static_cast<std::size_t>(n)];
-    r.SetupFiles[static_cast<std::size_t>(n)] = box->currentIndex() > 0 ? FileName(box) : TrimBlanks(OwnSelectionFile(n));
+    std::string file = box->currentIndex() > 0 ? FileName(box) : TrimBlanks(OwnSelectionFile(n));
+    if (file.empty() && n <= 2) file = kBuiltInPointsName;
+    r.SetupFiles[static_cast<std::size_t>(n)] = file;
   }
   r.SetupProgMethod = static_cast<std::int16_t>(progs_->currentData().toInt());
   r.SetupDirnMethod = static_cast<std::int16_t>(dirns_->currentData().toInt());
@@ -1305,7 +1353,8 @@ void DynamicEntryDialog::ApplySetupRecord(const DynamicSetupRecord& r) {
   for (int n = 0; n < kDynamicSelectionFileCount; ++n) {
     QComboBox* box = files_[static_cast<std::size_t>(n)];
     const QString name = QString::fromStdString(r.SetupFiles[static_cast<std::size_t>(n)]).trimmed();
-    int at = name.isEmpty() ? 0 : ListedFile(box, name);
+    // An empty name (selections saved before the built-in one was kept by name) is the program's own.
+    int at = name.isEmpty() ? 0 : n <= 2 && name == kBuiltInPointsName ? BuiltInEntry(box, n) : ListedFile(box, name);
     if (at < 0) {
       box->addItem(name);
       at = box->count() - 1;
@@ -1361,9 +1410,11 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   if (typed.isEmpty()) return false;
   const std::string name = Trim(typed).substr(0, 40);
   if (name.empty()) return false;
+  // The name is matched as typed: blanks round it make it another name, saved as a new record
+  // (the file keeps it trimmed and cut to 40 characters; the list shows it as typed until refilled).
   int number = 0;
   for (int i = 0; i < setup_list_->count(); ++i) {
-    if (setup_list_->itemText(i).trimmed().toUpper() == QString::fromStdString(name).toUpper()) {
+    if (setup_list_->itemText(i).trimmed().toUpper() == typed.toUpper()) {
       if (ShowMessage("Do you wish to overwrite the existing entry with this description?", 33,
                       "Confirm Overwrite") != kIdOk)
         return false;
@@ -1378,7 +1429,7 @@ bool DynamicEntryDialog::SaveSelectionAs(const QString& typed) {
   if (number == 0) {
     // The list stays in alphabetical order; the new entry is selected without loading it again.
     click_loading_ = false;
-    const QString text = QString::fromStdString(name);
+    const QString& text = typed;
     int at = 0;
     while (at < setup_list_->count() && setup_list_->itemText(at).compare(text, Qt::CaseInsensitive) <= 0) ++at;
     setup_list_->insertItem(at, text, saved);
@@ -1443,6 +1494,12 @@ bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == day_) StepDate(0, shift);
     else if (watched == month_) StepDate(1, shift);
     else if (watched == year_) StepDate(2, shift);
+  }
+  if (watched == alt_radix_ && event->type() == QEvent::FocusIn) ShadeAltRadix(alt_radix_, false);
+  if (watched == alt_radix_ && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    const QListWidgetItem* radix = chart_list_->currentItem();
+    if (radix && alt_radix_->currentData().toInt() == radix->data(Qt::UserRole).toInt()) ShadeAltRadix(alt_radix_, true);
   }
   if (watched == setup_list_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
@@ -1527,6 +1584,8 @@ void DynamicEntryDialog::BuildEphemerisControls(QGridLayout* grid) {
   mod_ang_ = new QComboBox(box);
   mod_ang_->setObjectName("ModAng");
   mod_ang_->setEditable(true);
+  // An angle is typed whole: completing "5" from the list would give 51 degrees 25 minutes.
+  mod_ang_->setCompleter(nullptr);
   mod_ang_->addItem(ModAngText(22.5));
   for (int n = 12; n >= 1; --n) mod_ang_->addItem(ModAngText(360.0 / n));
   mod_ang_->setCurrentIndex(5);
@@ -1599,12 +1658,14 @@ void DynamicEntryDialog::SetMode(int mode) {
   ephem_box_->setVisible(mode_ == 1);
   aspects_box_->setVisible(mode_ == 0);
   merge_->setVisible(mode_ == 0);
-  // Primary directions are not offered for the graphic ephemeris.
+  // Primary directions are not offered for the graphic ephemeris: out of the list, and out of
+  // reach of the arrow keys.
   for (int i = 0; i < dirns_->count(); ++i) {
     const int code = dirns_->itemData(i).toInt();
     const bool primary = code == 5 || code == 7 || code == 8;
     if (auto* model = qobject_cast<QStandardItemModel*>(dirns_->model()))
       if (QStandardItem* item = model->item(i)) item->setEnabled(!(primary && mode_ == 1));
+    if (auto* list = qobject_cast<QListView*>(dirns_->view())) list->setRowHidden(i, primary && mode_ == 1);
   }
   if (mode_ == 1) {
     const int code = dirns_->currentData().toInt();

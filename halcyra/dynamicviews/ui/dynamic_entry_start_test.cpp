@@ -203,7 +203,7 @@ TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow
   const DynamicSetupRecord record = dialog->SetupRecord("Rows");
   EXPECT_EQ(record.SetupFiles[0], "allpoint");
   EXPECT_EQ(record.SetupFiles[3], "stars");
-  EXPECT_EQ(record.SetupFiles[1], "");
+  EXPECT_EQ(record.SetupFiles[1], "(built-in)");  // no file holds it: kept by its name
   dialog->Period()->setText("1");
   dialog->OptionMonth()->setChecked(true);
   ASSERT_TRUE(dialog->ViewReport());
@@ -270,7 +270,7 @@ TEST_F(DynamicEntryStartTest, ARowThatNamesNoFileShowsTheFileTheRunUses) {
   // Saved so, the selection keeps the files those rows name: after a restart, when the program's
   // own selections are built in again, it brings the same files back.
   const DynamicSetupRecord saved = dialog->SetupRecord("Rows");
-  const std::string expected[kDynamicSelectionFileCount] = {"outers", "", "plan&ch", aspects.toStdString(),
+  const std::string expected[kDynamicSelectionFileCount] = {"outers", "(built-in)", "plan&ch", aspects.toStdString(),
                                                             aspects.toStdString(), "", "", ""};
   for (int n = 0; n < kDynamicSelectionFileCount; ++n)
     EXPECT_EQ(saved.SetupFiles[static_cast<std::size_t>(n)], expected[n]) << n;
