@@ -939,7 +939,8 @@ void MainWindow::BuildMenus() {
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
-  connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
+  // The guide's access key is on the product's name: U belongs to Check for Updates.
+  connect(AddItem(help, "HelpIndex", "&Halcyra User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });
   connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });
