@@ -384,6 +384,9 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
     EXPECT_TRUE(panel.AutoApply());
     ASSERT_EQ(panel.RowCount(), 2);
     EXPECT_EQ(panel.CurrentRow(), 0);  // the shown chart
+    // Sized in height only.
+    EXPECT_EQ(panel.minimumWidth(), panel.maximumWidth());
+    EXPECT_EQ(panel.minimumHeight(), 200);
     Shot(panel, "chart_selection.png");
     panel.ClickRow(1);
     EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);
