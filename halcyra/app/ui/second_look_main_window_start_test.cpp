@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QGroupBox>
 #include <QMenu>
 #include <QToolBar>
@@ -27,6 +28,25 @@ class SecondLookMainWindowStartTest : public test::ProgramRunTest {
     ASSERT_TRUE(window_) << stop;
   }
 };
+
+// The preview's chart details come in large type; the window keeps the height the wheel lets it
+// have, so that a window filling a small screen keeps its bars and status line in sight.
+TEST_F(SecondLookMainWindowStartTest, ChartDetailsInThePreviewDoNotMakeTheWindowTaller) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  MainWindow& w = *window_;
+  test::CastThroughChartNew(w, {"Ann", "15 May 1990", "12:00", "0:00"});
+  MainSettings().PreviewCaptionFontSize = 12.75;
+  w.PreviewMenu()->findChild<QAction*>("Popup2Preview0")->trigger();
+  QApplication::processEvents();
+  const int wheel_height = w.minimumSizeHint().height();
+  for (int option : {1, 2}) {
+    w.PreviewMenu()->findChild<QAction*>("Popup2Preview" + QString::number(option))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.findChild<QLabel*>("PreviewDetails")->text().contains("Ann"));
+    EXPECT_LE(w.minimumSizeHint().height(), wheel_height) << "option " << option;
+  }
+  w.SkipUnsavedCheck = true;
+}
 
 // Under the top bars comes the Current Settings panel, and under it the preview and the chart list;
 // the planet bar and the news line stand at the bottom edge.
