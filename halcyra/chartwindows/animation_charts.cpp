@@ -314,16 +314,11 @@ void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const Dat
   }
 }
 
-namespace {
-
-// The zone in force at a place at a local moment, else the zone it has.
 ZoneRecord ZoneInForce(const DateTimeRecord& moment, const ChartDetails& place) {
   const auto& zone_at = SubsidiaryWindowHooks().zone_at_date;
   if (!zone_at || TrimBlanks(place.Place).empty()) return place.Zone;
   return zone_at(JulianDayOf(moment), place.Place, place.Country, place.Longitude, place.Zone);
 }
-
-}  // namespace
 
 void RecalcAnimCharts(const DateTimeRecord& moment, const std::string& given_name, std::array<int, 6>& slots,
                       bool auto_dst) {

@@ -85,6 +85,10 @@ void PrepareAnimCharts(DateTimeRecord& start, float& zone_hours, std::string& na
 void SetUpAnimProgression(int base_slot, const AnimChartRecord& wheel, const DateTimeRecord& moment,
                           const std::string& name);
 
+// The zone in force at a place at a local moment, from the atlas's zone history; else the zone
+// the place has.
+ZoneRecord ZoneInForce(const DateTimeRecord& moment, const ChartDetails& place);
+
 // Recalculates every moving wheel at `moment` (local time of its own zone) under `name`, and
 // fills chart_slots[1..5] with each wheel's slot (0 unused). A fixed wheel whose base chart id
 // names no chart is left out (slot 0), never reloaded.

@@ -79,6 +79,9 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   // left up would keep the user from the guide window, as every modal box does.
   QPushButton* help = nullptr;
   if (request.style >= 0 && (request.style & 16384) != 0) help = box.addButton(QMessageBox::Help);
+  // A box with OK alone closes with Escape and its close button, as OK does; beside a Help button the
+  // toolkit no longer finds that button by itself and would keep the box up.
+  if (group == 0) box.setEscapeButton(made.front().first);
   KeepTitleReadable(box);
   box.exec();
   const bool help_asked = help != nullptr && box.clickedButton() == help;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -55,6 +56,45 @@ TEST(QtMessageBoxTest, TheBoxIsWideEnoughForItsTitleAndTheFrameButtons) {
     const auto [shown, needed] = ShownWidthAndTitleWidth(c.title, c.prompt);
     ASSERT_GT(shown, 0) << "the box never showed";
     EXPECT_GE(shown, needed + 100);
+  }
+}
+
+// Escape closes a box with OK alone, also when it carries a Help button, and answers OK.
+TEST(QtMessageBoxTest, EscapeClosesAnOkBoxWithAHelpButton) {
+  for (int style : {0, 64, 16384, 16384 | 48}) {
+    SCOPED_TRACE(style);
+    bool escaped = false;
+    bool forced = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) {
+        if (waited.elapsed() > 20000) poll.stop();
+        return;
+      }
+      if (escaped) {
+        forced = true;  // Escape left it up: close it to end the wait
+        box->reject();
+        poll.stop();
+        return;
+      }
+      escaped = true;
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(box, &escape);
+    });
+    poll.start();
+    MessageRequest request;
+    request.title = "Halcyra";
+    request.prompt = "There are currently no birthday reminders.";
+    request.style = style;
+    const MessageAnswer answer = QtMessageBackend().Show(request);
+    poll.stop();
+    ASSERT_TRUE(escaped) << "the box never showed";
+    EXPECT_FALSE(forced) << "Escape left the box up";
+    EXPECT_EQ(answer.button, 1);  // OK
   }
 }
 

@@ -486,8 +486,9 @@ constexpr int kSplashWidth = 804;
 constexpr int kSplashHeight = 524;
 
 void PaintSplashBorder(QPainter& p) {
-  // Mitred corners: the window is opaque and its corner pixels are the border's too.
-  p.setPen(QPen(QColor(214, 170, 60), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  // A black box of two pixels frames the picture. Mitred corners: the window is opaque and its
+  // corner pixels are the border's too.
+  p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(1, 1, kSplashWidth - 2, kSplashHeight - 2));
 }

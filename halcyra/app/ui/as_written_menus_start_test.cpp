@@ -312,7 +312,7 @@ std::vector<Item> WantedMainMenus() {
       {1, "&Assign to Menu...", "", FileExists(JoinPath(ProgramFileDir(), "listorel"))},  // with the menu editor beside it
 
       {0, "&Help", "", true},
-      {1, "Halcyra &User Guide...", "F1", true},
+      {1, "&Halcyra User Guide...", "F1", true},
       {1, "&Search User Guide for Help On...", "", true},
       {1, "&Encyclopedia...", "", true},
       {1, "Search E&ncyclopedia for...", "", true},

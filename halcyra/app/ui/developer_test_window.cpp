@@ -137,8 +137,10 @@ std::string TestJulianDayToDate(const std::string& jd_text) {
   double day = 0;
   int month = 0, year = 0;
   JulianDayToDate(LeadingNumber(jd_text), day, month, year, false);
+  // The day in the pattern "##.###": no leading zero, at most three decimals without trailing zeros,
+  // and always the point, also for a whole day ("9.").
   QString day_text = QString::number(day, 'f', 3);
-  while (day_text.contains('.') && (day_text.endsWith('0') || day_text.endsWith('.'))) day_text.chop(1);
+  while (day_text.endsWith('0')) day_text.chop(1);
   if (day_text.startsWith("0") && day_text.size() > 1 && day_text[1] == '.') day_text.remove(0, 1);
   return std::to_string(year) + "." + std::to_string(month) + "." + day_text.toStdString();
 }

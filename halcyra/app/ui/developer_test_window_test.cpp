@@ -39,7 +39,9 @@ TEST(TestDateConversionTest, DatesAndJulianDaysConvertBothWays) {
       {"2014.01.09xyz", "2456666.5"},  // only the number at the start of a part counts
   };
   for (const Case& c : cases) EXPECT_EQ(TestDateToJulianDay(c.date), c.jd) << c.date;
-  EXPECT_EQ(TestJulianDayToDate("2456666.5"), "2014.1.9");
+  // The day keeps its point when it has no fraction ("##.###"), and the text reads back.
+  EXPECT_EQ(TestJulianDayToDate("2456666.5"), "2014.1.9.");
+  EXPECT_EQ(TestDateToJulianDay(TestJulianDayToDate("2456666.5")), "2456666.5");
   EXPECT_EQ(TestJulianDayToDate("2451545"), "2000.1.1.5");
   EXPECT_EQ(TestJulianDayToDate("2451545.25"), "2000.1.1.75");
   // Text that is no date or number gives a result, never a crash.

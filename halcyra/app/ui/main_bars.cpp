@@ -814,12 +814,13 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   news_bar_->addWidget(news_panel);
   RefreshNewsLine();
 
-  // From the bottom edge up: the news line, the planet bar, the settings panel.
+  // The settings panel stands under the date-and-place bar, above the chart panels; from the
+  // bottom edge up: the news line, then the planet bar.
+  window->addToolBarBreak(Qt::TopToolBarArea);
+  window->addToolBar(Qt::TopToolBarArea, settings_bar_);
   window->addToolBar(Qt::BottomToolBarArea, news_bar_);
   window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
-  window->addToolBarBreak(Qt::BottomToolBarArea);
-  window->addToolBar(Qt::BottomToolBarArea, settings_bar_);
 }
 
 void MainBars::SetCompactSettings(bool compact) {

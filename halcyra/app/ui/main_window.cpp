@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -364,12 +365,24 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_wheel_ = wheel;
   preview_stack_->addWidget(wheel);
   auto* details = new QWidget(preview_stack_);
+  // The details page takes the height the panel has: its lists scroll rather than make the main
+  // window taller than the wheel lets it be.
+  details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   auto* details_layout = new QVBoxLayout(details);
   details_layout->setContentsMargins(0, 0, 0, 0);
-  preview_details_ = new QLabel(details);
+  // The details text scrolls in its place: in large type its lines would otherwise push the
+  // points table out of the panel.
+  auto* details_scroll = new QScrollArea(details);
+  details_scroll->setObjectName("PreviewDetailsScroll");
+  details_scroll->setFrameShape(QFrame::NoFrame);
+  details_scroll->setWidgetResizable(true);
+  details_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  preview_details_ = new QLabel(details_scroll);
   preview_details_->setObjectName("PreviewDetails");
   preview_details_->setWordWrap(true);
-  details_layout->addWidget(preview_details_);
+  preview_details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  details_scroll->setWidget(preview_details_);
+  details_layout->addWidget(details_scroll);
   preview_ = new QTreeWidget(details);
   preview_->setObjectName("Window1");
   preview_->setRootIsDecorated(false);
@@ -939,7 +952,8 @@ void MainWindow::BuildMenus() {
   BuildUtilitiesMenu();
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("HelpMenu");
-  connect(AddItem(help, "HelpIndex", "Halcyra &User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
+  // The guide's access key is on the product's name: U belongs to Check for Updates.
+  connect(AddItem(help, "HelpIndex", "&Halcyra User Guide...", true, Qt::Key_F1), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });
   connect(AddItem(help, "HelpSearch", "&Search User Guide for Help On...", true), &QAction::triggered, this,
           [] { OpenHelpPage("index.html"); });

@@ -309,7 +309,11 @@ TEST(SplashTest, VersionLineHasABlankAfterTheVAndAtTheEnd) {
   EXPECT_EQ(SplashVersionText("02.01"), "v 2.1.0 ");
   SplashWindow splash(SplashVersionText("2.1.5"));
   EXPECT_EQ(splash.size(), QSize(804, 524));
-  EXPECT_FALSE(splash.Picture().isNull());
+  const QImage picture = splash.Picture();
+  ASSERT_FALSE(picture.isNull());
+  // The picture sits in a black frame of two pixels.
+  for (const QPoint& at : {QPoint(0, 0), QPoint(1, 260), QPoint(400, 522), QPoint(803, 523)})
+    EXPECT_EQ(picture.pixel(at), qRgb(0, 0, 0)) << at.x() << "," << at.y();
 }
 
 // The splash picture drawn on the first splash window's surface while the program starts is the

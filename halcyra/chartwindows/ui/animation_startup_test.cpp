@@ -301,6 +301,16 @@ TEST_F(AnimationStartupTest, ACastChartAnimatesWithItsTransitsAndTheClockFollows
   EXPECT_EQ(anim.SaveAnimCharts(false), 1);
   EXPECT_EQ(w.GetChartCount(), listed + 1);
   EXPECT_EQ(messages().shown.back().prompt, "1 chart has been added to the list of calculated charts.");
+  // It is in no chart file, also in its disk copy, which a run after a crash takes back.
+  {
+    const int added_id = LastChartId();
+    EXPECT_FALSE(ChartTable(GetChartSlot(added_id)).Saved);
+    ChartSlot stored;
+    std::string comment;
+    EventList events;
+    ASSERT_TRUE(ReadChartSlotFile(MakeChartSlotFileName(added_id, 1, false), stored, comment, events, 1));
+    EXPECT_FALSE(stored.Saved);
+  }
 
   // Charts...: the second wheel takes the second listed chart, moving from the window's moment at
   // its own place ("Transits (Default Location)" with a chart chosen); the first stays fixed.
@@ -384,6 +394,9 @@ TEST_F(AnimationStartupTest, ChartSelectionPanelReplacesTheShownChart) {
     EXPECT_TRUE(panel.AutoApply());
     ASSERT_EQ(panel.RowCount(), 2);
     EXPECT_EQ(panel.CurrentRow(), 0);  // the shown chart
+    // Sized in height only.
+    EXPECT_EQ(panel.minimumWidth(), panel.maximumWidth());
+    EXPECT_EQ(panel.minimumHeight(), 200);
     Shot(panel, "chart_selection.png");
     panel.ClickRow(1);
     EXPECT_EQ(ViewEntry(e)->ChartIds[0], second);

@@ -40,6 +40,7 @@
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartwindows/animation_charts.h"
 #include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/dial_pointer.h"
@@ -597,6 +598,8 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
     if (LastChartId() != before) {
       ids.push_back(LastChartId());
       ChartTable(CurrentChart()).Saved = false;  // not in a chart file yet
+      // ... and so in its disk copy too: a chart taken back after a crash still counts as unsaved.
+      SaveChartSlot(CurrentChart(), 1, 1);
     }
   }
   if (MainWindowBase* main = MainMenu()) main->RefreshCurrentChart();

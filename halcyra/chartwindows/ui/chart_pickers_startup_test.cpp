@@ -484,6 +484,28 @@ TEST_F(ChartPickersStartupTest, AspectGridCellsNameTheirPointsAndPairs) {
   EXPECT_GE(half_grids, 1);
 }
 
+// Clone shows the chart of the main list's current row, also after a chart window made another
+// chart the program's current one.
+TEST_F(ChartPickersStartupTest, SecondLookCloneShowsTheListsCurrentChart) {
+  MainWindow& w = *window_;
+  w.Action("ChartCreate")->trigger();
+  w.Action("ChartCreate")->trigger();
+  w.SelectSingleChart(1);
+  int listed = 0;
+  ASSERT_TRUE(w.GetChartIndex(listed));
+  const int other = ChartList().ListChartIds[1];
+  ASSERT_NE(listed, other);
+  CurrentChart() = GetChartSlot(other);  // as the chart view's chart selection leaves it
+  w.Action("mnuChartClone")->trigger();
+  ChartPreviewWindow* clone = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() == "frmPreview" && top->windowTitle().startsWith("Clone")) clone = static_cast<ChartPreviewWindow*>(top);
+  }
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(ChartTable(clone->PreviewSlot).ChartId, listed);
+  clone->close();
+}
+
 TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTools) {
   MainWindow& w = *window_;
   w.Action("ChartCreate")->trigger();

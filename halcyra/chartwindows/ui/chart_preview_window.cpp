@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -516,10 +517,15 @@ ChartPreviewWindow& ChartPreviewFor(QWidget* opener) {
 void DestroyChartPreview() {
   delete Instance();
   Instance() = nullptr;
+  NextCloneNumber() = 1;  // the next run numbers its clones from 1 again
 }
 
 ChartPreviewWindow* OpenCloneWindow() {
-  const int slot = CurrentChart();
+  // The chart of the main list's current row: the chart windows move the program's current chart
+  // slot to the charts they show, the list keeps the user's choice.
+  int id = 0;
+  MainWindowBase* main = MainMenu();
+  const int slot = main && main->GetChartIndex(id) && id > 0 ? GetChartSlot(id) : CurrentChart();
   if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return nullptr;
   auto* window = new ChartPreviewWindow(nullptr, true);
   window->setAttribute(Qt::WA_DeleteOnClose);

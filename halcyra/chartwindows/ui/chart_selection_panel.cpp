@@ -113,6 +113,9 @@ ChartSelectionPanel::ChartSelectionPanel(const std::string& target, std::functio
   });
   resize(560, 420);
   RestoreWindowPlacement(this, std::string(kWindow) + target_, 0);
+  // The panel keeps its width and is sized in height only, down to 200 pixels.
+  setFixedWidth(width());
+  setMinimumHeight(200);
   FillChartList(-1);
 }
 

@@ -242,6 +242,9 @@ void LocationDialog::ShowWheelDateTime(int wheel) {
   const DateTimeRecord& m = AnimCharts()[static_cast<std::size_t>(wheel - 1)].Record.Details.Moment;
   chart_date_->setText(Q(DateText(m, 0)));
   chart_time_->setText(Q(TimeText(m)));
+  // The default place shown for another moment (the animation went on, another wheel was chosen)
+  // takes the zone in force at this one.
+  if (ShowsDefaultPlace()) zone_->setText(Q(ZoneText(NatalZone())));
 }
 
 void LocationDialog::BoldOption(bool natal) {
@@ -249,11 +252,31 @@ void LocationDialog::BoldOption(bool natal) {
   SetFontBold(option_reloc_, !natal);
 }
 
+// The default place with the zone in force there at the chosen wheel's moment: a summer moment
+// gets summer time, so that OK on the unchanged fields leaves the wheel's moment where it was.
+ZoneRecord LocationDialog::NatalZone() const {
+  const PlaceRecord& p = DefaultPlace();
+  ChartDetails place;
+  place.Place = p.Place;
+  place.Country = p.Country;
+  place.Longitude = p.Longitude;
+  place.Latitude = p.Latitude;
+  place.Zone = p.Zone;
+  return ZoneInForce(AnimCharts()[static_cast<std::size_t>(SelectedWheel() - 1)].Record.Details.Moment, place);
+}
+
+bool LocationDialog::ShowsDefaultPlace() const {
+  const PlaceRecord& p = DefaultPlace();
+  return option_natal_->isChecked() &&
+         placename_->currentText().trimmed() == QString::fromStdString(p.Place).trimmed() &&
+         country_->text().trimmed() == QString::fromStdString(p.Country).trimmed();
+}
+
 void LocationDialog::FillFromNatal() {
   const PlaceRecord& p = DefaultPlace();
   placename_->setCurrentText(QString::fromStdString(p.Place).trimmed());
   country_->setText(QString::fromStdString(p.Country).trimmed());
-  zone_->setText(Q(ZoneText(p.Zone)));
+  zone_->setText(Q(ZoneText(NatalZone())));
   longitude_->setText(Q(FormatLongitude(p.Longitude)));
   latitude_->setText(Q(FormatLatitude(p.Latitude)));
   BoldOption(true);

@@ -41,6 +41,8 @@ class LocationDialog : public QDialog {
 
  private:
   void ShowWheelDateTime(int wheel);
+  ZoneRecord NatalZone() const;
+  bool ShowsDefaultPlace() const;
   void BoldOption(bool natal);
   EntryPlaceFields Fields() const;
   void SetFields(const EntryPlaceFields& fields);

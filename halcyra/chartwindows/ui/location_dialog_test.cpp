@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -194,6 +196,42 @@ TEST_F(LocationDialogTest, LocalMeanTimeComesFromTheLongitude) {
   Field(d, "TimezoneEntry")->setText("  EST +5:00 ");
   d.ZoneStep();
   EXPECT_EQ(Field(d, "TimezoneEntry")->text().toStdString(), "EST +5:00");
+}
+
+// "Natal" shows the default place with the zone in force there at the wheel's moment: a wheel on a
+// summer day gets summer time, and OK on the unchanged fields leaves the wheel's zone and moment.
+TEST_F(LocationDialogTest, NatalTakesTheZoneInForceAtTheWheelsMoment) {
+  PlaceRecord& home = DefaultPlace();
+  const PlaceRecord kept = home;
+  home.Place = "London";
+  home.Country = "Britain (UK)";
+  home.Zone = {0.0f, "GMT"};
+  auto& zone_at = SubsidiaryWindowHooks().zone_at_date;
+  const auto kept_hook = zone_at;
+  // Summer time from April to October, as the atlas's history gives it for London.
+  zone_at = [](double jd, const std::string&, const std::string&, double, const ZoneRecord& fallback) {
+    const double may_1990 = 2448012.5, nov_1990 = 2448196.5;
+    return jd >= may_1990 - 30 && jd < nov_1990 - 30 ? ZoneRecord{-1.0f, "BST"} : fallback;
+  };
+  for (AnimChartRecord* w : {&AnimCharts()[0], &AnimCharts()[1]}) {
+    w->Record.Details.Place = "London";
+    w->Record.Details.Country = "Britain (UK)";
+    w->Record.Details.Zone = {-1.0f, "BST"};  // 15 May 1990
+  }
+  AnimCharts()[1].Record.Details.Moment.Month = 12;  // wheel 2 in winter
+
+  LocationDialog& d = LocationDialogInstance(nullptr);
+  d.show();
+  ASSERT_EQ(d.SelectedWheel(), 2);
+  EXPECT_EQ(Field(d, "TimezoneEntry")->text().toStdString(), "GMT +0:00");  // 15 Dec 1990
+  d.findChild<QRadioButton*>("rbWheel1")->click();
+  EXPECT_EQ(Field(d, "TimezoneEntry")->text().toStdString(), "BST -1:00");  // 15 May 1990
+  d.findChild<QPushButton*>("btnOK")->click();
+  EXPECT_FALSE(AnimCharts()[0].ZoneChanged);
+  EXPECT_FLOAT_EQ(AnimCharts()[0].Record.Details.Zone.ZoneHours, -1.0f);
+
+  zone_at = kept_hook;
+  home = kept;
 }
 
 }  // namespace
