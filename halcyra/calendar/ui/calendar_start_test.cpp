@@ -6,6 +6,7 @@
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <QImage>
 #include <QPainter>
@@ -58,6 +59,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -743,6 +745,66 @@ TEST_F(CalendarStartTest, CancelInTheProgressPanelStopsTheMonthAndTheWindowStays
   panel.SetFraction(0.999);
   EXPECT_EQ(panel.Bar()->value(), 99);
   cal->close();
+}
+
+// The screen's colour scheme chosen with a dark background: the calendar's picture is drawn on
+// that background with its lines and texts in the background's contrast colour, as the charts are;
+// a printed calendar stays black on white.
+class SecondLookCalendarStartTest : public CalendarStartTest {};
+
+TEST_F(SecondLookCalendarStartTest, ADarkScreenBackgroundCarriesTheCalendarAsItDoesTheCharts) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  ColourScheme dark;
+  LoadColourScheme(dark, 0, "Dark Background");
+  ASSERT_LT(std::max({dark.BackColor & 0xFFu, (dark.BackColor >> 8) & 0xFFu, (dark.BackColor >> 16) & 0xFFu}), 128u);
+  ApplyColourScheme(dark, 0);
+  const QColor ground(dark.BackColor & 0xFF, (dark.BackColor >> 8) & 0xFF, (dark.BackColor >> 16) & 0xFF);
+  auto* picture = cal->findChild<CalendarPicture*>();
+  ASSERT_NE(picture, nullptr);
+  for (const char* view : {"mnuView0", "mnuView2"}) {
+    cal->Action(view)->trigger();
+    QCoreApplication::processEvents();
+    const QImage image = picture->Image();
+    ASSERT_FALSE(image.isNull()) << view;
+    int on_ground = 0, white = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == ground) ++on_ground;
+        else if (c == Qt::white) ++white;
+        else if (c == Qt::black) ++black;
+      }
+    const int all = image.width() * image.height();
+    EXPECT_GT(on_ground, all / 2) << view << ": the picture is not on the background colour";
+    EXPECT_GT(white, 20) << view << ": no text or line in the contrast colour";
+    // Black is left only in the Moon's shadow.
+    EXPECT_LT(black, all / 100) << view;
+  }
+  // On paper the calendar is black on white whatever the screen shows.
+  QImage paper(1000, 700, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter p(&paper);
+    CalendarOutput out;
+    out.Mode = kCalPrinter;
+    out.Painter = &p;
+    out.Area = paper.rect();
+    ShowCalendarMonth(cal->RadixSlot(), DateTimeRecord{2025, 1, 1, 0, 0, 0}, out);
+  }
+  int ground_on_paper = 0, black_on_paper = 0;
+  for (int y = 0; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x) {
+      const QColor c = paper.pixelColor(x, y);
+      ground_on_paper += c == ground;
+      black_on_paper += c == Qt::black;
+    }
+  EXPECT_EQ(ground_on_paper, 0);
+  EXPECT_GT(black_on_paper, 1000);
+  cal->close();
+  ColourScheme light;
+  LoadColourScheme(light, 0, "Light Background");
+  ApplyColourScheme(light, 0);
 }
 
 }  // namespace
