@@ -44,6 +44,8 @@
 #include "halcyra/aspects/aspect_set_file.h"
 #include "platform/file_io.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/void_of_course.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/calendar/calendar_request.h"
@@ -805,6 +807,39 @@ TEST_F(SecondLookCalendarStartTest, ADarkScreenBackgroundCarriesTheCalendarAsItD
   ColourScheme light;
   LoadColourScheme(light, 0, "Light Background");
   ApplyColourScheme(light, 0);
+}
+
+// The Moon's sign ingress of a calendar day is timed in the radix chart's zodiac whatever the
+// program's default zodiac: a tropical chart under a sidereal default keeps its tropical ingress,
+// and a sidereal chart gets its own (Lahiri: the Moon enters Aries at 12:20 UT on 7 January 2025).
+TEST_F(SecondLookCalendarStartTest, TheMoonsIngressIsInTheChartsZodiacWhateverTheDefault) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  const int slot = cal->RadixSlot();
+  ASSERT_GT(slot, 0);
+  const int kept_default = CalcOptions().Ayanamsa;
+  const std::uint8_t kept_zodiac = ChartTable(slot).Record.Zodiac;
+  struct Case {
+    int chart_zodiac, default_zodiac, day;
+    const char* ingress;
+  } cases[] = {{1, 1, 7, "22:11"}, {1, 3, 7, "22:11"}, {1, 3, 10, "1:06"}, {1, 3, 12, "4:24"},
+               {3, 1, 7, "12:20"}, {3, 3, 7, "12:20"}};
+  for (const Case& c : cases) {
+    ChartTable(slot).Record.Zodiac = static_cast<std::uint8_t>(c.chart_zodiac);
+    CalcOptions().Ayanamsa = c.default_zodiac;
+    ClearVoidOfCourseCache();
+    MoonDayRecord moon;
+    FindMoonSignAndVoidForDay(slot, Day(c.day), 0, moon);
+    ASSERT_TRUE(moon.SignChanges) << c.chart_zodiac << " " << c.default_zodiac << " " << c.day;
+    const int minutes = moon.IngressTime.Day == c.day ? moon.IngressTime.Hour * 60 + moon.IngressTime.Minute : -9999;
+    const int wanted = std::stoi(c.ingress) * 60 + std::stoi(std::string(c.ingress).substr(std::string(c.ingress).find(':') + 1));
+    EXPECT_LE(std::abs(minutes - wanted), 2) << "chart zodiac " << c.chart_zodiac << ", default " << c.default_zodiac
+                                              << ", day " << c.day << ": " << HM(moon.IngressTime) << " on day "
+                                              << int(moon.IngressTime.Day);
+  }
+  ChartTable(slot).Record.Zodiac = kept_zodiac;
+  CalcOptions().Ayanamsa = kept_default;
+  cal->close();
 }
 
 }  // namespace
