@@ -1,5 +1,6 @@
 #include "halcyra/calendar/calendar_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QColor>
@@ -38,7 +39,30 @@ constexpr int kCalendarInterpKind = 10;
 
 QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+int Brightness(std::uint32_t c) { return static_cast<int>(std::max({c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu})); }
+bool IsLight(std::uint32_t c) { return Brightness(c) > 128; }
+
 }  // namespace
+
+std::uint32_t& CalendarBackground() {
+  static std::uint32_t background = 0xFFFFFFu;
+  return background;
+}
+
+QColor CalendarInk(std::uint32_t colour) { return CalendarInkOn(colour, CalendarBackground()); }
+
+QColor CalendarInkOn(std::uint32_t colour, std::uint32_t background) {
+  const std::uint32_t bg = background & 0xFFFFFFu;
+  const std::uint32_t c = colour & 0xFFFFFFu;
+  if (c == 0) return FromBgr(IsLight(bg) ? 0u : 0xFFFFFFu);
+  if (c == 0xFFFFFFu) return FromBgr(bg);
+  if (IsLight(bg) || IsLight(c)) return FromBgr(c);
+  // The same hue at brightness 255 - its brightest component.
+  const int m = Brightness(c);
+  const double f = (255.0 - m) / m;
+  auto part = [f](std::uint32_t v) { return std::clamp(static_cast<int>(std::nearbyint(f * v)), 0, 255); };
+  return QColor(part(c & 0xFFu), part((c >> 8) & 0xFFu), part((c >> 16) & 0xFFu));
+}
 
 bool CalendarSignText(int point, int sign, std::string& text) {
   text.clear();
@@ -144,7 +168,7 @@ void LayCalendarEventLine(QPainter* painter, const QFont& text_base, int x, int 
       const QFontMetrics& fm = part.Glyph ? glyph_metrics : text_metrics;
       if (painter) {
         painter->setFont(part.Glyph ? glyph_font : text_font);
-        painter->setPen(part.Coloured ? FromBgr(part.Colour) : ink);
+        painter->setPen(part.Coloured ? CalendarInk(part.Colour) : ink);
         painter->drawText(cx, y + fm.ascent(), text);
       }
       cx += fm.horizontalAdvance(text);

@@ -2,9 +2,11 @@
 // The events of a calendar period in words: a title and interpretation text for one event (the
 // window's tips and the descriptions of exported events), and the cells of its event line in the
 // coded form of the dynamic report (drawn in the day boxes, or joined into an exported summary).
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <QColor>
 #include <QRect>
 
 #include "halcyra/dynamic/dynamic_display.h"
@@ -42,6 +44,15 @@ std::string CalendarEventSummary(int line);
 // `box` receives the cells' extent (top y, height line_height).
 void DrawCalendarEventLine(QPainter& painter, int x, int y, int line, const CalendarLineLayout& layout,
                            double pixel_size, int line_height, bool colours, QRect& box);
+// The background the calendar is drawn on (0x00BBGGRR): the screen's background colour in the
+// window's picture, white on paper and in saved pictures. The views set it for their drawing.
+std::uint32_t& CalendarBackground();
+// A stored colour (0x00BBGGRR) as the calendar draws it against that background: black is the
+// background's contrast (black on light, white on dark), white takes the background's colour, and a
+// dark colour on a dark background is drawn as bright as it was dark.
+QColor CalendarInk(std::uint32_t colour = 0);
+QColor CalendarInkOn(std::uint32_t colour, std::uint32_t background);
+
 // How far right of its left edge the line drawn by DrawCalendarEventLine reaches, with `text_font`
 // as the painter's font (0 for no line).
 int CalendarEventLineWidth(int line, const CalendarLineLayout& layout, double pixel_size, const QFont& text_font);

@@ -23,6 +23,7 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -42,8 +43,6 @@ CalendarProgressHooks& ProgressHooks() {
   static CalendarProgressHooks hooks;
   return hooks;
 }
-
-QColor FromBgr(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 enum class Align { Left, Centre, Right };
 
@@ -103,7 +102,7 @@ struct DayContext {
 void DrawDayNumber(QPainter& p, const DayContext& c, const QRect& box, const DateTimeRecord& date) {
   PainterState keep(p);
   p.setFont(TextFont(0.2 * c.FontSize, true));
-  p.setPen(Qt::black);
+  p.setPen(CalendarInk());
   TextAt(p, R(box.left() + box.width() * 0.5), R(box.top() + box.height() * 0.05), QString::number(date.Day),
          Align::Centre);
 }
@@ -118,8 +117,8 @@ void DrawMoonIngressLine(QPainter& p, const DayContext& c, const QRect& a, const
   p.setFont(Glyph(s1, true));
   const int y = R(t + 0.05 * h);
   const ColourTablesRecord& colours = ColourTables();
-  auto sign_colour = [&](int sign) { return FromBgr(colours.SignColours[static_cast<std::size_t>(std::clamp(sign, 1, 14))]); };
-  p.setPen(FromBgr(colours.PointColours[1]));
+  auto sign_colour = [&](int sign) { return CalendarInk(colours.SignColours[static_cast<std::size_t>(std::clamp(sign, 1, 14))]); };
+  p.setPen(CalendarInk(colours.PointColours[1]));
   TextAt(p, R(l + 0.2 * w), y, GlyphText(Glyphs().Point(1)), Align::Left);
   const int x2 = R(l + 0.7 * w);
   p.setPen(sign_colour(moon.SignAtStart));
@@ -131,7 +130,7 @@ void DrawMoonIngressLine(QPainter& p, const DayContext& c, const QRect& a, const
     TextAt(p, x2, y, GlyphText(Glyphs().Sign(moon.SignAtStart)), Align::Centre);
   }
   const int x3 = R(r - 0.1 * w);
-  p.setPen(Qt::black);
+  p.setPen(CalendarInk());
   p.setFont(Glyph(s2, false));
   int yy = R(y + 1.2 * s1);
   if (moon.SignChanges) {
@@ -157,7 +156,7 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
   if (lh <= 0) return;  // no room for a single row
   double pixel = lh * 0.92;
   PainterState keep(p);
-  p.setPen(Qt::black);
+  p.setPen(CalendarInk());
   DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
   const double j0 = JulianDayAt0h(date.Day, date.Month, date.Year) + day_offset;
   report.FilterDynamicRep(j0, j0 + 1, "", 0, 0, true);
@@ -238,7 +237,7 @@ void DrawDayDynamicEvents(QPainter& p, const DayContext& c, const QRect& a, cons
           QRect box;
           DrawCalendarEventLine(p, x, y, line, k == 0 ? full : brief, pixel, lh, true, box);
           if (c.Screen && box.left() != 99999) AddCalendarHotSpot(box, line);
-          p.setPen(Qt::black);
+          p.setPen(CalendarInk());
           p.setFont(TextFont(pixel, false));
         }
         if (++k >= per_row) {
@@ -286,7 +285,7 @@ void DrawGardeningAdvice(QPainter& p, const DayContext& c, const QRect& a, const
   }
   {
     PainterState keep(p);
-    p.setPen(QColor(0, 170, 0));
+    p.setPen(CalendarInk(0x00AA00));
     const double size = 0.06 * c.FontSize;
     p.setFont(Glyph(size, false));
     const int x = (text_left + r) / 2;
@@ -336,7 +335,7 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     const int lines = line2.empty() ? 1 : 2;
     // The lines keep within their strip: beside the disc, and no lower than the box's bottom.
     p.setFont(FittedGlyph(std::max(0.07 * c.FontSize, least), {line1, second}, w - side - 4, h / lines));
-    p.setPen(Qt::black);
+    p.setPen(CalendarInk());
     const QFontMetrics fm(p.font());
     const int widest = std::max(fm.horizontalAdvance(line1), fm.horizontalAdvance(second));
     const int x = std::max(R(l + 0.5 * w), l + side + widest / 2 + 2);
@@ -351,7 +350,8 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
   const int dl = l + shrink, dt = top + shrink, dr = l + side - shrink, db = top + side - shrink;
   if (dr <= dl || db <= dt) return;
   PainterState keep(p);
-  p.setPen(QPen(Qt::black, 1));
+  // A picture in its own colours on every background: the dark part stays dark.
+  p.setPen(QPen(QColor(Qt::black), 1));
   p.setBrush(QColor(255, 255, 0));
   p.drawEllipse(QRect(dl - 1, dt - 1, dr - dl + 1, db - dt + 1));
   const int n = c.Screen ? 40 : 80;
@@ -368,7 +368,7 @@ void DrawLunarPhaseLine(QPainter& p, const DayContext& c, const QRect& a, const 
     const double th = pi * (n - j) / half;
     shadow << QPoint(R(cx + m * rad * std::sqrt(std::max(0.0, std::sin(th))) * ca * s2), R(y0 + 2.0 * rad * (n - j) / half));
   }
-  p.setBrush(Qt::black);
+  p.setBrush(QColor(Qt::black));
   p.drawPolygon(shadow);
 }
 
@@ -462,7 +462,7 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
   const int L = box.left(), T = box.top(), Rt = box.left() + box.width();
   if (draw_border) {
     PainterState keep(p);
-    p.setPen(QPen(Qt::black, 1));
+    p.setPen(QPen(CalendarInk(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(L - 1, T - 1, Rt - L, box.height()));
   }
@@ -488,7 +488,7 @@ void DrawCalendarDayBox(QPainter& p, int radix_slot, bool screen, QRect& box, do
     };
     while (font.pixelSize() > 1 && widest(font) > W - 4) font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(CalendarInk());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       TextAt(p, R(L + 0.5 * W), R(T + (0.2 + 0.1 * static_cast<double>(i)) * H), QString::fromStdString(lines[i]),
              Align::Centre);
@@ -521,7 +521,7 @@ void HeaderCell(QPainter& p, int x1, int y1, int x2, int y2, const QString& text
   const int advance = QFontMetrics(font).horizontalAdvance(text);
   if (advance > 0.9 * (x2 - x1) && advance > 0) font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * 0.9 * (x2 - x1) / advance)));
   p.setFont(font);
-  p.setPen(Qt::black);
+  p.setPen(CalendarInk());
   TextAt(p, x1 + (x2 - x1) / 2, R(y1 + 0.05 * (y2 - y1)), text, Align::Centre);
 }
 
@@ -629,7 +629,7 @@ void DrawCalendarWeek(int radix_slot, const DateTimeRecord& date, CalendarOutput
   if (screen) ClearCalendarHotSpots();
   const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
   PainterState keep(p);
-  p.setPen(QPen(Qt::black, 1));
+  p.setPen(QPen(CalendarInk(), 1));
   p.setBrush(Qt::NoBrush);
   const int F = CalendarDayOfWeek(first);
   const int yh = R(T + H * 0.2 / 1.2);
@@ -653,7 +653,7 @@ void DrawCalendarMonth(int radix_slot, const DateTimeRecord& date, CalendarOutpu
   if (screen) ClearCalendarHotSpots();
   const int L = out.Area.left(), T = out.Area.top(), W = out.Area.width(), H = out.Area.height();
   PainterState keep(p);
-  p.setPen(QPen(Qt::black, 1));
+  p.setPen(QPen(CalendarInk(), 1));
   p.setBrush(Qt::NoBrush);
   const QString title = QString::fromStdString(TrimBlanks(MonthNames()[static_cast<std::size_t>(date.Month - 1)])) +
                         " " + QString::number(date.Year);
@@ -696,6 +696,13 @@ void GatherCalendarView(int view, int radix_slot, const DateTimeRecord& date, Ca
 
 void DrawCalendarView(int view, int radix_slot, const DateTimeRecord& date, CalendarOutput& out) {
   if (Drawing(out)) {
+    // The window's picture is drawn on the screen's background colour, paper and pictures on white.
+    const std::uint32_t kept = CalendarBackground();
+    CalendarBackground() = out.Mode == kCalScreen ? BackgroundColour() & 0xFFFFFFu : 0xFFFFFFu;
+    struct Restore {
+      std::uint32_t colour;
+      ~Restore() { CalendarBackground() = colour; }
+    } restore{kept};
     if (view == kCalDayView) DrawCalendarDay(radix_slot, date, out);
     else if (view == kCalWeekView) DrawCalendarWeek(radix_slot, date, out);
     else if (view == kCalMonthView) DrawCalendarMonth(radix_slot, date, out);

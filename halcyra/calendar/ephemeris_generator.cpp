@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -106,7 +107,10 @@ EphemerisSettings LoadEphemerisSettings(int month, int year) {
   // A stored list index outside its list falls back to the default entry.
   s.Units = static_cast<int>(ReadIniNumber(kEphemerisSection, "Units", 2.0));
   if (s.Units < 0 || s.Units > 4) s.Units = 2;
-  s.Zodiac = static_cast<int>(ReadIniNumber(kEphemerisSection, "Zodiac", 0.0));
+  // Until the user chooses one, the table is in the program's default zodiac (the list holds codes
+  // 1 to 10; a default beyond them starts on the first entry).
+  const int default_zodiac = CalcOptions().Ayanamsa >= 1 && CalcOptions().Ayanamsa <= 10 ? CalcOptions().Ayanamsa - 1 : 0;
+  s.Zodiac = static_cast<int>(ReadIniNumber(kEphemerisSection, "Zodiac", default_zodiac));
   if (s.Zodiac < 0 || s.Zodiac > 9) s.Zodiac = 0;
   s.Geocentric = StoredFlag("Coords", true);
   s.TrueNode = StoredFlag("NodeType", true);

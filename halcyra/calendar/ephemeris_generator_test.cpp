@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/calc_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/foundation/angle_format.h"
@@ -158,6 +160,14 @@ TEST_F(EphemerisGeneratorTest, SettingsKeepTheirValuesAndDefaults) {
   EXPECT_TRUE(fresh.Items[0]);
   EXPECT_FALSE(fresh.Items[1]);
   EXPECT_NE(fresh.Date2.find("2025"), std::string::npos);  // a December start ends in January
+  // The zodiac list's entry of the program's default zodiac (list index = code - 1).
+  const int kept_zodiac = CalcOptions().Ayanamsa;
+  const std::pair<int, int> zodiacs[] = {{1, 0}, {3, 2}, {9, 8}, {10, 9}, {14, 0}};
+  for (const auto& [ayanamsa, index] : zodiacs) {
+    CalcOptions().Ayanamsa = ayanamsa;
+    EXPECT_EQ(LoadEphemerisSettings(12, 2024).Zodiac, index) << "default zodiac " << ayanamsa;
+  }
+  CalcOptions().Ayanamsa = kept_zodiac;
 
   EphemerisSettings s = January();
   s.Every = 2.5;

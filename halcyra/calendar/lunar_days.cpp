@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "halcyra/calc/angle_math.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
@@ -59,14 +60,16 @@ void FindMoonSignAndVoidForDay(int slot, const DateTimeRecord& date, double zone
   moon.SignChanges = moon.SignAtEnd != moon.SignAtStart;
   moon.IngressTime = Local(jd0, zone_hours, false);
   if (moon.SignChanges) {
-    // The search works in the tropical zodiac: the boundary of the chart's zodiac moved there.
-    double offset = 0;
-    ChartZodiacOffset(slot, JulianCenturies1900(jd0), offset);
-    const double target = Norm360((moon.SignAtEnd - 1) * 30.0 - offset);
+    // The search works in a slot of its own in the chart's zodiac (a slot the search took itself
+    // would be in the program's default zodiac, which need not be the chart's).
+    int search_slot = AllocTempChartSlot();
+    ChartTable(search_slot).Record.Zodiac = radix.Record.Zodiac;
+    ChartTable(search_slot).TrueNode = radix.TrueNode;
     double found = 0;
-    if (SearchPointLongitudeTime(kMoon, jd0, target, 1, 0, false, radix.Record.Details.Latitude,
-                                 radix.Record.Details.Longitude, found, -1))
+    if (SearchPointLongitudeTime(kMoon, jd0, (moon.SignAtEnd - 1) * 30.0, 1, 0, false, radix.Record.Details.Latitude,
+                                 radix.Record.Details.Longitude, found, search_slot))
       moon.IngressTime = Local(found, zone_hours, true);
+    FreeTempChartSlot(search_slot);
   }
   int point = 0, number = 0;
   double moon_lon = 0, point_lon = 0, start = 0, ingress = 0, end = 0;

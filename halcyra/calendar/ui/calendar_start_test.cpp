@@ -6,6 +6,7 @@
 // calendar's own texts, and copies of the picture to a file, a mail and the clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <QImage>
 #include <QPainter>
@@ -43,6 +44,8 @@
 #include "halcyra/aspects/aspect_set_file.h"
 #include "platform/file_io.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/void_of_course.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/calendar/calendar_request.h"
@@ -58,6 +61,7 @@
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/print_wait.h"
@@ -742,6 +746,99 @@ TEST_F(CalendarStartTest, CancelInTheProgressPanelStopsTheMonthAndTheWindowStays
   EXPECT_EQ(panel.Bar()->value(), 100);
   panel.SetFraction(0.999);
   EXPECT_EQ(panel.Bar()->value(), 99);
+  cal->close();
+}
+
+// The screen's colour scheme chosen with a dark background: the calendar's picture is drawn on
+// that background with its lines and texts in the background's contrast colour, as the charts are;
+// a printed calendar stays black on white.
+class SecondLookCalendarStartTest : public CalendarStartTest {};
+
+TEST_F(SecondLookCalendarStartTest, ADarkScreenBackgroundCarriesTheCalendarAsItDoesTheCharts) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  ColourScheme dark;
+  LoadColourScheme(dark, 0, "Dark Background");
+  ASSERT_LT(std::max({dark.BackColor & 0xFFu, (dark.BackColor >> 8) & 0xFFu, (dark.BackColor >> 16) & 0xFFu}), 128u);
+  ApplyColourScheme(dark, 0);
+  const QColor ground(dark.BackColor & 0xFF, (dark.BackColor >> 8) & 0xFF, (dark.BackColor >> 16) & 0xFF);
+  auto* picture = cal->findChild<CalendarPicture*>();
+  ASSERT_NE(picture, nullptr);
+  for (const char* view : {"mnuView0", "mnuView2"}) {
+    cal->Action(view)->trigger();
+    QCoreApplication::processEvents();
+    const QImage image = picture->Image();
+    ASSERT_FALSE(image.isNull()) << view;
+    int on_ground = 0, white = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c == ground) ++on_ground;
+        else if (c == Qt::white) ++white;
+        else if (c == Qt::black) ++black;
+      }
+    const int all = image.width() * image.height();
+    EXPECT_GT(on_ground, all / 2) << view << ": the picture is not on the background colour";
+    EXPECT_GT(white, 20) << view << ": no text or line in the contrast colour";
+    // Black is left only in the Moon's shadow.
+    EXPECT_LT(black, all / 100) << view;
+  }
+  // On paper the calendar is black on white whatever the screen shows.
+  QImage paper(1000, 700, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter p(&paper);
+    CalendarOutput out;
+    out.Mode = kCalPrinter;
+    out.Painter = &p;
+    out.Area = paper.rect();
+    ShowCalendarMonth(cal->RadixSlot(), DateTimeRecord{2025, 1, 1, 0, 0, 0}, out);
+  }
+  int ground_on_paper = 0, black_on_paper = 0;
+  for (int y = 0; y < paper.height(); ++y)
+    for (int x = 0; x < paper.width(); ++x) {
+      const QColor c = paper.pixelColor(x, y);
+      ground_on_paper += c == ground;
+      black_on_paper += c == Qt::black;
+    }
+  EXPECT_EQ(ground_on_paper, 0);
+  EXPECT_GT(black_on_paper, 1000);
+  cal->close();
+  ColourScheme light;
+  LoadColourScheme(light, 0, "Light Background");
+  ApplyColourScheme(light, 0);
+}
+
+// The Moon's sign ingress of a calendar day is timed in the radix chart's zodiac whatever the
+// program's default zodiac: a tropical chart under a sidereal default keeps its tropical ingress,
+// and a sidereal chart gets its own (Lahiri: the Moon enters Aries at 12:20 UT on 7 January 2025).
+TEST_F(SecondLookCalendarStartTest, TheMoonsIngressIsInTheChartsZodiacWhateverTheDefault) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  const int slot = cal->RadixSlot();
+  ASSERT_GT(slot, 0);
+  const int kept_default = CalcOptions().Ayanamsa;
+  const std::uint8_t kept_zodiac = ChartTable(slot).Record.Zodiac;
+  struct Case {
+    int chart_zodiac, default_zodiac, day;
+    const char* ingress;
+  } cases[] = {{1, 1, 7, "22:11"}, {1, 3, 7, "22:11"}, {1, 3, 10, "1:06"}, {1, 3, 12, "4:24"},
+               {3, 1, 7, "12:20"}, {3, 3, 7, "12:20"}};
+  for (const Case& c : cases) {
+    ChartTable(slot).Record.Zodiac = static_cast<std::uint8_t>(c.chart_zodiac);
+    CalcOptions().Ayanamsa = c.default_zodiac;
+    ClearVoidOfCourseCache();
+    MoonDayRecord moon;
+    FindMoonSignAndVoidForDay(slot, Day(c.day), 0, moon);
+    ASSERT_TRUE(moon.SignChanges) << c.chart_zodiac << " " << c.default_zodiac << " " << c.day;
+    const int minutes = moon.IngressTime.Day == c.day ? moon.IngressTime.Hour * 60 + moon.IngressTime.Minute : -9999;
+    const int wanted = std::stoi(c.ingress) * 60 + std::stoi(std::string(c.ingress).substr(std::string(c.ingress).find(':') + 1));
+    EXPECT_LE(std::abs(minutes - wanted), 2) << "chart zodiac " << c.chart_zodiac << ", default " << c.default_zodiac
+                                              << ", day " << c.day << ": " << HM(moon.IngressTime) << " on day "
+                                              << int(moon.IngressTime.Day);
+  }
+  ChartTable(slot).Record.Zodiac = kept_zodiac;
+  CalcOptions().Ayanamsa = kept_default;
   cal->close();
 }
 

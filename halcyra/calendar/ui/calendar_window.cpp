@@ -39,6 +39,7 @@
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/calendar/calendar_export.h"
 #include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_text.h"
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
@@ -50,6 +51,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/ui/url_opener.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -409,7 +411,9 @@ void CalendarWindow::DrawCurrentView() {
   const DateTimeRecord date = view_date_;
   const int slot = RadixSlot();
   QImage image(picture_->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  // The picture's ground is the screen's background colour, as the charts' is.
+  const std::uint32_t ground = BackgroundColour();
+  image.fill(QColor(ground & 0xFF, (ground >> 8) & 0xFF, (ground >> 16) & 0xFF));
   if (slot > 0 && ChartTable(slot).ChartId != 0) {
     try {
       CalendarOutput out;
@@ -423,7 +427,7 @@ void CalendarWindow::DrawCurrentView() {
       out.Area = QRect(0, 0, image.width(), image.height());
       DrawCalendarView(ViewKindOf(view), slot, date, out);
       if (view != 0) {
-        p.setPen(Qt::black);
+        p.setPen(CalendarInkOn(0, ground));
         p.setBrush(Qt::NoBrush);
         p.drawRect(0, 0, image.width() - 1, image.height() - 1);
       }

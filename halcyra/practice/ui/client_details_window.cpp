@@ -190,8 +190,9 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   btnHistoryTimer_->setEnabled(false);
   btnHistoryRecorder_->setEnabled(false);
 
-  resize(760, 560);
-  FormMinMaxHook(this, 655, 539, 0, 0);
+  // As wide as the user likes, up to the screen's width; always 539 pixels high.
+  resize(760, 539);
+  FormMinMaxHook(this, 655, 539, 0, 539);
   RefreshButtons();
 }
 

@@ -219,11 +219,10 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   frame1->setProperty("tag", 7);
   auto* types = new QGridLayout(frame1);
   optPType = new QButtonGroup(this);
-  // Shown with Node first (the order the editor has always listed the types in); each button keeps
-  // its type code as id.
-  const int shown_order[] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  // In the order of their type codes, down the columns: Node, the type added last, stands last.
+  // Each button keeps its type code as id.
   for (int position = 0; position < 10; ++position) {
-    const int t = shown_order[position];
+    const int t = position;
     auto* option = new QRadioButton(kTypeCaptions[t], frame1);
     option->setObjectName(QString("optPType%1").arg(t));
     option->setProperty("tag", t < 9 ? 8 + t : 21);  // "Node" was added last: string 1521

@@ -84,12 +84,12 @@ void AddMidpointAndFixedDegree() {
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->windowTitle(), "User-Defined Points Selection - mine.ptu");
   EXPECT_EQ(editor->lstSelected->count(), 0);
-  // The types read down the columns in the editor's order, Node first.
+  // The types read down the columns in the order of their codes, Node last.
   {
     auto* grid = qobject_cast<QGridLayout*>(editor->optPType->button(0)->parentWidget()->layout());
     ASSERT_NE(grid, nullptr);
-    const char* const order[] = {"Node", "Point", "Midpoint", "Fixed Position", "Fixed Star", "Arabic Part",
-                                 "Asteroid", "Extra Body", "Prior Lunar Phase", "Prior Eclipse"};
+    const char* const order[] = {"Point", "Midpoint", "Fixed Position", "Fixed Star", "Arabic Part",
+                                 "Asteroid", "Extra Body", "Prior Lunar Phase", "Prior Eclipse", "Node"};
     for (int position = 0; position < 10; ++position) {
       QLayoutItem* item = grid->itemAtPosition(position % 5, position / 5);
       ASSERT_TRUE(item && item->widget()) << position;
