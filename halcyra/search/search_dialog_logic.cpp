@@ -282,8 +282,9 @@ std::string LmtZoneText(double longitude) {
   std::int16_t h = 0, m = 0, s = 0;
   SplitDegrees(hours, h, m, s);
   char buf[48];
-  // East of Greenwich (a west-positive longitude of 0 or below) the clock runs ahead: "+".
-  std::snprintf(buf, sizeof buf, "LMT %s%d:%02d:%02d", longitude <= 0 ? "+" : "-", h, m, s);
+  // Zones count hours west of Greenwich as the longitude does: the offset takes the longitude's
+  // sign, so east of Greenwich (a negative longitude) reads "-" and the zone is read back right.
+  std::snprintf(buf, sizeof buf, "LMT %s%d:%02d:%02d", longitude >= 0 ? "+" : "-", h, m, s);
   return buf;
 }
 

@@ -4,6 +4,7 @@
 
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/calc_test_fixture.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/search/criteria_text.h"
 #include "halcyra/search/search_dialog_logic.h"
 #include "platform/message_backend.h"
@@ -148,8 +149,19 @@ TEST_F(SearchDialogLogicTest, TypedValuesAndMidpointBoxes) {
   EXPECT_DOUBLE_EQ(LimitModulus(0), 0.16667);
   EXPECT_DOUBLE_EQ(LimitOrb(45), 30.0);
   EXPECT_EQ(PlainAngleText(LimitModulus(400)).substr(0, 2), "40");
-  EXPECT_EQ(LmtZoneText(-(138.0 + 34.0 / 60.0)), "LMT +9:14:16");
-  EXPECT_EQ(LmtZoneText(75.0), "LMT -5:00:00");
+  // Zones count hours west of Greenwich, as the longitude does: local mean time at 138E34 is
+  // 9:14:16 ahead of Greenwich, "-9:14:16", and the zone read back is that of the place.
+  EXPECT_EQ(LmtZoneText(-(138.0 + 34.0 / 60.0)), "LMT -9:14:16");
+  EXPECT_EQ(LmtZoneText(75.0), "LMT +5:00:00");
+  EXPECT_EQ(LmtZoneText(0.0), "LMT +0:00:00");
+  for (const double longitude : {-(138.0 + 34.0 / 60.0), 75.0, -0.5, 122.25}) {
+    float hours = 0;
+    std::string abbreviation;
+    bool failed = true;
+    ParseZone(LmtZoneText(longitude), hours, abbreviation, failed, false);
+    ASSERT_FALSE(failed) << LmtZoneText(longitude);
+    EXPECT_NEAR(hours, longitude / 15.0, 1.0 / 3600.0) << LmtZoneText(longitude);
+  }
 }
 
 }  // namespace

@@ -1154,6 +1154,8 @@ void SearchDialog::LayoutConditionEditor(int kind) {
 
   if (kind == kChartData) Row1Changed();
   if (kind == kHasShape) Row1Changed();
+  // The lists just filled count as chosen: a second point that is the first one moves the first on.
+  if (kind == kAspectBetween || kind == kInPhase) Row3Changed();
 
   if (kind == kMidpointModulus) {
     FrameMPs_->show();
