@@ -708,7 +708,10 @@ void PageForm::MorePressed() {
   const PageObjectClass* type = o ? o->POClass() : nullptr;
   const PropertyFileDialog d =
       PropertyFileDialogFor(row.Kind, row.Name, FormatPropertyValue(row), type ? type->NumCharts() : 1);
-  const QString chosen = QFileDialog::getOpenFileName(this, Q(d.Title), Q(d.Folder), Q(d.Filter));
+  // A graphic file starts at the object's present picture, selected in the dialog.
+  std::string start = d.Folder;
+  if (row.Kind == kKindGraphicFile && !d.Name.empty()) start = JoinFolderPath(d.Folder, d.Name);
+  const QString chosen = QFileDialog::getOpenFileName(this, Q(d.Title), Q(start), Q(d.Filter));
   if (chosen.isEmpty()) return;
   std::string name = PropertyFileName(row.Kind, chosen.toStdString());
   if (CommitPropertyEdit(0, name, t.CurrentRow)) {
