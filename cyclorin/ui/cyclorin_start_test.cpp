@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QTest>
 #include <QFileDialog>
+#include <QDialog>
 #include <QDir>
 #include <QApplication>
 #include <QCloseEvent>
@@ -266,17 +267,17 @@ TEST_F(SecondLookWheelDialogFolderStartTest, TheDialogsOpenInTheWheelsAndDialsFo
   w.SkipCloseQuestion = true;
   w.show();
   std::vector<QString> opened_in;
-  // Each file dialog is looked at once it is shown, and closed.
+  // Each dialog is looked at once it is shown, and closed (whatever it is, so that none stays open).
   auto look = [&opened_in] {
     QTimer::singleShot(0, [&opened_in] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      for (int i = 0; !dialog && i < 200; ++i) {
+      QWidget* modal = QApplication::activeModalWidget();
+      for (int i = 0; !modal && i < 500; ++i) {
         QTest::qWait(10);
-        dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        modal = QApplication::activeModalWidget();
       }
-      if (!dialog) return;
-      opened_in.push_back(dialog->directory().absolutePath() + "/");
-      dialog->reject();
+      auto* file_dialog = qobject_cast<QFileDialog*>(modal);
+      opened_in.push_back(file_dialog ? file_dialog->directory().absolutePath() + "/" : QString("(no file dialog)"));
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     });
   };
   look();
