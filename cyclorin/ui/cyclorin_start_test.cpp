@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
+#include <QFileDialog>
+#include <QDialog>
+#include <QDir>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "cyclorin/design/design_files.h"
 #include "cyclorin/design/editor_tables.h"
@@ -247,6 +252,40 @@ TEST_F(CyclorinStartTest, ADamagedFileGivesOpenErrorAndTheDefaultDesign) {
   WheelWindow named("UNI2.WH1");
   named.SkipCloseQuestion = true;
   EXPECT_EQ(WheelEditor().DesignFileName, DesignFolderFile("uni2.wh1"));
+}
+
+// In a fresh home, before anything made the user's Wheels & Dials folder, the save and open
+// dialogs open in that folder (made for them), never in the folder the program was started from.
+class SecondLookWheelDialogFolderStartTest : public CyclorinStartTest {};
+
+TEST_F(SecondLookWheelDialogFolderStartTest, TheDialogsOpenInTheWheelsAndDialsFolder) {
+  std::string folder = FolderPath(kFolderWheelsDials);
+  if (folder.back() != '/') folder += '/';
+  QDir(QString::fromStdString(folder)).removeRecursively();
+  ASSERT_FALSE(QDir(QString::fromStdString(folder)).exists());
+  WheelWindow w("");
+  w.SkipCloseQuestion = true;
+  w.show();
+  std::vector<QString> opened_in;
+  // Each dialog is looked at once it is shown, and closed (whatever it is, so that none stays open).
+  auto look = [&opened_in] {
+    QTimer::singleShot(0, [&opened_in] {
+      QWidget* modal = QApplication::activeModalWidget();
+      for (int i = 0; !modal && i < 500; ++i) {
+        QTest::qWait(10);
+        modal = QApplication::activeModalWidget();
+      }
+      auto* file_dialog = qobject_cast<QFileDialog*>(modal);
+      opened_in.push_back(file_dialog ? file_dialog->directory().absolutePath() + "/" : QString("(no file dialog)"));
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
+  };
+  look();
+  w.SaveAsCommand();
+  look();
+  w.OpenCommand();
+  ASSERT_EQ(opened_in.size(), 2u);
+  for (const QString& in : opened_in) EXPECT_EQ(in.toStdString(), folder);
 }
 
 }  // namespace

@@ -283,10 +283,24 @@ bool WheelWindow::SaveWheelFile() {
   return true;
 }
 
+namespace {
+
+// The user's Wheels & Dials folder, made when missing, with its closing slash: a dialog given a
+// folder that does not exist, or a folder without it, opens in the working folder instead.
+std::string UserWheelsFolder() {
+  std::string folder = FolderPath(kFolderWheelsDials);
+  if (folder.empty()) return folder;
+  if (folder.back() != '/') folder += '/';
+  MakeFolderPath(folder);
+  return folder;
+}
+
+}  // namespace
+
 bool WheelWindow::GetOpenWheelFileName(std::string& name) {
   if (FileAsker()) return FileAsker()(false, std::string(), name);
   const QString chosen = QFileDialog::getOpenFileName(
-      this, "Open Wheel Design File", Q(FolderPath(kFolderWheelsDials)),
+      this, "Open Wheel Design File", Q(UserWheelsFolder()),
       "All Wheels & Dials (*.wh* *.di*);;Wheel Files (*.wh*);;Dial Files (*.di*)");
   if (chosen.isEmpty()) return false;
   name = chosen.toStdString();
@@ -297,7 +311,7 @@ bool WheelWindow::GetSaveWheelFileName(const std::string& proposed, std::string&
   const std::string offered = ProposedDesignName(proposed, Design());
   if (FileAsker()) return FileAsker()(true, offered, name);
   const std::string d(1, ChartDigit(Design()));
-  QFileDialog dialog(this, "Save Wheel Design As", Q(offered.empty() ? FolderPath(kFolderWheelsDials) : offered),
+  QFileDialog dialog(this, "Save Wheel Design As", Q(offered.empty() ? UserWheelsFolder() : offered),
                      Q("Wheel Files (*.wh" + d + ");;Dial Files (*.di" + d + ")"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(Q(DesignExtension(Design())));

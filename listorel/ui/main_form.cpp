@@ -207,7 +207,10 @@ void MainForm::StoreBox(int index) {
   UtilityMenuEntry& entry = entries_[static_cast<std::size_t>(position_)];
   std::string& field = Field(entry, index);
   const std::string text = boxes_[index]->text().trimmed().toStdString();
-  if (text == field) return;
+  if (text == field) {
+    if (index == 0 && boxes_[0]->text().toStdString() != text) boxes_[0]->setText(QString::fromStdString(text));
+    return;
+  }
   // The file has no way to write a double quote inside a field: the main program's reader would
   // end the field there and take the rest for the following fields.
   if (text.find('"') != std::string::npos) {
@@ -219,7 +222,10 @@ void MainForm::StoreBox(int index) {
   }
   field = text;
   if (index == 0) {
+    // The list line takes the new menu text and the entry is shown again, its box trimmed too.
     if (QListWidgetItem* item = list_->item(position_)) item->setText(QString::fromStdString(text));
+    boxes_[0]->setText(QString::fromStdString(text));
+    boxes_[0]->setCursorPosition(0);
   }
   changed_ = true;
 }

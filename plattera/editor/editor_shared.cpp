@@ -8,11 +8,13 @@
 #include <QLockFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -216,11 +218,15 @@ double ParseLocaleNumber(const std::string& text) {
     const char c = separator.toLatin1();
     if (c != 0) std::replace(t.begin(), t.end(), c, '.');
   }
-  // The leading number of the text; 0 when it starts with none.
+  // The leading number of the text; 0 when it starts with none. Read with "." whatever number
+  // format the C library was given (the desktop's, where strtod would stop at the ".").
   const std::string trimmed = TrimBlanks(t);
-  char* end = nullptr;
-  const double v = std::strtod(trimmed.c_str(), &end);
-  return end == trimmed.c_str() || !std::isfinite(v) ? 0.0 : v;
+  const char* first = trimmed.data();
+  const char* last = first + trimmed.size();
+  if (first != last && *first == '+') ++first;
+  double v = 0.0;
+  const std::from_chars_result read = std::from_chars(first, last, v, std::chars_format::general);
+  return read.ec != std::errc() || !std::isfinite(v) ? 0.0 : v;
 }
 
 std::string FormatUpToThreeDecimals(double value) {

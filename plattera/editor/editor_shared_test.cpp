@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <clocale>
 #include <cstdlib>
 
 #include "halcyra/foundation/message_box.h"
@@ -89,6 +90,21 @@ TEST_F(EditorSharedTest, TheRunningCopyLockIsOneHomesOwn) {
   EXPECT_TRUE(messages().shown.empty());
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(other + "run/plattera.lock")));
   setenv("HALCYRA_HOME", home().c_str(), 1);
+}
+
+// A number typed into the page editor is read the same whatever number format the C library was
+// set to (the application takes the desktop's, where a comma may be the decimal separator): a
+// reader that follows it reads "0.05" as 0 there, and every fraction of the grid with it.
+TEST(SecondLookLocaleNumberTest, ANumberIsReadTheSameInACommaLocale) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+  const double fraction = ParseLocaleNumber("0.05");
+  const double leading = ParseLocaleNumber("12.5abc");
+  const double plus = ParseLocaleNumber("+3.25");
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_DOUBLE_EQ(fraction, 0.05);
+  EXPECT_DOUBLE_EQ(leading, 12.5);
+  EXPECT_DOUBLE_EQ(plus, 3.25);
 }
 
 }  // namespace

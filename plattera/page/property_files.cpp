@@ -51,6 +51,11 @@ PropertyFileDialog PropertyFileDialogFor(int kind, const std::string& property_n
   }
   const std::string folder = FolderOf(current);
   d.Folder = folder.empty() ? JoinFolderPath(FolderPath(StandardFolder(kind)), "") : folder;
+  if (kind == kKindGraphicFile) {
+    const std::string name = TrimBlanks(current);
+    const std::size_t slash = name.find_last_of('/');
+    d.Name = slash == std::string::npos ? name : name.substr(slash + 1);
+  }
   return d;
 }
 

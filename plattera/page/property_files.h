@@ -10,6 +10,7 @@ struct PropertyFileDialog {
   std::string Filter;   // Qt filter text
   std::string Folder;   // where the dialog starts
   std::string Pattern;  // initial name ("*.wh2"); empty for graphics
+  std::string Name;     // a graphic's present file name, without its folder
 };
 PropertyFileDialog PropertyFileDialogFor(int kind, const std::string& property_name, const std::string& current,
                                          int num_charts);

@@ -305,6 +305,7 @@ PageForm::PageForm(const EditorCommandLine& command_line, QWidget* parent) : QMa
   column->addLayout(counts);
   objects_ = new QComboBox(panel);
   objects_->setObjectName("cmbObjects");
+  objects_->installEventFilter(this);
   column->addWidget(objects_);
   grid_ = new QTableWidget(0, 2, panel);
   grid_->setObjectName("PropertyList");
@@ -376,13 +377,35 @@ PageForm::PageForm(const EditorCommandLine& command_line, QWidget* parent) : QMa
       FillPropertyList();
     }
   });
+  // Enter on a row that offers a list takes the item the typed text names (blanks and case aside),
+  // as choosing it would; a text that names none beeps and is then taken as typed.
   connect(value_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (value_->count() > 0) {
+      const QString typed = value_->currentText().trimmed().toUpper();
+      int found = -1;
+      for (int i = 0; i < value_->count() && found < 0; ++i) {
+        if (value_->itemText(i).trimmed().toUpper() == typed) found = i;
+      }
+      if (found >= 0) {
+        value_->setCurrentIndex(found);
+        Q_EMIT value_->activated(found);
+      } else {
+        BeepIfEnabled();
+      }
+    }
     CommitValueIfChanged();
     RefreshUI(false);
+    value_->setFocus();
   });
   connect(value_->lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitValueIfChanged(); });
   connect(more_, &QPushButton::clicked, this, [this] { MorePressed(); });
   connect(columns_, &QPushButton::clicked, this, [this] { EditFlexibleColumns(); });
+  // The box turns light grey at its first change of text.
+  connect(description_, &QLineEdit::textChanged, this, [this] {
+    QPalette palette = description_->palette();
+    palette.setColor(QPalette::Base, QColor(192, 192, 192));
+    description_->setPalette(palette);
+  });
   connect(description_, &QLineEdit::textEdited, this, [this](const QString& text) {
     int fi = 0, oi = 0;
     SetPropertyById(0, text.toStdString(), fi, oi, 1);
@@ -413,6 +436,7 @@ PageForm::~PageForm() {
   // A form destroyed while shown is closed by the window's own destructor, when this part of it is
   // gone: the focus leaving a value being typed must not reach the form's commits then.
   for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+  objects_->removeEventFilter(this);
 }
 
 QAction* PageForm::Action(const std::string& name) const {
@@ -684,7 +708,10 @@ void PageForm::MorePressed() {
   const PageObjectClass* type = o ? o->POClass() : nullptr;
   const PropertyFileDialog d =
       PropertyFileDialogFor(row.Kind, row.Name, FormatPropertyValue(row), type ? type->NumCharts() : 1);
-  const QString chosen = QFileDialog::getOpenFileName(this, Q(d.Title), Q(d.Folder), Q(d.Filter));
+  // A graphic file starts at the object's present picture, selected in the dialog.
+  std::string start = d.Folder;
+  if (row.Kind == kKindGraphicFile && !d.Name.empty()) start = JoinFolderPath(d.Folder, d.Name);
+  const QString chosen = QFileDialog::getOpenFileName(this, Q(d.Title), Q(start), Q(d.Filter));
   if (chosen.isEmpty()) return;
   std::string name = PropertyFileName(row.Kind, chosen.toStdString());
   if (CommitPropertyEdit(0, name, t.CurrentRow)) {
@@ -927,29 +954,39 @@ void PageForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+// The object list takes the Delete key itself (as a character to search its entries for), so the
+// key is caught on its way there.
+bool PageForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == objects_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    DeleteKeyInObjectList();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void PageForm::DeleteKeyInObjectList() {
+  const int position = objects_->currentIndex();
+  if (position == 1) return;
+  auto f = CurrentFormat();
+  if (!f || position < 1 || position > f->NumObjects()) {
+    ShowEditorMessage("You must select an object before it can be deleted.", kMbOk, "Plattera");
+    return;
+  }
+  auto o = f->Object(position);
+  const PageObjectClass* t = o ? o->POClass() : nullptr;
+  if (ShowEditorMessage("Do you wish to delete the currently selected object?\r\n\r\nObject" + std::to_string(position) +
+                            ": " + (t ? t->FullName() : std::string()),
+                        kMbOkCancel, "Confirm deletion") == kIdOk) {
+    DeleteObject();
+  }
+}
+
 void PageForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && Editor().SelectedObject != 0) {
     preview_->CancelPress();
     preview_->ClearOverlay();
     preview_->SetMarks(Editor().SelectedObject);
-    return;
-  }
-  if (event->key() == Qt::Key_Delete && objects_->hasFocus()) {
-    const int position = objects_->currentIndex();
-    if (position != 1) {
-      auto f = CurrentFormat();
-      if (!f || position < 1 || position > f->NumObjects()) {
-        ShowEditorMessage("You must select an object before it can be deleted.", kMbOk, "Plattera");
-        return;
-      }
-      auto o = f->Object(position);
-      const PageObjectClass* t = o ? o->POClass() : nullptr;
-      if (ShowEditorMessage("Do you wish to delete the currently selected object?\r\n\r\nObject" +
-                                std::to_string(position) + ": " + (t ? t->FullName() : std::string()),
-                            kMbOkCancel, "Confirm deletion") == kIdOk) {
-        DeleteObject();
-      }
-    }
     return;
   }
   QMainWindow::keyPressEvent(event);

@@ -119,9 +119,11 @@ class PageForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
+  void DeleteKeyInObjectList();
   void UpdatePageCaption();
   void FillObjectList();
   void FillPropertyList();

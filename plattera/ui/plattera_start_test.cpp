@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QPrinter>
 #include <QPageSize>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,6 +37,7 @@
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/pages/object_definitions.h"
 #include "halcyra/pages/page_file.h"
 #include "halcyra/pages/page_layout.h"
@@ -672,6 +674,101 @@ TEST_F(AsWrittenSearchToCompanionsStartTest, WidthAndHeightTypedForAnAddedObject
   EXPECT_FLOAT_EQ(format->Object(added)->Length(2), 0.25f);
   type_in("Anchor X", "0.1");
   EXPECT_FLOAT_EQ(format->Object(added)->Origin(1), 0.1f);
+}
+
+// Enter in the value box of a row that offers a list takes the item the typed text names, as a
+// choice of that item would.
+class SecondLookPropertyEnterStartTest : public PlatteraStartTest {};
+
+TEST_F(SecondLookPropertyEnterStartTest, EnterOnATypedItemChoosesThatItem) {
+  const std::string path = CopyOfShipped("pages/t.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  int titled = 0;
+  for (int i = 1; i <= PageObjectTypes().Count() && titled == 0; ++i) {
+    const PageObjectClass* t = PageObjectTypes().Class(i);
+    if (t && !t->Group().empty() && t->OCUFlag(kOcuTitleLine)) titled = i;
+  }
+  ASSERT_GT(titled, 0);
+  {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(titled));
+    insert.Insert();
+  }
+  const int added = Editor().SelectedObject;
+  ASSERT_GT(added, 0);
+  auto object = CurrentFormat()->Object(added);
+  form.ChooseObjectEntry(added);
+  const int row = form.FindPropertyRow("Title Line");
+  ASSERT_GT(row, 0);
+  auto* value = form.findChild<QComboBox*>("cmbProperty");
+  auto type_in = [&](const char* text) {
+    emit form.findChild<QTableWidget*>("PropertyList")->cellClicked(row - 1, 1);
+    value->setFocus();
+    value->lineEdit()->selectAll();
+    QTest::keyClicks(value, text);
+    QTest::keyClick(value, Qt::Key_Return);
+  };
+  struct Case {
+    const char* typed;
+    bool stored;
+  };
+  for (const Case& c : {Case{"False", false}, Case{"True", true}, Case{"false", false}, Case{" TRUE ", true}}) {
+    type_in(c.typed);
+    EXPECT_EQ(object->TitleOn(), c.stored) << c.typed;
+    EXPECT_EQ(value->currentText(), c.stored ? "True" : "False") << c.typed;
+  }
+  // A text that names no item beeps.
+  const int beeps = messages().beeps;
+  type_in("maybe");
+  EXPECT_EQ(messages().beeps, beeps + 1);
+}
+
+// The Delete key pressed in the object list (which sends the delete character with it, as the
+// desktop does) asks before it deletes the chosen object; the first object is not deleted by it.
+class SecondLookDeleteKeyStartTest : public PlatteraStartTest {};
+
+TEST_F(SecondLookDeleteKeyStartTest, DeleteInTheObjectListAsksFirst) {
+  const std::string path = CopyOfShipped("pages/d.pag");
+  PageForm form(ParseEditorCommandLine({path}));
+  form.SkipCloseQuestion = true;
+  form.resize(1000, 700);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (int type : {2, 2}) {
+    InsertObjectDialog insert(&form);
+    ASSERT_TRUE(insert.HighlightType(type));
+    insert.Insert();
+  }
+  auto format = CurrentFormat();
+  const int count = format->NumObjects();
+  ASSERT_GE(count, 2);
+  auto* objects = form.findChild<QComboBox*>("cmbObjects");
+  auto press_delete = [objects] {
+    objects->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(objects, &press);
+  };
+  objects->setCurrentIndex(count);
+  messages().QueueAnswer(kIdCancel);
+  press_delete();
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].title, "Confirm deletion");
+  EXPECT_EQ(format->NumObjects(), count);
+  objects->setCurrentIndex(count);
+  messages().QueueAnswer(kIdOk);
+  press_delete();
+  EXPECT_EQ(messages().shown.size(), 2u);
+  EXPECT_EQ(format->NumObjects(), count - 1);
+  objects->setCurrentIndex(1);
+  press_delete();
+  EXPECT_EQ(messages().shown.size(), 2u);
+  EXPECT_EQ(format->NumObjects(), count - 1);
 }
 
 }  // namespace
