@@ -140,6 +140,16 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   text = Run(7);
   EXPECT_EQ(RowText(1), "*** CHART POINT SORT ***");
   EXPECT_NE(text.find("Sort Modulus 90" + deg + "00'"), std::string::npos) << text;
+  // One blank line, the two heading lines together, one blank line, then the points.
+  int sort_row = 0;
+  for (int r = 1; r <= ReportLineBuffer().RowCount && sort_row == 0; ++r)
+    if (RowText(r).rfind("Sort Modulus", 0) == 0) sort_row = r;
+  ASSERT_GT(sort_row, 0);
+  EXPECT_EQ(RowText(sort_row + 1), "");
+  EXPECT_EQ(RowText(sort_row + 2), "ChartModulusZodiacChartModulusZodiac");
+  EXPECT_EQ(RowText(sort_row + 3), "PointPositionPositionPointPositionPosition");
+  EXPECT_EQ(RowText(sort_row + 4), "");
+  EXPECT_NE(RowText(sort_row + 5), "");
   // The Ascendant as the library gives it with the true obliquity: 24°01'55".
   EXPECT_NE(text.find("Asc24" + deg + "01'24" + deg + "Ar01"), std::string::npos) << text;
 
