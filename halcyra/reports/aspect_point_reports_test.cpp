@@ -120,6 +120,13 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   const std::string deg = AngleMarkGlyphs().Degree;
   std::string text = Run(9);
   EXPECT_NE(text.find("In Planetary Sequence - Modulus 90" + deg + "00'"), std::string::npos);
+  // One blank line between the chart header and the listing's heading.
+  int sequence_row = 0;
+  for (int r = 1; r <= ReportLineBuffer().RowCount && sequence_row == 0; ++r)
+    if (RowText(r).rfind("In Planetary Sequence", 0) == 0) sequence_row = r;
+  ASSERT_GT(sequence_row, 2);
+  EXPECT_EQ(RowText(sequence_row - 1), "");
+  EXPECT_NE(RowText(sequence_row - 2), "");
   EXPECT_NE(text.find("Mon/Sun71" + deg + "50'"), std::string::npos) << text;
   EXPECT_NE(text.find("*Sun*10" + deg + "22'"), std::string::npos);
   // 14 points selected less the opposite ones: 13 points give 91 items, four columns of 23 rows.

@@ -154,7 +154,8 @@ void MidpointListingReport(int kind) {
                 kReportTextFont, 0, 0.01f);
   CloseReportLine();
   ReportChartPair charts = ReportCharts(false);
-  WriteReportChartHeadings(charts);
+  // Each listing opens with its own blank line, so none follows the headers here.
+  WriteReportChartHeadings(charts, false);
 
   const double rep_modulus = MainSettings().RepModulus;
   const int digits = static_cast<int>(std::log10(std::fabs(rep_modulus + 0.01))) + 1;
