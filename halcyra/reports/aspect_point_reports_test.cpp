@@ -120,6 +120,13 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   const std::string deg = AngleMarkGlyphs().Degree;
   std::string text = Run(9);
   EXPECT_NE(text.find("In Planetary Sequence - Modulus 90" + deg + "00'"), std::string::npos);
+  // One blank line between the chart header and the listing's heading.
+  int sequence_row = 0;
+  for (int r = 1; r <= ReportLineBuffer().RowCount && sequence_row == 0; ++r)
+    if (RowText(r).rfind("In Planetary Sequence", 0) == 0) sequence_row = r;
+  ASSERT_GT(sequence_row, 2);
+  EXPECT_EQ(RowText(sequence_row - 1), "");
+  EXPECT_NE(RowText(sequence_row - 2), "");
   EXPECT_NE(text.find("Mon/Sun71" + deg + "50'"), std::string::npos) << text;
   EXPECT_NE(text.find("*Sun*10" + deg + "22'"), std::string::npos);
   // 14 points selected less the opposite ones: 13 points give 91 items, four columns of 23 rows.
@@ -140,6 +147,16 @@ TEST_F(AspectPointReportsTest, MidpointListingInTheDialAndInTheZodiac) {
   text = Run(7);
   EXPECT_EQ(RowText(1), "*** CHART POINT SORT ***");
   EXPECT_NE(text.find("Sort Modulus 90" + deg + "00'"), std::string::npos) << text;
+  // One blank line, the two heading lines together, one blank line, then the points.
+  int sort_row = 0;
+  for (int r = 1; r <= ReportLineBuffer().RowCount && sort_row == 0; ++r)
+    if (RowText(r).rfind("Sort Modulus", 0) == 0) sort_row = r;
+  ASSERT_GT(sort_row, 0);
+  EXPECT_EQ(RowText(sort_row + 1), "");
+  EXPECT_EQ(RowText(sort_row + 2), "ChartModulusZodiacChartModulusZodiac");
+  EXPECT_EQ(RowText(sort_row + 3), "PointPositionPositionPointPositionPosition");
+  EXPECT_EQ(RowText(sort_row + 4), "");
+  EXPECT_NE(RowText(sort_row + 5), "");
   // The Ascendant as the library gives it with the true obliquity: 24°01'55".
   EXPECT_NE(text.find("Asc24" + deg + "01'24" + deg + "Ar01"), std::string::npos) << text;
 

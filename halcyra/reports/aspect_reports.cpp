@@ -220,7 +220,7 @@ ReportChartPair ReportCharts(bool use_aspect_chart_b) {
   return c;
 }
 
-void WriteReportChartHeadings(const ReportChartPair& charts) {
+void WriteReportChartHeadings(const ReportChartPair& charts, bool blank_line_after) {
   if (charts.Two) {
     AddReportLine(true, "CHART A", kReportTextFont, 0, 0.01f);
     ReportChartHeader(charts.A, false);
@@ -230,7 +230,7 @@ void WriteReportChartHeadings(const ReportChartPair& charts) {
   } else {
     ReportChartHeader(charts.A, false);
   }
-  CloseReportLine();
+  if (blank_line_after) CloseReportLine();
 }
 
 void AspectsListReport(bool sorted) {

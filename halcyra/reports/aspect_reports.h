@@ -34,8 +34,9 @@ struct ReportChartPair {
   int Coordinates = 1;
 };
 ReportChartPair ReportCharts(bool use_aspect_chart_b);
-// "CHART A"/"CHART B" with both headers, or the one chart's header, then a blank line.
-void WriteReportChartHeadings(const ReportChartPair& charts);
+// "CHART A"/"CHART B" with both headers, or the one chart's header, then (unless told not to) a
+// blank line.
+void WriteReportChartHeadings(const ReportChartPair& charts, bool blank_line_after = true);
 
 // Reports 4 (not sorted) and 5 (sorted by orb).
 void AspectsListReport(bool sorted);

@@ -233,6 +233,15 @@ void ChartSection(int chart, int slot) {
       motion = days > 0 ? motion + Glyphs().Station() : Glyphs().Station() + motion;
       stations = true;
     }
+    // Without glyphs the marks are written in the text font, so as their text equivalents.
+    if (!ReportStyleSwitches().GlyphsOn) {
+      std::string text;
+      for (char ch : motion) {
+        const std::string t = Glyphs().GlyphToText(std::string(1, ch));
+        text += t.empty() ? std::string(1, ch) : t;
+      }
+      motion = text;
+    }
     motion = " " + motion;
     PointGlyph(true, p, 0.02f);
     Position(false, s.Longitude[p], 0.1f);

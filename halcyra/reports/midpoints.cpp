@@ -154,7 +154,8 @@ void MidpointListingReport(int kind) {
                 kReportTextFont, 0, 0.01f);
   CloseReportLine();
   ReportChartPair charts = ReportCharts(false);
-  WriteReportChartHeadings(charts);
+  // Each listing opens with its own blank line, so none follows the headers here.
+  WriteReportChartHeadings(charts, false);
 
   const double rep_modulus = MainSettings().RepModulus;
   const int digits = static_cast<int>(std::log10(std::fabs(rep_modulus + 0.01))) + 1;
@@ -414,16 +415,17 @@ void ChartPointSortReport() {
   const int digits = static_cast<int>(std::log10(std::fabs(modulus + 0.01))) + 1;
   const int n = static_cast<int>(entries.size());
   const int rows = n == 0 ? 0 : (n - 1) / 2 + 1;
-  CloseReportLine();
   const char* row1[3] = {"Chart", "Modulus", "Zodiac"};
   const char* row2[3] = {"Point", "Position", "Position"};
   const float offs[3] = {0.02f, 0.15f, 0.3f};
+  // The two heading lines stand together, each continuing the row its CloseReportLine began.
   for (const char** heads : {row1, row2}) {
+    CloseReportLine();
     for (int b = 0; b < 2; ++b)
       for (int k = 0; k < 3; ++k)
-        AddReportLine(b == 0 && k == 0, heads[k], kReportTextFont, 0, 0.5f * static_cast<float>(b) + offs[k]);
-    CloseReportLine();
+        AddReportLine(false, heads[k], kReportTextFont, 0, 0.5f * static_cast<float>(b) + offs[k]);
   }
+  CloseReportLine();
   for (int j = 1; j <= rows; ++j) {
     CloseReportLine();
     for (int b = 0; b < 2; ++b) {

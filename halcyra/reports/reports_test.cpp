@@ -50,6 +50,22 @@ TEST_F(ReportsTest, ChartAnalysisOfLondon2000GivesTheTimeFrameAndPhase) {
   EXPECT_EQ(RowText(ReportLineBuffer().RowCount), kEndReportText);
 }
 
+// With glyphs off every cell is plain text: the retrograde and station marks of the points table
+// are written as their text equivalents, never as the glyph font's codes.
+TEST_F(ReportsTest, ChartAnalysisWithGlyphsOffWritesMotionMarksAsText) {
+  CurrentChart() = CastLondon();  // Saturn is retrograde on 2000-01-01
+  ReportStyleSwitches().GlyphsOn = false;
+  bool failed = true;
+  RunReport(1, failed);
+  ASSERT_FALSE(failed);
+  const std::string text = ReportBufferText();
+  EXPECT_EQ(QString::fromUtf8(text).toStdString(), text) << "the copied report is valid UTF-8";
+  const std::string retro = Glyphs().GlyphToText(Glyphs().Retrograde());
+  ASSERT_FALSE(retro.empty());
+  // Saturn's row: its position with seconds, then the mark, then the travel column.
+  EXPECT_NE(text.find("'' " + retro + "\t"), std::string::npos) << text;
+}
+
 TEST_F(ReportsTest, ChartAnalysisOfAPairKeepsChartBsOwnHouses) {
   const int a = CastLondon("A");
   const int b = CastLondon("B", 20);
