@@ -1,6 +1,7 @@
 // What a design, a colour scheme and the chart options ask of a drawn page reaches it: constellation
 // rings, cusp shapes and ticks, intercepted signs, aspect glyphs and ticks, the scheme's background,
 // monochrome output, the aspect filter of the settings.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/cusp_shapes.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -298,6 +300,32 @@ TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn)
   EXPECT_EQ(ColourTables().PointColours, screen.PointColours);
   EXPECT_EQ(ColourTables().SignColours, screen.SignColours);
   ApplyColourScheme(ColourSchemes()[0], 0);
+}
+
+// The house cusp list is one text in the page's contrast colour: its sign glyphs are not coloured
+// like the zodiac band's, and its twelve lines stand a little closer than the font's height.
+TEST_F(PagesAsDesignedTest, HouseCuspListIsWrittenInTheContrastColourWithCloseLines) {
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
+  Keep(image, "cusp_list.png");
+  const QRect list(590, 20, 70, 110);  // the top right corner of the page: the list alone
+  ASSERT_GT(test::InkShare(image, list.left(), list.top(), list.width(), list.height()), 0.01);
+  EXPECT_EQ(ColouredPixels(image, list), 0);
+  // The ink of the twelve lines spans eleven line steps and one line.
+  int first = -1, last = -1;
+  for (int y = list.top(); y <= list.bottom(); ++y) {
+    if (test::InkShare(image, list.left(), y, list.width(), 1) == 0.0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  ASSERT_GE(first, 0);
+  const double points = 9.0;  // fifteen points displayed
+  QFont font(WheelTextFamily());
+  font.setPixelSize(std::max(1, static_cast<int>(std::lrint(PagePointsToPixels(points)))));
+  const double height = QFontMetricsF(font).height();
+  EXPECT_LT(last - first, 11 * std::lrint(height / 1.1) + height);
 }
 
 TEST_F(PagesAsDesignedTest, CrystalCuspsTicksAndInterceptedSignsAreDrawn) {
