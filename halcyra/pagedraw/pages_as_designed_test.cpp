@@ -280,6 +280,42 @@ TEST_F(PagesAsDesignedTest, MonochromeFilesAndBlackOnlyPrintingHaveNoColouredPix
   }
 }
 
+// The page margins of the settings frame a printed page: nothing is drawn in them.
+TEST_F(PagesAsDesignedTest, PrintedPageStaysInsideThePageMarginsOfTheSettings) {
+  CastTwoCharts();
+  MainSettingsRecord& m = MainSettings();
+  const MainSettingsRecord kept = m;
+  auto ink_columns = [](const QImage& image, int from, int to) {
+    return test::InkShare(image, from, 0, to - from, image.height());
+  };
+  auto ink_rows = [](const QImage& image, int from, int to) {
+    return test::InkShare(image, 0, from, image.width(), to - from);
+  };
+  QImage image(600, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  ASSERT_GT(ink_columns(image, 0, 60), 0.0);  // the default margins of 0.01 leave the edges to the page
+  ASSERT_GT(ink_columns(image, 480, 600), 0.0);
+
+  m.LMargin = 0.1;
+  m.RMargin = 0.2;
+  m.TMargin = 0.05;
+  m.BMargin = 0.05;
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  Keep(image, "print_margins.png");
+  EXPECT_EQ(ink_columns(image, 0, 60), 0.0);
+  EXPECT_EQ(ink_columns(image, 480, 600), 0.0);
+  EXPECT_EQ(ink_rows(image, 0, 40), 0.0);
+  EXPECT_EQ(ink_rows(image, 760, 800), 0.0);
+  EXPECT_GT(ink_columns(image, 60, 480), 0.01);
+  // The screen keeps its whole picture.
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
+  m = kept;
+  EXPECT_GT(ink_columns(image, 0, 60), 0.0);
+}
+
 TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn) {
   CastTwoCharts();
   const int dark = SchemeIndex(0, "Dark Background");
