@@ -167,10 +167,12 @@ bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int k
   if (horizontal == 6) left = x - total / 2;
   else if (horizontal == 2) left = x - total;
   const bool up = object.TextBottomUp();
-  const double line = tm.height() * 1.0;
+  // A line step of the font height over 1.1, in whole pixels: the list stands a little closer than text.
+  const double line = std::max(1L, std::lrint(tm.height() / 1.1));
   QPainter& p = args.painter;
   p.save();
-  const QColor ink = DeviceQColor(0x202020);
+  // One text in the page's contrast colour, the sign glyphs included.
+  const QColor ink = DeviceQColor(0);
   for (int i = 1; i <= 12; ++i) {
     const int h = up ? 13 - i : i;
     const double lon = chart.Cusps[static_cast<std::size_t>(h)];
@@ -189,7 +191,7 @@ bool DrawPointPositionTextObject(const PageDrawArgs& args, int chart_slot, int k
     cx += degree_w;
     const QString glyph = GlyphText(Glyphs().Sign(sign));
     p.setFont(glyph_font);
-    p.setPen(DeviceQColor(ColourTables().SignColours[static_cast<std::size_t>(sign)]));
+    p.setPen(ink);
     const QRectF ink_box = QFontMetricsF(glyph_font).tightBoundingRect(glyph);
     p.drawText(QPointF(cx + sign_w / 2 - ink_box.center().x(), base - tm.ascent() * 0.42 - ink_box.center().y()), glyph);
     cx += sign_w;

@@ -1,6 +1,7 @@
 // What a design, a colour scheme and the chart options ask of a drawn page reaches it: constellation
 // rings, cusp shapes and ticks, intercepted signs, aspect glyphs and ticks, the scheme's background,
 // monochrome output, the aspect filter of the settings.
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/wheel/display_options.h"
+#include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/cusp_shapes.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -278,6 +280,42 @@ TEST_F(PagesAsDesignedTest, MonochromeFilesAndBlackOnlyPrintingHaveNoColouredPix
   }
 }
 
+// The page margins of the settings frame a printed page: nothing is drawn in them.
+TEST_F(PagesAsDesignedTest, PrintedPageStaysInsideThePageMarginsOfTheSettings) {
+  CastTwoCharts();
+  MainSettingsRecord& m = MainSettings();
+  const MainSettingsRecord kept = m;
+  auto ink_columns = [](const QImage& image, int from, int to) {
+    return test::InkShare(image, from, 0, to - from, image.height());
+  };
+  auto ink_rows = [](const QImage& image, int from, int to) {
+    return test::InkShare(image, 0, from, image.width(), to - from);
+  };
+  QImage image(600, 800, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  ASSERT_GT(ink_columns(image, 0, 60), 0.0);  // the default margins of 0.01 leave the edges to the page
+  ASSERT_GT(ink_columns(image, 480, 600), 0.0);
+
+  m.LMargin = 0.1;
+  m.RMargin = 0.2;
+  m.TMargin = 0.05;
+  m.BMargin = 0.05;
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputPrinter, {-1}));
+  Keep(image, "print_margins.png");
+  EXPECT_EQ(ink_columns(image, 0, 60), 0.0);
+  EXPECT_EQ(ink_columns(image, 480, 600), 0.0);
+  EXPECT_EQ(ink_rows(image, 0, 40), 0.0);
+  EXPECT_EQ(ink_rows(image, 760, 800), 0.0);
+  EXPECT_GT(ink_columns(image, 60, 480), 0.01);
+  // The screen keeps its whole picture.
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
+  m = kept;
+  EXPECT_GT(ink_columns(image, 0, 60), 0.0);
+}
+
 TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn) {
   CastTwoCharts();
   const int dark = SchemeIndex(0, "Dark Background");
@@ -298,6 +336,32 @@ TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn)
   EXPECT_EQ(ColourTables().PointColours, screen.PointColours);
   EXPECT_EQ(ColourTables().SignColours, screen.SignColours);
   ApplyColourScheme(ColourSchemes()[0], 0);
+}
+
+// The house cusp list is one text in the page's contrast colour: its sign glyphs are not coloured
+// like the zodiac band's, and its twelve lines stand a little closer than the font's height.
+TEST_F(PagesAsDesignedTest, HouseCuspListIsWrittenInTheContrastColourWithCloseLines) {
+  CastTwoCharts();
+  QImage image(800, 600, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
+  Keep(image, "cusp_list.png");
+  const QRect list(590, 20, 70, 110);  // the top right corner of the page: the list alone
+  ASSERT_GT(test::InkShare(image, list.left(), list.top(), list.width(), list.height()), 0.01);
+  EXPECT_EQ(ColouredPixels(image, list), 0);
+  // The ink of the twelve lines spans eleven line steps and one line.
+  int first = -1, last = -1;
+  for (int y = list.top(); y <= list.bottom(); ++y) {
+    if (test::InkShare(image, list.left(), y, list.width(), 1) == 0.0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  ASSERT_GE(first, 0);
+  const double points = 9.0;  // fifteen points displayed
+  QFont font(WheelTextFamily());
+  font.setPixelSize(std::max(1, static_cast<int>(std::lrint(PagePointsToPixels(points)))));
+  const double height = QFontMetricsF(font).height();
+  EXPECT_LT(last - first, 11 * std::lrint(height / 1.1) + height);
 }
 
 TEST_F(PagesAsDesignedTest, CrystalCuspsTicksAndInterceptedSignsAreDrawn) {

@@ -112,15 +112,25 @@ bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, con
   }
   if (force_monochrome) s.ColourOutput = false;
   const std::uint32_t back = s.OutputBackColour;
-  const double w = device->width();
-  const double h = device->height();
+  // The device area: a printed page keeps the page margins of the settings (Chart > Page Margins),
+  // as fractions of the page's width and height; the screen and files use the whole device.
+  double x0 = 0, y0 = 0, w = device->width(), h = device->height();
+  if (device_kind == kOutputPrinter) {
+    const MainSettingsRecord& m = MainSettings();
+    const double page_w = w, page_h = h;
+    x0 = RoundEven(page_w * static_cast<float>(m.LMargin));
+    w = RoundEven((1 - static_cast<float>(m.LMargin) - static_cast<float>(m.RMargin)) * page_w);
+    y0 = RoundEven(page_h * static_cast<float>(m.TMargin));
+    h = RoundEven((1 - static_cast<float>(m.TMargin) - static_cast<float>(m.BMargin)) * page_h);
+    if (w < 1 || h < 1) x0 = y0 = 0, w = page_w, h = page_h;  // margins that leave nothing are not used
+  }
   const double ml = format.NewMargin(1), mt = format.NewMargin(2), mr = format.NewMargin(3), mb = format.NewMargin(4);
   // Rounded to the nearest pixel: a cut would lose a pixel to the float margins (800 x 0.8 is 639.99998).
-  s.DrawLeft = RoundEven(w * ml);
-  s.DrawTop = RoundEven(h * mt);
+  s.DrawLeft = static_cast<int>(x0) + RoundEven(w * ml);
+  s.DrawTop = static_cast<int>(y0) + RoundEven(h * mt);
   s.DrawWidth = RoundEven(w * (1 - ml - mr));
   s.DrawHeight = RoundEven(h * (1 - mt - mb));
-  // Layout sizes (fonts, frames, offsets) scale by the smaller of the two ratios of the device page to
+  // Layout sizes (fonts, frames, offsets) scale by the smaller of the two ratios of the device area to
   // the format, so that a page shown in a window of another shape keeps its texts inside their boxes.
   const double sx = format.XPixels() > 2 ? w / (format.XPixels() - 2) : 0.0;
   const double sy = format.YPixels() > 2 ? h / (format.YPixels() - 2) : 0.0;
