@@ -254,6 +254,15 @@ void RefineReturnTime(int slot, int point, double& jd, double& difference, doubl
   }
 }
 
+bool SearchPointLongitudeTimeInZodiac(int point, double start_jd, double target, int direction, bool half,
+                                      double latitude, double longitude, int zodiac, bool true_node, double& result_jd) {
+  TempSlot slot;
+  slot.get().Record.Zodiac = static_cast<std::uint8_t>(zodiac);
+  slot.get().TrueNode = true_node;
+  return SearchPointLongitudeTime(point, start_jd, target, direction, 0, half, latitude, longitude, result_jd,
+                                  slot.number());
+}
+
 bool SearchPointLongitudeTime(int point, double start_jd, double target, int direction, double /*unused*/,
                               bool half, double latitude, double longitude, double& result_jd, int slot) {
   int slot_number = slot;

@@ -32,6 +32,10 @@ void RefineReturnTime(int slot, int point, double& jd, double& difference, doubl
 // False when the search did not converge (result_jd then holds the last estimate).
 bool SearchPointLongitudeTime(int point, double start_jd, double target, int direction, double unused, bool half,
                               double latitude, double longitude, double& result_jd, int slot);
+// The same search in a temporary slot of the given zodiac and node kind: for a target measured in a
+// chart's own zodiac, which need not be the program's default one.
+bool SearchPointLongitudeTimeInZodiac(int point, double start_jd, double target, int direction, bool half,
+                                      double latitude, double longitude, int zodiac, bool true_node, double& result_jd);
 
 // The next (or, backward, the previous) moment at which the Moon-Sun elongation equals `target`.
 // `elongation` below 0 is computed at the start. Longitudes and latitudes are tropical.

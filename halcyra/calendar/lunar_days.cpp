@@ -60,16 +60,12 @@ void FindMoonSignAndVoidForDay(int slot, const DateTimeRecord& date, double zone
   moon.SignChanges = moon.SignAtEnd != moon.SignAtStart;
   moon.IngressTime = Local(jd0, zone_hours, false);
   if (moon.SignChanges) {
-    // The search works in a slot of its own in the chart's zodiac (a slot the search took itself
-    // would be in the program's default zodiac, which need not be the chart's).
-    int search_slot = AllocTempChartSlot();
-    ChartTable(search_slot).Record.Zodiac = radix.Record.Zodiac;
-    ChartTable(search_slot).TrueNode = radix.TrueNode;
+    // The search works in the chart's zodiac, which need not be the program's default one.
     double found = 0;
-    if (SearchPointLongitudeTime(kMoon, jd0, (moon.SignAtEnd - 1) * 30.0, 1, 0, false, radix.Record.Details.Latitude,
-                                 radix.Record.Details.Longitude, found, search_slot))
+    if (SearchPointLongitudeTimeInZodiac(kMoon, jd0, (moon.SignAtEnd - 1) * 30.0, 1, false,
+                                         radix.Record.Details.Latitude, radix.Record.Details.Longitude,
+                                         radix.Record.Zodiac, radix.TrueNode, found))
       moon.IngressTime = Local(found, zone_hours, true);
-    FreeTempChartSlot(search_slot);
   }
   int point = 0, number = 0;
   double moon_lon = 0, point_lon = 0, start = 0, ingress = 0, end = 0;

@@ -52,7 +52,9 @@ int CalcChineseCycleYear(int slot_number) {
     const bool saved = parallax;
     parallax = false;
     double sun330 = 0, new_moon = 0, moon_lon = 0, sun_lon = 0;
-    const bool found = SearchPointLongitudeTime(3, slot.JulianDayET, 330.0, 1, 0, false, 0, 0, sun330, -1) &&
+    // 330 degrees of the tropical zodiac, whatever the program's default zodiac.
+    const bool found = SearchPointLongitudeTimeInZodiac(3, slot.JulianDayET, 330.0, 1, false, 0, 0,
+                                                        ZodiacCode::kTropical, false, sun330) &&
                        FindLunarPhase(sun330, 0, 0, -1, 0.0, true, 0, 0, false, new_moon, moon_lon, sun_lon);
     parallax = saved;
     const double zone = slot.Record.Details.Zone.ZoneHours;

@@ -618,11 +618,18 @@ TEST_F(ReportTableTest, ChineseYearTurnsAtTheNewMoonBeforeTheSunReaches330) {
   PageObjectTypes().CreateTypes(8, 8, 8);
   PageClass page;
   page.SetNumCharts(1);
-  for (const Case& c : cases) {
-    const int slot = cast(c.y, c.m, c.d, c.h, c.min);
-    ASSERT_TRUE(FillReportBoxOfKind(73, slot, 1, page, ObjectOfType(79)));
-    EXPECT_NE(Texts().find(c.text), std::string::npos) << c.y << "-" << c.m << "-" << c.d << ": " << Texts();
+  // The Sun's 330 degrees are tropical whatever the program's default zodiac (here also Fagan-Allen).
+  const int kept_default = CalcOptions().Ayanamsa;
+  for (int default_zodiac : {1, 2}) {
+    CalcOptions().Ayanamsa = default_zodiac;
+    for (const Case& c : cases) {
+      const int slot = cast(c.y, c.m, c.d, c.h, c.min);
+      ASSERT_TRUE(FillReportBoxOfKind(73, slot, 1, page, ObjectOfType(79)));
+      EXPECT_NE(Texts().find(c.text), std::string::npos)
+          << c.y << "-" << c.m << "-" << c.d << " default zodiac " << default_zodiac << ": " << Texts();
+    }
   }
+  CalcOptions().Ayanamsa = kept_default;
   EXPECT_EQ(CalcChineseCycleYear(cast(1984, 7, 1, 12, 0)), 1);
 }
 

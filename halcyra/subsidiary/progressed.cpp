@@ -114,10 +114,11 @@ void CalcProgressedChart(int base_slot, int target_slot, bool keep_selection) {
     const double m = day_type == 1 ? kLunarMonthSidereal : kLunarMonth;
     const double f = day_type == 1 ? kSiderealDayFactor : 1.0;
     double previous = jd_target, next = jd_target;
-    SearchPointLongitudeTime(ChartPoint::kMoon, jd_target, base.Longitude[ChartPoint::kMoon], -1, 0, false, latitude,
-                             longitude, previous, -1);
-    SearchPointLongitudeTime(ChartPoint::kMoon, jd_target, base.Longitude[ChartPoint::kMoon], 1, 0, false, latitude,
-                             longitude, next, -1);
+    // The base Moon's longitude is in the base chart's zodiac: the lunar returns are found in it.
+    SearchPointLongitudeTimeInZodiac(ChartPoint::kMoon, jd_target, base.Longitude[ChartPoint::kMoon], -1, false,
+                                     latitude, longitude, base.Record.Zodiac, base.TrueNode, previous);
+    SearchPointLongitudeTimeInZodiac(ChartPoint::kMoon, jd_target, base.Longitude[ChartPoint::kMoon], 1, false,
+                                     latitude, longitude, base.Record.Zodiac, base.TrueNode, next);
     const double k = std::floor((previous - jd_base + 13.66) / m);
     offset = next > previous ? (k + (jd_target - previous) / (next - previous)) * f : k * f;
   } else if (type == ChartType::kTransits) {

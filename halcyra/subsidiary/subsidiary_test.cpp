@@ -61,7 +61,7 @@ class SubsidiaryTest : public test::CalcTest {
     CalcTest::TearDown();
   }
   // 2000-01-01 12:00 UT, London.
-  static int CastLondon2000() {
+  static int CastLondon2000(int zodiac = 1) {
     ChartRecord r;
     r.ChartType = r.Method = 1;
     r.Details.Name = "Millennium";
@@ -72,7 +72,7 @@ class SubsidiaryTest : public test::CalcTest {
     r.Details.Longitude = 0.1167f;  // 0W07
     r.Details.Latitude = 51.5f;
     r.Details.Zone.ZoneAbbrev = "GMT";
-    r.Zodiac = 1;
+    r.Zodiac = static_cast<std::uint8_t>(zodiac);
     r.HouseSystem = 5;
     r.Coordinates = 1;
     StoringNewChart() = true;
@@ -450,6 +450,24 @@ TEST_F(SubsidiaryTest, MinorAndTertiaryProgressionsMatchSwetestAtTheirMoments) {
     EXPECT_LT(Diff(p.Longitude[6], c.venus), kTolerance) << c.type;
     EXPECT_LT(Diff(p.Longitude[8], c.jupiter), kTolerance) << c.type;
   }
+}
+
+// The true tertiary progression counts lunar returns to the base chart's Moon: in the base chart's
+// own zodiac, whatever the program's default zodiac. A Fagan-Allen chart and a tropical one of the
+// same moment progress to the same moment (the sidereal returns lie within minutes of the tropical
+// ones); searched in the default (tropical) zodiac the sidereal Moon's longitude would be reached
+// about two days off.
+TEST_F(SubsidiaryTest, TrueTertiaryProgressionFindsTheLunarReturnsInTheBaseChartsZodiac) {
+  ASSERT_EQ(CalcOptions().Ayanamsa, 1);
+  double progressed[2] = {0, 0};
+  const int zodiacs[2] = {1, 2};
+  for (int i = 0; i < 2; ++i) {
+    const int natal = CastLondon2000(zodiacs[i]);
+    Request(ChartType::kTertiaryProgressedTrue, 2, 2030);
+    CalcSubsidiaryChart(natal, 0);
+    progressed[i] = ChartTable(CurrentChart()).JulianDayET;
+  }
+  EXPECT_NEAR(progressed[1], progressed[0], 0.005);
 }
 
 }  // namespace
