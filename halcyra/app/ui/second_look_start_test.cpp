@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -238,6 +239,28 @@ TEST_F(SecondLookDynamicEntryStartTest, ATypedModulusIsNotCompletedFromTheList) 
 
 TEST_F(SecondLookDynamicEntryStartTest, UnderAWindowManager) {
   test::RunUnderWindowManager("1280x900", "SecondLookDynamicEntryInnerStartTest.DISABLED_*", 1);
+}
+
+// A finished report has no line selected, though the list has the keyboard: Item Info and View
+// Chart wait for the user's choice of a line.
+class SecondLookEventListStartTest : public LastDeparturesBSecondLookStartTest {};
+
+TEST_F(SecondLookEventListStartTest, AFinishedReportHasNoLineSelected) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"No Line", "1 Jan 1990", "12:00", "0:00"});
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->ChartDate()->setText("1 Jan 2025");
+  dialog->Period()->setText("1");
+  dialog->OptionMonth()->setChecked(true);
+  dialog->OKButton()->click();
+  DynamicEventsWindow* view = DynamicEventsWindowInstance();
+  ASSERT_NE(view, nullptr);
+  ASSERT_GT(DynamicReport(0).TranLines(), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(view->List()->currentRow(), -1);
+  EXPECT_TRUE(view->List()->selectedItems().isEmpty());
 }
 
 }  // namespace

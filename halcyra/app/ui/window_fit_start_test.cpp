@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QListWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -159,6 +160,10 @@ TEST_F(WindowFitStartTest, EveryMenuWindowFitsTheSmallScreens) {
         auto* b = window.findChild<QAbstractButton*>(name);
         if (!b || !b->isVisible() || !b->isEnabled()) continue;
         pressed.insert(name);
+        // Item Info shows the line the user picks: a finished report has none picked yet.
+        if (std::string(name) == "InfoButton")
+          if (auto* lines = window.findChild<QListWidget*>(); lines && lines->currentRow() < 0 && lines->count() > 0)
+            lines->setCurrentRow(0);
         b->click();  // what it opens is measured (a dialog from inside its own loop) and closed
       }
     });

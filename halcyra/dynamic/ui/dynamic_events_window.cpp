@@ -958,7 +958,11 @@ bool RunDynamicRequest(QWidget* parent, int radix_id, int pos_id, bool merge) {
   Instance()->raise();
   const bool ran = Instance()->RunFor(radix_id, pos_id, merge);
   Instance()->activateWindow();
+  // The list takes the keyboard with no line selected: a list taking the focus without a current
+  // line would make its first line current.
   Instance()->List()->setFocus();
+  Instance()->List()->setCurrentRow(-1);
+  Instance()->List()->clearSelection();
   return ran;
 }
 

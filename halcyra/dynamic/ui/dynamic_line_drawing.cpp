@@ -108,6 +108,9 @@ void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   QStyleOptionViewItem o(option);
   initStyleOption(&o, index);
   o.text.clear();
+  // The selected event line keeps its colours and is framed by a dotted box in the text colour.
+  const bool selected = event > 0 && (o.state & QStyle::State_Selected);
+  if (event > 0) o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
   const QWidget* w = o.widget;
   (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
   const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
@@ -117,15 +120,18 @@ void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   }
   DynamicReportClass& report = DynamicReport(0);
   if (event > report.TranEvents()) return;
-  const bool selected = o.state & QStyle::State_Selected;
-  const QColor plain = o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+  const QColor plain = o.palette.color(QPalette::Text);
   painter->save();
   // Bold or not, the cells stand under the headings: the columns are measured in the regular font.
   QFont regular = o.font;
   regular.setBold(false);
   const double scale = DynamicColumnScale(QFontMetrics(regular, painter->device()));
-  DrawDynamicCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn && !selected),
-                   scale);
+  DrawDynamicCells(*painter, o.rect, o.font, plain, DynamicEventDrawnCells(report, event, sw.GlyphsOn, sw.ColorsOn), scale);
+  if (selected) {
+    painter->setPen(QPen(plain, 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(o.rect.adjusted(0, 0, -1, -1));
+  }
   painter->restore();
 }
 
