@@ -96,6 +96,41 @@ TEST_F(PagesAsDesignedTest, ConstellationZodiacRingIsDrawnWithItsSectors) {
 }
 
 
+// A filled innermost circle inside the aspect circle is painted again over the aspect lines: the
+// centre stays clear. An invisible circle paints no disc.
+TEST_F(PagesAsDesignedTest, FilledCentreDiscCoversTheAspectLinesInsideIt) {
+  CastTwoCharts();
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  const int n = design.NumCircles;
+  ASSERT_LT(n, kMaxDesignCircles);
+  ASSERT_NE(design.AspectLines.FromCircle, 0);
+  const auto inner = static_cast<std::size_t>(n);
+  design.NumCircles = static_cast<std::int16_t>(n + 1);
+  design.Radius[inner] = design.Radius[static_cast<std::size_t>(design.AspectLines.FromCircle - 1)] * 0.6f;
+  design.Visible[inner] = -1;
+  design.LineStyle[inner] = 0;
+  design.LineWidth[inner] = 1;
+  design.FillCircle[inner] = -1;
+  design.FillColor[inner] = 0xE0F0FF;  // red 255, green 240, blue 224
+  const QColor fill(255, 240, 224);
+  QImage image = DrawDesign(design);
+  Keep(image, "centre_disc.png");
+  ASSERT_GE(DrawnWheels().back().AspectLines.size(), 3u);
+  const double r = 800 * 0.45 * design.Radius[inner] * 0.9;
+  auto count_in_disc = [&image, r, fill](bool filled) {
+    int count = 0;
+    for (int y = static_cast<int>(400 - r); y <= static_cast<int>(400 + r); ++y)
+      for (int x = static_cast<int>(400 - r); x <= static_cast<int>(400 + r); ++x)
+        if ((x - 400) * (x - 400) + (y - 400) * (y - 400) <= r * r && (image.pixelColor(x, y) == fill) == filled) ++count;
+    return count;
+  };
+  EXPECT_EQ(count_in_disc(false), 0);  // nothing but the fill inside the disc
+
+  design.Visible[inner] = 0;
+  image = DrawDesign(design);
+  EXPECT_EQ(count_in_disc(true), 0);  // no pixel of the fill
+}
+
 TEST_F(PagesAsDesignedTest, AspectLinesCarryTheirGlyphsConjunctionsOnRequestAndTicksAlways) {
   CastTwoCharts();
   WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
