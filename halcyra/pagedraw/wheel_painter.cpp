@@ -238,7 +238,10 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       const double shown = RoundForDisplay(Norm360(lon), true);
       const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
       const QString sign_text = sign_text_of(sign);
-      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(shown, 30.0)) : QString();
+      // Two-digit degrees at the cusps ("01°"), as in the cusp list.
+      const QString deg_text =
+          b.DegreesVisible != 0 ? QStringLiteral("%1").arg(static_cast<int>(std::floor(std::fmod(shown, 30.0) + 1e-9)), 2, 10, QChar('0')) + QChar(0x00B0)
+                                : QString();
       const QString min_text = b.MinutesVisible != 0 ? MinuteText(shown) : QString();
       const QFont& df = angular ? angle_deg_font : deg_font;
       if (decorated) {
