@@ -131,6 +131,32 @@ TEST_F(PagesAsDesignedTest, FilledCentreDiscCoversTheAspectLinesInsideIt) {
   EXPECT_EQ(count_in_disc(true), 0);  // no pixel of the fill
 }
 
+// A chart whose first house-lines block is empty draws no house lines, even with its second block
+// filled; a white angular line is left out but the Ascendant's arrow head is still drawn.
+TEST_F(PagesAsDesignedTest, HouseLinesNeedTheFirstBlockAndArrowHeadsStayWithoutTheirLine) {
+  CastTwoCharts();
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  HouseLineBlock& first = design.HouseLines[WheelDesignRecord::RingIndex(1, 1)];
+  HouseLineBlock& second = design.HouseLines[WheelDesignRecord::RingIndex(1, 2)];
+  ASSERT_GT(first.InnerCircle, 0);
+  ASSERT_NE(first.ArrowOn1st, 0);
+  const HouseLineBlock kept = first;
+  second = first;
+  first.InnerCircle = first.OuterCircle = 0;
+  DrawDesign(design);
+  EXPECT_TRUE(DrawnWheels().back().HouseLines.empty());
+
+  first = kept;
+  second.InnerCircle = second.OuterCircle = 0;
+  first.AngularLineColor = 0xFFFFFF;
+  QImage image = DrawDesign(design);
+  Keep(image, "white_angles.png");
+  // The arrow head's outline, and no angular line.
+  const std::vector<QLineF>& lines = DrawnWheels().back().HouseLines;
+  EXPECT_EQ(lines.size(), 4u);
+  for (const QLineF& l : lines) EXPECT_LT(l.length(), 800 * 0.45 * kept.ArrowLength * 1.5);
+}
+
 TEST_F(PagesAsDesignedTest, AspectLinesCarryTheirGlyphsConjunctionsOnRequestAndTicksAlways) {
   CastTwoCharts();
   WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
