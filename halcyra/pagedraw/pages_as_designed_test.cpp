@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -375,6 +376,17 @@ TEST_F(PagesAsDesignedTest, PrintedPageStaysInsideThePageMarginsOfTheSettings) {
   ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
   m = kept;
   EXPECT_GT(ink_columns(image, 0, 60), 0.0);
+}
+
+// A chart page is printed in the orientation of its page format, whatever the last print job left.
+TEST_F(PagesAsDesignedTest, PrintedPageTakesTheOrientationOfItsFormat) {
+  CastTwoCharts();
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(home() + "page.pdf"));
+  printer.setPageOrientation(QPageLayout::Landscape);  // as a graphic ephemeris leaves it
+  ASSERT_TRUE(Render("uni.pag", &printer, kOutputPrinter, {-1}));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn) {
