@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,67 @@ TEST_F(PagesAsDesignedTest, ConstellationZodiacRingIsDrawnWithItsSectors) {
   EXPECT_GT(RingInk(image, mid), 0.8 * tropical);
 }
 
+
+// A filled innermost circle inside the aspect circle is painted again over the aspect lines: the
+// centre stays clear. An invisible circle paints no disc.
+TEST_F(PagesAsDesignedTest, FilledCentreDiscCoversTheAspectLinesInsideIt) {
+  CastTwoCharts();
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  const int n = design.NumCircles;
+  ASSERT_LT(n, kMaxDesignCircles);
+  ASSERT_NE(design.AspectLines.FromCircle, 0);
+  const auto inner = static_cast<std::size_t>(n);
+  design.NumCircles = static_cast<std::int16_t>(n + 1);
+  design.Radius[inner] = design.Radius[static_cast<std::size_t>(design.AspectLines.FromCircle - 1)] * 0.6f;
+  design.Visible[inner] = -1;
+  design.LineStyle[inner] = 0;
+  design.LineWidth[inner] = 1;
+  design.FillCircle[inner] = -1;
+  design.FillColor[inner] = 0xE0F0FF;  // red 255, green 240, blue 224
+  const QColor fill(255, 240, 224);
+  QImage image = DrawDesign(design);
+  Keep(image, "centre_disc.png");
+  ASSERT_GE(DrawnWheels().back().AspectLines.size(), 3u);
+  const double r = 800 * 0.45 * design.Radius[inner] * 0.9;
+  auto count_in_disc = [&image, r, fill](bool filled) {
+    int count = 0;
+    for (int y = static_cast<int>(400 - r); y <= static_cast<int>(400 + r); ++y)
+      for (int x = static_cast<int>(400 - r); x <= static_cast<int>(400 + r); ++x)
+        if ((x - 400) * (x - 400) + (y - 400) * (y - 400) <= r * r && (image.pixelColor(x, y) == fill) == filled) ++count;
+    return count;
+  };
+  EXPECT_EQ(count_in_disc(false), 0);  // nothing but the fill inside the disc
+
+  design.Visible[inner] = 0;
+  image = DrawDesign(design);
+  EXPECT_EQ(count_in_disc(true), 0);  // no pixel of the fill
+}
+
+// A chart whose first house-lines block is empty draws no house lines, even with its second block
+// filled; a white angular line is left out but the Ascendant's arrow head is still drawn.
+TEST_F(PagesAsDesignedTest, HouseLinesNeedTheFirstBlockAndArrowHeadsStayWithoutTheirLine) {
+  CastTwoCharts();
+  WheelDesignRecord design = ReadObjectDesign("uni2", 1, false);
+  HouseLineBlock& first = design.HouseLines[WheelDesignRecord::RingIndex(1, 1)];
+  HouseLineBlock& second = design.HouseLines[WheelDesignRecord::RingIndex(1, 2)];
+  ASSERT_GT(first.InnerCircle, 0);
+  ASSERT_NE(first.ArrowOn1st, 0);
+  const HouseLineBlock kept = first;
+  second = first;
+  first.InnerCircle = first.OuterCircle = 0;
+  DrawDesign(design);
+  EXPECT_TRUE(DrawnWheels().back().HouseLines.empty());
+
+  first = kept;
+  second.InnerCircle = second.OuterCircle = 0;
+  first.AngularLineColor = 0xFFFFFF;
+  QImage image = DrawDesign(design);
+  Keep(image, "white_angles.png");
+  // The arrow head's outline, and no angular line.
+  const std::vector<QLineF>& lines = DrawnWheels().back().HouseLines;
+  EXPECT_EQ(lines.size(), 4u);
+  for (const QLineF& l : lines) EXPECT_LT(l.length(), 800 * 0.45 * kept.ArrowLength * 1.5);
+}
 
 TEST_F(PagesAsDesignedTest, AspectLinesCarryTheirGlyphsConjunctionsOnRequestAndTicksAlways) {
   CastTwoCharts();
@@ -314,6 +376,17 @@ TEST_F(PagesAsDesignedTest, PrintedPageStaysInsideThePageMarginsOfTheSettings) {
   ASSERT_TRUE(Render("uni.pag", &image, kOutputScreen, {-1}));
   m = kept;
   EXPECT_GT(ink_columns(image, 0, 60), 0.0);
+}
+
+// A chart page is printed in the orientation of its page format, whatever the last print job left.
+TEST_F(PagesAsDesignedTest, PrintedPageTakesTheOrientationOfItsFormat) {
+  CastTwoCharts();
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(home() + "page.pdf"));
+  printer.setPageOrientation(QPageLayout::Landscape);  // as a graphic ephemeris leaves it
+  ASSERT_TRUE(Render("uni.pag", &printer, kOutputPrinter, {-1}));
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
 }
 
 TEST_F(PagesAsDesignedTest, PrintingUsesThePrinterSchemeAndTheScreenKeepsItsOwn) {

@@ -502,6 +502,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
         }
       }
     }
+    DrawCentreDisc(painter, design, wheel, context);
     wp.RedrawOuterCircle();
   }
   painter.restore();

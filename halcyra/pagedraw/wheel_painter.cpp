@@ -127,7 +127,8 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
   if (dial_) return;
   for (int ring = 1; ring <= 2; ++ring) {
     const HouseLineBlock& h = d_.HouseLines[WheelDesignRecord::RingIndex(chart, ring)];
-    if (!(h.OuterCircle >= 1 && h.InnerCircle > 0)) continue;
+    // A missing first ring also leaves the second undrawn.
+    if (!(h.OuterCircle >= 1 && h.InnerCircle > 0)) break;
     const double r_in = CircleRadius(h.InnerCircle), r_out = CircleRadius(h.OuterCircle);
     if (r_in <= 0 || r_out <= 0) continue;
     const PlanetRingBlock& planets = d_.Planets[static_cast<std::size_t>(chart - 1)];
@@ -138,9 +139,12 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
                                            h.AngularLineStyle)
                                : DesignPen(static_cast<std::uint32_t>(h.OtherLineColor), h.OtherLineWidth,
                                            h.OtherLineStyle);
-      // A line coloured exactly white is not drawn (on a dark screen or in monochrome it would show).
+      // A line coloured exactly white is not drawn (on a dark screen or in monochrome it would show);
+      // its arrow head still is.
       const std::int32_t stored = angular ? h.AngularLineColor : h.OtherLineColor;
-      if (pen.style() == Qt::NoPen || (static_cast<std::uint32_t>(stored) & 0xFFFFFFu) == 0xFFFFFFu) continue;
+      const bool drawn = pen.style() != Qt::NoPen && (static_cast<std::uint32_t>(stored) & 0xFFFFFFu) != 0xFFFFFFu;
+      const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
+      const double len = arrow && h.ArrowLength > 0 ? h.ArrowLength * wheel_.radius() : 0.0;
       p_.setPen(pen);
       const double a = cusps[static_cast<std::size_t>(c)];
       auto line = [&](double from_r, double to_r) {
@@ -149,31 +153,33 @@ void WheelPainter::DrawHouseLines(int chart, const CuspSet& cusps) {
         if (angular) house_lines_.push_back(segment);
         line_spans_.push_back({a, from_r, to_r, 0.0, 0.0, angular});
       };
-      if (through_planets) {
+      if (!drawn) {
+        // No line; the arrow head below keeps its place.
+      } else if (through_planets) {
         // The chart's own points stand in this ring (its Ascendant and MC on the very cusps): the
         // cusp is marked at both edges and leaves the glyphs clear.
         const double t = (r_out - r_in) * 0.2;
         line(r_in, r_in + t);
         line(r_out - t, r_out);
       } else {
-        line(r_in, r_out);
+        // Under an arrow head the line stops half way into it.
+        line(r_in, r_out - len / 2);
       }
-      const bool arrow = (c == 1 && h.ArrowOn1st != 0) || (c == 10 && h.ArrowOn10th != 0);
-      if (arrow && h.ArrowLength > 0 && h.ArrowWidth > 0) {
-        // A filled head at the outer end, pointing outwards.
-        const double len = h.ArrowLength * wheel_.radius();
-        const double half = h.ArrowWidth * wheel_.radius() / 2;
+      if (len > 0 && h.ArrowWidth > 0) {
+        // A filled dart at the outer end, pointing outwards: its half-width is the angle "Arrow
+        // Width" (radians), its notch at 0.8 of its length.
+        const double da = h.ArrowWidth * 180.0 / M_PI;
         const double base_r = r_out - len;
-        const double da = base_r > 0 ? half / base_r * 180.0 / M_PI : 0;
         QPolygonF head;
-        head << wheel_.At(a, r_out) << wheel_.At(a + da, base_r) << wheel_.At(a - da, base_r);
-        p_.setBrush(pen.color());
-        QPen outline = pen;
-        outline.setStyle(Qt::SolidLine);
-        p_.setPen(outline);
+        head << wheel_.At(a, r_out) << wheel_.At(a + da, base_r) << wheel_.At(a, r_out - 0.8 * len)
+             << wheel_.At(a - da, base_r);
+        // Filled in the angular line colour (white too), outlined with the page's thin black pen.
+        p_.setBrush(DeviceQColor(static_cast<std::uint32_t>(h.AngularLineColor)));
+        p_.setPen(DesignPen(0, 1));
         p_.drawPolygon(head);
         p_.setBrush(Qt::NoBrush);
-        for (int k = 0; k < 3; ++k) house_lines_.emplace_back(head[k], head[(k + 1) % 3]);
+        for (int k = 0; k < 4; ++k) house_lines_.emplace_back(head[k], head[(k + 1) % 4]);
+        if (!drawn) line_spans_.push_back({a, base_r, base_r, 0.0, 0.0, angular});
         line_spans_.back().ArrowHalfAngle = da;
         line_spans_.back().ArrowBase = base_r;
       }
@@ -238,7 +244,10 @@ void WheelPainter::DrawCuspAnnotation(int chart, const CuspSet& angles, const Cu
       const double shown = RoundForDisplay(Norm360(lon), true);
       const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
       const QString sign_text = sign_text_of(sign);
-      const QString deg_text = b.DegreesVisible != 0 ? DegreeText(std::fmod(shown, 30.0)) : QString();
+      // Two-digit degrees at the cusps ("01°"), as in the cusp list.
+      const QString deg_text =
+          b.DegreesVisible != 0 ? QStringLiteral("%1").arg(static_cast<int>(std::floor(std::fmod(shown, 30.0) + 1e-9)), 2, 10, QChar('0')) + QChar(0x00B0)
+                                : QString();
       const QString min_text = b.MinutesVisible != 0 ? MinuteText(shown) : QString();
       const QFont& df = angular ? angle_deg_font : deg_font;
       if (decorated) {
@@ -310,7 +319,7 @@ void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
   if (dial_) return;
   for (int ring = 1; ring <= 2; ++ring) {
     const HouseNumberBlock& b = d_.HouseNumbers[WheelDesignRecord::RingIndex(chart, ring)];
-    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) continue;
+    if (!(b.OuterCircle >= 1 && b.InnerCircle > 0)) break;  // no first ring, no second
     const double r_in = CircleRadius(b.InnerCircle), r_out = CircleRadius(b.OuterCircle);
     if (r_in <= 0 || r_out <= 0) continue;
     const double r = r_in + (r_out - r_in) * b.PositionRatio;

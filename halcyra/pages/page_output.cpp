@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/print_routines.h"
@@ -94,6 +95,11 @@ bool BeginPageOutput(int device_kind, int margin_mode, QPaintDevice* device, con
                      bool force_monochrome) {
   (void)margin_mode;  // printer margins are the format's own here
   EndPageOutput();
+  // A printed page takes its format's orientation (landscape when it is at least as wide as high),
+  // not the one the last print job left on the printer.
+  if (auto* printer = dynamic_cast<QPrinter*>(device); printer && device_kind == kOutputPrinter && !printer->paintingActive()) {
+    printer->setPageOrientation(format.XPixels() >= format.YPixels() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  }
   if (!device || device->width() < 1 || device->height() < 1) return false;
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(device)) return false;

@@ -186,8 +186,9 @@ void DrawTextLines(QPainter& painter, PageObject object, const std::vector<std::
       font.setStyleHint(QFont::TypeWriter);
       painter.setFont(font);
     }
+    // Every text block of the page steps by the font's height over 1.1 (TextOutAdvance does the division).
     const int height = QFontMetrics(painter.font()).height();
-    y = TextOutAdvance(painter, x, y, static_cast<int>(height * 1.1), object.TextJustify(), up, lines[k]);
+    y = TextOutAdvance(painter, x, y, height, object.TextJustify(), up, lines[k]);
   }
   painter.restore();
 }

@@ -402,7 +402,7 @@ void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const
   };
   for (int i = 0; i < circles && context.colour_output; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    if (design.FillCircle[k] == 0) continue;
+    if (design.FillCircle[k] == 0 || design.Visible[k] == 0) continue;  // an invisible circle paints nothing
     const double r = wheel.radius() * design.Radius[k];
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill(design.FillColor[k]));
@@ -420,6 +420,39 @@ void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const
     const double r = wheel.radius() * design.Radius[k];
     painter.drawEllipse(centre, r, r);
   }
+  painter.restore();
+}
+
+void DrawCentreDisc(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
+                    const RingDrawContext& context) {
+  const int n = std::clamp<int>(design.NumCircles, 0, kMaxDesignCircles);
+  const AspectLineBlock& a = design.AspectLines;
+  if (n < 1 || a.FromCircle == 0 || a.ToCircle == 0 || a.FromCircle == n || a.ToCircle == n) return;
+  const auto k = static_cast<std::size_t>(n - 1);
+  if (design.Visible[k] == 0 || design.FillCircle[k] == 0) return;
+  auto device = [&context](std::int32_t c) {
+    const auto colour = static_cast<std::uint32_t>(c);
+    return ToQColor(context.device_color ? context.device_color(colour) : colour);
+  };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const auto fill = static_cast<std::uint32_t>(design.FillColor[k]) & 0xFFFFFFu;
+  if (context.colour_output) {
+    painter.setBrush(fill == 0xFFFFFFu || !context.fill_color ? device(design.FillColor[k]) : ToQColor(context.fill_color(fill)));
+  } else {
+    painter.setBrush(Qt::NoBrush);
+  }
+  if (design.LineStyle[k] == 5) {
+    painter.setPen(Qt::NoPen);
+  } else {
+    QPen pen(device(design.LineColor[k]));
+    pen.setStyle(DesignPenStyle(design.LineStyle[k]));
+    pen.setWidthF(std::max(0.5, context.pen_scale * std::clamp<int>(design.LineWidth[k], 1, 5) *
+                                    (design.ThinPrinterLines != 0 && context.device != 1 ? 0.5 : 1.0)));
+    painter.setPen(pen);
+  }
+  const double r = wheel.radius() * design.Radius[k];
+  painter.drawEllipse(wheel.centre(), r, r);
   painter.restore();
 }
 

@@ -64,6 +64,11 @@ void DrawZodiacRingBlock(QPainter& painter, const WheelDesignRecord& design, con
 void DrawDesignCircles(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
                        const RingDrawContext& context = RingDrawContext());
 
+// Paints the innermost circle once more, filled, over what the wheel drew inside it, when it is
+// visible and filled and the aspect lines do not end on it: a design's centre disc stays clear.
+void DrawCentreDisc(QPainter& painter, const WheelDesignRecord& design, const WheelProjector& wheel,
+                    const RingDrawContext& context = RingDrawContext());
+
 // True for the nakshatra glyph types 12 to 15.
 bool IsNakshatraRingText(int glyph_type);
 
