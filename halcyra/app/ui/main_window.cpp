@@ -382,7 +382,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   preview_details_->setWordWrap(true);
   preview_details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   details_scroll->setWidget(preview_details_);
-  details_layout->addWidget(details_scroll);
+  details_layout->addWidget(details_scroll, 1);
   preview_ = new QTreeWidget(details);
   preview_->setObjectName("Window1");
   preview_->setRootIsDecorated(false);
