@@ -101,7 +101,7 @@ def main():
             (3, 15, 0, 0.0, "brady", "Antares", "Ant", "*"), (3, 3, 0, 0.0, "brady", "Aldebaran", "Ald", "*"),
             (4, 1, 0, 0.0, "allparts", "Part of Fortune (DAY)", "Fort", "p"),
             (4, 2, 0, 0.0, "allparts", "Part of Fortune (NIGHT)", "Fort", "p"),
-            (1, 3, 1, 0.0, "", "Sun/Moon", "Sun/Mon", "m"),
+            (1, 1, 3, 0.0, "", "Moon/Sun", "Mon/Sun", "m"),  # a midpoint names its lower point first
             (9, 7, 0, 0.0, "", "Nth Node Mars", "N Mar", "N"),
             (9, 7, 1, 0.0, "", "Sth Node Mars", "S Mar", "S"),
             (7, 5, 0, 0.0, "", "Full Moon", "FM", "l")]

@@ -181,7 +181,8 @@ void WriteCalendarEvent(int mode, const CalendarEvent& e, std::string& out) {
   } else if (mode == kCalReport) {
     const DateTimeRecord local = ToLocal(e);
     const std::string L = RtfLineEnd();
-    const std::string time = e.AllDay ? std::string() : FormatTime(local.Hour, local.Minute, 0, false, false, false);
+    // Every event gives its hour and minute, an event of the whole day its local midnight.
+    const std::string time = FormatTime(local.Hour, local.Minute, 0, false, false, false);
     out += L + L + RtfBold(RtfEscape("Date & Time: " + DateText(local, 0) + "  " + time)) + L +
            RtfItalic(RtfEscape("Event: " + e.Summary));
     if (!e.Description.empty()) {

@@ -304,6 +304,17 @@ TEST(CalendarReportTest, EventsAreRichTextWithOutsideTextQuoted) {
       EXPECT_NE(out.find("{\\i Event: Tr-Na \\{Mar\\} Squ \\\\Sun}"), std::string::npos) << out;
       EXPECT_NE(out.find("Description: Transiting Mars Square Radix Sun\\par \r\nA text."), std::string::npos) << out;
       EXPECT_EQ(CalendarFileTail(kCalReport), "\\par }\r\n");
+      // The Moon's sign on a day without ingress: a whole day, written at the day's local midnight.
+      CalendarEvent day;
+      day.When = DateTimeRecord{2025, 1, 8, 0, 0, 0};
+      day.AllDay = true;
+      day.Summary = "Moon in Aries";
+      std::string day_out;
+      WriteCalendarEvent(kCalReport, day, day_out);
+      EXPECT_NE(day_out.find("{\\b Date & Time: " + DateText(day.When, 0) + "  " + FormatTime(0, 0, 0, false, false, false) +
+                             "}"),
+                std::string::npos)
+          << day_out;
     } else {
       EXPECT_NE(out.find("Event: Tr-Na {Mar} Squ \\Sun\r\nDescription: Transiting Mars Square Radix Sun\r\nA text."),
                 std::string::npos)

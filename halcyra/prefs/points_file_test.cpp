@@ -61,6 +61,36 @@ TEST_F(PointsFileTest, CandidatesOfEachTypeCarryTheirItemValues) {
   EXPECT_TRUE(PointCandidates(UserPointType::kFixedStar, {"../brady", "", "", ""}, failed).empty());
 }
 
+// The shipped extra ring file's midpoint is the candidate the midpoint list offers (the lower point
+// first): the editor finds it there, and adding that candidate again adds nothing.
+TEST_F(PointsFileTest, TheShippedMidpointIsOneOfTheCandidates) {
+  PointsFileState state;
+  state.LoadFileForEdit(test::SourceDataDir() + "defaults/Points & Colors/standard.pte");
+  ASSERT_EQ(state.SelectedPoints.size(), 10u);
+  bool failed = false;
+  const auto candidates = PointCandidates(UserPointType::kMidpoint, {}, failed);
+  int midpoints = 0;
+  for (const UserPointRecord& r : state.SelectedPoints) {
+    if (r.PointType != UserPointType::kMidpoint) continue;
+    ++midpoints;
+    EXPECT_LT(r.Param1, r.Param2) << r.Name;
+    const int value = r.Param2 * 100 + r.Param1;
+    const auto c = std::find_if(candidates.begin(), candidates.end(), [value](const auto& e) { return e.ItemValue == value; });
+    ASSERT_NE(c, candidates.end()) << r.Name;
+    EXPECT_EQ(r.Name, c->Name);
+    UserPointRecord again;
+    again.PointType = UserPointType::kMidpoint;
+    again.Param1 = r.Param1;
+    again.Param2 = r.Param2;
+    again.Name = c->Name;
+    again.Abbreviation = c->Abbreviation;
+    again.Symbol = c->Glyph;
+    EXPECT_FALSE(state.AddPointRecord(again));
+    EXPECT_EQ(state.SelectedPoints.size(), 10u);
+  }
+  EXPECT_EQ(midpoints, 1);
+}
+
 TEST_F(PointsFileTest, AddingNumbersRepeatedGlyphsAndSkipsTheSamePoint) {
   PointsFileState state;
   state.PointsFileMode = 1;

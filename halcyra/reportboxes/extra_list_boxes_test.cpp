@@ -254,7 +254,7 @@ TEST_F(ExtraListBoxesTest, ExtraRingPointsBoxListsTheRingFile) {
   const std::string text = TableText();
   EXPECT_EQ(text.rfind("EXTRA CHART RING POINTS|", 0), 0u) << text;
   // (Left-aligned cells open with a space.)
-  for (const char* name : {"Regulus", "Sun/Moon", "Nth Node Mars", "Full Moon", "Part of Fortune (DAY)"})
+  for (const char* name : {"Regulus", "Moon/Sun", "Nth Node Mars", "Full Moon", "Part of Fortune (DAY)"})
     EXPECT_NE(text.find(std::string("| ") + name + "|"), std::string::npos) << name;
   // Ten points in two blocks: five lines made six, with the title row seven.
   EXPECT_EQ(ReportTableData().RowsPerBlock, 7);
