@@ -315,6 +315,18 @@ void InitSwissEphPath() {
   }
 }
 
+namespace {
+// A settings line that names a path: one written on Windows holds a backslash; here a path value
+// begins with "/". A slash inside other text (a web address, "1/2" in a compliments line) is no
+// path, and such a value is never re-pointed into a folder.
+bool HoldsPath(const std::string& line) {
+  if (line.find('\\') != std::string::npos) return true;
+  const auto eq = line.find('=');
+  const std::string value = eq == std::string::npos ? line : TrimBlanksAndTabs(line.substr(eq + 1));
+  return !value.empty() && value.front() == '/';
+}
+}  // namespace
+
 void RepairIniPaths(const std::string& file, int& result) {
   const std::string user_folder = FolderPath(kFolderUserFiles);
   if (!FolderExists(user_folder)) {
@@ -342,7 +354,7 @@ void RepairIniPaths(const std::string& file, int& result) {
     if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     const std::string trimmed = TrimBlanksAndTabs(line);
     if (trimmed.empty() || trimmed.front() == ';') continue;  // comments may mention paths
-    if (trimmed.find_first_of("/\\") == std::string::npos) {
+    if (!HoldsPath(trimmed)) {
       if (trimmed.front() == '[') {
         const auto close = trimmed.find(']');
         section = TrimBlanksAndTabs(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));

@@ -225,7 +225,9 @@ TEST_F(UserFilesSetupTest, RepairRewritesOnlyPathsThatAreGone) {
       "[Other]\r\n"
       "Recent=C:\\Users\\Old\\Documents\\Halcyra User Files\\Charts\\My File.HYcht\r\n"
       "Present=" + user + "Charts/Family.HYcht\r\n"
-      "Logo=/gone/Pictures/Logo.png\r\n";
+      "Logo=/gone/Pictures/Logo.png\r\n"
+      "WebsiteAddress=https://example.org/halcyra/\r\n"
+      "Compliments1=Readings at 1/2 price\r\n";
   WriteFile(Rel(MainSettingsPath()), settings);
   int result = 0;
   RepairIniPaths(MainSettingsPath(), result);
@@ -242,6 +244,9 @@ TEST_F(UserFilesSetupTest, RepairRewritesOnlyPathsThatAreGone) {
   EXPECT_EQ(get("Other", "Recent"), user + "Charts/My File.HYcht") << "the name keeps its case";
   EXPECT_EQ(get("Other", "Present"), user + "Charts/Family.HYcht");
   EXPECT_EQ(get("Other", "Logo"), FolderPath(kFolderProgram) + "Logo.png");
+  // A slash in other text is no path: a web address and a compliments line stay as they are.
+  EXPECT_EQ(get("Other", "WebsiteAddress"), "https://example.org/halcyra/");
+  EXPECT_EQ(get("Other", "Compliments1"), "Readings at 1/2 price");
   EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "BypassINIRepair", 0.0), 1);
 }
 

@@ -121,6 +121,17 @@ void InstallFeatures() {
   SetUserFileEditor(kFileKindDial, edit_design);
   SetUserFileCreator(kFileKindWheel, create_design);
   SetUserFileCreator(kFileKindDial, create_design);
+  // Interpretation, Arabic parts and fixed-star files are edited in the sibling tools beside the
+  // program: the first two are handed the file's full path, the star editor the file name alone.
+  // LaunchApp tells the user when the tool is not there.
+  const auto sibling = [](const char* program, bool name_only) {
+    return [program, name_only](QWidget* owner, int, const std::string& folder, const std::string& entry) {
+      LaunchApp(owner, JoinPath(ProgramFileDir(), program), {name_only ? entry : JoinPath(folder, entry)});
+    };
+  };
+  SetUserFileEditor(kFileKindInterpretations, sibling("lexora", false));
+  SetUserFileEditor(kFileKindArabicParts, sibling("segmira", false));
+  SetUserFileEditor(kFileKindFixedStars, sibling("fixora", true));
   InstallChartSearchWindow();
   // The search dialog: the Chart and Dynamic menus' searches, the chart database's Chart Search, the
   // electional results window.

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <algorithm>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/page_image_output.h"
@@ -28,6 +30,17 @@ CopyImageDialog::CopyImageDialog(QWidget* parent) : QDialog(parent), ui_(std::ma
     connect(destinations_[i], &QRadioButton::clicked, this, [this] { DestinationClicked(); });
   }
   for (QRadioButton* b : types_) connect(b, &QRadioButton::toggled, this, [this] { TypeClicked(); });
+  // A typed quality is read when the box is left (or Enter) and taken into 1..100: 250 reads as 100
+  // rather than losing its last digit, 0 as 1.
+  ui_->txtQuality->setKeyboardTracking(false);
+  ui_->txtQuality->setRange(0, 9999);
+  connect(ui_->txtQuality, &QSpinBox::valueChanged, this, [this](int typed) {
+    const int v = std::clamp(typed, 1, 100);
+    if (v != typed) {
+      QSignalBlocker block(ui_->txtQuality);
+      ui_->txtQuality->setValue(v);
+    }
+  });
   connect(ui_->btnOK, &QPushButton::clicked, this, &CopyImageDialog::OkClicked);
   connect(ui_->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include "halcyra/chartwindows/copy_image_codes.h"
@@ -127,6 +128,22 @@ TEST_F(CopyImageDialogTest, OkKeepsTheChoiceForTheNextTimeAndCancelKeepsNothing)
   EXPECT_EQ(AskCopyImage(nullptr), 0);
   EXPECT_EQ(Stored(), 4);
   EXPECT_EQ(CopyDestination(), 4);
+}
+
+TEST_F(CopyImageDialogTest, ATypedQualityOutsideItsRangeTakesTheNearestBound) {
+  // Typed whole, then Enter (which also presses OK): the number is read and taken into 1..100.
+  for (const auto& [typed, kept] : {std::pair{"250", 100}, std::pair{"0", 1}, std::pair{"75", 75}}) {
+    CopyImageDialog d;
+    d.ChooseCode(5);
+    auto* quality = d.findChild<QSpinBox*>("txtQuality");
+    quality->setFocus();
+    quality->selectAll();
+    QTest::keyClicks(quality, typed);
+    QTest::keyClick(quality, Qt::Key_Return);
+    EXPECT_EQ(quality->value(), kept) << typed;
+    if (d.result() != QDialog::Accepted) d.findChild<QPushButton*>("btnOK")->click();
+    EXPECT_EQ(MainSettings().JPEGQuality, kept) << typed;
+  }
 }
 
 TEST_F(CopyImageDialogTest, AStoredCodeOutOfRangeOpensOnTheClipboardBitmap) {

@@ -194,7 +194,7 @@ void TaskRecorderWindow::BackOnTop() {
 
 std::string TaskRecorderWindow::ChooseSaveFile(const std::string& folder, const std::string& file_name) {
   QFileDialog dialog(this, "Save Task List As", QString::fromStdString(folder + file_name),
-                     "Task files (*.tsk)");
+                     "Task Files (*.tsk)");
   dialog.setObjectName("TaskFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -204,7 +204,7 @@ std::string TaskRecorderWindow::ChooseSaveFile(const std::string& folder, const 
 }
 
 void TaskRecorderWindow::OpenTaskFileWithDialog() {
-  QFileDialog dialog(this, "Open Task List", QString::fromStdString(FolderPath(kFolderTasks)), "Task files (*.tsk)");
+  QFileDialog dialog(this, "Open Task List", QString::fromStdString(FolderPath(kFolderTasks)), "Task Files (*.tsk)");
   dialog.setObjectName("TaskFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -300,11 +300,12 @@ void FileManagerDialog::Refresh() {
   copy_->setEnabled(any);
   rename_->setEnabled(any);
   delete_->setEnabled(any);
-  // New designs, page layouts and interpretation files are made by their own editors; extra bodies
-  // come from outside.
+  // New designs and page layouts are made by their own editors, offered beside a folder that holds
+  // some; interpretation files are compiled elsewhere and extra bodies come from outside.
   const bool own_creator = Creators().count(kind) != 0 && static_cast<bool>(Creators()[kind]);
-  const bool creatable = own_creator || (kind != kFileKindWheel && kind != kFileKindDial && kind != kFileKindPage &&
-                                         kind != kFileKindInterpretations && kind != kFileKindExtraBodies);
+  const bool design = kind == kFileKindWheel || kind == kFileKindDial || kind == kFileKindPage;
+  const bool creatable = kind != kFileKindInterpretations && kind != kFileKindExtraBodies &&
+                         (design ? any && own_creator : true);
   create_->setEnabled(creatable);
   edit_->setText(kind == kFileKindCharts ? "&Merge..." : "&Edit...");
   const bool folders = kind == kFileKindCharts || kind == kFileKindChartDialogs;
@@ -446,6 +447,9 @@ void FileManagerDialog::EditFile() {
   const std::string now = TrimBlanks(SelectedEntry());
   Refresh();
   SelectFileInList(*this, now.empty() ? entry : now, "");
+  // An editor that closed right after a message of its own (the merge's report) can leave no window
+  // active; the keys come back here.
+  if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
 void FileManagerDialog::CopyOrRename(bool copy) {

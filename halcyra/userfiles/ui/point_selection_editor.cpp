@@ -212,6 +212,8 @@ void PointSelectionEditor::QuickSelect(int group, bool on) {
       ++row;
     }
   }
+  // Taking entries out selects the one that moves up; the list has lost the focus, so none stays selected.
+  from->clearSelection();
   to->setFocus();
 }
 
