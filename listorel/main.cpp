@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <clocale>
 #include <memory>
 
 #include "halcyra/foundation/folder_table.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The application object takes the desktop's locale for the C library too; numbers in files are
+  // read and written with a point whatever the desktop's decimal comma (the shown ones follow QLocale).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Listorel");
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
   hy::InstallWindowFit();

@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
   painting_helpers.setMaxThreadCount(1);
   hy::EarlySplashPicture splash_picture(hy::SplashVersionText(HALCYRA_VERSION));
   QApplication& app = application.emplace(argc, argv);
+  // The application object takes the desktop's locale for the C library too; numbers in files are
+  // read and written with a point whatever the desktop's decimal comma (the shown ones follow QLocale).
+  std::setlocale(LC_NUMERIC, "C");
   // The main window's lists show the standard screen font (as ControlFont gives it, unless the
   // settings put the glyph font everywhere): its fallback families are looked up on the font
   // list's thread too.

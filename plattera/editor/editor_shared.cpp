@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cmath>
 #include <memory>
@@ -64,6 +65,9 @@ constexpr std::array<std::uint32_t, 16> kStandardColours = {
 
 int Main(int argc, char** argv, const EditorStart& start) {
   QApplication app(argc, argv);
+  // The application object takes the desktop's locale for the C library too; numbers in files are
+  // read and written with a point whatever the desktop's decimal comma (the shown ones follow QLocale).
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QString::fromStdString(start.Title));
   SetMessageBackend(std::make_unique<QtMessageBackend>());
   InstallWindowFit();
