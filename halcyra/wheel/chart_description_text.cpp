@@ -209,6 +209,15 @@ std::vector<int> GetSelectedListItems(const std::vector<bool>& selected) {
   return ids;
 }
 
+int ChartDetailsPictureHeight(int slot, int width) {
+  if (!IsValidSlot(slot)) return 0;
+  TextPicture object(nullptr, 6, 4, width - 12, 0);
+  DescribeChartForList(object, slot, kAlignLeft, true, false, kBlockTop);
+  object.CurrentY += object.TextHeight("X") * 0.4;
+  ChartDetailsCaption(object, slot, kAlignLeft, 0);
+  return static_cast<int>(std::ceil(object.CurrentY)) + 4;
+}
+
 QImage ChartDetailsPicture(int slot, int width, int height, double dpr, const QColor& text_colour) {
   QImage image(std::max(1, static_cast<int>(width * dpr)), std::max(1, static_cast<int>(height * dpr)),
                QImage::Format_RGB32);

@@ -74,5 +74,7 @@ std::vector<int> GetSelectedListItems(const std::vector<bool>& selected);
 // The pickers' details picture: the chart's description and, below it, its settings caption, drawn
 // at device pixels (dpr) on white, in `text_colour`. An invalid slot gives an empty white picture.
 QImage ChartDetailsPicture(int slot, int width, int height, double dpr, const QColor& text_colour = Qt::black);
+// The height ChartDetailsPicture needs at `width` to show every line of the chart in `slot`.
+int ChartDetailsPictureHeight(int slot, int width);
 
 }  // namespace hy

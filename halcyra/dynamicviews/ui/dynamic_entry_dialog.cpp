@@ -793,7 +793,12 @@ void DynamicEntryDialog::Refresh() {
 void DynamicEntryDialog::ShowChartInfo(int slot) {
   // As the other chart pickers show a chart: its description, then the line of its calculation
   // details; the same lines are the picture's description for screen readers.
-  const QSize size = chart_info_->contentsRect().size().expandedTo(chart_info_->minimumSize());
+  // The picture grows to hold every line of the chart (a rating and source add one at the end).
+  const int frame = chart_info_->height() - chart_info_->contentsRect().height();
+  const int needed = ChartDetailsPictureHeight(slot, chart_info_->contentsRect().width());
+  chart_info_->setMinimumHeight(std::max(145, needed + frame));
+  QSize size = chart_info_->contentsRect().size().expandedTo(chart_info_->minimumSize());
+  size.setHeight(std::max(size.height(), needed));
   chart_info_->setPixmap(QPixmap::fromImage(ChartDetailsPicture(slot, size.width(), size.height(), devicePixelRatioF())));
   TextPicture lines(nullptr, 0, 0, size.width(), size.height());
   DescribeChartForList(lines, slot, kAlignLeft, true, false, kBlockTop);

@@ -309,7 +309,9 @@ void TimeMapWindow::DrawFullMap() {
     QPainter painter(&scale_->Canvas());
     painter.setRenderHint(QPainter::TextAntialiasing);
     MapOutput out(painter, false, GlyphFont(9), PageOutput().OutputBackColour);
-    out.SetForeColor(MapDeviceColor(PageOutput().OutputForeColour, out.BackColor()));
+    // Black through the device rule is the background's contrast (white on a dark scheme); the
+    // contrast itself through it would be turned into the background and vanish.
+    out.SetForeColor(MapDeviceColor(0, out.BackColor()));
     DrawTimemap(report, false, 0, out, QRectF(0, 0, scale_->width(), scale_->height()), view_->PeriodDays,
                 view_->MarkFractions, view_->MarkCount);
   }
