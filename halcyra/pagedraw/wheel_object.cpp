@@ -434,7 +434,13 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
         ExpandChartHouses(s, own, real_cusps, equal_houses, static_cast<float>(std::max(6.0, gap)));
         for (int h = 1; h <= 12; ++h)
           cusps[static_cast<std::size_t>(h)] = Norm360(cusps[static_cast<std::size_t>(h)] + s.CuspDisplayAngle[static_cast<std::size_t>(h)]);
-        return cusps;
+        HouseSectors sectors{cusps, {}};
+        for (const RingPoint& pt : own) {
+          const bool spread = pt.Point >= 1 && pt.Point < static_cast<int>(s.DisplayLongitude.size());
+          sectors.Angles.push_back(spread ? Norm360(s.DisplayLongitude[static_cast<std::size_t>(pt.Point)])
+                                          : (pt.DrawAngle >= 0 ? pt.DrawAngle : pt.Longitude));
+        }
+        return sectors;
       });
     } else if (has_houses && design.DialDegrees == 360.0f) {
       wp.DrawHouseLines(i, cusps);

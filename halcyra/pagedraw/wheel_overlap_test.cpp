@@ -18,6 +18,7 @@
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pagedraw/ring_spread.h"
 #include "halcyra/pages/page_layout.h"
+#include "halcyra/wheel/display_options.h"
 
 namespace hy {
 namespace {
@@ -101,6 +102,36 @@ TEST_F(FirstHourTwoTest, GlyphsStayInTheirHouseClearOfItsLines) {
   ASSERT_EQ(crowded.size(), 3u);
   EXPECT_GE(crowded[1] - crowded[0], 6.0 - 1e-3);
   EXPECT_GE(crowded[2] - crowded[1], 6.0 - 1e-3);
+}
+
+// A house too full for its glyphs moves its cusp line aside; a glyph of the next house then stays
+// on its own side of that line, however close its degree stands to the real cusp.
+TEST_F(FirstHourTwoTest, ExpandedHousesKeepEachGlyphOnItsOwnSideOfTheCuspLines) {
+  ASSERT_TRUE(DisplayOptions().ProportionalHouses() && DisplayOptions().HouseExpansion());
+  // Mars, Saturn and the Moon late in the ninth house, the Sun 3.6 degrees past the MC.
+  CastChart(1, 12, "Crowded MC", DateTimeRecord{1962, 2, 4, 12, 0, 0}, 51.5f, 0.12f);
+  const ChartSlot& s = ChartTable(1);
+  for (int size : {800, 1600, 2400}) {
+    QImage image(size, size * 3 / 4, QImage::Format_RGB32);
+    ClearDrawnWheels();
+    ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+    ASSERT_EQ(DrawnWheels().size(), 1u);
+    int checked = 0;
+    for (const PlacedGlyph& g : DrawnWheels().back().Glyphs) {
+      if (g.ChartPlace != 1 || g.Point < 1) continue;
+      const int h = HouseOfLongitude(g.Longitude, s.Cusps.data());
+      const int next = h % 12 + 1;
+      const double from = Norm360(s.Cusps[h] + s.CuspDisplayAngle[h]);
+      const double to = Norm360(s.Cusps[next] + s.CuspDisplayAngle[next]);
+      EXPECT_LT(Norm360(g.DisplayAngle - from), Norm360(to - from))
+          << "point " << g.Point << " of house " << h << " drawn at " << g.DisplayAngle << " outside " << from << ".." << to
+          << " at " << size << " px";
+      ++checked;
+    }
+    EXPECT_GE(checked, 10) << size;
+    if (const char* dir = std::getenv("HY_PAGEDRAW_PNG_DIR"))
+      image.save(QString::fromStdString(std::string(dir) + "/crowded-mc" + std::to_string(size) + ".png"));
+  }
 }
 
 TEST_F(FirstHourTwoTest, SvgTextsNameTheSymbolFontsThatHoldTheGlyphs) {

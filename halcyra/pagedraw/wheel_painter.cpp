@@ -471,15 +471,19 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
       if (l.ArrowHalfAngle > 0 && l.ArrowBase < r2) clear += l.ArrowHalfAngle;
       lines.push_back({l.Angle, clear, l.Angular ? 1 : 0});
     }
+    // On expanded houses a glyph starts from its place inside its own drawn house: a moved cusp line
+    // may stand past the degree of a point of the next house, which must not put it on the far side.
+    std::vector<double> wanted = true_angles;
     if (sectors_) {
-      const CuspSet drawn = sectors_(gap);
+      const HouseSectors drawn = sectors_(gap);
       for (int h = 1; h <= 12; ++h) {
         const bool angular = h == 1 || h == 4 || h == 7 || h == 10;
-        lines.push_back({drawn[static_cast<std::size_t>(h)], gap / 2, angular ? 1 : 0});
+        lines.push_back({drawn.Cusps[static_cast<std::size_t>(h)], gap / 2, angular ? 1 : 0});
       }
+      if (drawn.Angles.size() == wanted.size()) wanted = drawn.Angles;
       sectors_ = nullptr;
     }
-    shown = SpreadGlyphAnglesAroundLines(true_angles, gap, std::move(lines));
+    shown = SpreadGlyphAnglesAroundLines(wanted, gap, std::move(lines));
   }
 
   // Letters standing in for a glyph ("AC", "MC") are set smaller so they weigh like the symbols.

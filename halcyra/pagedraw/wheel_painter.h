@@ -27,6 +27,13 @@ namespace hy {
 // Cusps 1..12 (element 0 unused).
 using CuspSet = std::array<double, 13>;
 
+// The houses of an expanded wheel: where each cusp line is drawn and where each point of the ring
+// stands inside its own drawn house (the ring's order), before the glyphs are kept off the lines.
+struct HouseSectors {
+  CuspSet Cusps{};
+  std::vector<double> Angles;
+};
+
 // One point to draw on a ring or to join by an aspect line.
 struct RingPoint {
   int Point = 0;          // point number 1..100 (0: the dial's 0 point)
@@ -59,10 +66,10 @@ class WheelPainter {
   void DrawHouseNumbers(int chart, const CuspSet& cusps);
   // Draws the chart's Planets ring and returns where each glyph went.
   std::vector<PlacedGlyph> DrawPlanetRing(int chart, const std::vector<RingPoint>& points);
-  // House expansion: the next planet ring asks `sectors` for the drawn cusps once it knows the
-  // angle its glyphs need (degrees), and keeps each glyph between the drawn cusps of its house,
-  // whether or not the house lines run through the ring.
-  void KeepGlyphsInHouseSectors(std::function<CuspSet(double glyph_gap)> sectors) { sectors_ = std::move(sectors); }
+  // House expansion: the next planet ring asks `sectors` for the drawn cusps and the spread places
+  // of its points once it knows the angle its glyphs need (degrees), and keeps each glyph between
+  // the drawn cusps of its house, whether or not the house lines run through the ring.
+  void KeepGlyphsInHouseSectors(std::function<HouseSectors(double glyph_gap)> sectors) { sectors_ = std::move(sectors); }
   // Draws the chart's Extra Ring Points ring (points of an extra-ring file) in the same way.
   std::vector<PlacedGlyph> DrawPointRing(int chart, const std::vector<RingPoint>& points);
   // Lines between aspecting points of two charts (the same list twice: a chart with itself).
@@ -97,7 +104,7 @@ class WheelPainter {
     bool Angular;
   };
   std::vector<LineSpan> line_spans_;
-  std::function<CuspSet(double)> sectors_;
+  std::function<HouseSectors(double)> sectors_;
   std::vector<QRectF> text_boxes_;
   std::vector<QRectF> cusp_text_boxes_;
   std::vector<QRectF> pointer_text_boxes_;
