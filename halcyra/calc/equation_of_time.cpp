@@ -34,14 +34,32 @@ double EquationOfTime(double jd, double alpha, double epsilon) {
   return 4.0 * E;
 }
 
+namespace {
+
+// The Sun's apparent longitude from its mean elements and the equation of the centre (good to about
+// a hundredth of a degree), for a date that no installed ephemeris file covers.
+double SunFromMeanElements(double jd) {
+  const double t = JulianCenturies1900(jd) - 1.0;
+  const double L0 = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
+  const double M = 357.52911 + 35999.05029 * t - 0.0001537 * t * t;
+  const double C = (1.914602 - 0.004817 * t - 0.000014 * t * t) * SinD(M) + (0.019993 - 0.000101 * t) * SinD(2 * M) +
+                   0.000289 * SinD(3 * M);
+  const double node = 125.04 - 1934.136 * t;
+  return FMod(L0 + C - 0.00569 - 0.00478 * SinD(node), 360.0);
+}
+
+}  // namespace
+
 double LocalApparentTimeOffset(double jd, double longitude) {
   const double T = JulianCenturies1900(jd);
   int temp = AllocTempChartSlot();
   ChartSlot& slot = ChartTable(temp);
   slot.Record.Coordinates = 1;
   CalcPlanetPositions(slot, 3, 3, T, 0.0);
-  const double sun = slot.Longitude[3];
+  double sun = slot.Longitude[3];
   FreeTempChartSlot(temp);
+  // A Sun the ephemeris could not place (longitude -1) would make the equation of time hours long.
+  if (sun < 0.0) sun = SunFromMeanElements(jd);
   const double epsilon = ObliquityOfDate(T);
   double ra = 0.0, decl = 0.0;
   EquatorialOfPosition(sun, 0.0, epsilon, 0.0, ra, decl);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <limits>
 
 #include "halcyra/calc/angle_math.h"
@@ -142,6 +146,27 @@ TEST_F(StationTest, MercuryStationOfApril2024BySteppingAndByBuiltFile) {
   EXPECT_NEAR(bj, sjd, 1e-4);
   EXPECT_NEAR(bl, slon, 1e-4);
   EXPECT_GT(aj, jd);
+}
+
+// Every station file the build generated lists each station once: the kinds alternate and no two
+// stations of a body lie within a day of each other (slow bodies stand still for weeks, so a search
+// resumed just after a station must not find it again).
+TEST_F(StationTest, BuiltFilesListEachStationOnce) {
+  for (int point : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 27, 28, 29, 30, 31, 32, 33, 34, 35}) {
+    for (int century = 19; century <= 21; ++century) {
+      const std::string path = StationFileName(century, point);
+      std::ifstream in(path, std::ios::binary);
+      ASSERT_TRUE(in) << path;
+      std::vector<std::array<double, 2>> records;
+      std::array<double, 2> r{};
+      while (in.read(reinterpret_cast<char*>(r.data()), sizeof r)) records.push_back(r);
+      ASSERT_GT(records.size(), 12u) << path;
+      for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_GT(records[i][0] - records[i - 1][0], 1.0) << path << " record " << i + 1;
+        EXPECT_NE(records[i][1] < 0, records[i - 1][1] < 0) << path << " record " << i + 1;
+      }
+    }
+  }
 }
 
 TEST_F(StationTest, ProximityByTimeAndSpeed) {

@@ -224,6 +224,8 @@ void DrawPointsListBox(int& slot_number, const PageObject& object, int& row_coun
   for (int i = 1; !file_list && i <= NumPoints(); ++i) {
     const int p = MapPointIndex(i);
     if (!IsValidPointNumber(p) || !PointSelections().DisplayedPoints.IsSelected(p, selection_column)) continue;
+    // A point the ephemeris could not place (longitude -1) has no row, as in every other list.
+    if (slot.Longitude[static_cast<std::size_t>(p)] < 0.0) continue;
     Row r;
     r.Point = p;
     r.Glyph = Glyphs().Point(p);

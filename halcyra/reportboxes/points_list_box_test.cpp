@@ -9,6 +9,7 @@
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/pages/page_layout.h"
 #include "halcyra/pages/page_object.h"
 #include "halcyra/pages/page_object_class.h"
@@ -105,6 +106,20 @@ TEST_F(PointsListTest, ColumnsMatchIndependentValuesForLondon2000) {
   EXPECT_EQ(EntryOf(kSunPoint, 9, 11)->Text, "~");
   EXPECT_NEAR(EntryOf(kSunPoint, 10, 11)->Key, 79.6311, 0.01);
   EXPECT_EQ(EntryOf(kSunPoint, 11, 11)->Text, "10");
+}
+
+// A displayed point that could not be calculated (no ephemeris file for its asteroid: longitude -1)
+// has no row; it is not listed at 29 Pisces.
+TEST_F(PointsListTest, PointThatCouldNotBeCalculatedHasNoRow) {
+  int slot = CastLondon();
+  constexpr int kHygeia = 18;
+  ChartTable(slot).Longitude[kHygeia] = -1.0;
+  PointSelections().DisplayedPoints.Set(kHygeia, 1, true);
+  PageObject o = ListOf({2, 1});
+  int rows = -1;
+  DrawPointsListBox(slot, o, rows, false);
+  EXPECT_TRUE(EntryOf(kSunPoint, 1, 2));
+  EXPECT_FALSE(EntryOf(kHygeia, 1, 2));
 }
 
 // Placidus cusps of London 2000 (swetest -house...,P): Aries 24 on 1, Leo on 6, Libra on 7, with

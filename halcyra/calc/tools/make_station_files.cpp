@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kMargin = 7;
 constexpr double kCenturyStart = 2415020.0;
+// A search resumes this far past the station it found. A slow body stands nearly still for weeks
+// around a station, so a search resumed seconds later finds the same station again a few seconds
+// on; no body has two stations within days of each other.
+constexpr double kResumeDays = 1.0;
 
 double SpeedAfter(int point, double jd) {
   auto slot = std::make_unique<hy::ChartSlot>();
@@ -39,7 +43,7 @@ bool WriteCentury(const std::string& folder, int century, int point) {
     if (sjd == 0) return false;
     lead_jd.insert(lead_jd.begin(), sjd);
     lead_lon.insert(lead_lon.begin(), slon);
-    x = sjd - 2.0 / 86400.0;
+    x = sjd - kResumeDays;
   }
   jds = lead_jd;
   lons = lead_lon;
@@ -52,7 +56,7 @@ bool WriteCentury(const std::string& folder, int century, int point) {
     jds.push_back(sjd);
     lons.push_back(slon);
     if (sjd >= end) ++after_end;
-    x = sjd + 2.0 / 86400.0;
+    x = sjd + kResumeDays;
   }
   // Negative where the body turns retrograde.
   for (std::size_t i = 0; i < jds.size(); ++i) {

@@ -42,6 +42,8 @@
 #include "halcyra/chartwindows/ui/chart_option_items.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/file_services.h"
@@ -406,7 +408,51 @@ void ReportView::ShowCurrentTab() {
   RunChosen();
 }
 
-void ReportView::Activate() {
+namespace {
+
+template <typename T>
+void AppendBytes(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What a report of the current and the second chart is made from: each chart's record, options and
+// calculated positions and cusps, and the displayed points. The wheel's own drawing fields are left
+// out, so drawing a wheel does not count as a change.
+std::string ShownChartsState() {
+  std::string out;
+  for (int slot : {CurrentChart(), Reports().SecondChart}) {
+    AppendBytes(out, slot);
+    if (!IsValidSlot(slot)) continue;
+    const ChartSlot& s = ChartTable(slot);
+    const ChartRecord& r = s.Record;
+    AppendBytes(out, s.ChartId);
+    AppendBytes(out, r.ChartType);
+    AppendBytes(out, r.Method);
+    AppendBytes(out, r.HouseSystem);
+    AppendBytes(out, r.Zodiac);
+    AppendBytes(out, r.Coordinates);
+    AppendBytes(out, r.Details.Longitude);
+    AppendBytes(out, r.Details.Latitude);
+    out += r.Details.Name + "|" + r.Details.Place + "|" + r.Details.Country + "|";
+    AppendBytes(out, s.TrueNode);
+    AppendBytes(out, s.ParallaxMoon);
+    AppendBytes(out, s.GeocentricLat);
+    AppendBytes(out, s.JulianDayET);
+    AppendBytes(out, s.Cusps);
+    AppendBytes(out, s.Longitude);
+    AppendBytes(out, s.Latitude);
+  }
+  const PointSelection& shown = PointSelections().DisplayedPoints;
+  for (int p = 1; p <= NumPoints(); ++p) {
+    out += shown.IsSelected(p, 1) ? '1' : '0';
+    out += shown.IsSelected(p, 2) ? '1' : '0';
+  }
+  return out;
+}
+
+}  // namespace
+
+void ReportView::Activate(bool afresh) {
   // A report run from here may show a message box, whose closing activates the window again.
   if (activating_) return;
   activating_ = true;
@@ -420,11 +466,14 @@ void ReportView::Activate() {
     controls_ready_ = true;
     redraw = !ShowsTabulations();
   }
-  if (redraw || CurrentChart() != shown_chart1_ || Reports().SecondChart != shown_chart2_) {
+  const std::string state = ShownChartsState();
+  if (afresh || redraw || CurrentChart() != shown_chart1_ || Reports().SecondChart != shown_chart2_ ||
+      state != shown_state_) {
     ShowCurrentTab();
     // Taken even when nothing could be shown, so that the next activation does not try again.
     shown_chart1_ = CurrentChart();
     shown_chart2_ = Reports().SecondChart;
+    shown_state_ = state;
   }
   ui_->btnCharts->setVisible(!AshtkootMode());
   activating_ = false;

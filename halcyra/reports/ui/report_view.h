@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QMenu;
 class QPrinter;
@@ -36,8 +37,10 @@ class ReportView : public QWidget {
   void ReDisplay();
   // What the window does each time it comes to the front: the ordinary report list back once the
   // Ashtkoot mode has ended, and the report or tabulation on show made again when the current chart
-  // or the second chart is no longer the one it shows.
-  void Activate();
+  // or the second chart is no longer the one it shows, or was calculated again in its slot (edited,
+  // toggled) or the displayed points changed since. `afresh` makes it again in any case (the
+  // Reports menu's command).
+  void Activate(bool afresh = false);
   // Runs the selected report again, or shows the selected tabulation, whichever tab is up.
   void ShowCurrentTab();
   void DisplayOptionRefresh() { ReDisplay(); }
@@ -93,6 +96,8 @@ class ReportView : public QWidget {
   // The charts the window shows, report or tabulation; -1 before anything was shown.
   int shown_chart1_ = -1;
   int shown_chart2_ = -1;
+  // What the shown charts were calculated from, and the displayed points then (see Activate).
+  std::string shown_state_;
   bool activating_ = false;
   bool controls_ready_ = false;
   QMenu* chart_options_ = nullptr;

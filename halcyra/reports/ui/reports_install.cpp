@@ -49,8 +49,9 @@ void RunReportsCommand(MainWindowBase* window, bool synastry) {
   view.show();
   view.raise();
   view.activateWindow();
-  // As its activation does: the tab on show is made again for the charts now chosen.
-  view.Activate();
+  // As its activation does, and made again in any case: the charts may have been calculated anew
+  // in their slots since the window last showed them.
+  view.Activate(true);
 }
 
 // Reports > Ashtkoot Compatibility: the two charts are chosen on the compatibility page of the

@@ -883,6 +883,39 @@ TEST_F(TabulationsStartTest, ReportWindowShowsTheChartMadeCurrentSinceItWasOpen)
   EXPECT_EQ(ReportText().find("Partner"), std::string::npos) << ReportText();
 }
 
+// A chart changed in its own slot (the Chart menu's toggles keep its list row and slot) is reported
+// as it now stands when Reports > Current Chart is given again, not as it stood when last shown.
+using SecondLookReportAfterToggleStartTest = TabulationsStartTest;
+
+TEST_F(SecondLookReportAfterToggleStartTest, ReportsTheChartAsTheToggleLeftIt) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  CastLondon(w);
+  w.SelectSingleChart(1);
+  const int slot = CurrentChart();
+  w.Action("ReportCurrent")->trigger();
+  ReportView& view = TheReportView();
+  ASSERT_EQ(ReportText().find("Ayanamsa of date"), std::string::npos) << ReportText();
+  view.hide();
+
+  w.Action("ChartToggleZodiac")->trigger();
+  ASSERT_EQ(CurrentChart(), slot);
+  ASSERT_NE(ChartTable(slot).Record.Zodiac, 1);
+  w.Action("ReportCurrent")->trigger();
+  EXPECT_NE(ReportText().find("Ayanamsa of date"), std::string::npos) << "the sidereal chart is reported";
+
+  // With the window left open: the chart toggled back, then the window brought to the front.
+  w.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 5000);
+  w.Action("ChartToggleZodiac")->trigger();
+  ASSERT_EQ(ChartTable(slot).Record.Zodiac, 1);
+  view.activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(view.isActiveWindow(), 5000);
+  EXPECT_EQ(ReportText().find("Ayanamsa of date"), std::string::npos) << "the tropical chart is reported again";
+}
+
 // The compatibility reports of a pair chosen on the Ashtkoot page: London 2000 taken as the
 // female and Partner as the male in Personal Details.
 class AshtkootReportListAndPairTest : public TabulationsStartTest {
