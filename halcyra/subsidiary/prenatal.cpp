@@ -448,10 +448,13 @@ void CalcPrenatalChart(int base_slot) {
                                                                                       : SubsidiaryOptions().SidAyanamsa);
     w.TrueNode = CalcOptions().TrueNodeFlag;
     w.LatitudeUsed = latitude;
-    // The request's zone for every candidate, as the search used it.
+    // Each chart is told in the zone in force at its own moment at the place: months before the
+    // birth the clocks there may keep another time than at the birth.
+    w.Record.Details.Zone = SubsidiaryZoneAt(ut + GetDeltaT(ut));
+    const float chart_zone = w.Record.Details.Zone.ZoneHours;
     double dayf = 0;
     int month = 0, year = 0;
-    JulianDayToDate(ut - zone / 24.0 + 0.5 / 86400.0, dayf, month, year, false);
+    JulianDayToDate(ut - chart_zone / 24.0 + 0.5 / 86400.0, dayf, month, year, false);
     const int day = static_cast<int>(std::floor(dayf));
     const double hours = (dayf - day) * 24.0;
     std::int16_t hh = 0, mm = 0, ss = 0;

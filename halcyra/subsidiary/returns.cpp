@@ -20,6 +20,7 @@
 #include "halcyra/calc/time_searches.h"
 #include "halcyra/calc/zodiac.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
@@ -145,13 +146,11 @@ int YearOfJulianDay(double jd) {
   return year;
 }
 
+// The local date of a crossing, as the program shows dates everywhere.
 std::string LocalDateText(double jd, float zone_hours) {
   DateTimeRecord m;
   SubsidiaryLocalMoment(jd, zone_hours, m);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", m.Day, m.Month, m.Year, m.Hour, m.Minute,
-                m.Second);
-  return text;
+  return DateText(m, 0);
 }
 
 // The Wynn Key (method 3) and progressed solar return (method 4): the RAMC interpolated between

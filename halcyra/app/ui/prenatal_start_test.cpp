@@ -23,6 +23,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/time_scales.h"
 #include "halcyra/entry/ui/atlas_modal.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
@@ -166,6 +167,41 @@ TEST_F(PrenatalStartTest, NatalChartThenEpochJayneAndBirthChartsThroughTheMenu) 
   EXPECT_LT(nearest, 10.0 / 1440);
   for (const MessageRequest& b : boxes_->shown)
     if (b.title != "Confirm Sex" && b.title != "Prenatal Chart Found") ADD_FAILURE() << b.title << ": " << b.prompt;
+}
+
+// A prenatal chart lies months before the birth, often on the other side of a change of clocks:
+// it is told in the zone in force at its own moment at the place, not in the birth's zone.
+class SecondLookPrenatalZoneStartTest : public PrenatalStartTest {};
+
+TEST_F(SecondLookPrenatalZoneStartTest, EpochMonthsBeforeASummerBirthCarriesTheWinterZone) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  MainWindow& w = *window_;
+  // Born at the default place (Adelaide) in its summer time; "Jayne Pluto" lies 6.5 months
+  // earlier, in June 1999, when Adelaide keeps its standard time, ACST 9:30 east.
+  test::CastThroughChartNew(w, {"Summer Baby", "1 Jan 2000", "12:00", "ACDT -10:30"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_FLOAT_EQ(ChartTable(CurrentChart()).Record.Details.Zone.ZoneHours, -10.5f);
+  w.Action("ChartPreNatal")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  methods->setCurrentRow(14);
+  ASSERT_EQ(methods->currentItem()->text().toStdString(), "Jayne Pluto");
+  ReturnSelectWindow::Runner() = [](ReturnSelectWindow&) { return static_cast<int>(QDialog::Accepted); };
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  ASSERT_EQ(w.GetChartCount(), 2);
+  const ChartSlot& epoch = ChartTable(CurrentChart());
+  ASSERT_EQ(epoch.Record.Method, 30);
+  const ChartDetails& d = epoch.Record.Details;
+  ASSERT_EQ(d.Moment.Year, 1999);
+  ASSERT_EQ(d.Moment.Month, 6);
+  EXPECT_FLOAT_EQ(d.Zone.ZoneHours, -9.5f);
+  // Its local clock and zone give back the moment it was cast for, to the second.
+  const double ut = JulianDayAt0h(d.Moment.Day, d.Moment.Month, d.Moment.Year) +
+                    (d.Moment.Hour * 3600 + d.Moment.Minute * 60 + d.Moment.Second) / 86400.0 +
+                    d.Zone.ZoneHours / 24.0;
+  EXPECT_NEAR(ut, epoch.JulianDayET - epoch.DeltaTHours / 24.0, 1.5 / 86400);
 }
 
 }  // namespace

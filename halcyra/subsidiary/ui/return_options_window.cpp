@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -31,6 +33,21 @@ namespace hy {
 namespace {
 
 constexpr int kRecentPositions = 12;
+
+// A whole-number box that takes any text typed: the number read from it, rounded to the nearest
+// whole number (a half to the even one) and held to the box's range, so that "2.6" is 3 and 0 is 1.
+class WholeNumberBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+  int valueFromText(const QString& text) const override {
+    const double v = std::nearbyint(ParseNumber(text.toStdString()));
+    if (!(v >= minimum())) return minimum();
+    return v > maximum() ? maximum() : static_cast<int>(v);
+  }
+};
 
 // Remembers the text of the position box each time it takes the focus.
 class FocusTextKeeper : public QObject {
@@ -79,7 +96,7 @@ ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   positions_->installEventFilter(new FocusTextKeeper(positions_, entered_text_));
   if (positions_->lineEdit()) positions_->lineEdit()->installEventFilter(new FocusTextKeeper(positions_, entered_text_));
   FieldLeave::Watch(positions_, [this](QWidget*) { PositionLeft(); });
-  harmonic_ = new QSpinBox(frame_position_);
+  harmonic_ = new WholeNumberBox(frame_position_);
   harmonic_->setObjectName("Harmonic");
   harmonic_->setRange(1, 255);
   fp->addWidget(natal_position_, 0, 0, 1, 2);
@@ -97,7 +114,7 @@ ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   next_->setObjectName("OptionNext");
   nearest_ = new QRadioButton("&Nearest Return", which);
   nearest_->setObjectName("OptionNearest");
-  count_ = new QSpinBox(which);
+  count_ = new WholeNumberBox(which);
   count_->setObjectName("NumReturns");
   count_->setRange(1, 255);
   fw->addWidget(current_, 0, 0, 1, 2);
@@ -164,6 +181,9 @@ void ReturnOptionsWindow::Prepare(int which_one, bool precessed, bool converse) 
   precessed_->setChecked(precessed);
   converse_->setChecked(converse);
   const int coords = CurrentChart() >= 1 ? ChartTable(CurrentChart()).Record.Coordinates : 1;
+  // The list, and the point chosen in it, stay while the current chart's coordinates do.
+  if (coords == list_coordinates_) return;
+  list_coordinates_ = coords;
   points_->clear();
   point_map_.clear();
   for (int k = 1; k <= NumPoints(); ++k) {

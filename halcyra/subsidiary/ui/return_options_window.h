@@ -44,6 +44,7 @@ class ReturnOptionsWindow : public QDialog {
   QCheckBox* precessed_;
   QCheckBox* converse_;
   std::vector<int> point_map_;
+  int list_coordinates_ = -99;  // the coordinates the point list was built for
   std::vector<double> recent_;  // the recent typed positions, most recent first
   QString entered_text_;         // the position's text when it took the focus
 };

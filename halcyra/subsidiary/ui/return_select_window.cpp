@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/foundation/ui/form_frames.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/subsidiary/subsidiary.h"
 
@@ -42,12 +43,16 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   multi_select_ = new QLabel("Ctrl + Mouse for multiple selections", this);
   multi_select_->setObjectName("lblMultiSelect");
   multi_select_->hide();
-  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("00/00/0000 00:00:00    Retrograde") + 40);
-  auto* buttons = new QHBoxLayout;
-  ok_ = new QPushButton("&OK", this);
+  list_->setMinimumWidth(list_->fontMetrics().horizontalAdvance("30 Sep 2026        Retrograde") + 40);
+  // The buttons sit on a panel at the bottom, in a sunken bevel.
+  auto* panel = new QWidget(this);
+  panel->setObjectName("picPanel");
+  auto* buttons = new QHBoxLayout(panel);
+  buttons->setContentsMargins(4, 4, 4, 4);
+  ok_ = new QPushButton("&OK", panel);
   ok_->setObjectName("OKButton");
   ok_->setDefault(true);
-  cancel_ = new QPushButton("&Cancel", this);
+  cancel_ = new QPushButton("&Cancel", panel);
   cancel_->setObjectName("CancelButton");
   buttons->addStretch();
   buttons->addWidget(ok_);
@@ -56,7 +61,8 @@ ReturnSelectWindow::ReturnSelectWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(label_prompt_);
   layout->addWidget(list_);
   layout->addWidget(multi_select_);
-  layout->addLayout(buttons);
+  layout->addWidget(panel);
+  KeepControlBevels(this, {panel});
   connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
   connect(cancel_, &QPushButton::clicked, this, &ReturnSelectWindow::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
