@@ -29,6 +29,7 @@ namespace hy {
 
 namespace {
 constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kOneSecond = 1.1574074074074073e-5;
 constexpr double kTropicalYear = 365.24219907;
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 int HouseIn(double lon, int slot) { return HouseOfLongitude(Norm360(std::fabs(lon)), ChartTable(slot).Cusps); }
@@ -889,8 +890,9 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
     if (++halvings > 40) { Converges = false; return true; }
   }
   if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 2.0) return false;
-  // The middle of the last bracket, which lies within a quarter second of the event.
-  const double t = (lo + hi) * 0.5;
+  // One second after the middle of the last bracket, which lies within a quarter second of the
+  // event: the moment shown, cut down to its second, is the first whole second past the event.
+  const double t = (lo + hi) * 0.5 + kOneSecond;
   HitRatio = (t - JD1) / span;
   CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
   return true;
@@ -925,7 +927,7 @@ bool DynamicIterationClass::RefineParallel(DynamicPointSet& set, DynamicDataClas
   }
   // Only ends that moved are compared (an unmoved end has no longitude of its own).
   if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 170) return false;
-  HitRatio = ((lo + hi) * 0.5 - JD1) / (JD2 - JD1);
+  HitRatio = ((lo + hi) * 0.5 + kOneSecond - JD1) / (JD2 - JD1);
   return true;
 }
 
