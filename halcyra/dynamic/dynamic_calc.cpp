@@ -792,6 +792,7 @@ bool DynamicIterationClass::RefineStation(DynamicPointSet& set, DynamicDataClass
     const double ts = rate != 0 && std::isfinite(e) ? lo + (e - et_lo) / rate : std::numeric_limits<double>::quiet_NaN();
     if (std::isfinite(ts) && ts > JD1 - span && ts < JD2 + span) t = ts;
   }
+  t += kOneSecond;  // the moment kept is one second past the turn, as for every refined event
   HitRatio = (t - JD1) / span;
   CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
   return true;
@@ -854,7 +855,10 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
       if (std::fabs(step) < 2e-7) {  // about 0.02 second
         if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
+        // The moment kept is one second past the crossing, as the halving below keeps it.
+        t += kOneSecond;
         HitRatio = (t - JD1) / span;
+        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
         return true;
       }
       t -= step;
