@@ -29,6 +29,7 @@ namespace hy {
 
 namespace {
 constexpr double kHalfSecond = 5.787037037037037e-6;
+constexpr double kOneSecond = 1.1574074074074073e-5;
 constexpr double kTropicalYear = 365.24219907;
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 int HouseIn(double lon, int slot) { return HouseOfLongitude(Norm360(std::fabs(lon)), ChartTable(slot).Cusps); }
@@ -791,6 +792,7 @@ bool DynamicIterationClass::RefineStation(DynamicPointSet& set, DynamicDataClass
     const double ts = rate != 0 && std::isfinite(e) ? lo + (e - et_lo) / rate : std::numeric_limits<double>::quiet_NaN();
     if (std::isfinite(ts) && ts > JD1 - span && ts < JD2 + span) t = ts;
   }
+  t += kOneSecond;  // the moment kept is one second past the turn, as for every refined event
   HitRatio = (t - JD1) / span;
   CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
   return true;
@@ -853,7 +855,10 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
       if (std::fabs(step) < 2e-7) {  // about 0.02 second
         if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
+        // The moment kept is one second past the crossing, as the halving below keeps it.
+        t += kOneSecond;
         HitRatio = (t - JD1) / span;
+        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
         return true;
       }
       t -= step;
@@ -889,8 +894,9 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
     if (++halvings > 40) { Converges = false; return true; }
   }
   if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 2.0) return false;
-  // The middle of the last bracket, which lies within a quarter second of the event.
-  const double t = (lo + hi) * 0.5;
+  // One second after the middle of the last bracket, which lies within a quarter second of the
+  // event: the moment shown, cut down to its second, is the first whole second past the event.
+  const double t = (lo + hi) * 0.5 + kOneSecond;
   HitRatio = (t - JD1) / span;
   CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1, DynIterationType == 1 ? Point2 : 0);
   return true;
@@ -925,7 +931,7 @@ bool DynamicIterationClass::RefineParallel(DynamicPointSet& set, DynamicDataClas
   }
   // Only ends that moved are compared (an unmoved end has no longitude of its own).
   if (lo_moved && hi_moved && std::fabs(Norm180(pos_lo - pos_hi)) > 170) return false;
-  HitRatio = ((lo + hi) * 0.5 - JD1) / (JD2 - JD1);
+  HitRatio = ((lo + hi) * 0.5 + kOneSecond - JD1) / (JD2 - JD1);
   return true;
 }
 

@@ -309,11 +309,27 @@ void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::stri
 // ---- Lines ----
 
 namespace {
+// The local date and clock of a moment (universal time) in a zone, the seconds cut down, never
+// rounded up: an event at 14:05:59.9 is still 14:05:59. A tenth of a millisecond is allowed for
+// the last digits of the Julian day, so that a whole second does not read as the one before.
+DateTimeRecord CutLocalMoment(double jd, float zone_hours) {
+  DateTimeRecord moment;
+  const double x = jd - zone_hours / 24.0 + 1e-4 / 86400.0;
+  if (!std::isfinite(x)) return moment;
+  double day = 0;
+  int month = 1, year = 0;
+  JulianDayToDate(x, day, month, year, false);
+  const double whole = std::floor(day);
+  const long seconds = std::clamp(static_cast<long>(std::floor((day - whole) * 86400.0)), 0L, 86399L);
+  SetDate(year, month, static_cast<int>(whole), moment);
+  SetTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60),
+          moment);
+  return moment;
+}
+
 DateTimeRecord LocalMoment(const DynamicReportClass& report, int event) {
   const double jd = report.Event(event).TrJulDay;
-  DateTimeRecord moment;
-  JulianDayToLocalDateTime(jd, report.ZoneHoursAt(jd), moment, false);
-  return moment;
+  return CutLocalMoment(jd, report.ZoneHoursAt(jd));
 }
 }  // namespace
 
@@ -780,8 +796,7 @@ DynamicInfoLine TextLine(std::string text) {
 // An eclipse or a station falls on a degree that matters for the radix chart: the aspects that degree
 // makes to the chart's points, closest first, three to a row.
 void RadixAspectsOfEvent(DynamicReportClass& report, const DynamicEvent& ev, std::vector<DynamicInfoLine>& out) {
-  DateTimeRecord local;
-  JulianDayToLocalDateTime(ev.TrJulDay, report.ZoneHoursAt(ev.TrJulDay), local, false);
+  const DateTimeRecord local = CutLocalMoment(ev.TrJulDay, report.ZoneHoursAt(ev.TrJulDay));
   out.push_back(TextLine(" Aspects to Radix Chart Event of " + DynamicDateText(local.Day, local.Month, local.Year)));
   const int radix = report.RadixDynChart();
   if (!IsValidSlot(radix)) return;
@@ -1154,7 +1169,7 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
       SubsidiaryRequestRecord& sub = SubsidiaryRequest();
       sub = SubsidiaryRequestRecord{};
       sub.Details = radix.Details;
-      JulianDayToLocalDateTime(jd, zone.ZoneHours, sub.Details.Moment, false);
+      sub.Details.Moment = CutLocalMoment(jd, zone.ZoneHours);
       sub.Details.Zone = zone;
       RunPlace(request, radix, sub.Details);
       sub.Options = static_cast<std::uint8_t>((precessed ? ChartOption::kPrecessionCorrected : 0) |
@@ -1203,8 +1218,7 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
       jd = 2 * birth - jd;
     }
     const ZoneRecord zone = report.ZoneAt(jd);
-    DateTimeRecord local;
-    JulianDayToLocalDateTime(jd, zone.ZoneHours, local, false);
+    const DateTimeRecord local = CutLocalMoment(jd, zone.ZoneHours);
     ChartRecord rec;
     InitDefaultChartRecord(rec);
     rec.ChartType = ChartType::kNatal;

@@ -48,7 +48,10 @@ void AddAspectRec(std::string& header) {
     const AspectDefinition* def = active.At(k);
     if (!def || !def->Enabled) continue;
     if (++enabled % 16 == 0) header += "\r\n";
-    header += " " + def->Abbrev;
+    // The abbreviation as its four-character field holds it, trailing blanks included.
+    std::string abbrev = def->Abbrev;
+    if (abbrev.size() < 4) abbrev.resize(4, ' ');
+    header += " " + abbrev;
   }
 }
 

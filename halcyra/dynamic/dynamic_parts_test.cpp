@@ -698,3 +698,26 @@ TEST(DynamicLineCellsTest, MergedRunsTakeAgeAndRadixTypeFromTheirOwnChart) {
 
 }  // namespace
 }  // namespace hy
+
+namespace hy {
+namespace {
+
+// An event's clock is cut down to the second, never rounded: 14:05:59.9 is still 14:05 in the short
+// column and 14:05:59 in the long one, and 23:59:59.8 keeps its own date. The time shown is the
+// refined moment, which lies one second after the middle of the last half-second bracket.
+TEST(DynamicLineMoment, EventTimesAreCutDownToTheSecond) {
+  DynamicReportClass report;
+  report.Clear();
+  report.SetZoneContext(false, "", "", 0.0, 2026, ZoneRecord{0.0f, "GMT"});
+  const double day = JulianDayAtTime(17, 12, 2026, 0);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 10, false, true, 1, 1, day + (14 * 3600 + 5 * 60 + 59.9) / 86400, 1);
+  report.StoreTransits(1, 1, 1, "X", 10, false, true, 10, false, true, 1, 1, day + (86400 - 0.2) / 86400, 1);
+  ASSERT_EQ(report.TranEvents(), 2);
+  EXPECT_EQ(DynamicEventTime(report, 1, false), "2:05p");
+  EXPECT_EQ(DynamicEventTime(report, 1, true), "02:05:59 pm");
+  EXPECT_EQ(DynamicEventTime(report, 2, true), "11:59:59 pm");
+  EXPECT_EQ(DynamicEventDate(report, 2), DynamicDateText(17, 12, 2026));
+}
+
+}  // namespace
+}  // namespace hy

@@ -272,7 +272,7 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
   view->CopyButton()->click();
   const QString copied = QApplication::clipboard()->text();
   EXPECT_NE(copied.indexOf("Sorted Client"), -1);
-  EXPECT_NE(copied.indexOf(view->List()->item(0)->text()), -1);
+  EXPECT_NE(copied.indexOf(QString::fromStdString(FormatDynamicEventLine(report, report.TrIndex(1)))), -1);
   EXPECT_GE(copied.count('\n'), report.TranLines());
 
   // Printing: every line on numbered pages of a paged device; a device that is not open is an error.

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,17 @@
 
 namespace hy {
 namespace {
+// The local date and clock of a moment in a zone, the seconds cut down as the event lines show them.
+DateTimeRecord CutLocalMoment(double jd, float zone_hours) {
+  double day = 0;
+  int month = 1, year = 0;
+  JulianDayToDate(jd - zone_hours / 24.0 + 1e-4 / 86400.0, day, month, year, false);
+  const long seconds = static_cast<long>(std::floor((day - std::floor(day)) * 86400.0));
+  DateTimeRecord local;
+  SetDate(year, month, static_cast<int>(std::floor(day)), local);
+  SetTime(static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60), local);
+  return local;
+}
 
 struct PlaceCase {
   const char* what;
@@ -175,8 +187,7 @@ TEST_F(ZoneInForceStartTest, EveryLineSeparatorAndEventChartReadsTheZoneInForce)
       const double jd = report.Event(event).TrJulDay;
       const ZoneRecord zone = InForce(jd);
       names.insert(zone.ZoneAbbrev);
-      DateTimeRecord local;
-      JulianDayToLocalDateTime(jd, zone.ZoneHours, local, false);
+      const DateTimeRecord local = CutLocalMoment(jd, zone.ZoneHours);
       // The cells the line shows, each at its column.
       const std::vector<std::string> cells = DynamicEventCells(report, event);
       ASSERT_GT(static_cast<int>(cells.size()), column[14]) << shown.toStdString();
@@ -213,8 +224,7 @@ TEST_F(ZoneInForceStartTest, EveryLineSeparatorAndEventChartReadsTheZoneInForce)
       ASSERT_TRUE(IsValidSlot(slot));
       const ChartDetails& d = ChartTable(slot).Record.Details;
       const ZoneRecord zone = InForce(report.Event(event).TrJulDay);
-      DateTimeRecord local;
-      JulianDayToLocalDateTime(report.Event(event).TrJulDay, zone.ZoneHours, local, false);
+      const DateTimeRecord local = CutLocalMoment(report.Event(event).TrJulDay, zone.ZoneHours);
       EXPECT_FLOAT_EQ(d.Zone.ZoneHours, zone.ZoneHours) << "line " << line;
       EXPECT_EQ(TrimBlanks(d.Zone.ZoneAbbrev), zone.ZoneAbbrev) << "line " << line;
       EXPECT_EQ(std::vector<int>({d.Moment.Year, d.Moment.Month, d.Moment.Day, d.Moment.Hour, d.Moment.Minute}),

@@ -687,7 +687,10 @@ bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
     text += QString::fromStdString(DynamicColumnHeading(layout.Cols[static_cast<std::size_t>(k)].Type)) + '\t';
   text += "\r\n\r\n";
   DynamicReportClass& report = DynamicReport(0);
-  for (int line = 1; line <= report.TranLines(); ++line) text += DynamicLineText(report, report.TrIndex(line)) + "\r\n";
+  // Each line as the line cells write it in text: the cells of the current columns, one tab between
+  // them (abbreviations, never glyphs); a blank separator line stays empty.
+  for (int line = 1; line <= report.TranLines(); ++line)
+    text += QString::fromStdString(FormatDynamicEventLine(report, report.TrIndex(line))) + "\r\n";
   text += "\r\n*** END REPORT ***\r\n";
   clipboard->setText(text);
   InfoBeepIfEnabled();
