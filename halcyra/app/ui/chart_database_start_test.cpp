@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
@@ -31,6 +35,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
@@ -410,6 +415,70 @@ TEST_F(ChartDatabaseStartTest, ADamagedChartFileIsRefusedOnceAndNeverOfferedForS
 // Chart > Exit (Ctrl+Q) with unsaved charts, every row selected, Save: the window stays with an
 // empty list and its discard button reads "E&xit" in blue; Exit still asks, Cancel there keeps the
 // window, and the window's Cancel keeps the program running. Exit answered with OK ends the run.
+// Columns chosen in the Chart Database (right click on its header) are kept when the program ends
+// while Cancel has only hidden the database, and are there again at the next start. Under a window
+// manager: there a hidden window gets no close event when it is closed.
+class SecondLookChartDatabaseColumnsInnerStartTest : public test::WindowManagerStartTest {};
+
+TEST_F(SecondLookChartDatabaseColumnsInnerStartTest, DISABLED_ChosenColumnsAreKeptAtTheEndOfTheRun) {
+  StartPastTheSplash(200);
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_TRUE(test::BecomesViewable(db));
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  auto header_texts = [&list] {
+    std::vector<std::string> texts;
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+      texts.push_back(list->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+    }
+    return texts;
+  };
+  const std::vector<std::string> before = header_texts();
+  ASSERT_EQ(std::count(before.begin(), before.end(), "Day of Week"), 0);
+  bool chosen = false;
+  SetAtlasModalRunner([&](QDialog& dialog) {
+    auto* lines = dialog.findChild<QListWidget*>("lstColumns");
+    const auto found = lines->findItems("Day of Week", Qt::MatchExactly);
+    if (found.size() != 1) return 0;
+    lines->setCurrentItem(found[0]);
+    dialog.findChild<QPushButton*>("btnShow")->click();
+    dialog.findChild<QPushButton*>("btnOK")->click();
+    chosen = true;
+    return 0;
+  });
+  emit list->header()->customContextMenuRequested(QPoint(5, 5));
+  SetAtlasModalRunner({});
+  ASSERT_TRUE(chosen);
+  std::vector<std::string> shown = before;
+  shown.push_back("Day of Week");
+  ASSERT_EQ(header_texts(), shown);
+
+  db.findChild<QPushButton*>("CancelButton")->click();
+  ASSERT_FALSE(db.isVisible());
+  window_->Action("ExitSystem")->trigger();
+  ASSERT_FALSE(window_->isVisible());
+  window_.reset();
+  ResetChartDatabase();
+  ListColumnLayout kept;
+  LoadListColumns("ChartDB", kept);
+  ASSERT_EQ(kept.Count(), static_cast<int>(shown.size()));
+  EXPECT_EQ(kept.Items.back().Type, 18);  // Day of Week
+
+  ResetProgramRun();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  window_->Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  list = ChartDB().findChild<QTreeView*>("lstPrimary");
+  EXPECT_EQ(header_texts(), shown);
+}
+
+TEST(SecondLookChartDatabaseColumnsStartTest, KeptAtTheEndOfTheRunUnderAWindowManager) {
+  test::RunUnderWindowManager("1280x800", "SecondLookChartDatabaseColumnsInnerStartTest.DISABLED_*", 1);
+}
+
 TEST_F(ChartDatabaseStartTest, SavingEveryUnsavedChartAtExitKeepsTheWindowUntilExitOrCancel) {
   std::string stop;
   window_ = StartMainProgram("", nullptr, &stop, false);

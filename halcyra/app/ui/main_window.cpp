@@ -2193,7 +2193,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The planetarium has read its start script by now; nothing of it stays behind.
   DeleteTempFiles();
   // The chart database keeps its columns and placement when it unloads.
-  if (ChartDBLoaded()) ChartDB().close();
+  UnloadChartDB();
   WriteShutdownFiles();
   WriteIniString(kSecProduct, "LastUniPage", LastSingleChartPage());
   // The saved task list in use is the one the recorder shows at the next start.

@@ -1198,4 +1198,14 @@ void ResetChartDB() {
   Instance() = nullptr;
 }
 
+void UnloadChartDB() {
+  // A hidden window gets no close event from close(): its settings are kept here.
+  ChartDatabaseDialog* db = Instance();
+  if (!db) return;
+  db->SaveSettingsOnUnload();
+  Instance() = nullptr;
+  db->hide();
+  db->deleteLater();
+}
+
 }  // namespace hy

@@ -117,6 +117,7 @@ class ChartDatabaseDialog : public QDialog {
   void SelectPositions(const std::vector<int>& positions);
   // Whether each display position is selected: element p - 1 for position p.
   std::vector<bool> SelectedFlags() const;
+  friend void UnloadChartDB();
 
   std::unique_ptr<::Ui::ChartDatabaseDialog> ui_;
   ChartFileList list_;
@@ -145,6 +146,9 @@ class ChartDatabaseDialog : public QDialog {
 ChartDatabaseDialog& ChartDB(QWidget* parent = nullptr);
 bool ChartDBLoaded();
 void ResetChartDB();
+// Ends the window at the end of a run as its close box does, keeping its columns, placement and
+// preview choice, also while Cancel has only hidden it.
+void UnloadChartDB();
 
 // Registers the chart commands of the command line (LOAD, LIST, /V) and the chart-entry dialog's
 // editors of life events and comments.

@@ -105,16 +105,17 @@ LifeEventsEditor::LifeEventsEditor(const EventList& events, QWidget* parent)
   ChartName_ = line("ChartName");
   ChartDate_ = line("ChartDate");
   ChartTime_ = line("ChartTime");
-  Country_ = line("Country");
-  TimezoneEntry_ = line("TimezoneEntry");
-  Latitude_ = line("Latitude");
-  Longitude_ = line("Longitude");
+  // Made in the order the fields are shown, so Tab walks them from top to bottom.
   Placename_ = new QComboBox(this);
   Placename_->setObjectName("Placename");
   Placename_->setEditable(true);
   Placename_->setInsertPolicy(QComboBox::NoInsert);
   Placename_->installEventFilter(this);
   Placename_->lineEdit()->installEventFilter(this);
+  Country_ = line("Country");
+  TimezoneEntry_ = line("TimezoneEntry");
+  Latitude_ = line("Latitude");
+  Longitude_ = line("Longitude");
   // Leaving a field, and Enter in it, runs its check once; a bad value takes the focus back.
   for (QWidget* field : std::initializer_list<QWidget*>{ChartName_, ChartDate_, ChartTime_, Country_, TimezoneEntry_,
                                                         Latitude_, Longitude_, Placename_}) {
