@@ -20,7 +20,8 @@ void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> o
 void SetInterpretationCloser(std::function<void()> closer) {
   ChartWindowOpenerHooks().InterpretationCloser = std::move(closer);
 }
-void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener) {
+void SetRectifyOpener(
+    std::function<int(QWidget* parent, int chart_id, std::function<void(int new_id)> applied)> opener) {
   ChartWindowOpenerHooks().Rectify = std::move(opener);
 }
 void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener) {

@@ -27,8 +27,9 @@ struct ChartWindowOpeners {
   std::function<void(const InterpSelectionRecord&)> Interpretation;
   // Quit hides the interpretations window through this (it belongs to the view's picks).
   std::function<void()> InterpretationCloser;
-  // Rectify: the rectification on a chart id; returns the adjusted chart's id (0: none).
-  std::function<int(QWidget* parent, int chart_id)> Rectify;
+  // Rectify: the rectification on a chart id; returns the adjusted chart's id (0: none). `applied`
+  // is told the adjusted chart's id at every Apply, while the dialog is still open.
+  std::function<int(QWidget* parent, int chart_id, std::function<void(int new_id)> applied)> Rectify;
   // "Multiwheel Superimposition...": the superimposition options.
   std::function<void(QWidget* parent)> Superimposition;
   // Chart Options > Color Scheme...; unset, no item.
@@ -45,7 +46,8 @@ ChartWindowOpeners& ChartWindowOpenerHooks();
 
 void SetInterpretationOpener(std::function<void(const InterpSelectionRecord&)> opener);
 void SetInterpretationCloser(std::function<void()> closer);
-void SetRectifyOpener(std::function<int(QWidget* parent, int chart_id)> opener);
+void SetRectifyOpener(
+    std::function<int(QWidget* parent, int chart_id, std::function<void(int new_id)> applied)> opener);
 void SetSuperimpositionOpener(std::function<void(QWidget* parent)> opener);
 void SetColourSchemeOpener(std::function<void(QWidget* parent)> opener);
 void SetReportWindowOpener(std::function<void(int current_slot, int second_slot)> opener);

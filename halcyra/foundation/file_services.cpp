@@ -295,6 +295,14 @@ std::string SaveTargetFor(const std::string& path, int entry) {
   return JoinFolderPath(folder, fs::path(path).filename().string());
 }
 
+std::string FileInForce(const std::string& path, int entry) {
+  if (!IsShippedFile(path)) return path;
+  const std::string& folder = FolderPath(entry);
+  if (folder.empty()) return path;
+  const std::string copy = JoinFolderPath(folder, fs::path(path).filename().string());
+  return FileExists(copy) ? copy : path;
+}
+
 // ---- FileHandle ----
 
 FileHandle::~FileHandle() { Close(); }

@@ -128,6 +128,9 @@ bool IsShippedFile(const std::string& path);
 // copy of the same name in folder `entry` of the folder table (the folder is made when missing);
 // any other path is its own target.
 std::string SaveTargetFor(const std::string& path, int entry);
+// The file to read for `path`: the user's own copy of a shipped file (same name, folder `entry` of
+// the folder table) once a save has made one, else `path` itself.
+std::string FileInForce(const std::string& path, int entry);
 // The first free variant path_2.ext, path_3.ext, ... of the path (path_2 when it has no extension).
 std::string UniqueFileName(const std::string& path);
 // Renames a file and, for a ".cht" file, its ".chm" comments companion.

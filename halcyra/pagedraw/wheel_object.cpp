@@ -115,7 +115,7 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
       LastWheelDesignRead() = {file_name, chart_count};
       return *design;
     }
-    if (problem) *problem = "The wheel design " + path + " could not be read; the built-in design is used.";
+    // The reader has told the user what is wrong with the file: one box for one bad file.
   } else if (problem) {
     *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +
                " and the default design are missing; the built-in design is used.";

@@ -650,21 +650,20 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   EXPECT_EQ(d.NumCharts, 2);
   EXPECT_GT(d.DesignRadius, 0);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "bi2.wh2")));
-  // A damaged file: the same.
+  // A damaged file: the built-in design, and the page still draws with it. The reader's own
+  // message is the one box the user gets for it.
+  FolderTable().paths[kFolderProgram] = test::SourceDataDir();
   QFile broken(QString::fromStdString(folder + "uni2.wh1"));
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
   broken.write("\x03\x00garbage", 9);
   broken.close();
-  problem.clear();
-  d = ReadObjectDesign("", 1, false, &problem);
-  EXPECT_FALSE(problem.empty());
-  EXPECT_GT(d.DesignRadius, 0);
-  // And a page still draws with it.
-  FolderTable().paths[kFolderProgram] = test::SourceDataDir();
   CastTwoCharts();
+  messages().shown.clear();
   QImage image(800, 600, QImage::Format_RGB32);
   ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
   EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
+  ASSERT_EQ(messages().shown.size(), 1u);
+  EXPECT_EQ(messages().shown[0].prompt.rfind("Invalid Wheel File Version: ", 0), 0u) << messages().shown[0].prompt;
 }
 
 }  // namespace

@@ -222,6 +222,26 @@ TEST_F(PageFilesSupportTest, MetafilePlayerDrawsAndSurvivesLyingCounts) {
   EXPECT_FALSE(PlayWindowsMetafile("not a metafile at all, just text", painter, QRectF(0, 0, 10, 10)));
 }
 
+// Only the placeable header's key is looked at: the metafile after it draws the same picture as
+// the metafile saved without the header.
+TEST_F(PageFilesSupportTest, SecondLookAMetafileDrawsTheSameWithOrWithoutItsPlaceableHeader) {
+  const std::string placeable = Metafile(7);
+  const std::string bare = placeable.substr(22);
+  QImage with(100, 100, QImage::Format_RGB32), without(100, 100, QImage::Format_RGB32);
+  with.fill(Qt::white);
+  without.fill(Qt::white);
+  {
+    QPainter painter(&with);
+    ASSERT_TRUE(PlayWindowsMetafile(placeable, painter, QRectF(0, 0, 100, 100)));
+  }
+  {
+    QPainter painter(&without);
+    ASSERT_TRUE(PlayWindowsMetafile(bare, painter, QRectF(0, 0, 100, 100)));
+  }
+  EXPECT_EQ(with.pixelColor(50, 50), QColor(0, 0, 255));
+  EXPECT_TRUE(with == without);
+}
+
 TEST_F(PageFilesSupportTest, PreviewCacheNamesAndFreshness) {
   ImageCache cache;
   ASSERT_TRUE(cache.PrepareForCaching());

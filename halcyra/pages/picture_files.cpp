@@ -12,6 +12,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/pages/rect_class.h"
 #include "halcyra/pages/wmf_player.h"
 #include "platform/file_io.h"
@@ -133,7 +134,9 @@ void DrawGraphicFile(QPainter& painter, int kind, const std::string& file, const
   if (ext == "WMF") {
     if (kind == 3 || kind == 4) return;
     auto bytes = ReadWholeFile(file);
-    if (bytes) PlayWindowsMetafile(*bytes, painter, ToQRect(rect));
+    // A metafile without a window of its own draws in the page's drawing area mapped onto the rectangle.
+    const PageOutputState& out = PageOutput();
+    if (bytes) PlayWindowsMetafile(*bytes, painter, ToQRect(rect), QSizeF(out.DrawWidth, out.DrawHeight));
   } else if (ext == "JPG" || ext == "JPEG") {
     DrawJpegFile(file, painter, rect, false);
   } else if (ext == "BMP") {

@@ -32,13 +32,12 @@ struct GdiObject {
 
 }  // namespace
 
-bool PlayWindowsMetafile(const std::string& bytes, QPainter& painter, const QRectF& target) {
+bool PlayWindowsMetafile(const std::string& bytes, QPainter& painter, const QRectF& target,
+                         const QSizeF& default_window) {
   RecordReader in(bytes);
-  QRectF bounds;
+  // Only the placeable header's key counts: its bounding box, units and checksum are passed over,
+  // so the metafile draws as the same file without the header does.
   if (bytes.size() >= 22 && in.U32() == kPlaceableMetafileKey) {
-    in.U16();  // handle
-    const double l = in.I16(), t = in.I16(), r = in.I16(), b = in.I16();
-    bounds = QRectF(QPointF(l, t), QPointF(r, b)).normalized();
     in.Seek(22);
   } else {
     in.Seek(0);
@@ -51,8 +50,10 @@ bool PlayWindowsMetafile(const std::string& bytes, QPainter& painter, const QRec
   const std::size_t start = in.position();
 
   // First pass: the window the picture draws in.
-  QPointF window_org = bounds.topLeft();
-  QSizeF window_ext = bounds.size();
+  // Without window records of its own the picture draws in the caller's window (the page's drawing
+  // area, or the target itself).
+  QPointF window_org(0, 0);
+  QSizeF window_ext = default_window.isEmpty() ? target.size() : default_window;
   for (std::size_t pos = start; pos + 6 <= bytes.size();) {
     RecordReader r(bytes);
     r.Seek(pos);

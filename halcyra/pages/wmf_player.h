@@ -5,6 +5,8 @@
 // the damage and nothing more.
 #include <string>
 
+#include <QSizeF>
+
 class QPainter;
 class QRectF;
 
@@ -12,7 +14,10 @@ namespace hy {
 
 inline constexpr unsigned kPlaceableMetafileKey = 0x9AC6CDD7u;
 
-// Plays the metafile bytes into target. False when the bytes are not a metafile.
-bool PlayWindowsMetafile(const std::string& bytes, QPainter& painter, const QRectF& target);
+// Plays the metafile bytes into target. A metafile that sets no window of its own draws in
+// `default_window` (logical units mapped onto target; empty: the target's own size). False when the
+// bytes are not a metafile.
+bool PlayWindowsMetafile(const std::string& bytes, QPainter& painter, const QRectF& target,
+                         const QSizeF& default_window = QSizeF());
 
 }  // namespace hy

@@ -431,7 +431,8 @@ void ReadSettings(const std::string& file) {
 std::string ViewMenuPage(int entry) {
   if (entry < 0 || entry > 9) return std::string();
   const std::string& chosen = MainSettings().ViewMenuPages[static_cast<std::size_t>(entry)];
-  return chosen.empty() ? ViewPageFiles()[static_cast<std::size_t>(entry)] : chosen;
+  // A shipped page the user changed was saved in his own copy, which is the one opened from then on.
+  return FileInForce(chosen.empty() ? ViewPageFiles()[static_cast<std::size_t>(entry)] : chosen, kFolderPages);
 }
 
 void ApplySettings() {

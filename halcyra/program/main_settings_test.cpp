@@ -9,6 +9,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/settings_files.h"
 #include "platform/message_backend.h"
@@ -36,6 +37,22 @@ class MainSettingsTest : public test::TempHomeTest {
     ReadSettings();
   }
 };
+
+// A page the user changed is saved in his own copy (the shipped one stays as shipped); the View
+// menu then opens that copy, as the saving told him.
+TEST_F(MainSettingsTest, SecondLookAViewMenuPageWithTheUsersOwnCopyOpensTheCopy) {
+  const std::string shipped = ViewMenuPage(1);
+  ASSERT_TRUE(IsShippedFile(shipped)) << shipped;
+  const std::string copy = JoinFolderPath(FolderPath(kFolderPages), "whlgrid.pag");
+  ASSERT_FALSE(FileExists(copy));
+  EXPECT_EQ(ViewMenuPage(1), shipped);
+  ASSERT_TRUE(MakeFolderPath(FolderPath(kFolderPages)));
+  ASSERT_TRUE(WriteTextFile(copy, "page"));
+  EXPECT_EQ(ViewMenuPage(1), copy);
+  // A page the settings name outside the program's folder is opened as named.
+  MainSettings().ViewMenuPages[1] = home() + "mine.pag";
+  EXPECT_EQ(ViewMenuPage(1), home() + "mine.pag");
+}
 
 TEST_F(MainSettingsTest, MissingFileReadsAsDefaults) {
   ReadSettings();

@@ -237,9 +237,9 @@ int DrawDignityScoresBox(int slot, int page_chart_count, const PageObject& objec
     AddTableCell(data, ++row, 1, "Score", f.text, 0);
     SetTableValue(row, 1);
     for (std::size_t i = 0; i < result.Ranking.size() && i < 7; ++i) {
+      // Seven points in their ranking order, those the scheme gave nothing with their 0 too.
       const int p = result.Ranking[i];
-      // Points the scheme gives nothing are no contenders: the ranking stops before them.
-      if (p < 1 || (i > 0 && result.Scores[static_cast<std::size_t>(p)] < 1)) break;
+      if (p < 1) break;
       const float c = static_cast<float>(i + 2);
       AddTableCell(data, points_row, c, Glyphs().Point(p), f.bold_glyph, PointColour(p));
       AddTableCell(data, row, c, std::to_string(result.Scores[static_cast<std::size_t>(p)]), f.text, 0);

@@ -2,11 +2,11 @@
 // text runs) and the chart data, temperaments and zodiacal releasing boxes on the London chart.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <set>
 
 #include <QImage>
-
-#include <map>
 #include <QPainter>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -318,6 +318,30 @@ TEST_F(ReportTableTest, DignityBoxesTabulateTheSchemesOfTheDignityEngine) {
   EXPECT_EQ(S().RowCount, 1);
   EXPECT_EQ(messages().shown.size(), 1u);
   EXPECT_FALSE(FileExists(FolderPath(kFolderAlmutensDignities) + "nosuch.alm"));
+}
+
+// Every scheme of the scores box ranks seven points: the ones the scheme gives nothing (score 0)
+// stand after those it scores, with their 0, as the ranking orders them.
+TEST_F(ReportTableTest, SecondLookTheScoresBoxShowsSevenRankedPointsForEveryScheme) {
+  UseShippedDignityTables();
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  ASSERT_TRUE(FillReportBoxOfKind(30, slot, 1, page, ObjectOfType(36)));
+  std::map<int, int> score_cells;  // row -> cells after the "Score" label
+  std::set<int> score_rows;
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (cell.Text == " Score" && cell.Column == 1.0f) score_rows.insert(cell.Row);
+  }
+  ASSERT_EQ(score_rows.size(), 4u) << Texts();
+  for (int c = 1; c <= S().CellCount; ++c) {
+    const ReportTableCell& cell = S().Cells[static_cast<std::size_t>(c)];
+    if (score_rows.count(cell.Row) && cell.Column >= 2.0f) ++score_cells[cell.Row];
+  }
+  for (int row : score_rows) EXPECT_EQ(score_cells[row], 7) << "row " << row << ": " << Texts();
 }
 
 // Planetary hours of London 2000-01-01, a Saturday: Saturn rules the day and its first and eighth

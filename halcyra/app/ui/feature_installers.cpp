@@ -163,7 +163,7 @@ void InstallFeatures() {
   SetSearchDignityHooks(std::move(dignity));
   // The dynamic report's View Chart shows the event's charts in the chart view.
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
-    ChartViewWindow().ShowChartsOnPage(ViewPageFiles()[static_cast<std::size_t>(page)], ids);
+    ChartViewWindow().ShowChartsOnPage(FileInForce(ViewPageFiles()[static_cast<std::size_t>(page)], kFolderPages), ids);
   };
   // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
   // multi-wheel selection (View shows the synastry grid page, Reports the report window).

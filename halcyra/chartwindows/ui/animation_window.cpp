@@ -53,6 +53,8 @@
 #include "halcyra/chartwindows/ui/event_selection_panel.h"
 #include "halcyra/chartwindows/ui/location_dialog.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_services.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
@@ -331,7 +333,7 @@ void AnimationWindow::SetAnimateMode(bool animate) {
 
 std::string AnimationPageFor(int chart_count) {
   static const int kIndex[6] = {0, 0, 5, 6, 7, 8};
-  return ViewPageFiles()[static_cast<std::size_t>(kIndex[std::clamp(chart_count, 1, 5)])];
+  return FileInForce(ViewPageFiles()[static_cast<std::size_t>(kIndex[std::clamp(chart_count, 1, 5)])], kFolderPages);
 }
 
 bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::vector<int>& chart_ids) {
@@ -634,6 +636,9 @@ bool AnimationWindow::EditObjectProperties() {
   StopAnimation();  // the page must hold still while its object is edited
   const bool saved = ShowPageObjectInfo(picture_, selection.Entry, selection.Object, image_.devicePixelRatio());
   if (saved) {
+    // A change to a shipped page went to the user's own copy: the page is drawn from it from now on.
+    if (const DisplayedPageSlot* drawn = DisplayedPage(kAnimationPageSlot); drawn && !drawn->PageObjectList.PageFile.empty())
+      page_file_ = drawn->PageObjectList.PageFile;
     DoReDraw();
     DisplayOptions().UpdateForms();
   }

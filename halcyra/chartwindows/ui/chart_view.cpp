@@ -140,7 +140,7 @@ int WheelOrDialValue() { return WheelOrDial(); }
 
 std::function<void(const InterpSelectionRecord&)>& InterpOpener() { return ChartWindowOpenerHooks().Interpretation; }
 std::function<void()>& InterpCloser() { return ChartWindowOpenerHooks().InterpretationCloser; }
-std::function<int(QWidget*, int)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
+std::function<int(QWidget*, int, std::function<void(int)>)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
 
 }  // namespace
 
@@ -220,17 +220,22 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
     connect(ui_->RectifyButton, &QPushButton::clicked, this, [this] {
       ChartViewEntry* e = ViewEntry(SelectedEntry());
       if (!e || e->NumCharts < 1) return;
-      const int old_id = e->ChartIds[0];
-      const int new_id = RectifyOpener()(this, old_id);
-      if (new_id <= 0) return;
-      const int row = ui_->ChartList->currentRow();
-      e->ChartIds[0] = new_id;
-      const std::string old_text = " " + std::to_string(old_id);
-      if (const auto at = e->RowText.find(old_text); at != std::string::npos)
-        e->RowText.replace(at, old_text.size(), " " + std::to_string(new_id));
-      FillRows();
-      SelectRow(row + 1);
-      DoReDraw();
+      const int entry = SelectedEntry();
+      // Every Apply shows the adjusted chart at once, behind the still open dialog.
+      RectifyOpener()(this, e->ChartIds[0], [this, entry](int new_id) {
+        ChartViewEntry* shown = ViewEntry(entry);
+        if (!shown || new_id <= 0) return;
+        const int row = ui_->ChartList->currentRow();
+        std::string old_text(1, ' '), new_text(1, ' ');
+        old_text += std::to_string(shown->ChartIds[0]);
+        new_text += std::to_string(new_id);
+        shown->ChartIds[0] = new_id;
+        if (const auto at = shown->RowText.find(old_text); at != std::string::npos)
+          shown->RowText.replace(at, old_text.size(), new_text);
+        FillRows();
+        SelectRow(row + 1);
+        DoReDraw();
+      });
     });
   }
   BuildMenus();
@@ -1025,6 +1030,11 @@ bool ChartView::EditObjectProperties() {
   if (selection.Object < 1 || selection.Entry != shown_entry_) return false;
   const qreal dpr = images_[static_cast<std::size_t>(std::clamp(shown_entry_, 0, 17))].devicePixelRatio();
   if (!ShowPageObjectInfo(picture_, selection.Entry, selection.Object, dpr)) return false;
+  // A change to a shipped page went to the user's own copy: the page is drawn from it from now on.
+  if (const DisplayedPageSlot* drawn = DisplayedPage(shown_entry_)) {
+    if (ChartViewEntry* e = ViewEntry(shown_entry_); e && !drawn->PageObjectList.PageFile.empty())
+      e->PageFile = drawn->PageObjectList.PageFile;
+  }
   DoReDraw();
   return true;
 }

@@ -11,7 +11,9 @@
 namespace hy {
 
 void InstallPrimaryWindows() {
-  SetRectifyOpener([](QWidget* parent, int chart_id) { return OpenRectifyDialog(parent, chart_id); });
+  SetRectifyOpener([](QWidget* parent, int chart_id, std::function<void(int)> applied) {
+    return OpenRectifyDialog(parent, chart_id, std::move(applied));
+  });
   const auto superimposition = [](QWidget* parent) {
     MainSettingsRecord& m = MainSettings();
     SuperimposeSettings& s = Superimposition();

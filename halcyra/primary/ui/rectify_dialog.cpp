@@ -117,9 +117,14 @@ RectifyDialog::RectifyDialog(int slot, QWidget* parent) : QDialog(parent) {
   step_angle_->setCurrentIndex(RectifyAngleStepIndex() - 1);
   connect(step_time_, &QComboBox::activated, this, [](int i) { RectifyTimeStepIndex() = i + 1; });
   connect(step_angle_, &QComboBox::activated, this, [](int i) { RectifyAngleStepIndex() = i + 1; });
-  column_layout->addWidget(new QLabel("Time Step Interval", column));
+  // The two captions stand centred above their lists.
+  auto* time_caption = new QLabel("Time Step Interval", column);
+  time_caption->setAlignment(Qt::AlignHCenter);
+  auto* angle_caption = new QLabel("Angle Step Interval", column);
+  angle_caption->setAlignment(Qt::AlignHCenter);
+  column_layout->addWidget(time_caption);
   column_layout->addWidget(step_time_);
-  column_layout->addWidget(new QLabel("Angle Step Interval", column));
+  column_layout->addWidget(angle_caption);
   column_layout->addWidget(step_angle_);
   column_layout->addStretch();
   right_column_[2] = column;
@@ -260,6 +265,7 @@ bool RectifyDialog::ApplyChanges() {
   if (slot == 0) return false;
   ShowFields();
   RememberTexts();
+  if (applied_) applied_(ChartTable(slot).ChartId);
   return true;
 }
 
@@ -279,10 +285,11 @@ bool RectifyDialog::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-int OpenRectifyDialog(QWidget* parent, int chart_id) {
+int OpenRectifyDialog(QWidget* parent, int chart_id, std::function<void(int new_id)> on_apply) {
   const int slot = GetChartSlot(chart_id);
   if (slot <= 0) return 0;
   RectifyDialog dialog(slot, parent);
+  dialog.SetAppliedHandler(std::move(on_apply));
   dialog.exec();
   const int applied = dialog.AppliedSlot();
   return applied ? ChartTable(applied).ChartId : 0;

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 #include "halcyra/primary/rectify.h"
 
@@ -35,6 +36,8 @@ class RectifyDialog : public QDialog {
   QComboBox* TimeSteps() const { return step_time_; }
   QComboBox* AngleSteps() const { return step_angle_; }
   QCheckBox* Transparent() const { return transparent_; }
+  // Told the adjusted chart's id after every Apply that wrote the chart.
+  void SetAppliedHandler(std::function<void(int new_id)> handler) { applied_ = std::move(handler); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,7 @@ class RectifyDialog : public QDialog {
   QCheckBox* transparent_ = nullptr;
   QPushButton* options_ = nullptr;
   bool wide_ = true;
+  std::function<void(int)> applied_;
 };
 
 // The chosen intervals, kept for the run (list positions from 1).
@@ -61,7 +65,7 @@ int& RectifyTimeStepIndex();
 int& RectifyAngleStepIndex();
 
 // Opens the dialog modally on the chart with id `chart_id`; the id of the adjusted chart, 0 when
-// nothing was applied.
-int OpenRectifyDialog(QWidget* parent, int chart_id);
+// nothing was applied. `applied` (when set) is told the adjusted chart's id at every Apply.
+int OpenRectifyDialog(QWidget* parent, int chart_id, std::function<void(int new_id)> applied = {});
 
 }  // namespace hy
