@@ -340,6 +340,24 @@ TEST_F(SecondLookSupportReportStartTest, FileLinesGiveFourPlainNumbers) {
   EXPECT_GE(file_lines, 2);
 }
 
+class SecondLookPreviewOptionStartTest : public MainWindowLastPartsStartTest {};
+
+// A stored preview option outside 0..2 checks none of the three preview items and stays as stored.
+TEST_F(SecondLookPreviewOptionStartTest, AnOutOfRangeOptionChecksNoItem) {
+  Start();
+  MainWindow& w = *window_;
+  // Reading the settings hands the stored value to the preview as it is.
+  w.SetPreviewOption(3);
+  for (int i = 0; i <= 2; ++i) {
+    QAction* item = w.PreviewMenu()->findChild<QAction*>(QString("Popup2Preview%1").arg(i));
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_FALSE(item->isChecked()) << i;
+  }
+  EXPECT_EQ(MainSettings().PreviewOption, 3);
+  w.SetPreviewOption(1);
+  EXPECT_TRUE(w.PreviewMenu()->findChild<QAction*>("Popup2Preview1")->isChecked());
+}
+
 // Faults met on the way.
 TEST_F(MainWindowLastPartsStartTest, ExtraBodiesBirthdayWithoutChartAndFirstRunNews) {
   Start();
