@@ -7,6 +7,7 @@
 
 #include "halcyra/program/program_tables.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/file_services.h"
@@ -52,6 +53,26 @@ TEST_F(MainSettingsTest, SecondLookAViewMenuPageWithTheUsersOwnCopyOpensTheCopy)
   // A page the settings name outside the program's folder is opened as named.
   MainSettings().ViewMenuPages[1] = home() + "mine.pag";
   EXPECT_EQ(ViewMenuPage(1), home() + "mine.pag");
+}
+
+// Before any point file is read (and when none can be), charts show the tables' own selection.
+TEST_F(MainSettingsTest, TablesGiveTheDefaultPointSelection) {
+  ResetPointSelections();
+  InitTables();
+  const PointSelection& shown = PointSelections().DisplayedPoints;
+  EXPECT_EQ(shown.GeoCount, 36);
+  EXPECT_EQ(shown.HelioCount, 33);
+  struct Row {
+    int point;
+    bool geo, helio;
+  } rows[] = {{1, true, false}, {2, false, true}, {3, true, false}, {4, false, false}, {5, true, true},
+              {12, true, true}, {13, false, false}, {20, true, false}, {22, false, false}, {26, false, false},
+              {27, true, true}, {50, true, true}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(shown.IsSelected(r.point, 1), r.geo) << r.point;
+    EXPECT_EQ(shown.IsSelected(r.point, 2), r.helio) << r.point;
+  }
+  EXPECT_EQ(PointSelections().AspectedPoints, shown);
 }
 
 TEST_F(MainSettingsTest, MissingFileReadsAsDefaults) {

@@ -4,6 +4,7 @@
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
@@ -101,6 +102,29 @@ void InitTables() {
     if (kZodiacs[z]) t.ZodiacNames[static_cast<std::size_t>(z)] = kZodiacs[z];
   }
   t.ZodiacNames[9] = GetResString(440, 0);
+
+  // The displayed and aspected points before a point file is read, and what stays in force when the
+  // files the settings name cannot be read: the Moon, Sun and nodes in geocentric charts, the Earth in
+  // heliocentric ones, Mercury to Pluto and the points from 27 on in both.
+  PointSelectionState& selections = PointSelections();
+  PointSelection defaults;
+  for (int p = 1; p <= NumPoints(); ++p) {
+    bool geo = true;
+    bool helio = true;
+    if (p == 1 || p == 3 || p == 20 || p == 21) {
+      helio = false;
+    } else if (p == 2) {
+      geo = false;
+    } else if (p == 4 || (p >= 13 && p <= 19) || (p >= 22 && p <= 26)) {
+      geo = helio = false;
+    }
+    defaults.Set(p, 1, geo);
+    defaults.Set(p, 2, helio);
+    if (geo) ++defaults.GeoCount;
+    if (helio) ++defaults.HelioCount;
+  }
+  selections.DisplayedPoints = defaults;
+  selections.AspectedPoints = defaults;
 
   const int kOrder[26] = {10, 12, 11, 13, 16, 15, 14, 1011, 1020, 1030, 1040, 1050, 101,
                           102, 103, 104, 105, 106, 107, 1015, 1016, 1, 2, 3, 4, 5};

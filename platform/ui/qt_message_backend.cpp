@@ -53,6 +53,15 @@ void KeepTitleReadable(QMessageBox& box) {
                 1, grid->columnCount());
 }
 
+// The toolkit puts a box's check box between the text and the buttons; the program's boxes carry it
+// under the buttons, at the foot of the box.
+void PutCheckBoxUnderButtons(QMessageBox& box, QCheckBox* check) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->removeWidget(check);
+  grid->addWidget(check, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
@@ -82,6 +91,7 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
   // A box with OK alone closes with Escape and its close button, as OK does; beside a Help button the
   // toolkit no longer finds that button by itself and would keep the box up.
   if (group == 0) box.setEscapeButton(made.front().first);
+  if (check != nullptr) PutCheckBoxUnderButtons(box, check);
   KeepTitleReadable(box);
   box.exec();
   const bool help_asked = help != nullptr && box.clickedButton() == help;

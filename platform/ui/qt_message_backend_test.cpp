@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -96,6 +99,45 @@ TEST(QtMessageBoxTest, EscapeClosesAnOkBoxWithAHelpButton) {
     EXPECT_FALSE(forced) << "Escape left the box up";
     EXPECT_EQ(answer.button, 1);  // OK
   }
+}
+
+// The rich box's check box stands under the buttons, and its state comes back with the button pressed.
+TEST(QtMessageBoxTest, TheCheckBoxStandsUnderTheButtons) {
+  int check_top = -1;
+  int buttons_bottom = -1;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      if (waited.elapsed() > 20000) poll.stop();
+      return;
+    }
+    poll.stop();
+    auto* check = box->findChild<QCheckBox*>();
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    if (check == nullptr || buttons == nullptr) {
+      box->reject();
+      return;
+    }
+    check_top = check->mapTo(box, QPoint(0, 0)).y();
+    buttons_bottom = buttons->mapTo(box, QPoint(0, buttons->height())).y();
+    check->setChecked(true);
+    box->button(QMessageBox::No)->click();
+  });
+  poll.start();
+  MessageRequest request;
+  request.title = "Create Vedic Natal Chart First?";
+  request.prompt = "The base chart has not been calculated in the required sidereal zodiac.";
+  request.style = 51;
+  request.check_text = "Don't show this warning again";
+  const MessageAnswer answer = QtMessageBackend().Show(request);
+  ASSERT_GE(check_top, 0) << "the box or its check box never showed";
+  EXPECT_GE(check_top, buttons_bottom);
+  EXPECT_EQ(answer.button, 7);
+  EXPECT_TRUE(answer.ticked);
 }
 
 }  // namespace

@@ -348,13 +348,24 @@ std::string FileLineOf(const std::string& name, const QFileInfo& file, const QSt
          ", " + std::to_string(file.size()) + " bytes";
 }
 
+// A version as the report writes it: four numbers without leading zeros, each taken from the
+// leading digits of its dotted part ("2.10.03-deb1" gives 2.10.3.0).
+QString FourNumberVersion(const QString& dotted) {
+  const QStringList parts = dotted.split('.');
+  QStringList numbers;
+  for (int i = 0; i < 4; ++i) {
+    const QString part = i < parts.size() ? parts[i] : QString();
+    int digits = 0;
+    while (digits < part.size() && part[digits].isDigit()) ++digits;
+    numbers << QString::number(part.left(digits).toInt());
+  }
+  return numbers.join('.');
+}
+
 // A shared library's version from its file name ("libswe.so.2.10.03" gives 2.10.3.0).
 QString LibraryVersion(const QString& path) {
   const int so = path.lastIndexOf(".so.");
-  QStringList parts = so < 0 ? QStringList() : path.mid(so + 4).split('.');
-  QStringList numbers;
-  for (int i = 0; i < 4; ++i) numbers << QString::number(i < parts.size() ? parts[i].toInt() : 0);
-  return numbers.join('.');
+  return FourNumberVersion(so < 0 ? QString() : path.mid(so + 4));
 }
 
 // The path of the loaded library whose file name starts with `prefix`, from the process's maps.
@@ -386,7 +397,7 @@ std::string GetFileVersionText(const std::string& name, const std::string& folde
   const QString dir = QString::fromStdString(folder.empty() ? ProgramFileDir() : folder);
   const QFileInfo file(QDir(dir).filePath(QString::fromStdString(name)));
   const QString version = QCoreApplication::applicationVersion();
-  return FileLineOf(name, file, version.isEmpty() ? QString("0.0.0.0") : version + ".0");
+  return FileLineOf(name, file, FourNumberVersion(version));
 }
 
 std::string BuildSystemInfoReport() {
@@ -414,11 +425,11 @@ std::string BuildSystemInfoReport() {
   const struct {
     const char* prefix;
     QString version;
-  } kLibraries[] = {{"libswe.so", QString::fromLatin1(swe) + ".0"},
-                    {"libQt6Core.so", QString(qVersion()) + ".0"},
-                    {"libQt6Gui.so", QString(qVersion()) + ".0"},
-                    {"libQt6Widgets.so", QString(qVersion()) + ".0"},
-                    {"libQt6PrintSupport.so", QString(qVersion()) + ".0"},
+  } kLibraries[] = {{"libswe.so", FourNumberVersion(QString::fromLatin1(swe))},
+                    {"libQt6Core.so", FourNumberVersion(qVersion())},
+                    {"libQt6Gui.so", FourNumberVersion(qVersion())},
+                    {"libQt6Widgets.so", FourNumberVersion(qVersion())},
+                    {"libQt6PrintSupport.so", FourNumberVersion(qVersion())},
                     {"libsqlite3.so", QString()},
                     {"libgif.so", QString()}};
   for (const auto& library : kLibraries) {

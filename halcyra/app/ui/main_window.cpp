@@ -1698,13 +1698,15 @@ void MainWindow::DrawPreviewOf(int slot) {
 }
 
 void MainWindow::SetPreviewOption(int option) {
-  option = std::clamp(option, 0, 2);
+  // A stored value outside 0..2 is kept as it is and checks none of the three items; the preview
+  // then shows the nearest of its three forms.
   MainSettings().PreviewOption = option;
   for (int i = 0; i <= 2; ++i) {
     if (QAction* item = popup2_->findChild<QAction*>(QString("Popup2Preview%1").arg(i))) item->setChecked(i == option);
   }
-  preview_stack_->setCurrentIndex(option == 0 ? 0 : 1);
-  preview_comments_->setVisible(option == 2);
+  const int shown = std::clamp(option, 0, 2);
+  preview_stack_->setCurrentIndex(shown == 0 ? 0 : 1);
+  preview_comments_->setVisible(shown == 2);
   ReselectCurrentChart();
 }
 

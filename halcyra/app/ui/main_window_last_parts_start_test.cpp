@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -319,6 +320,42 @@ TEST_F(MainWindowLastPartsStartTest, SupportReportAndAboutNameTheSystem) {
   Click(about.findChild<QLabel*>("Image1"), Qt::LeftButton, QPoint(5, 5));
   ASSERT_EQ(boxes_->shown.size(), 1u);
   EXPECT_NE(boxes_->shown[0].prompt.find("No website address is set"), std::string::npos);
+}
+
+class SecondLookSupportReportStartTest : public MainWindowLastPartsStartTest {};
+
+// Every file line of the support report that was found gives its version as four numbers without
+// leading zeros, whatever the library calls its own version ("2.10.03-deb1").
+TEST_F(SecondLookSupportReportStartTest, FileLinesGiveFourPlainNumbers) {
+  Start();
+  const QRegularExpression four_numbers(R"(^(0|[1-9][0-9]*)(\.(0|[1-9][0-9]*)){3}$)");
+  const QStringList lines = QString::fromStdString(BuildSystemInfoReport()).split("\r\n");
+  int file_lines = 0;
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(", ");
+    if (fields.size() != 5 || !line.endsWith(" bytes")) continue;
+    ++file_lines;
+    EXPECT_TRUE(four_numbers.match(fields[3]).hasMatch()) << line.toStdString();
+  }
+  EXPECT_GE(file_lines, 2);
+}
+
+class SecondLookPreviewOptionStartTest : public MainWindowLastPartsStartTest {};
+
+// A stored preview option outside 0..2 checks none of the three preview items and stays as stored.
+TEST_F(SecondLookPreviewOptionStartTest, AnOutOfRangeOptionChecksNoItem) {
+  Start();
+  MainWindow& w = *window_;
+  // Reading the settings hands the stored value to the preview as it is.
+  w.SetPreviewOption(3);
+  for (int i = 0; i <= 2; ++i) {
+    QAction* item = w.PreviewMenu()->findChild<QAction*>(QString("Popup2Preview%1").arg(i));
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_FALSE(item->isChecked()) << i;
+  }
+  EXPECT_EQ(MainSettings().PreviewOption, 3);
+  w.SetPreviewOption(1);
+  EXPECT_TRUE(w.PreviewMenu()->findChild<QAction*>("Popup2Preview1")->isChecked());
 }
 
 // Faults met on the way.
