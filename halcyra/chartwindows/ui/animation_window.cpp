@@ -708,7 +708,7 @@ void AnimationWindow::LeftClick(QPointF position) {
     }
     return;
   }
-  if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, std::round(hit.Longitude));
+  if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, hit.Longitude);
   else ShowDialPanel(hit.Wheel);
   drag_.Wheel = hit.Wheel;
   drag_.Centre = QPointF(hit.CentreX, hit.CentreY);
