@@ -157,9 +157,10 @@ PageHitResult HitTestGrids(const DisplayedPageSlot& page, float x, float y) {
       if (j == i) {
         SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
       } else {
-        SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
+        // The pair in the chart's point order: the column's (earlier) point first, the row's second.
+        SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(j)]);
         found.Kind = 6;
-        found.Point2 = grid.ColumnPoints[static_cast<std::size_t>(j)];
+        found.Point2 = grid.ColumnPoints[static_cast<std::size_t>(i)];
       }
     }
     hit = found;

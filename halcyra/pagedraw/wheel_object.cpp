@@ -289,6 +289,9 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   // wheel, the positions taken before any superimposition turns the chart (a star keeps its place).
   std::array<std::vector<RingPoint>, 6> ring_points;
   std::vector<UserPointRecord> ring_file;
+  // The ring's points are numbered by their place in what the Interpretations window lists for the
+  // chart, the points that could be placed; a point of the file that cannot be placed takes no number.
+  std::vector<std::string> ring_names;
   for (int i = 1; i <= std::clamp(request.NumCharts, 1, kMaxDesignCharts); ++i) {
     const PlanetRingBlock& b = design.ExtraRingPoints[static_cast<std::size_t>(i - 1)];
     const int slot = request.Slots[static_cast<std::size_t>(i)];
@@ -310,9 +313,11 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
       rp.Retrograde = pos.LongitudeSpeed < 0;
       rp.OwnGlyph = ExtraRingGlyph(ring_file[k]);
       rp.OwnColour = ring_file[k].SymbolColour;
-      rp.RingEntry = static_cast<int>(k) + 1;
+      rp.RingEntry = static_cast<int>(shown.size());
       ring_points[static_cast<std::size_t>(i)].push_back(rp);
     }
+    if (ring_names.empty())
+      for (const ExtraRingPoint& e : shown) ring_names.push_back(e.Name);
     RecordExtraRingPoints(slot, std::move(shown));
   }
   // Superimposition: each chart other than the anchor is turned so that its superimposition point
@@ -363,7 +368,7 @@ void DrawWheel(QPainter& painter, const WheelDrawRequest& request) {
   record.Radius = radius;
   record.Dial = dial;
   record.TurnedBy = turned_by;
-  for (const UserPointRecord& r : ring_file) record.ExtraRingNames.push_back(TrimBlanks(r.Name));
+  record.ExtraRingNames = ring_names;
   std::array<std::vector<RingPoint>, 6> chart_points;
   const bool equal_houses = !dial && !DisplayOptions().ProportionalHouses();
   // Equal-house display: the anchor chart's houses become 30-degree sectors from its cusp 1 and every

@@ -552,9 +552,12 @@ TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
     painter.end();
     Keep(image, "unixtra_" + std::to_string(size) + ".png");
     const DrawnWheelRecord& w = OnlyWheel();
-    ASSERT_EQ(w.ExtraRingNames.size(), 10u);
-    EXPECT_EQ(w.ExtraRingNames[0], "Regulus");
     // The shipped ring: four stars, two parts, a midpoint, two planetary nodes, the prior full moon.
+    // The points are numbered as the chart lists them: this day chart has no night part.
+    ASSERT_EQ(w.ExtraRingNames.size(), 9u);
+    EXPECT_EQ(w.ExtraRingNames[0], "Regulus");
+    EXPECT_EQ(w.ExtraRingNames[4], "Part of Fortune (DAY)");
+    EXPECT_EQ(w.ExtraRingNames[5], "Moon/Sun");
     ASSERT_GE(w.RingGlyphs.size(), 8u);
     const ChartSlot& s = ChartTable(1);
     const double inner = request.Radius * design.Radius[5], outer = request.Radius * design.Radius[4];
@@ -584,9 +587,9 @@ TEST_F(WheelObjectTest, ExtraRingDrawsThePointsOfTheRingFile) {
     ASSERT_TRUE(find(5));
     EXPECT_LT(AngleGap(find(5)->Longitude, Norm360(s.Cusps[1] + s.Longitude[1] - s.Longitude[3])), 0.01);
     // The Sun/Moon midpoint.
-    ASSERT_TRUE(find(7));
+    ASSERT_TRUE(find(6));
     const double mid = Norm360(s.Longitude[3] + Norm360(s.Longitude[1] - s.Longitude[3]) / 2);
-    EXPECT_LT(std::min(AngleGap(find(7)->Longitude, mid), AngleGap(find(7)->Longitude, mid + 180)), 0.01);
+    EXPECT_LT(std::min(AngleGap(find(6)->Longitude, mid), AngleGap(find(6)->Longitude, mid + 180)), 0.01);
   }
   // What the ring showed is kept for the chart, with each point's house, for the Interpretations
   // window; a slot cast again offers none.

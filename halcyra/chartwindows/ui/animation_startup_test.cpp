@@ -17,9 +17,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/chartwindows/ui/chart_view_test_reset.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/chartwindows/ui/chart_windows_run_test.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/program_tables.h"
@@ -625,6 +628,51 @@ TEST_F(AnimationStartupTest, AHalfGridOffersItsSettingsInTheChartViewAndTheAnima
   EXPECT_NE(MainSettings().ShowAnglesInGrid, shown_before);
   EXPECT_GT(anim.FramesDrawn(), frames);
   MainSettings().ShowAnglesInGrid = shown_before;
+}
+
+
+// Clicks on the animated page pick points for the interpretations window as in the chart view:
+// a double click interprets the point under it, two presses on two points within the pair time
+// the pair, the earlier one first.
+using SecondLookAnimationPickStartupTest = AnimationStartupTest;
+
+TEST_F(SecondLookAnimationPickStartupTest, DoubleClicksAndPairsOnTheAnimatedPageOpenTheInterpretations) {
+  AnimationWindow& anim = AnimateANewChart();
+  ASSERT_TRUE(window_);
+  anim.UpdateTimer()->stop();
+  QApplication::processEvents();
+  ASSERT_FALSE(anim.PageImage().isNull());
+  std::vector<InterpSelectionRecord> opened;
+  SetInterpretationOpener([&opened](const InterpSelectionRecord& r) { opened.push_back(r); });
+
+  const double dpr = anim.PageImage().devicePixelRatio();
+  const QSizeF size = anim.PageImage().deviceIndependentSize();
+  const QPointF origin((anim.Picture()->width() - size.width()) / 2, (anim.Picture()->height() - size.height()) / 2);
+  auto glyph_of = [&](int point) -> std::optional<QPointF> {
+    for (const DrawnWheelRecord& r : DrawnWheels())
+      for (const PlacedGlyph& g : r.Glyphs)
+        if (r.PageSlot == 16 && g.Point == point) return origin + g.Centre / dpr;
+    return std::nullopt;
+  };
+  const std::optional<QPointF> sun = glyph_of(3), moon = glyph_of(1);
+  ASSERT_TRUE(sun && moon);
+
+  anim.DoubleClickPicture(*sun);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].Kind, 1);
+  EXPECT_EQ(opened[0].Point1, 3);
+  EXPECT_EQ(opened[0].Slot1, anim.WheelSlot(1));
+
+  anim.LeftClick(*sun);
+  anim.ReleasePicture();
+  EXPECT_EQ(opened.size(), 1u);  // a first point waits for the second
+  anim.LeftClick(*moon);
+  anim.ReleasePicture();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].Kind, 6);
+  EXPECT_EQ(opened[1].Point1, 3);
+  EXPECT_EQ(opened[1].Point2, 1);
+  SetInterpretationOpener({});
 }
 
 }  // namespace

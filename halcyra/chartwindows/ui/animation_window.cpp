@@ -42,6 +42,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/chartfiles/chart_slot_files.h"
 #include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/wheel/chart_description_text.h"
 #include "halcyra/chartwindows/dial_pointer.h"
 #include "halcyra/chartwindows/hit_testing.h"
@@ -120,6 +121,9 @@ class AnimationPicture : public QWidget {
     if (owner_->DraggingPointer()) owner_->DragPicture(e->position());
   }
   void mouseReleaseEvent(QMouseEvent*) override { owner_->ReleasePicture(); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) owner_->DoubleClickPicture(e->position());
+  }
 
  public:
   // Where the page image stands in the widget (centred).
@@ -174,6 +178,12 @@ void AnimationWindow::BuildControls() {
   BuildDialPanel();
   update_timer_ = new QTimer(this);
   update_timer_->setObjectName("UpdateTimer");
+  // A first point waits three seconds for its pair, as in the chart view.
+  pair_timer_ = new QTimer(this);
+  pair_timer_->setObjectName("Timer1");
+  pair_timer_->setInterval(3000);
+  pair_timer_->setSingleShot(true);
+  connect(pair_timer_, &QTimer::timeout, this, &AnimationWindow::EndPendingPair);
   connect(update_timer_, &QTimer::timeout, this, &AnimationWindow::Tick);
 
   auto* panel = new QWidget(this);
@@ -473,6 +483,11 @@ bool AnimationWindow::Draw(bool relayout) {
     const int s = chart_slots_[static_cast<std::size_t>(i)];
     if (s > 0) refs.push_back(-s);
   }
+  // The page's chart numbers name the animated charts' slots, for the hit tests of clicks on it.
+  if (ChartViewEntry* entry = ViewEntry(kAnimationPageSlot)) {
+    entry->NumCharts = static_cast<int>(refs.size());
+    for (std::size_t k = 0; k < entry->ChartIds.size(); ++k) entry->ChartIds[k] = k < refs.size() ? refs[k] : 0;
+  }
   std::string sizes;
   bool redraw = !relayout, failed = false;
   PageRenderOptions options;
@@ -701,9 +716,41 @@ void AnimationWindow::BuildDialPanel() {
   dial_panel_->hide();
 }
 
+QPointF AnimationWindow::DevicePoint(QPointF position) const {
+  return (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
+}
+
+bool AnimationWindow::PairPending() const { return pair_timer_->isActive(); }
+
+void AnimationWindow::EndPendingPair() {
+  first_point_ = QPointF();
+  pair_timer_->stop();
+  picture_->setCursor(Qt::ArrowCursor);
+}
+
+namespace {
+
+// The picked item goes to the interpretations window, as from the chart view.
+void InterpretPick(const PageHitResult& hit) {
+  InterpSelectionRecord& s = InterpSelection();
+  s = InterpSelectionRecord{hit.Kind, hit.Point1, hit.Point2, hit.House, hit.Slot1, hit.Slot2, hit.Longitude, hit.Sign};
+  if (hit.Kind != 0 && ChartWindowOpenerHooks().Interpretation) ChartWindowOpenerHooks().Interpretation(s);
+}
+
+}  // namespace
+
+void AnimationWindow::DoubleClickPicture(QPointF position) {
+  EndPendingPair();
+  if (image_.isNull()) return;
+  const QPointF device = DevicePoint(position);
+  const PageHitResult hit =
+      HitTestChartPage(kAnimationPageSlot, static_cast<float>(device.x()), static_cast<float>(device.y()));
+  if (hit.Kind != 0 && hit.Kind != 7) InterpretPick(hit);
+}
+
 void AnimationWindow::LeftClick(QPointF position) {
   if (image_.isNull()) return;
-  const QPointF device = (position - picture_->ImageOrigin()) * image_.devicePixelRatio();
+  const QPointF device = DevicePoint(position);
   const PageHitResult hit =
       HitTestChartPage(kAnimationPageSlot, static_cast<float>(device.x()), static_cast<float>(device.y()));
   if (hit.Kind != 7) {
@@ -711,9 +758,37 @@ void AnimationWindow::LeftClick(QPointF position) {
       dial_panel_->hide();
       dial_wheel_ = 0;
     }
+    if (hit.Kind == 6) {
+      // An aspect grid's cell is a pair by itself.
+      EndPendingPair();
+      InterpretPick(hit);
+      return;
+    }
+    if (!PairPending()) {
+      if (hit.Kind == 1 || hit.Kind == 2) {
+        first_point_ = device;
+        pair_timer_->start();
+        picture_->setCursor(Qt::SizeAllCursor);
+      }
+      return;
+    }
+    // A second press while a first point waits: two different points make a pair.
+    const PageHitResult first = HitTestChartPage(kAnimationPageSlot, static_cast<float>(first_point_.x()),
+                                                 static_cast<float>(first_point_.y()));
+    EndPendingPair();
+    if ((hit.Kind == 1 || hit.Kind == 2) && (first.Kind == 1 || first.Kind == 2) &&
+        !(hit.Point1 == first.Point1 && hit.Slot1 == first.Slot1)) {
+      PageHitResult pair = first;
+      pair.Kind = 6;
+      pair.Point2 = hit.Point1;
+      pair.Slot2 = hit.Slot1;
+      pair.ExtraName2 = hit.ExtraName;
+      InterpretPick(pair);
+    }
     return;
   }
-  if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, std::round(hit.Longitude));
+  EndPendingPair();
+  if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) SetPointer(hit.Wheel, hit.Longitude);
   else ShowDialPanel(hit.Wheel);
   drag_.Wheel = hit.Wheel;
   drag_.Centre = QPointF(hit.CentreX, hit.CentreY);

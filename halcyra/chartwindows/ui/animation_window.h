@@ -118,8 +118,12 @@ class AnimationWindow : public QWidget {
   void RightClick(QPointF position, QPoint global);
   QMenu* ChartOptionsMenu() const { return options_menu_; }
   // A left click on the page: on a dial's hub the first click shows the pointer panel, later ones
-  // turn the pointer there (to the whole degree).
+  // turn the pointer there; on a point it waits for a second point to make a pair, whose
+  // interpretation opens; on an aspect grid's cell the pair of that cell opens.
   void LeftClick(QPointF position);
+  // A double click interprets the point, cusp or house under the mouse; nothing waits any longer.
+  void DoubleClickPicture(QPointF position);
+  bool PairPending() const;
   // Held on the hub, the button drags the pointer round with the mouse until it is released.
   void DragPicture(QPointF position);
   void ReleasePicture();
@@ -154,6 +158,8 @@ class AnimationWindow : public QWidget {
   void BuildDialPanel();
   void ShowDialPanel(int wheel);
   void SetPointer(int wheel, double position);
+  void EndPendingPair();
+  QPointF DevicePoint(QPointF position) const;
 
   AnimationPicture* picture_ = nullptr;
   QMenu* options_menu_ = nullptr;
@@ -161,6 +167,8 @@ class AnimationWindow : public QWidget {
   QMenu* pointer_menu_ = nullptr;
   int dial_wheel_ = 0;
   PointerDrag drag_;
+  QTimer* pair_timer_ = nullptr;  // runs while a first point waits for its pair
+  QPointF first_point_;           // that point, in the page image's pixels
   int pointer_step_mode_ = 0;
   PageObjectItems object_items_;
   QTimer* update_timer_ = nullptr;

@@ -468,10 +468,14 @@ TEST_F(ChartPickersStartupTest, AspectGridCellsNameTheirPointsAndPairs) {
         EXPECT_FALSE(view.PairPending());
       } else {
         ++half_grids;
-        PageHitResult h = hit_at(1.5, 2.5);  // row of the fourth point, column of the second
+        // Row of the fourth point, column of the second: the pair in the grid's point order, the
+        // column's point first as in the chart's own triangle.
+        PageHitResult h = hit_at(1.5, 2.5);
         EXPECT_EQ(h.Kind, 6);
-        EXPECT_EQ(h.Point1, cols[3]);
-        EXPECT_EQ(h.Point2, cols[1]);
+        EXPECT_EQ(h.Point1, cols[1]);
+        EXPECT_EQ(h.Point2, cols[3]);
+        EXPECT_EQ(h.Slot1, slot);
+        EXPECT_EQ(h.Slot2, slot);
         h = hit_at(2.5, 1.5);  // the third point's glyph on the diagonal
         EXPECT_EQ(h.Kind, 1);
         EXPECT_EQ(h.Point1, cols[2]);

@@ -851,7 +851,7 @@ PageHitResult ChartView::ClickPicture(QPointF position) {
     // A dial's hub: the first click shows the pointer panel, later ones turn the pointer there.
     EndPendingPair();
     if (dial_panel_->isVisible() && dial_wheel_ == hit.Wheel) {
-      SetPointer(hit.Wheel, std::round(hit.Longitude));  // a click turns it to the whole degree
+      SetPointer(hit.Wheel, hit.Longitude);  // the mouse's direction on the dial's scale
     } else {
       ShowDialPanel(hit.Wheel);
     }

@@ -302,14 +302,14 @@ TEST_F(ChartViewTest, DialHubShowsThePointerPanelAndTurnsThePointer) {
 
   view_->ClickPicture(hub_left);  // the second turns the pointer to the mouse, on the dial's scale
   const double expected = std::fmod(std::fmod(degrees * left / 360.0, degrees) + degrees, degrees);
-  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, std::fmod(std::round(expected), degrees), 0.51);
-  const int before = DisplayedPage(1)->PageWheels[0].PointerPosition;
+  // The mouse's own direction, to the arc-minute the pointer keeps: not rounded to a whole degree.
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, expected, 1.0 / 60.0);
+  const double before = DisplayedPage(1)->PageWheels[0].PointerPosition;
   view_->StepPointer(true);
-  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition, static_cast<int>(std::fmod(before + 1, degrees)));
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, std::fmod(before + 1, degrees), 1e-6);
   view_->StepPointer(false);
   view_->StepPointer(false);
-  EXPECT_EQ(DisplayedPage(1)->PageWheels[0].PointerPosition,
-            static_cast<int>(std::fmod(before - 1 + degrees, degrees)));
+  EXPECT_NEAR(DisplayedPage(1)->PageWheels[0].PointerPosition, std::fmod(before - 1 + degrees, degrees), 1e-6);
 
   // The button held on the hub drags the pointer round: to the mouse's place above the centre, on
   // the dial's scale; a release ends the drag, and later moves change nothing.

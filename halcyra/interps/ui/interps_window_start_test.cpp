@@ -265,6 +265,24 @@ TEST_F(InterpsWindowStartTest, OpensFromTheMenuAndFromAClickedPlanetAndReadsTheN
             "Regulus in " + OrdinalText(ring[0].House) + " House / Leo");
   EXPECT_TRUE(win.InterpText()->toPlainText().contains("REGULUS IN LEO")) << win.InterpText()->toPlainText().toStdString();
   Shot(win, "interps_window_extra_ring");
+  // A double click on a ring point's glyph opens that very point, whatever places of the chart's
+  // point list the window leaves out of its list.
+  const int shown = view.ShownEntry();
+  const qreal ring_dpr = view.EntryImage(shown).devicePixelRatio();
+  std::vector<std::pair<QPointF, int>> ring_glyphs;  // taken first: a click may draw the page again
+  for (const DrawnWheelRecord& r : DrawnWheels())
+    if (r.PageSlot == shown)
+      for (const PlacedGlyph& g : r.RingGlyphs) ring_glyphs.emplace_back(g.Box.center() / ring_dpr, g.RingEntry);
+  ASSERT_FALSE(ring_glyphs.empty());
+  for (const auto& [at, entry] : ring_glyphs) {
+    ASSERT_EQ(view.DoubleClickPicture(at).Point1, entry + 100);
+    const std::vector<ExtraRingPoint> now = ExtraRingPointsOf(InterpSelectionFields().InterpChart1);
+    ASSERT_LE(entry, static_cast<int>(now.size()));
+    const std::string name = now[static_cast<std::size_t>(entry - 1)].Name;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(win.ItemName()->currentText().toStdString(), "   " + name);
+    EXPECT_EQ(win.TitleText()->text().toStdString().rfind(name + " in ", 0), 0u) << win.TitleText()->text().toStdString();
+  }
 
   // Quitting View Chart hides the window with it.
   view.Quit();
