@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
+#include <QFile>
 #include <QPainter>
 
 #include "halcyra/program/main_settings.h"
@@ -111,11 +113,19 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
     path = ResolveDesignPath(base, dial, n);
   }
   if (!path.empty() && FileExists(path)) {
-    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, true)) {
+    // The reader tells the user what is wrong with a file once; the page is redrawn often (a redraw,
+    // another page chosen, a dialog closed), so the same bad file is not told again until it changes.
+    static std::set<std::string> told;
+    QFile file(QString::fromStdString(path));
+    const std::string content =
+        file.open(QIODevice::ReadOnly) ? file.read(static_cast<qint64>(kWheelDesignSize) + 1).toStdString() : "";
+    const std::string key = path + '\n' + std::to_string(std::hash<std::string>{}(content)) + '\n' +
+                            std::to_string(content.size());
+    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, !told.contains(key))) {
       LastWheelDesignRead() = {file_name, chart_count};
       return *design;
     }
-    // The reader has told the user what is wrong with the file: one box for one bad file.
+    told.insert(key);
   } else if (problem) {
     *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +
                " and the default design are missing; the built-in design is used.";

@@ -667,6 +667,18 @@ TEST_F(WheelObjectTest, MissingOrDamagedDesignsDrawTheBuiltInDesign) {
   EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].prompt.rfind("Invalid Wheel File Version: ", 0), 0u) << messages().shown[0].prompt;
+  // Redrawing the page (a redraw, another page chosen and this one again) draws the built-in design
+  // each time without the box coming back; the file damaged anew is told again, once.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+    EXPECT_GE(DrawnWheels().back().Glyphs.size(), 10u);
+  }
+  EXPECT_EQ(messages().shown.size(), 1u);
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  broken.write("\x07\x00other garbage", 15);
+  broken.close();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(Render("uni.pag", &image, kOutputFile, {-1}));
+  EXPECT_EQ(messages().shown.size(), 2u);
 }
 
 }  // namespace

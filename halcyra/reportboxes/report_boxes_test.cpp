@@ -523,6 +523,67 @@ TEST_F(ReportTableTest, DasasFollowTheVimshottariScheme) {
   EXPECT_NE(Texts().find(FirdariaTitle(0)), std::string::npos) << Texts();
 }
 
+// However small the box, every row's text keeps its ink inside its own row and inside the frame:
+// the fonts draw taller than their nominal size, so at rows of a few pixels the capitals of a row-high
+// font would reach over the row above (the title over the frame).
+TEST_F(ReportTableTest, ShrunkBoxesKeepEveryRowsInkInsideItsRow) {
+  const int slot = CastLondon();
+  ResetPageObjectTypes();
+  PageObjectTypes().CreateTypes(8, 8, 8);
+  PageClass page;
+  page.SetNumCharts(1);
+  PageObject dasas = ObjectOfType(59);
+  dasas.SetHorzBlocks(2);
+  dasas.SetTextLines(10);
+  const int width = 700;
+  for (const int height : {40, 50, 60, 72, 120, 240}) {
+    ClearReportTable();
+    ASSERT_TRUE(FillReportBoxOfKind(53, slot, 1, page, dasas));
+    const int rows = S().RowCount;
+    ASSERT_GE(rows, 2);
+    const std::vector<ReportTableCell> all(S().Cells.begin(), S().Cells.end());
+    const int count = S().CellCount;
+    const QRect content(10, 10, width - 20, height - 20);
+    auto ink_rows = [&](int only_row) {
+      // Draw the cells of one row (or all, for 0) on white and give the first and last inked line.
+      ReportTableStore& store = ReportTableData();
+      store.Cells.assign(1, ReportTableCell{});
+      for (int i = 1; i <= count; ++i)
+        if (only_row == 0 || all[static_cast<std::size_t>(i)].Row == only_row) store.Cells.push_back(all[static_cast<std::size_t>(i)]);
+      store.CellCount = static_cast<int>(store.Cells.size()) - 1;
+      QImage image(width, height, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      PageFormat format;
+      format.SetAllMargins(0.0f);
+      format.SetXPixels(width);
+      format.SetYPixels(height);
+      EXPECT_TRUE(BeginPageOutput(kOutputScreen, 0, &image, format));
+      RenderReportTable(*PageOutput().Painter, kOutputScreen, content, 0.0);
+      EndPageOutput();
+      int first = -1, last = -1;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          if (qGray(image.pixel(x, y)) < 160) {
+            if (first < 0) first = y;
+            last = y;
+            break;
+          }
+      return std::pair{first, last};
+    };
+    const auto [first, last] = ink_rows(0);
+    ASSERT_GE(first, 0) << "nothing drawn at height " << height;
+    EXPECT_GE(first, content.top()) << "height " << height;
+    EXPECT_LE(last, content.bottom()) << "height " << height;
+    const double row_height = (content.height() + 1.0) / rows;
+    for (int r = 1; r <= rows; ++r) {
+      const auto [top, bottom] = ink_rows(r);
+      if (top < 0) continue;
+      EXPECT_GE(top, std::floor(content.top() + (r - 1) * row_height) - 1) << "row " << r << " at height " << height;
+      EXPECT_LE(bottom, std::ceil(content.top() + r * row_height) + 1) << "row " << r << " at height " << height;
+    }
+  }
+}
+
 // Mansion boundaries open the next mansion; the nakshatra box reads a tropical chart sidereally
 // (the Moon at 13 Scorpio tropical stands in Swati, the 15th nakshatra, by Lahiri).
 TEST_F(ReportTableTest, LunarMansionsDivideTheZodiac) {

@@ -242,6 +242,53 @@ void RenderReportTable(QPainter& painter, int device_kind, const QRect& rect, do
     fm.ScaleCatalogToMaxSize(size);
     fonts.clear();
   }
+  // The fonts draw taller than their nominal size (the symbol and text faces reach well above their
+  // capitals), so a small row-high font can put its ink over the row above or the frame. The ink of
+  // each row is measured: all fonts shrink together until the tallest row fits its row, and a row
+  // whose ink would reach over its top is set lower, as little as needed.
+  const double row_span = H / rows;
+  const double content_bottom = rect.bottom() + 1;
+  std::map<int, std::pair<double, double>> row_ink;  // row -> ink above and below its text's anchor line
+  auto measure_rows = [&] {
+    row_ink.clear();
+    for (int i = 1; i <= s.CellCount; ++i) {
+      const ReportTableCell& cell = s.Cells[static_cast<std::size_t>(i)];
+      const QString text = CellText(cell);
+      if (text.trimmed().isEmpty()) continue;
+      const QFontMetricsF m(font_of(cell.Font));
+      const QRectF ink = m.tightBoundingRect(text);
+      if (ink.isEmpty()) continue;
+      const auto it = row_ink.try_emplace(cell.Row, 0.0, -1e9).first;
+      it->second.first = std::max(it->second.first, m.descent() - ink.top() + 1);
+      it->second.second = std::max(it->second.second, ink.bottom() - m.descent() + 1);
+    }
+  };
+  auto room_of = [&](int r) {
+    const double row_top = (r - 1) * row_span + top;
+    const double row_bottom = std::min(r * row_span + top, content_bottom);
+    return row_bottom - row_top;
+  };
+  for (int pass = 0; pass < 4; ++pass) {
+    measure_rows();
+    double shrink = 1.0;
+    for (const auto& [r, ink] : row_ink) {
+      const double tall = ink.first + ink.second;
+      if (tall > room_of(r)) shrink = std::min(shrink, room_of(r) / tall);
+    }
+    if (shrink >= 1.0) break;
+    size *= shrink * 0.97;
+    fm.ScaleCatalogToMaxSize(size);
+    fonts.clear();
+  }
+  auto anchor_line = [&](int r, int lift) {
+    double y = RoundEven(static_cast<double>(r) / rows * H + top - lift);
+    const auto it = row_ink.find(r);
+    if (it == row_ink.end()) return y;
+    const double row_top = (r - 1) * row_span + top;
+    const double row_bottom = std::min(r * row_span + top, content_bottom);
+    if (y - it->second.first < row_top) y = std::min(std::ceil(row_top + it->second.first), std::floor(row_bottom - it->second.second));
+    return y;
+  };
   const int lift = static_cast<int>(std::floor(size * 0.05)) + 2 + static_cast<int>((row_size - size) / 2);
   painter.save();
   int last_row = -1, last_font = -1, last_index = -1, last_alignment = -1;
@@ -253,7 +300,7 @@ void RenderReportTable(QPainter& painter, int device_kind, const QRect& rect, do
     if (table < 1) break;
     const ReportTableInfo& t = s.Tables[static_cast<std::size_t>(table)];
     if (r != last_row) {
-      y = RoundEven(static_cast<double>(r) / rows * H + top - lift);
+      y = anchor_line(r, lift);
       last_index = -1;
       last_row = r;
       painter.setClipRect(QRect(QPoint(left, RoundEven(y - h)), QPoint(right - 1, RoundEven(y + h))));
