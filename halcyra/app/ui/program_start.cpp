@@ -367,6 +367,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetEclipseReportStyleObserver([] {
     const MainSettingsRecord& m = MainSettings();
     DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn, DynamicViewSwitches().SortKey};
+    DynamicEventsWindow* list = DynamicEventsWindowInstance();
+    if (list && list->isVisible()) list->NotifyCheckboxChange();
   });
   DynamicViewSwitchesSaver() = [saver = DynamicViewSwitchesSaver()](const DynamicViewSwitchesRecord& sw) {
     if (saver) saver(sw);
