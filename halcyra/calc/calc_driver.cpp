@@ -391,6 +391,11 @@ int CalcEclipseChart(int& kind, const EclipseRecord& solar, const EclipseRecord&
     if (ChartTable(slot).ChartId == chart_id) record.Details = ChartTable(slot).Record.Details;
   }
   ChartDetails& d = record.Details;
+  // The chart carries the zone in force at the eclipse at its place, not the zone the place or the
+  // radix chart has: the local clock depends on the zone and the zone on it, so two rounds.
+  if (h.ZoneAtLocalMoment) {
+    for (int round = 0; round < 2; ++round) d.Zone = h.ZoneAtLocalMoment(eclipse.JulianDayUT - d.Zone.ZoneHours / 24.0, d);
+  }
   double day = 0;
   int month = 1, year = 2000;
   // Whole seconds first: a moment that rounds up to midnight must also move the date on.

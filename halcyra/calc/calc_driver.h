@@ -52,6 +52,9 @@ struct DriverHooks {
   // The eclipse files' texts of an eclipse (kind 1 solar, 2 lunar); unset, the engine words them.
   std::function<std::string(int kind, const EclipseRecord& eclipse, std::string& second_part)> EclipseTypeText;
   std::function<std::string(int kind, const EclipseRecord& solar, const EclipseRecord& lunar)> EclipseDescription;
+  // The zone in force at a place at a local moment (Julian day of the local date and clock); unset,
+  // the place's own zone.
+  std::function<ZoneRecord(double local_jd, const ChartDetails& place)> ZoneAtLocalMoment;
 };
 void SetDriverHooks(DriverHooks hooks);
 

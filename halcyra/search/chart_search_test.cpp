@@ -414,10 +414,11 @@ TEST_F(ChartSearchTest, ChartShapes) {
       for (int direction = 0; direction <= 1; ++direction)
         AspectTables().Active.At(2)->SetOrb(kind, column, direction, 20.0);
   const std::vector<Case> cases = {
-      // Evenly round the wheel is a Splash; six gathered within 50 degrees make a Splay.
-      {"ten planets 36 apart", spread(0, 36, 10), kShapeSplash, {}},
-      {"six within 50, the rest spread", join(spread(0, 10, 6), {120, 200, 280, 345}), kShapeSplay, {}},
-      {"largest gap exactly 90", spread(0, 30, 10), kShapeSplash, {}},
+      // No empty arc over 90 degrees: six consecutive planets within less than 60 make a Splash,
+      // otherwise it is a Splay.
+      {"ten planets 36 apart", spread(0, 36, 10), kShapeSplay, {}},
+      {"six within 50, the rest spread", join(spread(0, 10, 6), {120, 200, 280, 345}), kShapeSplash, {}},
+      {"largest gap exactly 90", spread(0, 30, 10), kShapeSplay, {}},
       {"within 118", spread(10, 118.0 / 9, 10), kShapeBundle, {}},
       {"within 125 with the ends in trine", join(spread(10, 13, 9), {10 + 125}), kShapeBundle, {}},
       {"200 degrees, ends in opposition within 20", join(spread(10, 20, 9), {210}), kShapeBowl, {1}},

@@ -187,10 +187,10 @@ void ClassifyChartShape(int slot, ChartShape& result) {
   int m = 0;
   const double big = LargestShapeGap(gaps, -1, m);
 
-  // Evenly spread: no empty arc over 90 degrees. Planets spread round the whole wheel make a
-  // Splash; when six of them gather within 60 degrees the clusters make a Splay.
+  // Evenly spread: no empty arc over 90 degrees. Six consecutive planets within less than 60
+  // degrees make a Splash; otherwise the chart is a Splay.
   if (big <= 90.0) {
-    result.Code = SmallestGroupArc(p, 4) < 60.0 ? kShapeSplay : kShapeSplash;
+    result.Code = SmallestGroupArc(p, 4) < 60.0 ? kShapeSplash : kShapeSplay;
     return;
   }
 

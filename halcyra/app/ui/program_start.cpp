@@ -335,6 +335,13 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   AddChartEntryDriverHooks(hooks);
   hooks.SetMenuState = [] { SetMenuState(true, false); };
   AddEclipseDriverHooks(hooks);
+  // Charts made for a moment take the zone in force then at their place (atlas history).
+  hooks.ZoneAtLocalMoment = [](double local_jd, const ChartDetails& place) {
+    std::int16_t first = 0, second = kNoAtlasZoneCode;
+    FindPlaceInAtlas(TrimBlanks(place.Place), TrimBlanks(place.Country), first, second, false);
+    if (second == kNoAtlasZoneCode) return place.Zone;
+    return GetZoneAtDate(local_jd, first, second, -1, place.Zone, place.Longitude);
+  };
   AddSubsidiaryDriverHooks(hooks);
   SetDriverHooks(std::move(hooks));
   InstallSubsidiaryCharts();
@@ -360,6 +367,8 @@ std::unique_ptr<MainWindow> StartMainProgram(const std::string& command_line, In
   SetEclipseReportStyleObserver([] {
     const MainSettingsRecord& m = MainSettings();
     DynamicViewSwitches() = {m.DynGlyphsOn, m.DynColorsOn, m.DynBoldOn, DynamicViewSwitches().SortKey};
+    DynamicEventsWindow* list = DynamicEventsWindowInstance();
+    if (list && list->isVisible()) list->NotifyCheckboxChange();
   });
   DynamicViewSwitchesSaver() = [saver = DynamicViewSwitchesSaver()](const DynamicViewSwitchesRecord& sw) {
     if (saver) saver(sw);

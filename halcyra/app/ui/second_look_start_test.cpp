@@ -7,10 +7,13 @@
 #include <QAction>
 #include <QTest>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
@@ -261,6 +265,58 @@ TEST_F(SecondLookEventListStartTest, AFinishedReportHasNoLineSelected) {
   QApplication::processEvents();
   EXPECT_EQ(view->List()->currentRow(), -1);
   EXPECT_TRUE(view->List()->selectedItems().isEmpty());
+
+  // Up without a line picked does nothing; Down picks the first line and brings it back into view.
+  QListWidget* list = view->List();
+  list->scrollToBottom();
+  ASSERT_GT(list->indexAt(QPoint(1, 1)).row(), 0) << "the list is longer than a page";
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_TRUE(list->item(0)->isSelected());
+  EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 0);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(list->currentRow(), 0) << "Up on the first line keeps it";
+  list->setCurrentRow(-1);
+
+  // The header text is the user's to add to (the interpretations report takes it as it stands); a new
+  // sort keeps what was typed.
+  QPlainTextEdit* header = view->Header();
+  EXPECT_FALSE(header->isReadOnly());
+  header->moveCursor(QTextCursor::End);
+  header->insertPlainText("\nFor my own notes");
+  view->SortReport(2);
+  EXPECT_TRUE(header->toPlainText().endsWith("For my own notes")) << header->toPlainText().toStdString();
+  view->SortReport(0);
+
+  // A style switch redraws the page where it stands and drops the line picked.
+  view->List()->setCurrentRow(1);
+  ASSERT_EQ(view->List()->currentRow(), 1);
+  view->findChild<QCheckBox*>("CheckBold")->click();
+  EXPECT_EQ(view->List()->currentRow(), -1);
+  EXPECT_TRUE(view->List()->selectedItems().isEmpty());
+  view->List()->setCurrentRow(1);
+  view->findChild<QCheckBox*>("CheckGlyphs")->click();
+  EXPECT_EQ(view->List()->currentRow(), -1);
+
+  // The eclipse finder shares the switches: its Bold box sets the list's box too.
+  w.Action("DynEclipses")->trigger();
+  ASSERT_TRUE(EclFindExists());
+  auto* finder_bold = EclFind().findChild<QCheckBox*>("CheckBold");
+  auto* list_bold = view->findChild<QCheckBox*>("CheckBold");
+  ASSERT_EQ(finder_bold->isChecked(), list_bold->isChecked());
+  view->List()->setCurrentRow(1);
+  finder_bold->click();
+  EXPECT_EQ(list_bold->isChecked(), finder_bold->isChecked());
+  EXPECT_EQ(view->List()->font().bold(), finder_bold->isChecked());
+  EXPECT_EQ(view->List()->currentRow(), -1);
+  list_bold->click();
+  EXPECT_EQ(finder_bold->isChecked(), list_bold->isChecked());
+  delete &EclFind();
 }
 
 }  // namespace

@@ -81,6 +81,34 @@ bool IsEmpty(const PointSelection& s) {
   return true;
 }
 
+// Over the list while a column border is dragged: the column being resized shows inverted, from its
+// left border to where the dragged border now stands.
+class DragColumnShade : public QWidget {
+ public:
+  explicit DragColumnShade(QWidget* viewport) : QWidget(viewport) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+  }
+  void ShowBetween(int left, int right) {
+    setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+    left_ = left;
+    right_ = right;
+    show();
+    raise();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(QRect(QPoint(std::min(left_, right_), 0), QPoint(std::max(left_, right_), height())), Qt::white);
+  }
+
+ private:
+  int left_ = 0, right_ = 0;
+};
+
 // The column titles over the list. The mouse near a border (4 pixels either side) can drag it; a
 // click elsewhere on a title sorts, a right click chooses the columns. Nothing of that while a run
 // goes on: the run still writes the layout's lines.
@@ -94,6 +122,9 @@ class ColumnTitles : public DynamicHeadingsBar {
   std::function<void(int column)> title_clicked;
   std::function<void()> choose_columns;
   std::function<void()> layout_changed;
+  // While a border is dragged: the resized column's left border and the dragged border (title x);
+  // -1, -1 when the drag ends.
+  std::function<void(int left, int right)> drag_moved;
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override {
@@ -101,6 +132,7 @@ class ColumnTitles : public DynamicHeadingsBar {
     if (dragging_) {
       new_x_ = std::max(x, min_x_);
       update();
+      if (drag_moved) drag_moved(Border(drag_border_ - 1), new_x_);
       return;
     }
     if (event->buttons() != Qt::NoButton) return;
@@ -128,6 +160,7 @@ class ColumnTitles : public DynamicHeadingsBar {
       dragging_ = true;
       new_x_ = std::max(event->position().toPoint().x(), min_x_);
       update();
+      if (drag_moved) drag_moved(Border(drag_border_ - 1), new_x_);
     }
     pressed_ = true;
   }
@@ -142,6 +175,7 @@ class ColumnTitles : public DynamicHeadingsBar {
     if (dragging_) {
       dragging_ = false;
       unsetCursor();
+      if (drag_moved) drag_moved(-1, -1);
       if (drag_border_ >= 2 && drag_border_ <= std::min(layout.NumCols, 24)) {
         // The column left of the border changes width; every column right of it keeps its own.
         const double left = (new_x_ - kOffset) / Scale() + 4;
@@ -233,7 +267,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   layout->addLayout(report, 1);
   header_ = new QPlainTextEdit(this);
   header_->setObjectName("Rep");
-  header_->setReadOnly(true);
+  // The user may add to the header: the interpretations report takes the box's text as it stands.
   header_->setMaximumHeight(140);
   report->addWidget(header_);
   auto* header = new ColumnTitles(this);
@@ -253,6 +287,17 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   list_->setItemDelegate(new DynamicLineDelegate(list_));
   list_->setUniformItemSizes(true);
   list_->installEventFilter(this);
+  auto* shade = new DragColumnShade(list_->viewport());
+  header->drag_moved = [header, shade, this](int left, int right) {
+    if (left < 0) {
+      shade->hide();
+      return;
+    }
+    const auto at = [header, this](int x) {
+      return list_->viewport()->mapFromGlobal(header->mapToGlobal(QPoint(x, 0))).x();
+    };
+    shade->ShowBetween(at(left), at(right));
+  };
   report->addWidget(list_, 1);
   // The strip along the window's right edge, in a sunken bevel painted on the window, holds the panel.
   auto* strip = new QWidget(this);
@@ -336,6 +381,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   });
   connect(cancel_, &QPushButton::clicked, this, [] { CancelRequested() = true; });
   auto switched = [this] {
+    if (!switches_ready_) return;
     DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
     sw.GlyphsOn = glyphs_->isChecked();
     sw.ColorsOn = colours_->isChecked();
@@ -389,7 +435,20 @@ void DynamicEventsWindow::ApplyBold() {
   font.setBold(DynamicViewSwitches().BoldOn);
   list_->setFont(font);
   headings_->update();
+  // A redraw of the page keeps where the list stands but drops the line picked.
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
   list_->viewport()->update();
+}
+
+void DynamicEventsWindow::NotifyCheckboxChange() {
+  switches_ready_ = false;
+  const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
+  glyphs_->setChecked(sw.GlyphsOn);
+  colours_->setChecked(sw.ColorsOn);
+  bold_->setChecked(sw.BoldOn);
+  ApplyBold();
+  switches_ready_ = true;
 }
 
 void DynamicEventsWindow::DeleteSelectedLine() {
@@ -489,11 +548,28 @@ bool DynamicEventsWindow::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_PageUp:
         ScrollPage(-1);
         return true;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        StepSelection(static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down ? 1 : -1);
+        return true;
       default:
         break;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void DynamicEventsWindow::StepSelection(int direction) {
+  const int count = list_->count();
+  // The line picked, from 1; a current line the list made for itself without picking it is none.
+  const QListWidgetItem* current = list_->currentItem();
+  int line = current && current->isSelected() ? list_->currentRow() + 1 : 0;
+  if (direction > 0 && line < count) ++line;
+  if (direction < 0 && line > 1) --line;
+  if (line < 1) return;
+  list_->setCurrentRow(line - 1);
+  // Off the page the list moves just far enough: the line becomes the last or the first one.
+  list_->scrollToItem(list_->item(line - 1), QAbstractItemView::EnsureVisible);
 }
 
 void DynamicEventsWindow::ScrollPage(int direction) {
@@ -522,6 +598,7 @@ bool DynamicEventsWindow::Run() {
   running_ = true;
   list_->clear();
   header_->clear();
+  shown_header_.clear();
   cancel_->setEnabled(true);
   close_->setEnabled(false);
   for (QWidget* w : {static_cast<QWidget*>(sort_), static_cast<QWidget*>(copy_), static_cast<QWidget*>(print_),
@@ -557,7 +634,8 @@ bool DynamicEventsWindow::Run() {
   auto previous_header = hooks.ShowHeader;
   // The header shows while the passes run: the user sees which charts and events are being found.
   hooks.ShowHeader = [this](const std::string& text) {
-    header_->setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
+    shown_header_ = QString::fromStdString(text).replace("\r\n", "\n");
+    header_->setPlainText(shown_header_);
   };
   DynamicRunMode() = 0;
   // A new run reads the layout from the file: what the user made of the columns here goes there
@@ -623,7 +701,11 @@ void DynamicEventsWindow::ShowLines() {
   DynamicReportClass& report = DynamicReport(0);
   QString header = QString::fromStdString(DynamicHeaderText());
   header.replace("\r\n", "\n");
-  header_->setPlainText(header);
+  // The engine's header goes into the box when it is new; a redraw keeps what the user typed there.
+  if (header != shown_header_) {
+    shown_header_ = header;
+    header_->setPlainText(header);
+  }
   headings_->update();
   list_->clear();
   list_->addItems(DynamicReportText(false).split('\n'));

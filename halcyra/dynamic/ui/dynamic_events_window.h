@@ -75,6 +75,9 @@ class DynamicEventsWindow : public QDialog {
   // The column chooser; on OK the list shows the chosen columns (the chart columns of a merged
   // report always among them).
   void ChooseColumns();
+  // The shared style switches changed elsewhere (the eclipse finder): the boxes show them again and
+  // the list is redrawn, without telling the finder back.
+  void NotifyCheckboxChange();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -85,6 +88,9 @@ class DynamicEventsWindow : public QDialog {
   void ShowLines();
   // Page Down (1) and Page Up (-1) on the list: a page less one line further, the selection with it.
   void ScrollPage(int direction);
+  // Down (1) and Up (-1) on the list: the next or previous line is picked and kept in view; Down
+  // without a line picked picks the first.
+  void StepSelection(int direction);
   // What the window keeps when it goes: the column layout with its width, and its switches.
   void Unload();
   void ApplyBold();
@@ -109,6 +115,8 @@ class DynamicEventsWindow : public QDialog {
   QCheckBox* bold_ = nullptr;
   bool running_ = false;
   bool deleting_ = false;
+  bool switches_ready_ = true;  // false while the style boxes are set from the shared switches
+  QString shown_header_;        // the engine's header text last put into the header box
   bool layout_shown_ = false;  // a report's columns have been shown (and may have been changed)
   int radix_id_ = 0, pos_id_ = 0;
   bool merge_ = false;

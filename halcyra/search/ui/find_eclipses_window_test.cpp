@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,6 +31,7 @@
 #include "halcyra/program/startup.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
@@ -49,6 +51,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/extra_points.h"
 #include "halcyra/foundation/settings_files.h"
+#include "halcyra/foundation/text_utils.h"
 #include "halcyra/search/eclipse_files.h"
 #include "halcyra/search/eclipse_search.h"
 #include "platform/message_backend.h"
@@ -122,6 +125,54 @@ class FindEclipsesTest : public test::TempHomeTest {
   }
   std::unique_ptr<MainWindow> window_;
 };
+
+// A chart made for a moment carries the zone in force then at its place: the total solar eclipse
+// of 11 August 1999 at the default place London falls in British Summer Time, whatever
+// zone the place keeps today; at a radix chart's place the radix's own zone gives way too.
+class SecondLookEclipseChartZoneTest : public FindEclipsesTest {};
+
+TEST_F(SecondLookEclipseChartZoneTest, AnEclipseChartTakesTheSummerZoneOfItsPlace) {
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  DriverOptions().DefaultPlace = ChartPlace{"London", "England", 0.1167f, 51.5f};
+  DefaultPlaceZone() = ZoneRecord{0.0f, "GMT"};
+  window_->Action("DynEclipses")->trigger();
+  SetRange("1 Jan 1999", "1 Jan 2000");
+  Control<QPushButton>("btnSearch")->click();
+  ASSERT_EQ(EclFind().Eclipses().Count(), 4);
+  ASSERT_EQ(Cell(4, 3), "11 Aug 1999");
+  EclFind().Eclipses().SetSelected(4, true);
+  std::vector<int> made = EclFind().MakeCharts();
+  ASSERT_EQ(made.size(), 1u);
+  const ChartDetails& d = ChartTable(made[0]).Record.Details;
+  EXPECT_EQ(TrimBlanks(d.Place), "London");
+  EXPECT_FLOAT_EQ(d.Zone.ZoneHours, -1.0f);
+  EXPECT_EQ(TrimBlanks(d.Zone.ZoneAbbrev), "BST");
+  EXPECT_EQ(d.Moment.Hour, 12);  // the new moon at 11:08 UT
+
+  // The same eclipse at the place of a winter chart made there.
+  const int natal_id = ChartTable(made[0]).ChartId;
+  ChartTable(made[0]).Record.Details.Zone = ZoneRecord{0.0f, "GMT"};
+  EclFind().hide();
+  window_->Action("DynEclipses")->trigger();
+  Control<QCheckBox>("chkUseRadix")->setChecked(true);
+  auto* charts = Control<QComboBox>("cmbCharts");
+  ASSERT_NE(charts, nullptr);
+  const auto& ids = ChartList().ListChartIds;
+  const auto at = std::find(ids.begin(), ids.end(), natal_id);
+  ASSERT_NE(at, ids.end());
+  charts->setCurrentIndex(static_cast<int>(at - ids.begin()));
+  SetRange("1 Aug 1999", "1 Sep 1999");
+  Control<QPushButton>("btnSearch")->click();
+  for (int i = 1; i <= EclFind().Eclipses().Count(); ++i)
+    EclFind().Eclipses().SetSelected(i, Cell(i, 3) == "11 Aug 1999");
+  made = EclFind().MakeCharts();
+  ASSERT_EQ(made.size(), 1u);
+  const ChartDetails& r = ChartTable(made[0]).Record.Details;
+  EXPECT_EQ(TrimBlanks(r.Zone.ZoneAbbrev), "BST");
+  EXPECT_EQ(r.Moment.Hour, 12);
+}
 
 // The user's road: a fresh start, Dynamic > Eclipse Search, the eclipses of 1999, the chart of the
 // total solar eclipse of 11 August (Saros 145) cast into the calculated-charts list.
