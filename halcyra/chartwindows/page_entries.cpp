@@ -5,6 +5,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/pagedraw/wheel_object.h"
@@ -55,8 +56,7 @@ std::string PageEntryCaption(const std::string& description, const std::vector<i
     const int slot = chart_slots[i];
     if (slot < 1 || slot > kChartSlotCount) continue;
     const ChartRecord& r = ChartTable(slot).Record;
-    const std::string name = TrimBlanks(r.Details.Name);
-    text += name.empty() ? "(No name)" : name;
+    text += ChartNameOrDefault(r);
     if (!IsMomentChart(r.ChartType, r.Method)) {
       text += " (" + ChartKindName(r.ChartType, r.Method, r.EventType) + ")";
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_record.h"
+
 namespace hy {
 namespace {
 
@@ -31,6 +34,24 @@ TEST(ChartViewEntriesTest, RowsFollowTheRingAndSwapRotatesCharts) {
   EXPECT_EQ(ViewEntry(e)->ChartIds[0], 2);
   EXPECT_EQ(ViewEntry(e)->ChartIds[2], 1);
   ResetChartViewEntries();
+}
+
+// A progressed chart carries its name in the details of the chart it was made from; the caption names
+// it as the chart list does and adds its kind, a natal chart gets no kind.
+TEST(ChartViewEntriesTest, CaptionNamesAChartMadeFromAnotherByItsBaseName) {
+  const ChartRecord natal_before = ChartTable(1).Record, progressed_before = ChartTable(2).Record;
+  ChartRecord natal;
+  natal.ChartType = 1;
+  natal.Details.Name = "Ann";
+  ChartRecord progressed;
+  progressed.ChartType = 2;
+  progressed.BaseDetails.Name = "Ann";
+  ChartTable(1).Record = natal;
+  ChartTable(2).Record = progressed;
+  EXPECT_EQ(PageEntryCaption("  Two wheels ", {1, 2}),
+            "Two wheels: Ann/Ann (" + ChartKindName(2, progressed.Method, progressed.EventType) + ")");
+  ChartTable(1).Record = natal_before;
+  ChartTable(2).Record = progressed_before;
 }
 
 }  // namespace
