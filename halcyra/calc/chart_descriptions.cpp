@@ -18,6 +18,7 @@
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "platform/message_backend.h"
 
 namespace hy {
 namespace {
@@ -500,10 +501,14 @@ int AddChartToList(int slot, bool update_row) {
   std::string list_text, combo_text;
   ChartListText(slot, list_text, combo_text);
   if (NumPoints() > kFixedPointCount && list.NumListCharts() >= kMaxChartsWithUserPoints) {
-    ShowMessage("No more charts can be added to the Calculated Chart List as you have reached the maximum of " +
-                    std::to_string(kMaxChartsWithUserPoints) +
-                    " charts. This maximum is set if your are using any Displayed User-Defined Points.",
-                kMbIconExclamation, "Maximum Calculated Charts Reached");
+    // The system box as it is: no beep and no change of pointer.
+    MessageRequest request;
+    request.prompt = "No more charts can be added to the Calculated Chart List as you have reached the maximum of " +
+                     std::to_string(kMaxChartsWithUserPoints) +
+                     " charts. This maximum is set if your are using any Displayed User-Defined Points.";
+    request.style = kMbIconExclamation;
+    request.title = "Maximum Calculated Charts Reached";
+    CurrentMessageBackend().Show(request);
     list.ChartListFull = true;
     return 0;
   }

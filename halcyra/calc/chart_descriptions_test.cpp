@@ -6,6 +6,7 @@
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/foundation/message_box.h"
 #include "platform/message_backend.h"
 #include "tests/test_support.h"
 
@@ -70,6 +71,8 @@ TEST_F(ChartDescriptionsTest, ListFullWithUserPointsRefusesAndLeavesTheList) {
   EXPECT_EQ(appended, 101);
   ASSERT_EQ(messages().shown.size(), 1u);
   EXPECT_EQ(messages().shown[0].title, "Maximum Calculated Charts Reached");
+  EXPECT_EQ(messages().shown[0].style, kMbIconExclamation);
+  EXPECT_EQ(messages().beeps, 0);  // the box comes up without the message beep
   EXPECT_EQ(AddChartToList(1, true), 0);  // an update is refused too
 }
 
