@@ -438,7 +438,8 @@ TEST_F(DynamicSetupsTest, OlderLayoutsAreUpgraded) {
     w.I16(static_cast<std::int16_t>(n));
     w.I16(3);
     w.Bool16(false);
-    for (int f = 0; f < 16; ++f) w.I16(f == 0 ? -1 : 0);
+    // Older files kept the eclipse box as a true/false word at index 12.
+    for (int f = 0; f < 16; ++f) w.I16(f == 0 || f == 12 ? -1 : 0);
     w.Single(2360);
     for (int f = 0; f < 8; ++f) w.FixedText(f == 0 ? "allpoint" : "", 8);
     w.I16(4);
@@ -462,6 +463,7 @@ TEST_F(DynamicSetupsTest, OlderLayoutsAreUpgraded) {
   EXPECT_EQ(r.SetupFiles[0], "allpoint");
   EXPECT_EQ(r.SetupProgMethod, 4);
   EXPECT_FLOAT_EQ(r.SetupModAng, 2360);
+  EXPECT_EQ(r.SetupFlags[12], 1) << "eclipses on, void-of-course Moon off";
 
   // One unversioned record: through version 1 to version 2; its method codes (spaces) read as 1.
   std::string v0;

@@ -81,9 +81,9 @@ namespace {
 constexpr double kTropicalYear = 365.24219907;
 int Sgn(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
-void Message(const std::string& text, const std::string& title) {
+void Message(const std::string& text, const std::string& title, int style = 48) {
   if (DynamicHooks().ShowMessage) DynamicHooks().ShowMessage(text, title);
-  else ShowMessage(text, 48, title);
+  else ShowMessage(text, style, title);
 }
 
 std::string Trimmed(std::string s) {
@@ -632,7 +632,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
 
   // End of the run.
   if (!error.empty())
-    Message("Error encountered during report generation. Report will be truncated.\r\n\r\n" + error, "Error");
+    Message("Error encountered during report generation. Report will be truncated.\r\n\r\n" + error, "Error", 16);
   if (!error.empty() || CancelRequested()) {
     const std::string when = DynamicDateOfJd(reached - report.JulDayTrOffSet());
     report.SetEarlyExitDate(when);

@@ -206,6 +206,8 @@ void ReadDynamicSetup(int number, int mode, DynamicSetupRecord& record, bool& fa
   }
   if (record.SetupProgMethod < 1 || record.SetupProgMethod > 15) record.SetupProgMethod = 1;
   if (record.SetupDirnMethod < 1 || record.SetupDirnMethod > 8) record.SetupDirnMethod = 1;
+  // Older report selections kept the eclipse box as a true/false word: true is eclipses alone.
+  if (mode == 0 && record.SetupFlags[12] == -1) record.SetupFlags[12] = 1;
 }
 
 void DeleteDynamicSetup(int number, int mode, bool& failed) {

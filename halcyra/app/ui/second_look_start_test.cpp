@@ -29,6 +29,7 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
@@ -239,6 +240,32 @@ TEST_F(SecondLookDynamicEntryStartTest, ATypedModulusIsNotCompletedFromTheList) 
     QTest::keyClick(edit, Qt::Key_Tab);
     EXPECT_NEAR(dialog->ModAngValue(), c.degrees, 1e-6) << c.text << " shown as " << edit->text().toStdString();
   }
+}
+
+// A chart window sets the program's current chart back to its page's radix chart without moving
+// the main list; a radix chart picked in the dialog is then still the one the next activation
+// shows, so the next View runs on it and not on the list's older highlight.
+TEST_F(SecondLookDynamicEntryStartTest, APickedRadixChartStaysPickedAtTheNextActivation) {
+  InstallFeatures();
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  ASSERT_TRUE(window_) << stop;
+  test::CastThroughChartNew(*window_, {"First Radix", "1 Jan 1990", "12:00", "0:00"});
+  const int first = CurrentChart();
+  test::CastThroughChartNew(*window_, {"Later Chart", "1 Jan 2000", "12:00", "0:00"});
+  window_->Action("DynTransits")->trigger();
+  DynamicEntryDialog* dialog = DynamicEntryInstance();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->ChartList()->count(), 2);
+  ASSERT_TRUE(dialog->ChartList()->currentItem()->text().contains("Later Chart"));
+  CurrentChart() = first;  // as a chart window showing the first chart leaves it
+  dialog->ChartList()->setCurrentRow(0);
+  int highlighted = 0;
+  ASSERT_TRUE(window_->GetChartIndex(highlighted));
+  EXPECT_EQ(highlighted, ChartTable(first).ChartId);
+  dialog->Refresh();
+  EXPECT_TRUE(dialog->ChartList()->currentItem()->text().contains("First Radix"))
+      << dialog->ChartList()->currentItem()->text().toStdString();
 }
 
 TEST_F(SecondLookDynamicEntryStartTest, UnderAWindowManager) {

@@ -816,9 +816,15 @@ void DynamicEntryDialog::ChartChosen() {
     return;
   }
   const int slot = item->data(Qt::UserRole).toInt();
-  // A chart chosen here becomes the program's current chart, as the dialog follows that one.
-  if (!refreshing_ && slot != CurrentChart())
-    if (auto* main = qobject_cast<MainWindowBase*>(parentWidget())) main->OnChartClick(ChartTable(slot).ChartId);
+  // A chart chosen here becomes the program's current chart and the main list's chosen entry, as the
+  // dialog follows that entry at its next activation. A chart window may have left the program's
+  // current chart on this chart with the list on another, so the list is asked too.
+  if (!refreshing_)
+    if (auto* main = qobject_cast<MainWindowBase*>(parentWidget())) {
+      int listed = 0;
+      if (slot != CurrentChart() || !main->GetChartIndex(listed) || listed != ChartTable(slot).ChartId)
+        main->OnChartClick(ChartTable(slot).ChartId);
+    }
   const ChartRecord& rec = ChartTable(slot).Record;
   ShowChartInfo(slot);
   // Progressions and directions need a chart of a moment and place; precession correction a
