@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -38,6 +39,7 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_start.h"
 #include "halcyra/app/ui/update_check.h"
+#include "halcyra/entry/atlas_binding.h"
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/swiss_eph.h"
@@ -285,6 +287,21 @@ TEST_F(UpdateCheckTest, DownloadsGoThroughTheWebModuleLoadedAtTheFirstOne) {
   }
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(boxes_->shown.empty());  // the module was there: nothing to tell
+}
+
+// The shipped atlas writes its revision as a dashed date: an atlas update already installed is not offered
+// again, and a newer one is.
+TEST_F(UpdateCheckTest, AnAtlasUpdateAppliesOnlyToAnAtlasOlderThanIt) {
+  bool embedded = true;
+  if (!InitAtlas(embedded)) GTEST_SKIP() << "no atlas file was built";
+  const QDate revision = QDate::fromString(QString::fromStdString(AtlasRevision()).trimmed(), Qt::ISODate);
+  ASSERT_TRUE(revision.isValid()) << AtlasRevision();
+  const long installed = revision.year() * 10000L + revision.month() * 100L + revision.day();
+  EXPECT_EQ(InstalledAtlasRevisionDate(), installed);
+  WriteFile("atlas.ini", "[ACS Atlas Update1]\nDateRequired=0\nDate=" + std::to_string(installed) +
+                             "\nURL=https://halcyra.org/installed\n[ACS Atlas Update2]\nDateRequired=0\nDate=" +
+                             std::to_string(installed + 1) + "\nURL=https://halcyra.org/newer\n");
+  EXPECT_EQ(FindAtlasUpdate(home() + "/atlas.ini", InstalledAtlasRevisionDate()), "https://halcyra.org/newer");
 }
 
 TEST(WebAddressTest, OnlyWebAddressesOfTheExpectedSiteAreOpened) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -117,8 +118,15 @@ long InstalledAtlasRevisionDate() {
     bool embedded = atlas.UseEmbeddedAtlas;
     InitAtlas(embedded);
   }
+  // The atlas keeps its revision as a date, written 2023-03-05 by the shipped atlas and 20230305 by others:
+  // both read as the number 20230305.
+  QString text = QString::fromStdString(AtlasRevision()).trimmed();
+  static const QRegularExpression dashed("^(\\d{4})-(\\d{2})-(\\d{2})$");
+  if (const QRegularExpressionMatch m = dashed.match(text); m.hasMatch()) {
+    text = m.captured(1) + m.captured(2) + m.captured(3);
+  }
   bool ok = false;
-  const long date = QString::fromStdString(AtlasRevision()).trimmed().toLong(&ok);
+  const long date = text.toLong(&ok);
   return ok ? date : 0;
 }
 

@@ -969,7 +969,24 @@ void PreferencesDialog::ChooseEphemerisFolder(const std::string& chosen) {
                 kMbIconExclamation, "Swiss Ephemeris");
     return;
   }
+  // The folder is tried at once: one whose files do not give the planets is not taken, and the
+  // folder in force stays (the library has said what is wrong with the files).
+  const std::string previous = CalcOptions().SwissEphemPath;
+  UseSwissEphPath(folder + "/");
+  auto probe = std::make_unique<ChartSlot>();
+  CalcBodiesSwiss(*probe, 0, ChartPoint::kChiron, 0.0, 0.0);
+  for (int point : {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}) {
+    if (probe->Longitude[point] < 0) {
+      UseSwissEphPath(previous);
+      lblSwissEph->setText(Q(FolderPath(kFolderSwissEph)));
+      return;
+    }
+  }
   chosen_ephemeris_ = folder + "/";
+  SwissEphPath() = chosen_ephemeris_;
+  SetFolderPath(kFolderSwissEph, chosen_ephemeris_);
+  CalcOptions().SwissEphemPath = chosen_ephemeris_;
+  WriteIniString(kSecProduct, "SwissEphemPath", chosen_ephemeris_);
   lblSwissEph->setText(Q(folder));
 }
 
@@ -1449,14 +1466,7 @@ void PreferencesDialog::OkClicked() {
   m.AutoTimezone = chkTZLookup->isChecked();
   WriteFlag("AutoTimezone", m.AutoTimezone);
 
-  // Ephemerides: the chosen folder reaches the library (proved by a test pass) and is kept.
-  if (!chosen_ephemeris_.empty()) {
-    SwissEphPath() = chosen_ephemeris_;
-    SetFolderPath(kFolderSwissEph, chosen_ephemeris_);
-    CalcOptions().SwissEphemPath = chosen_ephemeris_;
-    SetSwissEphPath(chosen_ephemeris_, ChartPoint::kChiron);
-    WriteIniString(kSecProduct, "SwissEphemPath", chosen_ephemeris_);
-  }
+  // Ephemerides: a chosen folder was proved, put in force and kept when it was chosen.
 
   // Stations
   if (optStations->checkedId() >= 0) m.StationMethod = optStations->checkedId();

@@ -27,6 +27,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/point_names.h"
+#include "halcyra/calc/chart_record.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/calc_driver.h"
 #include "halcyra/calc/void_of_course.h"
@@ -324,6 +325,11 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
   const std::string source = "/usr/share/libswe/ephe/";
   const std::string own = home() + "/my ephemeris";
   const std::string empty = home() + "/not ephemeris";
+  const std::string damaged = home() + "/damaged ephemeris";
+  QDir().mkpath(QString::fromStdString(damaged));
+  for (const char* file : {"sepl_18.se1", "semo_18.se1", "seas_18.se1"}) {
+    WriteFile("damaged ephemeris/" + std::string(file), "junk\n");
+  }
   QDir().mkpath(QString::fromStdString(own));
   QDir().mkpath(QString::fromStdString(empty));
   for (const char* file : {"sepl_18.se1", "semo_18.se1", "seas_18.se1"}) {
@@ -359,6 +365,11 @@ TEST_F(PreferencesWalkTest, RecentRatesThePointOrderAndTheEphemerisFolderReachTh
     d.ChooseEphemerisFolder(empty);
     EXPECT_EQ(boxes_->shown.size(), shown + 1);
     EXPECT_EQ(d.lblSwissEph->text(), before);
+    // Files that are there but damaged are named in a message; the folder in force stays.
+    d.ChooseEphemerisFolder(damaged);
+    EXPECT_GT(boxes_->shown.size(), shown + 1);
+    EXPECT_EQ(d.lblSwissEph->text().toStdString(), FolderPath(kFolderSwissEph));
+    EXPECT_NE(Stored("SwissEphemPath"), damaged + "/");
     d.ChooseEphemerisFolder(own + "/");
     EXPECT_EQ(d.lblSwissEph->text().toStdString(), own);
     // View Menu: Select... opens the page browser for two-chart pages; the page picked there

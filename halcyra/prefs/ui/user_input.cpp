@@ -74,7 +74,12 @@ std::string ValueText(int mode, double value) {
   switch (mode) {
     case kInputDirRate: return HistoryValueText(ValueHistory::kDirRate, value);
     case kInputLongBase: return FormatLongitude(value);
-    default: return FormatDegMin(value + 0.00007);
+    default: {
+      // An arc or orb past a whole circle is shown within it: 370 reads 10°00'.
+      double shown = value + 0.00007;
+      if (shown >= 360.0084) shown -= 360.0;
+      return FormatDegMin(shown);
+    }
   }
 }
 

@@ -77,6 +77,18 @@ TEST_F(UserInputTest, TheMidpointOrbStaysOpenOnATextItCannotRead) {
   EXPECT_NEAR(MainSettings().DialOrb, 2.5, 1e-9);
 }
 
+// An orb or arc past a whole circle reads within it once the box is left, and that is what OK keeps.
+TEST_F(UserInputTest, AnOrbPastAWholeCircleReadsWithinIt) {
+  const std::string answer = Run(kInputDialOrb, "1°00'", [](UserInput& d) {
+    Type(d, "370");
+    d.LeaveBox();
+    EXPECT_EQ(d.cmbUserText->currentText().toStdString(), FormatDegMin(10.0 + 0.00007));
+    d.OkClicked();
+  });
+  EXPECT_EQ(answer, "OK");
+  EXPECT_NEAR(MainSettings().DialOrb, 10.0, 1e-6);
+}
+
 TEST_F(UserInputTest, TextModesHandBackTheTextAndTheSearchKeepsItsHistory) {
   EXPECT_EQ(Run(kInputText, "name", [](UserInput& d) { d.OkClicked(); }), "name");
   EXPECT_TRUE(Run(kInputText, "name", [](UserInput& d) { d.CancelClicked(); }).empty());
