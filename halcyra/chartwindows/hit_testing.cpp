@@ -176,6 +176,18 @@ void SetDrawnExtraRingSource(DrawnExtraRing source) { ExtraRingSource() = std::m
 
 int ChartSlotFromRef(int ref) { return ref < 0 ? -ref : GetChartSlot(ref); }
 
+std::optional<PageHitResult> PairOfPointHits(const PageHitResult& first, const PageHitResult& second) {
+  auto on_point = [](const PageHitResult& h) { return h.Kind == 1 || h.Kind == 2; };
+  if (!on_point(first) || !on_point(second) || (second.Point1 == first.Point1 && second.Slot1 == first.Slot1))
+    return std::nullopt;
+  PageHitResult pair = first;
+  pair.Kind = 6;
+  pair.Point2 = second.Point1;
+  pair.Slot2 = second.Slot1;
+  pair.ExtraName2 = second.ExtraName;
+  return pair;
+}
+
 PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance, float cusp_band) {
   PageHitResult hit;
   const DisplayedPageSlot* page = DisplayedPage(entry);

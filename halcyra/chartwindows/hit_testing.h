@@ -2,6 +2,7 @@
 // What lies under the mouse on a shown chart page: a point of a wheel ring, a house cusp, a house,
 // a cell of an aspect grid, or a dial hub. Nothing is kept between clicks: the clicked wheel's
 // geometry is rebuilt from what the page drawing left, the wheel design and the chart.
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ int ChartSlotFromRef(int ref);
 // `fallback_chart_id` is the chart whose pointer a dial follows when its wheel names none (the
 // wheel's first chart).
 PageHitResult HitTestChartPage(int entry, float x, float y, float tolerance = 6, float cusp_band = 5);
+
+// Two clicks on points of a page make a pair (kind 6: the first click's point, then the second's);
+// a click that is not on a point, or on the same point again, makes none.
+std::optional<PageHitResult> PairOfPointHits(const PageHitResult& first, const PageHitResult& second);
 
 // The placed glyph longitudes of a drawn wheel, published by the page drawing: for a wheel of a
 // page entry and one of its charts (1..5), the longitude at which a point's glyph was drawn. Unset,

@@ -776,15 +776,7 @@ void AnimationWindow::LeftClick(QPointF position) {
     const PageHitResult first = HitTestChartPage(kAnimationPageSlot, static_cast<float>(first_point_.x()),
                                                  static_cast<float>(first_point_.y()));
     EndPendingPair();
-    if ((hit.Kind == 1 || hit.Kind == 2) && (first.Kind == 1 || first.Kind == 2) &&
-        !(hit.Point1 == first.Point1 && hit.Slot1 == first.Slot1)) {
-      PageHitResult pair = first;
-      pair.Kind = 6;
-      pair.Point2 = hit.Point1;
-      pair.Slot2 = hit.Slot1;
-      pair.ExtraName2 = hit.ExtraName;
-      InterpretPick(pair);
-    }
+    if (const std::optional<PageHitResult> pair = PairOfPointHits(first, hit)) InterpretPick(*pair);
     return;
   }
   EndPendingPair();
