@@ -1023,11 +1023,13 @@ void DynamicEntryDialog::ChooseRowFile(int n) {
     const std::string shown = manager.AspectFile();
     SetupFileList(kFileKindAspects, shown, n == 3 ? 4 : 5, "");
     if (Trim(QString::fromStdString(CurrentFile().name)) != shown) chosen = manager.AspectFile();
+    // The set now in use is told about whether or not the choice changed it.
+    const std::string in_use = manager.AspectFile();
     manager.ResetAspectFile(false);
-    if (!chosen.empty()) {
+    if (!in_use.empty()) {
       AspectSet set;
       bool failed = false;
-      ReadAspectSetFile(AspectSetFilePath(chosen), false, false, set, failed);
+      ReadAspectSetFile(AspectSetFilePath(in_use), false, false, set, failed);
       if (!failed && set.Header.TrueBody)
         ShowMessage("This aspect set has the 3D aspects option switched on, but the dynamic report cannot use this "
                     "option, so it will be ignored.",

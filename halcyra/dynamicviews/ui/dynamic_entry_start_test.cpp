@@ -183,6 +183,14 @@ TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow
   EXPECT_EQ(boxes_->shown.back().prompt,
             "This aspect set has the 3D aspects option switched on, but the dynamic report cannot use this option, so it "
             "will be ignored.");
+  // The same 3-D set chosen again: the set in use is told about once more.
+  WhenFileManagerShown([](FileManagerDialog& d) {
+    d.SetSelectedIndex(IndexOfFile(d, "threed.asp"));
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  dialog->ChooseRowFile(3);
+  EXPECT_EQ(dialog->SelectionFile(3)->currentText(), "threed");
+  EXPECT_EQ(boxes_->shown.size(), boxes_before + 2);
   WhenFileManagerShown([](FileManagerDialog& d) {
     d.SetSelectedIndex(std::max(0, IndexOfFile(d, "stars.asp")));
     d.findChild<QPushButton*>("OKButton")->click();
