@@ -50,10 +50,13 @@ int WriteToByteArray(GifFileType* gif, const GifByteType* data, int length) {
   return length;
 }
 
-bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& error) {
+bool CommitBytes(const QByteArray& bytes, const std::string& path, std::string& error, bool pdf = false) {
   std::string why;
   if (!WriteFileAtomically(path, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), &why)) {
-    error = "Unable to write to file: " + path + " (" + why + ")";
+    // A PDF that cannot be replaced is most often one a viewer holds open.
+    error = pdf ? "Unable to write to file: " + path + "\r\n\r\nReason: " + why +
+                      "\r\n\r\nPlease make sure you have closed your PDF viewer before trying again."
+                : "Unable to write to file: " + path + " (" + why + ")";
     return false;
   }
   return true;
@@ -282,7 +285,7 @@ bool SavePageImage(const PageImageRequest& request, const std::string& path, Pag
           error = "The picture could not be drawn as PDF.";
           return false;
         }
-        return CommitBytes(bytes, path, error);
+        return CommitBytes(bytes, path, error, true);
       }
       // Drawn on the printer's page layout, into memory first so a failed page never replaces a file.
       QByteArray bytes;
@@ -303,7 +306,7 @@ bool SavePageImage(const PageImageRequest& request, const std::string& path, Pag
         error = "The page could not be drawn as PDF.";
         return false;
       }
-      return CommitBytes(bytes, path, error);
+      return CommitBytes(bytes, path, error, true);
     }
     default:
       error = "Unknown picture format: " + path;

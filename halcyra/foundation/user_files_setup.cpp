@@ -125,7 +125,12 @@ bool FillFolder(int entry, const std::string& source, const std::string& folder)
   for (const QString& name :
        QDir(Q(folder)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::NoSort))
     held.emplace(name.toCaseFolded(), name);
+  // An older version's settings file is carried over by the start-up in place of the shipped one,
+  // which would otherwise be found first and leave the user's settings behind.
+  const bool older_settings = entry == kFolderSettings && held.find(QString("halcyra9.ini")) == held.end() &&
+                              (held.count(QString("halcyra8.ini")) > 0 || held.count(QString("halcyra7.ini")) > 0);
   for (const QString& qname : FilesOf(source)) {
+    if (older_settings && qname.compare("Halcyra9.ini", Qt::CaseInsensitive) == 0) continue;
     const std::string name = qname.toStdString();
     wait.SetFileCaption(name);
     const std::string from = source + name;

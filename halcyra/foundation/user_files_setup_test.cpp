@@ -150,6 +150,25 @@ TEST_F(UserFilesSetupTest, OlderTreeGetsNewerSettingsAndKeepsTheUsersCopies) {
   EXPECT_DOUBLE_EQ(ReadIniNumber("Halcyra", "VersionMark", 0.0), 9008) << "the tree is marked as migrated";
 }
 
+TEST_F(UserFilesSetupTest, AnOlderVersionsSettingsFileIsLeftForTheStartUpToCarryOver) {
+  WriteFile("pd/defaults/Settings/Halcyra9.ini", "[Halcyra]\r\nShipped=1\r\n");
+  WriteFile("pd/defaults/Settings/HYSettings.ini", "shipped");
+  for (const char* older : {"halcyra8.ini", "HALCYRA7.INI"}) {
+    ResetFolderTable();
+    InitFolders(0);
+    QDir(QString::fromStdString(home())).removeRecursively();
+    WriteFile("pd/defaults/Settings/Halcyra9.ini", "[Halcyra]\r\nShipped=1\r\n");
+    WriteFile("pd/defaults/Settings/HYSettings.ini", "shipped");
+    const std::string settings = FolderPath(kFolderSettings);
+    WriteFile(Rel(settings) + older, "[Halcyra]\r\nOlder=1\r\n");
+    MainSettingsPath().clear();  // as at the start: the main settings file is chosen after this step
+    ASSERT_TRUE(MigrateUserFiles());
+    EXPECT_FALSE(Exists(settings + "Halcyra9.ini")) << older << ": the shipped file would hide the older one";
+    EXPECT_EQ(ReadFile(settings + "HYSettings.ini"), "shipped") << older;
+    EXPECT_EQ(ReadFile(settings + older), "[Halcyra]\r\nOlder=1\r\n") << older;
+  }
+}
+
 TEST_F(UserFilesSetupTest, CurrentTreeIsLeftAlone) {
   WriteFile("pd/defaults/Settings/HYSettings.ini", "shipped");
   MigrateUserFiles();

@@ -512,6 +512,11 @@ StartupResult RunStartupSteps(const std::string& command_line) {
   RegisterChartSlotFiles();
   SetChartFileCreator(&CreateChartFile);
   if (v.OlderSettingsCopied) {
+    // An older version's fonts are not this version's: both start again from the standard ones.
+    FontManager().SetScreenFont(FontManagerClass::StdScreenFont());
+    FontManager().SetPrinterFont(FontManagerClass::StdTTFont());
+    MainSettings().ScreenFont = FontManager().ScreenFont();
+    MainSettings().PrinterFont = FontManager().PrinterFont();
     WriteIniString(kSecProduct, "ScreenFont", MainSettings().ScreenFont);
     WriteIniString(kSecProduct, "PrinterFont", MainSettings().PrinterFont);
   }

@@ -175,6 +175,23 @@ TEST_F(StartupTest, AnOlderUserFilesTreeGetsTheShippedSelectionsAndRulershipsWit
   EXPECT_GT(PointSelections().AspectedPoints.GeoCount, 30);
 }
 
+TEST_F(StartupTest, AnOlderVersionsSettingsAreCarriedOverWithTheStandardFontsAndPages) {
+  InitFolders(0);
+  const std::string settings = FolderPath(kFolderSettings);
+  WriteFile(settings.substr(home().size()) + "halcyra7.ini", "[Halcyra]\r\nOlder=7\r\n");
+  WriteFile(settings.substr(home().size()) + "halcyra8.ini",
+            "[Halcyra]\r\nOlder=8\r\nScreenFont=Old Screen\r\nPrinterFont=Old Printer\r\n"
+            "ViewMenu0=old.pge\r\n");
+  ASSERT_EQ(RunStartupSteps("").outcome, StartupOutcome::kRun);
+  const std::string current = settings + "Halcyra9.ini";
+  EXPECT_EQ(ReadIniStringFile("Halcyra", "Older", "", current), "8");
+  EXPECT_EQ(ReadIniStringFile("Halcyra", "ScreenFont", "", current), FontManagerClass::StdScreenFont());
+  EXPECT_EQ(ReadIniStringFile("Halcyra", "PrinterFont", "", current), FontManagerClass::StdTTFont());
+  EXPECT_EQ(FontManager().ScreenFont(), FontManagerClass::StdScreenFont());
+  EXPECT_EQ(FontManager().PrinterFont(), FontManagerClass::StdTTFont());
+  EXPECT_EQ(ReadIniStringFile("Halcyra", "ViewMenu0", "", current), ViewPageFiles()[0]);
+}
+
 ChartRecord TestRecord(const std::string& name) {
   return test::MakeChart(name, 1990, 5, 15, 12, 0, 0, 0.0f, 51.48f, 0.0f, "UT", "Greenwich", "England");
 }

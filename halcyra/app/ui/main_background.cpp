@@ -60,7 +60,7 @@ MainBackground::MainBackground(QWidget* surface) : QObject(surface), surface_(su
   graphic->setObjectName("Popup1BackGraphic");
   QAction* colour = popup_->addAction("Background &Color...");
   colour->setObjectName("Popup1BackColor");
-  QAction* clear = popup_->addAction("C&lear Graphic");
+  QAction* clear = popup_->addAction("&Clear Graphic");
   clear->setObjectName("Popup1ClearGraphic");
   popup_->addSeparator();
   QAction* tile = popup_->addAction("&Tile");

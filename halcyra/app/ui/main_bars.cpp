@@ -1010,6 +1010,14 @@ bool MainBars::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+    for (int row = 1; row <= 14; ++row) {
+      if (watched == settings_[static_cast<std::size_t>(row)]) {
+        FitSettingTexts();
+        break;
+      }
+    }
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int p = 1; p <= 12; ++p) {
       if (watched == planets_[static_cast<std::size_t>(p)] && planets_[static_cast<std::size_t>(p)]) {
@@ -1033,7 +1041,7 @@ void MainBars::RefreshSettingsPanel() {
                                               "Mean Quotidian"};
   const std::string values[] = {
       "",
-      points.PointFileName + "  (" + std::to_string(points.DisplayedPoints.GeoCount) + " Points)",
+      points.PointFileName,
       AspectManager().BaseAspectFile(),
       points.AspPntFileName,
       m.PartsFileName,
@@ -1047,10 +1055,30 @@ void MainBars::RefreshSettingsPanel() {
       ColourSchemes()[0].Name,
       ColourSchemes()[1].Name,
       std::to_string(PrintQueue().QueueSize())};
+  for (int row = 1; row <= 14; ++row) setting_texts_[static_cast<std::size_t>(row)] = values[row];
+  points_count_text_ = "  (" + std::to_string(points.DisplayedPoints.GeoCount) + " Points)";
+  FitSettingTexts();
+}
+
+void MainBars::FitSettingTexts() {
   for (int row = 1; row <= 14; ++row) {
     QLabel* label = settings_[static_cast<std::size_t>(row)];
-    const QString text = Q(values[row]);
-    if (label->text() != text) label->setText(text);
+    std::string text = setting_texts_[static_cast<std::size_t>(row)];
+    // File and scheme names end in "..." where they would run past their cell; the point file's
+    // name keeps room for its count of points.
+    const bool names_a_file = row <= 7 || row == 10 || row == 12 || row == 13;
+    const int width = label->contentsRect().width();
+    if (names_a_file && label->isVisible() && width > 0) {
+      const QFontMetrics metrics = label->fontMetrics();
+      const auto measure = [&metrics](const std::string& t) {
+        return static_cast<double>(metrics.horizontalAdvance(QString::fromStdString(t)));
+      };
+      text = FitTextWidth(text, row == 1 ? 0.6 * width : width, measure);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+    if (row == 1) text += points_count_text_;
+    const QString shown = Q(text);
+    if (label->text() != shown) label->setText(shown);
   }
 }
 

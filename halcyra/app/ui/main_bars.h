@@ -120,6 +120,7 @@ class MainBars : public QObject {
  private:
   void SetIfChanged(int index, const QString& text);
   void RefreshButtonEnabled(int id);
+  void FitSettingTexts();
 
   MainWindow* window_;
   QToolBar* commands_ = nullptr;
@@ -128,6 +129,9 @@ class MainBars : public QObject {
   QToolBar* settings_bar_ = nullptr;
   std::array<QLabel*, 15> settings_{};
   std::array<QLabel*, 15> setting_captions_{};
+  // The full value of each settings row; the file and scheme names are shown shortened to their cell.
+  std::array<std::string, 15> setting_texts_{};
+  std::string points_count_text_;
   QGridLayout* settings_grid_ = nullptr;
   bool compact_settings_ = false;
   std::array<QLabel*, 8> now_{};

@@ -12,8 +12,10 @@
 #include <string>
 
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/program/main_settings.h"
 
 namespace hy {
@@ -66,6 +68,32 @@ TEST_F(SecondLookMainWindowStartTest, TheSettingsPanelStandsAboveTheChartPanels)
   EXPECT_EQ(top_of("PanelCharts"), top_of("PanelCurChart"));
   EXPECT_LT(top_of("PanelCharts"), top_of("Toolbar3"));
   EXPECT_LT(top_of("Toolbar3"), top_of("Toolbar4"));
+  w.SkipUnsavedCheck = true;
+}
+
+// A long file name in the Current Settings panel ends in "..." inside its cell, the point file's
+// name keeping its count of points, and is fitted again when the window narrows.
+TEST_F(SecondLookMainWindowStartTest, LongFileNamesInTheSettingsPanelEndInDotsInsideTheirCell) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  MainWindow& w = *window_;
+  w.resize(1200, 800);
+  w.show();
+  const std::string long_name(120, 'x');
+  PointSelections().PointFileName = long_name;
+  MainSettings().ChartFileName = long_name;
+  for (int width : {1200, 800}) {
+    w.resize(width, 800);
+    w.Bars()->RefreshSettingsPanel();
+    QApplication::processEvents();
+    for (int row : {1, 10}) {
+      QLabel* value = w.Bars()->SettingValue(row);
+      const QString text = value->text();
+      EXPECT_TRUE(text.contains("...")) << row << " at " << width << ": " << text.toStdString();
+      EXPECT_LE(value->fontMetrics().horizontalAdvance(text), value->contentsRect().width())
+          << row << " at " << width << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(w.Bars()->SettingValue(1)->text().endsWith(" Points)")) << width;
+  }
   w.SkipUnsavedCheck = true;
 }
 

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -27,6 +30,7 @@
 
 #include "halcyra/search/ui/find_eclipses_window.h"
 #include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_manager_test_run.h"
 #include "halcyra/calc/chart_table.h"
@@ -344,6 +348,28 @@ TEST_F(SecondLookEventListStartTest, AFinishedReportHasNoLineSelected) {
   list_bold->click();
   EXPECT_EQ(finder_bold->isChecked(), list_bold->isChecked());
   delete &EclFind();
+}
+
+// A PDF copy over a file that cannot be replaced (a viewer holding it, a folder of that name) says
+// why and what to do, and leaves what is there.
+class SecondLookPdfCopyStartTest : public test::ProgramRunTest {};
+
+TEST_F(SecondLookPdfCopyStartTest, APdfThatCannotBeReplacedSaysToCloseTheViewer) {
+  const std::string held = home() + "held.pdf";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(held)));
+  PageImageRequest request;
+  request.redraw = [](QPainter& p, const QRect& area, bool) {
+    p.drawRect(area.adjusted(10, 10, -10, -10));
+    return true;
+  };
+  request.title = "page";
+  std::string error;
+  EXPECT_FALSE(SavePageImage(request, held, PageImageFormat::kPdf, error));
+  EXPECT_EQ(error.rfind("Unable to write to file: " + held + "\r\n\r\nReason: ", 0), 0u) << error;
+  EXPECT_NE(error.find("\r\n\r\nPlease make sure you have closed your PDF viewer before trying again."),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(held)).isDir());
 }
 
 }  // namespace

@@ -1086,7 +1086,8 @@ void ChartView::CopySendCommand() {
   std::string error;
   const bool ok = CopyCodeMails(code) ? SendImage(path, error) : SaveImageAs(path, error);
   if (!ok) {
-    ShowMessage(error, kMbIconExclamation, "Copy Error");
+    const bool pdf = ImageFormatOfPath(path) == PageImageFormat::kPdf;
+    ShowMessage(error, kMbIconExclamation, pdf ? "Halcyra" : "Copy Error");
     return;
   }
   InfoBeepIfEnabled();

@@ -221,12 +221,12 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     }
     if (MidpointReportSettings().MidpointReportCancelled) return;
     if (MidpointInterpReport(slot, section, document) == 0) return;  // the file's own message was shown
-    SaveAndOpen(window, "Midpoint Interpretations", "Midpoint Interpretations - " + ChartTitle(slot), document);
+    SaveAndOpen(window, "Midpoint", "Midpoint Interpretations - " + ChartTitle(slot), document);
   } else if (item.rfind("mnuFirdaria", 0) == 0) {
     const int range = item.back() - '0';
     if (range < 0 || range > 2) return;
     PlanetaryPeriodsInterpReport(slot, MainSettings().FirdariaVariant ? 1 : 0, range, document);
-    SaveAndOpen(window, "Firdaria Interpretations", "Firdaria Interpretations - " + ChartTitle(slot), document);
+    SaveAndOpen(window, "firdaria", "Firdaria Interpretations - " + ChartTitle(slot), document);
   }
 }
 

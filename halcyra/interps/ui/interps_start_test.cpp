@@ -139,7 +139,7 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
   EXPECT_DOUBLE_EQ(MidpointReportSettings().MidpointReportOrb, 2.0);
 
   // The document went to the desktop's opener as a rich-text file of the user's reports folder.
-  const std::string path = FolderPath(kFolderReports) + "Midpoint Interpretations.rtf";
+  const std::string path = FolderPath(kFolderReports) + "Midpoint.rtf";
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0], path);
   const std::string doc = FileText(path);
@@ -202,6 +202,7 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
   desktop_opens_ = true;
   w.Action("mnuFirdaria2")->trigger();
   ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], FolderPath(kFolderReports) + "firdaria.rtf");
   const std::string periods = FileText(opened_[0]);
   EXPECT_NE(periods.find("Planetary Period: Sun"), std::string::npos);
   EXPECT_NE(periods.find("Age 0.0yrs to "), std::string::npos);
