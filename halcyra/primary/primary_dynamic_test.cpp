@@ -184,8 +184,12 @@ TEST_F(PrimaryDynamicTest, VanDamLinesStandAtTheirAspectAtTheListedMoment) {
       ASSERT_GE(angle, 0);
       const double jd = e.TrJulDay + report.JulDayTrOffSet();
       const double years = (jd + GetDeltaT(jd) - base_et) / kPrimaryYearLength;
-      // The radix moment is age 0: each point meets its own radix place at the birth itself.
-      if (e.TrAspect == 1 && p->P1() == q->P1()) EXPECT_NEAR(jd, base, 1.0 / 86400) << "point " << p->P1();
+      // The radix moment is age 0: each point meets its own radix place at the birth itself (an
+      // event is kept one second past its last half-second bracket, so within two seconds after).
+      if (e.TrAspect == 1 && p->P1() == q->P1()) {
+        EXPECT_GE(jd, base - 1.0 / 86400) << "point " << p->P1();
+        EXPECT_LE(jd, base + 2.0 / 86400) << "point " << p->P1();
+      }
       const double lon = v.DirectedLongitude(p->P1(), jd, years);
       const double sep = std::fabs(Norm180(lon - std::fabs(q->Longitude())));
       EXPECT_NEAR(sep, angle, 0.0001) << "point " << p->P1() << " aspect " << e.TrAspect << " to " << q->P1()

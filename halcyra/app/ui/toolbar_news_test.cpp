@@ -693,7 +693,7 @@ TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDrops
   w.resize(1040, 696);
   w.ApplyBarVisibility();
   EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
-  EXPECT_TRUE(w.Bars()->CompactSettings());
+  EXPECT_TRUE(w.Bars()->CompactSettings()) << w.height() << " min " << w.minimumSizeHint().height();
   EXPECT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
   EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
 }

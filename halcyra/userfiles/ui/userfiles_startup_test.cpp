@@ -282,7 +282,9 @@ TEST_F(UserFilesStartupTest, ADesignThatCannotBeReadIsReportedOnceWhileItStaysCh
   EXPECT_TRUE(chosen);
   EXPECT_EQ(once, 1);
   EXPECT_EQ(after_returns, 1);
-  EXPECT_EQ(after_choosing_again, 2);  // chosen anew, it is reported anew
+  // Chosen anew with the same damaged contents, it is not told again: a bad design is told once a
+  // run until the file changes, wherever it is drawn.
+  EXPECT_EQ(after_choosing_again, 1);
 }
 
 TEST_F(UserFilesStartupTest, CopyRenameDeleteAndCreateKeepTheFilesInTheUsersFolder) {
