@@ -60,7 +60,10 @@ void ApplyChartPointFile(int chart_id, const std::string& base) {
   if (chart_id <= 0 || chart_id > LastChartId()) return;
   const int slot = GetChartSlot(chart_id);
   if (!IsValidSlot(slot) || ChartTable(slot).ChartId != chart_id) return;
-  ChartTable(slot).SelectionName = Utf8Left(base, kSelectionNameWidth);
+  // The general selection chosen for the chart makes it follow that selection again: it keeps no
+  // name of its own (a long general name cut to the chart's field would name no file).
+  ChartTable(slot).SelectionName =
+      base == PointSelections().PointFileName ? std::string() : Utf8Left(base, kSelectionNameWidth);
   CallSaveChartSlot(slot, 1, 1);
 }
 

@@ -93,6 +93,20 @@ TEST_F(ApplyUserFileTest, AChartsOwnSelectionIsStoredWithTheChartAlone) {
   for (int s = kFirstListSlot; s <= kLastListSlot; ++s) EXPECT_TRUE(s == 4 || ChartTable(s).SelectionName.empty());
 }
 
+// The general selection chosen for one chart makes the chart follow it again, also when its name is
+// longer than a chart's own-selection field holds (a cut name would name no file).
+TEST_F(ApplyUserFileTest, TheGeneralSelectionChosenForAChartClearsItsOwn) {
+  LastChartId() = 7;
+  ChartTable(4).ChartId = 7;
+  for (const std::string general : {std::string("short"), std::string(93, 'g')}) {
+    SCOPED_TRACE(general.size());
+    PointSelections().PointFileName = general;
+    ChartTable(4).SelectionName = "plan&ch";
+    ApplyChosenUserFile(kFileKindPoints, -7, points(), general + ".pts");
+    EXPECT_EQ(ChartTable(4).SelectionName, "");
+  }
+}
+
 
 TEST_F(ApplyUserFileTest, AnInterpretationFileIsSetForTheSortItWasChosenFor) {
   // Chosen for one sort while another is current (a replayed step): the file goes to the step's

@@ -1346,14 +1346,8 @@ void MainWindow::SelectPointsCur() {
   const std::string own_name = TrimBlanks(own.substr(0, own.find('\0')));
   // A negative sub-kind tells the window the choice is for this one chart; the window gives the
   // chart the chosen name and records the step. The general selection never changes here.
+  // The general selection chosen there makes the chart follow it again.
   SetupFileList(kFileKindPoints, own_name.empty() ? general : own_name, -id, "");
-  const int after = GetChartSlot(id);
-  if (!IsValidSlot(after)) return;
-  std::string& chosen = ChartTable(after).SelectionName;
-  if (TrimBlanks(chosen.substr(0, chosen.find('\0'))) == general) {
-    chosen.clear();  // the chart follows the general selection again
-    SaveChartSlot(after, 1, 1);
-  }
   DisplayOptions().UpdateForms();
   ReselectCurrentChart();
 }
