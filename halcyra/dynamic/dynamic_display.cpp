@@ -309,6 +309,12 @@ void InitDynRepColumns(bool radix_differ, bool positions_differ, const std::stri
 // ---- Lines ----
 
 namespace {
+DateTimeRecord LocalMoment(const DynamicReportClass& report, int event) {
+  const double jd = report.Event(event).TrJulDay;
+  return CutLocalMoment(jd, report.ZoneHoursAt(jd));
+}
+}  // namespace
+
 // The local date and clock of a moment (universal time) in a zone, the seconds cut down, never
 // rounded up: an event at 14:05:59.9 is still 14:05:59. A tenth of a millisecond is allowed for
 // the last digits of the Julian day, so that a whole second does not read as the one before.
@@ -326,12 +332,6 @@ DateTimeRecord CutLocalMoment(double jd, float zone_hours) {
           moment);
   return moment;
 }
-
-DateTimeRecord LocalMoment(const DynamicReportClass& report, int event) {
-  const double jd = report.Event(event).TrJulDay;
-  return CutLocalMoment(jd, report.ZoneHoursAt(jd));
-}
-}  // namespace
 
 std::string DynamicEventDate(const DynamicReportClass& report, int event) {
   const DateTimeRecord m = LocalMoment(report, event);

@@ -43,6 +43,9 @@ bool WriteDynRepColumns(bool radix_differ, bool positions_differ, int view_width
 // ---- Lines ----
 
 // "yyyy-mm-dd" and "hh:mm:ss" of the event at the report's zone (Auto DST or fixed).
+// The local date and clock of a moment (universal time) in a zone, the seconds cut down: the
+// moment as the event lines show it.
+DateTimeRecord CutLocalMoment(double jd, float zone_hours);
 std::string DynamicEventDate(const DynamicReportClass& report, int event);
 std::string DynamicEventTime(const DynamicReportClass& report, int event, bool seconds);
 

@@ -42,10 +42,10 @@ std::string DocText(std::string text) {
   return text;
 }
 
-// The date of an event at the report's place, as the program writes dates.
+// The date of an event at the report's place, as the program writes dates and as the event's line
+// dates it (its clock cut down to the second).
 std::string LocalDate(const DynamicReportClass& report, double jd) {
-  DateTimeRecord moment;
-  JulianDayToLocalDateTime(jd, report.ZoneHoursAt(jd), moment, false);
+  const DateTimeRecord moment = CutLocalMoment(jd, report.ZoneHoursAt(jd));
   return FormatDate(moment.Day, moment.Month, moment.Year, 0, false);
 }
 
