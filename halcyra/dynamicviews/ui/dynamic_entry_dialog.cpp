@@ -510,6 +510,10 @@ DynamicEntryDialog::DynamicEntryDialog(QWidget* parent) : QDialog(parent) {
   auto* aspects = new QGroupBox(" Aspect Selection ", this);
   aspects->setObjectName("frmAspects");
   aspects_box_ = aspects;
+  points_box_ = points;
+  // A click on a row's label or between rows counts as a click on the row, as on one picture of rows.
+  points->installEventFilter(this);
+  aspects->installEventFilter(this);
   auto* ptl = new QGridLayout(points);
   auto* asl = new QGridLayout(aspects);
   const int order[kDynamicSelectionFileCount] = {0, 5, 1, 6, 2, 7, 3, 4};
@@ -1501,7 +1505,39 @@ void DynamicEntryDialog::StepDate(int unit, bool forward) {
   chart_date_->setText(QString::fromStdString(FormatDate(d, m, y, cal, false)));
 }
 
+int DynamicEntryDialog::PanelRowAt(const QGroupBox* panel, int y) const {
+  // Slots from the top, by the file each shows (the point panel: transits, extra, progs, extra,
+  // radix, extra; the aspect panel: transits, progs).
+  static const int kPointSlots[] = {0, 5, 1, 6, 2, 7};
+  static const int kAspectSlots[] = {3, 4};
+  const bool points = panel == points_box_;
+  const int* slots = points ? kPointSlots : kAspectSlots;
+  const int count = points ? 6 : 2;
+  // The frame's caption above the first row is not a row.
+  const auto first = static_cast<std::size_t>(slots[0]);
+  if (y < std::min(files_[first]->parentWidget()->geometry().top(), file_labels_[first]->geometry().top())) return -1;
+  int lower = 0;
+  for (int s = 0; s < count; ++s) {
+    const auto n = static_cast<std::size_t>(slots[s]);
+    const QWidget* area = files_[n]->parentWidget();
+    lower = std::max(area->geometry().bottom(), file_labels_[n]->geometry().bottom());
+    if (y <= lower) return slots[s];
+  }
+  // Below the last row: the aspect panel has no further slot; in the point panel the click counts
+  // as one on the first row, up to the user-defined points row.
+  if (!points) return -1;
+  const QWidget* user_row = udp_label_->parentWidget();
+  return y < user_row->geometry().top() ? slots[0] : -1;
+}
+
 bool DynamicEntryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == points_box_ || watched == aspects_box_) && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton) return false;
+    const int n = PanelRowAt(static_cast<QGroupBox*>(watched), qRound(press->position().y()));
+    if (n >= 0) ChooseRowFile(n);  // an inactive row ignores it
+    return n >= 0;
+  }
   if (event->type() == QEvent::MouseButtonDblClick) {
     const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
     if (watched == day_) StepDate(0, shift);

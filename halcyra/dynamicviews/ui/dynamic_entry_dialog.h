@@ -213,6 +213,9 @@ class DynamicEntryDialog : public QDialog {
   int mode_ = 0;
   QGroupBox* events_box_ = nullptr;
   QGroupBox* aspects_box_ = nullptr;
+  QGroupBox* points_box_ = nullptr;
+  // The selection file a click at height y of a panel stands for, or -1.
+  int PanelRowAt(const QGroupBox* panel, int y) const;
   QGroupBox* ephem_box_ = nullptr;
   std::array<QRadioButton*, 3> opt_ephem_{};
   QComboBox* ephem_type_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +207,45 @@ TEST_F(DynamicEntryStartTest, PanelRowsChooseTheirFilesInTheFileManagementWindow
   QApplication::processEvents();
   EXPECT_FALSE(opened);
   test::Screenshot(*dialog, "dynamic_entry_row_files.png");
+
+  // The panels answer clicks as one picture of rows: a row's label chooses its file, a click just
+  // below the sixth point row counts as one on the transiting points row, and a click below the
+  // aspect panel's second row, or on a caption, does nothing.
+  {
+    auto* points = dialog->findChild<QGroupBox*>("frmPoints");
+    auto* aspects = dialog->findChild<QGroupBox*>("frmAspects");
+    ASSERT_TRUE(points && aspects);
+    auto centre_y = [](const QWidget* w) { return w->geometry().center().y(); };
+    auto kind_of_click = [&](QGroupBox* panel, QPoint at) {
+      std::string shown;
+      bool opened_here = false;
+      WhenFileManagerShown(
+          [&](FileManagerDialog& d) {
+            shown = d.findChild<QLabel*>("FileType")->text().toStdString();
+            d.findChild<QPushButton*>("CancelButton")->click();
+          },
+          &opened_here);
+      QTest::mouseClick(panel, Qt::LeftButton, {}, at);
+      QApplication::processEvents();
+      return opened_here ? shown : std::string("(nothing)");
+    };
+    QLabel* radix_label = nullptr;
+    for (auto* l : points->findChildren<QLabel*>())
+      if (l->text() == "Radix:") radix_label = l;
+    ASSERT_NE(radix_label, nullptr);
+    EXPECT_NE(kind_of_click(points, {radix_label->geometry().center().x(), centre_y(radix_label)}).find("Radix Points"),
+              std::string::npos);
+    const int sixth_bottom = dialog->SelectionFile(7)->parentWidget()->geometry().bottom();
+    const int user_top = dialog->findChild<QLabel*>("labelUDP")->parentWidget()->geometry().top();
+    ASSERT_GT(user_top, sixth_bottom + 1);
+    EXPECT_NE(kind_of_click(points, {points->width() / 2, (sixth_bottom + user_top) / 2}).find("Transiting Points"),
+              std::string::npos);
+    const int second_bottom = dialog->SelectionFile(4)->parentWidget()->geometry().bottom();
+    ASSERT_GT(aspects->height() - 2, second_bottom + 1);
+    EXPECT_EQ(kind_of_click(aspects, {aspects->width() / 2, aspects->height() - 2}), "(nothing)");
+    EXPECT_EQ(kind_of_click(points, {points->width() / 2, 2}), "(nothing)");
+    EXPECT_EQ(dialog->SelectionFile(0)->currentText(), "allpoint");
+  }
 
   // The saved selection and the report's request hold the chosen names.
   const DynamicSetupRecord record = dialog->SetupRecord("Rows");
