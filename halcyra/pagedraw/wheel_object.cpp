@@ -113,6 +113,10 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
     path = ResolveDesignPath(base, dial, n);
   }
   if (!path.empty() && FileExists(path)) {
+    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, false)) {
+      LastWheelDesignRead() = {file_name, chart_count};
+      return *design;
+    }
     // The reader tells the user what is wrong with a file once; the page is redrawn often (a redraw,
     // another page chosen, a dialog closed), so the same bad file is not told again until it changes.
     static std::set<std::string> told;
@@ -121,11 +125,7 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
         file.open(QIODevice::ReadOnly) ? file.read(static_cast<qint64>(kWheelDesignSize) + 1).toStdString() : "";
     const std::string key = path + '\n' + std::to_string(std::hash<std::string>{}(content)) + '\n' +
                             std::to_string(content.size());
-    if (std::optional<WheelDesignRecord> design = ReadWheelDesignFile(path, !told.contains(key))) {
-      LastWheelDesignRead() = {file_name, chart_count};
-      return *design;
-    }
-    told.insert(key);
+    if (told.insert(key).second) ReadWheelDesignFile(path, true);
   } else if (problem) {
     *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +
                " and the default design are missing; the built-in design is used.";
