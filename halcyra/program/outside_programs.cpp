@@ -1,5 +1,6 @@
 #include "halcyra/program/outside_programs.h"
 
+#include <cerrno>
 #include <optional>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "platform/desktop_apps.h"
+#include "platform/file_access.h"
 #include "platform/file_io.h"
 #include "platform/folders.h"
 
@@ -97,7 +99,14 @@ std::vector<UtilityMenuEntry> LoadUtilitiesMenu() {
     }
     return {};
   }
-  return ReadUtilitiesMenuFile(MatchFileNameNoCase(path));
+  const std::string file = MatchFileNameNoCase(path);
+  if (FileExistsButIsUnreadable(file)) {
+    const int error = ErrorNumberFromErrno(EACCES, file);
+    ShowMessage(file + "\r\n\r\nError " + std::to_string(error) + ": " + ErrorDescription(error), kMbOk,
+                "File Open Error");
+    return {};
+  }
+  return ReadUtilitiesMenuFile(file);
 }
 
 bool IsDesktopUtility(const std::string& text) { return TrimBlanks(text).rfind("xdg:", 0) == 0; }

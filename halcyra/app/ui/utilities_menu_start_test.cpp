@@ -12,6 +12,8 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/program/outside_programs.h"
+#include "platform/file_access.h"
+#include "platform/file_io.h"
 #include "platform/program_file_dir.h"
 
 namespace hy {
@@ -95,6 +97,29 @@ TEST_F(UtilitiesMenuStartTest, AFreshStartListsTheShippedEntriesAndStartsTheMenu
   ASSERT_EQ(launched_.size(), 2u);
   EXPECT_EQ(launched_[1].Program, bin + "listorel");
   EXPECT_TRUE(launched_[1].Arguments.empty());
+  window_->SkipUnsavedCheck = true;
+}
+
+// A menu file that is there but cannot be read is told about once, with its path and the error,
+// and the menu keeps its own items only; the file itself is left as it is.
+TEST_F(UtilitiesMenuStartTest, AMenuFileThatCannotBeReadIsToldAboutAndLeftAlone) {
+  FakeDesktop();
+  const std::string menu = WriteFile("Documents/Halcyra User Files/Settings/Halcyra9.mnu",
+                                     "\"&Text Editor\",\"xdg:text/plain\",\"\"\r\n");
+  SimulateUnreadableFile(menu);
+  std::string stop;
+  window_ = StartMainProgram("", nullptr, &stop, false);
+  SimulateUnreadableFile("");
+  ASSERT_TRUE(window_) << stop;
+  std::vector<MessageRequest> told;
+  for (const MessageRequest& m : boxes_->shown)
+    if (m.prompt.find("Halcyra9.mnu") != std::string::npos) told.push_back(m);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].title, "File Open Error");
+  EXPECT_EQ(told[0].prompt, menu + "\r\n\r\nError 70: Permission denied");
+  EXPECT_TRUE(window_->Action("Utility1"));
+  EXPECT_FALSE(window_->Action("Utility2"));
+  EXPECT_EQ(ReadFile(menu), "\"&Text Editor\",\"xdg:text/plain\",\"\"\r\n");
   window_->SkipUnsavedCheck = true;
 }
 
