@@ -106,11 +106,9 @@ double DeclinationArc(int p, int slot_a, int slot_b, bool converse) {
 void DirectDeclinations(double arc, int from_slot, int to_slot) {
   ChartSlot& F = ChartTable(from_slot);
   ChartSlot& T = ChartTable(to_slot);
-  for (int n = 1; n <= NumPoints(); ++n) {
-    double lam = F.Longitude[n] - F.ZodiacOffset;
-    int sense = Sgn(CosD(lam) * F.LongitudeSpeed[n]);
-    T.Declination[n] = AddDeclinationArc(F.Declination[n], sense, F.Obliquity, arc);
-  }
+  // Each point moves in the sense of its own motion in declination, its latitude's motion included.
+  for (int n = 1; n <= NumPoints(); ++n)
+    T.Declination[n] = AddDeclinationArc(F.Declination[n], Sgn(DeclinationSpeed(F, n)), F.Obliquity, arc);
 }
 
 // ---- Charts of a moment ------------------------------------------------------------------------

@@ -39,6 +39,34 @@ TEST(DynamicArcs, DeclinationArcsFoldAtTheLimitAndNeverLoop) {
   }
 }
 
+// Directed declinations move each point in the sense of its own motion in declination, latitude
+// included: a retrograde Venus whose latitude climbs fast moves north although its longitude goes
+// back (the case of a natal Venus at 6 Aq 13 R, latitude +1.90 rising 0.25 a day).
+TEST(DynamicArcs, DirectedDeclinationsFollowThePointsOwnMotionInDeclination) {
+  ResetChartTable();
+  struct Case { int point; double lon, lat, lon_speed, lat_speed, decl, arc, expected; };
+  const Case cases[] = {
+      {6, 306.2219606, 1.9011605, -0.1302846, 0.2459511, -16.8774875, 7.775, -9.1024875},
+      {5, 100.0, 0.0, 1.0, 0.0, 23.0, 5.0, 18.0},
+      {7, 10.0, 1.0, 0.5, -0.3, 5.0, 2.0, 3.0},
+  };
+  ChartSlot& from = ChartTable(1);
+  from.Obliquity = 23.44;
+  from.ZodiacOffset = 0;
+  for (const Case& c : cases) {
+    from.Longitude[c.point] = c.lon;
+    from.Latitude[c.point] = c.lat;
+    from.LongitudeSpeed[c.point] = c.lon_speed;
+    from.LatitudeSpeed[c.point] = c.lat_speed;
+    from.Declination[c.point] = c.decl;
+  }
+  for (const Case& c : cases) {
+    DirectDeclinations(c.arc, 1, 2);
+    EXPECT_NEAR(ChartTable(2).Declination[c.point], c.expected, 1e-6) << "point " << c.point;
+  }
+  ResetChartTable();
+}
+
 TEST(DynamicArcs, MultiplierCodesAndPackedAngles) {
   EXPECT_EQ(ThousandsPart(2090.0), 2);
   EXPECT_EQ(ThousandsRemainder(2090.0), 90);

@@ -1,5 +1,6 @@
 #include "halcyra/calendar/ui/calendar_progress_panel.h"
 
+#include <QCloseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -37,6 +38,17 @@ CalendarProgressPanel::CalendarProgressPanel(QWidget* parent) : QDialog(parent) 
 
 void CalendarProgressPanel::SetFraction(double fraction) {
   bar_->setValue(static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100.0)));
+}
+
+void CalendarProgressPanel::reject() { CancelRequested() = true; }
+
+void CalendarProgressPanel::closeEvent(QCloseEvent* event) {
+  if (!isVisible()) {
+    QDialog::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  CancelRequested() = true;
 }
 
 }  // namespace hy

@@ -17,6 +17,12 @@ class CalendarProgressPanel : public QDialog {
   QProgressBar* Bar() const { return bar_; }
   QPushButton* CancelButton() const { return cancel_; }
 
+ protected:
+  // Escape and the title bar's close button ask for the stop as Cancel does; the panel stays up
+  // until the calculation ends and takes it down.
+  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;

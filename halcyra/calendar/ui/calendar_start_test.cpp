@@ -842,5 +842,33 @@ TEST_F(SecondLookCalendarStartTest, TheMoonsIngressIsInTheChartsZodiacWhateverTh
   cal->close();
 }
 
+// Escape and the title bar's close button on "Calendar Progress" ask for the stop as Cancel does:
+// the panel does not go away while the month is calculated on unseen.
+TEST_F(SecondLookCalendarStartTest, EscapeOrClosingTheProgressPanelStopsTheRunAsCancelDoes) {
+  CalendarWindow* cal = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartWithCalendarOfLondon(cal));
+  cal->SetViewDate(DateTimeRecord{2025, 1, 1, 0, 0, 0});
+  cal->Action("mnuView2")->trigger();
+  for (const bool by_escape : {true, false}) {
+    SCOPED_TRACE(by_escape ? "Escape" : "close");
+    int panels_seen = 0;
+    SetSearchYield([&] {
+      CalendarProgressPanel* panel = CalendarProgressPanelInstance();
+      if (!panel || !panel->isVisible() || ++panels_seen > 1) return;
+      if (by_escape) QTest::keyClick(panel, Qt::Key_Escape);
+      else panel->close();
+    });
+    cal->ChangeDay(1);  // the next month: not calculated yet
+    SetSearchYield([] { QCoreApplication::processEvents(); });
+    ASSERT_GE(panels_seen, 1);
+    EXPECT_EQ(CalendarProgressPanelInstance(), nullptr);
+    EXPECT_FALSE(CancelRequested());
+    const int stopped_lines = DynamicReport(kCalendarRequestKind).TranLines();
+    cal->RefreshCalendar();  // a stopped month is calculated again in full
+    EXPECT_LT(stopped_lines, DynamicReport(kCalendarRequestKind).TranLines());
+  }
+  cal->close();
+}
+
 }  // namespace
 }  // namespace hy
