@@ -243,9 +243,16 @@ bool DrawTaskPage(const TaskPageOrder& order, std::string& file_name) {
   QImage shown = view.EntryImage(entry);
   shown.setDevicePixelRatio(1);
   switch (destination) {
-    case kDestClipboardBmp:
+    case kDestClipboardBmp: {
+      // A bitmap copy goes through the same save dialog as the picture files: its Cancel drops the
+      // copy, and the name chosen is offered to the next picture of the run.
+      const std::string path = ChooseTaskPictureFile(destination, file_name);
+      if (path.empty()) return false;
+      file_name = path;
+      return view.CopyToClipboard(false);
+    }
     case kDestClipboardWmf:
-      return view.CopyToClipboard();
+      return view.CopyToClipboard(true);
     case kDestDiskBmp:
     case kDestDiskWmf:
     case kDestDiskJpg:

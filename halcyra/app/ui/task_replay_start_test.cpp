@@ -8,14 +8,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -523,6 +526,92 @@ TEST_F(TaskReplayStartTest, TheStartUpFileIsReplayedAndAPageOutsideThePagesFolde
     EXPECT_TRUE(told);
     Restart();
   }
+}
+
+// A page copied to the clipboard as a bitmap by a task asks for the picture's name as the picture
+// files do: the name chosen is offered to the next picture, and Cancel leaves the clipboard alone.
+class SecondLookTaskPictureStartTest : public TaskReplayStartTest {};
+
+TEST_F(SecondLookTaskPictureStartTest, AClipboardBitmapStepAsksForThePictureName) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Chart 1", "1 Jan 2001", "12:00", "GMT"});
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ResetTaskList();
+  TaskListState& list = TaskList();
+  list.Header.StepCount = 3;
+  list.Header.BaseChartCount = 1;
+  list.Steps.resize(4);
+  const int destinations[] = {kDestClipboardBmp, kDestDiskJpg, kDestClipboardBmp};
+  for (int n = 1; n <= 3; ++n) {
+    TaskStepRecord& page = list.Step(n);
+    page.StepKind = kTaskPage;
+    page.Destination = static_cast<std::uint8_t>(destinations[n - 1]);
+    page.ChartRefCount = 1;
+    page.ChartRefs[1] = 1;
+    page.PageFile = "uni";
+    page.OptionA = 1;
+  }
+  // Each save dialog in turn: the name it offers is noted, then it is answered.
+  const std::string first = home() + "first.bmp", second = home() + "second.jpg";
+  std::vector<std::string> answers = {first, second, ""};  // "" cancels
+  std::vector<std::string> offered;
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, &answers, &offered] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible() || dialog->objectName() != "SaveImageDialog") continue;
+      if (offered.size() < answers.size()) {
+        const QStringList chosen = dialog->selectedFiles();
+        offered.push_back(chosen.isEmpty() ? std::string() : QFileInfo(chosen.first()).fileName().toStdString());
+      }
+      const std::string answer = answers[offered.size() - 1];
+      if (answer.empty()) dialog->reject();
+      else if (!test::ChooseFileAndAccept(*dialog, answer)) return;
+      if (offered.size() == answers.size()) {
+        poll->stop();
+        poll->deleteLater();
+      }
+      return;
+    }
+  });
+  poll->start();
+  const int id = ChartList().ListChartIds[0];
+  TaskPlayer().selected_chart_ids = [id] { return std::vector<int>{id}; };
+  QApplication::clipboard()->clear();
+  RunTaskList();
+  ASSERT_EQ(offered.size(), 3u);
+  EXPECT_EQ(offered[0], "HYPage.bmp");
+  EXPECT_EQ(offered[1], "first.jpg");
+  EXPECT_EQ(offered[2], "second.bmp");
+  // The bitmap went to the clipboard only, not to a file; the JPEG step wrote its file.
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(first)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(second)));
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(copied);
+  EXPECT_TRUE(copied->hasImage());
+  EXPECT_FALSE(copied->hasFormat("image/svg+xml"));
+  // A cancelled copy leaves what was there.
+  QApplication::clipboard()->setText("kept");
+  answers = {""};
+  offered.clear();
+  poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(widget);
+      if (!dialog || !dialog->isVisible() || dialog->objectName() != "SaveImageDialog") continue;
+      dialog->reject();
+      poll->stop();
+      poll->deleteLater();
+      return;
+    }
+  });
+  poll->start();
+  list.Header.StepCount = 1;
+  RunTaskList();
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+  Restart();
 }
 
 }  // namespace

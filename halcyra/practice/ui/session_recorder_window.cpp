@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "halcyra/practice/appointment_records.h"
 #include "halcyra/practice/client_records.h"
 #include "halcyra/practice/practice_store.h"
+#include "halcyra/practice/session_timer.h"
 #include "platform/cp1252.h"
 
 namespace hy {
@@ -63,6 +65,10 @@ SessionRecorderWindow::SessionRecorderWindow(QWidget* parent) : QDialog(parent) 
     return b;
   };
   btnPlay_ = button(recorder, transport, "btnPlay", "Play", QStyle::SP_MediaPlay);
+  // Two pictures for Play: its own when the recording can be played, a greyed one when it cannot
+  // (unsaved or nothing yet); the button stays pressable so that its question can offer to save.
+  play_ready_icon_ = btnPlay_->icon();
+  play_idle_icon_ = QIcon(play_ready_icon_.pixmap(btnPlay_->iconSize(), QIcon::Disabled));
   QPushButton* stop = button(recorder, transport, "btnStop", "Stop", QStyle::SP_MediaStop);
   QPushButton* pause = button(recorder, transport, "btnPause", "Pause", QStyle::SP_MediaPause);
   QPushButton* record = button(recorder, transport, "btnRecord", "Record", QStyle::SP_DialogYesButton);
@@ -275,11 +281,26 @@ void SessionRecorderWindow::SyncPlaySlider() {
   updating_slider_ = false;
 }
 
+// The sound input hands over what it recorded in blocks of a second or more; between two blocks
+// the length goes on from the last one by the time passed, so that it grows while recording.
+std::int64_t SessionRecorderWindow::RecordedLength() {
+  const std::int64_t length = engine_.LengthMs();
+  if (engine_.CurrentMode() != SessionRecorderEngine::Mode::kRecording) {
+    last_length_ = -1;
+    return length;
+  }
+  const std::int64_t now = SessionClockNow();
+  if (length == last_length_) return length + (now - last_length_time_);
+  last_length_ = length;
+  last_length_time_ = now;
+  return length;
+}
+
 void SessionRecorderWindow::RefreshRecorderDisplay() {
   engine_.Poll();
   using Mode = SessionRecorderEngine::Mode;
   const Mode mode = engine_.CurrentMode();
-  const std::int64_t length = engine_.LengthMs();
+  const std::int64_t length = RecordedLength();
   const bool can_play = (mode != Mode::kRecording && engine_.PositionMs() >= 1) || engine_.FileExists();
   if (!playback_started_ || !can_play) {
     lblLength_->setText(QString::fromStdString("Recording Length: " + FormatRecordingTime(length)));
@@ -288,7 +309,9 @@ void SessionRecorderWindow::RefreshRecorderDisplay() {
     lblLength_->setText(QString::fromStdString("Playback Position: " + FormatRecordingTime(at)));
   }
   const bool ready = mode != Mode::kRecording && !engine_.RecordingChanged() && can_play;
-  btnPlay_->setEnabled(ready);
+  // Play cannot start while the input records; otherwise it is pressed, and asks to save first.
+  btnPlay_->setEnabled(mode != Mode::kRecording);
+  btnPlay_->setIcon(ready ? play_ready_icon_ : play_idle_icon_);
   if (ready) {
     if (!playSlider_->isVisible() && playback_started_) ShowPlaySlider();
     if (mode == Mode::kPlaying) SyncPlaySlider();

@@ -3,6 +3,7 @@
 // recording goes on at the end of the file), plays it back and keeps the file's path with the
 // appointment.
 #include <QDialog>
+#include <QIcon>
 
 #include <cstdint>
 
@@ -46,6 +47,8 @@ class SessionRecorderWindow : public QDialog {
   bool ChangePath(const std::string& path);
   void ShowPlaySlider();
   void SyncPlaySlider();
+  // The length shown: the recorded length, while recording carried on between the input's blocks.
+  std::int64_t RecordedLength();
 
   SessionRecorderEngine engine_;
   std::int32_t appointment_id_ = 0;
@@ -61,6 +64,10 @@ class SessionRecorderWindow : public QDialog {
   QSlider* playSlider_ = nullptr;
   QTimer* status_ = nullptr;
   bool placed_ = false;
+  QIcon play_ready_icon_;
+  QIcon play_idle_icon_;
+  std::int64_t last_length_ = -1;      // the recorded length last seen while recording, ms
+  std::int64_t last_length_time_ = 0;  // when it was first seen (SessionClockNow)
 };
 
 }  // namespace hy

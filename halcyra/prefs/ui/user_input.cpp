@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,6 +138,16 @@ void UserInput::FillValues(const std::vector<double>& values, bool degrees) {
   }
 }
 
+// The list shows the history again with the value just left at its front; the box keeps that
+// value's text.
+void UserInput::RefillValues(bool degrees, const std::string& shown) {
+  const QSignalBlocker quiet(cmbUserText);
+  cmbUserText->clear();
+  FillValues(history_, degrees);
+  if (cmbUserText->count() > 0) cmbUserText->setCurrentIndex(0);
+  cmbUserText->setEditText(Q(shown));
+}
+
 void UserInput::Prepare(const UserInputRequest& request) {
   setWindowTitle(Q(request.caption.empty() ? std::string("User Input") : request.caption));
   Prompt->setText(Q(request.prompt));
@@ -192,8 +203,8 @@ void UserInput::LeaveBox() {
     }
     case kInputProgRate: {
       const double value = ParseNumber(text);
-      cmbUserText->setEditText(Q(FormatProfileNumber(value)));
       AddRecentValue(value, history_);
+      RefillValues(false, FormatProfileNumber(value));
       break;
     }
     case kInputDirRate:
@@ -212,7 +223,10 @@ void UserInput::LeaveBox() {
       const std::string shown = ValueText(InputMode, value);
       cmbUserText->setEditText(Q(shown));
       checked_text_ = shown;
-      if (InputMode == kInputDirRate) AddRecentValue(value, history_);
+      if (InputMode == kInputDirRate) {
+        AddRecentValue(value, history_);
+        RefillValues(true, shown);
+      }
       break;
     }
     default:

@@ -43,6 +43,7 @@ class UserInput : public QDialog {
 
  private:
   void FillValues(const std::vector<double>& values, bool degrees);
+  void RefillValues(bool degrees, const std::string& shown);
   void ReturnPressed();
   std::vector<double> history_;
   std::string checked_text_;  // the text the last leaving of the box checked

@@ -155,6 +155,32 @@ TEST_F(UserInputTest, ValueModesStoreTheirValues) {
   PrinterMargins() = PageMargins{};
 }
 
+// A rate left in the box goes to the front of the list at once, as it will be offered next time.
+TEST_F(UserInputTest, ARateLeftInTheBoxHeadsTheList) {
+  MainSettings().UserProgRate = 0.00273;
+  Run(kInputProgRate, "", [](UserInput& d) {
+    Type(d, "0.0100");
+    d.LeaveBox();
+    ASSERT_EQ(d.cmbUserText->count(), 1);
+    EXPECT_EQ(d.cmbUserText->itemText(0), "0.01");
+    EXPECT_EQ(d.cmbUserText->currentText(), "0.01");
+    Type(d, "0.02");
+    d.LeaveBox();
+    ASSERT_EQ(d.cmbUserText->count(), 2);
+    EXPECT_EQ(d.cmbUserText->itemText(0), "0.02");
+    EXPECT_EQ(d.cmbUserText->itemText(1), "0.01");
+    d.CancelClicked();
+  });
+  Run(kInputDirRate, "", [](UserInput& d) {
+    Type(d, "0.5");
+    d.LeaveBox();
+    ASSERT_GE(d.cmbUserText->count(), 1);
+    EXPECT_EQ(d.cmbUserText->itemText(0), d.cmbUserText->currentText());
+    EXPECT_EQ(d.cmbUserText->currentText(), "0°30'");
+    d.CancelClicked();
+  });
+}
+
 // Enter as a user presses it in the box: each Enter is handled once; in the directed rate a bad
 // angle is rewritten from the converter's value and a second Enter on it closes the window.
 TEST_F(UserInputTest, EnterInTheBoxIsHandledOnce) {
