@@ -96,12 +96,13 @@ void ReadColourFile(const std::string& path, std::uint32_t* table, int n, bool& 
   const std::int64_t length = file.Size();
   if (length <= 0 || n <= 0) return;
   const std::string bytes = file.Read(static_cast<std::size_t>(std::min<std::int64_t>(length, 4LL * n)));
-  // The older form: nothing but two-byte palette indexes, never longer than n of them. A file of
-  // four-byte colours has green bytes in the odd places, so a point file of 50 colours is not taken
-  // for 100 palette indexes when 100 points are in use.
+  // The older form: two-byte palette indexes, never longer than n of them, whose high bytes are 0
+  // (an index outside the palette leaves its entry as it was). A file of four-byte colours has
+  // green bytes in those places, so a point file of 50 colours is not taken for 100 palette
+  // indexes when 100 points are in use.
   bool older = length <= 2LL * n && length % 2 == 0;
   for (std::size_t i = 0; older && i + 1 < bytes.size(); i += 2) {
-    if (bytes[i + 1] != 0 || static_cast<unsigned char>(bytes[i]) > 15) older = false;
+    if (bytes[i + 1] != 0) older = false;
   }
   if (older) {
     for (int i = 1; i <= n && static_cast<std::size_t>(2 * i) <= bytes.size(); ++i) {

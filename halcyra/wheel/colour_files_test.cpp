@@ -41,6 +41,18 @@ TEST_F(ColourFilesTest, FileFormIsDecidedFromTheFileItself) {
   EXPECT_EQ(table[13], ColourRgb(255, 0, 0));
   EXPECT_EQ(table[14], ColourRgb(255, 0, 255));
 
+  // Still the older form with an index outside the palette: its entry keeps its colour, the
+  // others are read as indexes.
+  table.fill(ColourRgb(1, 2, 3));
+  std::string odd_index;
+  for (int i = 0; i < 13; ++i) odd_index += Index2(i % 2 == 0 ? 12 : 9);
+  odd_index += Index2(16);
+  ReadColourFile(WriteFile("e.csg", odd_index), table.data(), 14, failed);
+  EXPECT_EQ(table[1], ColourRgb(255, 0, 0));
+  EXPECT_EQ(table[2], ColourRgb(0, 0, 255));
+  EXPECT_EQ(table[13], ColourRgb(255, 0, 0));
+  EXPECT_EQ(table[14], ColourRgb(1, 2, 3));
+
   // 29 bytes or more: four-byte colours.
   table.fill(0);
   std::string colours;

@@ -60,12 +60,17 @@ void CalendarPicture::mouseMoveEvent(QMouseEvent* event) {
   QString title, text;
   tip_.Destroy();
   if (!TipAt(at, title, text)) return;
-  // A balloon with the day's title beside an information icon, made for this spot.
+  // A balloon with the day's title beside an information icon, made for this spot, in the
+  // system's text colour on the calendar's pale green.
   tip_.SetStyle(BalloonTip::kBalloon);
   tip_.SetIcon(BalloonTip::kInformation);
   tip_.SetTitle(title);
   tip_.SetTipText(Wrapped(text));
+  tip_.SetForeColor(QColor());
+  tip_.SetBackColor(QColor(247, 252, 203));
+  tip_.SetDelayTime(100);
   tip_.SetVisibleTime(30000);
+  tip_.SetCentered(false);
   tip_.Create(this);
   tip_.ShowAt(event->globalPosition().toPoint() + QPoint(0, 12));
 }

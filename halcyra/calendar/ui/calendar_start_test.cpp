@@ -334,6 +334,9 @@ TEST_F(CalendarStartTest, MonthWeekDayPrintedAndExportedFromTheMenu) {
   EXPECT_EQ(picture->Tip().Style(), BalloonTip::kBalloon);
   ASSERT_NE(picture->Tip().Window(), nullptr);
   EXPECT_TRUE(picture->Tip().Window()->isVisible());
+  // The calendar's own pale green behind the tip's text.
+  const QImage balloon = picture->Tip().Window()->grab().toImage();
+  EXPECT_EQ(balloon.pixelColor(balloon.width() - 4, balloon.height() / 2), QColor(247, 252, 203));
   test::Screenshot(*picture->Tip().Window(), "calendar_gardening_balloon.png");
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), picture->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);

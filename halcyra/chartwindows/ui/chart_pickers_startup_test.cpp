@@ -56,6 +56,7 @@
 #include "halcyra/pages/ui/page_browser.h"
 #include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/wheel/wheel_design.h"
 #include "tests/test_support.h"
 
 namespace hy {
@@ -508,6 +509,37 @@ TEST_F(ChartPickersStartupTest, SecondLookCloneShowsTheListsCurrentChart) {
   ASSERT_TRUE(clone);
   EXPECT_EQ(ChartTable(clone->PreviewSlot).ChartId, listed);
   clone->close();
+}
+
+// A clone draws its chart with the design of the preview wheels style, which may differ from the
+// single wheel's; with no chart in the list the numbered clone window still opens, empty.
+TEST_F(ChartPickersStartupTest, SecondLookCloneUsesThePreviewWheelsDesign) {
+  MainWindow& w = *window_;
+  auto clone_titled = [](const QString& title) -> ChartPreviewWindow* {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->objectName() == "frmPreview" && top->windowTitle() == title && top->isVisible())
+        return static_cast<ChartPreviewWindow*>(top);
+    }
+    return nullptr;
+  };
+  int none = 0;
+  ASSERT_FALSE(w.GetChartIndex(none));
+  w.Action("mnuChartClone")->trigger();
+  ChartPreviewWindow* empty = clone_titled("Clone 1");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->PreviewSlot, 0);
+  empty->close();
+
+  const DesignDefaults kept = CurrentDesignDefaults();
+  CurrentDesignDefaults().WheelFile[0] = "uni2.wh1";
+  CurrentDesignDefaults().WheelFile[6] = "nak1.wh1";
+  w.Action("ChartCreate")->trigger();
+  w.Action("mnuChartClone")->trigger();
+  ChartPreviewWindow* clone = clone_titled("Clone 2");
+  ASSERT_TRUE(clone);
+  EXPECT_EQ(clone->PreviewDesign, "nak1");
+  clone->close();
+  CurrentDesignDefaults() = kept;
 }
 
 TEST_F(ChartPickersStartupTest, ACloneWindowShowsTheChartAsADialWithItsPointerTools) {

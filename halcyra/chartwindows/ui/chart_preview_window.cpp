@@ -31,6 +31,7 @@
 #include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/page_entries.h"
 #include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/text_utils.h"
@@ -38,6 +39,7 @@
 #include "halcyra/pagedraw/chart_pointer.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/ui/user_input_simple.h"
+#include "halcyra/wheel/wheel_design.h"
 
 namespace hy {
 namespace {
@@ -523,10 +525,10 @@ void DestroyChartPreview() {
 ChartPreviewWindow* OpenCloneWindow() {
   // The chart of the main list's current row: the chart windows move the program's current chart
   // slot to the charts they show, the list keeps the user's choice.
+  // With no chart listed the numbered window still opens, and stays empty.
   int id = 0;
   MainWindowBase* main = MainMenu();
-  const int slot = main && main->GetChartIndex(id) && id > 0 ? GetChartSlot(id) : CurrentChart();
-  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return nullptr;
+  const int slot = main && main->GetChartIndex(id) && id > 0 ? GetChartSlot(id) : 0;
   auto* window = new ChartPreviewWindow(nullptr, true);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->OnTopBox()->setChecked(true);
@@ -534,10 +536,13 @@ ChartPreviewWindow* OpenCloneWindow() {
   window->setWindowTitle(QString::fromStdString(caption));
   RestoreWindowPlacement(window, std::string(kWindowName) + "_" + caption, 0);
   window->show();
+  if (!IsValidSlot(slot) || ChartTable(slot).ChartId == 0) return window;
   PreviewChartSlots().fill(0);
   PreviewChartSlots()[1] = slot;
-  // Empty design: the default one-chart design.
-  window->DrawPreview(slot, "");
+  // Clones draw with the design of the preview wheels style, named without folder and extension.
+  std::string design = FileNamePart(CurrentDesignDefaults().WheelFile[6]);
+  design = design.substr(0, design.rfind('.'));
+  window->DrawPreview(slot, design);
   return window;
 }
 
