@@ -158,6 +158,11 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
   if (method == 2 && (sel.ProgMethod == 13 || sel.ProgMethod == 14)) {
     float H = static_cast<float>(sel.ProgMethod == 13 ? age_arc : age_arc + 1);
     for (int n = 1; n <= NumPoints(); ++n) {
+      if (R.Longitude[n] < 0) {
+        S.Longitude[n] = -1;  // not computed in the radix: nothing to multiply
+        S.LongitudeSpeed[n] = 0;
+        continue;
+      }
       S.Longitude[n] = Norm360(H * R.Longitude[n]);
       S.LongitudeSpeed[n] = Norm360(R.Longitude[n] / 365.25);
     }
@@ -316,6 +321,11 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, do
       break;
     }
     case kDynMidpoint: {
+      if (S.Longitude[p->P1()] < 0 || S.Longitude[p->P2()] < 0) {
+        *pos = DynamicPointPos{};
+        pos->Longitude = -1;  // one end not computed
+        break;
+      }
       CalcPointMidpoint(p->P1(), p->P2(), slot, pos->Longitude, pos->Latitude, pos->RA, pos->Decl);
       pos->Speed = (S.LongitudeSpeed[p->P1()] + S.LongitudeSpeed[p->P2()]) / 2;
       break;
@@ -329,8 +339,11 @@ void CopyPoint(DynamicPointSet& set, int i, int column, int slot, int method, do
     }
     case kDynFixedStar: case kDynArabicPart: case kDynAsteroid: case kDynExtraBody: {
       double lon, speed, lat, ra, decl;
-      // One that cannot be placed at this moment keeps its previous position.
-      if (!CalcExtraPointPosition(*p, slot, equatorial, lon, speed, lat, ra, decl)) break;
+      if (!CalcExtraPointPosition(*p, slot, equatorial, lon, speed, lat, ra, decl)) {
+        *pos = DynamicPointPos{};
+        pos->Longitude = -1;  // not placed at this moment
+        break;
+      }
       pos->Longitude = lon;
       pos->Speed = speed;
       pos->Latitude = lat;

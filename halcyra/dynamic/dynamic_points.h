@@ -65,6 +65,11 @@ struct DynamicPointPos {
   double DeclSpeed = 0;
 };
 
+// A position the ephemeris could not give (a body without its data file, a midpoint of one, an
+// extra point that cannot be placed) has the longitude -1, as in a chart slot: no track is drawn
+// and no event is looked for with it.
+inline bool IsPlaced(const DynamicPointPos& pos) { return pos.Longitude >= 0; }
+
 class DynamicPointSet {
  public:
   void Clear();

@@ -474,6 +474,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
           CalcDynamicPositions(set, false, report.JulDayStart(), data, radix_slot, 2, work2);
           const double tb = report.JulDayStart() + 5.787037037037037e-06;
           for (int d = from; d <= to && to_radix; ++d) {
+            if (!IsPlaced(*set.DynPos2(d))) continue;
             const double L = set.DynPos2(d)->Longitude;
             for (int r = first_radix; r < first_radix + radix_count; ++r) {
               DynamicPoint* rp = set.RP(r);
@@ -521,6 +522,8 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
           }
           const DynamicPointPos* p0 = set.DynPos(prev, d);
           const DynamicPointPos* p1 = set.DynPos(cur, d);
+          // A point the ephemeris could not place at either end of the step has no events in it.
+          if (!IsPlaced(*p0) || !IsPlaced(*p1)) continue;
           const double L0 = p0->Longitude, L1 = p1->Longitude;
           // A point that turns within the step (a station) may reach a place and leave it again
           // before the step ends: the step is split at the turn and each part, over which the point
@@ -575,6 +578,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
           if (to_each) {
             const int start2 = (pass.Code == 17 || pass.Code == 2) ? d + 1 : from2;
             for (int e = start2; e <= to2; ++e) {
+              if (!IsPlaced(*set.DynPos(prev, e)) || !IsPlaced(*set.DynPos(cur, e))) continue;
               DynamicPoint* dp = set.DynP(d);
               DynamicPoint* ep = set.DynP(e);
               if (type_each == 2 && dp && ep && dp->PType() == 0 && ep->PType() == 0 &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "halcyra/aspects/aspect_set.h"
@@ -54,7 +55,10 @@ std::string Trimmed(std::string s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// The plotted value of a position; not a number for a point the ephemeris could not place, which
+// the page leaves out.
 double Coordinate(const DynamicPointPos& p, int coordinate) {
+  if (!IsPlaced(p)) return std::numeric_limits<double>::quiet_NaN();
   switch (coordinate) {
     case 1: return p.RA;
     case 2: return p.Decl;
@@ -383,7 +387,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     CalcDynamicPositions(set, k == 0, moment, data, radix_slot, column, work);
     for (int i = 0; i < n; ++i) {
       const DynamicPointPos* pos = set.DynPos(column, i + 1);
-      current[static_cast<std::size_t>(i)] = pos ? Coordinate(*pos, s.Coordinate) : 0;
+      current[static_cast<std::size_t>(i)] = pos ? Coordinate(*pos, s.Coordinate) : std::numeric_limits<double>::quiet_NaN();
     }
     const double local = t - zone_days;
     if (k == 0) {
@@ -422,6 +426,10 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     if (CancelRequested()) break;
     for (int i = 0; i < n; ++i) {
       const double p = previous[static_cast<std::size_t>(i)], c = current[static_cast<std::size_t>(i)];
+      if (std::isnan(p) || std::isnan(c)) {  // not placed at one end: no segment, so no marks
+        AddLabelPosition(false, c);
+        continue;
+      }
       if (s.ShowIngressDots && s.Coordinate == 0) {
         const double d = EphemFMod(c - p + 180.0, 360.0) - 180.0;
         if (std::fabs(d) < 90 && SignOfLongitude(c) != SignOfLongitude(p)) {

@@ -270,16 +270,20 @@ void DrawEphemerisStartLabels(Page& pg) {
   const bool signs = s.SignLabelsOn();
   const double gap = plot.left() - pg.r.Left.right();
   const double label_x = Round(pg.r.Left.right() + (signs ? 0.4 : 0.5) * gap);
-  std::vector<int> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), 0);
+  // Points not placed at the first step have no start and get no label there.
+  std::vector<int> order;
   std::vector<double> target(static_cast<std::size_t>(n));
-  for (int j = 0; j < n; ++j)
-    target[static_cast<std::size_t>(j)] = EphemerisValueFraction(s.PositionTable[static_cast<std::size_t>(j)], S, s.Signed());
+  for (int j = 0; j < n; ++j) {
+    const double v = s.PositionTable[static_cast<std::size_t>(j)];
+    target[static_cast<std::size_t>(j)] = EphemerisValueFraction(v, S, s.Signed());
+    if (!std::isnan(v)) order.push_back(j);
+  }
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return target[a] < target[b]; });
-  std::vector<double> label(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) label[static_cast<std::size_t>(i)] = target[static_cast<std::size_t>(order[i])];
+  const int shown = static_cast<int>(order.size());
+  std::vector<double> label(static_cast<std::size_t>(shown));
+  for (int i = 0; i < shown; ++i) label[static_cast<std::size_t>(i)] = target[static_cast<std::size_t>(order[i])];
   SpreadEphemerisLabels(label, pg.bh / H);
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < shown; ++i) {
     const int j = order[static_cast<std::size_t>(i)];
     const EphemerisPlotPoint& point = s.PlotPoints[static_cast<std::size_t>(j)];
     const QColor colour = Colour(pg, EphemerisPointColor(point, pg.colour));
@@ -373,18 +377,29 @@ void DrawEphemerisPointLabels(Page& pg) {
   const double H = plot.height(), W = plot.width();
   const int steps = static_cast<int>(s.Duration / s.StepDays + 0.5);
   const double m = 1.3 * pg.bh / H * S;
-  std::vector<bool> done(static_cast<std::size_t>(n), false);
+  // A point never placed over the period has no track to label, and takes no slot along it.
+  std::vector<bool> done(static_cast<std::size_t>(n), true);
+  int left = 0;
+  for (int e = 0; e < n; ++e)
+    for (int row = 0; row < rows; ++row)
+      if (!std::isnan(TableValue(s, row, e))) {
+        done[static_cast<std::size_t>(e)] = false;
+        ++left;
+        break;
+      }
+  const int labelled = left;
+  if (labelled == 0) return;
   double offset = 0.5;
-  int left = n;
   auto pos = [&](int row, int j) { return EphemerisValueFraction(TableValue(s, row, j), S, s.Signed()) * S; };
   do {
-    for (int slot = 1; slot <= n && left > 0; ++slot) {
-      const int k = Round((slot - offset) / n * steps);
+    for (int slot = 1; slot <= labelled && left > 0; ++slot) {
+      const int k = Round((slot - offset) / labelled * steps);
       const int row = k - 1;
       if (row < 0 || row >= rows) continue;
       for (int e = 0; e < n; ++e) {
         if (done[static_cast<std::size_t>(e)]) continue;
         const double p = pos(row, e);
+        if (std::isnan(p)) continue;  // not placed at this step
         bool above = p >= m, below = S - p >= m;
         for (int q = 0; q < n; ++q) {
           if (q == e) continue;
@@ -531,6 +546,7 @@ std::vector<EphemerisAspectCrossing> FindRadixAspectCrossings(const GraphicEphem
     for (int j = 0; j < n; ++j) {
       for (int k = 1; k <= steps - 1 && k < rows; ++k) {
         const double va = value(k - 1, j), vb = value(k, j);
+        if (std::isnan(va) || std::isnan(vb)) continue;  // not placed: no track to cross with
         const double a = EphemFMod(va, S), b = EphemFMod(vb, S);
         double f = -1;
         if (std::fabs(a - b) > S / 2) {
@@ -566,6 +582,8 @@ double DrawEphemerisTrackLines(QPainter& painter, const QRect& plot, double span
                                double duration_days, double plot_width, double plot_height, int point,
                                double previous_value, double current_value, bool colour_output, int pen_width) {
   const GraphicEphemerisState& s = GraphicEphemeris();
+  // A value that is not a number is a point not placed at that step: no segment to or from it.
+  if (std::isnan(previous_value) || std::isnan(current_value)) return -1;
   double p0, p1;
   if (s.Signed()) {
     if (std::fabs(previous_value) > s.Modulus && std::fabs(current_value) > s.Modulus) return -1;
