@@ -60,7 +60,9 @@ class FirstStartPauseStartTest : public test::TempHomeTest {
 };
 
 TEST_F(FirstStartPauseStartTest, TheWaitWindowKeepsPaintingThroughTheClosingPause) {
-  constexpr int kPause = 1500;
+  // Long enough that the rest of the start-up fits in it on a loaded machine and in instrumented
+  // builds: the test is about what runs during the pause, not how quickly.
+  constexpr int kPause = 5000;
   MigrateFinalPauseMs() = kPause;
   // A timer of the window thread: it can only tick while start-up lets events through.
   int ticks_in_rest = 0, left_at_rest = -1, progress_at_end = 0, progress_max = 0;
