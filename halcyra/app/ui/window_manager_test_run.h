@@ -78,9 +78,11 @@ inline bool BecomesViewable(const QWidget& window) {
   return false;
 }
 
-// What the X server says of `window`'s frame once the window manager has framed it (waited for up
-// to five seconds): the window's own area with the frame extents the window manager declares
-// round it, in screen coordinates; empty when the window is not framed by then.
+// What the X server says of `window`'s frame once the window manager has framed and placed it
+// (waited for up to five seconds): the window's own area with the frame extents the window manager
+// declares round it, in screen coordinates; empty when the window is not framed by then. The window
+// manager may declare the extents before it has placed the window, so a frame counts only once the
+// window is viewable and two readings in a row agree.
 inline QRect FrameOnScreen(const QWidget& window) {
   if (!window.testAttribute(Qt::WA_WState_Created)) return {};
   const QString id = "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16);
@@ -90,6 +92,7 @@ inline QRect FrameOnScreen(const QWidget& window) {
     p.waitForFinished(5000);
     return QString::fromLatin1(p.readAllStandardOutput());
   };
+  QRect last;
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < 5000) {
@@ -104,12 +107,15 @@ inline QRect FrameOnScreen(const QWidget& window) {
       };
       const QRect inner(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
                         field("Height:"));
-      return inner.adjusted(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(), parts[1].trimmed().toInt(),
-                            parts[3].trimmed().toInt());
+      const QRect frame = inner.adjusted(-parts[0].trimmed().toInt(), -parts[2].trimmed().toInt(),
+                                         parts[1].trimmed().toInt(), parts[3].trimmed().toInt());
+      const bool viewable = info.contains("Map State: IsViewable");
+      if (viewable && frame == last) return frame;
+      last = viewable ? frame : QRect();
     }
-    WaitMs(100);
+    WaitMs(150);
   }
-  return {};
+  return last;
 }
 
 // How far a frame centred by the program may stand off the centre: before a window is mapped the
