@@ -232,6 +232,12 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
   if (bodies) CalcNeededBodies(S, *bodies, T, z);
   else CalcPlanetPositions(S, first, last, T, z);
   if (method == 2) {
+    // The angles are progressed by the progressed Sun's arc: a chart of other points alone (the
+    // angles, cusps or a trial moment of one point) places the Sun too, or the arc would be that of
+    // whatever moment the slot last held.
+    const bool sun_placed = bodies ? std::any_of(bodies->begin(), bodies->end(), [](int p) { return p == 2 || p == 3; })
+                                   : first <= 3 && last >= 3;
+    if (!sun_placed) CalcPlanetPositions(S, 3, 3, T, z);
     double rr = ramc;
     CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
     S.RAMC = rr;  // the progressed meridian, from which progressed cusps are placed
