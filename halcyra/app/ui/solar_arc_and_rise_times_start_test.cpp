@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -212,6 +214,74 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
     EXPECT_GT(checked, 0);
     DynamicEventsWindowInstance()->hide();
   }
+}
+
+// ---- Rise and set times ------------------------------------------------------------------------
+
+class RowByRowFaultRiseSetTimesStartTest : public CalculatedWindowsStartTest {};
+
+// The cells of the report table last filled, by row.
+std::map<int, std::vector<std::string>> TableRows() {
+  const ReportTableStore& s = ReportTableData();
+  std::map<int, std::vector<std::string>> rows;
+  for (int c = 1; c <= s.CellCount; ++c) rows[s.Cells[static_cast<std::size_t>(c)].Row].push_back(s.Cells[static_cast<std::size_t>(c)].Text);
+  return rows;
+}
+
+// A chart cast at 1:00 pm BST: Tabulations > Rise/Set Times shows the Ascendant rising and the
+// Midheaven culminating at the chart's own moment, to the second.
+TEST_F(RowByRowFaultRiseSetTimesStartTest, TheAnglesRiseAndCulminateAtTheChartsOwnSecond) {
+  MainWindow& w = Start();
+  CastLondon(w, "Rise Client", "29 Jun 2026", "1:00 pm", "BST -1:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  auto* objects = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_NE(objects, nullptr);
+  const QList<QListWidgetItem*> found = objects->findItems("Rise/Set Times", Qt::MatchFixedString);
+  ASSERT_EQ(found.size(), 1);
+  objects->setCurrentItem(found.front());
+  QApplication::processEvents();
+
+  const std::map<int, std::vector<std::string>> rows = TableRows();
+  // The heading names the columns; the rows of the two angles follow it.
+  int rise = -1;
+  for (const auto& [row, cells] : rows)
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cells[i] == "Rise" && i + 1 < cells.size() && cells[i + 1] == "Culm") rise = static_cast<int>(i);
+  ASSERT_GE(rise, 0) << "no Rise/Culm heading";
+  // The angles' rows by their longitudes, as the Long. column shows them (degrees, sign, minutes).
+  const ChartSlot& chart = ChartTable(CurrentChart());
+  auto shown = [](double lon) {
+    static const char* const signs[12] = {"♈", "♉", "♊", "♋", "♌", "♍", "♎", "♏", "♐", "♑", "♒", "♓"};
+    char text[32];
+    const double in_sign = std::fmod(lon, 30.0);
+    std::snprintf(text, sizeof text, "%02d°%s%02d", static_cast<int>(in_sign), signs[static_cast<int>(lon / 30.0)],
+                  static_cast<int>((in_sign - std::floor(in_sign)) * 60.0));
+    return std::string(text);
+  };
+  const std::string ascendant = shown(chart.Longitude[22]), midheaven = shown(chart.Longitude[23]);
+  std::string all;
+  int angles = 0;
+  for (const auto& [row, cells] : rows) {
+    for (const std::string& c : cells) all += c + "|";
+    all += "\n";
+    if (cells.size() <= static_cast<std::size_t>(rise + 1)) continue;
+    std::string place = cells[static_cast<std::size_t>(rise - 1)];
+    place.erase(0, place.find_first_not_of(' '));
+    if (place.find(ascendant) == 0) {
+      EXPECT_EQ(cells[static_cast<std::size_t>(rise)], "1:00:00 pm") << "the Ascendant's rise";
+      ++angles;
+    } else if (place.find(midheaven) == 0) {
+      EXPECT_EQ(cells[static_cast<std::size_t>(rise + 1)], "1:00:00 pm") << "the Midheaven's culmination";
+      ++angles;
+    }
+  }
+  EXPECT_EQ(angles, 2) << ascendant << " " << midheaven << "\n" << all;
 }
 
 }  // namespace
