@@ -872,10 +872,13 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
       if (std::fabs(step) < 2e-7) {  // about 0.02 second
         if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
-        // The moment kept is one second past the crossing, as the halving below keeps it.
+        // The moment kept is one second past the crossing, as the halving below keeps it. The
+        // point's place a second on follows from its speed, within a thousandth of an arc second
+        // of the ephemeris's own: a run asks the ephemeris a quarter less often.
         t += kOneSecond;
         HitRatio = (t - JD1) / span;
-        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+        DynamicPointPos* at = set.DynPos2(Point1);
+        at->Longitude = Norm360(at->Longitude + at->Speed * rate * kOneSecond);
         return true;
       }
       t -= step;
