@@ -212,6 +212,7 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
     }
     EXPECT_EQ(checked, expected) << "aspects of the progressed angles";
     EXPECT_GT(checked, 0);
+    if (converse) test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_converse.png");
     DynamicEventsWindowInstance()->hide();
   }
 }
@@ -245,7 +246,9 @@ TEST_F(RowByRowFaultRiseSetTimesStartTest, TheAnglesRiseAndCulminateAtTheChartsO
   const QList<QListWidgetItem*> found = objects->findItems("Rise/Set Times", Qt::MatchFixedString);
   ASSERT_EQ(found.size(), 1);
   objects->setCurrentItem(found.front());
+  view.resize(1100, 760);
   QApplication::processEvents();
+  test::Screenshot(view, "rise_set_times_to_the_second.png");
 
   const std::map<int, std::vector<std::string>> rows = TableRows();
   // The heading names the columns; the rows of the two angles follow it.
