@@ -74,6 +74,7 @@ void RunFinder(benchmark::State& state, const std::vector<int>& transiting, cons
   }
   state.counters["events"] = static_cast<double>(events);
   state.counters["calls"] = static_cast<double>(calls);  // position calls of the library in one run
+  state.counters["calls/event"] = events ? static_cast<double>(calls) / static_cast<double>(events) : 0.0;
   state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -96,13 +97,16 @@ void RunNewton(benchmark::State& state, const std::vector<int>& transiting, cons
   const double start = JulianDayAtTime(1, 1, 2025, 0), end = JulianDayAtTime(1, 1, 2026, 0);
   char err[AS_MAXCH];
   long events = 0;
+  long long calls = 0;
   for (auto _ : state) {
     events = 0;
+    calls = 0;
     for (int p : transiting) {
       const int body = SweBody(p);
       const double dt = p == 1 ? 0.5 : (p <= 6 ? 2.0 : (p == 7 ? 4.0 : 8.0));
       double xx[6];
       auto calc = [&](double jd, double& lon, double& speed) {
+        ++calls;
         swe::CalcUt(jd, body, SEFLG_SPEED, xx, err);
         lon = xx[0];
         speed = xx[3];
@@ -149,6 +153,8 @@ void RunNewton(benchmark::State& state, const std::vector<int>& transiting, cons
     }
   }
   state.counters["events"] = static_cast<double>(events);
+  state.counters["calls"] = static_cast<double>(calls);
+  state.counters["calls/event"] = events ? static_cast<double>(calls) / static_cast<double>(events) : 0.0;
   state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -186,7 +192,7 @@ int main(int argc, char** argv) {
       std::printf("%s / %s: %.2fx (goal: at most %s)\n", finder, newton, f->second / n->second, goal);
   };
   ratio("BM_FinderSlowBodies", "BM_NewtonSlowBodies", "1.0x");
-  ratio("BM_FinderTenBodies", "BM_NewtonTenBodies", "1.1x");
+  ratio("BM_FinderTenBodies", "BM_NewtonTenBodies", "1.0x");
   benchmark::Shutdown();
   return 0;
 }

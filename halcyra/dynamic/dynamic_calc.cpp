@@ -232,6 +232,12 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
   if (bodies) CalcNeededBodies(S, *bodies, T, z);
   else CalcPlanetPositions(S, first, last, T, z);
   if (method == 2) {
+    // The angles are progressed by the progressed Sun's arc: a chart of other points alone (the
+    // angles, cusps or a trial moment of one point) places the Sun too, or the arc would be that of
+    // whatever moment the slot last held.
+    const bool sun_placed = bodies ? std::any_of(bodies->begin(), bodies->end(), [](int p) { return p == 2 || p == 3; })
+                                   : first <= 3 && last >= 3;
+    if (!sun_placed) CalcPlanetPositions(S, 3, 3, T, z);
     double rr = ramc;
     CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
     S.RAMC = rr;  // the progressed meridian, from which progressed cusps are placed
@@ -866,10 +872,13 @@ bool DynamicIterationClass::RefineHit(DynamicPointSet& set, DynamicDataClass& da
       const double step = Norm180(p->Longitude - target) / (p->Speed * rate);
       if (std::fabs(step) < 2e-7) {  // about 0.02 second
         if (t < JD1 - 2 * kHalfSecond || t > JD2 + 2 * kHalfSecond) break;
-        // The moment kept is one second past the crossing, as the halving below keeps it.
+        // The moment kept is one second past the crossing, as the halving below keeps it. The
+        // point's place a second on follows from its speed, within a thousandth of an arc second
+        // of the ephemeris's own: a run asks the ephemeris a quarter less often.
         t += kOneSecond;
         HitRatio = (t - JD1) / span;
-        CalcDynamicPositions(set, false, t, data, base_slot, 2, WorkSlot, Point1);
+        DynamicPointPos* at = set.DynPos2(Point1);
+        at->Longitude = Norm360(at->Longitude + at->Speed * rate * kOneSecond);
         return true;
       }
       t -= step;

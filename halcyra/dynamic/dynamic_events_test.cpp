@@ -144,6 +144,59 @@ TEST_F(DynamicEventsTest, TransitsOf2025AreTimedToTheSecond) {
   EXPECT_EQ(DynamicRunCount(), 1);
 }
 
+// What a year of the Moon's transits to the natal ten asks of the ephemeris: no more than a bare
+// search on the library finding the same crossings, the Moon placed every half day and each crossing
+// timed by Newton's method from the speed to the same 0.02 second, asks.
+class RowByRowFaultTransitFinderTest : public DynamicEventsTest {};
+
+TEST_F(RowByRowFaultTransitFinderTest, ACrossingAsksTheEphemerisNoMoreOftenThanNewtonsMethod) {
+  DynamicPointSelections().Transiting = PointSelection{};
+  DynamicPointSelections().Transiting.Set(1, 1, true);
+  const long long before = SwissLibraryCalls();
+  ASSERT_TRUE(CalcDynamic(0, 0, 0, false));
+  const long long finder_calls = SwissLibraryCalls() - before;
+  const int events = DynamicReport(0).TranEvents();
+
+  std::vector<double> targets;
+  for (int p : kTenBodies)
+    for (double a : {0.0, 180.0, 120.0, -120.0, 90.0, -90.0, 60.0, -60.0})
+      targets.push_back(Norm360(ChartTable(radix_).Longitude[p] + a));
+  const double start = Jd(2025, 1, 1, 0, 0, 0), end = Jd(2026, 1, 1, 0, 0, 0);
+  long long newton_calls = 0;
+  int newton_events = 0;
+  auto moon = [&newton_calls](double jd, double& lon, double& speed) {
+    double xx[6];
+    char err[AS_MAXCH];
+    ++newton_calls;
+    swe_calc_ut(jd, SE_MOON, SEFLG_SPEED, xx, err);
+    lon = xx[0];
+    speed = xx[3];
+  };
+  double t0 = start, l0, v0;
+  moon(t0, l0, v0);
+  for (double t1 = start + 0.5; t0 < end; t0 = t1, t1 += 0.5) {
+    double l1, v1;
+    moon(t1, l1, v1);
+    const double move = Norm180(l1 - l0);
+    for (double T : targets) {
+      const double r = Norm180(T - l0) / move;
+      if (r < 0 || r > 1) continue;
+      double t = t0 + r * 0.5, lon, speed;
+      for (int i = 0; i < 12; ++i) {
+        moon(t, lon, speed);
+        const double step = Norm180(lon - T) / speed;
+        if (std::fabs(step) < 2e-7) break;
+        t -= step;
+      }
+      newton_events += t > start && t <= end;
+    }
+    l0 = l1;
+  }
+  EXPECT_EQ(events, newton_events);
+  // The obliquity of each of its two work charts, taken once, is all the finder may ask more.
+  EXPECT_LE(finder_calls, newton_calls + 2) << events << " crossings";
+}
+
 TEST_F(DynamicEventsTest, IngressesAndStationsAreTimedToTheSecond) {
   DynamicRequest(0).EventFlags[8] = -1;   // sign ingresses
   DynamicRequest(0).EventFlags[11] = -1;  // stations

@@ -76,7 +76,9 @@ std::string FormatEventTimeText(int chart, double angle) {
     const DateTimeRecord& t0 = c.Record.Details.Moment;
     const double h0 = t0.Hour + t0.Minute / 60.0 + t0.Second / 3600.0;
     const double d = FMod(angle - c.RAMC, 360.0);
-    double t = FMod(d / 15.0 + h0 + 0.0083333, 24.0);
+    // The text shows seconds: rounded to the nearest second (half a minute added would put a body
+    // rising at the chart's own moment 29 seconds late).
+    double t = FMod(d / 15.0 + h0 + 0.5 / 3600.0, 24.0);
     t = FMod(t - (t - h0) * 0.00273043367, 24.0);
     SplitDegrees(t, h, m, sec);
     return FormatTime(h, m, sec, false, true, false);

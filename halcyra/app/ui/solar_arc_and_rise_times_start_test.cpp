@@ -1,0 +1,291 @@
+// Two results checked by hand on the real start-up with a fresh HALCYRA_HOME: the progressed angles
+// of the dynamic report (Shift+F3, progressions to the radix), which move by the solar arc of the
+// progressed Sun, and the rise and set times of the report window's tabulation, which show seconds.
+#include <gtest/gtest.h>
+#include <swephexp.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/foundation/degree_math.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reports/page_report_list.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/reports/ui/report_view.h"
+#include "halcyra/subsidiary/subsidiary.h"
+
+namespace hy {
+namespace {
+
+// London, typed into Chart > New as a user does.
+constexpr double kLondonLatitude = 51.5, kLondonEast = -7.0 / 60.0;
+
+class CalculatedWindowsStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete TimeMapWindowInstance();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    DestroyReportView();
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+  // Chart > New in London, each field typed.
+  static void CastLondon(MainWindow& w, const char* name, const char* date, const char* time, const char* zone) {
+    SetAtlasModalRunner([=](QDialog& dialog) {
+      dialog.show();
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      auto type = [&](const char* field, const QString& text) {
+        QLineEdit* e = dialog.findChild<QLineEdit*>(field);
+        e->setFocus(Qt::TabFocusReason);
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+      };
+      type("ChartName", name);
+      type("ChartDate", date);
+      type("ChartTime", time);
+      type("TimezoneEntry", zone);
+      type("Latitude", "51N30");
+      type("Longitude", "0W07");
+      dialog.findChild<QWidget*>("txtSource")->setFocus(Qt::TabFocusReason);
+      QTest::mouseClick(dialog.findChild<QPushButton*>("OK_Command"), Qt::LeftButton);
+      return 0;
+    });
+    w.Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  }
+};
+
+// ---- Progressed angles ---------------------------------------------------------------------------
+
+class RowByRowFaultProgressedAnglesStartTest : public CalculatedWindowsStartTest {};
+
+// The ecliptic longitude of the library's Sun at ephemeris time `et`.
+double SunAt(double et) {
+  double xx[6];
+  char err[AS_MAXCH];
+  swe_calc(et, SE_SUN, 0, xx, err);
+  return xx[0];
+}
+
+// The progressed Ascendant and Midheaven by hand at report moment `ut`: the radix Midheaven
+// advanced by the progressed Sun minus the radix Sun, the Ascendant from the RAMC of that
+// Midheaven under the obliquity of the progressed moment.
+struct HandAngles {
+  double ascendant, midheaven;
+};
+HandAngles SolarArcAngles(double birth_ut, double ut, double direction) {
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double et = ut + swe_deltat(ut);
+  const double progressed = birth_et + (et - birth_et) / 365.24219907 * direction;  // a day for a year
+  double cusps[13], ascmc[10];
+  swe_houses(birth_ut, kLondonLatitude, kLondonEast, 'P', cusps, ascmc);
+  const double mc = Norm360(ascmc[1] + SunAt(progressed) - SunAt(birth_et));
+  double nut[6];
+  char err[AS_MAXCH];
+  swe_calc(progressed, SE_ECL_NUT, 0, nut, err);
+  const double eps = nut[0] * M_PI / 180.0, m = mc * M_PI / 180.0;
+  const double ramc = Norm360(std::atan2(std::sin(m) * std::cos(eps), std::cos(m)) * 180.0 / M_PI);
+  swe_houses_armc(ramc, kLondonLatitude, nut[0], 'P', cusps, ascmc);
+  return {ascmc[0], mc};
+}
+
+double AspectAngleOfId(int id) {
+  const AspectSet& set = AspectTables().Active;
+  for (int k = 1; k <= set.Count(); ++k)
+    if (set.At(k) && set.At(k)->ID == id) return set.At(k)->Angle;
+  return -1;
+}
+
+// Shift+F3 on a natal chart, Progs to Radix by secondary progressions for a year from 31 Jan 2027,
+// forward and converse: every exact aspect of the progressed Ascendant or Midheaven stands where
+// the solar arc computed by hand puts that angle in the aspect.
+TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolarArcPutsThem) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 1) << "the angles are progressed as \"SA in Long\"";
+  ASSERT_NE(SubsidiaryOptions().ProgDay, 1) << "a day of the tropical year for a year";
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+
+  for (const bool converse : {false, true}) {
+    SCOPED_TRACE(converse ? "converse" : "forward");
+    QKeySequence keys(Qt::SHIFT | Qt::Key_F3);
+    ASSERT_TRUE(w.Action("DynTransits")->shortcuts().contains(keys));
+    w.Action("DynTransits")->trigger();
+    DynamicEntryDialog* d = DynamicEntryInstance();
+    ASSERT_NE(d, nullptr);
+    d->ChartDate()->setText("31 Jan 2027");
+    d->Period()->setText("1");
+    d->OptionYear()->setChecked(true);
+    d->OptionNatal()->setChecked(true);
+    d->CheckDyn(1)->setChecked(false);  // Transits to Radix
+    d->CheckDyn(5)->setChecked(true);   // Progs to Radix
+    d->CheckDyn(15)->setChecked(false);  // no precession correction: the tropical zodiac of each moment
+    d->CheckDyn(16)->setChecked(converse);
+    d->CheckDyn(13)->setChecked(false);  // no eclipses: the lines of the selected points alone
+    d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+    ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+
+    DynamicReportClass& report = DynamicReport(0);
+    DynamicPointSet& set = report.PointSet();
+    int checked = 0;
+    for (int i = 1; i <= report.TranEvents(); ++i) {
+      const DynamicEvent& e = report.Event(i);
+      const DynamicPoint* p = set.DynP(e.TranPoint);
+      if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint) continue;
+      if (p->P1() != 22 && p->P1() != 23) continue;
+      const double angle = AspectAngleOfId(e.TrAspect);
+      ASSERT_GE(angle, 0) << e.TrAspect;
+      const HandAngles hand = SolarArcAngles(birth_ut, e.TrJulDay, converse ? -1 : 1);
+      const double progressed = p->P1() == 22 ? hand.ascendant : hand.midheaven;
+      const double radix = std::fabs(set.RP(e.TrRaPoint)->Longitude());
+      EXPECT_NEAR(std::fabs(Norm180(progressed - radix)), angle, 0.01)
+          << (p->P1() == 22 ? "AC" : "MC") << " aspect " << angle << " to radix point at " << radix << " on JD "
+          << e.TrJulDay << ": the report's angle " << e.TranPos << ", by hand " << progressed;
+      // The line's own place of the angle is the angle's place at its moment.
+      EXPECT_NEAR(std::fabs(Norm180(e.TranPos - progressed)), 0.0, 0.01);
+      ++checked;
+    }
+    // As many as the hand computation meets: the angles sampled daily over the year, each radix
+    // point's aspects counted where the angle passes them.
+    std::vector<double> targets;
+    const AspectSet& aspects = AspectTables().Active;
+    for (int r = 1; r <= set.RadixPointCount(); ++r)
+      for (int k = 1; k <= aspects.Count() - 2; ++k)
+        if (const AspectDefinition* def = aspects.At(k); def && def->Enabled) {
+          const double R = std::fabs(set.RP(r)->Longitude());
+          targets.push_back(Norm360(R + def->Angle));
+          if (def->Angle != 0 && def->Angle != 180) targets.push_back(Norm360(R - def->Angle));
+        }
+    const double start = swe_julday(2027, 1, 31, 0, SE_GREG_CAL);
+    int expected = 0;
+    HandAngles before = SolarArcAngles(birth_ut, start, converse ? -1 : 1);
+    for (int day = 1; day <= 365; ++day) {
+      const HandAngles after = SolarArcAngles(birth_ut, start + day, converse ? -1 : 1);
+      for (const double T : targets)
+        for (const auto& [a, b] : {std::pair{before.ascendant, after.ascendant}, std::pair{before.midheaven, after.midheaven}})
+          if ((Norm180(a - T) < 0) != (Norm180(b - T) < 0) && std::fabs(Norm180(a - T)) < 10) ++expected;
+      before = after;
+    }
+    EXPECT_EQ(checked, expected) << "aspects of the progressed angles";
+    EXPECT_GT(checked, 0);
+    if (converse) test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_converse.png");
+    DynamicEventsWindowInstance()->hide();
+  }
+}
+
+// ---- Rise and set times ------------------------------------------------------------------------
+
+class RowByRowFaultRiseSetTimesStartTest : public CalculatedWindowsStartTest {};
+
+// The cells of the report table last filled, by row.
+std::map<int, std::vector<std::string>> TableRows() {
+  const ReportTableStore& s = ReportTableData();
+  std::map<int, std::vector<std::string>> rows;
+  for (int c = 1; c <= s.CellCount; ++c) rows[s.Cells[static_cast<std::size_t>(c)].Row].push_back(s.Cells[static_cast<std::size_t>(c)].Text);
+  return rows;
+}
+
+// A chart cast at 1:00 pm BST: Tabulations > Rise/Set Times shows the Ascendant rising and the
+// Midheaven culminating at the chart's own moment, to the second.
+TEST_F(RowByRowFaultRiseSetTimesStartTest, TheAnglesRiseAndCulminateAtTheChartsOwnSecond) {
+  MainWindow& w = Start();
+  CastLondon(w, "Rise Client", "29 Jun 2026", "1:00 pm", "BST -1:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ReportCurrent")->trigger();
+  ASSERT_TRUE(ReportViewExists());
+  ReportView& view = TheReportView();
+  auto* tabs = view.findChild<QTabWidget*>("TabStrip1");
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  auto* objects = view.findChild<QListWidget*>("lstPageObjects");
+  ASSERT_NE(objects, nullptr);
+  const QList<QListWidgetItem*> found = objects->findItems("Rise/Set Times", Qt::MatchFixedString);
+  ASSERT_EQ(found.size(), 1);
+  objects->setCurrentItem(found.front());
+  view.resize(1100, 760);
+  QApplication::processEvents();
+  test::Screenshot(view, "rise_set_times_to_the_second.png");
+
+  const std::map<int, std::vector<std::string>> rows = TableRows();
+  // The heading names the columns; the rows of the two angles follow it.
+  int rise = -1;
+  for (const auto& [row, cells] : rows)
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cells[i] == "Rise" && i + 1 < cells.size() && cells[i + 1] == "Culm") rise = static_cast<int>(i);
+  ASSERT_GE(rise, 0) << "no Rise/Culm heading";
+  // The angles' rows by their longitudes, as the Long. column shows them (degrees, sign, minutes).
+  const ChartSlot& chart = ChartTable(CurrentChart());
+  auto shown = [](double lon) {
+    static const char* const signs[12] = {"♈", "♉", "♊", "♋", "♌", "♍", "♎", "♏", "♐", "♑", "♒", "♓"};
+    char text[32];
+    const double in_sign = std::fmod(lon, 30.0);
+    std::snprintf(text, sizeof text, "%02d°%s%02d", static_cast<int>(in_sign), signs[static_cast<int>(lon / 30.0)],
+                  static_cast<int>((in_sign - std::floor(in_sign)) * 60.0));
+    return std::string(text);
+  };
+  const std::string ascendant = shown(chart.Longitude[22]), midheaven = shown(chart.Longitude[23]);
+  std::string all;
+  int angles = 0;
+  for (const auto& [row, cells] : rows) {
+    for (const std::string& c : cells) all += c + "|";
+    all += "\n";
+    if (cells.size() <= static_cast<std::size_t>(rise + 1)) continue;
+    std::string place = cells[static_cast<std::size_t>(rise - 1)];
+    place.erase(0, place.find_first_not_of(' '));
+    if (place.find(ascendant) == 0) {
+      EXPECT_EQ(cells[static_cast<std::size_t>(rise)], "1:00:00 pm") << "the Ascendant's rise";
+      ++angles;
+    } else if (place.find(midheaven) == 0) {
+      EXPECT_EQ(cells[static_cast<std::size_t>(rise + 1)], "1:00:00 pm") << "the Midheaven's culmination";
+      ++angles;
+    }
+  }
+  EXPECT_EQ(angles, 2) << ascendant << " " << midheaven << "\n" << all;
+}
+
+}  // namespace
+}  // namespace hy
