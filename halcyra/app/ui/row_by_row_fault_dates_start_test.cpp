@@ -216,5 +216,62 @@ TEST_F(RowByRowFaultDateBoxStartTest, ABadYearShowsOneBoxInEveryDateFieldThatPar
   derived.close();
 }
 
+// Paris, France, Tab: the winter zone of today (December). Then a July date, Tab, into Country and
+// Tab: the place is looked up again for the new date, and the zone is the summer one. In chart
+// entry, the life events editor and the derived-chart dialog, whose place looked-up flag the date
+// sets.
+class RowByRowFaultZoneFollowsDateStartTest : public RowByRowFaultDates {};
+
+TEST_F(RowByRowFaultZoneFollowsDateStartTest, AChangedDateLooksThePlaceUpAgainWhenThePairIsLeft) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // Place, country and the date of the window's fields; `time` is the field a Tab from the date
+  // reaches.
+  auto paris_then_july = [&](QWidget& w, const char* window) {
+    SCOPED_TRACE(window);
+    auto* place = w.findChild<QComboBox*>("Placename");
+    auto* country = w.findChild<QLineEdit*>("Country");
+    auto* date = w.findChild<QLineEdit*>("ChartDate");
+    auto* zone = w.findChild<QLineEdit*>("TimezoneEntry");
+    ASSERT_TRUE(place && country && date && zone);
+    date->setText("15 Dec 2026");
+    TypeAndTab(place, "Paris");
+    TypeAndTab(country, "France");
+    EXPECT_EQ(TrimBlanks(zone->text().toStdString()), "CET -1:00");
+    TypeAndTab(date, "1 Jul 2026");
+    country->setFocus(Qt::MouseFocusReason);
+    RunLoop(50);
+    QTest::keyClick(country, Qt::Key_Tab);
+    RunLoop(200);
+    EXPECT_EQ(TrimBlanks(zone->text().toStdString()), "CEST -2:00") << "the winter zone stayed";
+  };
+  bool entry_seen = false, events_seen = false;
+  acts_["EventEntry"] = [&](QDialog& d) {
+    events_seen = true;
+    d.findChild<QPushButton*>("btnAdd")->click();
+    RunLoop(50);
+    paris_then_july(d, "life events");
+    d.reject();
+  };
+  acts_["ChartEntry"] = [&](QDialog& d) {
+    entry_seen = true;
+    paris_then_july(d, "chart entry");
+    d.findChild<QPushButton*>("btnEvents")->click();
+    d.reject();
+  };
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(entry_seen);
+  EXPECT_TRUE(events_seen);
+
+  acts_.clear();
+  test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "GMT"});
+  window_->Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& derived = SubsidEntry();
+  ASSERT_TRUE(derived.isVisible());
+  QApplication::setActiveWindow(&derived);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  paris_then_july(derived, "derived chart");
+  derived.close();
+}
+
 }  // namespace
 }  // namespace hy

@@ -193,6 +193,9 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->ZoneButton->setProperty("tag", "Zone");
   ui_->Placename->setProperty("tag", "PlaceName");
   ui_->Country->setProperty("tag", "Country");
+  // The zone in force depends on the moment: a new date looks the place up again when the place
+  // and country are next left.
+  connect(ui_->ChartDate, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
   connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
