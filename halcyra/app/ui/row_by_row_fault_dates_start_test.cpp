@@ -273,5 +273,56 @@ TEST_F(RowByRowFaultZoneFollowsDateStartTest, AChangedDateLooksThePlaceUpAgainWh
   derived.close();
 }
 
+// A date typed whole over the selected text of a date box is that date, in every date box built on
+// the platform's date editor: the appointment's date (stored as typed) and the calendar's date.
+class RowByRowFaultTypedDateStartTest : public RowByRowFaultDates {};
+
+TEST_F(RowByRowFaultTypedDateStartTest, ADateTypedInFullIsThatDateInEveryDateBox) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  DateOrderMonthFirst() = false;
+  test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "GMT"});
+  InstallPracticeManagement();
+  const std::int32_t client = Clients().ClientAdd("", "Client", "One", "", "", "", "", "", "", "", "", "", "", "",
+                                                  "", "", "", "", "", "");
+  ASSERT_TRUE(Clients().SaveClients());
+  window_->Action("mnuAppointments")->trigger();
+  AppointmentsManagerWindow& manager = AppointmentsManagerForm();
+  ASSERT_TRUE(manager.isVisible());
+  manager.CreateAppointmentFor(client);
+  window_->Action("mnuCalendar")->trigger();
+  CalendarWindow* calendar = CalendarWindowInstance();
+  ASSERT_NE(calendar, nullptr);
+
+  struct Box {
+    const char* name;
+    QWidget* window;
+    QDateEdit* box;
+  };
+  for (const Box& b : {Box{"appointment", &manager, manager.findChild<QDateEdit*>("appDatePicker")},
+                       Box{"calendar", calendar, calendar->DateField()}}) {
+    SCOPED_TRACE(b.name);
+    ASSERT_NE(b.box, nullptr);
+    b.window->activateWindow();
+    QApplication::setActiveWindow(b.window);
+    b.box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(b.box, "14 Jan 2027");
+    QTest::keyClick(b.box, Qt::Key_Tab);
+    RunLoop(100);
+    EXPECT_EQ(b.box->date(), QDate(2027, 1, 14));
+  }
+  EXPECT_EQ(BoxesTitled("Error in Date"), 0u);
+
+  // Saved as typed.
+  manager.findChild<QLineEdit*>("txbAppointmentTime")->setText("10:00");
+  manager.findChild<QLineEdit*>("txbDuration")->setText("1 hr");
+  manager.findChild<QPushButton*>("btnSave")->click();
+  ASSERT_EQ(AppointmentList().Count(), 1);
+  const KVDateTimeClass* when = AppointmentList().Appointment(1)->ADate();
+  ASSERT_NE(when, nullptr);
+  EXPECT_EQ(QDate(when->Year, when->Month, when->Day), QDate(2027, 1, 14));
+  manager.close();
+}
+
 }  // namespace
 }  // namespace hy
