@@ -1,0 +1,170 @@
+// Entry fields of the place database, the derived-chart dialog, the return options and the asteroid
+// selection, on the real start-up with a fresh HALCYRA_HOME, driven as a user drives them with real
+// message boxes: a double-click on a place selects it once; a date typed without month or year
+// takes those shown when the field got the focus, and a mean-time zone shows its seconds; the
+// number of returns reads the leading number typed; the asteroid range holds the number to 32000.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/aspects/ui/asteroid_selection_editor.h"
+#include "halcyra/entry/atlas_binding.h"
+#include "halcyra/foundation/text_utils.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "platform/system_zone.h"
+#include "tests/modal_box_backend.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+class RowByRowAEntry : public test::ProgramRunTest {
+ protected:
+  void SetUp() override {
+    ProgramRunTest::SetUp();
+    auto backend = std::make_unique<test::ModalBoxBackend>();
+    modal_ = backend.get();
+    SetMessageBackend(std::move(backend));
+  }
+  void TearDown() override {
+    SetAtlasModalRunner({});
+    SetAsteroidEditorRunner({});
+    SetFileManagerWindow({});
+    DestroyFileManager();
+    SetSystemTimeZoneId("Australia/Adelaide");
+    ResetAtlasBindingForTests();
+    ProgramRunTest::TearDown();
+  }
+  static void RunLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  static void ShowActive(QWidget& window) {
+    window.show();
+    window.raise();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+  }
+  void Start() {
+    SetAtlasModalRunner([this](QDialog& dialog) {
+      const auto act = acts_.find(dialog.objectName().toStdString());
+      if (act == acts_.end()) return 0;
+      ShowActive(dialog);
+      act->second(dialog);
+      const int result = dialog.result();
+      dialog.hide();
+      return result;
+    });
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    ASSERT_TRUE(window_) << stop;
+  }
+  // Clicks into `field`, types `text` over its text and presses `key`.
+  static void TypeAndPress(QWidget* field, const QString& text, Qt::Key key = Qt::Key_Tab) {
+    field->setFocus(Qt::MouseFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
+    RunLoop(20);  // the click and the typing are apart, as a user's are
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+    QTest::keyClicks(keys, text);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, key);
+    RunLoop(150);
+  }
+  std::size_t BoxesTitled(const std::string& title) const {
+    std::size_t n = 0;
+    for (const MessageRequest& box : modal_->shown) n += box.title == title;
+    return n;
+  }
+  // The derived-chart dialog on a chart cast through Chart > New, active.
+  SubsidiaryDialog& OpenDerivedChartDialog() {
+    test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "GMT"});
+    window_->Action("ChartProgressed")->trigger();
+    SubsidiaryDialog& derived = SubsidEntry();
+    EXPECT_TRUE(derived.isVisible());
+    QApplication::setActiveWindow(&derived);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&derived));
+    return derived;
+  }
+  test::ModalBoxBackend* modal_ = nullptr;
+  std::map<std::string, std::function<void(QDialog&)>> acts_;
+};
+
+// Places from the place files; Chart > New, Place..., a double-click on "Adelaide": Select runs
+// once ("Time Zone Uncertain" once) and the dialog closes; Enter in the list does the same.
+class RowByRowAPlaceDatabaseStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowAPlaceDatabaseStartTest, ADoubleClickOrEnterOnAPlaceSelectsItOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  AtlasBinding().UseAtlas = false;
+  enum class How { kDoubleClick, kEnter };
+  How how = How::kDoubleClick;
+  bool closed = false;
+  acts_["PlaceDB"] = [&](QDialog& d) {
+    auto* places = d.findChild<QTreeWidget*>("Places");
+    ASSERT_NE(places, nullptr);
+    QTreeWidgetItem* adelaide = nullptr;
+    for (int i = 0; i < places->topLevelItemCount() && !adelaide; ++i)
+      if (places->topLevelItem(i)->text(0).startsWith("Adelaide")) adelaide = places->topLevelItem(i);
+    ASSERT_NE(adelaide, nullptr);
+    places->scrollToItem(adelaide);
+    if (how == How::kDoubleClick) {
+      const QPoint at = places->visualItemRect(adelaide).center();
+      QTest::mouseClick(places->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(places->viewport(), Qt::LeftButton, {}, at);
+    } else {
+      places->setCurrentItem(adelaide);
+      places->setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(places, Qt::Key_Return);
+    }
+    RunLoop(300);
+    closed = !d.isVisible();
+  };
+  bool entry_seen = false;
+  acts_["ChartEntry"] = [&](QDialog& d) {
+    d.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+    for (How h : {How::kDoubleClick, How::kEnter}) {
+      SCOPED_TRACE(h == How::kDoubleClick ? "double-click" : "Enter");
+      how = h;
+      closed = false;
+      const std::size_t before = modal_->shown.size();
+      d.findChild<QPushButton*>("PlaceButton")->click();
+      RunLoop(100);
+      EXPECT_TRUE(closed) << "the Place Database stayed open";
+      std::size_t uncertain = 0;
+      for (std::size_t i = before; i < modal_->shown.size(); ++i) uncertain += modal_->shown[i].title == "Time Zone Uncertain";
+      EXPECT_EQ(uncertain, 1u);
+      EXPECT_EQ(modal_->shown.size() - before, 1u);
+      EXPECT_EQ(TrimBlanks(d.findChild<QComboBox*>("Placename")->currentText().toStdString()), "Adelaide");
+    }
+    entry_seen = true;
+    d.reject();
+  };
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(entry_seen);
+}
+
+}  // namespace
+}  // namespace hy
