@@ -166,5 +166,52 @@ TEST_F(RowByRowAPlaceDatabaseStartTest, ADoubleClickOrEnterOnAPlaceSelectsItOnce
   EXPECT_TRUE(entry_seen);
 }
 
+// The derived-chart dialog: "1 Jul 1990", Tab; "15 Mar", Tab is 15 Mar 1990 (the year shown when
+// the field got the focus), and "15" alone then 15 Mar 1990. A longitude of 75W00 and the zone
+// "lmt", Enter: "LMT +5:00:00"; 138E35: "LMT -9:14:20".
+class RowByRowADerivedChartDatesStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowADerivedChartDatesStartTest, ADateWithoutYearTakesTheShownOneAndMeanTimeShowsSeconds) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  SubsidiaryDialog& derived = OpenDerivedChartDialog();
+  auto* date = derived.findChild<QLineEdit*>("ChartDate");
+  ASSERT_NE(date, nullptr);
+  struct Typed {
+    const char* text;
+    const char* shown;
+  };
+  for (const Typed& t : {Typed{"1 Jul 1990", "1 Jul 1990"}, Typed{"15 Mar", "15 Mar 1990"}, Typed{"15", "15 Mar 1990"},
+                         Typed{"20", "20 Mar 1990"}}) {
+    SCOPED_TRACE(t.text);
+    TypeAndPress(date, t.text);
+    EXPECT_EQ(date->text(), t.shown);
+  }
+  EXPECT_EQ(BoxesTitled("Error in Date"), 0u);
+
+  auto* longitude = derived.findChild<QLineEdit*>("Longitude");
+  auto* zone = derived.findChild<QLineEdit*>("TimezoneEntry");
+  for (const Typed& t : {Typed{"75W00", "LMT +5:00:00"}, Typed{"138E35", "LMT -9:14:20"}, Typed{"138E34", "LMT -9:14:16"},
+                         Typed{"0E00", "LMT +0:00:00"}}) {
+    SCOPED_TRACE(t.text);
+    TypeAndPress(longitude, t.text);
+    TypeAndPress(zone, "lmt", Qt::Key_Return);
+    EXPECT_EQ(zone->text(), t.shown);
+  }
+  EXPECT_EQ(BoxesTitled("Error in Time Zone"), 0u);
+
+  // Every text field selects its whole text when it gets the focus, by a click too.
+  for (const char* name : {"ChartDate", "ChartTime", "Country", "TimezoneEntry", "Latitude", "Longitude"}) {
+    SCOPED_TRACE(name);
+    auto* field = derived.findChild<QLineEdit*>(name);
+    ASSERT_NE(field, nullptr);
+    derived.findChild<QPushButton*>("NowButton")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+    RunLoop(50);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->selectedText(), field->text().trimmed());
+  }
+  derived.close();
+}
+
 }  // namespace
 }  // namespace hy
