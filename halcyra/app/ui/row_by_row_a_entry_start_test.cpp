@@ -213,5 +213,43 @@ TEST_F(RowByRowADerivedChartDatesStartTest, ADateWithoutYearTakesTheShownOneAndM
   derived.close();
 }
 
+// Returns & Ingresses, "Advanced & Ingress...", OK: in "Advanced Return Selections" the number of
+// returns reads its leading number ("3abc" is 3), rounds a fraction (a half to the even one) and
+// raises what is below 1 to 1.
+class RowByRowAReturnCountStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowAReturnCountStartTest, TheNumberOfReturnsIsTheLeadingNumberTyped) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "GMT"});
+  window_->Action("ChartReturn")->trigger();
+  SubsidiaryDialog& dialog = SubsidEntry();
+  ASSERT_TRUE(dialog.isVisible());
+  auto* methods = dialog.findChild<QListWidget*>("MethodList");
+  methods->setCurrentRow(4);
+  ASSERT_EQ(methods->currentItem()->text(), "Advanced & Ingress...");
+  dialog.findChild<QPushButton*>("OKButton")->click();
+  RunLoop(100);
+  QWidget* options = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "Returns" && w->isVisible()) options = w;
+  ASSERT_NE(options, nullptr) << "no Advanced Return Selections";
+  ShowActive(*options);
+  auto* count = options->findChild<QSpinBox*>("NumReturns");
+  ASSERT_NE(count, nullptr);
+  struct Typed {
+    const char* text;
+    const char* shown;
+  };
+  for (const Typed& t : {Typed{"3abc", "3"}, Typed{"0", "1"}, Typed{"2.5", "2"}, Typed{"7 returns", "7"},
+                         Typed{"abc", "1"}, Typed{"-4", "1"}, Typed{"3.5", "4"}}) {
+    SCOPED_TRACE(t.text);
+    TypeAndPress(count, t.text);
+    EXPECT_EQ(count->text(), t.shown);
+    EXPECT_EQ(count->value(), QString(t.shown).toInt());
+  }
+  options->hide();
+  dialog.hide();
+}
+
 }  // namespace
 }  // namespace hy
