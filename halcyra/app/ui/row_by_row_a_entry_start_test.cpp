@@ -251,5 +251,55 @@ TEST_F(RowByRowAReturnCountStartTest, TheNumberOfReturnsIsTheLeadingNumberTyped)
   dialog.hide();
 }
 
+// An asteroid selection in its editor, by number: To "999999", Tab is 32000, 40000 is 32000, a
+// negative number 0 and a fraction its whole part.
+class RowByRowAAsteroidRangeStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowAAsteroidRangeStartTest, TheRangeByNumberIsHeldTo32000WhenLeft) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool seen = false;
+  SetAsteroidEditorRunner([&](AsteroidSelectionEditor& editor) {
+    seen = true;
+    ShowActive(editor);
+    editor.findChild<QRadioButton*>("optOrder0")->click();
+    auto* from = editor.findChild<QLineEdit*>("txtRange0");
+    auto* to = editor.findChild<QLineEdit*>("txtRange1");
+    EXPECT_EQ(to->text(), "999999");  // a new order shows no upper bound
+    struct Typed {
+      QLineEdit* field;
+      const char* text;
+      const char* shown;
+    };
+    for (const Typed& t : {Typed{to, "999999", "32000"}, Typed{to, "40000", "32000"}, Typed{from, "-5", "0"},
+                           Typed{from, "12.7", "12"}, Typed{to, "31999", "31999"}}) {
+      SCOPED_TRACE(t.text);
+      TypeAndPress(t.field, t.text);
+      EXPECT_EQ(t.field->text(), t.shown);
+    }
+    // A click into a range field selects its whole text.
+    for (QLineEdit* field : {from, to}) {
+      editor.findChild<QPushButton*>("btnCancel")->setFocus(Qt::TabFocusReason);
+      QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+      RunLoop(50);
+      EXPECT_EQ(field->selectedText(), field->text());
+    }
+    editor.reject();
+    return editor.result();
+  });
+  test::AnswerFileManager("mine.ast", nullptr, [](FileManagerDialog& d) {
+    QTimer::singleShot(0, [] {
+      auto* create = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(create && create->objectName() == "FileCreate");
+      create->findChild<QLineEdit*>("FileName")->setText("mine");
+      create->findChild<QPushButton*>("OKButton")->click();
+    });
+    d.findChild<QPushButton*>("CreateButton")->click();
+  });
+  QAction* asteroids = window_->Action("SelectAst");
+  ASSERT_TRUE(asteroids && asteroids->isEnabled());
+  asteroids->trigger();
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace hy
