@@ -37,6 +37,8 @@ struct DateSettings {
   std::int16_t last_month = 0;
   std::int16_t last_year = 0;
   NamedZoneList zones;
+  // The text whose number the last "Date Error" box said cannot be held.
+  std::string overflow_told;
 };
 
 DateSettings& Settings() {
@@ -271,8 +273,13 @@ void ParseDate(const std::string& text, std::int16_t& day, std::int16_t& month, 
     Show(show, lines, kMbIconStop, "Error in Date");
   };
   auto overflow = [&] {
-    // Shown even when the caller asked for silence: the typed number cannot be held at all.
+    // Shown even when the caller asked for silence: the typed number cannot be held at all. A
+    // silent parse of the text a box has just been about says nothing more: the field parses its
+    // text each time it gets the focus, and closing the box gives the focus back to it, so a box
+    // there would come back at every close. One box for one bad entry.
     failed = true;
+    if (!show && Settings().overflow_told == text) return;
+    Settings().overflow_told = text;
     ShowMessage(DateFormatLines().join(kCrLf).toStdString(), kMbIconExclamation, "Date Error");
   };
 

@@ -204,6 +204,31 @@ TEST_F(DateParseTest, ParseDateMissingFieldsOrderAndSilence) {
   EXPECT_TRUE(failed);
 }
 
+// A field parses its text silently each time it gets the focus, and a box's closing gives it the
+// focus back: the text a box was about is told once, not at every return of the focus. A leave
+// (with messages) tells it each time, and another text is told at once.
+TEST_F(DateParseTest, AnOverflowIsToldOnceForOneText) {
+  std::int16_t day = 0, month = 0, year = 0, calendar = 0;
+  bool failed = false;
+  auto boxes_after = [&](const char* text, bool show) {
+    messages().shown.clear();
+    ParseDate(text, day, month, year, failed, calendar, show, 1, 0);
+    EXPECT_TRUE(failed) << text;
+    return messages().shown.size();
+  };
+  EXPECT_EQ(boxes_after("1/1/40000", true), 1u);   // the leave
+  EXPECT_EQ(boxes_after("1/1/40000", false), 0u);  // the focus back, again and again
+  EXPECT_EQ(boxes_after("1/1/40000", false), 0u);
+  EXPECT_EQ(boxes_after("1/1/40000", true), 1u);   // the next leave
+  EXPECT_EQ(boxes_after("1/1/50000", false), 1u);  // a text no box was about yet
+  EXPECT_EQ(boxes_after("1/1/50000", false), 0u);
+  EXPECT_EQ(boxes_after("1/1/40000", false), 1u);
+  // Other faults stay silent when asked, and are told at each leave.
+  EXPECT_EQ(boxes_after("31 Feb 2001", false), 0u);
+  EXPECT_EQ(boxes_after("31 Feb 2001", true), 1u);
+  EXPECT_EQ(boxes_after("31 Feb 2001", true), 1u);
+}
+
 TEST_F(DateParseTest, FormattedDatesReadBack) {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> years(-2000, 2500), months(1, 12), days(1, 28);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -157,6 +158,7 @@ AsteroidSelectionEditor::AsteroidSelectionEditor(const std::string& bare_name, Q
                     kMbOkCancel | kMbIconQuestion, "Halcyra") == kIdOk)
       UpdateAsteroidList(true);
   });
+  for (QLineEdit* range : {ui_->txtRange0, ui_->txtRange1}) range->installEventFilter(this);
   connect(ui_->txtRange0, &QLineEdit::editingFinished, this, [this] { ValidateRange(0); });
   connect(ui_->txtRange1, &QLineEdit::editingFinished, this, [this] { ValidateRange(1); });
   connect(ui_->btnSave, &QPushButton::clicked, this, &AsteroidSelectionEditor::Save);
@@ -424,10 +426,11 @@ void AsteroidSelectionEditor::ValidateRange(int i) {
     box->setText(box->text().trimmed().toUpper());
     return;
   }
+  // A number typed (or the 999999 that a new order shows for no upper bound) is held to the
+  // field's range once the field is left.
   double v = std::trunc(ParseNumber(box->text().toStdString()));
   if (!std::isfinite(v) || v < 0) v = 0;
-  // 999999 stands for no upper bound; it is held to the field's range when used.
-  if (v > kQuickNumberLimit && !(i == 1 && v == 999999)) v = kQuickNumberLimit;
+  if (v > kQuickNumberLimit) v = kQuickNumberLimit;
   box->setText(QString::number(static_cast<long long>(v)));
 }
 
@@ -508,6 +511,14 @@ void AsteroidSelectionEditor::OpenFolder() {
 
 bool AsteroidSelectionEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->txtPath && event->type() == QEvent::MouseButtonRelease) OpenFolder();
+  if ((watched == ui_->txtRange0 || watched == ui_->txtRange1) && event->type() == QEvent::FocusIn) {
+    // The whole text, a click's focus included (after the press, which would place the cursor).
+    auto* range = static_cast<QLineEdit*>(watched);
+    range->selectAll();
+    QTimer::singleShot(0, range, [range] {
+      if (range->hasFocus()) range->selectAll();
+    });
+  }
   return QDialog::eventFilter(watched, event);
 }
 

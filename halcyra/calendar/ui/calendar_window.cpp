@@ -43,7 +43,7 @@
 #include "halcyra/calendar/calendar_views.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_picture.h"
-#include "halcyra/calendar/ui/typed_date_edit.h"
+#include "halcyra/foundation/ui/typed_date_edit.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/copy_image_codes.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"

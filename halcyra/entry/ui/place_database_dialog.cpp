@@ -196,8 +196,10 @@ PlaceDatabaseDialog::PlaceDatabaseDialog(QWidget* parent) : QDialog(parent) {
   }
 
   connect(Places, &QTreeWidget::itemSelectionChanged, this, [this] { ListClicked(); });
+  // A double-click, or Enter in the list, runs Select once. (The list's own "activated" comes with
+  // the double-click as well, so it is not used: one double-click would select twice.)
   connect(Places, &QTreeWidget::itemDoubleClicked, this, [this] { SelectClicked(); });
-  connect(Places, &QTreeWidget::itemActivated, this, [this] { SelectClicked(); });
+  Places->installEventFilter(this);
   connect(OKButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::SelectClicked);
   connect(EnterButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::EnterClicked);
   connect(AddButton, &QPushButton::clicked, this, &PlaceDatabaseDialog::NewClicked);
@@ -470,6 +472,14 @@ void PlaceDatabaseDialog::FieldLeft(QLineEdit* field) {
 }
 
 bool PlaceDatabaseDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Places && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Places->currentItem()) {
+      SelectClicked();
+      return true;
+    }
+    return QDialog::eventFilter(watched, event);
+  }
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (field) {
     if (event->type() == QEvent::FocusIn) {

@@ -1,6 +1,7 @@
 #include "halcyra/entry/ui/zone_table_dialog.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -430,7 +431,12 @@ bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   } else if (field && event->type() == QEvent::FocusOut) {
-    if (QApplication::focusWidget() != btnCancel) FieldLeft(field);
+    // A message box (a field's own) or a menu taking the focus is no leave: the field's check would
+    // run again under its own box.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+        QApplication::focusWidget() != btnCancel)
+      FieldLeft(field);
   }
   return QDialog::eventFilter(watched, event);
 }

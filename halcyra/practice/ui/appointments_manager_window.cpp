@@ -18,6 +18,7 @@
 
 #include <filesystem>
 
+#include "halcyra/foundation/ui/typed_date_edit.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/interps/rich_text.h"
@@ -94,7 +95,9 @@ AppointmentsManagerWindow::AppointmentsManagerWindow(QWidget* parent) : QDialog(
   btnClient_->setObjectName("btnClient");
   btnClient_->setAutoDefault(false);
   lblDate_ = label("lblDate");
-  appDatePicker_ = new QDateEdit(frmDetails);
+  // A date typed whole ("14 Jan 2027" over the selected text) is read as that date; the arrows and
+  // the drop-down calendar change it at once.
+  appDatePicker_ = new TypedDateEdit(frmDetails);
   appDatePicker_->setObjectName("appDatePicker");
   appDatePicker_->setCalendarPopup(true);
   appDatePicker_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
@@ -465,6 +468,7 @@ bool AppointmentsManagerWindow::SaveButton() {
     ParseTime(time_text, hour, minute, second, failed, true);
     if (failed) return false;
   }
+  if (!appDatePicker_->TakeTypedNow()) return false;
   const QDate day = appDatePicker_->date();
   if (!is_new) {
     if (ShowMessage("Do you want to save your changes to this appointment?", kMbYesNo | kMbIconQuestion,

@@ -9,7 +9,6 @@
 
 class QCalendarWidget;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +18,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace hy {
+
+class TypedDateEdit;
 
 class AppointmentClass;
 
@@ -79,7 +80,7 @@ class AppointmentsManagerWindow : public QDialog {
   QLabel* lblClient_ = nullptr;
   QPushButton* btnClient_ = nullptr;
   QLabel* lblDate_ = nullptr;
-  QDateEdit* appDatePicker_ = nullptr;
+  TypedDateEdit* appDatePicker_ = nullptr;
   QLabel* lblTime_ = nullptr;
   QLineEdit* txbAppointmentTime_ = nullptr;
   QLabel* lblDuration_ = nullptr;

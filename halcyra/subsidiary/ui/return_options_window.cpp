@@ -27,6 +27,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/subsidiary.h"
 #include "platform/ui/entry_keys.h"
+#include "platform/ui/typed_number_box.h"
 
 namespace hy {
 
@@ -114,7 +115,14 @@ ReturnOptionsWindow::ReturnOptionsWindow(QWidget* parent) : QDialog(parent) {
   next_->setObjectName("OptionNext");
   nearest_ = new QRadioButton("&Nearest Return", which);
   nearest_->setObjectName("OptionNearest");
-  count_ = new WholeNumberBox(which);
+  // The count is read as a plain number reads a text: its leading number ("3abc" is 3), rounded
+  // (a half to the even neighbour), 1 when below.
+  count_ = new TypedNumberBox(
+      [](const std::string& typed) {
+        const double n = RoundHalfEven(TypedLeadingNumber(typed));
+        return n > 255 ? 255 : n < 1 ? 1 : static_cast<int>(n);
+      },
+      which);
   count_->setObjectName("NumReturns");
   count_->setRange(1, 255);
   fw->addWidget(current_, 0, 0, 1, 2);
@@ -223,6 +231,7 @@ bool ReturnOptionsWindow::Apply() {
   SubsidiaryRequestRecord& req = SubsidiaryRequest();
   ReturnChoices& choices = ReturnRequest();
   choices.WhichOne = current_->isChecked() ? 0 : next_->isChecked() ? 2 : 1;
+  count_->interpretText();  // a count typed and OK pressed by its key, the focus still in the box
   choices.ReturnCount = count_->value();
   choices.UserPosition = -1;
   if (user_position_->isChecked()) {

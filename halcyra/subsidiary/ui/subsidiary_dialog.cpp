@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 #include "halcyra/calc/calc_driver.h"
@@ -193,9 +194,19 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   ui_->ZoneButton->setProperty("tag", "Zone");
   ui_->Placename->setProperty("tag", "PlaceName");
   ui_->Country->setProperty("tag", "Country");
+  // The zone in force depends on the moment: a new date looks the place up again when the place
+  // and country are next left.
+  connect(ui_->ChartDate, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
-  connect(ui_->ChartTime, &QLineEdit::textEdited, this, [this] { event_applied_ = false; });
+  // Every text field selects its whole text when it gets the focus (a click included).
+  for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
+                     static_cast<QWidget*>(ui_->Country), static_cast<QWidget*>(ui_->TimezoneEntry),
+                     static_cast<QWidget*>(ui_->Latitude), static_cast<QWidget*>(ui_->Longitude),
+                     static_cast<QWidget*>(ui_->ChartTit1), static_cast<QWidget*>(ui_->ChartTit2),
+                     static_cast<QWidget*>(ui_->ReturnNumber), static_cast<QWidget*>(ui_->Placename->lineEdit()),
+                     static_cast<QWidget*>(ui_->cmbEventName->lineEdit())})
+    if (w) w->installEventFilter(this);
   connect(ui_->TimezoneEntry, &QLineEdit::textEdited, this, [this] { zone_typed_ = true; });
   connect(ui_->chkAutoDST, &QCheckBox::toggled, this, [this](bool on) {
     if (on) FollowDaylightSaving();
@@ -919,6 +930,15 @@ bool SubsidiaryDialog::EvaluateZone() {
     ParseLongitude(S(ui_->Longitude->text()), longitude, failed);
     if (failed) return true;
     double hours = longitude / 15.0;
+    if (head == "LMT") {
+      // The mean time of the longitude to the second, seconds always shown ("LMT +5:00:00").
+      std::int16_t h = 0, mi = 0, sec = 0;
+      SplitDegrees(std::fabs(hours) + 0.0001, h, mi, sec);
+      char text[32];
+      std::snprintf(text, sizeof text, "LMT %c%d:%02d:%02d", longitude >= 0 ? '+' : '-', h, mi, sec);
+      ui_->TimezoneEntry->setText(Q(text));
+      return true;
+    }
     if (head == "LAT") {
       // Apparent time moves with the equation of time, so it needs the moment too.
       std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
@@ -942,13 +962,44 @@ bool SubsidiaryDialog::EvaluateZone() {
   return true;
 }
 
+bool SubsidiaryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusIn) return QDialog::eventFilter(watched, event);
+  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+    SelectAllText(edit);
+    // After the press that gave the focus, which would put the cursor where it was clicked.
+    QTimer::singleShot(0, edit, [edit] {
+      if (edit->hasFocus()) SelectAllText(edit);
+    });
+  }
+  // A focus that comes back while a field's message is up is no entry.
+  if (FieldLeaveRunning()) return QDialog::eventFilter(watched, event);
+  if (watched == ui_->ChartDate) {
+    // The date shown now gives the month and year of a date then typed without them.
+    std::int16_t d = 1, m = 1, y = 0, cal = 0;
+    bool failed = false;
+    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, false, 1, 0);
+    if (!failed) {
+      LastEntryMonth() = m;
+      LastEntryYear() = y;
+    }
+  } else if (watched == ui_->ChartTime) {
+    std::int16_t h = 0, mi = 0, sec = 0;
+    bool failed = false;
+    ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, false);
+    if (failed) time_at_focus_[0] = time_at_focus_[1] = time_at_focus_[2] = -1;
+    else time_at_focus_[0] = h, time_at_focus_[1] = mi, time_at_focus_[2] = sec;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
   const QString tag = to ? to->property("tag").toString() : QString();
   if (tag == "Cancel" || tag == "Now") return true;
   bool failed = false;
   if (field == ui_->ChartDate) {
     std::int16_t d = 1, m = 1, y = 0, cal = 0;
-    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, true, 0, 0);
+    // A day (and month) typed alone takes the month and year shown when the field got the focus.
+    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, true, LastEntryMonth(), LastEntryYear());
     if (failed) return false;
     ui_->ChartDate->setText(Q(FormatDate(d, m, y, cal, false)));
     if (AsciiUpper3(TrimBlanks(S(ui_->TimezoneEntry->text()))) == "LAT") EvaluateZone();
@@ -957,6 +1008,8 @@ bool SubsidiaryDialog::FieldLeft(QObject* field, QWidget* to) {
     std::int16_t h = 0, mi = 0, sec = 0;
     ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
     if (failed) return false;
+    // A time changed by hand is no longer the life event's.
+    if (h != time_at_focus_[0] || mi != time_at_focus_[1] || sec != time_at_focus_[2]) event_applied_ = false;
     DateTimeRecord t;
     SetTime(h, mi, sec, t);
     ui_->ChartTime->setText(Q(TimeText(t)));

@@ -13,6 +13,9 @@ class TypedDateEdit : public QDateEdit {
   explicit TypedDateEdit(QWidget* parent = nullptr);
   // True while typed text waits for Enter or the leave.
   bool Typing() const { return typing_; }
+  // Takes the text being typed now, as Enter would (for a button pressed by its key, which leaves
+  // the focus in the box). False when the typed date was refused (its message shown).
+  bool TakeTypedNow();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -21,7 +24,7 @@ class TypedDateEdit : public QDateEdit {
  private:
   // The key edits the text as a plain line, unseen by the date box until the typing ends.
   void TypeKey(QKeyEvent* event);
-  void TakeTyped();
+  bool TakeTyped();
   void PutBack();
   bool typing_ = false;
 };

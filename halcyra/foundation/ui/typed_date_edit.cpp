@@ -1,4 +1,4 @@
-#include "halcyra/calendar/ui/typed_date_edit.h"
+#include "halcyra/foundation/ui/typed_date_edit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -79,7 +79,9 @@ void TypedDateEdit::focusOutEvent(QFocusEvent* event) {
   QDateEdit::focusOutEvent(event);
 }
 
-void TypedDateEdit::TakeTyped() {
+bool TypedDateEdit::TakeTypedNow() { return !typing_ || TakeTyped(); }
+
+bool TypedDateEdit::TakeTyped() {
   typing_ = false;
   const QString text = lineEdit()->text();
   std::int16_t day = 0, month = 0, year = 0, calendar = 0;
@@ -88,10 +90,11 @@ void TypedDateEdit::TakeTyped() {
   const QDate typed(year, month, day);
   if (failed || !typed.isValid() || typed < minimumDate() || typed > maximumDate()) {
     PutBack();
-    return;
+    return false;
   }
   if (typed == date()) PutBack();
   else setDate(typed);
+  return true;
 }
 
 void TypedDateEdit::PutBack() {
