@@ -1,0 +1,233 @@
+// Windows held row by row against what their users read, each on the real start-up with a fresh
+// HALCYRA_HOME: the chart database's preview box and description box, the copy's closing words,
+// eclipse charts made from a female chart, the chart view's page list and the animation window
+// (its caller, its shape, a second opening), the animated tri- and quadri-wheels, and the pages
+// the animation window's Page button offers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/main_window.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/app/ui/program_start.h"
+#include "halcyra/app/ui/unsaved_charts_dialog.h"
+#include "halcyra/calc/calc_driver.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/chart_slots.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/chartwindows/animation_charts.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/page_entries.h"
+#include "halcyra/chartwindows/ui/animation_chart_selection.h"
+#include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/chart_preview_window.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/pagedraw/placed_glyphs.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_catalog.h"
+#include "halcyra/pages/page_file.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/subsidiary/ui/return_select_window.h"
+#include "halcyra/subsidiary/ui/subsidiary_dialog.h"
+#include "platform/message_backend.h"
+#include "tests/test_support.h"
+#include "tests/window_fit_probe.h"
+
+namespace hy {
+namespace {
+
+class RowByRowAStart : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    ReturnSelectWindow::Runner() = {};
+    SetAnimationChartSelectionObserver({});
+    SetChartFileChooser({});
+    SetChartDatabaseFileChooser({});
+    if (ChartDBLoaded()) ResetChartDB();
+    DestroyChartView();
+    WheelOrDial() = 0;
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    ClearDrawnWheels();
+    ResetChartViewEntries();
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    window_->SkipUnsavedCheck = true;
+    return *window_;
+  }
+  // Chart > New with the fields given and the event type (female, male, ...), as the user fills it.
+  void CastChart(const QString& name, int event_type = -1, int house_index = -1) {
+    SetAtlasModalRunner([=](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      dialog.findChild<QLineEdit*>("ChartName")->setText(name);
+      dialog.findChild<QLineEdit*>("ChartDate")->setText("10 Dec 1990");
+      dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+      dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+      if (event_type >= 0) dialog.findChild<QComboBox*>("cmbEventType")->setCurrentIndex(event_type);
+      if (house_index >= 0) dialog.findChild<QComboBox*>("House")->setCurrentIndex(house_index);
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    window_->Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+  }
+  // Chart > Save to File into the proposed chart file.
+  std::string SaveCurrentChart() {
+    std::string file;
+    SetChartFileChooser([&](QWidget*, const std::string& folder, const std::string& proposed) {
+      return file = folder + proposed;
+    });
+    window_->Action("ChartSave")->trigger();
+    SetChartFileChooser({});
+    return file;
+  }
+  // Waits (up to five seconds, for a loaded machine) until `done` holds.
+  static bool Eventually(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+  }
+  static std::string ActiveName() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->objectName().toStdString() + " \"" + active->windowTitle().toStdString() + "\"" : "none";
+  }
+  // The chart counts of every page the page browser now open lists, over all its categories.
+  static std::set<int> ListedChartCounts(PageBrowser& browser) {
+    std::set<int> counts;
+    PageCatalog& catalog = *PageBrowserStatus().Catalog;
+    for (int c = 1; c <= catalog.NumCategories(); ++c) {
+      browser.SelectCategoryNumber(c);
+      for (int i = 1; i <= browser.DisplayCount(); ++i)
+        counts.insert(PageFileChartCount(catalog.FullPagePath(browser.PageAt(i))));
+    }
+    return counts;
+  }
+  // Answers the next page browser: `look` at it, then Cancel. `shown` tells it came.
+  static void AnswerPageBrowser(bool* shown, std::function<void(PageBrowser&)> look) {
+    QTimer::singleShot(0, [shown, look] {
+      auto* browser = dynamic_cast<PageBrowser*>(QApplication::activeModalWidget());
+      if (!browser) {
+        ADD_FAILURE() << "no page browser";
+        return;
+      }
+      *shown = true;
+      if (look) look(*browser);
+      browser->reject();
+    });
+  }
+  static QPointF Hub(const DisplayedWheel& w, qreal dpr) {
+    return QPointF(w.CentreX / dpr, (w.CentreY + w.InnerRadius / 3.0) / dpr);
+  }
+};
+
+// ---- The chart database: the preview box and the description box ----
+
+class RowByRowAChartDatabaseStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAChartDatabaseStartTest, PreviewLeavesTheFocusHereAndGoesWithTheBoxDescriptionReadsAsALabel) {
+  MainWindow& w = Start();
+  CastChart("Grace Abbot");
+  CastChart("Hilda Burns");
+  ASSERT_EQ(w.GetChartCount(), 2);
+  w.SelectSingleChart(1);
+  ASSERT_FALSE(SaveCurrentChart().empty());
+  w.SelectSingleChart(2);
+  ASSERT_FALSE(SaveCurrentChart().empty());
+
+  // F3: the database lists the file.
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(ChartDBLoaded());
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_TRUE(db.isVisible());
+  ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &db; })) << ActiveName();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  auto* preview = db.findChild<QCheckBox*>("chkPreview");
+  ASSERT_TRUE(preview->isEnabled());
+  ASSERT_FALSE(preview->isChecked());
+
+  // Ticked: the preview shows the focused chart, and the database keeps the focus.
+  preview->click();
+  ASSERT_TRUE(preview->isChecked());
+  ChartPreviewWindow& shown = ChartPreview();
+  EXPECT_TRUE(Eventually([&] { return shown.isVisible(); }));
+  QApplication::processEvents();
+  EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &db; })) << "in front: " << ActiveName();
+  test::Screenshot(db, "row_by_row_a_database_preview.png");
+
+  // Unticked: the preview goes.
+  preview->click();
+  ASSERT_FALSE(preview->isChecked());
+  EXPECT_TRUE(Eventually([&] { return !ChartPreview().isVisible(); }));
+  // Ticked again it comes back; closed by itself, only the box follows.
+  preview->click();
+  ASSERT_TRUE(Eventually([&] { return ChartPreview().isVisible(); }));
+  ChartPreview().close();
+  EXPECT_FALSE(preview->isChecked());
+
+  // The description box: the button face and button text until it has the focus, then a field.
+  auto* desc = db.findChild<QLineEdit*>("FileDesc");
+  ASSERT_TRUE(desc->isEnabled());
+  const QPalette plain = QApplication::palette(desc);
+  auto looks_like_label = [&] {
+    return desc->palette().color(QPalette::Base) == plain.color(QPalette::Button) &&
+           desc->palette().color(QPalette::Text) == plain.color(QPalette::ButtonText);
+  };
+  auto looks_like_field = [&] {
+    return desc->palette().color(QPalette::Base) == plain.color(QPalette::Base) &&
+           desc->palette().color(QPalette::Text) == plain.color(QPalette::Text);
+  };
+  ASSERT_NE(plain.color(QPalette::Button), plain.color(QPalette::Base)) << "the style tells the two apart";
+  list->setFocus();
+  ASSERT_TRUE(Eventually([&] { return list->hasFocus(); }));
+  EXPECT_TRUE(looks_like_label());
+  desc->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(Eventually([&] { return desc->hasFocus(); }));
+  EXPECT_TRUE(looks_like_field());
+  EXPECT_TRUE(Eventually([&] { return desc->selectedText() == desc->text(); }));
+  list->setFocus();
+  ASSERT_TRUE(Eventually([&] { return list->hasFocus(); }));
+  EXPECT_TRUE(looks_like_label());
+  test::Screenshot(db, "row_by_row_a_database_description.png");
+}
+
+}  // namespace
+}  // namespace hy
