@@ -229,5 +229,49 @@ TEST_F(RowByRowAChartDatabaseStartTest, PreviewLeavesTheFocusHereAndGoesWithTheB
   test::Screenshot(db, "row_by_row_a_database_description.png");
 }
 
+// ---- The copy's closing words ----
+
+TEST_F(RowByRowAChartDatabaseStartTest, CopyEndsWithTheWordsOfTheCopyCompletedBox) {
+  MainWindow& w = Start();
+  CastChart("Ivy Cole");
+  CastChart("Jon Dunn");
+  w.SelectSingleChart(1);
+  ASSERT_FALSE(SaveCurrentChart().empty());
+  w.SelectSingleChart(2);
+  ASSERT_FALSE(SaveCurrentChart().empty());
+  w.Action("ChartOpen")->trigger();
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  db.findChild<QPushButton*>("AllButton")->click();
+  ASSERT_EQ(db.SelectedPositions().size(), 2u);
+
+  // Copy... into another file: Yes (each one asked), Yes, Yes.
+  const std::string destination = FolderPath(kFolderCharts) + "Other.HYcht";
+  SetChartDatabaseFileChooser(
+      [&](QWidget*, const std::string&, const std::string&, const std::string&, bool) { return destination; });
+  boxes_->shown.clear();
+  MessageAnswer yes;
+  yes.button = kIdYes;
+  boxes_->answers = {yes, yes, yes};
+  db.findChild<QPushButton*>("CopyButton")->click();
+  ASSERT_EQ(boxes_->shown.size(), 4u);
+  EXPECT_EQ(boxes_->shown[0].title, "Copy Records");
+  EXPECT_EQ(boxes_->shown[0].prompt,
+            "2 records have been selected for copying. Do you wish to confirm the copying of each record "
+            "individually?");
+  EXPECT_EQ(boxes_->shown[1].title, "Copy Chart");
+  EXPECT_EQ(boxes_->shown[3].title, "Copy Completed");
+  EXPECT_EQ(boxes_->shown[3].prompt,
+            "Selected records have been copied successfully. If you wish to remove them from the source file, then "
+            "select the DELETE button.");
+  EXPECT_EQ(boxes_->shown[3].style & 0xF0, kMbIconInformation);
+  int count = 0;
+  int handle = OpenChartFile(destination, count);
+  ASSERT_GT(handle, 0);
+  EXPECT_EQ(count, 2);
+  CloseChartFile(CurrentFileFormat(), handle);
+}
+
 }  // namespace
 }  // namespace hy

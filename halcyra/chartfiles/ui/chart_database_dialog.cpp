@@ -753,9 +753,8 @@ void ChartDatabaseDialog::CopyCharts() {
                   kMbOk | kMbIconStop, "Copy Error");
     }
   } else {
-    ShowMessage(std::to_string(copied) +
-                    " selected records have been copied successfully. If you wish to remove them from the source "
-                    "file, then select the DELETE button.",
+    ShowMessage("Selected records have been copied successfully. If you wish to remove them from the source "
+                "file, then select the DELETE button.",
                 kMbIconInformation, "Copy Completed");
   }
   SelectionChanged();
