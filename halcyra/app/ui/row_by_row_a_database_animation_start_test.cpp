@@ -273,5 +273,58 @@ TEST_F(RowByRowAChartDatabaseStartTest, CopyEndsWithTheWordsOfTheCopyCompletedBo
   CloseChartFile(CurrentFileFormat(), handle);
 }
 
+// ---- Eclipse and syzygy charts of a female chart ----
+
+class RowByRowAEclipseChartsStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAEclipseChartsStartTest, TheChartsOfTheMomentAreEventsWithTheDefaultSettings) {
+  MainWindow& w = Start();
+  // A female chart in Koch houses (the default house system is another).
+  const int default_house = DefaultHouseSystem(CalcOptions().Ayanamsa);
+  const int koch = HouseSystemCode::kKoch;
+  ASSERT_NE(koch, default_house);
+  CastChart("Female", EventType::kFemale, koch - 1);
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const ChartRecord& base = ChartTable(CurrentChart()).Record;
+  ASSERT_EQ(base.EventType, EventType::kFemale);
+  ASSERT_EQ(base.HouseSystem, koch);
+
+  struct Case {
+    const char* method;
+    bool list;
+  };
+  int charts = 1;
+  for (const Case& c : {Case{"Eclipses (List)", true}, Case{"New or Full Moon (Syzygy)", false}}) {
+    SCOPED_TRACE(c.method);
+    w.SelectSingleChart(1);
+    w.Action("ChartPhase")->trigger();  // F11
+    SubsidiaryDialog& dialog = SubsidEntry();
+    ASSERT_TRUE(dialog.isVisible());
+    auto* methods = dialog.findChild<QListWidget*>("MethodList");
+    int row = -1;
+    for (int i = 0; i < methods->count(); ++i)
+      if (methods->item(i)->text() == c.method) row = i;
+    ASSERT_GE(row, 0);
+    methods->setCurrentRow(row);
+    if (c.list) dialog.findChild<QLineEdit*>("ReturnNumber")->setText("3");
+    ReturnSelectWindow::Runner() = [](ReturnSelectWindow& choice) {
+      QListWidget* list = choice.List();
+      list->clearSelection();
+      if (list->count() > 0) list->item(0)->setSelected(true);
+      return static_cast<int>(QDialog::Accepted);
+    };
+    dialog.findChild<QPushButton*>("OKButton")->click();
+    ReturnSelectWindow::Runner() = {};
+    ++charts;
+    ASSERT_EQ(w.GetChartCount(), charts);
+    const ChartRecord& made = ChartTable(CurrentChart()).Record;
+    EXPECT_EQ(made.EventType, EventType::kEvent) << made.Details.Name;
+    EXPECT_EQ(made.HouseSystem, default_house);
+    EXPECT_EQ(made.Zodiac, CalcOptions().Ayanamsa);
+    EXPECT_EQ(made.Coordinates, DriverOptions().Coords);
+    if (dialog.isVisible()) dialog.findChild<QPushButton*>("CancelButton")->click();
+  }
+}
+
 }  // namespace
 }  // namespace hy
