@@ -326,5 +326,118 @@ TEST_F(RowByRowAEclipseChartsStartTest, TheChartsOfTheMomentAreEventsWithTheDefa
   }
 }
 
+// ---- The chart view's page list and the animation window ----
+
+class RowByRowAChartViewAnimationStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAChartViewAnimationStartTest, PageListRightClickCallerShapeAndASecondOpening) {
+  MainWindow& w = Start();
+  CastChart("Kay Eden");
+  ASSERT_EQ(w.GetChartCount(), 1);
+
+  // A right click on the chart view's page list opens the page browser, for one-chart pages.
+  w.Action("ViewChart")->trigger();
+  ASSERT_TRUE(ChartViewExists());
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  auto* pages = view.findChild<QListWidget*>("ChartList");
+  ASSERT_GE(pages->count(), 1);
+  const int row = pages->currentRow();
+  bool browsed = false;
+  std::set<int> counts;
+  AnswerPageBrowser(&browsed, [&](PageBrowser& b) { counts = ListedChartCounts(b); });
+  const QRect first = pages->visualItemRect(pages->item(0));
+  QTest::mouseClick(pages->viewport(), Qt::RightButton, {}, first.center());
+  EXPECT_TRUE(browsed);
+  EXPECT_EQ(counts, std::set<int>{1});
+  EXPECT_EQ(pages->currentRow(), row);
+  view.Quit();
+
+  // Animate Chart..., Actions > Go to View Chart Page, Escape: the animated page comes back in front.
+  w.SelectSingleChart(1);
+  w.Action("Animate1")->trigger();
+  AnimationWindow& anim = AnimationWindowInstance();
+  ASSERT_TRUE(anim.isVisible());
+  anim.StopAnimation();
+  ASSERT_GE(anim.SaveAnimCharts(true), 1);
+  ASSERT_TRUE(Eventually([&] { return view.isVisible() && QApplication::activeWindow() == &view; })) << ActiveName();
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_TRUE(anim.isVisible());
+  EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &anim; })) << "in front: " << ActiveName();
+
+  // Dials: a click on the hub shows the pointer panel; Quit, and the next opening starts without it.
+  WheelOrDial() = 1;
+  anim.ApplyPage(FolderPath(kFolderProgram) + "uni.pag");
+  QApplication::processEvents();
+  ASSERT_FALSE(anim.PageImage().isNull());
+  const DisplayedPageSlot* page = DisplayedPage(16);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->PageWheelCount, 1);
+  const QSizeF size = anim.PageImage().deviceIndependentSize();
+  const QPointF origin((anim.Picture()->width() - size.width()) / 2, (anim.Picture()->height() - size.height()) / 2);
+  anim.LeftClick(origin + Hub(page->PageWheels[0], anim.PageImage().devicePixelRatio()));
+  ASSERT_TRUE(anim.DialPanel()->isVisible());
+  anim.findChild<QPushButton*>("btnQuit")->click();
+  ASSERT_FALSE(anim.isVisible());
+  w.SelectSingleChart(1);
+  w.Action("Animate1")->trigger();
+  ASSERT_TRUE(anim.isVisible());
+  anim.StopAnimation();
+  EXPECT_FALSE(anim.DialPanel()->isVisible());
+  anim.close();
+  WheelOrDial() = 0;
+
+  // The transits of Animate BiWheel start at the present, whatever moment the window showed before:
+  // after a close, and when the window was still open.
+  const int this_year = QDate::currentDate().year();
+  for (bool close_first : {true, false}) {
+    SCOPED_TRACE(close_first ? "closed first" : "still open");
+    w.SelectSingleChart(1);
+    w.Action("Animate2")->trigger();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    anim.EnterDate("1 Jan 1950");
+    ASSERT_EQ(anim.Moment().Year, 1950);
+    if (close_first) anim.close();
+    w.SelectSingleChart(1);
+    w.Action("Animate2")->trigger();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    EXPECT_GE(anim.Moment().Year, this_year - 1);
+    EXPECT_LE(anim.Moment().Year, this_year + 1);
+    EXPECT_EQ(anim.DateFieldText().find("1950"), std::string::npos) << anim.DateFieldText();
+  }
+  anim.close();
+}
+
+// Made taller than wide on a landscape screen, the animation window is shortened to its width less
+// the control panel (1425 twips). On a screen that is not landscape the test runs itself again on one.
+class RowByRowAAnimationShapeStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAAnimationShapeStartTest, ATallWindowIsShortenedToItsWidthLessThePanel) {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  if (screen.width() <= screen.height()) {
+    test::RunOnScreens({{1280, 800, false, "RowByRowAAnimationShapeStartTest.*"}});
+    return;
+  }
+  MainWindow& w = Start();
+  CastChart("Kay Eden");
+  w.SelectSingleChart(1);
+  w.Action("Animate1")->trigger();
+  AnimationWindow& anim = AnimationWindowInstance();
+  ASSERT_TRUE(anim.isVisible());
+  anim.StopAnimation();
+  anim.showNormal();
+  anim.resize(800, 1000);
+  EXPECT_TRUE(Eventually([&] { return anim.frameGeometry().height() == anim.frameGeometry().width() - 95; }))
+      << anim.frameGeometry().width() << " x " << anim.frameGeometry().height();
+  anim.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_TRUE(Eventually([&] { return anim.size() == QSize(1000, 700); }))
+      << "a wide window keeps its size: " << anim.width() << " x " << anim.height();
+  anim.close();
+}
+
 }  // namespace
 }  // namespace hy
