@@ -439,5 +439,53 @@ TEST_F(RowByRowAAnimationShapeStartTest, ATallWindowIsShortenedToItsWidthLessThe
   anim.close();
 }
 
+// ---- The animated tri- and quadri-wheels ----
+
+class RowByRowAAnimatedWheelsStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAAnimatedWheelsStartTest, TransitsOnTheOuterWheelProgressionsAndSolarArcInside) {
+  MainWindow& w = Start();
+  CastChart("Lea Fox");
+  const int id = ChartTable(CurrentChart()).ChartId;
+  struct Case {
+    const char* item;
+    std::vector<int> methods;  // wheel 1 (inside) to the outer wheel
+    std::vector<const char*> listed;  // the words that name each moving wheel in Charts...
+  };
+  const std::vector<Case> cases = {
+      {"Animate2", {0, 12}, {"", "Transits"}},
+      {"Animate3", {0, 1, 12}, {"", "Secondary", "Transits"}},
+      {"Animate4", {0, 1, 6, 12}, {"", "Secondary", "Solar Arc", "Transits"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    w.SelectSingleChart(1);
+    w.Action(c.item)->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    ASSERT_EQ(AnimChartCount(), static_cast<int>(c.methods.size()));
+    for (std::size_t i = 0; i < c.methods.size(); ++i) {
+      EXPECT_EQ(AnimCharts()[i].Method, c.methods[i]) << "wheel " << i + 1;
+      EXPECT_EQ(AnimCharts()[i].Fixed, i == 0) << "wheel " << i + 1;
+      EXPECT_EQ(AnimCharts()[i].ChartId, id) << "wheel " << i + 1;
+    }
+    bool seen = false;
+    SetAnimationChartSelectionObserver([&](AnimationChartSelection& d) {
+      seen = true;
+      ASSERT_EQ(d.WheelList()->count(), static_cast<int>(c.listed.size()));
+      for (int i = 1; i < d.WheelList()->count(); ++i) {
+        const QString line = d.WheelList()->item(i)->text();
+        EXPECT_NE(line.indexOf(c.listed[static_cast<std::size_t>(i)]), -1) << line.toStdString();
+      }
+      d.reject();
+    });
+    anim.findChild<QPushButton*>("btnCharts")->click();
+    EXPECT_TRUE(seen);
+    SetAnimationChartSelectionObserver({});
+    anim.close();
+  }
+}
+
 }  // namespace
 }  // namespace hy

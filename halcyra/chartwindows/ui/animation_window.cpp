@@ -1123,17 +1123,18 @@ void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
     return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
   };
   if (item == "Animate2" || item == "Animate3" || item == "Animate4") {
-    // The chart fixed inside, its transits, its secondary progressions (and solar arc directions).
+    // The chart fixed inside; then its secondary progressions (and solar arc directions); its
+    // transits always on the outer wheel.
     const int id = ids[0];
     ClearAnimCharts();
-    const int methods[4] = {0, 12, 1, 6};
     const int wheels = item == "Animate2" ? 2 : item == "Animate3" ? 3 : 4;
     for (int i = 0; i < wheels; ++i) {
+      const int method = i == 0 ? 0 : i == wheels - 1 ? 12 : i == 1 ? 1 : 6;
       AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];
       w = AnimChartRecord{};
       w.Assigned = true;
-      w.Method = methods[i];
-      w.Fixed = methods[i] == 0;
+      w.Method = method;
+      w.Fixed = method == 0;
       w.ChartId = id;
       w.Multiplier = 1.0;
     }
