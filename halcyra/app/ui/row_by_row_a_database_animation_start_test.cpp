@@ -487,5 +487,34 @@ TEST_F(RowByRowAAnimatedWheelsStartTest, TransitsOnTheOuterWheelProgressionsAndS
   }
 }
 
+// ---- The page browser from the animation window ----
+
+class RowByRowAAnimationPagesStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAAnimationPagesStartTest, PageOffersOnlyPagesWithAsManyChartsAsTheAnimatedPage) {
+  MainWindow& w = Start();
+  CastChart("May Gray");
+  struct Case {
+    const char* item;
+    int charts;
+  };
+  for (const Case& c : {Case{"Animate1", 1}, Case{"Animate2", 2}, Case{"Animate3", 3}}) {
+    SCOPED_TRACE(c.item);
+    w.SelectSingleChart(1);
+    w.Action(c.item)->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    ASSERT_EQ(PageFileChartCount(AnimationPageFile()), c.charts);
+    bool browsed = false;
+    std::set<int> counts;
+    AnswerPageBrowser(&browsed, [&](PageBrowser& b) { counts = ListedChartCounts(b); });
+    anim.findChild<QPushButton*>("btnPage")->click();
+    EXPECT_TRUE(browsed);
+    EXPECT_EQ(counts, std::set<int>{c.charts});
+    anim.close();
+  }
+}
+
 }  // namespace
 }  // namespace hy

@@ -988,7 +988,8 @@ void AnimationWindow::SetAnimEvent(int slot, int index) {
 }
 
 void AnimationWindow::OpenPageBrowser() {
-  const std::string page = RunPageBrowser(-1, page_file_, false, "frmAnimate", true, this);
+  // Only pages with as many charts as the animated page are offered.
+  const std::string page = RunPageBrowser(PageFileChartCount(page_file_), page_file_, false, "frmAnimate", true, this);
   if (!page.empty()) ApplyPage(page);
 }
 
