@@ -71,14 +71,11 @@ int ListMomentChart(int base_slot, double jd_et, const std::string& name, bool n
   const SubsidiaryRequestRecord& req = SubsidiaryRequest();
   const ChartDetails& d = req.Details;
   int work = AllocTempChartSlot();
-  if (IsValidSlot(base_slot) && base_slot > 0 && ChartTable(base_slot).Record.ChartType != 0) {
-    // The chart keeps the base chart's settings (houses, zodiac, point selection).
-    CopyChartSlot(base_slot, work, false, false);
-  } else {
-    ChartTable(work) = ChartSlot{};
-    InitEventChartRecord(req, ChartTable(work).Record);
-    ChartTable(work).TrueNode = CalcOptions().TrueNodeFlag;
-  }
+  // A chart of the moment itself: an event, with the default house system, zodiac and coordinates,
+  // whoever the base chart is.
+  ChartTable(work) = ChartSlot{};
+  InitEventChartRecord(req, ChartTable(work).Record);
+  ChartTable(work).TrueNode = CalcOptions().TrueNodeFlag;
   ChartSlot& w = ChartTable(work);
   w.Saved = false;
   w.Retained = false;

@@ -369,16 +369,17 @@ TEST_F(LastDeparturesAAnimateWheelsStartTest, EachMultiWheelKeepsTheChartInsideA
     EXPECT_TRUE(AnimCharts()[0].Fixed);
     EXPECT_EQ(AnimCharts()[0].Method, 0);
     EXPECT_EQ(AnimCharts()[0].ChartId, id);
-    EXPECT_FALSE(AnimCharts()[1].Fixed);
-    EXPECT_EQ(AnimCharts()[1].Method, 12);  // transits
-    EXPECT_EQ(AnimCharts()[1].ChartId, id);
+    const std::size_t outer_wheel = static_cast<std::size_t>(c.wheels - 1);
+    EXPECT_FALSE(AnimCharts()[outer_wheel].Fixed);
+    EXPECT_EQ(AnimCharts()[outer_wheel].Method, 12);  // transits
+    EXPECT_EQ(AnimCharts()[outer_wheel].ChartId, id);
     // Charts...: the outer wheel is listed as the chart's transits.
     bool seen = false;
     SetAnimationChartSelectionObserver([&](AnimationChartSelection& d) {
       seen = true;
-      EXPECT_GE(d.WheelList()->count(), 2);
-      if (d.WheelList()->count() >= 2) {
-        const QString outer = d.WheelList()->item(1)->text();
+      EXPECT_EQ(d.WheelList()->count(), c.wheels);
+      if (d.WheelList()->count() == c.wheels) {
+        const QString outer = d.WheelList()->item(c.wheels - 1)->text();
         EXPECT_NE(outer.indexOf("Transits"), -1) << outer.toStdString();
         EXPECT_EQ(outer.indexOf("Event of"), -1) << outer.toStdString();
       }

@@ -378,7 +378,8 @@ TEST_F(TasksFilesLastPartsStartTest, ChartFilesAreSavedAndCopiedThroughFileManag
   ASSERT_TRUE(QFile::exists(QString::fromStdString(other + "copies.HYcht")));
   ASSERT_FALSE(boxes_->shown.empty());
   EXPECT_EQ(boxes_->shown.back().title, "Copy Completed");
-  EXPECT_EQ(boxes_->shown.back().prompt.rfind("1 selected records", 0), 0u) << boxes_->shown.back().prompt;
+  EXPECT_EQ(boxes_->shown.back().prompt.rfind("Selected records have been copied successfully.", 0), 0u)
+      << boxes_->shown.back().prompt;
   db.hide();
 
   // An interpretation file shows its description.

@@ -14,7 +14,9 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -131,6 +133,7 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   ui_->lstEvents->viewport()->installEventFilter(this);
   ui_->Memo->viewport()->installEventFilter(this);
   ui_->FileDesc->installEventFilter(this);
+  ShowDescriptionAsLabel(true);
   ui_->pnlSlider->setSizes({120, 160});
   // At the window's least size the life events and comments give way, not the chart summary above
   // them, which keeps the room its lines need.
@@ -240,7 +243,16 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
     SelectionChanged();
     WriteIniNumber(kMainSection, "NameOrder", ChartDatabase().NameOrder);
   });
-  connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool) { SelectionChanged(); });
+  connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) {
+      // The preview opens beside this window, which keeps the focus: the user goes on in the list.
+      SelectionChanged();
+      raise();
+      activateWindow();
+    } else if (ChartDatabaseWindowHooks().close_preview) {
+      ChartDatabaseWindowHooks().close_preview();
+    }
+  });
   ui_->chkPreview->setEnabled(static_cast<bool>(ChartDatabaseWindowHooks().preview_chart));
   ui_->SearchButton->setEnabled(true);
   Load();
@@ -506,7 +518,20 @@ void ChartDatabaseDialog::SelectionChanged() {
   }
 }
 
-void ChartDatabaseDialog::ClearPreview() { ui_->chkPreview->setChecked(false); }
+void ChartDatabaseDialog::ClearPreview() {
+  // The preview was closed by itself: only the box follows.
+  const QSignalBlocker quiet(ui_->chkPreview);
+  ui_->chkPreview->setChecked(false);
+}
+
+void ChartDatabaseDialog::ShowDescriptionAsLabel(bool label_look) {
+  // Until it has the focus the description reads as a label: the button face behind button text.
+  QPalette look = ui_->FileDesc->palette();
+  const QPalette& plain = QApplication::palette(ui_->FileDesc);
+  look.setColor(QPalette::Base, label_look ? plain.color(QPalette::Button) : plain.color(QPalette::Base));
+  look.setColor(QPalette::Text, label_look ? plain.color(QPalette::ButtonText) : plain.color(QPalette::Text));
+  ui_->FileDesc->setPalette(look);
+}
 
 bool ChartDatabaseDialog::ShowChartCommentsEvents() {
   const int record = ChartSaving().EditRecord;
@@ -728,9 +753,8 @@ void ChartDatabaseDialog::CopyCharts() {
                   kMbOk | kMbIconStop, "Copy Error");
     }
   } else {
-    ShowMessage(std::to_string(copied) +
-                    " selected records have been copied successfully. If you wish to remove them from the source "
-                    "file, then select the DELETE button.",
+    ShowMessage("Selected records have been copied successfully. If you wish to remove them from the source "
+                "file, then select the DELETE button.",
                 kMbIconInformation, "Copy Completed");
   }
   SelectionChanged();
@@ -1130,8 +1154,15 @@ void ChartDatabaseDialog::DescriptionLeft() {
 
 bool ChartDatabaseDialog::eventFilter(QObject* watched, QEvent* e) {
   if (watched == ui_->FileDesc) {
-    if (e->type() == QEvent::FocusIn) description_on_focus_ = TrimBlanks(S(ui_->FileDesc->text()));
-    if (e->type() == QEvent::FocusOut) DescriptionLeft();
+    if (e->type() == QEvent::FocusIn) {
+      description_on_focus_ = TrimBlanks(S(ui_->FileDesc->text()));
+      ShowDescriptionAsLabel(false);
+      QTimer::singleShot(0, ui_->FileDesc, &QLineEdit::selectAll);
+    }
+    if (e->type() == QEvent::FocusOut) {
+      DescriptionLeft();
+      ShowDescriptionAsLabel(true);
+    }
   } else if (watched == ui_->lstEvents->viewport() && e->type() == QEvent::MouseButtonPress) {
     if (ui_->btnEvents->isEnabled()) QTimer::singleShot(0, this, &ChartDatabaseDialog::EditEvents);
     return true;
@@ -1174,8 +1205,9 @@ void ChartDatabaseDialog::SaveSettingsOnUnload() {
 }
 
 void ChartDatabaseDialog::closeEvent(QCloseEvent* e) {
-  // The window frame's close unloads the window.
+  // The window frame's close unloads the window, and the preview of its list with it.
   SaveSettingsOnUnload();
+  if (ChartDatabaseWindowHooks().close_preview) ChartDatabaseWindowHooks().close_preview();
   e->accept();
   deleteLater();
   if (Instance() == this) Instance() = nullptr;

@@ -111,6 +111,8 @@ class ChartDatabaseDialog : public QDialog {
   void ShowSummary(const ChartRecord& record);
   void PopupUnder(QWidget* button, int mode);
   void DescriptionLeft();
+  // The description box looks like a label (true) until it has the focus (false).
+  void ShowDescriptionAsLabel(bool label_look);
   std::vector<int> SelectedRecords() const;
   void SaveSettingsOnUnload();
   // Selects (adds to the selection) the rows of display positions `positions` (1-based).

@@ -248,7 +248,9 @@ TEST_F(ChartDatabaseDialogTest, CopyReportsSuccessOnlyAfterASuccessfulCopy) {
   messages().QueueAnswer(kIdNo);
   db.CopyCharts();
   EXPECT_EQ(messages().shown.back().title, "Copy Completed");
-  EXPECT_EQ(messages().shown.back().prompt.rfind("2 selected records have been copied successfully.", 0), 0u);
+  EXPECT_EQ(messages().shown.back().prompt,
+            "Selected records have been copied successfully. If you wish to remove them from the source file, then "
+            "select the DELETE button.");
   int count = 0;
   int handle = OpenChartFile(good, count);
   EXPECT_EQ(count, 2);

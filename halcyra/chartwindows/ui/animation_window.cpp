@@ -20,8 +20,10 @@
 
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/foundation/ui/chart_page_caller.h"
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QActionGroup>
 #include <QToolButton>
@@ -141,7 +143,12 @@ AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   setWindowTitle("Animated Page");
   setMinimumSize(640, 480);
   BuildControls();
+  resize(1000, 760);
+  Load();
+}
 
+void AnimationWindow::Load() {
+  unloaded_ = false;
   const AnimationSettings settings = LoadAnimationSettings();
   step_type_ = settings.StepBy;
   step_count_ = settings.Interval;
@@ -155,9 +162,16 @@ AnimationWindow::AnimationWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
   moment_ = NowAsChartTime(zone_);
   chart_name_ = AnimChartNameOf(moment_);
   page_file_ = AnimationPageFile().empty() ? AnimationPageFor(1) : AnimationPageFile();
-  resize(1000, 760);
+  // The pointer panel waits for a click on a dial's hub.
+  dial_panel_->hide();
+  dial_wheel_ = 0;
   RestoreWindowPlacement(this, "frmAnimate", 0);
   ShowMomentFields();
+}
+
+void AnimationWindow::LoadAgainIfClosed() {
+  // Closing the window ended it: the next opening starts as the first did, at the present moment.
+  if (unloaded_) Load();
 }
 
 AnimationWindow::~AnimationWindow() = default;
@@ -372,6 +386,7 @@ bool AnimationWindow::ViewAnimCharts(const std::string& page_file, const std::ve
 }
 
 void AnimationWindow::ViewAnimWheels(const std::string& page_file) {
+  LoadAgainIfClosed();
   StopAnimation();
   setWindowTitle("Animated Page");
   page_file_ = page_file.empty() ? AnimationPageFor(AnimChartCount()) : page_file;
@@ -403,6 +418,7 @@ void AnimationWindow::PrepareWheels() {
 }
 
 void AnimationWindow::ShowClock(const std::string& page_file) {
+  LoadAgainIfClosed();
   setWindowTitle("Real Time Clock 0");
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
@@ -625,6 +641,8 @@ int AnimationWindow::SaveAnimCharts(bool view_page) {
                     " been added to the list of calculated charts.",
                 kMbIconInformation, "Halcyra");
   } else if (!ids.empty()) {
+    // This window is the page's caller: quitting the chart view brings it back in front.
+    ChartPageCaller() = this;
     ChartView& view = ChartViewWindow();
     view.ShowChartsOnPage(page_file_, ids);
     view.show();
@@ -970,7 +988,8 @@ void AnimationWindow::SetAnimEvent(int slot, int index) {
 }
 
 void AnimationWindow::OpenPageBrowser() {
-  const std::string page = RunPageBrowser(-1, page_file_, false, "frmAnimate", true, this);
+  // Only pages with as many charts as the animated page are offered.
+  const std::string page = RunPageBrowser(PageFileChartCount(page_file_), page_file_, false, "frmAnimate", true, this);
   if (!page.empty()) ApplyPage(page);
 }
 
@@ -1016,6 +1035,16 @@ void AnimationWindow::keyReleaseEvent(QKeyEvent* event) {
 
 void AnimationWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // On a landscape screen the window is never taller than its width less the control panel (1425
+  // twips): the page is laid out in that width.
+  const QScreen* shown_on = screen();
+  const QRect frame = frameGeometry();
+  const int panel = 1425 / 15;
+  if (!isMinimized() && !isMaximized() && !isFullScreen() && shown_on &&
+      shown_on->geometry().width() > shown_on->geometry().height() && frame.height() > frame.width() - panel) {
+    resize(width(), std::max(minimumHeight(), frame.width() - panel - (frame.height() - height())));
+    return;
+  }
   if (isVisible()) Draw(true);
 }
 
@@ -1038,6 +1067,7 @@ void AnimationWindow::Quit() {
   SaveSettings();
   SaveWindowPlacement(this, "frmAnimate");
   hide();
+  unloaded_ = true;
 }
 
 void AnimationWindow::closeEvent(QCloseEvent* event) {
@@ -1058,6 +1088,12 @@ bool AnimationWindowExists() { return static_cast<bool>(Instance()); }
 void DestroyAnimationWindow() { Instance().reset(); }
 
 void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
+  // The clock and the animated wheels start in a window of their own: an open one closes first.
+  const bool starts_anew = item == "AstroClock" || item == "Animate1" || item == "Animate2" || item == "Animate3" ||
+                           item == "Animate4";
+  if (starts_anew && AnimationWindowExists() && AnimationWindowInstance().isVisible()) {
+    AnimationWindowInstance().Quit();
+  }
   if (item == "AstroClock") {
     AnimationWindowInstance().ShowClock(AnimationPageFor(1));
     return;
@@ -1088,17 +1124,18 @@ void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
     return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
   };
   if (item == "Animate2" || item == "Animate3" || item == "Animate4") {
-    // The chart fixed inside, its transits, its secondary progressions (and solar arc directions).
+    // The chart fixed inside; then its secondary progressions (and solar arc directions); its
+    // transits always on the outer wheel.
     const int id = ids[0];
     ClearAnimCharts();
-    const int methods[4] = {0, 12, 1, 6};
     const int wheels = item == "Animate2" ? 2 : item == "Animate3" ? 3 : 4;
     for (int i = 0; i < wheels; ++i) {
+      const int method = i == 0 ? 0 : i == wheels - 1 ? 12 : i == 1 ? 1 : 6;
       AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];
       w = AnimChartRecord{};
       w.Assigned = true;
-      w.Method = methods[i];
-      w.Fixed = methods[i] == 0;
+      w.Method = method;
+      w.Fixed = method == 0;
       w.ChartId = id;
       w.Multiplier = 1.0;
     }

@@ -146,6 +146,9 @@ class AnimationWindow : public QWidget {
 
  private:
   void BuildControls();
+  // What a first opening does: the stored settings, the present moment, the pointer panel hidden.
+  void Load();
+  void LoadAgainIfClosed();
   void ShowMomentFields();
   bool Draw(bool relayout);
   void PageChanged();
@@ -185,6 +188,7 @@ class AnimationWindow : public QWidget {
   QComboBox* cmb_wheel_type_ = nullptr;
   QPushButton* btn_save_ = nullptr;
 
+  bool unloaded_ = false;  // closed: the next opening loads the window again
   bool animate_mode_ = true;
   DateTimeRecord moment_;
   float zone_ = 0;

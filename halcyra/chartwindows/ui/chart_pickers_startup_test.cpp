@@ -246,7 +246,7 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
   const int ada = ChartTable(CurrentChart()).ChartId;
   const int natal = GetChartSlot(ada);
 
-  // Dynamic > Animate TriWheel: the chart inside, its transits, its secondary progressions.
+  // Dynamic > Animate TriWheel: the chart inside, its secondary progressions, its transits outside.
   ASSERT_TRUE(w.Action("Animate3")->isEnabled());
   w.Action("Animate3")->trigger();
   AnimationWindow& anim = AnimationWindowInstance();
@@ -254,16 +254,16 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
   QApplication::processEvents();
   ASSERT_EQ(AnimChartCount(), 3);
   EXPECT_TRUE(AnimCharts()[0].Fixed);
-  EXPECT_EQ(AnimCharts()[1].Method, 12);
-  EXPECT_EQ(AnimCharts()[2].Method, 1);
+  EXPECT_EQ(AnimCharts()[1].Method, 1);
+  EXPECT_EQ(AnimCharts()[2].Method, 12);
   DateTimeRecord m;
   m.Year = 2026;
   m.Month = 3;
   m.Day = 20;
   m.Hour = 12;
   anim.SetMoment(m);
-  ASSERT_EQ(anim.WheelSlot(3), AnimWheelSlot(3));
-  EXPECT_EQ(ChartTable(anim.WheelSlot(3)).Record.ChartType, 2);  // progressed
+  ASSERT_EQ(anim.WheelSlot(2), AnimWheelSlot(2));
+  EXPECT_EQ(ChartTable(anim.WheelSlot(2)).Record.ChartType, 2);  // progressed
 
   // Secondary progressions: a day after birth for each year of life. The progressed Sun and Venus
   // are where a chart cast that many days after birth puts them.
@@ -280,13 +280,13 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
   static const EventList none;
   ASSERT_TRUE(CalcChartFromDetails(check, "", none, "", 0, 108));
   for (int p : {3, 5}) {  // Sun, Venus
-    EXPECT_LT(ArcDiff(ChartTable(anim.WheelSlot(3)).Longitude[p], ChartTable(108).Longitude[p]), 0.01) << p;
+    EXPECT_LT(ArcDiff(ChartTable(anim.WheelSlot(2)).Longitude[p], ChartTable(108).Longitude[p]), 0.01) << p;
   }
   // One step of a year moves the progressed Sun by about a degree.
-  const double sun = ChartTable(anim.WheelSlot(3)).Longitude[3];
+  const double sun = ChartTable(anim.WheelSlot(2)).Longitude[3];
   anim.SetStep(kStepYears, 1);
   anim.findChild<QPushButton*>("btnAnimate2")->click();
-  EXPECT_NEAR(ArcDiff(ChartTable(anim.WheelSlot(3)).Longitude[3], sun), 1.0, 0.1);
+  EXPECT_NEAR(ArcDiff(ChartTable(anim.WheelSlot(2)).Longitude[3], sun), 1.0, 0.1);
 
   // A progressed chart in the list cannot be a base chart for a progression.
   SubsidiaryRequest() = SubsidiaryRequestRecord{};
@@ -307,8 +307,9 @@ TEST_F(ChartPickersStartupTest, TriWheelAnimationMovesProgressionsAndTheSelectio
     seen = true;
     EXPECT_EQ(d.PageChartCount(), 3);
     EXPECT_EQ(d.WheelList()->currentRow(), 2);
-    EXPECT_NE(d.WheelList()->item(2)->text().indexOf("Secondary Progressions : Ada"), -1)
-        << d.WheelList()->item(2)->text().toStdString();
+    EXPECT_NE(d.WheelList()->item(1)->text().indexOf("Secondary Progressions : Ada"), -1)
+        << d.WheelList()->item(1)->text().toStdString();
+    EXPECT_NE(d.WheelList()->item(2)->text().indexOf("Transits"), -1) << d.WheelList()->item(2)->text().toStdString();
     const std::size_t before = messages().shown.size();
     d.ClickMethod(3);  // secondary progressions ...
     d.ClickChart(1);   // ... of the progressed chart: refused

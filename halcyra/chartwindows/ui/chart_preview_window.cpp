@@ -486,8 +486,8 @@ void ChartPreviewWindow::closeEvent(QCloseEvent* e) {
     SaveWindowPlacement(this, kWindowName);
     SaveFormNumber(kWindowName, "OnTop", chkOnTop_->isChecked() ? 1 : 0);
   }
-  // The lists that feed the window stop doing so.
-  if (ChartDBLoaded()) ChartDB().ClearPreview();
+  // The lists that feed the window stop doing so (a clone is fed by none of them).
+  if (!IsInstance && ChartDBLoaded()) ChartDB().ClearPreview();
   e->accept();
 }
 

@@ -170,6 +170,8 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   ui_->cmbPageSize->hide();
   connect(ui_->cmbPageSize, &QComboBox::activated, this, [this](int i) { SelectPageSize(i); });
   connect(ui_->btnPage, &QPushButton::clicked, this, &ChartView::OpenPageBrowser);
+  // A right click on the page list opens the page browser too, for the page selected there.
+  ui_->ChartList->viewport()->installEventFilter(this);
   connect(ui_->ReDrawButton, &QPushButton::clicked, this, &ChartView::DoReDraw);
   connect(ui_->SwapButton, &QPushButton::clicked, this, &ChartView::SwapCharts);
   connect(ui_->ImageButton, &QPushButton::clicked, this, &ChartView::CopySendCommand);
@@ -1149,6 +1151,18 @@ void ChartView::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   Quit();
+}
+
+bool ChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->ChartList->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+       event->type() == QEvent::MouseButtonRelease) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    // The right button leaves the selected row as it is.
+    if (event->type() == QEvent::MouseButtonRelease) OpenPageBrowser();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ChartView::keyPressEvent(QKeyEvent* event) {
