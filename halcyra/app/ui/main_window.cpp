@@ -1327,10 +1327,10 @@ void MainWindow::ApplyBarVisibility() {
     const QAction* item = Action("mnuPrefView" + std::to_string(i));
     all = all && item && item->isChecked();
   }
-  // A low window (below 10455 twips) cannot show all five bars at their full height: the settings
-  // panel folds into four lines rather than going, so that it stays in view on a small screen.
+  // A low window (below 10455 twips) never shows all five bars: the settings panel goes, and its
+  // menu item loses its check mark.
   const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
-  if (bars_) bars_->SetCompactSettings(all && height_pixels * 15 < 10455);
+  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
