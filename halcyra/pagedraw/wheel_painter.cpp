@@ -523,15 +523,18 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         p_.drawLine(wheel_.At(true_angles[i], from_r), wheel_.At(shown[i], text_top));
       }
     }
-    // The mark in the retrograde colour; a station mark of a direct point in black.
-    const QColor mark_colour = pt.Station && !pt.Retrograde ? DeviceQColor(0x000000) : DeviceQColor(0x1C1CC8);
+    // The mark in the retrograde colour (the sign colours' entry 13); a station mark of a direct
+    // point in black. Without a mark row, a retrograde point's degrees and minutes take that colour.
+    const QColor retro_colour = DeviceQColor(SignColour(13));
+    const QColor mark_colour = pt.Station && !pt.Retrograde ? DeviceQColor(0x000000) : retro_colour;
+    const QColor number_colour = b.RetroPosition == 0 && pt.Retrograde ? retro_colour : DeviceQColor(0x000000);
     QString mark;
     for (std::size_t k = 0; k < rows.size(); ++k)
       if (rows[k].kind == 4 && extent[k] > 0) mark = text_of(4, pt);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       if (extent[k] <= 0) continue;
       const Row& row = rows[k];
-      QColor c = DeviceQColor(kTextGrey);
+      QColor c = number_colour;
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));
       if (row.kind == 4) c = mark_colour;

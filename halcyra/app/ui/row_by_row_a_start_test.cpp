@@ -63,6 +63,7 @@
 #include "halcyra/reports/report_run.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/wheel/glyph_fonts.h"
+#include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/glyph_set.h"
 #include "platform/atlas/atlas_fixture.h"
 #include "platform/profile.h"
@@ -398,9 +399,14 @@ TEST_F(RowByRowAStationMarkStartTest, MercuryAtItsStationShowsTheStationMark) {
       sun = true;
       EXPECT_TRUE(g.Mark.isEmpty()) << g.Mark.toStdString();
     }
-    // A retrograde point away from its station keeps the retrograde mark.
+    // A retrograde point away from its station keeps the retrograde mark, in the retrograde colour
+    // (the sign colours' entry 13).
     if (g.Point != 5 && g.Point >= 1 && g.Point <= 12 && ChartTable(slot).RetroFlag[static_cast<std::size_t>(g.Point)]) {
       EXPECT_TRUE(g.Mark == retro || g.Mark == station) << g.Point;
+      if (g.Mark == retro) {
+        const std::uint32_t c = ColourTables().SignColours[13];
+        EXPECT_EQ(g.MarkColour.rgb(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF).rgb()) << g.Point;
+      }
     }
   }
   EXPECT_TRUE(mercury);
