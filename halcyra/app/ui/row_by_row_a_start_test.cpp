@@ -288,6 +288,36 @@ TEST_F(RowByRowASelectedChartsStartTest, OneOrThreeSelectedOpenTheChartSelection
   }
 }
 
+// Without a chart the chart reports silently do nothing; the synastry items open the chart
+// selection.
+TEST_F(RowByRowASelectedChartsStartTest, WithoutAChartTheReportsDoNothingAndSynastryOpensTheSelection) {
+  MainWindow& w = Start();
+  ASSERT_EQ(w.GetChartCount(), 0);
+  int dialogs = 0;
+  SetMidpointOptionsRunner([&dialogs](frmMidpMod&) {
+    ++dialogs;
+    return 0;
+  });
+  for (const char* item : {"InterpsFull", "ReportCurrent", "mnuMidpoints0", "mnuMidpoints1", "mnuFirdaria0"}) {
+    QAction* action = w.Action(item);
+    ASSERT_NE(action, nullptr) << item;
+    const std::size_t boxes = boxes_->shown.size();
+    if (action->isEnabled()) action->trigger();
+    EXPECT_EQ(boxes_->shown.size(), boxes) << item << ": " << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+    EXPECT_FALSE(ReportViewExists() && TheReportView().isVisible()) << item;
+  }
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(int_prints_, 0);
+  for (const char* item : {"InterpsSyn", "ReportSynastry"}) {
+    DestroyMultiWheel();
+    if (!w.Action(item)->isEnabled()) continue;
+    w.Action(item)->trigger();
+    EXPECT_TRUE(MultiWheel().isVisible()) << item;
+    EXPECT_EQ(int_prints_, 0) << item;
+    MultiWheel().hide();
+  }
+}
+
 // Only the planets-to-midpoints report asks for its options; the general one has no dialog.
 TEST_F(RowByRowASelectedChartsStartTest, OnlyThePlanetsToMidpointsReportHasItsOptionsDialog) {
   MainWindow& w = StartWithCharts({"Alpha"});

@@ -177,14 +177,6 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     ShowInterpsWindow(window);
     return;
   }
-  if (!IsValidSlot(slot)) {
-    ShowMessage("Calculate or open a chart first.", kMbOk | kMbIconInformation, "Interpretations");
-    return;
-  }
-  if (item == "InterpsFull") {
-    RunInterpretationsReport(window, slot, 0, true);
-    return;
-  }
   if (item == "InterpsSyn") {
     // Exactly two charts selected in the list make the pair at once, in list order; with any other
     // number it is chosen on the multi-wheel selection, whose View hands it on.
@@ -197,6 +189,12 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     if (chart_windows.OpenMultiWheelForSynastryInterps)
       chart_windows.OpenMultiWheelForSynastryInterps(ViewMenuPage(9), "Synastry Interpretations Reports", " 1st  Chart",
                                                      " 2nd  Chart", {});
+    return;
+  }
+  // Without a current chart the chart's reports silently do nothing.
+  if (!IsValidSlot(slot)) return;
+  if (item == "InterpsFull") {
+    RunInterpretationsReport(window, slot, 0, true);
     return;
   }
   std::string document;

@@ -26,6 +26,11 @@ namespace hy {
 
 void RunReportsCommand(MainWindowBase* window, bool synastry) {
   int second = 0;
+  if (!synastry) {
+    // Without a chart in the list the current-chart report does nothing.
+    int id = 0;
+    if (!window || !window->GetChartIndex(id)) return;
+  }
   if (synastry) {
     // Two charts selected in the list make the pair at once, in list order; with any other number
     // the pair is chosen in the multi-wheel selection on the synastry grid page (View shows the
