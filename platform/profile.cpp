@@ -216,11 +216,13 @@ void ProfileDocument::Set(std::string_view section_in, std::string_view key_in, 
     RemoveSection(section);
     return;
   }
-  const std::string_view trimmed_value = Trim(value_text);
+  // The value is written as given: the settings writer's sign form puts a blank before zero and
+  // positive numbers, and readers trim it off again.
+  const std::string_view value = value_text;
   int h = FindSection(section);
   if (h < 0) {
     lines_.push_back({"[" + std::string(Trim(section)) + "]"});
-    lines_.push_back({std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+    lines_.push_back({std::string(Trim(key)) + "=" + std::string(value)});
     Changed();
     return;
   }
@@ -228,14 +230,14 @@ void ProfileDocument::Set(std::string_view section_in, std::string_view key_in, 
   if (k >= 0) {
     // Keep the key as it is spelt in the file.
     const Parsed p = ParseLine(lines_[static_cast<std::size_t>(k)].text);
-    lines_[static_cast<std::size_t>(k)].text = std::string(p.name) + "=" + std::string(trimmed_value);
+    lines_[static_cast<std::size_t>(k)].text = std::string(p.name) + "=" + std::string(value);
     return;  // the same key on the same line: the index still holds
   }
   // A new key goes after the section's last non-blank line, before the blank lines that separate it
   // from the next section.
   int insert_at = SectionEnd(h);
   while (insert_at - 1 > h && Trim(lines_[static_cast<std::size_t>(insert_at - 1)].text).empty()) --insert_at;
-  lines_.insert(lines_.begin() + insert_at, Line{std::string(Trim(key)) + "=" + std::string(trimmed_value)});
+  lines_.insert(lines_.begin() + insert_at, Line{std::string(Trim(key)) + "=" + std::string(value)});
   Changed();
 }
 

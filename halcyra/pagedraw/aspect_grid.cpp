@@ -257,9 +257,13 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
         }
       }
     }
-    // Glyphs on the diagonal above each column, and at the left of each row.
+    // Glyphs on the diagonal above each column, and at the left of each row (every point but the
+    // first, which has no row).
     for (std::size_t k = 0; k < m; ++k)
       Centred(painter, QPointF(left + cw * (k + 1.5), top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
+              point_colour(cols[k]));
+    for (std::size_t k = 1; k < m; ++k)
+      Centred(painter, QPointF(left + cw * 0.5, top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
               point_colour(cols[k]));
   }
   painter.restore();

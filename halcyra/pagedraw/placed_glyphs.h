@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 namespace hy {
 
@@ -21,6 +23,8 @@ struct PlacedGlyph {
   double DisplayAngle = 0; // the angle the glyph was drawn at (after spreading)
   QPointF Centre;          // glyph centre in device units
   QRectF Box;              // the glyph's box in device units
+  QString Mark;            // the retrograde or station mark drawn with it ("" for none)
+  QColor MarkColour;       // and its colour
 };
 
 // One drawn aspect line: the two points (chart places and point numbers) and its ends.

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "halcyra/program/main_settings.h"
+#include "halcyra/calc/stations.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/rulerships.h"
 #include "halcyra/aspects/aspect_set.h"
@@ -145,7 +146,14 @@ std::vector<RingPoint> ShownPoints(int slot) {
     if (p < 1 || p > kMaxPoints) continue;
     const double lon = s.Longitude[static_cast<std::size_t>(p)];
     if (lon < 0) continue;
-    points.push_back({p, lon, s.RetroFlag[static_cast<std::size_t>(p)]});
+    RingPoint pt;
+    pt.Point = p;
+    pt.Longitude = lon;
+    pt.Retrograde = s.RetroFlag[static_cast<std::size_t>(p)];
+    int which = 0;
+    double days = 0;
+    pt.Station = MainSettings().ShowInWheels && StationProximity(s, p, which, days);
+    points.push_back(pt);
   }
   return points;
 }

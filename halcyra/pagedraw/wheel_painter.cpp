@@ -351,6 +351,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
   auto at_ratio = [&](float ratio) { return r1 + w * ratio; };
   const bool bold = b.GlyphsBold != 0 && c_.device == 1;
   const QString retro = GlyphText(Glyphs().Retrograde());
+  const QString station = GlyphText(Glyphs().Station());
   const double dial_units = dial_ ? d_.DialDegrees : 30.0;
 
   struct Row {
@@ -391,7 +392,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         return SignGlyph(sign);
       }
       case 3: return MinuteText(shown);
-      default: return pt.Retrograde ? retro : QString();
+      default: return pt.Station ? station : pt.Retrograde ? retro : QString();
     }
   };
   // The room a text takes along the radius at a ring angle: horizontal text is wide at 3 and 9
@@ -522,13 +523,21 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         p_.drawLine(wheel_.At(true_angles[i], from_r), wheel_.At(shown[i], text_top));
       }
     }
+    // The mark in the retrograde colour (the sign colours' entry 13); a station mark of a direct
+    // point in black. Without a mark row, a retrograde point's degrees and minutes take that colour.
+    const QColor retro_colour = DeviceQColor(SignColour(13));
+    const QColor mark_colour = pt.Station && !pt.Retrograde ? DeviceQColor(0x000000) : retro_colour;
+    const QColor number_colour = b.RetroPosition == 0 && pt.Retrograde ? retro_colour : DeviceQColor(0x000000);
+    QString mark;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].kind == 4 && extent[k] > 0) mark = text_of(4, pt);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       if (extent[k] <= 0) continue;
       const Row& row = rows[k];
-      QColor c = DeviceQColor(kTextGrey);
+      QColor c = number_colour;
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));
-      if (row.kind == 4) c = DeviceQColor(0x1C1CC8);
+      if (row.kind == 4) c = mark_colour;
       {
         // A patch of background under each text keeps house lines and cusp marks from running
         // through it: round under the glyph, tight under the smaller texts.
@@ -554,6 +563,8 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         g.DisplayAngle = shown[i];
         g.Centre = wheel_.At(shown[i], radius[k]);
         g.Box = TextBox(g.Centre, text_of(0, pt), font_for(row, pt));
+        g.Mark = mark;
+        if (!mark.isEmpty()) g.MarkColour = mark_colour;
         placed.push_back(g);
       }
     }

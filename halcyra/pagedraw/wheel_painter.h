@@ -39,6 +39,8 @@ struct RingPoint {
   int Point = 0;          // point number 1..100 (0: the dial's 0 point)
   double Longitude = 0;   // exact longitude
   bool Retrograde = false;
+  // Near its station (a chart point, with the stations shown in wheels): the mark reads S.
+  bool Station = false;
   double DrawAngle = -1;  // where it stands on the ring when not at its longitude (equal houses)
   // The longitude its texts show when it differs from where it stands: a superimposed chart turned
   // onto the inner one keeps its own degrees unless the superimposed positions are to be shown.

@@ -36,6 +36,7 @@
 
 #include "halcyra/calc/library_calls.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
 #include "halcyra/chartfiles/chart_email.h"
 #include "halcyra/foundation/settings_files.h"
@@ -656,6 +657,12 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
   created->setAlignment(Qt::AlignCenter);
   created->setStyleSheet("color: rgb(0,0,255)");
   layout->addWidget(created);
+  // The years of publication with the distributor's name, in the created line's font and colour.
+  auto* published = new QLabel(PublishedText(), this);
+  published->setObjectName("lblPublished");
+  published->setAlignment(Qt::AlignCenter);
+  published->setStyleSheet("color: rgb(0,0,255)");
+  layout->addWidget(published);
   layout->addWidget(picture);
   layout->addWidget(system);
   auto* credits = new QTextBrowser(this);
@@ -685,6 +692,11 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent) {
 }
 
 QString AboutWindow::TitleText() { return "     Halcyra v9"; }
+
+QString AboutWindow::PublishedText() {
+  const std::string& publisher = ProgramTables().PublisherName;
+  return QString::fromUtf8("\u00a9 2025\u20132026 ") + QString::fromStdString(publisher.empty() ? kMakerName : publisher);
+}
 
 QString AboutWindow::VersionLine() {
   const std::string dotted = Startup().VersionText.empty() ? "" : Startup().VersionText.substr(1);

@@ -124,6 +124,8 @@ class AboutWindow : public QDialog {
   // The program's title line ("     Halcyra v9", right-trimmed) and its version line ("v 9.0.1").
   static QString TitleText();
   static QString VersionLine();
+  // The years of publication and the distributor's name ("PublisherName" of the settings).
+  static QString PublishedText();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

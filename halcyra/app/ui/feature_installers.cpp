@@ -165,15 +165,6 @@ void InstallFeatures() {
   EventChartPageOpener() = [](int page, const std::vector<int>& ids) {
     ChartViewWindow().ShowChartsOnPage(FileInForce(ViewPageFiles()[static_cast<std::size_t>(page)], kFolderPages), ids);
   };
-  // Reports > Synastry needs two selected charts; with any other number the pair is chosen in the
-  // multi-wheel selection (View shows the synastry grid page, Reports the report window).
-  SetReportCommand([](MainWindowBase* window, bool synastry) {
-    if (synastry && window && window->GetChartSelCount() != 2) {
-      OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down");
-      return;
-    }
-    RunReportsCommand(window, synastry);
-  });
   // The report window's Chart Options reach the chart windows' aspect highlighting and fonts.
   SetReportAspectHighlightOpener([](QWidget* parent) { ShowAspectHighlightDialog(parent); });
   SetReportFontsOpener([](QWidget* parent) { ShowFontSelectionDialog(parent); });

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -299,12 +300,18 @@ TEST_F(LastDeparturesASecondLookStartTest, LineWidthsAndTheSettingsPanel) {
   const QImage picture = panel->grab().toImage();
   const QColor light = panel->palette().color(QPalette::Light), shadow = panel->palette().color(QPalette::Shadow);
   ASSERT_NE(light.rgb(), shadow.rgb());
+  // Each cell is half the panel wide and a seventh of the rows' height: rows 1 to 7 on the left,
+  // 8 to 14 on the right.
+  ASSERT_TRUE(panel->layout());
+  const QRect area = panel->layout()->geometry();
   for (int row = 1; row <= 14; ++row) {
     SCOPED_TRACE(row);
-    const QRect cell = panel->findChild<QLabel*>(QString("InfoCaption%1").arg(row))
-                           ->geometry()
-                           .united(panel->findChild<QLabel*>(QString("Info%1").arg(row))->geometry())
-                           .adjusted(-2, 0, 2, 0);
+    const int c = row <= 7 ? 0 : 1, r = (row - 1) % 7;
+    const QRect cell(QPoint(c * panel->width() / 2, area.top() + r * area.height() / 7),
+                     QPoint((c + 1) * panel->width() / 2 - 1, area.top() + (r + 1) * area.height() / 7 - 1));
+    // The row's caption and value stand inside its cell.
+    EXPECT_TRUE(cell.contains(panel->findChild<QLabel*>(QString("InfoCaption%1").arg(row))->geometry().center()));
+    EXPECT_TRUE(cell.contains(panel->findChild<QLabel*>(QString("Info%1").arg(row))->geometry().center()));
     int top = 0, bottom = 0, across = 0;
     for (int x = cell.left() + 3; x < cell.right() - 3; ++x, ++across) {
       top += picture.pixel(x, cell.top()) == light.rgb();

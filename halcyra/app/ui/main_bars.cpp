@@ -22,11 +22,13 @@
 #include <QPixmap>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/program/outside_programs.h"
@@ -643,25 +645,97 @@ std::string EclipseNotice(double jd_ut, float zone_hours) {
 namespace {
 // The Current Settings panel: each of its cells (a caption and its value) stands raised, its top and
 // left lines in the 3-D highlight colour, its bottom and right lines in the 3-D dark shadow.
+// The Current Settings panel's rows: two columns of seven cells, each cell half the panel wide and
+// a seventh of its height. The left column's captions start at 2 % of the panel's width and their
+// values at 20 %; the right column's at 52 % and 75 %.
+class SettingsPanelLayout : public QLayout {
+ public:
+  static constexpr double kX1 = 0.02, kX2 = 0.20, kX3 = 0.52, kX4 = 0.75;
+  using QLayout::QLayout;
+  ~SettingsPanelLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  // Captions and values are added in row order: caption 1, value 1, caption 2, ...
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override {
+    return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  QLayoutItem* takeAt(int index) override {
+    if (index < 0 || index >= count()) return nullptr;
+    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+    items_.erase(items_.begin() + index);
+    return item;
+  }
+  QSize sizeHint() const override {
+    // Wide enough for every caption in its share of the width; seven lines of the tallest text.
+    int width = 0, line = 0;
+    for (int i = 0; i < count(); ++i) {
+      const QSize hint = items_[static_cast<std::size_t>(i)]->sizeHint();
+      line = std::max(line, hint.height());
+      if (i % 2 == 0) {
+        const double share = i / 2 < 7 ? kX2 - kX1 : kX4 - kX3;
+        width = std::max(width, static_cast<int>(std::ceil(hint.width() / share)));
+      }
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), 7 * (line + 1) + m.top() + m.bottom()};
+  }
+  QSize minimumSize() const override {
+    const QSize hint = sizeHint();
+    return {std::min(hint.width(), 240), hint.height()};
+  }
+  // The cells' area: the panel's full width, the lines' height.
+  QRect Cells() const {
+    const QWidget* box = parentWidget();
+    const QRect r = geometry();
+    return {0, r.top(), box ? box->width() : r.width(), r.height()};
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    const QRect cells = Cells();
+    const double w = cells.width();
+    const double line = cells.height() / 7.0;
+    for (int i = 0; i + 1 < count(); i += 2) {
+      const int row = i / 2;  // 0 to 13
+      const bool right = row >= 7;
+      const int top = cells.top() + static_cast<int>(std::floor((row % 7) * line));
+      const int height = static_cast<int>(std::floor(line));
+      const int x1 = static_cast<int>(std::lround(w * (right ? kX3 : kX1)));
+      const int x2 = static_cast<int>(std::lround(w * (right ? kX4 : kX2)));
+      const int end = right ? cells.width() : cells.width() / 2;
+      items_[static_cast<std::size_t>(i)]->setGeometry(QRect(x1, top, std::max(0, x2 - x1), height));
+      items_[static_cast<std::size_t>(i + 1)]->setGeometry(QRect(x2, top, std::max(0, end - x2 - 2), height));
+    }
+  }
+
+ private:
+  std::vector<QLayoutItem*> items_;
+};
+
 class SettingsPanelBox : public QGroupBox {
  public:
   SettingsPanelBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
-  // The cells as caption and value pairs, set once they are made.
-  std::vector<std::pair<QLabel*, QLabel*>> cells;
+  SettingsPanelLayout* cells = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
     QGroupBox::paintEvent(event);
+    if (!cells) return;
+    // Each cell is raised: highlight on its top and left, dark shadow on its bottom and right.
     QPainter p(this);
-    for (const auto& [caption, value] : cells) {
-      if (!caption || !value || caption->isHidden()) continue;
-      const QRect r = caption->geometry().united(value->geometry()).adjusted(-2, 0, 2, 0);
-      p.setPen(palette().color(QPalette::Light));
-      p.drawLine(r.topLeft(), r.topRight());
-      p.drawLine(r.topLeft(), r.bottomLeft());
-      p.setPen(palette().color(QPalette::Shadow));
-      p.drawLine(r.bottomLeft(), r.bottomRight());
-      p.drawLine(r.topRight(), r.bottomRight());
+    const QRect area = cells->Cells();
+    for (int c = 0; c < 2; ++c) {
+      for (int r = 0; r < 7; ++r) {
+        const int left = c * area.width() / 2, right = (c + 1) * area.width() / 2 - 1;
+        const int top = area.top() + r * area.height() / 7, bottom = area.top() + (r + 1) * area.height() / 7 - 1;
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(left, top, right, top);
+        p.drawLine(left, top, left, bottom);
+        p.setPen(palette().color(QPalette::Shadow));
+        p.drawLine(left, bottom, right, bottom);
+        p.drawLine(right, top, right, bottom);
+      }
     }
   }
 };
@@ -718,42 +792,32 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   settings_bar_->setObjectName("PanelInfo");
   auto* box = new SettingsPanelBox("Current Settings", settings_bar_);
   box->setObjectName("Info");
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(6, 2, 6, 2);
-  grid->setVerticalSpacing(1);
+  auto* cells = new SettingsPanelLayout(box);
+  cells->setContentsMargins(0, 2, 0, 2);
+  box->cells = cells;
   const char* const labels[] = {"",
                                 "Displayed Points:", "Aspect Set:", "Aspected Points:", "Arabic Parts:",
                                 "Arabic Aspects:", "Fixed Stars:", "Star Aspects:", "Zodiac:",
                                 "Angle Progressions:", "Chart Database:", "Atlas:", "Screen Colors:",
                                 "Printer Colors:", "Print Queue Items:"};
   for (int row = 1; row <= 14; ++row) {
-    const int column = row <= 7 ? 0 : 2;
-    const int line = (row - 1) % 7;
     auto* caption = new QLabel(labels[row], box);
     caption->setObjectName(QString("InfoCaption%1").arg(row));
     setting_captions_[static_cast<std::size_t>(row)] = caption;
-    grid->addWidget(caption, line, column);
+    cells->addWidget(caption);
     auto* value = new QLabel(box);
     value->setObjectName(QString("Info%1").arg(row));
     SetLabelColour(value, row <= 3 || row == 12 || row == 13 ? QColor(0, 0, 128)
                           : row == 14                        ? QColor(128, 0, 128)
                                                              : QColor(128, 0, 0));
-    // A long file name is cut short rather than pushing the panel off a small screen (a tool bar
-    // hides what does not fit).
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    value->setMinimumWidth(60);
-    grid->addWidget(value, line, column + 1);
+    cells->addWidget(value);
     settings_[static_cast<std::size_t>(row)] = value;
-    box->cells.emplace_back(caption, value);
     // Each cell, caption and value, opens what sets its value.
     for (QLabel* label : {caption, value}) {
       label->installEventFilter(this);
       label->setCursor(Qt::PointingHandCursor);
     }
   }
-  grid->setColumnStretch(1, 1);
-  grid->setColumnStretch(3, 1);
-  settings_grid_ = grid;
   box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   settings_bar_->addWidget(box);
   RefreshSettingsPanel();
@@ -821,23 +885,6 @@ MainBars::MainBars(MainWindow* window) : QObject(window), window_(window) {
   window->addToolBar(Qt::BottomToolBarArea, news_bar_);
   window->addToolBarBreak(Qt::BottomToolBarArea);
   window->addToolBar(Qt::BottomToolBarArea, planet_bar_);
-}
-
-void MainBars::SetCompactSettings(bool compact) {
-  if (!settings_grid_ || compact == compact_settings_) return;
-  compact_settings_ = compact;
-  for (int row = 1; row <= 14; ++row) {
-    QLabel* caption = setting_captions_[static_cast<std::size_t>(row)];
-    QLabel* value = settings_[static_cast<std::size_t>(row)];
-    settings_grid_->removeWidget(caption);
-    settings_grid_->removeWidget(value);
-    const int line = compact ? (row - 1) / 4 : (row - 1) % 7;
-    const int column = compact ? ((row - 1) % 4) * 2 : (row <= 7 ? 0 : 2);
-    settings_grid_->addWidget(caption, line, column);
-    settings_grid_->addWidget(value, line, column + 1);
-  }
-  for (int column = 0; column < 8; ++column) settings_grid_->setColumnStretch(column, column % 2 == 1 && (compact || column < 4) ? 1 : 0);
-  settings_grid_->invalidate();
 }
 
 void MainBars::ShowBar(int bar, bool visible) {

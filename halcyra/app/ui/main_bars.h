@@ -80,10 +80,6 @@ class MainBars : public QObject {
   // Shows or hides the bars: 0 toolbar, 1 date-and-place bar, 2 current settings, 3 planet bar,
   // 4 news line.
   void ShowBar(int bar, bool visible);
-  // A low window shows the Current Settings panel in four columns of pairs (four lines) rather
-  // than two (seven lines), so that it stays in view.
-  void SetCompactSettings(bool compact);
-  bool CompactSettings() const { return compact_settings_; }
 
   // Rebuilds the command toolbar from a layout string; "" gives the built-in layout for the
   // screen's width.
@@ -132,8 +128,6 @@ class MainBars : public QObject {
   // The full value of each settings row; the file and scheme names are shown shortened to their cell.
   std::array<std::string, 15> setting_texts_{};
   std::string points_count_text_;
-  QGridLayout* settings_grid_ = nullptr;
-  bool compact_settings_ = false;
   std::array<QLabel*, 8> now_{};
   std::array<QLabel*, 13> planets_{};
   QLabel* eclipses_ = nullptr;

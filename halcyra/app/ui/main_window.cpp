@@ -1327,10 +1327,10 @@ void MainWindow::ApplyBarVisibility() {
     const QAction* item = Action("mnuPrefView" + std::to_string(i));
     all = all && item && item->isChecked();
   }
-  // A low window (below 10455 twips) cannot show all five bars at their full height: the settings
-  // panel folds into four lines rather than going, so that it stays in view on a small screen.
+  // A low window (below 10455 twips) never shows all five bars: the settings panel goes, and its
+  // menu item loses its check mark.
   const int height_pixels = isMaximized() && screen() ? screen()->geometry().height() : height();
-  if (bars_) bars_->SetCompactSettings(all && height_pixels * 15 < 10455);
+  if (all && height_pixels * 15 < 10455) Action("mnuPrefView2")->setChecked(false);
   for (int i = 0; i < 5; ++i) {
     if (bars_) bars_->ShowBar(i, Action("mnuPrefView" + std::to_string(i))->isChecked());
   }
@@ -1633,8 +1633,11 @@ void MainWindow::DrawPreviewOf(int slot) {
   own = TrimBlanks(own.substr(0, own.find('\0')));
   if (option == 0) {
     const QSize size = preview_wheel_->size().expandedTo(QSize(120, 120));
+    // A screen picture: the whole of it takes the screen page background, whatever output was
+    // opened last, and the caption the colour black is drawn in on it (white on a dark one).
+    const std::uint32_t background = BackgroundColour() & 0xFFFFFFu;
     QImage image(size, QImage::Format_RGB32);
-    image.fill(ToQColor(PageOutput().OutputBackColour));
+    image.fill(ToQColor(background));
     QFont font = preview_->font();
     font.setPointSizeF(font_size);
     const QFontMetrics metrics(font);
@@ -1661,7 +1664,7 @@ void MainWindow::DrawPreviewOf(int slot) {
                         DrawPagePreviewForFile(square.width(), square.height(), {slot}, PreviewDesignName()));
     }
     painter.setFont(font);
-    painter.setPen(ToQColor(PageOutput().OutputForeColour));
+    painter.setPen(ToQColor(OutputDeviceColor(0, background)));
     int y = metrics.ascent() + 2;
     for (const std::string& line : caption) {
       painter.drawText(4, y, Q(line));

@@ -683,18 +683,17 @@ TEST_F(MainSurfaceTest, TheBackgroundPopUpSetsColourAndPictureAndALowWindowDrops
   const QImage plain = w.centralWidget()->grab().toImage();
   EXPECT_EQ(plain.pixelColor(plain.width() - 3, 3), QColor(200, 220, 240));
 
-  // A window 697 pixels high shows all five bars in full; one pixel lower the settings panel folds
-  // into four lines and stays.
+  // A window 697 pixels high (10455 twips) shows all five bars; one pixel lower the settings panel
+  // goes and its menu item loses the check mark.
   for (int i = 0; i < 5; ++i) w.Action("mnuPrefView" + std::to_string(i))->setChecked(true);
   w.resize(1040, 697);
   w.ApplyBarVisibility();
   EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
-  EXPECT_FALSE(w.Bars()->CompactSettings());
+  EXPECT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
   w.resize(1040, 696);
   w.ApplyBarVisibility();
-  EXPECT_TRUE(w.Action("mnuPrefView2")->isChecked());
-  EXPECT_TRUE(w.Bars()->CompactSettings()) << w.height() << " min " << w.minimumSizeHint().height();
-  EXPECT_TRUE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
+  EXPECT_FALSE(w.Action("mnuPrefView2")->isChecked()) << w.height() << " min " << w.minimumSizeHint().height();
+  EXPECT_FALSE(w.findChild<QToolBar*>("PanelInfo")->isVisibleTo(&w));
   EXPECT_TRUE(w.findChild<QToolBar*>("Toolbar4")->isVisibleTo(&w));
 }
 

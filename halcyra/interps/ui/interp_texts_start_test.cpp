@@ -210,7 +210,8 @@ TEST_F(InterpTextsStartTest, RaysTheSextileInGeneralAndVenusInThePartnersSeventh
 
   // The noon chart's Venus picked on the wheel of the pair (the noon chart inside, the later one
   // outside): the window reads the synastry file and places Venus in the partner's houses.
-  const int first = InterpSelectionFields().InterpChart2, second = InterpSelectionFields().InterpChart1;
+  // The pair is taken in list order: the noon chart, listed first, is the first chart.
+  const int first = InterpSelectionFields().InterpChart1, second = InterpSelectionFields().InterpChart2;
   ASSERT_NE(first, second);
   ASSERT_EQ(ChartTable(first).Record.Details.Name, "Noon London");
   ASSERT_TRUE(ChartWindowOpenerHooks().Interpretation);

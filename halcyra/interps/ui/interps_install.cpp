@@ -131,17 +131,6 @@ void RunInterpretationsReport(QWidget* parent, int first, int second, bool view)
 
 namespace {
 
-// The chart selected in the main list that is not the current chart (0: none).
-int SelectedSecondChart(MainWindowBase* window) {
-  if (!window) return 0;
-  for (int row = 1; row <= window->GetChartCount(); ++row) {
-    if (!window->ChartItemIsSelected(row) || row > ChartList().NumListCharts()) continue;
-    const int slot = GetChartSlot(ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
-    if (slot > 0 && slot != CurrentChart()) return slot;
-  }
-  return 0;
-}
-
 // Writes the firdaria document of the report window's chart as "firdaria" in the reports folder and
 // opens it, unless an old one cannot be removed.
 void FirdariaInterpsFromReport(QWidget* parent, int variant, int range) {
@@ -188,20 +177,12 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
     ShowInterpsWindow(window);
     return;
   }
-  if (!IsValidSlot(slot)) {
-    ShowMessage("Calculate or open a chart first.", kMbOk | kMbIconInformation, "Interpretations");
-    return;
-  }
-  if (item == "InterpsFull") {
-    RunInterpretationsReport(window, slot, 0, true);
-    return;
-  }
   if (item == "InterpsSyn") {
-    // Two charts selected in the list make the pair at once; otherwise it is chosen on the
-    // multi-wheel selection, whose View hands it on.
-    const int second = SelectedSecondChart(window);
-    if (second != 0) {
-      RunInterpretationsReport(window, slot, second, true);
+    // Exactly two charts selected in the list make the pair at once, in list order; with any other
+    // number it is chosen on the multi-wheel selection, whose View hands it on.
+    if (window && window->GetChartSelCount() == 2) {
+      int first = 0, second = 0;
+      if (GetSelectedChartPair(window, first, second)) RunInterpretationsReport(window, first, second, true);
       return;
     }
     const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
@@ -210,16 +191,25 @@ void RunInterpsCommand(MainWindowBase* window, const std::string& item) {
                                                      " 2nd  Chart", {});
     return;
   }
+  // Without a current chart the chart's reports silently do nothing.
+  if (!IsValidSlot(slot)) return;
+  if (item == "InterpsFull") {
+    RunInterpretationsReport(window, slot, 0, true);
+    return;
+  }
   std::string document;
   if (item.rfind("mnuMidpoints", 0) == 0) {
     const int section = item == "mnuMidpoints1" ? 1 : 0;
-    MidpointReportSettings().MidpointReportCancelled = false;
-    {
-      frmMidpMod dialog(window);
-      if (OptionsRunner()) OptionsRunner()(dialog);
-      else dialog.exec();
+    // Only the planets-to-midpoints report has options; the general report has no dialog.
+    if (section == 0) {
+      MidpointReportSettings().MidpointReportCancelled = false;
+      {
+        frmMidpMod dialog(window);
+        if (OptionsRunner()) OptionsRunner()(dialog);
+        else dialog.exec();
+      }
+      if (MidpointReportSettings().MidpointReportCancelled) return;
     }
-    if (MidpointReportSettings().MidpointReportCancelled) return;
     if (MidpointInterpReport(slot, section, document) == 0) return;  // the file's own message was shown
     SaveAndOpen(window, "Midpoint", "Midpoint Interpretations - " + ChartTitle(slot), document);
   } else if (item.rfind("mnuFirdaria", 0) == 0) {

@@ -163,18 +163,15 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
     DestroyInterpDocument();
   }
 
-  // The general report, with a desktop that has nothing for ".rtf": the program's own window. The
-  // dialog now shows the values last confirmed; 45° is chosen.
+  // The general report, with a desktop that has nothing for ".rtf": the program's own window. It
+  // has no options dialog; the values last confirmed stay.
   desktop_opens_ = false;
-  SetMidpointOptionsRunner([&](frmMidpMod& dialog) {
-    EXPECT_EQ(dialog.cmbModAng->currentText().toStdString(), "90" + deg + "00'");
-    EXPECT_EQ(dialog.txbOrbAng->text().toStdString(), "2" + deg + "00'");
-    dialog.cmbModAng->setCurrentIndex(5);
-    QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
-    return dialog.result();
+  SetMidpointOptionsRunner([&](frmMidpMod&) {
+    ADD_FAILURE() << "the general midpoints report asked for options";
+    return 0;
   });
   w.Action("mnuMidpoints1")->trigger();
-  EXPECT_FLOAT_EQ(MidpointReportSettings().MidpointReportModulus, 45.0f);
+  EXPECT_FLOAT_EQ(MidpointReportSettings().MidpointReportModulus, 90.0f);
   ASSERT_TRUE(InterpDocumentExists());
   frmInterpDocument& view = TheInterpDocument();
   EXPECT_TRUE(view.isVisible());
@@ -196,7 +193,7 @@ TEST_F(InterpsStartTest, MidpointsReportOfLondonThroughTheOptionsDialogIntoTheWo
   w.Action("mnuMidpoints0")->trigger();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
   EXPECT_TRUE(opened_.empty());
-  EXPECT_FLOAT_EQ(MidpointReportSettings().MidpointReportModulus, 45.0f);
+  EXPECT_FLOAT_EQ(MidpointReportSettings().MidpointReportModulus, 90.0f);
 
   // Reports > Firdaria Report > Lifetime interps: every period from birth, with its texts.
   desktop_opens_ = true;

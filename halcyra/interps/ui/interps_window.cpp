@@ -335,6 +335,7 @@ void Interps::closeEvent(QCloseEvent* event) {
           {"InterpFontCol", static_cast<double>(m.InterpFontCol)}, {"InterpFontSize", m.InterpFontSize},
           {"InterpFontBold", m.InterpFontBold ? -1.0 : 0.0}, {"InterpFontItalic", m.InterpFontItalic ? -1.0 : 0.0}})
       WriteIniString(kSecProduct, key, SignFormNumber(value), file);
+    WriteIniString(kSecProduct, "InterpFont", m.InterpFont, file);
     WriteIniNumber(kSecProduct, "InterpAutoSpeak", m.InterpAutoSpeak ? -1 : 0, file);
   }
   if (spoke_) StopSpeaking();

@@ -861,7 +861,7 @@ void PreferencesDialog::AddFavouriteClicked() {
     atlas.PlaceBox()->setText(Q(PlaceLine(DefaultPlace())));
     const QDate today = QDate::currentDate();
     atlas.DateBox()->setText(Q(FormatDate(today.day(), today.month(), today.year(), 0, false)));
-    atlas.TimeBox()->setText("0:00 AM");
+    atlas.TimeBox()->setText(Q(FormatTime(0, 0, 0, false, false, false)));  // midnight, in the program's format
     RunAtlasModal(atlas);
   } else {
     OpenPlaceDatabase("frmPrefs");

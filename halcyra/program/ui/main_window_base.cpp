@@ -1,6 +1,10 @@
 #include "halcyra/program/ui/main_window_base.h"
 
 #include <utility>
+#include <vector>
+
+#include "halcyra/calc/chart_descriptions.h"
+#include "halcyra/calc/chart_slots.h"
 
 namespace hy {
 namespace {
@@ -11,6 +15,25 @@ MainWindowBase*& Instance() {
 }
 
 }  // namespace
+
+bool GetSelectedChartPair(const MainWindowBase* window, int& first_slot, int& second_slot) {
+  first_slot = second_slot = 0;
+  if (!window || window->GetChartSelCount() != 2) return false;
+  std::vector<int> ids;
+  for (int row = 1; row <= window->GetChartCount() && row <= ChartList().NumListCharts(); ++row) {
+    if (window->ChartItemIsSelected(row)) ids.push_back(ChartList().ListChartIds[static_cast<std::size_t>(row - 1)]);
+  }
+  if (ids.size() != 2) return false;
+  first_slot = GetChartSlot(ids[0]);
+  second_slot = GetChartSlot(ids[1]);
+  // Loading the second may have reused the first one's slot: the first is loaded once more.
+  if (second_slot > 0 && second_slot == first_slot) first_slot = GetChartSlot(ids[0]);
+  if (first_slot <= 0 || second_slot <= 0) {
+    first_slot = second_slot = 0;
+    return false;
+  }
+  return true;
+}
 
 MainWindowBase* MainMenu() { return Instance(); }
 void SetMainMenu(MainWindowBase* window) { Instance() = window; }

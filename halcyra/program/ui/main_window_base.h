@@ -34,6 +34,10 @@ class MainWindowBase : public QMainWindow {
   virtual void RefreshSettingsPanel() = 0;
 };
 
+// The two charts selected in the list for a two-chart report, loaded into their slots in list order
+// (whatever order they were selected in). False, with both slots 0, unless exactly two are selected.
+bool GetSelectedChartPair(const MainWindowBase* window, int& first_slot, int& second_slot);
+
 // The one main window of the run (nullptr before it is made and after it is gone).
 MainWindowBase* MainMenu();
 void SetMainMenu(MainWindowBase* window);

@@ -26,20 +26,28 @@ namespace hy {
 
 void RunReportsCommand(MainWindowBase* window, bool synastry) {
   int second = 0;
-  if (synastry && window) {
-    // Chart B is the selected chart that is not the current one.
-    for (int row = 1; row <= window->GetChartCount(); ++row) {
-      if (!window->ChartItemIsSelected(row) || row > ChartList().NumListCharts()) continue;
-      const int slot = GetChartSlot(ChartList().ListChartIds[row - 1]);
-      if (slot > 0 && slot != CurrentChart()) {
-        second = slot;
-        break;
-      }
+  if (!synastry) {
+    // Without a chart in the list the current-chart report does nothing.
+    int id = 0;
+    if (!window || !window->GetChartIndex(id)) return;
+  }
+  if (synastry) {
+    // Two charts selected in the list make the pair at once, in list order; with any other number
+    // the pair is chosen in the multi-wheel selection on the synastry grid page (View shows the
+    // page, Reports the report window).
+    if (!window || window->GetChartSelCount() != 2) {
+      const ChartWindowServices& chart_windows = ChartWindowServiceHooks();
+      if (chart_windows.OpenMultiWheelForPair)
+        chart_windows.OpenMultiWheelForPair(ViewMenuPage(9), "Synastry Grid / Reports", "Chart Across", "Chart Down", {});
+      return;
     }
-    if (second == 0) {
+    int first = 0;
+    if (!GetSelectedChartPair(window, first, second)) {
       ShowMessage("Select two charts in the list for a synastry report.", kMbOk | kMbIconInformation, "Synastry");
       return;
     }
+    // The report window reports on the current chart as chart A.
+    CurrentChart() = first;
   }
   // One chart for Current Chart, two for Synastry: the compatibility reports ask for two.
   ChosenChartCount() = synastry ? 2 : 1;
