@@ -168,7 +168,7 @@ TEST_F(RowByRowFaultTransitFinderTest, ACrossingAsksTheEphemerisNoMoreOftenThanN
     double xx[6];
     char err[AS_MAXCH];
     ++newton_calls;
-    swe_calc_ut(jd, SE_MOON, SEFLG_SPEED, xx, err);
+    swe::CalcUt(jd, SE_MOON, SEFLG_SPEED, xx, err);
     lon = xx[0];
     speed = xx[3];
   };

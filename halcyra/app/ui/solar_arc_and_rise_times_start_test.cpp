@@ -25,6 +25,7 @@
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/aspect_set.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/library_calls.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -106,7 +107,7 @@ class RowByRowFaultProgressedAnglesStartTest : public CalculatedWindowsStartTest
 double SunAt(double et) {
   double xx[6];
   char err[AS_MAXCH];
-  swe_calc(et, SE_SUN, 0, xx, err);
+  swe::Calc(et, SE_SUN, 0, xx, err);
   return xx[0];
 }
 
@@ -117,18 +118,18 @@ struct HandAngles {
   double ascendant, midheaven;
 };
 HandAngles SolarArcAngles(double birth_ut, double ut, double direction) {
-  const double birth_et = birth_ut + swe_deltat(birth_ut);
-  const double et = ut + swe_deltat(ut);
+  const double birth_et = birth_ut + swe::DeltaT(birth_ut);
+  const double et = ut + swe::DeltaT(ut);
   const double progressed = birth_et + (et - birth_et) / 365.24219907 * direction;  // a day for a year
   double cusps[13], ascmc[10];
-  swe_houses(birth_ut, kLondonLatitude, kLondonEast, 'P', cusps, ascmc);
+  swe::Houses(birth_ut, kLondonLatitude, kLondonEast, 'P', cusps, ascmc);
   const double mc = Norm360(ascmc[1] + SunAt(progressed) - SunAt(birth_et));
   double nut[6];
   char err[AS_MAXCH];
-  swe_calc(progressed, SE_ECL_NUT, 0, nut, err);
+  swe::Calc(progressed, SE_ECL_NUT, 0, nut, err);
   const double eps = nut[0] * M_PI / 180.0, m = mc * M_PI / 180.0;
   const double ramc = Norm360(std::atan2(std::sin(m) * std::cos(eps), std::cos(m)) * 180.0 / M_PI);
-  swe_houses_armc(ramc, kLondonLatitude, nut[0], 'P', cusps, ascmc);
+  swe::HousesArmc(ramc, kLondonLatitude, nut[0], 'P', cusps, ascmc);
   return {ascmc[0], mc};
 }
 
@@ -148,7 +149,7 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
   ASSERT_EQ(w.GetChartCount(), 1);
   ASSERT_EQ(SubsidiaryOptions().ProgAngles, 1) << "the angles are progressed as \"SA in Long\"";
   ASSERT_NE(SubsidiaryOptions().ProgDay, 1) << "a day of the tropical year for a year";
-  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
 
   for (const bool converse : {false, true}) {
     SCOPED_TRACE(converse ? "converse" : "forward");
@@ -200,7 +201,7 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
           targets.push_back(Norm360(R + def->Angle));
           if (def->Angle != 0 && def->Angle != 180) targets.push_back(Norm360(R - def->Angle));
         }
-    const double start = swe_julday(2027, 1, 31, 0, SE_GREG_CAL);
+    const double start = swe::JulDay(2027, 1, 31, 0, SE_GREG_CAL);
     int expected = 0;
     HandAngles before = SolarArcAngles(birth_ut, start, converse ? -1 : 1);
     for (int day = 1; day <= 365; ++day) {
