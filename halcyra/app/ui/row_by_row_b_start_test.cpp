@@ -1,0 +1,188 @@
+// Report boxes, the dynamic report, the searches and the eclipse finder from a fresh start, driven
+// as a user drives them: the user-defined points box of a home without such points, the event
+// list's selection and its fixed button panel, the time map's width, a search condition changed
+// after Add, the eclipse finder's aspect set and point fields and its columns on a resize, and the
+// chart search results' header sorts and copy message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/aspects/aspect_manager.h"
+#include "halcyra/calc/chart_record.h"
+#include "halcyra/calc/point_names.h"
+#include "halcyra/chartfiles/chart_database.h"
+#include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
+#include "halcyra/foundation/file_kinds.h"
+#include "halcyra/foundation/message_box.h"
+#include "halcyra/search/eclipse_report.h"
+#include "halcyra/search/eclipse_search.h"
+#include "halcyra/search/search_criteria.h"
+#include "halcyra/search/ui/chart_search_window.h"
+#include "halcyra/search/ui/find_eclipses_window.h"
+#include "halcyra/search/ui/search_dialog.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/pages/page_catalog.h"
+#include "halcyra/pages/page_drawers.h"
+#include "halcyra/pages/rect_class.h"
+#include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/program/outside_programs.h"
+#include "halcyra/program/ui/main_window_base.h"
+#include "halcyra/reportboxes/report_table.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+
+namespace hy {
+namespace {
+
+class RowByRowB : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete TimeMapWindowInstance();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
+    DestroyChartView();
+    DestroyFileManager();
+    ResetPageBrowserState();
+    SetPageObjectDrawers({});
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+  }
+  // The program started as main.cpp starts it, with one chart cast through Chart > New.
+  MainWindow& StartWithChart(const QString& name) {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    test::CastThroughChartNew(*window_, {name, "1 Jan 2000", "12:00", "GMT"});
+    EXPECT_EQ(window_->GetChartCount(), 1);
+    return *window_;
+  }
+  // The window's width changed as far as the screen and its limits let it (wider, else narrower).
+  static bool Resized(QWidget& w) {
+    const QSize start = w.size();
+    for (int dw : {240, -150, -60}) {
+      w.resize(start.width() + dw, start.height());
+      QApplication::processEvents();
+      if (w.width() != start.width()) return true;
+    }
+    return false;
+  }
+  static std::string TableText() {
+    const ReportTableStore& s = ReportTableData();
+    std::string out;
+    for (int c = 1; c <= s.CellCount; ++c) out += s.Cells[static_cast<std::size_t>(c)].Text + "|";
+    return out;
+  }
+};
+
+// ---- The user-defined points box in a home without user-defined points ----
+
+class RowByRowBUserPointsBoxStartTest : public RowByRowB {};
+
+TEST_F(RowByRowBUserPointsBoxStartTest, WithoutUserPointsTheBoxShowsItsHeadingWithoutAFrame) {
+  MainWindow& w = StartWithChart("London 2000");
+  ASSERT_EQ(NumPoints(), 50) << "a fresh home has no user-defined points";
+
+  // What each box fills, and how many pixels of its outline its drawing changes, by kind.
+  std::map<int, std::string> by_kind;
+  std::map<int, int> outline_changed;
+  PageObjectDrawers drawers = InstalledPageObjectDrawers();
+  ASSERT_TRUE(drawers.FillReportBox);
+  ASSERT_TRUE(drawers.DrawReportBox);
+  drawers.FillReportBox = [&, fill = drawers.FillReportBox](const PageDrawArgs& args, int kind, int slot, int second,
+                                                             ReportTable& table) {
+    const bool filled = fill(args, kind, slot, second, table);
+    by_kind[kind] = TableText();
+    return filled;
+  };
+  drawers.DrawReportBox = [&, draw = drawers.DrawReportBox](const PageDrawArgs& args, int kind, int slot,
+                                                             const RectClass& frame, RectClass& inner) {
+    auto* image = dynamic_cast<QImage*>(args.painter.device());
+    const QImage before = image ? image->copy() : QImage();
+    draw(args, kind, slot, frame, inner);
+    if (!image) return;
+    // The box's left and right edges, where a frame draws its lines.
+    const QTransform t = args.painter.transform();
+    int changed = 0;
+    for (int y = frame.Top() + 2; y < frame.Top() + frame.Height() - 2; ++y) {
+      for (int x : {frame.Left(), frame.Left() + frame.Width() - 1}) {
+        const QPoint p = t.map(QPoint(x, y));
+        if (image->rect().contains(p) && image->pixel(p) != before.pixel(p)) ++changed;
+      }
+    }
+    outline_changed[kind] = changed;
+  };
+  SetPageObjectDrawers(std::move(drawers));
+
+  bool listed = false;
+  QTimer::singleShot(0, [&] {
+    PageBrowser* browser = qobject_cast<PageBrowser*>(QApplication::activeModalWidget());
+    if (!browser) {
+      ADD_FAILURE() << "no page browser";
+      return;
+    }
+    const int page = PageBrowserStatus().Catalog->LookupPage("extrapts", kFolderProgram);
+    listed = page != 0 && browser->SelectPage(page);
+    browser->findChild<QPushButton*>("btnSelect")->click();
+  });
+  w.Action("ViewPage")->trigger();
+  ASSERT_TRUE(listed);
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  test::Screenshot(view, "row_by_row_b_no_user_points.png");
+
+  // The heading row alone, drawn without a frame; the other boxes keep theirs.
+  ASSERT_EQ(by_kind.count(83), 1u) << "the user-defined points box was not drawn";
+  EXPECT_EQ(by_kind[83], "USER-DEFINED POINTS|");
+  ASSERT_EQ(outline_changed.count(83), 1u);
+  EXPECT_EQ(outline_changed[83], 0);
+  ASSERT_EQ(outline_changed.count(34), 1u);
+  EXPECT_GT(outline_changed[34], 0) << "the fixed star aspects box draws no frame: the check sees nothing";
+  window_->SkipUnsavedCheck = true;
+}
+
+}  // namespace
+}  // namespace hy
