@@ -184,5 +184,149 @@ TEST_F(RowByRowBUserPointsBoxStartTest, WithoutUserPointsTheBoxShowsItsHeadingWi
   window_->SkipUnsavedCheck = true;
 }
 
+// ---- The dynamic report's event list ----
+
+class RowByRowBEventListStartTest : public RowByRowB {
+ protected:
+  // Dynamic > Transits & Progressions, then "&View" on a year of transits from 1 Jan 2020.
+  static DynamicEventsWindow* ViewYearOfTransits(MainWindow& w) {
+    w.Action("DynTransits")->trigger();
+    DynamicEntryDialog* entry = DynamicEntryInstance();
+    if (!entry) return nullptr;
+    entry->ChartDate()->setText("1 Jan 2020");
+    entry->Period()->setText("1");
+    entry->OptionYear()->setChecked(true);
+    entry->OKButton()->click();
+    return DynamicEventsWindowInstance();
+  }
+  // The window laid out as a user meets it before the next click.
+  static void Settle(QWidget& w) {
+    for (int steady = 0, i = 0; steady < 3 && i < 150; ++i) {
+      const QSize before = w.size();
+      QTest::qWait(20);
+      steady = w.size() == before ? steady + 1 : 0;
+    }
+  }
+  static void ClickLine(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  }
+  static bool Picked(QListWidget* list, int row) {
+    return list->currentRow() == row && list->item(row)->isSelected();
+  }
+};
+
+TEST_F(RowByRowBEventListStartTest, AResizeOrADraggedColumnBorderDropsTheSelection) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w);
+  ASSERT_NE(view, nullptr);
+  Settle(*view);
+  QListWidget* list = view->List();
+  ASSERT_GT(list->count(), 10);
+
+  // Line 3 clicked, then the window made larger: nothing is picked, Item Info has nothing to show.
+  ClickLine(list, 2);
+  ASSERT_TRUE(Picked(list, 2));
+  ASSERT_TRUE(Resized(*view));
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_TRUE(view->ItemInfoText().isEmpty());
+
+  // Line 3 again, then a column border dragged 20 pixels to the right.
+  ClickLine(list, 2);
+  ASSERT_TRUE(Picked(list, 2));
+  QWidget* titles = view->ColumnHeader();
+  ASSERT_NE(titles, nullptr);
+  auto send = [titles](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    const QPoint at(x, titles->height() / 2);
+    QMouseEvent event(type, at, titles->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(titles, &event);
+  };
+  int border = -1;
+  for (int x = 1; x < titles->width() && border < 0; ++x) {
+    send(QEvent::MouseMove, x, Qt::NoButton, Qt::NoButton);
+    if (titles->cursor().shape() == Qt::SizeHorCursor) border = x;
+  }
+  ASSERT_GE(border, 0) << "no column border found in the titles";
+  send(QEvent::MouseButtonPress, border, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, border + 20, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, border + 20, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  window_->SkipUnsavedCheck = true;
+}
+
+TEST_F(RowByRowBEventListStartTest, APickedBlankSeparatorIsADottedBoxNotAFilledBar) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w);
+  ASSERT_NE(view, nullptr);
+  Settle(*view);
+  QListWidget* list = view->List();
+  int blank = -1;
+  for (int i = 0; i < list->count() && blank < 0; ++i)
+    if (list->item(i)->data(Qt::UserRole).toInt() < 0) blank = i;
+  ASSERT_GE(blank, 0) << "the year's report has no separator line";
+  list->scrollToItem(list->item(blank));
+  QApplication::processEvents();
+  const QImage before = list->viewport()->grab().toImage();
+  ClickLine(list, blank);
+  ASSERT_TRUE(Picked(list, blank));
+  const QImage after = list->viewport()->grab().toImage();
+  test::Screenshot(*view, "row_by_row_b_separator_picked.png");
+  const QRect r = list->visualItemRect(list->item(blank));
+  const QColor text = list->palette().color(QPalette::Text);
+  int inside_changed = 0, outline_in_text_colour = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const bool outline = x == r.left() || x == r.right() || y == r.top() || y == r.bottom();
+      const bool changed = before.pixel(x, y) != after.pixel(x, y);
+      if (!outline && changed) ++inside_changed;
+      if (outline && changed && QColor(after.pixel(x, y)) == text) ++outline_in_text_colour;
+    }
+  }
+  EXPECT_EQ(inside_changed, 0) << "the separator is filled";
+  EXPECT_GT(outline_in_text_colour, r.width() / 2) << "no dotted box in the text colour";
+  window_->SkipUnsavedCheck = true;
+}
+
+TEST_F(RowByRowBEventListStartTest, TheButtonsKeepTheirPlacesWhateverTheStatusSays) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w);
+  ASSERT_NE(view, nullptr);
+  Settle(*view);
+  const std::vector<QPushButton*> buttons = {view->CancelButton(), view->MapButton(),  view->InfoButton(),
+                                             view->ViewButton(),   view->ExportButton(), view->CopyButton(),
+                                             view->PrintButton(),  view->NewButton(),  view->QuitButton()};
+  auto places = [&] {
+    std::vector<QRect> at;
+    for (QPushButton* b : buttons) at.push_back(QRect(b->mapTo(view, QPoint(0, 0)), b->size()));
+    return at;
+  };
+  const std::vector<QRect> first = places();
+  const int status_height = view->Status()->height();
+  EXPECT_LT(status_height, 2 * view->Status()->fontMetrics().height()) << "the status box holds one line";
+
+  view->CopyButton()->click();
+  Settle(*view);
+  EXPECT_TRUE(view->Status()->text().endsWith("lines copied to the clipboard")) << view->Status()->text().toStdString();
+  EXPECT_EQ(places(), first) << "after Copy";
+  EXPECT_EQ(view->Status()->height(), status_height);
+
+  DynamicReportClass& report = DynamicReport(0);
+  int line = 0;
+  for (int p = 1; p <= report.TranLines() && !line; ++p)
+    if (report.TrIndex(p) > 0) line = p;
+  ASSERT_GT(line, 0);
+  view->List()->setCurrentRow(line - 1);
+  view->ViewButton()->click();
+  Settle(*view);
+  EXPECT_TRUE(view->Status()->text().startsWith("Chart ")) << view->Status()->text().toStdString();
+  EXPECT_EQ(places(), first) << "after View Chart";
+  test::Screenshot(*view, "row_by_row_b_event_list_after_view.png");
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
