@@ -328,5 +328,31 @@ TEST_F(RowByRowBEventListStartTest, TheButtonsKeepTheirPlacesWhateverTheStatusSa
   window_->SkipUnsavedCheck = true;
 }
 
+// ---- The time map ----
+
+class RowByRowBTimeMapStartTest : public RowByRowBEventListStartTest {};
+
+TEST_F(RowByRowBTimeMapStartTest, OnlyTheHeightChanges) {
+  MainWindow& w = StartWithChart("Natal 1");
+  DynamicEventsWindow* view = ViewYearOfTransits(w);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->MapButton()->isEnabled());
+  view->MapButton()->click();
+  TimeMapWindow* map = TimeMapWindowInstance();
+  ASSERT_NE(map, nullptr);
+  ASSERT_TRUE(map->isVisible());
+  Settle(*map);
+  const int width = map->width();
+  EXPECT_EQ(map->minimumWidth(), width);
+  EXPECT_EQ(map->maximumWidth(), width) << "the right edge can be dragged";
+  map->resize(width + 300, map->height() - 60);
+  QApplication::processEvents();
+  EXPECT_EQ(map->width(), width);
+  map->resize(width - 200, map->height() + 40);
+  QApplication::processEvents();
+  EXPECT_EQ(map->width(), width);
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
