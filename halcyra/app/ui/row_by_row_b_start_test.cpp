@@ -354,5 +354,72 @@ TEST_F(RowByRowBTimeMapStartTest, OnlyTheHeightChanges) {
   window_->SkipUnsavedCheck = true;
 }
 
+// ---- A search condition changed after Add ----
+
+class RowByRowBSearchConditionStartTest : public RowByRowB {
+ protected:
+  void TearDown() override {
+    DestroySearchDialog();
+    ResetSearchState();
+    RowByRowB::TearDown();
+  }
+  static void ChooseTab(SearchDialog& d, const char* caption) {
+    QTabBar* tabs = d.Tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (tabs->tabText(i) == caption) {
+        tabs->setCurrentIndex(i);
+        return;
+      }
+    }
+    FAIL() << caption;
+  }
+  // A choice in a list as a user makes it: the list's item with the code, picked in its popup.
+  static void Pick(SearchDialog& d, const char* combo, int code) {
+    auto* box = d.findChild<QComboBox*>(combo);
+    ASSERT_TRUE(box);
+    const int i = box->findData(code);
+    ASSERT_GE(i, 0) << combo << " " << code;
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+  }
+  // "In Sign", the Moon in Gemini, "<- Add"; then Cancer chosen with the Down key and Search.
+  void AddGeminiThenChooseCancerAndSearch(const char* menu_item) {
+    window_->Action(menu_item)->trigger();
+    ASSERT_TRUE(SearchDialogLoaded());
+    SearchDialog& d = TheSearchDialog();
+    ChooseTab(d, "In Sign");
+    Pick(d, "cmbItem1", ChartPoint::kMoon);
+    Pick(d, "cmbItem2", 3);  // Gemini
+    d.findChild<QPushButton*>("btnAdd")->click();
+    ASSERT_EQ(d.Conditions()->count(), 1);
+    auto* sign = d.findChild<QComboBox*>("cmbItem2");
+    sign->setFocus();
+    QTest::keyClick(sign, Qt::Key_Down);
+    ASSERT_EQ(sign->currentData().toInt(), 4) << "Cancer";
+    const std::size_t before = boxes_->shown.size();
+    boxes_->QueueAnswer(kIdCancel);
+    d.findChild<QPushButton*>("btnOK")->click();  // "&Search"
+    ASSERT_EQ(boxes_->shown.size(), before + 1) << "Search ran without a word";
+    EXPECT_EQ(boxes_->shown.back().prompt,
+              "Your current search condition has not been added to the list of search conditions.\r\n\r\n"
+              "Proceed anyway?");
+    EXPECT_EQ(boxes_->shown.back().title, "Halcyra");
+    EXPECT_FALSE(SearchState().SearchRunning);
+    d.findChild<QPushButton*>("btnCancel")->click();
+  }
+};
+
+TEST_F(RowByRowBSearchConditionStartTest, ElectionalSearchAsksAboutTheConditionNotAdded) {
+  StartWithChart("Natal 1");
+  AddGeminiThenChooseCancerAndSearch("mnuElectionalSearch");  // Shift+F6
+  window_->SkipUnsavedCheck = true;
+}
+
+TEST_F(RowByRowBSearchConditionStartTest, ChartSearchAsksAboutTheConditionNotAdded) {
+  StartWithChart("Natal 1");
+  AddGeminiThenChooseCancerAndSearch("mnuChartSearch");
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
