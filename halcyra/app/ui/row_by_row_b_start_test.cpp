@@ -421,5 +421,88 @@ TEST_F(RowByRowBSearchConditionStartTest, ChartSearchAsksAboutTheConditionNotAdd
   window_->SkipUnsavedCheck = true;
 }
 
+// ---- Find Eclipses: the Aspects and Points fields, and the columns on a resize ----
+
+class RowByRowBFindEclipsesStartTest : public RowByRowB {
+ protected:
+  void TearDown() override {
+    if (EclFindExists()) delete &EclFind();
+    StopEclipseSearch() = false;
+    RowByRowB::TearDown();
+  }
+  FindEclipsesWindow& OpenFinder() {
+    window_->Action("DynEclipses")->trigger();
+    EXPECT_TRUE(EclFindExists());
+    return EclFind();
+  }
+};
+
+TEST_F(RowByRowBFindEclipsesStartTest, AClickOnAspectsOrPointsChoosesTheFileInFileManagement) {
+  StartWithChart("Natal 1");
+  FindEclipsesWindow& f = OpenFinder();
+  auto* radix = f.findChild<QCheckBox*>("chkUseRadix");
+  auto* aspects = f.findChild<QLineEdit*>("txtAspects");
+  auto* points = f.findChild<QLineEdit*>("txtPoints");
+  ASSERT_TRUE(radix && aspects && points);
+  radix->click();  // both fields enabled
+  ASSERT_TRUE(aspects->isEnabled());
+  ASSERT_TRUE(points->isEnabled());
+  const std::string standard_before = AspectManager().BaseAspectFile();
+
+  // Aspects: the eclipse aspect sets, the one in the field preselected; another one chosen.
+  std::string kind_shown, chosen;
+  bool shown = false;
+  const std::string named = aspects->text().toStdString();
+  test::AnswerFileManager("", &shown, [&](FileManagerDialog& d) {
+    kind_shown = std::to_string(CurrentFile().kind) + "/" + std::to_string(CurrentFile().sub_kind);
+    EXPECT_EQ(d.SelectedEntry().substr(0, d.SelectedEntry().rfind('.')), named);
+    for (const std::string& name : d.FileNames())
+      if (chosen.empty() && name.substr(0, name.rfind('.')) != named) chosen = name;
+    ASSERT_FALSE(chosen.empty()) << "one aspect set only in " << d.Folder();
+    const std::vector<std::string> names = d.FileNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == chosen) d.SetSelectedIndex(static_cast<int>(i));
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  QTest::mouseClick(aspects, Qt::LeftButton);
+  ASSERT_TRUE(shown) << "a click on Aspects opened nothing";
+  EXPECT_EQ(kind_shown, "1/6") << "Eclipse Aspect Set";
+  EXPECT_EQ(aspects->text().toStdString(), chosen.substr(0, chosen.rfind('.')));
+  EXPECT_EQ(AspectManager().BaseAspectFile(), standard_before) << "the chart's own aspect set stays";
+  EXPECT_EQ(AspectManager().AspectFile(), standard_before);
+
+  // Points: the radix point selections; Cancel leaves the field as it was.
+  shown = false;
+  const QString points_before = points->text();
+  test::AnswerFileManager("", &shown, [&](FileManagerDialog&) {
+    kind_shown = std::to_string(CurrentFile().kind) + "/" + std::to_string(CurrentFile().sub_kind);
+  });
+  QTest::mouseClick(points, Qt::LeftButton);
+  ASSERT_TRUE(shown) << "a click on Points opened nothing";
+  EXPECT_EQ(kind_shown, "0/4") << "Radix Points";
+  EXPECT_EQ(points->text(), points_before);
+
+  // A point selection the user saved as "mine", chosen there, goes into the field.
+  const QString folder = QString::fromStdString(FolderPath(kFolderPointsColors));
+  ASSERT_TRUE(QFile::copy(folder + points_before + ".pts", folder + "mine.pts"));
+  shown = false;
+  chosen.clear();
+  test::AnswerFileManager("", &shown, [&](FileManagerDialog& d) {
+    const std::vector<std::string> names = d.FileNames();
+    for (std::size_t i = 0; i < names.size() && chosen.empty(); ++i) {
+      if (names[i].substr(0, names[i].rfind('.')) == points_before.toStdString()) continue;
+      chosen = names[i];
+      d.SetSelectedIndex(static_cast<int>(i));
+    }
+    ASSERT_FALSE(chosen.empty());
+    d.findChild<QPushButton*>("OKButton")->click();
+  });
+  QTest::mouseClick(points, Qt::LeftButton);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(chosen, "mine.pts");
+  EXPECT_EQ(points->text().toStdString(), "mine");
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
