@@ -504,5 +504,31 @@ TEST_F(RowByRowBFindEclipsesStartTest, AClickOnAspectsOrPointsChoosesTheFileInFi
   window_->SkipUnsavedCheck = true;
 }
 
+TEST_F(RowByRowBFindEclipsesStartTest, AResizeDoesNotRefitTheColumns) {
+  StartWithChart("Natal 1");
+  FindEclipsesWindow& f = OpenFinder();
+  f.findChild<QPushButton*>("btnSearch")->click();
+  ASSERT_GE(f.Eclipses().Count(), 2);
+  QApplication::processEvents();
+  const std::vector<int> searched = f.ReportContext().bounds;
+  ASSERT_GT(searched.size(), 2u);
+  QWidget* heading = f.findChild<QWidget*>("EclipsePicHeader");
+  ASSERT_NE(heading, nullptr);
+  const int heading_width = heading->width();
+
+  ASSERT_TRUE(Resized(f));
+  ASSERT_NE(heading->width(), heading_width) << "the heading kept its width";
+  EXPECT_EQ(f.ReportContext().bounds, searched) << "resized";
+  ASSERT_TRUE(Resized(f));
+  EXPECT_EQ(f.ReportContext().bounds, searched) << "resized again";
+  test::Screenshot(f, "row_by_row_b_eclipses_resized.png");
+
+  // The next search fits them to the width it finds.
+  f.findChild<QPushButton*>("btnSearch")->click();
+  QApplication::processEvents();
+  EXPECT_NE(f.ReportContext().bounds, searched);
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy

@@ -129,7 +129,6 @@ EclipseReportView::EclipseReportView(EclipseSet& set, DeviceWrapper& device, Ecl
   lines_->setMinimumHeight(4 * lh);
   columns_area_->setMinimumHeight(heading_->height() + lines_->minimumHeight() +
                                   columns_area_->horizontalScrollBar()->sizeHint().height());
-  // The columns are laid out anew as the heading's width changes (the window resized or maximised).
   heading_->installEventFilter(this);
   lines_->installEventFilter(this);
   // Any change of the scroll bar (wheel, arrows, dragging) shows the lines from its value on.
@@ -201,9 +200,10 @@ bool EclipseReportView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     const auto* resized = static_cast<QResizeEvent*>(event);
     if (watched == lines_) SetReportScrollRange();
-    // The columns keep their proportions and fill the new width (a maximised window widens them).
+    // A resize redraws the columns where they stand: they are fitted to the width again only by the
+    // next search, a border dragged or a column choice.
     if (watched == heading_ && bounds_valid_ && resized->size().width() != resized->oldSize().width())
-      DrawReport(false, true);
+      DrawReport(false, false);
   }
   return QWidget::eventFilter(watched, event);
 }
