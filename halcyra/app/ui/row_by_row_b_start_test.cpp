@@ -530,5 +530,113 @@ TEST_F(RowByRowBFindEclipsesStartTest, AResizeDoesNotRefitTheColumns) {
   window_->SkipUnsavedCheck = true;
 }
 
+// ---- The chart search results: sorting by the headers, and Copy ----
+
+class RowByRowBChartSearchResultsStartTest : public RowByRowB {
+ protected:
+  void TearDown() override {
+    DestroyChartSearchResults();
+    ResetChartDB();
+    ResetChartDatabase();
+    ResetSearchState();
+    SetChartDatabaseTextInput({});
+    RowByRowB::TearDown();
+  }
+  // Three charts in a chart file of the Charts folder, found by a name search from the Chart
+  // Database ("Search All Files..."): Zyx Ann of 1990, Zyx Bea of 1970, Zyx Cleo of 1980.
+  ChartSearchWindow& FindThreeCharts() {
+    OpenChartFileEntry e;
+    const std::pair<const char*, int> people[] = {{"Zyx Ann", 1990}, {"Zyx Bea", 1970}, {"Zyx Cleo", 1980}};
+    for (const auto& [name, year] : people) {
+      ChartListEntry c;
+      c.Record.ChartType = c.Record.Method = 1;
+      c.Record.Details.Name = name;
+      c.Record.Details.Moment = {static_cast<std::int16_t>(year), 1, 1, 12, 0, 0};
+      c.Record.Details.Place = "Greenwich";
+      c.Record.Details.Latitude = 51.48f;
+      c.Record.HouseSystem = HouseSystemCode::kPlacidus;
+      c.Record.Zodiac = ZodiacCode::kTropical;
+      c.Record.Coordinates = CoordinateCode::kGeocentric;
+      e.Charts.push_back(c);
+    }
+    EXPECT_TRUE(SaveChartFile(FolderPath(kFolderCharts) + "people.HYcht", ChartFileFormat::kCurrent, e));
+    window_->Action("ChartOpen")->trigger();
+    EXPECT_TRUE(ChartDBLoaded());
+    SetChartDatabaseTextInput([](QWidget*, const std::string&, const std::string&, const std::string&) {
+      return std::string("zyx");
+    });
+    ChartDB().findChild<QPushButton*>("SearchButton")->click();
+    EXPECT_TRUE(ChartSearchResultsLoaded());
+    return ChartSearchResults();
+  }
+  static std::vector<std::string> Names(QTreeView* list) {
+    std::vector<std::string> names;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+      names.push_back(list->model()->index(r, 0).data().toString().toStdString());
+    return names;
+  }
+  static void ClickHeader(QTreeView* list, const char* title) {
+    QHeaderView* header = list->header();
+    for (int c = 0; c < list->model()->columnCount(); ++c) {
+      if (list->model()->headerData(c, Qt::Horizontal).toString() != title) continue;
+      const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+      return;
+    }
+    FAIL() << "no column " << title;
+  }
+};
+
+TEST_F(RowByRowBChartSearchResultsStartTest, HeaderClicksSortAscendingThenDescending) {
+  StartWithChart("Natal 1");
+  ChartSearchWindow& results = FindThreeCharts();
+  auto* list = results.findChild<QTreeView*>("ListView1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  ASSERT_EQ(list->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "Name");
+  using Order = std::vector<std::string>;
+  ClickHeader(list, "Name");
+  EXPECT_EQ(Names(list), (Order{"Zyx Ann", "Zyx Bea", "Zyx Cleo"})) << "Name once";
+  ClickHeader(list, "Name");
+  EXPECT_EQ(Names(list), (Order{"Zyx Cleo", "Zyx Bea", "Zyx Ann"})) << "Name twice";
+  ClickHeader(list, "Date");
+  EXPECT_EQ(Names(list), (Order{"Zyx Bea", "Zyx Cleo", "Zyx Ann"})) << "Date once";
+  ClickHeader(list, "Date");
+  EXPECT_EQ(Names(list), (Order{"Zyx Ann", "Zyx Cleo", "Zyx Bea"})) << "Date twice";
+  ClickHeader(list, "Name");
+  EXPECT_EQ(Names(list), (Order{"Zyx Ann", "Zyx Bea", "Zyx Cleo"})) << "Name after Date";
+  window_->SkipUnsavedCheck = true;
+}
+
+TEST_F(RowByRowBChartSearchResultsStartTest, CopyOfEverySelectedChartSaysAllWereCopied) {
+  StartWithChart("Natal 1");
+  ChartSearchWindow& results = FindThreeCharts();
+  auto* list = results.findChild<QTreeView*>("ListView1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  // The destination, made after the search so that the search did not read it.
+  OpenChartFileEntry empty;
+  const std::string destination = FolderPath(kFolderCharts) + "copies.HYcht";
+  ASSERT_TRUE(SaveChartFile(destination, ChartFileFormat::kCurrent, empty));
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(list->selectionModel()->selectedRows().size(), 3);
+  bool shown = false;
+  test::AnswerFileManager("copies.HYcht", &shown);
+  results.findChild<QPushButton*>("btnCopy")->click();
+  ASSERT_TRUE(shown) << "Copy did not choose the destination in File Management";
+  ASSERT_FALSE(boxes_->shown.empty());
+  EXPECT_EQ(boxes_->shown.back().title, "Copy Completed");
+  EXPECT_EQ(boxes_->shown.back().prompt,
+            "All selected charts have been copied successfully into chart file: \r\n\r\n" + destination);
+  EXPECT_EQ(boxes_->shown.back().style & 0x70, 64) << "information icon";
+  int count = 0;
+  int handle = OpenChartFile(destination, count);
+  ASSERT_GT(handle, 0);
+  CloseChartFile(CurrentFileFormat(), handle);
+  EXPECT_EQ(count, 3);
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
