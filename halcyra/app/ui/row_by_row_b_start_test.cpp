@@ -310,7 +310,7 @@ TEST_F(RowByRowBEventListStartTest, TheButtonsKeepTheirPlacesWhateverTheStatusSa
 
   view->CopyButton()->click();
   Settle(*view);
-  EXPECT_TRUE(view->Status()->text().endsWith("lines copied to the clipboard")) << view->Status()->text().toStdString();
+  EXPECT_TRUE(view->Status()->text().endsWith(" lines copied")) << view->Status()->text().toStdString();
   EXPECT_EQ(places(), first) << "after Copy";
   EXPECT_EQ(view->Status()->height(), status_height);
 

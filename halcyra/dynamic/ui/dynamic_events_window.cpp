@@ -788,7 +788,7 @@ void DynamicEventsWindow::ViewEventChart() {
     return;
   }
   if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
-  status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
+  status_->setText(QString("Chart %1 calculated").arg(ids.back()));
 }
 
 void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
@@ -820,7 +820,7 @@ bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
 void DynamicEventsWindow::CopyReport() {
   bool cleared = false;
   if (!CopyDynamicReportToClipboard(-1, &cleared)) return;
-  status_->setText(QString("%1 lines copied to the clipboard").arg(DynamicReport(0).TranLines()));
+  status_->setText(QString("%1 lines copied").arg(DynamicReport(0).TranLines()));
   if (OutputRecorder()) OutputRecorder()(6, cleared, radix_id_, pos_id_);
 }
 
