@@ -278,7 +278,6 @@ bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const s
     case 49: case 50: case 51: case 52: case 55: case 67: case 68: case 69:
       break;
     default:
-      if (kind == 83 && !user_points) break;
       box_filled = drawers.FillReportBox && drawers.FillReportBox(args, kind, first, second, table);
       if (!box_filled) {
         // Until the report boxes are installed the box shows what it is.

@@ -15,6 +15,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/coordinates.h"
 #include "halcyra/calc/extra_points.h"
+#include "halcyra/calc/point_names.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/text_utils.h"
@@ -421,9 +422,12 @@ void InstallReportBoxes() {
     if (filled) table.RowCount = ReportTableData().RowCount;
     return filled;
   };
-  drawers.DrawReportBox = [](const PageDrawArgs& args, int, int, const RectClass& frame, RectClass& inner) {
+  drawers.DrawReportBox = [](const PageDrawArgs& args, int kind, int, const RectClass& frame, RectClass& inner) {
     const QRect object_rect(frame.Left(), frame.Top(), frame.Width(), frame.Height());
-    const QRect content = DrawObjectFrame(args.painter, args.object, object_rect);
+    // Without user-defined points their box is its heading alone, with no frame around it.
+    const bool frameless = kind == 83 && NumPoints() <= kFixedPointCount;
+    const QRect content = frameless ? object_rect.adjusted(1, 1, -1, -1)
+                                    : DrawObjectFrame(args.painter, args.object, object_rect);
     RenderReportTable(args.painter, args.device_kind, content, args.object.YRatio());
     if (ReportTableData().ShapeCount > 0) DrawCellShapes(args.painter, content);
     inner = RectClass(content.left(), content.top(), content.width(), content.height());

@@ -39,8 +39,6 @@ std::vector<UserPointRecord> UserPointRecords() {
 }  // namespace
 
 void DrawUserDefinedPointsBox(int slot_number, int page_chart_count, const PageObject& object) {
-  if (!IsValidSlot(slot_number)) return;
-  const ChartSlot& slot = ChartTable(slot_number);
   const box_layout::BoxFonts f = box_layout::CatalogueFonts();
   const int title = box_layout::TitleTable(1);
   const int blocks = std::max<int>(1, object.HorzBlocks());
@@ -51,6 +49,9 @@ void DrawUserDefinedPointsBox(int slot_number, int page_chart_count, const PageO
   cols.Set(data, 4 * blocks);
   AddTableCell(title, 1, 1, ChartLabel("USER-DEFINED POINTS", "", page_chart_count, object), f.text, 0);
   SetTableValue(1, 1);
+  // Without a chart, or without user-defined points, the heading row stands alone.
+  if (!IsValidSlot(slot_number)) return;
+  const ChartSlot& slot = ChartTable(slot_number);
   const std::vector<UserPointRecord> records = UserPointRecords();
   const int n = std::min<int>(NumPoints() - kFixedPointCount, static_cast<int>(records.size()));
   if (n <= 0) return;

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -107,6 +108,28 @@ class DragColumnShade : public QWidget {
 
  private:
   int left_ = 0, right_ = 0;
+};
+
+// The run's one-line status box (the date reached, then what a command did): a text longer than the
+// narrow panel is cut with an ellipsis and shown whole as the tool tip, so that neither the panel
+// nor the buttons below it move.
+class StatusLine : public QLabel {
+ public:
+  explicit StatusLine(QWidget* parent) : QLabel(parent) { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); }
+  QSize sizeHint() const override { return {0, fontMetrics().height() + 2 * frameWidth() + 4}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect().adjusted(2, 0, -2, 0);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+    const QString tip = shown == text() ? QString() : text();
+    if (toolTip() != tip) setToolTip(tip);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(r, static_cast<int>(alignment()), shown);
+  }
 };
 
 // The column titles over the list. The mouse near a border (4 pixels either side) can drag it; a
@@ -276,6 +299,7 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   header->title_clicked = [this](int column) { SortByColumn(column); };
   header->choose_columns = [this] { ChooseColumns(); };
   header->layout_changed = [this] {
+    DropSelection();
     headings_->update();
     list_->viewport()->update();
   };
@@ -318,12 +342,10 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   type_->setAlignment(Qt::AlignCenter);
   type_->setFocusPolicy(Qt::NoFocus);
   panel->addWidget(type_);
-  status_ = new QLabel(controls);
+  status_ = new StatusLine(controls);
   status_->setObjectName("CalcDate");
   status_->setAlignment(Qt::AlignCenter);
   status_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  // The date and the count of events found go on two lines in the narrow panel.
-  status_->setWordWrap(true);
   panel->addWidget(status_);
   progress_ = new QProgressBar(controls);
   progress_->setObjectName("PanelFlood");
@@ -373,6 +395,9 @@ DynamicEventsWindow::DynamicEventsWindow(QWidget* parent) : QDialog(parent) {
   new_ = command("&New Report", "NewButton");
   close_ = command("&Quit", "QuitButton");
   panel->addStretch(1);
+  // Every control of the panel keeps its place: the panel is as wide as its controls need, whatever
+  // the status line says.
+  controls->setFixedWidth(controls->sizeHint().width());
   connect(map_, &QPushButton::clicked, this, [this] {
     if (DynamicReport(0).TranLines() >= 1 && TimeMapOpener()) TimeMapOpener()(this);
   });
@@ -441,6 +466,18 @@ void DynamicEventsWindow::ApplyBold() {
   list_->viewport()->update();
 }
 
+void DynamicEventsWindow::DropSelection() {
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  list_->viewport()->update();
+}
+
+void DynamicEventsWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The page is drawn anew for the new size, and a new page has no line picked.
+  if (event->size() != event->oldSize()) DropSelection();
+}
+
 void DynamicEventsWindow::NotifyCheckboxChange() {
   switches_ready_ = false;
   const DynamicViewSwitchesRecord& sw = DynamicViewSwitches();
@@ -494,6 +531,7 @@ void DynamicEventsWindow::ChooseColumns() {
   if (positions_differ) ensure(23);
   if (radix_differ) ensure(22);
   ShowLines();
+  DropSelection();
 }
 
 void DynamicEventsWindow::Unload() {
@@ -750,7 +788,7 @@ void DynamicEventsWindow::ViewEventChart() {
     return;
   }
   if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
-  status_->setText(QString("Chart %1 calculated for the event").arg(ids.back()));
+  status_->setText(QString("Chart %1 calculated").arg(ids.back()));
 }
 
 void SetDynamicOutputRecorder(DynamicOutputRecorder recorder) { OutputRecorder() = std::move(recorder); }
@@ -782,7 +820,7 @@ bool CopyDynamicReportToClipboard(int mode, bool* cleared) {
 void DynamicEventsWindow::CopyReport() {
   bool cleared = false;
   if (!CopyDynamicReportToClipboard(-1, &cleared)) return;
-  status_->setText(QString("%1 lines copied to the clipboard").arg(DynamicReport(0).TranLines()));
+  status_->setText(QString("%1 lines copied").arg(DynamicReport(0).TranLines()));
   if (OutputRecorder()) OutputRecorder()(6, cleared, radix_id_, pos_id_);
 }
 

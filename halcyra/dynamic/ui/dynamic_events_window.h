@@ -83,8 +83,11 @@ class DynamicEventsWindow : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // No line picked: the selection box goes and Item Info, View Chart and Delete have nothing to do.
+  void DropSelection();
   void ShowLines();
   // Page Down (1) and Page Up (-1) on the list: a page less one line further, the selection with it.
   void ScrollPage(int direction);

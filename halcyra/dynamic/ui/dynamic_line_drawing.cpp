@@ -100,9 +100,20 @@ std::vector<DynamicCell> DynamicHeadingCells() {
 void DynamicLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int event = index.data(Qt::UserRole).toInt();
   const QVariantList aspects = index.data(kRadixAspectsRole).toList();
-  // A line of text (the summary's counts and headings) is drawn as text.
+  // A line of text (the summary's counts and headings, the event list's blank separators) is drawn
+  // as text; picked, it is framed by the dotted box as an event line is, never filled.
   if (event <= 0 && aspects.isEmpty()) {
-    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem o(option);
+    const bool selected = o.state & QStyle::State_Selected;
+    o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, o, index);
+    if (selected) {
+      painter->save();
+      painter->setPen(QPen(o.palette.color(QPalette::Text), 1, Qt::DotLine));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(o.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
     return;
   }
   QStyleOptionViewItem o(option);

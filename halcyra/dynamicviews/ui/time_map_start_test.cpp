@@ -103,18 +103,15 @@ TEST_F(TimeMapStartTest, TimeMapOfTheTransitsReport) {
   EXPECT_GT(map->Scroll()->maximum(), 0);  // a year of transits fills more than a page
   EXPECT_FALSE(map->DatesCheck(0)->isEnabled());  // hit numbers; no entering and leaving events
   test::Screenshot(*map, "time_map.png");
-  // A wider window widens the time bars; the lines keep their order.
+  // The width is fixed: a wider window is refused and the time bars stay as drawn.
   {
     const double right = view.TimeRight;
     const int old_width = map->width();
-    const int wider = std::min(map->maximumWidth(), old_width + 300);
-    ASSERT_GT(wider, old_width + 50);
-    map->resize(wider, map->height());
+    EXPECT_EQ(map->maximumWidth(), map->minimumWidth());
+    map->resize(old_width + 300, map->height());
     QApplication::processEvents();
-    EXPECT_EQ(view.TimeRight, map->MapPicture()->width());
-    EXPECT_GT(view.TimeRight, right + (wider - old_width) / 2);
-    map->resize(map->minimumWidth(), map->height());
-    QApplication::processEvents();
+    EXPECT_EQ(map->width(), old_width);
+    EXPECT_EQ(view.TimeRight, right);
   }
 
   // A click on the second line marks it, a second click unmarks it.

@@ -251,8 +251,9 @@ TimeMapWindow::TimeMapWindow(QWidget* parent) : QWidget(parent, Qt::Window), vie
 
   resize(kWindowWidth, 620);
   RestoreWindowPlacement(this, "Timemap", 0);
-  // A wider window gives the time bars more room; narrower than the map's first width it is not.
-  FormMinMaxHook(this, kWindowWidth, 400, 0, 0);
+  // The width is fixed (maximised too): the map is drawn for it. Only the height changes, from 400
+  // pixels to the screen's height.
+  FormMinMaxHook(this, kWindowWidth, 400, kWindowWidth, 0);
   FitWindowToScreen(this);
   map_ready_ = true;
   RebuildMap = true;

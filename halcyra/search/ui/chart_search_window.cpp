@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,6 +34,7 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/aspects/aspect_patterns.h"
 #include "halcyra/pagedraw/aspect_filter.h"
+#include "halcyra/foundation/chart_destination.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -192,9 +192,10 @@ ChartSearchWindow::ChartSearchWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   showFound_->setInterval(250);
   connect(showFound_, &QTimer::timeout, this, [this] { ShowFoundRows(); });
   connect(btnCopy_, &QPushButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getOpenFileName(this, "Copy Charts To", Q(FolderPath(kFolderCharts)),
-                                                        "Chart files (*cht *.CHT)");
-    if (!chosen.isEmpty()) CopyFoundCharts(chosen.toStdString());
+    // The destination is chosen among the chart files in File Management, from the current file on.
+    const ChartSaveState& saving = ChartSaving();
+    const std::string chosen = ChooseChartDestination(1, TrimBlanks(saving.ChartFileName) + saving.ChartFileExt);
+    if (!chosen.empty()) CopyFoundCharts(chosen);
   });
   connect(ListView1_, &QTreeView::doubleClicked, this, [this] { OpenChartFile(); });
   connect(ListView1_, &QTreeView::clicked, this, [this] { PreviewCurrent(); });
@@ -314,7 +315,8 @@ void ChartSearchWindow::SortByColumn(int position) {
   ShowFoundRows();
   const int type = items[static_cast<std::size_t>(position)].Type;
   descending_ = type == LastSortColumn ? !descending_ : false;
-  ListView1_->setSortingEnabled(false);
+  // The window sorts by itself (the view's own sorting stays off): switching the view's sorting off
+  // would also make its header deaf to the next click.
   if (IsValueSortedColumn(type)) {
     SortChartSearchList(type, descending_ ? -1 : 1);
   } else {
@@ -478,14 +480,18 @@ std::string ChartSearchWindow::CopyFoundCharts(const std::string& destination) {
     ShowMessage(text, kMbIconExclamation, "Copy");
     return text;
   }
+  if (skipped == 0) {
+    text = "All selected charts have been copied successfully into chart file: \r\n\r\n" + destination;
+    ShowMessage(text, kMbIconInformation, "Copy Completed");
+    return text;
+  }
+  // Some were left out: the message says how many went and why the others did not.
   text = std::to_string(copied) + (copied == 1 ? " chart was" : " charts were") +
          " copied into chart file: \r\n\r\n" + destination;
-  if (skipped > 0) {
-    text += "\r\n\r\n" + std::to_string(skipped) + (skipped == 1 ? " chart was" : " charts were") +
-            " skipped (the file cannot hold them or they could not be read).";
-    if (!error.empty()) text += "\r\n" + error;
-  }
-  ShowMessage(text, skipped > 0 ? kMbIconExclamation : kMbIconInformation, "Copy Completed");
+  text += "\r\n\r\n" + std::to_string(skipped) + (skipped == 1 ? " chart was" : " charts were") +
+          " skipped (the file cannot hold them or they could not be read).";
+  if (!error.empty()) text += "\r\n" + error;
+  ShowMessage(text, kMbIconExclamation, "Copy Completed");
   return text;
 }
 

@@ -129,7 +129,6 @@ EclipseReportView::EclipseReportView(EclipseSet& set, DeviceWrapper& device, Ecl
   lines_->setMinimumHeight(4 * lh);
   columns_area_->setMinimumHeight(heading_->height() + lines_->minimumHeight() +
                                   columns_area_->horizontalScrollBar()->sizeHint().height());
-  // The columns are laid out anew as the heading's width changes (the window resized or maximised).
   heading_->installEventFilter(this);
   lines_->installEventFilter(this);
   // Any change of the scroll bar (wheel, arrows, dragging) shows the lines from its value on.
@@ -159,7 +158,6 @@ void EclipseReportView::SetReportScrollRange() {
 
 void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
   if (recalc_bounds && report_.columns) {
-    const int width = static_cast<int>(std::nearbyint(heading_->width() * PixelScale()));
     // Measured in the lines' font: no column is narrower than its widest text.
     ScreenBox measure;
     measure.font = lines_->font();
@@ -170,8 +168,6 @@ void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
     const std::vector<float> needs = EclipseColumnNeeds(device_, report_, set_);
     device_.SetScreenControl(nullptr);
     device_.SetBold(false);
-    report_.columns->GetBounds(width, report_.has_solar, report_.has_lunar, report_.bounds, &needs);
-    bounds_valid_ = !report_.bounds.empty();
     // Heading and lines at least as wide as the columns' needs; narrower views scroll sideways.
     float needed = 0;
     for (int i = 1; i <= report_.columns->Count(); ++i) {
@@ -179,11 +175,18 @@ void EclipseReportView::DrawReport(bool reset_scroll, bool recalc_bounds) {
         needed += std::max(0.0f, needs[static_cast<std::size_t>(i)]);
     }
     const int least = static_cast<int>(std::ceil(needed / PixelScale())) + 2;
-    if (least != columns_strip_->minimumWidth()) {
-      columns_strip_->setMinimumWidth(least);
-      // The area sizes its strip anew (and shows or hides its bar) once the strip is resized.
-      columns_strip_->resize(std::max(least, columns_area_->viewport()->width()), columns_strip_->height());
-    }
+    // The strip takes its width for these bounds first (the view's width, or the columns' needs
+    // when more), so that the columns are laid out across the heading as it is drawn.
+    columns_strip_->setMinimumWidth(least);
+    const int strip = std::max(least, columns_area_->viewport()->width());
+    if (columns_strip_->width() != strip) columns_strip_->resize(strip, columns_strip_->height());
+    if (columns_strip_->layout()) columns_strip_->layout()->activate();
+    const int width = static_cast<int>(std::nearbyint(heading_->width() * PixelScale()));
+    report_.columns->GetBounds(width, report_.has_solar, report_.has_lunar, report_.bounds, &needs);
+    bounds_valid_ = !report_.bounds.empty();
+    // Until they are laid out again the columns keep these places: a narrower window scrolls
+    // sideways to them, a wider one leaves room at their right.
+    columns_strip_->setMinimumWidth(std::max(least, heading_->width()));
   }
   if (reset_scroll) scroll_->setValue(scroll_->minimum());
   report_.row_height = RowHeight();
@@ -201,9 +204,10 @@ bool EclipseReportView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
     const auto* resized = static_cast<QResizeEvent*>(event);
     if (watched == lines_) SetReportScrollRange();
-    // The columns keep their proportions and fill the new width (a maximised window widens them).
+    // A resize redraws the columns where they stand: they are fitted to the width again only by the
+    // next search, a border dragged or a column choice.
     if (watched == heading_ && bounds_valid_ && resized->size().width() != resized->oldSize().width())
-      DrawReport(false, true);
+      DrawReport(false, false);
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -31,12 +32,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/aspects/aspect_manager.h"
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
+#include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -76,6 +79,9 @@ const struct {
                  {"Saros (J/B)", 7}, {"Gamma", 8},      {"Magnitude", 9},    {"Penum Mag", 10}, {"Duration", 11}};
 
 constexpr const char* kLayoutFile = "EclCols.ini";
+// The file-management window's sub-kinds of "Eclipse Aspect Set" and "Radix Points".
+constexpr int kEclipseAspectSubKind = 6;
+constexpr int kRadixPointsSubKind = 4;
 constexpr double kDefaultWidthTwips = 13395, kDefaultHeightTwips = 8580;
 
 QListWidget* KindList(const std::vector<int>& ids) {
@@ -241,6 +247,11 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   aspects_->setObjectName("txtAspects");
   points_ = new QLineEdit("plan&ch");
   points_->setObjectName("txtPoints");
+  // A click on either field chooses its file in the file-management window.
+  aspects_->installEventFilter(this);
+  points_->installEventFilter(this);
+  aspects_->setToolTip("Click to choose the aspect set");
+  points_->setToolTip("Click to choose the point selection");
   aspect_layout->addWidget(use_fixed_, 0, 0, 1, 4);
   aspect_layout->addWidget(fixed_pos_, 1, 1, 1, 3);
   aspect_layout->addWidget(use_radix_, 2, 0, 1, 4);
@@ -903,6 +914,40 @@ void FindEclipsesWindow::SaveEclipseColumnLayout() {
     WriteIniNumber("Columns", "ColShow" + n, columns.Column(i)->Show() ? -1 : 0, path);
     WriteIniNumber("Columns", "ColWidth" + n, columns.Column(i)->ColumnWidth(), path);
   }
+}
+
+bool FindEclipsesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == aspects_ || watched == points_) && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    auto* field = static_cast<QWidget*>(watched);
+    // A click (released over the field) opens the window, once the field has taken the release.
+    if (mouse->button() == Qt::LeftButton && field->isEnabled() && field->rect().contains(mouse->position().toPoint())) {
+      watched->event(event);
+      if (watched == aspects_) ChooseAspectSet();
+      else ChoosePointSelection();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FindEclipsesWindow::ChooseAspectSet() {
+  // The set named in the field is the temporary current set while the window lists the eclipse
+  // aspect sets; the set current afterwards is the one chosen (or the same on Cancel).
+  AspectManagerClass& manager = AspectManager();
+  const std::string named = TrimBlanks(aspects_->text().toStdString());
+  manager.SetTempAspects(named, false);
+  SetupFileList(kFileKindAspects, manager.AspectFile(), kEclipseAspectSubKind, "");
+  const std::string chosen = TrimBlanks(manager.AspectFile());
+  if (!chosen.empty()) aspects_->setText(Q(chosen));
+  manager.ResetAspectFile(false);
+}
+
+void FindEclipsesWindow::ChoosePointSelection() {
+  SetupFileList(kFileKindPoints, TrimBlanks(points_->text().toStdString()), kRadixPointsSubKind, "");
+  // The window leaves the name of the file it was opened on, or of the one chosen.
+  const std::string chosen = TrimBlanks(CurrentFile().name);
+  if (!chosen.empty()) points_->setText(Q(chosen));
 }
 
 void FindEclipsesWindow::ResetEclipseReportSettings() {

@@ -90,8 +90,13 @@ class FindEclipsesWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Clicks on the Aspects and Points fields: the file-management window on the eclipse aspect sets
+  // and on the radix point selections; the field shows the file in force afterwards.
+  void ChooseAspectSet();
+  void ChoosePointSelection();
   void ApplyListFonts();
   void FillChartList();
   void ShowStyleSwitches();

@@ -865,7 +865,7 @@ void SearchDialog::Add() {
   criteria.Items.push_back(k);
   RefillList();
   lstConditions_->setCurrentRow(criteria.Count() - 1);
-  last_added_text_ = lblCriterion_->property("plain").toString().toStdString();
+  last_added_text_ = criterion_text_;
   UpdateDialogButtons();
 }
 
@@ -876,7 +876,7 @@ void SearchDialog::Replace() {
   BuildCondition(criteria.Items[static_cast<std::size_t>(row)]);
   RefillList();
   lstConditions_->setCurrentRow(row);
-  last_added_text_ = lblCriterion_->property("plain").toString().toStdString();
+  last_added_text_ = criterion_text_;
 }
 
 void SearchDialog::DeleteCurrent() {
@@ -1404,6 +1404,9 @@ void SearchDialog::UpdateConditionPreview() {
     BuildCondition(scratch, false);
   }
   const std::string text = " FIND   " + DescribeCriterion(scratch);
+  // The condition's text as bytes: its glyph codes are not UTF-8, and through a QString every one
+  // of them would read as the same replacement character (the Moon in Gemini as in Cancer).
+  criterion_text_ = text;
   lblCriterion_->setProperty("plain", Q(text));
   lblCriterion_->setText(CriteriaDisplayText(text));
 }
@@ -1562,7 +1565,7 @@ void SearchDialog::Search() {
   if (state.SearchRunning) return;  // one search at a time
   SearchCriteria& criteria = state.Criteria;
   if (criteria.Count() == 0) Add();
-  const std::string shown = lblCriterion_->property("plain").toString().toStdString();
+  const std::string& shown = criterion_text_;
   if (!last_added_text_.empty() && (shown.size() < last_added_text_.size() ||
                                     shown.compare(shown.size() - last_added_text_.size(), std::string::npos,
                                                   last_added_text_) != 0)) {

@@ -115,6 +115,7 @@ class SearchDialog : public QWidget {
   bool filling_ = false;
   bool restored_ = false;
   std::string last_added_text_;
+  std::string criterion_text_;  // the condition the editor shows (lblCriterion), as built
   bool layout_done_ = false;
   std::string state_file_;
   bool state_save_reported_ = false;
