@@ -41,8 +41,11 @@ void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields) {
 }
 
 void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found) {
+  // A place looked up at a moment that cannot be read would get the zone of no real moment (the
+  // mean time of year 0): the date's or time's message was shown, and nothing is looked up.
+  found = false;
   DateTimeRecord moment;
-  ReadPlaceMoment(fields, moment);
+  if (!ReadPlaceMoment(fields, moment)) return;
   LookupPlaceOnEntryFields(fields, moment, found);
 }
 

@@ -31,7 +31,8 @@ bool ReadPlaceMoment(const EntryPlaceFields& fields, DateTimeRecord& moment);
 void PlaceRecordToFields(const PlaceRecord& place, EntryPlaceFields& fields);
 
 // Looks the typed place and country up for the fields' moment; when found writes it into the
-// fields and remembers it at the head of the recent places.
+// fields and remembers it at the head of the recent places. A date or time that cannot be read is
+// told, and nothing is looked up (not found, the fields as they were).
 void LookupPlaceOnEntryFields(EntryPlaceFields& fields, bool& found);
 // The same for a moment the window has read itself.
 void LookupPlaceOnEntryFields(EntryPlaceFields& fields, const DateTimeRecord& moment, bool& found);

@@ -273,6 +273,99 @@ TEST_F(RowByRowFaultZoneFollowsDateStartTest, AChangedDateLooksThePlaceUpAgainWh
   derived.close();
 }
 
+// Paris, France looked up for a December date (CET). Then a date no one can read is typed over the
+// date and OK pressed by its key, the focus still in the date field: the date's own message comes
+// up once, the window stays open, and the zone, place, country and coordinates stay as they were
+// (no look-up of the place at a moment that could not be read). In chart entry (OK and OK More,
+// also with the place picked from the remembered places), the life events editor and the
+// derived-chart dialog.
+class RowByRowFaultBadDateAtOkStartTest : public RowByRowFaultDates {
+ protected:
+  struct Shown {
+    std::string place, country, zone, latitude, longitude;
+  };
+  static Shown Fields(QWidget& w) {
+    auto text = [&w](const char* name) { return w.findChild<QLineEdit*>(name)->text().toStdString(); };
+    return {w.findChild<QComboBox*>("Placename")->currentText().toStdString(), text("Country"),
+            text("TimezoneEntry"), text("Latitude"), text("Longitude")};
+  }
+  // Types Paris, France for a winter date, looked up when the pair is left; or, `typed_only`,
+  // Berlin, Germany (no remembered place) with Auto Lookup off while they are typed and on again
+  // for OK. Then types `bad_date` over the date and presses Alt+`key`.
+  void BadDateThenOk(QDialog& w, const char* window, Qt::Key key, const QString& bad_date = "31 Foo 2026",
+                     bool typed_only = false) {
+    SCOPED_TRACE(window);
+    auto* date = w.findChild<QLineEdit*>("ChartDate");
+    ASSERT_NE(date, nullptr);
+    date->setText("15 Dec 2026");
+    auto* auto_lookup = w.findChild<QCheckBox*>("CheckAuto");
+    if (typed_only) auto_lookup->setChecked(false);
+    TypeAndTab(w.findChild<QComboBox*>("Placename"), typed_only ? "Berlin" : "Paris");
+    TypeAndTab(w.findChild<QLineEdit*>("Country"), typed_only ? "Germany" : "France");
+    if (typed_only) auto_lookup->setChecked(true);
+    if (!typed_only) ASSERT_EQ(TrimBlanks(Fields(w).zone), "CET -1:00");
+    date->setFocus(Qt::MouseFocusReason);
+    date->selectAll();
+    RunLoop(20);
+    const Shown before = Fields(w);  // as the field left for the date wrote them
+    QTest::keyClicks(date, bad_date);
+    const std::size_t boxes = modal_->shown.size();
+    const int charts = window_->GetChartCount();
+    QTest::keyClick(date, key, Qt::AltModifier);
+    RunLoop(400);
+    EXPECT_EQ(modal_->shown.size() - boxes, 1u) << "one message, the date's";
+    EXPECT_EQ(BoxesTitled("Error in Date"), date_boxes_ + 1);
+    date_boxes_ = BoxesTitled("Error in Date");
+    const Shown after = Fields(w);
+    EXPECT_EQ(after.zone, before.zone) << "a date that cannot be read changed the zone";
+    EXPECT_EQ(after.place, before.place);
+    EXPECT_EQ(after.country, before.country);
+    EXPECT_EQ(after.latitude, before.latitude);
+    EXPECT_EQ(after.longitude, before.longitude);
+    EXPECT_EQ(date->text(), bad_date);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(window_->GetChartCount(), charts);
+    EXPECT_TRUE(date->hasFocus());
+    date->setText("15 Dec 2026");
+  }
+  std::size_t date_boxes_ = 0;
+};
+
+TEST_F(RowByRowFaultBadDateAtOkStartTest, OkWithADateThatCannotBeReadShowsItsMessageAndChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  bool entry_seen = false, events_seen = false;
+  acts_["EventEntry"] = [&](QDialog& d) {
+    events_seen = true;
+    d.findChild<QPushButton*>("btnAdd")->click();
+    RunLoop(50);
+    BadDateThenOk(d, "life events, OK", Qt::Key_O);
+    d.reject();
+  };
+  acts_["ChartEntry"] = [&](QDialog& d) {
+    entry_seen = true;
+    BadDateThenOk(d, "chart entry, OK, place typed", Qt::Key_O, "31 Foo 2026", true);
+    BadDateThenOk(d, "chart entry, OK", Qt::Key_O);
+    // Paris is now among the remembered places: typed again it is that entry of the list, whose
+    // zone OK settles at the date, which cannot be read.
+    BadDateThenOk(d, "chart entry, OK More, remembered place", Qt::Key_M, "1/1/x");
+    d.findChild<QPushButton*>("btnEvents")->click();
+    d.reject();
+  };
+  window_->Action("ChartCreate")->trigger();
+  EXPECT_TRUE(entry_seen);
+  EXPECT_TRUE(events_seen);
+
+  acts_.clear();
+  test::CastThroughChartNew(*window_, {"Natal", "1 Jan 2000", "12:00", "GMT"});
+  window_->Action("ChartProgressed")->trigger();
+  SubsidiaryDialog& derived = SubsidEntry();
+  ASSERT_TRUE(derived.isVisible());
+  QApplication::setActiveWindow(&derived);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  BadDateThenOk(derived, "derived chart", Qt::Key_O);
+  derived.close();
+}
+
 // A date typed whole over the selected text of a date box is that date, in every date box built on
 // the platform's date editor: the appointment's date (stored as typed) and the calendar's date.
 class RowByRowFaultTypedDateStartTest : public RowByRowFaultDates {};

@@ -745,6 +745,24 @@ void LifeEventsEditor::OpenZoneDialog() {
 }
 
 bool LifeEventsEditor::Save() {
+  // The look-up below settles the zone at the event's moment: a date or time that cannot be read
+  // is told first and keeps the window open with nothing looked up, stored or changed.
+  if (current_ > 0) {
+    std::int16_t day = 1, month = 1, year = 0, calendar = 0, hour = 0, minute = 0, second = 0;
+    bool failed = false;
+    QLineEdit* bad = nullptr;
+    ParseDate(T(ChartDate_), day, month, year, failed, calendar, true, 1, 0);
+    if (failed) bad = ChartDate_;
+    else {
+      ParseTime(T(ChartTime_), hour, minute, second, failed, true);
+      if (failed) bad = ChartTime_;
+    }
+    if (bad) {
+      bad->setFocus(Qt::OtherFocusReason);
+      bad->selectAll();
+      return false;
+    }
+  }
   if (CheckAuto_->isChecked() && place_changed_ && current_ > 0) {
     if (Placename_->currentIndex() >= 0) {
       ApplyRememberedPlace();

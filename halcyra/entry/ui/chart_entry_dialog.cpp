@@ -231,7 +231,10 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
   connect(ui_->OK_Command, &QPushButton::clicked, this, [this] { AcceptChartEntry(true); });
   connect(ui_->btnApply, &QPushButton::clicked, this, [this] {
     AcceptChartEntry(false);
-    if (ui_->ChartName->isVisible()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
+    // A field whose check failed keeps the focus, with its message (the window's own focus: the
+    // keyboard may still be with the closing message box).
+    const bool field_failed = failed_field_ && focusWidget() == failed_field_;
+    if (!field_failed && ui_->ChartName->isVisible()) ui_->ChartName->setFocus(Qt::OtherFocusReason);
   });
   connect(ui_->CancelButton, &QPushButton::clicked, this, &ChartEntryDialog::Cancel);
 
@@ -909,6 +912,22 @@ void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::
   ui_->lblEvents->setText(QString::number(EntryEvents().size()) + QStringLiteral(" Events"));
 }
 
+bool ChartEntryDialog::CheckMomentFields() {
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  bool failed = false;
+  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
+  if (failed) {
+    TakeFocusBack(ui_->ChartDate);
+    return false;
+  }
+  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
+  if (failed) {
+    TakeFocusBack(ui_->ChartTime);
+    return false;
+  }
+  return true;
+}
+
 bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
   bool failed = false;
@@ -996,6 +1015,9 @@ int ChartEntryDialog::CastChart(const ChartRecord& record, const std::string& co
 void ChartEntryDialog::AcceptChartEntry(bool close) {
   // A field whose check has just failed still holds the focus: its message was shown once.
   if (failed_field_ && QApplication::focusWidget() == failed_field_) return;
+  // The look-up below settles the zone at the entered moment: a date or time that cannot be read
+  // is told first and stops the accept before anything is looked up or changed.
+  if (!CheckMomentFields()) return;
   if (ui_->CheckAuto->isChecked() && place_changed_) {
     if (selected_place_ >= 0) {
       // A remembered place is known: its zone is settled at the entered moment and the accept goes on.

@@ -83,6 +83,8 @@ class ChartEntryDialog : public QDialog {
   // the first bad one.
   bool ReadEntryFormDetails(ChartDetails& details);
   bool ReadChartEntryForm(ChartRecord& record, std::string& comment);
+  // The date and time alone, checked as ReadEntryFormDetails checks them (message, focus back).
+  bool CheckMomentFields();
   // OK (close) and OK More (keep open).
   void AcceptChartEntry(bool close);
 
