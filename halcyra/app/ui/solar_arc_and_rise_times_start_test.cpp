@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -33,6 +34,7 @@
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/page_report_list.h"
@@ -53,6 +55,7 @@ class CalculatedWindowsStartTest : public test::ProgramRunTest {
     delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
     DestroyReportView();
+    SetPreferencesModalRunner({});
     test::ProgramRunTest::TearDown();
     InstalledMainWindowCommands() = {};
     ChartWindowOpenerHooks() = {};
@@ -215,6 +218,125 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
     if (converse) test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_converse.png");
     DynamicEventsWindowInstance()->hide();
   }
+}
+
+// ---- The method of the progressed angles -------------------------------------------------------
+
+class RowByRowFaultProgressedAngleMethodStartTest : public CalculatedWindowsStartTest {};
+
+// The apparent right ascension of the library's Sun at ephemeris time `et`.
+double SunRightAscensionAt(double et) {
+  double xx[6];
+  char err[AS_MAXCH];
+  swe_calc(et, SE_SUN, SEFLG_EQUATORIAL, xx, err);
+  return xx[0];
+}
+
+// The progressed angles by hand by the solar arc in right ascension: the radix RAMC advanced by the
+// progressed Sun's right ascension minus the radix Sun's, the Midheaven and Ascendant of that RAMC
+// under the true obliquity of the progressed moment.
+HandAngles SolarArcInRightAscension(double birth_ut, double ut, double direction) {
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double et = ut + swe_deltat(ut);
+  const double progressed = birth_et + (et - birth_et) / 365.24219907 * direction;
+  double cusps[13], ascmc[10];
+  swe_houses(birth_ut, kLondonLatitude, kLondonEast, 'P', cusps, ascmc);
+  const double ramc = Norm360(ascmc[2] + SunRightAscensionAt(progressed) - SunRightAscensionAt(birth_et));
+  double nut[6];
+  char err[AS_MAXCH];
+  swe_calc(progressed, SE_ECL_NUT, 0, nut, err);
+  swe_houses_armc(ramc, kLondonLatitude, nut[0], 'P', cusps, ascmc);
+  return {ascmc[0], ascmc[1]};
+}
+
+// Preferences > Progs/Dirns > Chart Angle Progression "SA in RA", then Shift+F3 on a natal chart,
+// Progs to Radix by secondary progressions for four years: the header names the method, and every exact
+// aspect of the progressed Ascendant or Midheaven stands where the solar arc in right ascension
+// puts that angle, which in these years is some way from where the solar arc in longitude puts it.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, SolarArcInRightAscensionMovesTheAnglesTheHeaderNames) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  bool shown = false;
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    shown = true;
+    d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+    const int ra = d.cmbAngProgs->findText("SA in RA");
+    ASSERT_GE(ra, 0);
+    d.cmbAngProgs->setCurrentIndex(ra);
+    QTest::mouseClick(d.ok, Qt::LeftButton);
+  });
+  w.Action("mnuPrefs")->trigger();
+  SetPreferencesModalRunner({});
+  ASSERT_TRUE(shown) << "Preferences did not open";
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2) << "the angles are progressed as \"SA in RA\"";
+  ASSERT_NE(SubsidiaryOptions().ProgDay, 1) << "a day of the tropical year for a year";
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double start = swe_julday(2027, 1, 31, 0, SE_GREG_CAL);
+  // The two methods part by more than the events' tolerance, so the events tell them apart.
+  EXPECT_GT(std::fabs(Norm180(SolarArcInRightAscension(birth_ut, start, 1).midheaven -
+                              SolarArcAngles(birth_ut, start, 1).midheaven)),
+            0.1);
+
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  d->ChartDate()->setText("31 Jan 2027");
+  d->Period()->setText("4");
+  d->OptionYear()->setChecked(true);
+  d->OptionNatal()->setChecked(true);
+  d->CheckDyn(1)->setChecked(false);   // Transits to Radix
+  d->CheckDyn(5)->setChecked(true);    // Progs to Radix
+  d->CheckDyn(15)->setChecked(false);  // no precession correction
+  d->CheckDyn(16)->setChecked(false);
+  d->CheckDyn(13)->setChecked(false);  // no eclipses
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  const QString header = DynamicEventsWindowInstance()->Header()->toPlainText();
+  EXPECT_TRUE(header.contains("Progression Type: Secondary Q2 SA in RA")) << header.toStdString();
+
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int checked = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint) continue;
+    if (p->P1() != 22 && p->P1() != 23) continue;
+    const double angle = AspectAngleOfId(e.TrAspect);
+    ASSERT_GE(angle, 0) << e.TrAspect;
+    const HandAngles hand = SolarArcInRightAscension(birth_ut, e.TrJulDay, 1);
+    const double progressed = p->P1() == 22 ? hand.ascendant : hand.midheaven;
+    const double radix = std::fabs(set.RP(e.TrRaPoint)->Longitude());
+    EXPECT_NEAR(std::fabs(Norm180(progressed - radix)), angle, 0.01)
+        << (p->P1() == 22 ? "AC" : "MC") << " aspect " << angle << " to radix point at " << radix << " on JD "
+        << e.TrJulDay << ": the report's angle " << e.TranPos << ", by hand " << progressed;
+    EXPECT_NEAR(std::fabs(Norm180(e.TranPos - progressed)), 0.0, 0.01);
+    ++checked;
+  }
+  // As many as the hand computation meets, the angles sampled daily over the four years.
+  std::vector<double> targets;
+  const AspectSet& aspects = AspectTables().Active;
+  for (int r = 1; r <= set.RadixPointCount(); ++r)
+    for (int k = 1; k <= aspects.Count() - 2; ++k)
+      if (const AspectDefinition* def = aspects.At(k); def && def->Enabled) {
+        const double R = std::fabs(set.RP(r)->Longitude());
+        targets.push_back(Norm360(R + def->Angle));
+        if (def->Angle != 0 && def->Angle != 180) targets.push_back(Norm360(R - def->Angle));
+      }
+  int expected = 0;
+  HandAngles before = SolarArcInRightAscension(birth_ut, start, 1);
+  for (int day = 1; day <= 4 * 365 + 1; ++day) {
+    const HandAngles after = SolarArcInRightAscension(birth_ut, start + day, 1);
+    for (const double T : targets)
+      for (const auto& [a, b] : {std::pair{before.ascendant, after.ascendant}, std::pair{before.midheaven, after.midheaven}})
+        if ((Norm180(a - T) < 0) != (Norm180(b - T) < 0) && std::fabs(Norm180(a - T)) < 10) ++expected;
+    before = after;
+  }
+  EXPECT_EQ(checked, expected) << "aspects of the progressed angles";
+  EXPECT_GT(checked, 0);
+  test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_sa_in_ra.png");
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
