@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/pages/page_browser_hook.h"
@@ -41,6 +43,7 @@
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/wheel/graphic_ephemeris_page.h"
 
 namespace hy {
 namespace {
@@ -52,6 +55,7 @@ class CalculatedWindowsStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
     delete TimeMapWindowInstance();
+    delete GraphicEphemerisWindowInstance();
     delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
     DestroyReportView();
@@ -222,7 +226,24 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
 
 // ---- The method of the progressed angles -------------------------------------------------------
 
-class RowByRowFaultProgressedAngleMethodStartTest : public CalculatedWindowsStartTest {};
+class RowByRowFaultProgressedAngleMethodStartTest : public CalculatedWindowsStartTest {
+ protected:
+  // Preferences > Progs/Dirns > Chart Angle Progression, OK.
+  static void ChooseAngleMethod(MainWindow& w, const QString& name) {
+    bool shown = false;
+    SetPreferencesModalRunner([&](PreferencesDialog& d) {
+      shown = true;
+      d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+      const int index = d.cmbAngProgs->findText(name);
+      ASSERT_GE(index, 0);
+      d.cmbAngProgs->setCurrentIndex(index);
+      QTest::mouseClick(d.ok, Qt::LeftButton);
+    });
+    w.Action("mnuPrefs")->trigger();
+    SetPreferencesModalRunner({});
+    EXPECT_TRUE(shown) << "Preferences did not open";
+  }
+};
 
 // The apparent right ascension of the library's Sun at ephemeris time `et`.
 double SunRightAscensionAt(double et) {
@@ -257,18 +278,7 @@ TEST_F(RowByRowFaultProgressedAngleMethodStartTest, SolarArcInRightAscensionMove
   MainWindow& w = Start();
   CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
   ASSERT_EQ(w.GetChartCount(), 1);
-  bool shown = false;
-  SetPreferencesModalRunner([&](PreferencesDialog& d) {
-    shown = true;
-    d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
-    const int ra = d.cmbAngProgs->findText("SA in RA");
-    ASSERT_GE(ra, 0);
-    d.cmbAngProgs->setCurrentIndex(ra);
-    QTest::mouseClick(d.ok, Qt::LeftButton);
-  });
-  w.Action("mnuPrefs")->trigger();
-  SetPreferencesModalRunner({});
-  ASSERT_TRUE(shown) << "Preferences did not open";
+  ChooseAngleMethod(w, "SA in RA");
   ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2) << "the angles are progressed as \"SA in RA\"";
   ASSERT_NE(SubsidiaryOptions().ProgDay, 1) << "a day of the tropical year for a year";
   const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
@@ -337,6 +347,47 @@ TEST_F(RowByRowFaultProgressedAngleMethodStartTest, SolarArcInRightAscensionMove
   EXPECT_EQ(checked, expected) << "aspects of the progressed angles";
   EXPECT_GT(checked, 0);
   test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_sa_in_ra.png");
+}
+
+// The graphic ephemeris of secondary progressions, drawn after the same choice: its second title line
+// names "SA in RA", and its progressed Midheaven starts the page where that method puts it.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheGraphicEphemerisDrawsTheMethodItNames) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ChooseAngleMethod(w, "SA in RA");
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2);
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Mode(), 1);
+  d->ChartDate()->setText("31 Jan 2027");
+  d->Period()->setText("1");
+  d->OptionYear()->setChecked(true);
+  d->OptionNatal()->setChecked(true);  // London in January: Greenwich time
+  d->AutoDST()->setChecked(false);
+  d->OptEphem(1)->setChecked(true);  // progressions
+  d->Progs()->setCurrentIndex(d->Progs()->findData(1));
+  d->OKButton()->click();
+  GraphicEphemerisWindow* g = GraphicEphemerisWindowInstance();
+  ASSERT_NE(g, nullptr);
+  const QStringList lines = g->findChild<QLabel*>("lblType")->text().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1].toStdString(), "Secondary Q2 SA in RA") << lines[0].toStdString();
+
+  const GraphicEphemerisState& s = GraphicEphemeris();
+  int mc = 0;
+  for (int j = 0; j < s.PlotPointCount() && !mc; ++j)
+    if (s.PlotPoints[static_cast<std::size_t>(j)].PType == 0 && s.PlotPoints[static_cast<std::size_t>(j)].P1 == 23)
+      mc = j + 1;
+  ASSERT_GT(mc, 0) << "the progressed Midheaven is drawn";
+  const double start = swe_julday(2027, 1, 31, 0, SE_GREG_CAL);
+  const double hand = SolarArcInRightAscension(birth_ut, start, 1).midheaven;
+  EXPECT_NEAR(std::fabs(Norm180(s.PositionTable[static_cast<std::size_t>(mc - 1)] - hand)), 0.0, 0.01)
+      << "by hand " << hand << "; by the solar arc in longitude " << SolarArcAngles(birth_ut, start, 1).midheaven;
+  test::Screenshot(*g, "progressed_angles_sa_in_ra_graphic_ephemeris.png");
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
