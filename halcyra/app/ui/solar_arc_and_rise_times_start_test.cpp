@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -26,7 +28,11 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+#include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -35,6 +41,7 @@
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/program/ui/main_window_base.h"
@@ -56,6 +63,7 @@ class CalculatedWindowsStartTest : public test::ProgramRunTest {
   void TearDown() override {
     delete TimeMapWindowInstance();
     delete GraphicEphemerisWindowInstance();
+    delete CalendarWindowInstance();
     delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
     DestroyReportView();
@@ -340,7 +348,8 @@ TEST_F(RowByRowFaultProgressedAngleMethodStartTest, SolarArcInRightAscensionMove
   for (int day = 1; day <= 4 * 365 + 1; ++day) {
     const HandAngles after = SolarArcInRightAscension(birth_ut, start + day, 1);
     for (const double T : targets)
-      for (const auto& [a, b] : {std::pair{before.ascendant, after.ascendant}, std::pair{before.midheaven, after.midheaven}})
+      for (const auto& [a, b] :
+           {std::pair{before.ascendant, after.ascendant}, std::pair{before.midheaven, after.midheaven}})
         if ((Norm180(a - T) < 0) != (Norm180(b - T) < 0) && std::fabs(Norm180(a - T)) < 10) ++expected;
     before = after;
   }
@@ -388,6 +397,70 @@ TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheGraphicEphemerisDrawsTheM
   EXPECT_NEAR(std::fabs(Norm180(s.PositionTable[static_cast<std::size_t>(mc - 1)] - hand)), 0.0, 0.01)
       << "by hand " << hand << "; by the solar arc in longitude " << SolarArcAngles(birth_ut, start, 1).midheaven;
   test::Screenshot(*g, "progressed_angles_sa_in_ra_graphic_ephemeris.png");
+}
+
+// The calendar's month of February 2029 with progressions of the bodies and angles to the radix,
+// after the same choice: the progressed Midheaven squares a radix point on 5 February by the solar
+// arc in right ascension (the solar arc in longitude brings that square more than two years later),
+// and the month's events of the progressed angles stand where that method puts the angles.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheCalendarsMonthHoldsTheAnglesOfTheMethod) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ChooseAngleMethod(w, "SA in RA");
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2);
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  // The user's selection of progressed points, the bodies with the Ascendant and Midheaven (the
+  // calendar's own "planets" holds the bodies alone).
+  ASSERT_TRUE(WritePointFile(FolderTable().paths[kFolderPointsColors] + "bodies and angles.prp",
+                             BuiltInDynamicPoints(".prp")));
+
+  w.Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  cal->Action("mnuView2")->trigger();  // the month
+  bool answered = false;
+  QTimer::singleShot(0, [&answered] {
+    auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->EventBox(1)->setChecked(false);       // Transits to Radix
+    dialog->EventBox(3)->setChecked(true);        // Progs to Radix
+    dialog->LocationOption(1)->setChecked(true);  // the chart's own place, London
+    // Point Selection, Progs: the user's own selection of the bodies and the angles.
+    bool listed = false;
+    test::AnswerFileManager("bodies and angles.prp", &listed);
+    QTest::mouseClick(dialog->PointFiles(), Qt::LeftButton, {}, dialog->PointFiles()->RowRect(1).center());
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(dialog->PointFiles()->FileName(1), "bodies and angles");
+    answered = true;
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  cal->Action("mnuOptSettings")->trigger();
+  ASSERT_TRUE(answered);
+  cal->DateField()->setFocus();
+  cal->DateField()->setDate(QDate(2029, 2, 1));
+  ASSERT_FALSE(cal->Busy());
+  ASSERT_EQ(DynamicRequest(kCalendarRequestKind).StartDate.Month, 2);
+
+  DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
+  DynamicPointSet& set = report.PointSet();
+  int angles = 0, midheaven_squares = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || !p || p->PType() != kDynChartPoint || (p->P1() != 22 && p->P1() != 23)) continue;
+    const double angle = AspectAngleOfId(e.TrAspect);
+    const HandAngles hand = SolarArcInRightAscension(birth_ut, e.TrJulDay, 1);
+    const double progressed = p->P1() == 22 ? hand.ascendant : hand.midheaven;
+    EXPECT_NEAR(std::fabs(Norm180(e.TranPos - progressed)), 0.0, 0.01)
+        << (p->P1() == 22 ? "AC" : "MC") << " on JD " << e.TrJulDay << ": the calendar's angle " << e.TranPos
+        << ", by hand " << progressed;
+    if (p->P1() == 23 && angle == 90 && std::fabs(e.TrJulDay - swe_julday(2029, 2, 5, 6.8, SE_GREG_CAL)) < 0.5)
+      ++midheaven_squares;
+    ++angles;
+  }
+  EXPECT_EQ(midheaven_squares, 1) << angles << " events of the progressed angles";
+  test::Screenshot(*cal, "progressed_angles_sa_in_ra_calendar.png");
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
