@@ -151,7 +151,8 @@ void CalcNeededBodies(ChartSlot& S, const std::vector<int>& points, double T, do
 
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
-                        bool precessed, double& direction_arc, double& decl_arc, const std::vector<int>* bodies) {
+                        bool precessed, double& direction_arc, double& decl_arc, int angle_method,
+                        const std::vector<int>* bodies) {
   ChartSlot& S = ChartTable(slot);
   ChartSlot& R = ChartTable(radix_slot);
   const DynamicSelection& sel = CurrentDynamicSelection();
@@ -203,6 +204,7 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
     std::array<double, 5> angles{};
     for (int n = 22; n <= 26; ++n) angles[static_cast<std::size_t>(n - 22)] = R.Longitude[n];
     double rr = ramc;
+    // Directions: the solar arc in longitude, whatever the method of progressed angles.
     CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
     double D = direction_arc, E = decl_arc;
     const bool c = age_arc < 0;
@@ -232,14 +234,15 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
   if (bodies) CalcNeededBodies(S, *bodies, T, z);
   else CalcPlanetPositions(S, first, last, T, z);
   if (method == 2) {
-    // The angles are progressed by the progressed Sun's arc: a chart of other points alone (the
-    // angles, cusps or a trial moment of one point) places the Sun too, or the arc would be that of
-    // whatever moment the slot last held.
+    if (angle_method < 1 || angle_method > 5) angle_method = 1;
+    // A solar arc is that of the progressed Sun: a chart of other points alone (the angles, cusps or
+    // a trial moment of one point) places the Sun too, or the arc would be that of whatever moment
+    // the slot last held.
     const bool sun_placed = bodies ? std::any_of(bodies->begin(), bodies->end(), [](int p) { return p == 2 || p == 3; })
                                    : first <= 3 && last >= 3;
-    if (!sun_placed) CalcPlanetPositions(S, 3, 3, T, z);
+    if (!sun_placed && angle_method <= 2) CalcPlanetPositions(S, 3, 3, T, z);
     double rr = ramc;
-    CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, 1);
+    CalcProgressedAngles(long_dif != 0, long_dif, age_arc, rr, eps, latitude, z, R, S, angle_method);
     S.RAMC = rr;  // the progressed meridian, from which progressed cusps are placed
   } else if (method == 17 && last >= 22) {
     CalcChartAngles(S, ramc, eps, latitude, z);
@@ -271,14 +274,15 @@ double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, in
                           : SiderealTimeOfJulianDay(jd_et);
     RecalcChartForDate(jd_et, st, (jd_et - data.JulDayBase()) / kTropicalYear,
                        data.Longitude(), data.LongDif(), data.Latitude(), slot, radix_slot, 17, first, last,
-                       parallels, data.Precessed(), darc, earc, bodies);
+                       parallels, data.Precessed(), darc, earc, 1, bodies);
   } else {
     const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
     const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
     const double rate = ProgressionRate(rate_code, SubsidiaryOptions().ProgDay);
     const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
     RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
-                       slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc, bodies);
+                       slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc,
+                       data.ProgAngles(), bodies);
   }
   if (houses && method != 3) {
     ChartSlot& S = ChartTable(slot);
@@ -471,7 +475,7 @@ void CalcDynamicPointSet(DynamicPointSet& set, int first, int last, double jd_et
   }
   double darc = 0, earc = 0;
   RecalcChartForDate(jd_et, SiderealTimeOfJulianDay(jd_et), 0, longitude, 0, latitude, slot, slot, 17, lo, hi,
-                     equatorial, false, darc, earc, whole_chart ? nullptr : &bodies);
+                     equatorial, false, darc, earc, 1, whole_chart ? nullptr : &bodies);
   if (houses) {
     ChartSlot& S = ChartTable(slot);
     CalcChartAngles(S, S.RAMC, S.Obliquity, S.LatitudeUsed, S.ZodiacOffset);

@@ -143,7 +143,7 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
                    ? ProgramTables().ProgressionNames[static_cast<std::size_t>(method)]
                    : std::string());
     if (method >= 1 && method <= 4)
-      header += " Q" + std::to_string(2 - options.ProgDay) + " " + ProgressionRateName(options.ProgAngles);
+      header += " Q" + std::to_string(2 - options.ProgDay) + " " + ProgressionRateName(data.ProgAngles());
     header += "\r\n";
   }
   if (f[3] || f[6]) {

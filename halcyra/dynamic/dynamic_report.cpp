@@ -410,6 +410,7 @@ void DynamicDataClass::SetPointRanges(int run_index) {
   ToTP = e.FirstDynamic + e.TransitCount - 1;
   FromPP = e.FirstDynamic + e.TransitCount;
   ToPP = e.FirstDynamic + e.TransitCount + e.ProgressedCount - 1;
+  prog_angles_ = e.ProgAngles >= 1 && e.ProgAngles <= 5 ? e.ProgAngles : 1;
 }
 
 void DynamicDataClass::ComputeFirstAndLastChartPoints(DynamicPointSet& set) {

@@ -271,13 +271,17 @@ class DynamicDataClass {
   bool Precessed() const;
   int FromPP = 0, ToPP = -1, FromTP = 0, ToTP = -1;
   int FPointP = 0, LPointP = -1, FPointT = 0, LPointT = -1;
+  // The point ranges of a run, and the method its progressed angles move by (the run's own
+  // "ProgAngles", captured when it started).
   void SetPointRanges(int run_index);
+  int ProgAngles() const { return prog_angles_; }
   void ComputeFirstAndLastChartPoints(DynamicPointSet& set);
   void InitializeRadixPosition(int slot, bool relocate_lat_only);
 
  private:
   bool progs_used_ = false, transits_used_ = false;
   int method_ = 0;
+  int prog_angles_ = 1;
   double jd_base_ = 0, zodiac_mult_ = 0, longitude_ = 0, latitude_ = 0;
   double radix_long_ = 0, radix_lat_ = 0, long_dif_ = 0, prog_long_dif_ = 0;
 };
@@ -294,10 +298,12 @@ void DirectDeclinations(double arc, int from_slot, int to_slot);
 // The chart of a moment (jd in ephemeris time) in `slot`: transits (17), progressions (2) or
 // directions (3), points first..last. A NaN sidereal time says the caller needs neither the
 // meridian nor the obliquity of the moment (bodies' longitudes alone): both are then not computed
-// and the slot keeps its last ones.
+// and the slot keeps its last ones. Progressions move the angles by `angle_method` (1 SA in Long,
+// 2 SA in RA, 3 Naibod in Long, 4 Naibod in RA, 5 Mean Quotidian; any other value as 1); directions
+// always by the solar arc in longitude.
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
-                        bool precessed, double& direction_arc, double& decl_arc,
+                        bool precessed, double& direction_arc, double& decl_arc, int angle_method,
                         const std::vector<int>* bodies = nullptr);
 // Positions of every dynamic point of the pass at jd (universal time) into `column`.
 // With `only1` (and `only2`) above 0 just those dynamic points are computed: a refinement needs

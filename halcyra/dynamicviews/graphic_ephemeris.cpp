@@ -297,7 +297,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     info.MethodDetail = pm >= 0 && pm < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(pm)] : "";
     if (pm >= 1 && pm <= 4)
       info.MethodDetail += " Q" + std::to_string(2 - SubsidiaryOptions().ProgDay) + " " +
-                           ProgressionRateName(SubsidiaryOptions().ProgAngles);
+                           ProgressionRateName(data.ProgAngles());
   } else {
     info.MethodDetail = GetResString(610, sel.DirnMethod);
     if (std::fabs(DynamicArcMultiplier() - 1) > 0.01) {
@@ -329,7 +329,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   } else {
     step = 0.16427727640502168 / ProgressionRate(sel.ProgMethod, SubsidiaryOptions().ProgDay);
     if (step > 2) step = std::floor(step);
-    if (SubsidiaryOptions().ProgAngles == 5) step /= 6;
+    if (data.ProgAngles() == 5) step /= 6;
   }
   const double duration = report.Duration();
   if (duration / 100 < step) step = duration / 100;

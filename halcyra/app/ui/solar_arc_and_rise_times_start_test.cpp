@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -24,22 +28,30 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/aspect_set.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/ui/calendar_options_dialog.h"
+#include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/library_calls.h"
+#include "halcyra/calc/point_selection.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
 #include "halcyra/foundation/degree_math.h"
+#include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/prefs/ui/preferences_dialog.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/page_report_list.h"
 #include "halcyra/reports/report_window_hooks.h"
 #include "halcyra/reports/ui/report_view.h"
 #include "halcyra/subsidiary/subsidiary.h"
+#include "halcyra/wheel/graphic_ephemeris_page.h"
 
 namespace hy {
 namespace {
@@ -51,9 +63,12 @@ class CalculatedWindowsStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
     delete TimeMapWindowInstance();
+    delete GraphicEphemerisWindowInstance();
+    delete CalendarWindowInstance();
     delete DynamicEntryInstance();
     delete DynamicEventsWindowInstance();
     DestroyReportView();
+    SetPreferencesModalRunner({});
     test::ProgramRunTest::TearDown();
     InstalledMainWindowCommands() = {};
     ChartWindowOpenerHooks() = {};
@@ -216,6 +231,237 @@ TEST_F(RowByRowFaultProgressedAnglesStartTest, AngleAspectsAreExactWhereTheSolar
     if (converse) test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_converse.png");
     DynamicEventsWindowInstance()->hide();
   }
+}
+
+// ---- The method of the progressed angles -------------------------------------------------------
+
+class RowByRowFaultProgressedAngleMethodStartTest : public CalculatedWindowsStartTest {
+ protected:
+  // Preferences > Progs/Dirns > Chart Angle Progression, OK.
+  static void ChooseAngleMethod(MainWindow& w, const QString& name) {
+    bool shown = false;
+    SetPreferencesModalRunner([&](PreferencesDialog& d) {
+      shown = true;
+      d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+      const int index = d.cmbAngProgs->findText(name);
+      ASSERT_GE(index, 0);
+      d.cmbAngProgs->setCurrentIndex(index);
+      QTest::mouseClick(d.ok, Qt::LeftButton);
+    });
+    w.Action("mnuPrefs")->trigger();
+    SetPreferencesModalRunner({});
+    EXPECT_TRUE(shown) << "Preferences did not open";
+  }
+};
+
+// The apparent right ascension of the library's Sun at ephemeris time `et`.
+double SunRightAscensionAt(double et) {
+  double xx[6];
+  char err[AS_MAXCH];
+  swe::Calc(et, SE_SUN, SEFLG_EQUATORIAL, xx, err);
+  return xx[0];
+}
+
+// The progressed angles by hand by the solar arc in right ascension: the radix RAMC advanced by the
+// progressed Sun's right ascension minus the radix Sun's, the Midheaven and Ascendant of that RAMC
+// under the true obliquity of the progressed moment.
+HandAngles SolarArcInRightAscension(double birth_ut, double ut, double direction) {
+  const double birth_et = birth_ut + swe::DeltaT(birth_ut);
+  const double et = ut + swe::DeltaT(ut);
+  const double progressed = birth_et + (et - birth_et) / 365.24219907 * direction;
+  double cusps[13], ascmc[10];
+  swe::Houses(birth_ut, kLondonLatitude, kLondonEast, 'P', cusps, ascmc);
+  const double ramc = Norm360(ascmc[2] + SunRightAscensionAt(progressed) - SunRightAscensionAt(birth_et));
+  double nut[6];
+  char err[AS_MAXCH];
+  swe::Calc(progressed, SE_ECL_NUT, 0, nut, err);
+  swe::HousesArmc(ramc, kLondonLatitude, nut[0], 'P', cusps, ascmc);
+  return {ascmc[0], ascmc[1]};
+}
+
+// Preferences > Progs/Dirns > Chart Angle Progression "SA in RA", then Shift+F3 on a natal chart,
+// Progs to Radix by secondary progressions for four years: the header names the method, and every exact
+// aspect of the progressed Ascendant or Midheaven stands where the solar arc in right ascension
+// puts that angle, which in these years is some way from where the solar arc in longitude puts it.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, SolarArcInRightAscensionMovesTheAnglesTheHeaderNames) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ChooseAngleMethod(w, "SA in RA");
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2) << "the angles are progressed as \"SA in RA\"";
+  ASSERT_NE(SubsidiaryOptions().ProgDay, 1) << "a day of the tropical year for a year";
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double start = swe::JulDay(2027, 1, 31, 0, SE_GREG_CAL);
+  // The two methods part by more than the events' tolerance, so the events tell them apart.
+  EXPECT_GT(std::fabs(Norm180(SolarArcInRightAscension(birth_ut, start, 1).midheaven -
+                              SolarArcAngles(birth_ut, start, 1).midheaven)),
+            0.1);
+
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  d->ChartDate()->setText("31 Jan 2027");
+  d->Period()->setText("4");
+  d->OptionYear()->setChecked(true);
+  d->OptionNatal()->setChecked(true);
+  d->CheckDyn(1)->setChecked(false);   // Transits to Radix
+  d->CheckDyn(5)->setChecked(true);    // Progs to Radix
+  d->CheckDyn(15)->setChecked(false);  // no precession correction
+  d->CheckDyn(16)->setChecked(false);
+  d->CheckDyn(13)->setChecked(false);  // no eclipses
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_NE(DynamicEventsWindowInstance(), nullptr);
+  const QString header = DynamicEventsWindowInstance()->Header()->toPlainText();
+  EXPECT_TRUE(header.contains("Progression Type: Secondary Q2 SA in RA")) << header.toStdString();
+
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int checked = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint) continue;
+    if (p->P1() != 22 && p->P1() != 23) continue;
+    const double angle = AspectAngleOfId(e.TrAspect);
+    ASSERT_GE(angle, 0) << e.TrAspect;
+    const HandAngles hand = SolarArcInRightAscension(birth_ut, e.TrJulDay, 1);
+    const double progressed = p->P1() == 22 ? hand.ascendant : hand.midheaven;
+    const double radix = std::fabs(set.RP(e.TrRaPoint)->Longitude());
+    EXPECT_NEAR(std::fabs(Norm180(progressed - radix)), angle, 0.01)
+        << (p->P1() == 22 ? "AC" : "MC") << " aspect " << angle << " to radix point at " << radix << " on JD "
+        << e.TrJulDay << ": the report's angle " << e.TranPos << ", by hand " << progressed;
+    EXPECT_NEAR(std::fabs(Norm180(e.TranPos - progressed)), 0.0, 0.01);
+    ++checked;
+  }
+  // As many as the hand computation meets, the angles sampled daily over the four years.
+  std::vector<double> targets;
+  const AspectSet& aspects = AspectTables().Active;
+  for (int r = 1; r <= set.RadixPointCount(); ++r)
+    for (int k = 1; k <= aspects.Count() - 2; ++k)
+      if (const AspectDefinition* def = aspects.At(k); def && def->Enabled) {
+        const double R = std::fabs(set.RP(r)->Longitude());
+        targets.push_back(Norm360(R + def->Angle));
+        if (def->Angle != 0 && def->Angle != 180) targets.push_back(Norm360(R - def->Angle));
+      }
+  int expected = 0;
+  HandAngles before = SolarArcInRightAscension(birth_ut, start, 1);
+  for (int day = 1; day <= 4 * 365 + 1; ++day) {
+    const HandAngles after = SolarArcInRightAscension(birth_ut, start + day, 1);
+    for (const double T : targets)
+      for (const auto& [a, b] :
+           {std::pair{before.ascendant, after.ascendant}, std::pair{before.midheaven, after.midheaven}})
+        if ((Norm180(a - T) < 0) != (Norm180(b - T) < 0) && std::fabs(Norm180(a - T)) < 10) ++expected;
+    before = after;
+  }
+  EXPECT_EQ(checked, expected) << "aspects of the progressed angles";
+  EXPECT_GT(checked, 0);
+  test::Screenshot(*DynamicEventsWindowInstance(), "progressed_angles_sa_in_ra.png");
+}
+
+// The graphic ephemeris of secondary progressions, drawn after the same choice: its second title line
+// names "SA in RA", and its progressed Midheaven starts the page where that method puts it.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheGraphicEphemerisDrawsTheMethodItNames) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ChooseAngleMethod(w, "SA in RA");
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->Mode(), 1);
+  d->ChartDate()->setText("31 Jan 2027");
+  d->Period()->setText("1");
+  d->OptionYear()->setChecked(true);
+  d->OptionNatal()->setChecked(true);  // London in January: Greenwich time
+  d->AutoDST()->setChecked(false);
+  d->OptEphem(1)->setChecked(true);  // progressions
+  d->Progs()->setCurrentIndex(d->Progs()->findData(1));
+  d->OKButton()->click();
+  GraphicEphemerisWindow* g = GraphicEphemerisWindowInstance();
+  ASSERT_NE(g, nullptr);
+  const QStringList lines = g->findChild<QLabel*>("lblType")->text().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1].toStdString(), "Secondary Q2 SA in RA") << lines[0].toStdString();
+
+  const GraphicEphemerisState& s = GraphicEphemeris();
+  int mc = 0;
+  for (int j = 0; j < s.PlotPointCount() && !mc; ++j)
+    if (s.PlotPoints[static_cast<std::size_t>(j)].PType == 0 && s.PlotPoints[static_cast<std::size_t>(j)].P1 == 23)
+      mc = j + 1;
+  ASSERT_GT(mc, 0) << "the progressed Midheaven is drawn";
+  const double start = swe::JulDay(2027, 1, 31, 0, SE_GREG_CAL);
+  const double hand = SolarArcInRightAscension(birth_ut, start, 1).midheaven;
+  EXPECT_NEAR(std::fabs(Norm180(s.PositionTable[static_cast<std::size_t>(mc - 1)] - hand)), 0.0, 0.01)
+      << "by hand " << hand << "; by the solar arc in longitude " << SolarArcAngles(birth_ut, start, 1).midheaven;
+  test::Screenshot(*g, "progressed_angles_sa_in_ra_graphic_ephemeris.png");
+}
+
+// The calendar's month of February 2029 with progressions of the bodies and angles to the radix,
+// after the same choice: the progressed Midheaven squares a radix point on 5 February by the solar
+// arc in right ascension (the solar arc in longitude brings that square more than two years later),
+// and the month's events of the progressed angles stand where that method puts the angles.
+TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheCalendarsMonthHoldsTheAnglesOfTheMethod) {
+  MainWindow& w = Start();
+  CastLondon(w, "Angles Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ChooseAngleMethod(w, "SA in RA");
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  // The user's selection of progressed points, the bodies with the Ascendant and Midheaven (the
+  // calendar's own "planets" holds the bodies alone).
+  ASSERT_TRUE(WritePointFile(FolderTable().paths[kFolderPointsColors] + "bodies and angles.prp",
+                             BuiltInDynamicPoints(".prp")));
+
+  w.Action("mnuCalendar")->trigger();
+  CalendarWindow* cal = CalendarWindowInstance();
+  ASSERT_NE(cal, nullptr);
+  cal->Action("mnuView2")->trigger();  // the month
+  bool answered = false;
+  QTimer::singleShot(0, [&answered] {
+    auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->EventBox(1)->setChecked(false);       // Transits to Radix
+    dialog->EventBox(3)->setChecked(true);        // Progs to Radix
+    dialog->LocationOption(1)->setChecked(true);  // the chart's own place, London
+    // Point Selection, Progs: the user's own selection of the bodies and the angles.
+    bool listed = false;
+    test::AnswerFileManager("bodies and angles.prp", &listed);
+    QTest::mouseClick(dialog->PointFiles(), Qt::LeftButton, {}, dialog->PointFiles()->RowRect(1).center());
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(dialog->PointFiles()->FileName(1), "bodies and angles");
+    answered = true;
+    QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  cal->Action("mnuOptSettings")->trigger();
+  ASSERT_TRUE(answered);
+  cal->DateField()->setFocus();
+  cal->DateField()->setDate(QDate(2029, 2, 1));
+  ASSERT_FALSE(cal->Busy());
+  ASSERT_EQ(DynamicRequest(kCalendarRequestKind).StartDate.Month, 2);
+
+  DynamicReportClass& report = DynamicReport(kCalendarRequestKind);
+  DynamicPointSet& set = report.PointSet();
+  int angles = 0, midheaven_squares = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || !p || p->PType() != kDynChartPoint || (p->P1() != 22 && p->P1() != 23)) continue;
+    const double angle = AspectAngleOfId(e.TrAspect);
+    const HandAngles hand = SolarArcInRightAscension(birth_ut, e.TrJulDay, 1);
+    const double progressed = p->P1() == 22 ? hand.ascendant : hand.midheaven;
+    EXPECT_NEAR(std::fabs(Norm180(e.TranPos - progressed)), 0.0, 0.01)
+        << (p->P1() == 22 ? "AC" : "MC") << " on JD " << e.TrJulDay << ": the calendar's angle " << e.TranPos
+        << ", by hand " << progressed;
+    if (p->P1() == 23 && angle == 90 && std::fabs(e.TrJulDay - swe::JulDay(2029, 2, 5, 6.8, SE_GREG_CAL)) < 0.5)
+      ++midheaven_squares;
+    ++angles;
+  }
+  EXPECT_EQ(midheaven_squares, 1) << angles << " events of the progressed angles";
+  test::Screenshot(*cal, "progressed_angles_sa_in_ra_calendar.png");
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
