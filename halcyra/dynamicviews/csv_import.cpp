@@ -41,8 +41,9 @@ struct CsvLine {
   long fields = 0;  // commas outside quotes + 1; 0 for an empty line
 };
 
-// One line from `pos`: a line break outside quotes ends it (blank lines vanish), one inside quotes
-// stays in the cell; a NUL byte ends the line. False at the end of the text with nothing read.
+// One line from `pos`: a line break ends it, inside quotes too, so that a stray quote costs no
+// more than its own line (blank lines vanish); a NUL byte ends the line. Every line starts
+// outside quotes. False at the end of the text with nothing read.
 bool ReadCsvLine(const std::string& text, std::size_t& pos, CsvLine& line) {
   line = {};
   if (pos >= text.size()) return false;
@@ -55,7 +56,7 @@ bool ReadCsvLine(const std::string& text, std::size_t& pos, CsvLine& line) {
       quoted = !quoted;
     } else if (c == ',') {
       if (!quoted) ++commas;
-    } else if ((c == '\n' || c == '\r') && !quoted) {
+    } else if (c == '\n' || c == '\r') {
       if (line.text.empty()) continue;
       break;
     }

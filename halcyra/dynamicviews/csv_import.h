@@ -4,7 +4,8 @@
 // financial data of the graphic ephemeris also dates its rows and orders them by date.
 //
 // Files are UTF-8 (with or without a byte-order mark) or, when they are not valid UTF-8,
-// Windows-1252. A quoted field keeps its commas and its line breaks. Columns, rows and positions
+// Windows-1252. A quoted field keeps its commas; a line break ends the line, inside quotes too, so
+// a quote left open loses nothing beyond its own line. Columns, rows and positions
 // are numbered from 1; the table holds at most 32,766 rows and 32,766 columns.
 #include <string>
 #include <vector>

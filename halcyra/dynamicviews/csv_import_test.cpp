@@ -29,10 +29,10 @@ class CsvImportTest : public test::TempHomeTest {
 TEST_F(CsvImportTest, LinesFieldsAndQuotes) {
   ASSERT_TRUE(Read(std::string("\r\n\r\nName,Age,Town\r\n\"Smith, John\",42\n\nAnn,7,Ely,extra\r"
                    "\"say \"\"hi\"\"\",\"\",\"\"\"\"\n"
-                   "\"two\nlines, kept\",x,y" +
+                   "\"two\nlines, cut\",x,y" +
                    std::string(1, '\0') + "last,1,2")));
   EXPECT_EQ(table_.NumColumns(), 3);
-  ASSERT_EQ(table_.NumRows(), 5);
+  ASSERT_EQ(table_.NumRows(), 6);
   EXPECT_EQ(table_.ColumnHeader(3), "Town");
   EXPECT_EQ(table_.ColumnHeader(4), "");
   EXPECT_EQ(table_.CellString(1, 1), "Smith, John");
@@ -42,16 +42,32 @@ TEST_F(CsvImportTest, LinesFieldsAndQuotes) {
   EXPECT_EQ(table_.CellString(1, 3), "say \"\"hi\"\"");
   EXPECT_EQ(table_.CellString(2, 3), "");
   EXPECT_EQ(table_.CellString(3, 3), "\"\"");  // doubled quotes stay doubled
-  EXPECT_EQ(table_.CellString(1, 4), "two\nlines, kept");
-  EXPECT_EQ(table_.CellString(3, 4), "y");
-  EXPECT_EQ(table_.CellString(1, 5), "last");
+  // A line break ends the line inside quotes too: the quoted field is cut there (its opening
+  // quote stays, having no partner) and the rest is the next row, its quote opening at " cut".
+  EXPECT_EQ(table_.CellString(1, 4), "\"two");
+  EXPECT_EQ(table_.CellString(2, 4), "");
+  EXPECT_EQ(table_.CellString(1, 5), "lines");
+  EXPECT_EQ(table_.CellString(2, 5), " cut\",x,y");
+  EXPECT_EQ(table_.CellString(3, 5), "");
+  EXPECT_EQ(table_.CellString(1, 6), "last");
   EXPECT_EQ(table_.CellString(0, 1), "");
-  EXPECT_EQ(table_.CellString(1, 6), "");
+  EXPECT_EQ(table_.CellString(1, 7), "");
 
   ASSERT_TRUE(Read("Name,Notes\nAnn,\"Line one\r\nline two, with a comma\"\nBen,plain\n"));
-  ASSERT_EQ(table_.NumRows(), 2);
-  EXPECT_EQ(table_.CellString(2, 1), "Line one\r\nline two, with a comma");
-  EXPECT_EQ(table_.CellString(1, 2), "Ben");
+  ASSERT_EQ(table_.NumRows(), 3);
+  EXPECT_EQ(table_.CellString(2, 1), "\"Line one");
+  EXPECT_EQ(table_.CellString(1, 2), "line two");
+  EXPECT_EQ(table_.CellString(1, 3), "Ben");
+
+  // A quote left open loses nothing but its own line: every later line is a row.
+  ASSERT_TRUE(Read("Date,Name,Value,Note\n\"Smith, John\",42,5,\"say\"\"hi\"\"\"\n2026-01-05,B,7,\"\n"
+                   "20260101,C,8,\"\"\n2026-01-03,D,9\n"));
+  ASSERT_EQ(table_.NumRows(), 4);
+  EXPECT_EQ(table_.CellString(4, 1), "say\"\"hi\"\"");
+  EXPECT_EQ(table_.CellString(4, 2), "\"");
+  EXPECT_EQ(table_.CellString(1, 3), "20260101");
+  EXPECT_EQ(table_.CellString(4, 3), "");
+  EXPECT_EQ(table_.CellString(2, 4), "D");
 }
 
 TEST_F(CsvImportTest, TextIsUtf8WithOrWithoutMarkElseWindows1252) {
