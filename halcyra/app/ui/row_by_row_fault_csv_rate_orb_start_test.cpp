@@ -136,5 +136,64 @@ TEST_F(RowByRowFaultData, AStrayQuoteEndsAtItsLineAndKeepsTheRowsAfterIt) {
   EXPECT_EQ(fin->LastLine, 4);
 }
 
+// Receipt Settings: a rate that is not a number is refused with a message naming its box, and
+// nothing is stored; a blank tax rate stays "no tax".
+TEST_F(RowByRowFaultData, ARateThatIsNotANumberIsRefusedNamingItsBox) {
+  MainWindow& w = Start();
+  w.Action("mnuInvoice")->trigger();
+  InvoicePrefsWindow& prefs = InvoicePrefsForm();
+  ASSERT_TRUE(prefs.isVisible());
+  QPushButton* save = prefs.findChild<QPushButton*>("btnSave");
+  ASSERT_NE(save, nullptr);
+  auto retype = [&](const char* box, const char* text) {
+    QLineEdit* e = prefs.Box(box);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+  };
+
+  struct Case {
+    const char* box;
+    const char* text;
+    const char* caption;
+  } const bad[] = {
+      {"txtRate", "abc", "Your Hourly Rate"},
+      {"txtRate", "", "Your Hourly Rate"},
+      {"txtRate", "12,5x", "Your Hourly Rate"},
+      {"txtTaxRate", "abc", "Tax rate (%)"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(std::string(c.box) + " = \"" + c.text + "\"");
+    retype(c.box, c.text);
+    ASSERT_TRUE(save->isEnabled());
+    boxes_->shown.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(boxes_->shown.size(), 1u);
+    EXPECT_NE(boxes_->shown[0].prompt.find(c.caption), std::string::npos) << boxes_->shown[0].prompt;
+    // Nothing stored: the settings and the file keep the rates they had; the box keeps the text
+    // and the focus, and Save stays ready for a mended entry.
+    EXPECT_DOUBLE_EQ(InvoiceSettings().HourlyRate, 60);
+    EXPECT_DOUBLE_EQ(InvoiceSettings().TaxRate, 15);
+    EXPECT_EQ(ReadIniString("Appointment", "Rate", "none"), "none");
+    EXPECT_EQ(prefs.Box(c.box)->text(), QString(c.text));
+    EXPECT_EQ(prefs.focusWidget(), prefs.Box(c.box));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(prefs.SettingsChanged());
+    retype(c.box, std::string(c.box) == "txtRate" ? "60.00" : "15");
+  }
+
+  // A number and a blank tax rate are stored: the tax line is left out of the receipts.
+  retype("txtRate", "75.5");
+  retype("txtTaxRate", "");
+  boxes_->shown.clear();
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_TRUE(boxes_->shown.empty()) << ::testing::PrintToString(Prompts());
+  EXPECT_DOUBLE_EQ(InvoiceSettings().HourlyRate, 75.5);
+  EXPECT_DOUBLE_EQ(InvoiceSettings().TaxRate, 0);
+  EXPECT_EQ(ReadIniString("Appointment", "Rate", "none"), "75.5");
+  EXPECT_FALSE(save->isEnabled());
+}
+
 }  // namespace
 }  // namespace hy
