@@ -195,5 +195,65 @@ TEST_F(RowByRowFaultData, ARateThatIsNotANumberIsRefusedNamingItsBox) {
   EXPECT_FALSE(save->isEnabled());
 }
 
+// The aspect set editor: a key that moves the list's highlight makes that aspect current, so an
+// orb typed next is the highlighted aspect's.
+TEST_F(RowByRowFaultData, AnOrbTypedAfterAKeyMovedTheListIsTheHighlightedAspects) {
+  MainWindow& w = Start();
+  bool edited = false;
+  std::string first_name, second_name;
+  SetAspectEditorRunner([&](AspectSetEditor& editor) {
+    editor.show();
+    QApplication::processEvents();
+    auto* list = editor.findChild<QListWidget*>("Aspects");
+    auto* name = editor.findChild<QLineEdit*>("AspectNam");
+    auto* orb = editor.findChild<QLineEdit*>("AspOrb2");  // natal, other, applying
+    if (!list || !name || !orb || list->count() < 3) {
+      ADD_FAILURE() << "no aspect list";
+      return 0;
+    }
+    first_name = editor.EditedSet().At(1)->Name;
+    second_name = editor.EditedSet().At(2)->Name;
+    const double second_orb = editor.EditedSet().At(2)->OrbOf(kOrbNatal, kOrbOther, kOrbApplying);
+    // A click on the first aspect, then Down.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(editor.CurrentAspect(), 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(editor.CurrentAspect(), 2);
+    EXPECT_EQ(name->text().toStdString(), TrimBlanks(second_name));
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+    // 7 typed into the orb, Tab, then a click on the second aspect (the one the list shows).
+    orb->setFocus(Qt::TabFocusReason);
+    orb->selectAll();
+    QTest::keyClicks(orb, "7");
+    QTest::keyClick(orb, Qt::Key_Tab);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(editor.CurrentAspect(), 2);
+    EXPECT_DOUBLE_EQ(editor.EditedSet().At(2)->OrbOf(kOrbNatal, kOrbOther, kOrbApplying), 7.0);
+    EXPECT_NE(editor.EditedSet().At(1)->OrbOf(kOrbNatal, kOrbOther, kOrbApplying), 7.0);
+    EXPECT_NE(second_orb, 7.0);
+    // Up moves back, and the fields follow again.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(editor.CurrentAspect(), 1);
+    EXPECT_EQ(name->text().toStdString(), TrimBlanks(first_name));
+    editor.findChild<QPushButton*>("OKButton")->click();
+    edited = editor.Saved();
+    return editor.result();
+  });
+  test::AnswerFileManager("standard.asp", nullptr, [](FileManagerDialog& d) {
+    d.findChild<QPushButton*>("EditButton")->click();
+  });
+  w.Action("Aspects1")->trigger();
+  ASSERT_TRUE(edited);
+  // What was saved: the orb is the second aspect's.
+  AspectSet saved;
+  bool failed = true;
+  ReadAspectSetFile(FolderPath(kFolderAspects) + "standard.asp", false, false, saved, failed);
+  ASSERT_FALSE(failed);
+  EXPECT_DOUBLE_EQ(saved.At(2)->OrbOf(kOrbNatal, kOrbOther, kOrbApplying), 7.0);
+  EXPECT_NE(saved.At(1)->OrbOf(kOrbNatal, kOrbOther, kOrbApplying), 7.0);
+}
+
 }  // namespace
 }  // namespace hy
