@@ -121,15 +121,16 @@ std::string CSVImportClass::OrderedCell(int column, int position) const {
 
 bool CSVImportClass::ReadFile(const std::string& path, std::string& error_message) {
   date_column_ = 0;
-  std::string why;
-  const std::optional<std::string> bytes = ReadWholeFile(path, &why);
+  const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) {
-    error_message = "Cannot open the selected file, " + path + "\n" + why;
+    error_message = "Cannot open the selected file, " + path;
     return false;
   }
   const std::string text = DecodeText(*bytes);
-  auto refuse = [&](const std::string& reason) {
-    error_message = FormatMessage(path) + "\n" + reason;
+  // Every refusal of a file that was read says the one thing the user can act on: this file is
+  // not a table of the right form.
+  auto refuse = [&](const std::string&) {
+    error_message = FormatMessage(path);
     return false;
   };
 

@@ -52,7 +52,8 @@ class CSVImportClass {
   // keeps the identity.
   void SortByDate(int& first_row, int& last_row, bool check_if_sort_needed);
 
-  // Reads the file; on failure `error_message` holds the reason on its second line.
+  // Reads the file; on failure `error_message` is "Cannot open the selected file, " + path, or
+  // "The selected file, " + path + ", is empty or not in the right format".
   bool ReadFile(const std::string& path, std::string& error_message);
   // The same table from cells made elsewhere (an address book read into columns), with the same
   // limits; `path` only names the file in the message.

@@ -81,26 +81,18 @@ TEST_F(CsvImportTest, TextIsUtf8WithOrWithoutMarkElseWindows1252) {
   EXPECT_EQ(table_.CellString(2, 1), "K\xC3\xB6ln \xE2\x82\xAC");
 }
 
-TEST_F(CsvImportTest, RefusalsSayWhyOnASecondLine) {
+TEST_F(CsvImportTest, RefusalsNameTheFileInOneLine) {
   std::string message;
   const std::string path = home() + "table.csv";
-  const std::string format = "The selected file, " + path + ", is empty or not in the right format\n";
-  struct Case {
-    std::string bytes, reason;
-  } cases[] = {
-      {"", "The file holds no text."},
-      {"\n\n", "The file holds no text."},
-      {"OnlyOne\nx\n", "Its first line names fewer than two columns."},
-      {"A,B\n\n", "No line of data follows the line of column names."},
-  };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(Read(c.bytes, &message)) << c.bytes;
-    EXPECT_EQ(message, format + c.reason) << c.bytes;
+  const std::string format = "The selected file, " + path + ", is empty or not in the right format";
+  // No text, blank lines only, a header of one column, a header without data.
+  for (const std::string bytes : {"", "\n\n", "OnlyOne\nx\n", "A,B\n\n", std::string(3, '\0')}) {
+    EXPECT_FALSE(Read(bytes, &message)) << bytes;
+    EXPECT_EQ(message, format) << bytes;
   }
   std::string missing;
   EXPECT_FALSE(table_.ReadFile(home() + "none.csv", missing));
-  EXPECT_EQ(missing.rfind("Cannot open the selected file, " + home() + "none.csv\n", 0), 0u) << missing;
-  EXPECT_GT(missing.size(), ("Cannot open the selected file, " + home() + "none.csv\n").size());
+  EXPECT_EQ(missing, "Cannot open the selected file, " + home() + "none.csv");
 }
 
 TEST_F(CsvImportTest, LimitsAreCheckedExplicitly) {
@@ -109,12 +101,13 @@ TEST_F(CsvImportTest, LimitsAreCheckedExplicitly) {
   ASSERT_TRUE(Read(rows));
   EXPECT_EQ(table_.NumRows(), 32766);
   std::string message;
+  const std::string format = "The selected file, " + home() + "table.csv, is empty or not in the right format";
   EXPECT_FALSE(Read(rows + "3,4\n", &message));
-  EXPECT_NE(message.find("\nIt holds more lines than the limit of 32,766"), std::string::npos) << message;
+  EXPECT_EQ(message, format);
 
   std::string wide(32766, ',');  // 32767 columns
   EXPECT_FALSE(Read(wide + "\nx\n", &message));
-  EXPECT_NE(message.find("more columns than the limit"), std::string::npos) << message;
+  EXPECT_EQ(message, format);
   ASSERT_TRUE(Read(std::string(32765, ',') + "\nx\n"));
   EXPECT_EQ(table_.NumColumns(), 32766);
 }

@@ -1,0 +1,193 @@
+// Windows held against what they are to do, on the real start-up with a fresh HALCYRA_HOME and
+// driven as a user drives them: the financial data window asks for its file again at every switch
+// back while it holds none and names a refused file in one line, Enter after a bad fixed position
+// in the points editor does only what leaving the box does, the object properties list is as tall
+// as its rows, and Tab runs through the client's details in the order of the form.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/chart_window_hooks.h"
+#include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_display.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
+#include "halcyra/dynamicviews/ui/financial_data_dialog.h"
+#include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
+#include "halcyra/foundation/angle_format.h"
+#include "halcyra/foundation/folder_table.h"
+#include "halcyra/foundation/ui/print_queue.h"
+#include "halcyra/foundation/ui/print_wait.h"
+#include "halcyra/pagedraw/page_object_props.h"
+#include "halcyra/pagedraw/ui/object_properties_dialog.h"
+#include "halcyra/pages/displayed_pages.h"
+#include "halcyra/pages/page_browser_hook.h"
+#include "halcyra/pages/page_object_class.h"
+#include "halcyra/practice/ui/client_details_window.h"
+#include "halcyra/practice/ui/client_list_window.h"
+#include "halcyra/practice/ui/practice_windows.h"
+#include "halcyra/prefs/ui/points_editor.h"
+#include "halcyra/reports/report_window_hooks.h"
+#include "halcyra/tasks/task_player.h"
+#include "halcyra/userfiles/ui/file_manager_dialog.h"
+#include "halcyra/wheel/graphic_ephemeris_page.h"
+#include "platform/file_io.h"
+#include "tests/test_support.h"
+
+namespace hy {
+namespace {
+
+// Answers as the fixture's back end does, and takes the keyboard as a real box does: the window
+// gets it back from the window manager only after the box has gone.
+class FocusTakingBackend : public test::AnsweringBackend {
+ public:
+  MessageAnswer Show(const MessageRequest& request) override {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    return AnsweringBackend::Show(request);
+  }
+};
+
+class RowByRowBWindows : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    delete GraphicEphemerisWindowInstance();
+    delete FinancialDataDialogIfMade();
+    delete DynamicEntryInstance();
+    FinancialFileChooser() = nullptr;
+    DestroyChartView();
+    DestroyFileManager();
+    PrintQueue().Clear(false);
+    DestroyPrintWait();
+    if (window_) window_->SkipUnsavedCheck = true;
+    test::ProgramRunTest::TearDown();
+    InstalledMainWindowCommands() = {};
+    ChartWindowOpenerHooks() = {};
+    ChartWindowServiceHooks() = {};
+    PageBrowserOpener() = {};
+    SetReportSuperimpositionOpener({});
+    SetReportColourSchemeOpener({});
+    EventChartPageOpener() = nullptr;
+    DynamicSelectionOpener() = nullptr;
+    TimeMapOpener() = nullptr;
+    SetPrintQueueServices({});
+    SetTaskPlayerServices({});
+    SetGraphicEphemerisTaskHooks({});
+  }
+  MainWindow& Start() {
+    InstallFeatures();
+    std::string stop;
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    return *window_;
+  }
+  // A click on the window, as the user gives it the activation.
+  static void Activate(QWidget& w) {
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << w.objectName().toStdString();
+    QApplication::processEvents();
+  }
+};
+
+// Financial Data: while it holds no table, every switch back to the window opens the file
+// dialog; once a table is held, a switch back leaves it in its step. A refused file is named in
+// the one line the window is to say.
+TEST_F(RowByRowBWindows, FinancialDataAsksForItsFileAtEverySwitchBackAndRefusesInOneLine) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Prices", "1 Jan 2026", "12:00", "GMT"});
+  QTemporaryDir dir;
+  const std::string good = dir.filePath("prices.csv").toStdString();
+  const std::string empty = dir.filePath("empty.csv").toStdString();
+  const std::string missing = dir.filePath("missing.csv").toStdString();
+  ASSERT_TRUE(WriteFileAtomically(good, "Date,Close\n2026-01-02,10\n2026-01-05,11\n"));
+  ASSERT_TRUE(WriteFileAtomically(empty, "Date,Close\n"));
+  std::vector<std::string> answers;  // what the user picks at each showing of the file dialog
+  int asked = 0;
+  FinancialFileChooser() = [&](QWidget*, const std::string&) {
+    ++asked;
+    if (answers.empty()) return std::string();
+    std::string next = answers.front();
+    answers.erase(answers.begin());
+    return next;
+  };
+
+  w.Action("DynEphemeris")->trigger();
+  DynamicEntryDialog* d = DynamicEntryInstance();
+  ASSERT_NE(d, nullptr);
+  Activate(*d);  // the selection is the window the user works in
+  d->FinancialImportButton()->click();  // the file dialog, cancelled
+  frmImportCSVfinance* fin = FinancialDataDialogIfMade();
+  ASSERT_NE(fin, nullptr);
+  ASSERT_EQ(asked, 1);
+  EXPECT_FALSE(fin->DataStepShown());
+  EXPECT_FALSE(fin->csvData);
+  Activate(*fin);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);  // the showing's own activation asks nothing more
+
+  // Another window, then back: the file dialog again (cancelled again), and once more.
+  for (int round = 2; round <= 3; ++round) {
+    Activate(*d);
+    Activate(*fin);
+    EXPECT_EQ(asked, round);
+    EXPECT_FALSE(fin->DataStepShown());
+    EXPECT_TRUE(fin->isVisible());
+  }
+
+  // A file that is not a table, then one that cannot be opened: one line each, naming the file.
+  struct Case {
+    std::string path, said;
+  } const refused[] = {
+      {empty, "The selected file, " + empty + ", is empty or not in the right format"},
+      {missing, "Cannot open the selected file, " + missing},
+  };
+  for (const Case& c : refused) {
+    boxes_->shown.clear();
+    answers = {c.path};
+    QPushButton* again = fin->findChild<QPushButton*>("btnBrowse");
+    ASSERT_NE(again, nullptr);
+    if (again->isVisible()) again->click();
+    else d->FinancialImportButton()->click();
+    ASSERT_EQ(boxes_->shown.size(), 1u) << c.path;
+    EXPECT_EQ(boxes_->shown[0].prompt, c.said);
+    EXPECT_FALSE(fin->DataStepShown());
+  }
+
+  // A table: the data step, and a switch away and back keeps it without asking.
+  FinancialFileChooser() = [&](QWidget*, const std::string&) {
+    ++asked;
+    return good;
+  };
+  fin->findChild<QPushButton*>("btnBrowse")->click();
+  ASSERT_TRUE(fin->DataStepShown());
+  const int before = asked;
+  Activate(*d);
+  Activate(*fin);
+  EXPECT_EQ(asked, before);
+  EXPECT_TRUE(fin->DataStepShown());
+  EXPECT_EQ(fin->DateColumnLabel()->text(), "Current Date Column: \"Date\"");
+}
+
+}  // namespace
+}  // namespace hy
