@@ -75,8 +75,23 @@ class EnterKeyGuard : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!IsEnterKey(event)) return false;
     auto* dialog = qobject_cast<QDialog*>(receiver);
-    if (!dialog || IsStandardDialog(dialog)) return false;
-    QWidget* focus = QApplication::focusWidget();
+    if (!dialog) {
+      // The key's first stop is the widget it was typed in. Its field may show a message on the
+      // way (a value it cannot read): the box takes the focus, and the window gets it back from
+      // the window manager only later, so by the time the key reaches the window the focus says
+      // nothing of where it was typed.
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (event != typed_event_ || key->timestamp() != typed_time_) {
+        typed_event_ = event;
+        typed_time_ = key->timestamp();
+        typed_in_ = qobject_cast<QWidget*>(receiver);
+      }
+      return false;
+    }
+    if (IsStandardDialog(dialog)) return false;
+    const bool typed_here = event == typed_event_ &&
+                            static_cast<const QKeyEvent*>(event)->timestamp() == typed_time_ && typed_in_;
+    QWidget* focus = typed_here ? typed_in_.data() : QApplication::focusWidget();
     if (!focus || !dialog->isAncestorOf(focus)) return false;
     QWidget* field = FieldOf(focus);
     if (!IsTextField(field) || EnterPressesDefault(field, dialog)) return false;
@@ -94,6 +109,12 @@ class EnterKeyGuard : public QObject {
     }
     return false;
   }
+
+ private:
+  // The Enter key press on its way up, and the widget it was first delivered to.
+  const QEvent* typed_event_ = nullptr;
+  quint64 typed_time_ = 0;
+  QPointer<QWidget> typed_in_;
 };
 
 class KeysFirst : public QObject {

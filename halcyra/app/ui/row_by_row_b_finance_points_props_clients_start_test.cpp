@@ -189,5 +189,67 @@ TEST_F(RowByRowBWindows, FinancialDataAsksForItsFileAtEverySwitchBackAndRefusesI
   EXPECT_EQ(fin->DateColumnLabel()->text(), "Current Date Column: \"Date\"");
 }
 
+// Extra Ring Points... > Edit..., Fixed Position, "xyz" typed, Enter: the angle's message once,
+// the box back at 0°, and no other window (the key is no press of the default button, also when
+// the message box has had the focus).
+TEST_F(RowByRowBWindows, EnterAfterABadFixedPositionDoesOnlyWhatLeavingTheBoxDoes) {
+  auto backend = std::make_unique<FocusTakingBackend>();
+  boxes_ = backend.get();
+  SetMessageBackend(std::move(backend));
+  MainWindow& w = Start();
+  bool checked = false;
+  std::vector<std::string> opened;  // windows that showed besides the editor
+  auto* watch = new QTimer;
+  watch->setInterval(5);
+  QObject::connect(watch, &QTimer::timeout, [&opened] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* picker = dynamic_cast<GlyphPicker*>(top);
+      if (picker && picker->isVisible()) {
+        opened.push_back(picker->windowTitle().toStdString());
+        picker->reject();
+      }
+    }
+  });
+  watch->start();
+  QTimer::singleShot(0, [&] {
+    FileManagerDialog& fm = FileManagerWindow();
+    QTimer::singleShot(0, [&] {
+      auto* editor = dynamic_cast<PointsEditorWindow*>(QApplication::activeModalWidget());
+      if (!editor) {
+        ADD_FAILURE() << "no points editor";
+        return;
+      }
+      editor->optPType->button(2)->click();  // Fixed Position
+      ASSERT_TRUE(editor->txtFixed->isEnabled());
+      Activate(*editor);
+      // A click into the box selects its whole text, as the Tab key does.
+      QTest::mouseClick(editor->txtFixed, Qt::LeftButton, {}, editor->txtFixed->rect().center());
+      QTest::qWait(20);
+      EXPECT_TRUE(editor->txtFixed->hasFocus());
+      EXPECT_EQ(editor->txtFixed->selectedText(), editor->txtFixed->text());
+      QTest::keyClicks(editor->txtFixed, "xyz");
+      EXPECT_EQ(editor->txtFixed->text(), "xyz");
+      boxes_->shown.clear();
+      QTest::keyClick(editor->txtFixed, Qt::Key_Return);
+      for (int i = 0; i < 5; ++i) QTest::qWait(10);
+      std::vector<std::string> said;
+      for (const MessageRequest& m : boxes_->shown) said.push_back(m.prompt);
+      EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+      EXPECT_EQ(editor->txtFixed->text().toStdString(), FormatZodiacPosSecs(0.0));
+      EXPECT_TRUE(editor->isVisible());
+      EXPECT_EQ(QApplication::activeModalWidget(), editor);
+      checked = true;
+      editor->btnCancel->click();
+    });
+    fm.findChild<QPushButton*>("EditButton")->click();
+    fm.reject();
+  });
+  w.Action("ExtraPoints")->trigger();
+  watch->stop();
+  delete watch;
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
+}
+
 }  // namespace
 }  // namespace hy
