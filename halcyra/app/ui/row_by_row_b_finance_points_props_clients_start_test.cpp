@@ -251,5 +251,110 @@ TEST_F(RowByRowBWindows, EnterAfterABadFixedPositionDoesOnlyWhatLeavingTheBoxDoe
   EXPECT_TRUE(opened.empty()) << ::testing::PrintToString(opened);
 }
 
+// The list's height from its rows: (text height of "X" + 1) x (rows + 1) + 9 pixels, every row in
+// sight without scrolling, and the window's height following the list's.
+void ExpectListFitsItsRows(ObjectPropertiesDialog& d, int* list_height = nullptr) {
+  auto* list = d.findChild<QTreeWidget*>("ListView1");
+  ASSERT_NE(list, nullptr);
+  const int rows = list->topLevelItemCount();
+  const int line = list->fontMetrics().height() + 1;
+  EXPECT_EQ(list->height(), line * (rows + 1) + 9) << rows << " rows";
+  EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << rows << " rows";
+  if (rows > 0) {
+    const QRect last = list->visualItemRect(list->topLevelItem(rows - 1));
+    EXPECT_LE(last.bottom(), list->viewport()->height()) << rows << " rows";
+  }
+  if (list_height) *list_height = list->height();
+}
+
+TEST_F(RowByRowBWindows, TheObjectPropertiesListIsAsTallAsItsRows) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Wheel", "1 Jan 2000", "12:00", "GMT"});
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(view.isVisible());
+  view.resize(1100, 900);
+  ASSERT_TRUE(view.ShowChartsOnPage(FolderPath(kFolderProgram) + "uni.pag", {ChartTable(CurrentChart()).ChartId}));
+  const int entry = view.ShownEntry();
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->PageWheelCount, 1);
+  const DisplayedWheel& wheel = page->PageWheels[0];
+  const qreal dpr = view.EntryImage(entry).devicePixelRatio();
+  const QPointF at(wheel.CentreX / dpr, wheel.CentreY / dpr);
+  view.RightClick(at, view.Picture()->mapToGlobal(at.toPoint()));
+  view.ChartOptionsMenu()->hide();
+  QAction* props = view.findChild<QAction*>("mnuObjectProperties");
+  ASSERT_NE(props, nullptr);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<ObjectPropertiesDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    QApplication::processEvents();
+    ExpectListFitsItsRows(*d);
+    test::Screenshot(*d, "object_properties_fitted.png");
+    d->findChild<QPushButton*>("btnCancel")->click();
+  });
+  props->trigger();
+  ASSERT_TRUE(seen);
+
+  // Every type of page object: two windows differ in height by what their lists do.
+  int first_list = -1, first_window = -1;
+  std::set<int> row_counts;
+  for (int id = 1; id <= PageObjectTypes().Count(); ++id) {
+    if (!PageObjectTypes().Class(id)) continue;
+    DrawnObject object;
+    object.ObjectClassID = static_cast<std::int16_t>(id);
+    object.Width = object.Height = 0.5f;
+    ObjectPropertiesDialog d(object);
+    d.show();
+    QApplication::processEvents();
+    SCOPED_TRACE(PageObjectTypes().Class(id)->FullName());
+    int list_height = 0;
+    ExpectListFitsItsRows(d, &list_height);
+    row_counts.insert(d.findChild<QTreeWidget*>("ListView1")->topLevelItemCount());
+    if (first_list < 0) {
+      first_list = list_height;
+      first_window = d.height();
+    } else {
+      EXPECT_EQ(d.height() - first_window, list_height - first_list);
+    }
+  }
+  EXPECT_GE(row_counts.size(), 3u);
+
+  // Enter in the editor stores the typed modulus and leaves the window open (no button is the
+  // default).
+  int modulus_type = 0;
+  for (int id = 1; id <= PageObjectTypes().Count() && modulus_type == 0; ++id) {
+    const PageObjectClass* type = PageObjectTypes().Class(id);
+    if (type && type->OCUFlag(kOcuModulus)) modulus_type = id;
+  }
+  ASSERT_GT(modulus_type, 0);
+  DrawnObject object;
+  object.ObjectClassID = static_cast<std::int16_t>(modulus_type);
+  object.Modulus = 90;
+  ObjectPropertiesDialog d(object);
+  d.show();
+  Activate(d);
+  auto* list = d.findChild<QTreeWidget*>("ListView1");
+  QTreeWidgetItem* row = nullptr;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(0) == "Modulus") row = list->topLevelItem(i);
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  auto* editor = d.findChild<QComboBox*>("cmbProperty");
+  ASSERT_TRUE(editor && editor->lineEdit());
+  EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "Select Modulus");
+  editor->lineEdit()->setFocus(Qt::TabFocusReason);
+  editor->lineEdit()->selectAll();
+  QTest::keyClicks(editor->lineEdit(), "45");
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_FLOAT_EQ(d.Edited().Modulus, 45.0f);
+  EXPECT_EQ(editor->count(), 0);  // the typed value is no choice of the list
+}
+
 }  // namespace
 }  // namespace hy
