@@ -356,5 +356,37 @@ TEST_F(RowByRowBWindows, TheObjectPropertiesListIsAsTallAsItsRows) {
   EXPECT_EQ(editor->count(), 0);  // the typed value is no choice of the list
 }
 
+// Client Details: the focus starts in Title and Tab runs down the left column as the form lists
+// it, then the birth fields, Create Natal Chart and Notes.
+TEST_F(RowByRowBWindows, TabRunsDownTheClientDetailsInTheOrderOfTheForm) {
+  MainWindow& w = Start();
+  w.Action("mnuClients")->trigger();
+  ClientListWindow& list = ClientListForm();
+  ASSERT_TRUE(list.isVisible());
+  list.findChild<QPushButton*>("btnAddClient")->click();
+  ClientDetailsWindow& details = ClientDetailsForm();
+  ASSERT_TRUE(details.isVisible());
+  Activate(details);
+  auto name_of = [&details](QWidget* f) {
+    while (f && f->parentWidget() != &details && !f->objectName().startsWith("txtBox") &&
+           !qobject_cast<QComboBox*>(f))
+      f = f->parentWidget();
+    return f ? f->objectName().toStdString() : std::string("(none)");
+  };
+  std::vector<std::string> seen{name_of(QApplication::focusWidget())};
+  const std::vector<std::string> expected = {
+      "cmbTitle", "txtBox0",  "txtBox1",  "txtBox20", "txtBox2",  "txtBox3",  "txtBox4",
+      "txtBox5",  "txtBox6",  "txtBox7",  "txtBox8",  "txtBox9",  "txtBox10", "txtBox11",
+      "txtBox12", "txtBox13", "txtBox14", "txtBox19", "txtBox15", "txtBox16", "txtBox17",
+      "txtBox18", "btnCreateNatalChart", "txtBox21"};
+  while (seen.size() < expected.size()) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) break;
+    QTest::keyClick(f, Qt::Key_Tab);
+    seen.push_back(name_of(QApplication::focusWidget()));
+  }
+  EXPECT_EQ(seen, expected);
+}
+
 }  // namespace
 }  // namespace hy
