@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <string>
+#include <vector>
 
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamicviews/csv_import.h"
@@ -86,7 +87,8 @@ TEST_F(CsvImportTest, RefusalsNameTheFileInOneLine) {
   const std::string path = home() + "table.csv";
   const std::string format = "The selected file, " + path + ", is empty or not in the right format";
   // No text, blank lines only, a header of one column, a header without data.
-  for (const std::string bytes : {"", "\n\n", "OnlyOne\nx\n", "A,B\n\n", std::string(3, '\0')}) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"", "\n\n", "OnlyOne\nx\n", "A,B\n\n", std::string(3, '\0')}) {
     EXPECT_FALSE(Read(bytes, &message)) << bytes;
     EXPECT_EQ(message, format) << bytes;
   }
