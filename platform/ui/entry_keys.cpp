@@ -80,17 +80,18 @@ class EnterKeyGuard : public QObject {
       // way (a value it cannot read): the box takes the focus, and the window gets it back from
       // the window manager only later, so by the time the key reaches the window the focus says
       // nothing of where it was typed.
-      const auto* key = static_cast<const QKeyEvent*>(event);
-      if (event != typed_event_ || key->timestamp() != typed_time_) {
+      // A step further up is a parent of the widget seen last; anything else is a new key (events
+      // of the same address and time follow one another in tests).
+      auto* widget = qobject_cast<QWidget*>(receiver);
+      if (!SameKey(event) || !typed_in_ || !widget || !(widget == typed_in_ || widget->isAncestorOf(typed_in_))) {
         typed_event_ = event;
-        typed_time_ = key->timestamp();
-        typed_in_ = qobject_cast<QWidget*>(receiver);
+        typed_time_ = static_cast<const QKeyEvent*>(event)->timestamp();
+        typed_in_ = widget;
       }
       return false;
     }
     if (IsStandardDialog(dialog)) return false;
-    const bool typed_here = event == typed_event_ &&
-                            static_cast<const QKeyEvent*>(event)->timestamp() == typed_time_ && typed_in_;
+    const bool typed_here = SameKey(event) && typed_in_ && dialog->isAncestorOf(typed_in_);
     QWidget* focus = typed_here ? typed_in_.data() : QApplication::focusWidget();
     if (!focus || !dialog->isAncestorOf(focus)) return false;
     QWidget* field = FieldOf(focus);
@@ -111,6 +112,9 @@ class EnterKeyGuard : public QObject {
   }
 
  private:
+  bool SameKey(const QEvent* event) const {
+    return event == typed_event_ && static_cast<const QKeyEvent*>(event)->timestamp() == typed_time_;
+  }
   // The Enter key press on its way up, and the widget it was first delivered to.
   const QEvent* typed_event_ = nullptr;
   quint64 typed_time_ = 0;
