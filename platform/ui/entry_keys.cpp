@@ -80,19 +80,21 @@ class EnterKeyGuard : public QObject {
       // way (a value it cannot read): the box takes the focus, and the window gets it back from
       // the window manager only later, so by the time the key reaches the window the focus says
       // nothing of where it was typed.
-      // A step further up is a parent of the widget seen last; anything else is a new key (events
-      // of the same address and time follow one another in tests).
+      // A step further up is a parent of the widget the key was seen at; anything else is a new
+      // key (events of the same address and time follow one another in tests). The Enter that
+      // closes the message box is a key of its own, seen while the first is still on its way.
       auto* widget = qobject_cast<QWidget*>(receiver);
-      if (!SameKey(event) || !typed_in_ || !widget || !(widget == typed_in_ || widget->isAncestorOf(typed_in_))) {
-        typed_event_ = event;
-        typed_time_ = static_cast<const QKeyEvent*>(event)->timestamp();
-        typed_in_ = widget;
-      }
+      Typed* seen = Find(event);
+      if (seen && seen->in && widget && (widget == seen->in || widget->isAncestorOf(seen->in))) return false;
+      if (seen) typed_.erase(typed_.begin() + (seen - typed_.data()));
+      if (typed_.size() >= 8) typed_.erase(typed_.begin());
+      typed_.push_back({event, static_cast<const QKeyEvent*>(event)->timestamp(), widget});
       return false;
     }
     if (IsStandardDialog(dialog)) return false;
-    const bool typed_here = SameKey(event) && typed_in_ && dialog->isAncestorOf(typed_in_);
-    QWidget* focus = typed_here ? typed_in_.data() : QApplication::focusWidget();
+    const Typed* seen = Find(event);
+    const bool typed_here = seen && seen->in && dialog->isAncestorOf(seen->in);
+    QWidget* focus = typed_here ? seen->in.data() : QApplication::focusWidget();
     if (!focus || !dialog->isAncestorOf(focus)) return false;
     QWidget* field = FieldOf(focus);
     if (!IsTextField(field) || EnterPressesDefault(field, dialog)) return false;
@@ -112,13 +114,19 @@ class EnterKeyGuard : public QObject {
   }
 
  private:
-  bool SameKey(const QEvent* event) const {
-    return event == typed_event_ && static_cast<const QKeyEvent*>(event)->timestamp() == typed_time_;
+  // An Enter key press on its way up, and the widget it was first delivered to.
+  struct Typed {
+    const QEvent* event = nullptr;
+    quint64 time = 0;
+    QPointer<QWidget> in;
+  };
+  Typed* Find(const QEvent* event) {
+    const quint64 time = static_cast<const QKeyEvent*>(event)->timestamp();
+    for (Typed& t : typed_)
+      if (t.event == event && t.time == time) return &t;
+    return nullptr;
   }
-  // The Enter key press on its way up, and the widget it was first delivered to.
-  const QEvent* typed_event_ = nullptr;
-  quint64 typed_time_ = 0;
-  QPointer<QWidget> typed_in_;
+  std::vector<Typed> typed_;  // the latest few, the newest last
 };
 
 class KeysFirst : public QObject {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -59,11 +60,20 @@
 namespace hy {
 namespace {
 
-// Answers as the fixture's back end does, and takes the keyboard as a real box does: the window
-// gets it back from the window manager only after the box has gone.
+// Answers as the fixture's back end does, and as a real box is met: it takes the keyboard, the
+// user's Enter presses its OK, and the window gets the keyboard back from the window manager only
+// after the box has gone.
 class FocusTakingBackend : public test::AnsweringBackend {
  public:
   MessageAnswer Show(const MessageRequest& request) override {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(request.title),
+                    QString::fromStdString(request.prompt), QMessageBox::Ok);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QWidget* ok = box.button(QMessageBox::Ok);
+    ok->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(ok, Qt::Key_Return);
+    box.hide();
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
     return AnsweringBackend::Show(request);
   }
