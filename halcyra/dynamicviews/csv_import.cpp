@@ -41,8 +41,9 @@ struct CsvLine {
   long fields = 0;  // commas outside quotes + 1; 0 for an empty line
 };
 
-// One line from `pos`: a line break outside quotes ends it (blank lines vanish), one inside quotes
-// stays in the cell; a NUL byte ends the line. False at the end of the text with nothing read.
+// One line from `pos`: a line break ends it, inside quotes too, so that a stray quote costs no
+// more than its own line (blank lines vanish); a NUL byte ends the line. Every line starts
+// outside quotes. False at the end of the text with nothing read.
 bool ReadCsvLine(const std::string& text, std::size_t& pos, CsvLine& line) {
   line = {};
   if (pos >= text.size()) return false;
@@ -55,7 +56,7 @@ bool ReadCsvLine(const std::string& text, std::size_t& pos, CsvLine& line) {
       quoted = !quoted;
     } else if (c == ',') {
       if (!quoted) ++commas;
-    } else if ((c == '\n' || c == '\r') && !quoted) {
+    } else if (c == '\n' || c == '\r') {
       if (line.text.empty()) continue;
       break;
     }
@@ -120,15 +121,16 @@ std::string CSVImportClass::OrderedCell(int column, int position) const {
 
 bool CSVImportClass::ReadFile(const std::string& path, std::string& error_message) {
   date_column_ = 0;
-  std::string why;
-  const std::optional<std::string> bytes = ReadWholeFile(path, &why);
+  const std::optional<std::string> bytes = ReadWholeFile(path);
   if (!bytes) {
-    error_message = "Cannot open the selected file, " + path + "\n" + why;
+    error_message = "Cannot open the selected file, " + path;
     return false;
   }
   const std::string text = DecodeText(*bytes);
-  auto refuse = [&](const std::string& reason) {
-    error_message = FormatMessage(path) + "\n" + reason;
+  // Every refusal of a file that was read says the one thing the user can act on: this file is
+  // not a table of the right form.
+  auto refuse = [&](const std::string&) {
+    error_message = FormatMessage(path);
     return false;
   };
 

@@ -4,7 +4,8 @@
 // financial data of the graphic ephemeris also dates its rows and orders them by date.
 //
 // Files are UTF-8 (with or without a byte-order mark) or, when they are not valid UTF-8,
-// Windows-1252. A quoted field keeps its commas and its line breaks. Columns, rows and positions
+// Windows-1252. A quoted field keeps its commas; a line break ends the line, inside quotes too, so
+// a quote left open loses nothing beyond its own line. Columns, rows and positions
 // are numbered from 1; the table holds at most 32,766 rows and 32,766 columns.
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ class CSVImportClass {
   // keeps the identity.
   void SortByDate(int& first_row, int& last_row, bool check_if_sort_needed);
 
-  // Reads the file; on failure `error_message` holds the reason on its second line.
+  // Reads the file; on failure `error_message` is "Cannot open the selected file, " + path, or
+  // "The selected file, " + path + ", is empty or not in the right format".
   bool ReadFile(const std::string& path, std::string& error_message);
   // The same table from cells made elsewhere (an address book read into columns), with the same
   // limits; `path` only names the file in the message.

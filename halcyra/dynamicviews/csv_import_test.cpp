@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <string>
+#include <vector>
 
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/dynamicviews/csv_import.h"
@@ -29,10 +30,10 @@ class CsvImportTest : public test::TempHomeTest {
 TEST_F(CsvImportTest, LinesFieldsAndQuotes) {
   ASSERT_TRUE(Read(std::string("\r\n\r\nName,Age,Town\r\n\"Smith, John\",42\n\nAnn,7,Ely,extra\r"
                    "\"say \"\"hi\"\"\",\"\",\"\"\"\"\n"
-                   "\"two\nlines, kept\",x,y" +
+                   "\"two\nlines, cut\",x,y" +
                    std::string(1, '\0') + "last,1,2")));
   EXPECT_EQ(table_.NumColumns(), 3);
-  ASSERT_EQ(table_.NumRows(), 5);
+  ASSERT_EQ(table_.NumRows(), 6);
   EXPECT_EQ(table_.ColumnHeader(3), "Town");
   EXPECT_EQ(table_.ColumnHeader(4), "");
   EXPECT_EQ(table_.CellString(1, 1), "Smith, John");
@@ -42,16 +43,32 @@ TEST_F(CsvImportTest, LinesFieldsAndQuotes) {
   EXPECT_EQ(table_.CellString(1, 3), "say \"\"hi\"\"");
   EXPECT_EQ(table_.CellString(2, 3), "");
   EXPECT_EQ(table_.CellString(3, 3), "\"\"");  // doubled quotes stay doubled
-  EXPECT_EQ(table_.CellString(1, 4), "two\nlines, kept");
-  EXPECT_EQ(table_.CellString(3, 4), "y");
-  EXPECT_EQ(table_.CellString(1, 5), "last");
+  // A line break ends the line inside quotes too: the quoted field is cut there (its opening
+  // quote stays, having no partner) and the rest is the next row, its quote opening at " cut".
+  EXPECT_EQ(table_.CellString(1, 4), "\"two");
+  EXPECT_EQ(table_.CellString(2, 4), "");
+  EXPECT_EQ(table_.CellString(1, 5), "lines");
+  EXPECT_EQ(table_.CellString(2, 5), " cut\",x,y");
+  EXPECT_EQ(table_.CellString(3, 5), "");
+  EXPECT_EQ(table_.CellString(1, 6), "last");
   EXPECT_EQ(table_.CellString(0, 1), "");
-  EXPECT_EQ(table_.CellString(1, 6), "");
+  EXPECT_EQ(table_.CellString(1, 7), "");
 
   ASSERT_TRUE(Read("Name,Notes\nAnn,\"Line one\r\nline two, with a comma\"\nBen,plain\n"));
-  ASSERT_EQ(table_.NumRows(), 2);
-  EXPECT_EQ(table_.CellString(2, 1), "Line one\r\nline two, with a comma");
-  EXPECT_EQ(table_.CellString(1, 2), "Ben");
+  ASSERT_EQ(table_.NumRows(), 3);
+  EXPECT_EQ(table_.CellString(2, 1), "\"Line one");
+  EXPECT_EQ(table_.CellString(1, 2), "line two");
+  EXPECT_EQ(table_.CellString(1, 3), "Ben");
+
+  // A quote left open loses nothing but its own line: every later line is a row.
+  ASSERT_TRUE(Read("Date,Name,Value,Note\n\"Smith, John\",42,5,\"say\"\"hi\"\"\"\n2026-01-05,B,7,\"\n"
+                   "20260101,C,8,\"\"\n2026-01-03,D,9\n"));
+  ASSERT_EQ(table_.NumRows(), 4);
+  EXPECT_EQ(table_.CellString(4, 1), "say\"\"hi\"\"");
+  EXPECT_EQ(table_.CellString(4, 2), "\"");
+  EXPECT_EQ(table_.CellString(1, 3), "20260101");
+  EXPECT_EQ(table_.CellString(4, 3), "");
+  EXPECT_EQ(table_.CellString(2, 4), "D");
 }
 
 TEST_F(CsvImportTest, TextIsUtf8WithOrWithoutMarkElseWindows1252) {
@@ -65,26 +82,19 @@ TEST_F(CsvImportTest, TextIsUtf8WithOrWithoutMarkElseWindows1252) {
   EXPECT_EQ(table_.CellString(2, 1), "K\xC3\xB6ln \xE2\x82\xAC");
 }
 
-TEST_F(CsvImportTest, RefusalsSayWhyOnASecondLine) {
+TEST_F(CsvImportTest, RefusalsNameTheFileInOneLine) {
   std::string message;
   const std::string path = home() + "table.csv";
-  const std::string format = "The selected file, " + path + ", is empty or not in the right format\n";
-  struct Case {
-    std::string bytes, reason;
-  } cases[] = {
-      {"", "The file holds no text."},
-      {"\n\n", "The file holds no text."},
-      {"OnlyOne\nx\n", "Its first line names fewer than two columns."},
-      {"A,B\n\n", "No line of data follows the line of column names."},
-  };
-  for (const Case& c : cases) {
-    EXPECT_FALSE(Read(c.bytes, &message)) << c.bytes;
-    EXPECT_EQ(message, format + c.reason) << c.bytes;
+  const std::string format = "The selected file, " + path + ", is empty or not in the right format";
+  // No text, blank lines only, a header of one column, a header without data.
+  for (const std::string& bytes :
+       std::vector<std::string>{"", "\n\n", "OnlyOne\nx\n", "A,B\n\n", std::string(3, '\0')}) {
+    EXPECT_FALSE(Read(bytes, &message)) << bytes;
+    EXPECT_EQ(message, format) << bytes;
   }
   std::string missing;
   EXPECT_FALSE(table_.ReadFile(home() + "none.csv", missing));
-  EXPECT_EQ(missing.rfind("Cannot open the selected file, " + home() + "none.csv\n", 0), 0u) << missing;
-  EXPECT_GT(missing.size(), ("Cannot open the selected file, " + home() + "none.csv\n").size());
+  EXPECT_EQ(missing, "Cannot open the selected file, " + home() + "none.csv");
 }
 
 TEST_F(CsvImportTest, LimitsAreCheckedExplicitly) {
@@ -93,12 +103,13 @@ TEST_F(CsvImportTest, LimitsAreCheckedExplicitly) {
   ASSERT_TRUE(Read(rows));
   EXPECT_EQ(table_.NumRows(), 32766);
   std::string message;
+  const std::string format = "The selected file, " + home() + "table.csv, is empty or not in the right format";
   EXPECT_FALSE(Read(rows + "3,4\n", &message));
-  EXPECT_NE(message.find("\nIt holds more lines than the limit of 32,766"), std::string::npos) << message;
+  EXPECT_EQ(message, format);
 
   std::string wide(32766, ',');  // 32767 columns
   EXPECT_FALSE(Read(wide + "\nx\n", &message));
-  EXPECT_NE(message.find("more columns than the limit"), std::string::npos) << message;
+  EXPECT_EQ(message, format);
   ASSERT_TRUE(Read(std::string(32765, ',') + "\nx\n"));
   EXPECT_EQ(table_.NumColumns(), 32766);
 }

@@ -75,8 +75,26 @@ class EnterKeyGuard : public QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!IsEnterKey(event)) return false;
     auto* dialog = qobject_cast<QDialog*>(receiver);
-    if (!dialog || IsStandardDialog(dialog)) return false;
-    QWidget* focus = QApplication::focusWidget();
+    if (!dialog) {
+      // The key's first stop is the widget it was typed in. Its field may show a message on the
+      // way (a value it cannot read): the box takes the focus, and the window gets it back from
+      // the window manager only later, so by the time the key reaches the window the focus says
+      // nothing of where it was typed.
+      // A step further up is a parent of the widget the key was seen at; anything else is a new
+      // key (events of the same address and time follow one another in tests). The Enter that
+      // closes the message box is a key of its own, seen while the first is still on its way.
+      auto* widget = qobject_cast<QWidget*>(receiver);
+      Typed* seen = Find(event);
+      if (seen && seen->in && widget && (widget == seen->in || widget->isAncestorOf(seen->in))) return false;
+      if (seen) typed_.erase(typed_.begin() + (seen - typed_.data()));
+      if (typed_.size() >= 8) typed_.erase(typed_.begin());
+      typed_.push_back({event, static_cast<const QKeyEvent*>(event)->timestamp(), widget});
+      return false;
+    }
+    if (IsStandardDialog(dialog)) return false;
+    const Typed* seen = Find(event);
+    const bool typed_here = seen && seen->in && dialog->isAncestorOf(seen->in);
+    QWidget* focus = typed_here ? seen->in.data() : QApplication::focusWidget();
     if (!focus || !dialog->isAncestorOf(focus)) return false;
     QWidget* field = FieldOf(focus);
     if (!IsTextField(field) || EnterPressesDefault(field, dialog)) return false;
@@ -94,6 +112,21 @@ class EnterKeyGuard : public QObject {
     }
     return false;
   }
+
+ private:
+  // An Enter key press on its way up, and the widget it was first delivered to.
+  struct Typed {
+    const QEvent* event = nullptr;
+    quint64 time = 0;
+    QPointer<QWidget> in;
+  };
+  Typed* Find(const QEvent* event) {
+    const quint64 time = static_cast<const QKeyEvent*>(event)->timestamp();
+    for (Typed& t : typed_)
+      if (t.event == event && t.time == time) return &t;
+    return nullptr;
+  }
+  std::vector<Typed> typed_;  // the latest few, the newest last
 };
 
 class KeysFirst : public QObject {

@@ -112,8 +112,14 @@ AspectSetEditor::AspectSetEditor(QWidget* parent) : QDialog(parent), ui_(std::ma
   connect(ui_->Aspects, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0 && row + 1 != current_) MakeCurrent(row);
   });
+  // A key moves the highlight and the current line together, and the list sets its current line
+  // before it tells of the new selection: that line's aspect becomes current here (refreshing the
+  // old one would move the current line back under the highlight's feet).
   connect(ui_->Aspects, &QListWidget::itemSelectionChanged, this, [this] {
-    if (!filling_ && current_ > 0) RefreshCurrent();
+    if (filling_) return;
+    const int row = ui_->Aspects->currentRow();
+    if (row >= 0 && row + 1 != current_) MakeCurrent(row);
+    else if (current_ > 0) RefreshCurrent();
   });
   connect(ui_->Aspects, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const int index = ui_->Aspects->row(item) + 1;

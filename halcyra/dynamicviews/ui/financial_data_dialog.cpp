@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,12 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/wheel/graphic_ephemeris_page.h"
@@ -316,7 +319,32 @@ bool frmImportCSVfinance::LoadCsvFile(const std::string& path) {
   return true;
 }
 
+bool frmImportCSVfinance::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate && !browsing_) left_ = true;
+  if (e->type() == QEvent::WindowActivate && left_ && !browsing_) {
+    left_ = false;
+    // After the activation has been handled: the file dialog is modal.
+    QTimer::singleShot(0, this, [this] { Activated(); });
+  }
+  return QDialog::event(e);
+}
+
+void frmImportCSVfinance::Activated() {
+  if (!isVisible() || browsing_) return;
+  UpdateDateColumnLabel();
+  RefreshColumnSelection();
+  if (csvData) return;
+  ShowFileStep(true);
+  if (!Browse()) ShowFileStep(false);
+}
+
 bool frmImportCSVfinance::Browse() {
+  // The file dialog and the load's messages take the activation and give it back.
+  struct Restore {
+    bool& flag;
+    bool value;
+    ~Restore() { flag = value; }
+  } restore{browsing_, std::exchange(browsing_, true)};
   const std::string chosen = FinancialFileChooser() ? FinancialFileChooser()(this, path_) : std::string();
   if (chosen.empty()) return false;
   path_ = chosen;
@@ -444,14 +472,12 @@ frmImportCSVfinance* FinancialDataDialogIfMade() { return Instance(); }
 
 void ShowFinancialDataDialog(QWidget* parent) {
   frmImportCSVfinance& d = FinancialDataDialog(parent);
+  // This showing is the activation: the one it raises is not taken for a switch back.
+  d.left_ = false;
   d.show();
   d.raise();
   d.activateWindow();
-  // Without a table the file dialog opens at once; an abandoned choice leaves the file step.
-  if (!d.csvData) {
-    d.ShowFileStep(true);
-    if (!d.Browse()) d.ShowFileStep(false);
-  }
+  d.Activated();
 }
 
 }  // namespace hy

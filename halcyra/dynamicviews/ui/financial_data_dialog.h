@@ -70,7 +70,14 @@ class frmImportCSVfinance : public QDialog {
   void ShowFileStep(bool first_attempt);
   void ShowDataStep();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
+  friend void ShowFinancialDataDialog(QWidget* parent);
+  // Every activation: the date column line and the display list brought up to date; with no
+  // table held, the file dialog opens again (a switch away and back included).
+  void Activated();
   void ResetDialogState();
   void UpdateDateColumnLabel();
   void RefreshColumnSelection();
@@ -80,6 +87,11 @@ class frmImportCSVfinance : public QDialog {
   bool picking_date_ = false;
   int date_column_ = 0;
   bool imported_ = false;
+  // True while the window's own file dialog (and its messages) are up: the activation that
+  // follows them is no switch back by the user.
+  bool browsing_ = false;
+  // True once the user went to another window; the next activation is a switch back.
+  bool left_ = false;
   std::vector<bool> using_column_;  // [column], element 0 unused
   std::string path_;
   QWidget* step2_ = nullptr;

@@ -368,7 +368,7 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   EXPECT_TRUE(GraphicEphemeris().HasFinancial);
   test::Screenshot(*g, "graphic_ephemeris_financial.png");
 
-  // A header-only file is refused, naming the file and the reason.
+  // A header-only file is refused, naming the file.
   const std::string header_only = dir.filePath("empty.csv").toStdString();
   ASSERT_TRUE(WriteFileAtomically(header_only, "Date,Open,High,Low,Close\n"));
   boxes_->shown.clear();
@@ -376,7 +376,7 @@ TEST_F(GraphicEphemerisStartTest, YearOfTransitsOnTheFortyFiveDegreeDial) {
   ASSERT_EQ(boxes_->shown.size(), 1u);
   const std::string& said = boxes_->shown[0].prompt;
   EXPECT_NE(said.find(header_only), std::string::npos) << said;
-  EXPECT_NE(said.find('\n'), std::string::npos) << said;  // the reason on a second line
+  EXPECT_EQ(said, "The selected file, " + header_only + ", is empty or not in the right format");
   // Until Import runs again the page draws no prices from the refused file.
   g->Redraw();
   EXPECT_FALSE(GraphicEphemeris().HasFinancial);

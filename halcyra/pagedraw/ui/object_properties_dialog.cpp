@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -25,6 +27,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/page_object_props.h"
 #include "halcyra/pages/page_object_class.h"
 #include "halcyra/wheel/wheel_design.h"
@@ -88,6 +91,18 @@ std::string RulershipName(int set) {
   return "Modern";
 }
 
+// List rows one text line high (the text height and a pixel), whatever the style would pad.
+class LineDelegate : public QStyledItemDelegate {
+ public:
+  LineDelegate(int line, QObject* parent) : QStyledItemDelegate(parent), line_(line) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), line_};
+  }
+
+ private:
+  int line_;
+};
+
 }  // namespace
 
 ObjectPropertiesDialog::ObjectPropertiesDialog(const DrawnObject& object, QWidget* parent)
@@ -107,6 +122,8 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const DrawnObject& object, QWidge
   list_->setColumnCount(2);
   list_->setHeaderLabels({"Property", "Value"});
   list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setItemDelegate(new LineDelegate(ListLineHeight(), list_));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   list_->header()->setStretchLastSection(true);
@@ -118,6 +135,7 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const DrawnObject& object, QWidge
   editor_ = new QComboBox(this);
   editor_->setObjectName("cmbProperty");
   editor_->setMinimumContentsLength(24);
+  editor_->setInsertPolicy(QComboBox::NoInsert);  // a typed value is stored, not added to the choices
   editor_row->addWidget(editor_, 1);
   more_ = new QPushButton("...", this);
   more_->setObjectName("btnMore");
@@ -151,7 +169,10 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(const DrawnObject& object, QWidge
   resize(std::max(420, sizeHint().width()), sizeHint().height());
 }
 
-ObjectPropertiesDialog::~ObjectPropertiesDialog() = default;
+ObjectPropertiesDialog::~ObjectPropertiesDialog() {
+  // The editor loses the focus while the window goes: nothing is left to commit it into.
+  if (editor_->lineEdit()) disconnect(editor_->lineEdit(), nullptr, this, nullptr);
+}
 
 std::string& ObjectPropertiesDialog::FileField(const Row& row) {
   if (row.Flag == kWheelRow) return edited_.WheelFile;
@@ -245,7 +266,23 @@ void ObjectPropertiesDialog::FillPropertyList(int select_row) {
   }
   for (const Row& row : rows_) list_->addTopLevelItem(new QTreeWidgetItem({Q(row.Caption), Q(ValueText(row))}));
   SelectRow(std::clamp(select_row, rows_.empty() ? 0 : 1, static_cast<int>(rows_.size())));
+  FitListToRows();
   list_ready_ = true;
+}
+
+// The text height of "X" is the font's line height (its ascent, descent and leading).
+int ObjectPropertiesDialog::ListLineHeight() const { return list_->fontMetrics().height() + 1; }
+
+void ObjectPropertiesDialog::FitListToRows() {
+  // As tall as its rows and its heading, one line each, and 9 pixels for the frame: the window
+  // grows or shrinks by what the list does.
+  const int line = ListLineHeight();
+  const int height = line * (static_cast<int>(rows_.size()) + 1) + 9;
+  list_->header()->setFixedHeight(line);
+  if (list_->height() == height && list_->minimumHeight() == height) return;
+  const int before = list_->minimumHeight() == list_->maximumHeight() ? list_->minimumHeight() : -1;
+  list_->setFixedHeight(height);
+  if (before >= 0 && isVisible()) resize(width(), this->height() + height - before);
 }
 
 void ObjectPropertiesDialog::SelectRow(int row) {
@@ -275,6 +312,8 @@ void ObjectPropertiesDialog::SelectRow(int row) {
   if (editor_->lineEdit()) {
     disconnect(editor_->lineEdit(), nullptr, this, nullptr);
     connect(editor_->lineEdit(), &QLineEdit::editingFinished, this, &ObjectPropertiesDialog::CommitTyped);
+    editor_->lineEdit()->removeEventFilter(this);
+    editor_->lineEdit()->installEventFilter(this);
   }
   editor_->setEnabled(true);
   more_->setEnabled(KindOf(r.Flag) != nullptr);
@@ -342,6 +381,16 @@ void ObjectPropertiesDialog::Browse() {
   }
   FileField(r) = Fit(value, r.Flag == kWheelRow || r.Flag == kOcuPointsFile || r.Flag == kOcuAspectFile ? 80 : 255);
   FillPropertyList(current_);
+}
+
+bool ObjectPropertiesDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && box == editor_->lineEdit() && event->type() == QEvent::FocusIn) {
+    SelectAllText(box);
+    // Again once the click that gave the focus has placed its cursor.
+    QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::vector<std::string> ObjectPropertiesDialog::RowTexts() const {

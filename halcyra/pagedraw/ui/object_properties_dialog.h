@@ -34,6 +34,10 @@ class ObjectPropertiesDialog : public QDialog {
   // editor, as the user does; false when there is no such row or choice.
   bool SetRowValue(const std::string& caption, const std::string& value);
 
+ protected:
+  // Getting the focus selects the editor's whole text, by a click too.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct Row {
     std::int32_t Flag = 0;
@@ -41,6 +45,9 @@ class ObjectPropertiesDialog : public QDialog {
     int Place = 0;  // points-file rows: the chart place 1..4
   };
   void FillPropertyList(int select_row);
+  // The height of one list line (the text height of "X" and a pixel) and the list fitted to its rows.
+  int ListLineHeight() const;
+  void FitListToRows();
   void SelectRow(int row);
   void ChoiceMade(int index);
   void CommitTyped();

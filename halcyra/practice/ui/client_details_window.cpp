@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/date_parse.h"
@@ -77,6 +79,7 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   for (int n : {kBirthDate, kBirthTime}) FieldLeave::Watch(Box(n), [this, n](QWidget*) { BoxLeft(n); });
   notes_ = new QPlainTextEdit(this);
   notes_->setObjectName("txtBox21");
+  notes_->setTabChangesFocus(true);  // Tab goes on to the next field, as in every other box
   connect(notes_, &QPlainTextEdit::textChanged, this, &ClientDetailsWindow::Edited);
   cmbTitle_ = new QComboBox(this);
   cmbTitle_->setObjectName("cmbTitle");
@@ -189,6 +192,17 @@ ClientDetailsWindow::ClientDetailsWindow(QWidget* parent) : QDialog(parent) {
   });
   btnHistoryTimer_->setEnabled(false);
   btnHistoryRecorder_->setEnabled(false);
+
+  // Tab runs down the left column from the title, then through the birth fields, Create Natal
+  // Chart and the notes, then the appointments and the buttons below.
+  std::vector<QWidget*> order{cmbTitle_};
+  for (int n : {0, 1, 20, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 19, kBirthDate, kBirthTime, 17, 18})
+    order.push_back(Box(n));
+  for (QWidget* w : std::initializer_list<QWidget*>{chart, notes_, btnHistoryTimer_, btnHistoryRecorder_, appointment,
+                                                    lvAppHistory_, clear, btnClientCancel_, btnClientSave_})
+    order.push_back(w);
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  cmbTitle_->setFocus(Qt::OtherFocusReason);
 
   // As wide as the user likes, up to the screen's width; always 539 pixels high.
   resize(760, 539);

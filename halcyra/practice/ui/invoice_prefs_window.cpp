@@ -13,7 +13,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/invoice_settings.h"
 
@@ -45,12 +48,15 @@ const BoxRow kBoxes[] = {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-// A rate typed by the user: a blank or unreadable box is 0 (for the tax rate: no tax line).
-double Rate(const QString& text) {
+// A rate typed by the user, in the user's number form or with a point; nothing for a text that is
+// not a number (a blank one included).
+std::optional<double> Rate(const QString& text) {
+  const QString t = text.trimmed();
   bool ok = false;
-  double v = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok) v = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok ? v : 0.0;
+  double v = QLocale().toDouble(t, &ok);
+  if (!ok) v = QLocale::c().toDouble(t, &ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 // "0.##": at most two decimals, none that are zero.
@@ -161,13 +167,31 @@ void InvoicePrefsWindow::Changed() {
   btnSave_->setEnabled(true);
 }
 
+void InvoicePrefsWindow::RateRefused(const char* name, const char* caption) {
+  QLineEdit* box = Box(name);
+  const std::string typed = box->text().trimmed().toStdString();
+  ShowMessage(std::string("\"") + caption + "\" must be a number" +
+                  (typed.empty() ? std::string(": the box is empty.") : ", not \"" + typed + "\".") +
+                  "\nNothing was saved.",
+              kMbOk | kMbIconExclamation, "Receipt Settings");
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+}
+
 void InvoicePrefsWindow::StoreSettings() {
+  // Both rates are read before anything is stored, so that a refused one loses nothing. A blank
+  // tax rate is "no tax", as its note says; a blank hourly rate is no rate at all.
+  const std::optional<double> hourly = Rate(Box("txtRate")->text());
+  if (!hourly) return RateRefused("txtRate", "Your Hourly Rate");
+  const bool no_tax = Box("txtTaxRate")->text().trimmed().isEmpty();
+  const std::optional<double> tax = no_tax ? std::optional<double>(0.0) : Rate(Box("txtTaxRate")->text());
+  if (!tax) return RateRefused("txtTaxRate", "Tax rate (%)");
   InvoiceSettingsClass& s = InvoiceSettings();
   auto text = [this](const char* name) { return Box(name)->text().toStdString(); };
   s.CurrencySymbol = text("txtCurrencySymbol");
   s.CurrencyName = text("txtCurrencyName");
-  s.HourlyRate = Rate(Box("txtRate")->text());
-  s.TaxRate = Rate(Box("txtTaxRate")->text());
+  s.HourlyRate = *hourly;
+  s.TaxRate = *tax;
   s.Title1 = text("txtReceiptTitle");
   s.Title2 = text("txtReceiptTitle2");
   s.Column1 = text("txtTitleCol1");

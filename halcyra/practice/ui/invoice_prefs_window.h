@@ -26,6 +26,8 @@ class InvoicePrefsWindow : public QDialog {
 
  private:
   void Changed();
+  // Says that the rate box `name` (captioned `caption`) holds no number and gives it the focus.
+  void RateRefused(const char* name, const char* caption);
   QRadioButton* optName_[3] = {};
   QPushButton* btnSave_ = nullptr;
   bool settings_changed_ = false;

@@ -241,7 +241,7 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   // Client List > Import CSV: the wizard's three steps with a file of two contacts.
   const std::string csv = WriteFile("contacts.csv",
                                     "First Name,Last Name,E-mail Address,Phone,Notes\r\n"
-                                    "Ann,Smith,ann@example.org,0123,\"Prefers mornings,\r\nno calls\"\r\n"
+                                    "Ann,Smith,ann@example.org,0123,\"Prefers mornings, no calls\"\r\n"
                                     "Bo,Lind,,0456,\r\n");
   ClientListWindow& list = ClientListForm();
   Child(list, "btnClientImport")->click();
@@ -278,7 +278,7 @@ TEST_F(PracticeSessionsStartTest, ReceiptTimerRecorderAndContactImportFromTheMen
   ASSERT_TRUE(BoxSaying("2 Contacts imported."));
   EXPECT_FALSE(import.isVisible());
   ASSERT_EQ(Clients().Count(), 3);
-  EXPECT_EQ(Clients().Client(2)->Notes, "Prefers mornings,\r\nno calls");
+  EXPECT_EQ(Clients().Client(2)->Notes, "Prefers mornings, no calls");
   EXPECT_EQ(list.List()->topLevelItemCount(), 3);
 }
 

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@
 #include "halcyra/wheel/glyph_fonts.h"
 #include "platform/cp1252.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/wheel/ui/control_font.h"
 
 namespace hy {
@@ -251,6 +253,8 @@ PointsEditorWindow::PointsEditorWindow(QWidget* parent) : QDialog(parent) {
   SetCaptionFromRes(btnSave, 100, 23);
   SetCaptionFromRes(btnCancel, 100, 3);
   SetCaptionFromRes(btnDel, 100, 24);
+
+  for (QLineEdit* box : {txtAbbr, txtGlyph, txtFixed}) box->installEventFilter(this);
 
   connect(lstSelected, &QListWidget::currentRowChanged, this, [this] { ShowSelectedPoint(); });
   connect(optPType, &QButtonGroup::idClicked, this, &PointsEditorWindow::ShowPointType);
@@ -484,6 +488,16 @@ void PointsEditorWindow::OpenGlyphPicker() {
   GlyphPicker picker(this);
   picker.exec();
   InsertGlyphCode(picker.ChosenCode());
+}
+
+bool PointsEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (box && event->type() == QEvent::FocusIn) {
+    SelectAllText(box);
+    // Again once the click that gave the focus has placed its cursor.
+    QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void PointsEditorWindow::LeaveFixed() {

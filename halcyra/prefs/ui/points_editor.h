@@ -64,6 +64,11 @@ class PointsEditorWindow : public QDialog {
               *btnSave = nullptr, *btnCancel = nullptr, *btnAdd = nullptr, *btnFile = nullptr;
   QButtonGroup* optPType = nullptr;
 
+ protected:
+  // Getting the focus selects the whole text of the abbreviation, glyph and fixed-position boxes,
+  // by a click too.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ChooseFont();
   void ChooseColour();
