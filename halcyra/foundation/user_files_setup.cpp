@@ -211,10 +211,11 @@ void FinishUserFilesWait() {
   if (State().holding) {
     // Waited in an event loop woken by a timer, so that the window keeps painting and nothing spins
     // or sleeps. A window that gave way to a question has nothing left to show.
-    const int left = UserFilesPauseLeftMs();
-    if (left > 0 && wait.IsShowing() && QCoreApplication::instance()) {
+    // A precise timer: a coarse one may end the pause up to a twentieth early.
+    for (int left = UserFilesPauseLeftMs(); left > 0 && wait.IsShowing() && QCoreApplication::instance();
+         left = UserFilesPauseLeftMs()) {
       QEventLoop pause;
-      QTimer::singleShot(left, &pause, &QEventLoop::quit);
+      QTimer::singleShot(left, Qt::PreciseTimer, &pause, &QEventLoop::quit);
       pause.exec(QEventLoop::ExcludeUserInputEvents);
     }
     State().holding = false;
@@ -271,7 +272,7 @@ bool MigrateUserFiles() {
     // goes on with its work meanwhile, and FinishUserFilesWait waits out what is left. The pause
     // runs from the work's end; the window's last step is drawn within it.
     State().holding = true;
-    State().pause_end = QDeadlineTimer(std::max(0, MigrateFinalPauseMs()));
+    State().pause_end = QDeadlineTimer(std::max(0, MigrateFinalPauseMs()), Qt::PreciseTimer);
     wait.StepProgress();
   }
   // The tree is now of this version; an existing settings file records it so that the next start
