@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -20,9 +21,11 @@
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/chartfiles/ui/chart_database_dialog.h"
 #include "halcyra/foundation/file_kinds.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/userfiles/ui/chart_merge_window.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "halcyra/userfiles/ui/folder_browser.h"
 
@@ -33,7 +36,9 @@ class RowByRowBFoldersStartTest : public test::ProgramRunTest {
  protected:
   void TearDown() override {
     SetFileNameAsker({});
+    DestroyChartMergeWindow();
     DestroyFileManager();
+    ResetChartDB();
     ProgramRunTest::TearDown();
   }
   MainWindow& Start() {
@@ -92,6 +97,77 @@ TEST_F(RowByRowBFoldersStartTest, TheFolderListHighlightsTheFolderClicked) {
   EXPECT_EQ(listed, aspects.toStdString() + "/");
   EXPECT_EQ(highlighted, aspects.toStdString());
   EXPECT_EQ(current, aspects.toStdString());
+}
+
+// In a window with a folder list (Dir1) and its Folder button: the list shown, `folder` clicked
+// once it is in view. The folder the list then highlights and holds as current (empty when not one).
+struct FolderClick {
+  std::string highlighted, current;
+};
+FolderClick ClickFolderInList(QWidget& window, const QString& folder) {
+  FolderClick result;
+  auto* tree = window.findChild<FolderList*>("Dir1");
+  EXPECT_NE(tree, nullptr);
+  if (!tree) return result;
+  window.findChild<QPushButton*>("btnDir")->click();
+  EXPECT_TRUE(tree->isVisible());
+  if (!QTest::qWaitFor([tree] { return !tree->Loading(); }, 60000)) ADD_FAILURE() << "the folder list is still loading";
+  auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+  const QModelIndex target = model ? model->index(folder) : QModelIndex();
+  EXPECT_TRUE(target.isValid()) << folder.toStdString();
+  if (!target.isValid()) return result;
+  QRect at;
+  const bool in_view = QTest::qWaitFor(
+      [&] {
+        tree->scrollTo(target, QAbstractItemView::EnsureVisible);
+        at = tree->visualRect(target);
+        return tree->viewport()->rect().contains(at.center()) && tree->indexAt(at.center()) == target;
+      },
+      60000);
+  EXPECT_TRUE(in_view) << "the folder does not come into view";
+  if (!in_view) return result;
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+  QApplication::processEvents();
+  const QModelIndexList selected = tree->selectionModel()->selectedRows();
+  if (selected.size() == 1) result.highlighted = QDir::cleanPath(model->filePath(selected.front())).toStdString();
+  result.current = QDir::cleanPath(QString::fromStdString(tree->Path())).toStdString();
+  return result;
+}
+
+TEST_F(RowByRowBFoldersStartTest, TheChartMergeFolderListHighlightsTheFolderClicked) {
+  MainWindow& w = Start();
+  const std::string charts = FolderPath(kFolderCharts);
+  ASSERT_TRUE(test::WriteTwoChartFile(charts + "pair.HYcht"));
+  const QString aspects = QDir::cleanPath(QString::fromStdString(FolderPath(kFolderAspects)));
+  // Chart > Open..., File..., the chart file chosen, Merge...: the Chart Merge Utility.
+  bool merged_window = false;
+  FolderClick click;
+  QString files_of;
+  ChartDatabaseDialog& db = ChartDB(&w);
+  w.Action("ChartOpen")->trigger();
+  ASSERT_TRUE(db.isVisible());
+  test::AnswerFileManager("", nullptr, [&](FileManagerDialog& d) {
+    const std::vector<std::string> names = d.FileNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "pair.HYcht") d.SetSelectedIndex(static_cast<int>(i));
+    }
+    ASSERT_EQ(d.SelectedEntry(), "pair.HYcht");
+    QTimer::singleShot(0, [&] {
+      QWidget* merge = QApplication::activeModalWidget();
+      ASSERT_TRUE(merge && merge->objectName() == "MergeCharts");
+      merged_window = true;
+      click = ClickFolderInList(*merge, aspects);
+      files_of = merge->findChild<QLabel*>("FilePath")->text();
+      merge->close();
+    });
+    d.findChild<QPushButton*>("EditButton")->click();
+  });
+  db.findChild<QPushButton*>("FileButton")->click();
+  db.close();
+  ASSERT_TRUE(merged_window);
+  EXPECT_TRUE(files_of.startsWith(aspects + "/")) << files_of.toStdString();
+  EXPECT_EQ(click.highlighted, aspects.toStdString());
+  EXPECT_EQ(click.current, aspects.toStdString());
 }
 
 TEST_F(RowByRowBFoldersStartTest, TheFileInUseRenamedToAnotherLetterCaseStaysInUse) {
