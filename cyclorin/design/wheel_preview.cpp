@@ -282,7 +282,9 @@ void PreviewPainter::PlanetRing(const PlanetRingBlock& b, const SampleChart& s, 
       QString text;
       QFont font;
       if (extra) {
-        text = QString(QChar('A' + static_cast<int>(k))) + (b.GlyphsAsText != 0 ? "aa" : "");
+        // The letter of the point's own number (point 1 "A", point 3 "C"), not of its place
+        // among the sample points.
+        text = QString(QChar('A' - 1 + n)) + (b.GlyphsAsText != 0 ? "aa" : "");
         font = TextFont(b.GlyphsFontSize, b.GlyphsBold != 0, b.GlyphsItalic != 0);
       } else if (b.GlyphsAsText != 0) {
         text = QString::fromStdString(PointAbbreviations(n)).trimmed();

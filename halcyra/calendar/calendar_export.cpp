@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cstdio>
+#include <string_view>
 
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
@@ -95,7 +96,7 @@ std::string EscapeCalendarText(const std::string& text) {
   return out;
 }
 
-std::string FoldCalendarText(const std::string& line) {
+std::string FoldICalendarLine(const std::string& line) {
   std::string out;
   std::size_t pos = 0;
   bool first = true;
@@ -115,13 +116,38 @@ std::string FoldCalendarText(const std::string& line) {
   return out;
 }
 
+std::string FoldCalendarText(const std::string& text) {
+  const std::string rest_all = BreaksAsBackslashN(text);
+  std::string result;
+  std::string_view rest = rest_all;
+  auto append = [&result](std::string_view piece) {
+    if (!result.empty()) result += "\r\n ";
+    result += piece;
+  };
+  while (rest.size() >= 75) {
+    // The last blank among the first 74 characters ends the piece; the blank itself becomes the
+    // continuation's leading blank, so that a reader that takes the line break away reads the
+    // text as it was.
+    std::size_t blank = rest.substr(0, 74).rfind(' ');
+    // A piece without a blank in reach runs on to its first blank (a word is never cut).
+    if (blank == std::string_view::npos || blank == 0) {
+      blank = rest.find(' ', 1);
+      if (blank == std::string_view::npos) break;
+    }
+    append(rest.substr(0, blank));
+    rest.remove_prefix(blank + 1);
+  }
+  append(rest);
+  return result;
+}
+
 std::string CalendarFileHead(int mode, int radix_slot) {
   if (mode == kCalVCalendar) return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
   if (mode == kCalICalendar || mode == kCalDesktop) {
     std::string publisher = ProgramTables().PublisherName;
     if (publisher.empty()) publisher = "Halcyra";
     const std::string version = QCoreApplication::applicationVersion().toStdString();
-    return "BEGIN:VCALENDAR\r\n" + FoldCalendarText("PRODID:-//" + publisher + "//Halcyra " + version + "//EN") +
+    return "BEGIN:VCALENDAR\r\n" + FoldICalendarLine("PRODID:-//" + publisher + "//Halcyra " + version + "//EN") +
            "VERSION:2.0\r\nMETHOD:PUBLISH\r\n";
   }
   if (mode == kCalReport) {
@@ -160,7 +186,7 @@ void WriteCalendarEvent(int mode, const CalendarEvent& e, std::string& out) {
       if (!e.AllDay) out += "DTEND:" + dt + "\r\n";
       out += "TRANSP:1\r\n";
       out += "SUMMARY:" + BreaksAsBackslashN(e.Summary) + "\r\n";
-      out += "DESCRIPTION:" + BreaksAsBackslashN(e.Description) + "\r\n";
+      out += FoldCalendarText("DESCRIPTION:" + e.Description) + "\r\n";
       out += "CATEGORIES:" + BreaksAsBackslashN(e.Category) + "\r\n";
     } else {
       if (e.AllDay) {
@@ -171,11 +197,11 @@ void WriteCalendarEvent(int mode, const CalendarEvent& e, std::string& out) {
         out += "DTSTART:" + dt + "\r\n";
       }
       out += "TRANSP:TRANSPARENT\r\n";
-      out += FoldCalendarText("UID:" + Uid(e));
+      out += FoldICalendarLine("UID:" + Uid(e));
       out += "DTSTAMP:" + DateTimeValue(NowUtc(), true) + "\r\n";
-      out += FoldCalendarText("SUMMARY:" + EscapeCalendarText(e.Summary));
-      if (!e.Description.empty()) out += FoldCalendarText("DESCRIPTION:" + EscapeCalendarText(e.Description));
-      out += FoldCalendarText("CATEGORIES:" + EscapeCalendarText(e.Category));
+      out += FoldICalendarLine("SUMMARY:" + EscapeCalendarText(e.Summary));
+      out += FoldICalendarLine("DESCRIPTION:" + EscapeCalendarText(e.Description));
+      out += FoldICalendarLine("CATEGORIES:" + EscapeCalendarText(e.Category));
     }
     out += "END:VEVENT\r\n";
   } else if (mode == kCalReport) {
@@ -205,6 +231,7 @@ std::string MoonInSignText(int sign, bool with_interps) {
   if (!CalendarSignText(1, sign, topic)) {
     const InterpretationServices& hooks = InterpretationHooks();
     if (hooks.OpenInterpFile && hooks.ReadInterpText && hooks.OpenInterpFile(7)) {
+      SetCalendarInterpChart();
       bool no_text = true;
       hooks.ReadInterpText(17, 1, sign, 0, topic, no_text);
       if (no_text) topic.clear();

@@ -46,7 +46,12 @@ void WriteCalendarDayEvents(const DateTimeRecord& date, int slot, bool with_inte
 
 // An iCalendar content line folded at 75 octets (every continuation begins with one blank; no
 // character is lost and no UTF-8 sequence is split), ended by CR LF.
-std::string FoldCalendarText(const std::string& line);
+std::string FoldICalendarLine(const std::string& line);
+// A vCalendar text line folded at its blanks: line breaks become the two characters "\n"; a first
+// line of at most 73 characters, then continuation lines of at most 75 that each begin with the
+// blank the text had there (a reader that removes the line breaks reads the text unchanged). A
+// word longer than a line is not cut. No line end after the last line.
+std::string FoldCalendarText(const std::string& text);
 // A text value with "\", ";", "," and line breaks escaped.
 std::string EscapeCalendarText(const std::string& text);
 

@@ -222,7 +222,7 @@ TEST(CalendarIcsTest, FoldingKeepsEveryCharacterAndEscapesText) {
   description.replace(50, 1, " ");
   description += ", with; a \\ and \xC3\xA9l\xC3\xA8ve\r\nsecond line";
   const std::string line = "DESCRIPTION:" + EscapeCalendarText(description);
-  const std::string folded = FoldCalendarText(line);
+  const std::string folded = FoldICalendarLine(line);
   // Every physical line is at most 75 octets; unfolding (CR LF and one blank removed) gives the
   // line back whole.
   std::string unfolded;
@@ -244,6 +244,42 @@ TEST(CalendarIcsTest, FoldingKeepsEveryCharacterAndEscapesText) {
   EXPECT_EQ(unfolded, line);
   EXPECT_NE(unfolded.find("\\, with\\; a \\\\ and"), std::string::npos);
   EXPECT_NE(unfolded.find("\\nsecond line"), std::string::npos);
+}
+
+// vCalendar text is folded at its blanks, and read back whole when the line breaks are taken out.
+TEST(CalendarIcsTest, VCalendarTextIsFoldedAtBlanks) {
+  std::string words;
+  for (int i = 0; words.size() < 200; ++i) words += std::string(1 + i % 9, static_cast<char>('a' + i % 26)) + " ";
+  const struct {
+    std::string text, unfolded;
+  } cases[] = {
+      {"DESCRIPTION:" + words, "DESCRIPTION:" + words},
+      {"DESCRIPTION:Two\r\nlines", "DESCRIPTION:Two\\nlines"},
+      {"DESCRIPTION:" + std::string(90, 'x') + " tail", "DESCRIPTION:" + std::string(90, 'x') + " tail"},
+      {"DESCRIPTION:", "DESCRIPTION:"},
+  };
+  for (const auto& c : cases) {
+    const std::string folded = FoldCalendarText(c.text);
+    std::string unfolded;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos <= folded.size()) {
+      std::size_t end = folded.find("\r\n", pos);
+      if (end == std::string::npos) end = folded.size();
+      const std::string line = folded.substr(pos, end - pos);
+      if (first && line.find(' ') != std::string::npos) EXPECT_LE(line.size(), 73u) << line;
+      if (!first) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line[0], ' ');
+        if (line.find(' ', 1) != std::string::npos) EXPECT_LE(line.size(), 75u) << line;
+      }
+      unfolded += line;
+      first = false;
+      pos = end + 2;
+    }
+    EXPECT_EQ(unfolded, c.unfolded);
+  }
+  EXPECT_NE(FoldCalendarText("DESCRIPTION:" + words).find("\r\n "), std::string::npos);
 }
 
 TEST(CalendarIcsTest, EventTimesInUniversalTimeAndAllDayDates) {

@@ -64,10 +64,16 @@ QColor CalendarInkOn(std::uint32_t colour, std::uint32_t background) {
   return QColor(part(c & 0xFFu), part((c >> 8) & 0xFFu), part((c >> 16) & 0xFFu));
 }
 
+void SetCalendarInterpChart() {
+  const InterpretationServices& hooks = InterpretationHooks();
+  if (hooks.SetInterpChart) hooks.SetInterpChart(Report().RadixDynChart(), 0);
+}
+
 bool CalendarSignText(int point, int sign, std::string& text) {
   text.clear();
   const InterpretationServices& hooks = InterpretationHooks();
   if (!hooks.OpenInterpFile || !hooks.ReadInterpText || sign < 1 || sign > 12) return false;
+  SetCalendarInterpChart();
   if (!hooks.OpenInterpFile(kCalendarInterpKind)) return false;
   bool no_text = true;
   hooks.ReadInterpText(17, point, sign, 0, text, no_text);
@@ -85,6 +91,7 @@ void CalendarEventText(int line, std::string& title, std::string& text, bool& fa
   DynamicReportClass& report = Report();
   if (line < 1 || line > report.TranEvents()) return;
   bool no_text = true;
+  SetCalendarInterpChart();
   // A station carries a negative aspect number: the title builder looks up no aspect for it.
   GetEventInterp(report, line, title, text, no_text);
   if (title.empty()) {

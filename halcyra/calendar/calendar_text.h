@@ -20,6 +20,10 @@ namespace hy {
 // calendar's report; `failed` when the interpretation file could not be used (the title stands).
 void CalendarEventText(int line, std::string& title, std::string& text, bool& failed);
 
+// The texts read next speak of the calendar's radix chart: its person's first name fills the
+// texts' %1 (and the gender choices follow the chart).
+void SetCalendarInterpChart();
+
 // The calendar's own text ("calendar.int") of a planet passing through a sign: the Moon's sign of
 // a day and a transiting planet's sign ingress read it. False when the file or the topic is
 // missing (the transit file's text then stands).

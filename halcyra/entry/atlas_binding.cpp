@@ -69,6 +69,7 @@ void AtlasFailedLate(const std::string& why, bool no_library) {
   s.AtlasStatus = 0;
   s.UseAtlas = false;
   s.AtlasRevisionDate.clear();
+  s.AtlasVersion = 0;
   ForgetAtlasChangeTable();
   if (no_library)
     ShowMessage(why + "\r\n\r\nThe atlas cannot be used: places are looked up in the program's place files.",
@@ -93,13 +94,17 @@ bool InitAtlas(bool& use_embedded) {
   std::string error;
   s.AtlasStatus = atlas::TheAtlas().OpenWhenNeeded(file, &error, &AtlasFailedLate) ? 1 : 0;
   s.AtlasRevisionDate.clear();
+  s.AtlasVersion = 0;
   ForgetAtlasChangeTable();
   return s.AtlasStatus > 0;
 }
 
 const std::string& AtlasRevision() {
   AtlasBindingState& s = AtlasBinding();
-  if (s.AtlasStatus > 0 && s.AtlasRevisionDate.empty()) s.AtlasRevisionDate = atlas::TheAtlas().RevisionDate();
+  if (s.AtlasStatus > 0 && s.AtlasRevisionDate.empty()) {
+    s.AtlasRevisionDate = atlas::TheAtlas().RevisionDate();
+    s.AtlasVersion = static_cast<std::int32_t>(atlas::TheAtlas().Version());
+  }
   return s.AtlasRevisionDate;
 }
 

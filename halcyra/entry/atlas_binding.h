@@ -29,6 +29,7 @@ struct AtlasBindingState {
   bool AtlasInstalled = false;    // an atlas file other than the shipped one is named (HALCYRA_ATLAS)
   std::int32_t AtlasStatus = 0;   // above 0 when the atlas is ready
   std::string AtlasRevisionDate;  // read by AtlasRevision at its first call
+  std::int32_t AtlasVersion = 0;  // in tenths; read with the revision date
   bool AtlasStdTableFlag = false;
   // Key of the change table built last by BuildAtlasChangeTable, its entry count, and how many
   // tables it has built.
@@ -69,7 +70,8 @@ bool AtlasTimeTablesPresent();
 // database; its tables are read at the first look-up, and a file that fails then leaves the place
 // files in use (AtlasStatus 0, UseAtlas false).
 bool InitAtlas(bool& use_embedded);
-// The latest modification date of the atlas data (YYYY-MM-DD); empty when there is no atlas.
+// The latest modification date of the atlas data (YYYY-MM-DD); empty when there is no atlas. Reads
+// the atlas's version (AtlasVersion) with it.
 const std::string& AtlasRevision();
 
 // The two zone codes of a place ("place, country"), kNoAtlasZoneCode each when not found or when

@@ -117,6 +117,73 @@ void ApplySettingsFileChoices(const std::string& user_points_in_force) {
   }
 }
 
+void FollowRenamedUserFile(int kind, const std::string& folder, const std::string& old_base,
+                           const std::string& new_base) {
+  if (old_base.empty() || old_base == new_base) return;
+  auto same_folder = [](std::string a, std::string b) {
+    while (!a.empty() && a.back() == '/') a.pop_back();
+    while (!b.empty() && b.back() == '/') b.pop_back();
+    return a == b;
+  };
+  if (!same_folder(folder, FileKindFolder(kind))) return;
+  auto follow = [&](std::string& name) {
+    if (name == old_base) name = new_base;
+  };
+  MainSettingsRecord& m = MainSettings();
+  switch (kind) {
+    case kFileKindPoints: {
+      PointSelectionState& p = PointSelections();
+      for (std::string* name : {&m.PointFileName, &m.AspPntFileName, &m.WheelTransitFileName, &m.PatternPointsFileName,
+                                &p.PointFileName, &p.AspPntFileName, &p.WheelTransitFileName}) {
+        follow(*name);
+      }
+      DynamicPointFileNames& d = DynamicPointFiles();
+      for (std::string* name : {&d.Transiting, &d.Progressing, &d.Radix, &d.ExtraTransiting, &d.ExtraProgressing,
+                                &d.ExtraRadix}) {
+        follow(*name);
+      }
+      break;
+    }
+    case kFileKindColours: {
+      CurrentColourSettings& c = CurrentColours();
+      for (std::string* name : {&m.ColSgnFileName, &m.ColSgnFillFileName, &m.ColPntFileName, &m.ColAspFileName,
+                                &m.ColNakFileName, &m.ColNakFillFileName, &c.ColSgnFileName, &c.ColSgnFillFileName,
+                                &c.ColPntFileName, &c.ColAspFileName, &c.ColNakFileName, &c.ColNakFillFileName}) {
+        follow(*name);
+      }
+      break;
+    }
+    case kFileKindCharts:
+      follow(m.ChartFileName);
+      follow(ChartSaving().ChartFileName);
+      break;
+    case kFileKindPlaces:
+      follow(m.PlaceFileName);
+      follow(CurrentPlaceFile().file_name);
+      break;
+    case kFileKindArabicParts: follow(m.PartsFileName); break;
+    case kFileKindAsteroids:
+      if (m.AstFileName == old_base) Asteroids().LastAsteroidFile.clear();
+      follow(m.AstFileName);
+      break;
+    case kFileKindFixedStars:
+      if (m.StarFileName == old_base) ExtraPointCache().StarFile.clear();
+      follow(m.StarFileName);
+      break;
+    case kFileKindExtraBodies: follow(m.ElemFileName); break;
+    case kFileKindExtraRing: follow(m.ExtraFileName); break;
+    case kFileKindUserPoints:
+      follow(m.UDPFileName);
+      follow(PointSelections().UDPFileName);
+      break;
+    case kFileKindInterpretations:
+      for (std::string& name : m.InterpFile) follow(name);
+      break;
+    default:
+      break;
+  }
+}
+
 std::string& ChosenFileBaseName() {
   static std::string name;
   return name;

@@ -18,6 +18,13 @@ void ApplyChosenUserFile(int kind, int sub_kind, const std::string& folder, cons
 // file loaded before the read (the read puts the new name in place without loading the file).
 void ApplySettingsFileChoices(const std::string& user_points_in_force);
 
+// A file of the kind renamed to another letter case of its name (`old_base` to `new_base`, both
+// without extension, in `folder`): every setting that named it names it as it is now spelt, so the
+// file in use stays in use. Settings name the files of their kind's folder; a rename elsewhere
+// changes none.
+void FollowRenamedUserFile(int kind, const std::string& folder, const std::string& old_base,
+                           const std::string& new_base);
+
 // The base name last chosen (`FileBaseName`). A chart destination (kind 14) hands its full path
 // back through ReturnedText (chart_destination.h).
 std::string& ChosenFileBaseName();

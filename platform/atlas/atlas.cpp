@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -168,6 +169,16 @@ std::string Atlas::RevisionDate() const {
   if (!Ready()) return {};
   Query q(db_, "SELECT value FROM meta WHERE key = 'revision'");
   return q.Next() ? q.Text(0) : std::string();
+}
+
+long Atlas::Version() const {
+  if (!Ready()) return 0;
+  Query q(db_, "SELECT value FROM meta WHERE key = 'version'");
+  if (!q.Next()) return 10;  // built before the version was recorded: the first version
+  const std::string text = q.Text(0);
+  char* end = nullptr;
+  const long version = std::strtol(text.c_str(), &end, 10);
+  return end != text.c_str() && version > 0 ? version : 10;
 }
 
 std::string Atlas::Credit() const { return kAtlasCredit; }

@@ -76,6 +76,8 @@ class Atlas {
   const std::string& path() const { return path_; }
   // The latest modification date of the data (YYYY-MM-DD), and the credit to show.
   std::string RevisionDate() const;
+  // The atlas's version in tenths, as its build recorded it (0 when no atlas is open).
+  long Version() const;
   std::string Credit() const;
 
   // query = "place, country" or "place, county or state, country". A result of 0 or more is found;

@@ -291,6 +291,9 @@ bool BuildAtlasDatabase(const AtlasSources& sources, const std::string& out_path
     meta.Text(1, "credit");
     meta.Text(2, kAtlasCredit);
     meta.Step();
+    meta.Text(1, "version");
+    meta.Text(2, std::to_string(kAtlasVersion));
+    meta.Step();
     meta.Text(1, "format");
     meta.Text(2, std::to_string(kAtlasFormat));
     meta.Step();

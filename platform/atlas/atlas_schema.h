@@ -9,6 +9,9 @@ constexpr int kNoAtlasCode = -20000;
 constexpr int kTzHistoryCode = 1;
 // Bumped when the tables change; a reader refuses other formats.
 constexpr int kAtlasFormat = 1;
+// The atlas's own version in tenths (10 is 1.0), recorded by its build: raised when what a build
+// puts into the atlas changes (its sources or their conversion).
+constexpr long kAtlasVersion = 10;
 
 inline constexpr const char* kAtlasCredit =
     "Place data: GeoNames, CC BY 4.0 (www.geonames.org). Time-zone histories: the tz database.";

@@ -295,7 +295,7 @@ void GetPropertyLimits(int id, float& min_value, float& max_value) {
   min_value = 0;
   max_value = 1;
   switch (id) {
-    case 15: case 20: max_value = 2; break;
+    case 15: case 20: case 30: case 31: max_value = 2; break;
     case 1: max_value = 5; break;
     case 3: case 28: max_value = 20; break;
     case 6: max_value = 0.4f; break;
@@ -471,8 +471,14 @@ void GetObjectPropertyInfo(int object_index, int format_index) {
                    "Maximum orb angle to be used by this object. Must be in the range " +
                        FormatDegreesMinutes(0.0166666) + " to " + FormatDegreesMinutes(30));
   }
-  if (type->OCUFlag(kOcuZodiac)) AddCataloguedPropertyRow(30, 1);
-  AddCataloguedPropertyRow(31, 1);
+  // "Zodiac" and "Force Color" each choose one of three: 0 to 2.
+  auto three_way = [](int id) {
+    std::string name, help;
+    PagePropertyInfo(id, 1, name, help);
+    AddPropertyRow(id, 1, name, kKindWhole, 0, 2, help);
+  };
+  if (type->OCUFlag(kOcuZodiac)) three_way(30);
+  three_way(31);
 }
 
 std::string FormatPropertyValue(const PropertyRow& row) {

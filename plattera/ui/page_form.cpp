@@ -184,6 +184,7 @@ void PagePreview::mousePressEvent(QMouseEvent* event) {
   PageEditorState& e = Editor();
   const QPoint p = event->position().toPoint();
   button_down_ = true;
+  dragging_ = event->button() == Qt::LeftButton;
   if (mouse_state_ >= 2) {
     press_ = p;
     return;
@@ -231,7 +232,7 @@ void PagePreview::mouseMoveEvent(QMouseEvent* event) {
     }
     return;
   }
-  if (!button_down_ || mouse_state_ == 0) return;
+  if (!dragging_ || mouse_state_ == 0) return;
   const int dx = p.x() - press_.x(), dy = p.y() - press_.y();
   if (mouse_state_ == 1) setCursor(Qt::SizeAllCursor);
   const RectClass r = DragOutline(e.SelectedObject, mouse_state_, dx, dy);
@@ -263,6 +264,7 @@ void PagePreview::mouseReleaseEvent(QMouseEvent* event) {
   press_ = QPoint();
   mouse_state_ = 0;
   button_down_ = false;
+  dragging_ = false;
   unsetCursor();
   update();
 }

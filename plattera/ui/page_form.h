@@ -64,6 +64,9 @@ class PagePreview : public QWidget {
   int marked_ = 0;
   int mouse_state_ = 0;
   bool button_down_ = false;
+  // A left press on the preview, until its release: Escape ends button_down_ (the release commits
+  // nothing) but the drag still draws its outline while the button is held.
+  bool dragging_ = false;
   QPoint press_;
   QRect outline_;
   int outline_shape_ = 0;

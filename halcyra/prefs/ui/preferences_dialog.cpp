@@ -831,7 +831,10 @@ void PreferencesDialog::AtlasClicked(int index) {
     binding.UseAtlas = false;
     optAtlas->button(0)->setChecked(true);
   }
-  if (binding.UseAtlas && !revision.empty()) info += "\nData: " + revision;
+  if (binding.UseAtlas && !revision.empty()) {
+    // The version in tenths, shown as a number (10 is "1", 12 is "1.2").
+    info += "\nVersion: " + QString::number(binding.AtlasVersion / 10.0).toStdString() + "\nData: " + revision;
+  }
   lblAtlasInfo->setText(Q(info));
   btnAtlasRefresh->setEnabled(!binding.UseAtlas && optAtlas->checkedId() == 0 && !index_refreshed_);
 }

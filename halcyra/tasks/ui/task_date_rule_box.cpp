@@ -22,13 +22,8 @@ namespace {
 constexpr int kPeriodCount = 6;
 constexpr int kUnitCount = 3;
 QString TaskString(int id) { return QString::fromStdString(GetResString(260, id)); }
-// A task's base time as its user reads a clock: midnight on the 12-hour clock is 12:00 am (which
-// reads back as 0:00), not the 0:00 am the program's own time texts show.
-QString ClockTime(const DateTimeRecord& d) {
-  std::string text = TimeText(d);
-  if (!Clock24Hour() && d.Hour == 0 && text.rfind("0:", 0) == 0) text = "12" + text.substr(1);
-  return QString::fromStdString(text);
-}
+// A task's base time as the program writes every time (midnight on the 12-hour clock is 0:00 am).
+QString ClockTime(const DateTimeRecord& d) { return QString::fromStdString(TimeText(d)); }
 }  // namespace
 
 TaskDateRuleBox::TaskDateRuleBox(const TaskDateRuleBoxOptions& options, QWidget* parent)

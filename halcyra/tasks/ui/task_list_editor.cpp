@@ -112,9 +112,10 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
     }
   }
 
-  // The save option and the report duration share one place; the step's kind decides.
+  // The save option and the report duration share one place; the step's kind decides which is
+  // shown. Both keep their room while hidden, so that a change of kind moves nothing else.
   auto* shared = new QWidget(this);
-  auto* shared_layout = new QVBoxLayout(shared);
+  auto* shared_layout = new QGridLayout(shared);
   shared_layout->setContentsMargins(0, 0, 0, 0);
   save_frame_ = new QGroupBox("Save Option", shared);
   save_frame_->setObjectName("frmSave");
@@ -131,7 +132,7 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
       TaskList().Step(current_step_).OptionC = static_cast<std::uint8_t>(i);
     });
   }
-  shared_layout->addWidget(save_frame_);
+  shared_layout->addWidget(save_frame_, 0, 0, Qt::AlignTop);
   period_frame_ = new QGroupBox("Report Duration", shared);
   period_frame_->setObjectName("frmDynPeriod");
   auto* period_layout = new QHBoxLayout(period_frame_);
@@ -152,7 +153,12 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
     });
   }
   connect(period_, &QLineEdit::editingFinished, this, &TaskListEditor::PeriodLeft);
-  shared_layout->addWidget(period_frame_);
+  shared_layout->addWidget(period_frame_, 0, 0, Qt::AlignTop);
+  for (QWidget* frame : {static_cast<QWidget*>(save_frame_), static_cast<QWidget*>(period_frame_)}) {
+    QSizePolicy policy = frame->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    frame->setSizePolicy(policy);
+  }
   layout->addWidget(shared, 3, 2, 1, 2);
 
   auto* buttons = new QHBoxLayout;
@@ -193,7 +199,14 @@ TaskListEditor::TaskListEditor(QWidget* parent) : QDialog(parent) {
   ShowBaseCharts();
   TakeTaskListSnapshot();
   RebuildList();
-  resize(760, 480);
+  // The right-hand column keeps one width whatever the step shown (its texts differ by kind), so
+  // that nothing in the window moves from one step to the next.
+  const int right = std::max(date_box_->sizeHint().width(), shared->sizeHint().width()) + 24;
+  date_box_->setFixedWidth(right);
+  shared->setFixedWidth(right);
+  // A fixed dialog border: the window keeps its size (and cannot be maximised).
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  setFixedSize(QSize(760, 480).expandedTo(minimumSizeHint()));
 }
 
 void TaskListEditor::ShowBaseCharts() {

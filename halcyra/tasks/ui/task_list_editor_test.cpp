@@ -185,8 +185,9 @@ TEST_F(TaskListEditorTest, ValuesOutOfRangeNeverBreakTheEditor) {
 namespace hy {
 namespace {
 
-// On the 12-hour clock a task's midnight reads 12:00 am, and reads back as midnight.
-TEST(TaskDateRuleBoxTest, MidnightReadsAsTwelveAmOnTheTwelveHourClock) {
+// On the 12-hour clock a task's midnight reads 0:00 am, as every time the program writes, and
+// reads back as midnight.
+TEST(TaskDateRuleBoxTest, MidnightReadsAsZeroAmOnTheTwelveHourClock) {
   const bool kept = Clock24Hour();
   Clock24Hour() = false;
   TaskDateRuleBoxOptions options;
@@ -197,7 +198,7 @@ TEST(TaskDateRuleBoxTest, MidnightReadsAsTwelveAmOnTheTwelveHourClock) {
   const struct {
     int hour, minute;
     const char* shown;
-  } cases[] = {{0, 0, "12:00 am"}, {0, 30, "12:30 am"}, {12, 0, "12:00 pm"}, {13, 5, "1:05 pm"}, {9, 15, "9:15 am"}};
+  } cases[] = {{0, 0, "0:00 am"}, {0, 30, "0:30 am"}, {12, 0, "12:00 pm"}, {13, 5, "1:05 pm"}, {9, 15, "9:15 am"}};
   for (const auto& c : cases) {
     SetTime(static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, rule.BaseDate);
     box.SetRule(&rule);

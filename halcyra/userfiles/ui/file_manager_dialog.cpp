@@ -461,6 +461,7 @@ void FileManagerDialog::CopyOrRename(bool copy) {
   const std::string source = folder_ + entry;
   std::string chosen = source;
   std::string target;
+  bool same_file = false;
   for (;;) {
     bool own_filter = true;
     if (!AskTarget(this, copy ? "Copy File to..." : "Rename File to...", extension, chosen, own_filter)) return;
@@ -474,7 +475,7 @@ void FileManagerDialog::CopyOrRename(bool copy) {
     }
     if (target == source) return;  // the file itself: nothing to do
     // The same file under another form of its name (letter case) is only renamed, never asked about.
-    const bool same_file = QFileInfo(Q(target)).exists() && QFileInfo(Q(target)) == QFileInfo(Q(source));
+    same_file = QFileInfo(Q(target)).exists() && QFileInfo(Q(target)) == QFileInfo(Q(source));
     if (!same_file && QFileInfo::exists(Q(target)) &&
         ShowMessage("The requested filename already exists. Are you sure you want to overwrite it?",
                     kMbOkCancel | kMbIconQuestion, "Halcyra") != kIdOk) {
@@ -488,8 +489,15 @@ void FileManagerDialog::CopyOrRename(bool copy) {
     Refresh();
     return;
   }
+  // The file renamed to another letter case of its name is the same file: where it was in use, it
+  // stays in use under the name it has now.
+  const std::string new_entry = FileNamePart(target);
+  if (!copy && FolderPart(target) + "/" == folder_ && QString::compare(Q(new_entry), Q(entry), Qt::CaseInsensitive) == 0) {
+    auto base_of = [](const std::string& name) { return name.substr(0, name.rfind('.')); };
+    FollowRenamedUserFile(Kind(), folder_, base_of(entry), base_of(new_entry));
+  }
   Refresh();
-  SelectFileInList(*this, FileNamePart(target), "");
+  SelectFileInList(*this, new_entry, "");
 }
 
 void FileManagerDialog::DeleteFile() {

@@ -123,6 +123,11 @@ FolderList::FolderList(QWidget* parent) : QTreeView(parent) {
 }
 
 void FolderList::SetPath(const std::string& folder) {
+  // The folder already chosen here (a click on it moved the files to it) stays as it is: scrolling
+  // to it in the middle of the click would put another folder under the pointer, and the click
+  // would end by highlighting that one. A folder still being brought into view goes on being so.
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && QDir::cleanPath(model_->filePath(current)) == CleanFolder(folder)) return;
   shown_ = CleanFolder(folder);
   following_ = true;
   if (!ShowPath() || listed_.contains(QFileInfo(shown_).path())) shown_.clear();

@@ -1,0 +1,171 @@
+// The calendar's exported events as a user meets them: a chart of "London Client" cast through
+// Chart > New, Dynamic > Calendar on October 2025, Export > Send Calendar Events to a vCalendar
+// and an iCalendar file, and the interpretations report. Long descriptions are folded at blanks
+// into lines that a calendar program reads back whole; every event has its DESCRIPTION line; the
+// texts written for a person ("%1 may be tempted ...") name the calendar's own radix person.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+#include <string>
+#include <vector>
+
+#include "halcyra/app/ui/feature_installers.h"
+#include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/foundation/ui/url_opener.h"
+
+namespace hy {
+namespace {
+
+class RowByRowBCalendarStartTest : public test::ProgramRunTest {
+ protected:
+  void TearDown() override {
+    if (CalendarWindow* w = CalendarWindowInstance()) delete w;
+    SetUrlOpener({});
+    ProgramRunTest::TearDown();
+  }
+  // The program started, the London chart cast and the calendar opened on the month of October
+  // 2025, when the transiting Mercury opposes the chart's Jupiter (25 Aries).
+  CalendarWindow* StartOnOctober2025() {
+    std::string stop;
+    InstallFeatures();
+    window_ = StartMainProgram("", nullptr, &stop, false);
+    EXPECT_TRUE(window_) << stop;
+    if (!window_) return nullptr;
+    SetAtlasModalRunner([](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>("CheckAuto")->setChecked(false);
+      dialog.findChild<QLineEdit*>("ChartName")->setText("London Client");
+      dialog.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2000");
+      dialog.findChild<QLineEdit*>("ChartTime")->setText("12:00");
+      dialog.findChild<QComboBox*>("Placename")->setEditText("London");
+      dialog.findChild<QLineEdit*>("Country")->setText("England");
+      dialog.findChild<QLineEdit*>("Latitude")->setText("51N30");
+      dialog.findChild<QLineEdit*>("Longitude")->setText("0W07");
+      dialog.findChild<QLineEdit*>("TimezoneEntry")->setText("GMT");
+      dialog.findChild<QPushButton*>("OK_Command")->click();
+      return 0;
+    });
+    window_->Action("ChartCreate")->trigger();
+    SetAtlasModalRunner({});
+    window_->Action("mnuCalendar")->trigger();
+    CalendarWindow* cal = CalendarWindowInstance();
+    EXPECT_NE(cal, nullptr);
+    if (!cal) return nullptr;
+    cal->Action("mnuView2")->trigger();
+    cal->DateField()->setDate(QDate(2025, 10, 3));
+    return cal;
+  }
+  std::string Export(CalendarWindow& cal, const char* action, const char* name) {
+    const QString path = QString::fromStdString(home()) + name;
+    cal.AskSavePath = [path](const QString&, const QString&, const QString&) { return path; };
+    cal.Action(action)->trigger();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+};
+
+// The physical lines of a file ended by CR LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(RowByRowBCalendarStartTest, VCalendarDescriptionsAreFoldedAtBlanks) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  const std::string vcs = Export(*cal, "mnuExpEvents2", "october.vcs");
+  ASSERT_EQ(vcs.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  const std::vector<std::string> lines = Lines(vcs);
+  int descriptions = 0, folded = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("DESCRIPTION:", 0) != 0) {
+      // Only a description is folded; no other line runs on.
+      EXPECT_NE(lines[i].rfind(" ", 0), 0u) << "a continuation after " << lines[i - 1];
+      continue;
+    }
+    ++descriptions;
+    EXPECT_LE(lines[i].size(), 73u) << lines[i];
+    // Read back as vCalendar reads a folded line: the line break goes, the blank stays.
+    std::string whole = lines[i];
+    while (i + 1 < lines.size() && lines[i + 1].rfind(" ", 0) == 0) {
+      ++i;
+      ++folded;
+      EXPECT_LE(lines[i].size(), 75u) << lines[i];  // the blank and at most 74 characters
+      EXPECT_NE(lines[i].rfind("  ", 0), 0u) << "more than one blank begins " << lines[i];
+      whole += lines[i];
+    }
+    EXPECT_EQ(whole.find("\r"), std::string::npos);
+  }
+  EXPECT_GT(descriptions, 10);
+  EXPECT_GT(folded, 0) << "no description was folded";
+  // The Moon's text comes back whole, its line break as the two characters \n.
+  const std::size_t moon = vcs.find("DESCRIPTION:The Moon in ");
+  ASSERT_NE(moon, std::string::npos);
+  std::string unfolded;
+  for (std::size_t i = moon; i < vcs.size(); ++i) {
+    if (vcs.compare(i, 3, "\r\n ") == 0) {
+      i += 1;  // the blank that follows stays
+      continue;
+    }
+    if (vcs.compare(i, 2, "\r\n") == 0) break;
+    unfolded += vcs[i];
+  }
+  EXPECT_NE(unfolded.find("\\n"), std::string::npos) << unfolded;
+  EXPECT_EQ(unfolded.find("  "), std::string::npos) << "a blank was doubled: " << unfolded;
+
+  // Every event of the iCalendar file has its DESCRIPTION line, empty or not.
+  const std::string ics = Export(*cal, "mnuExpEvents1", "october.ics");
+  int events = 0, described = 0;
+  for (const std::string& line : Lines(ics)) {
+    events += line == "BEGIN:VEVENT";
+    described += line.rfind("DESCRIPTION:", 0) == 0;
+  }
+  EXPECT_GT(events, 10);
+  EXPECT_EQ(described, events);
+}
+
+TEST_F(RowByRowBCalendarStartTest, TextsForAPersonNameTheCalendarsRadixPerson) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  // Unfolded iCalendar text: CR LF and one blank removed.
+  std::string ics = Export(*cal, "mnuExpEvents1", "october.ics");
+  for (std::size_t at; (at = ics.find("\r\n ")) != std::string::npos;) ics.erase(at, 3);
+  ASSERT_NE(ics.find("may be tempted to overcommit"), std::string::npos)
+      << "no event of Mercury opposite the chart's Jupiter";
+  EXPECT_NE(ics.find("London may be tempted to overcommit"), std::string::npos);
+  EXPECT_EQ(ics.find(". may be tempted"), std::string::npos);
+
+  // The interpretations report the same.
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  cal->Action("mnuViewInterps")->trigger();
+  QFile report(opened.toLocalFile());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << opened.toLocalFile().toStdString();
+  const std::string text = report.readAll().toStdString();
+  EXPECT_NE(text.find("London may be tempted to overcommit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hy
