@@ -914,6 +914,11 @@ void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::
 
 bool ChartEntryDialog::CheckMomentFields() {
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  return ReadMomentFields(d, m, y, cal, h, mi, s);
+}
+
+bool ChartEntryDialog::ReadMomentFields(std::int16_t& d, std::int16_t& m, std::int16_t& y, std::int16_t& cal,
+                                        std::int16_t& h, std::int16_t& mi, std::int16_t& s) {
   bool failed = false;
   ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
   if (failed) {
@@ -930,17 +935,8 @@ bool ChartEntryDialog::CheckMomentFields() {
 
 bool ChartEntryDialog::ReadEntryFormDetails(ChartDetails& details) {
   std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, s = 0;
+  if (!ReadMomentFields(d, m, y, cal, h, mi, s)) return false;
   bool failed = false;
-  ParseDate(Text(ui_->ChartDate), d, m, y, failed, cal, true, 1, 0);
-  if (failed) {
-    TakeFocusBack(ui_->ChartDate);
-    return false;
-  }
-  ParseTime(Text(ui_->ChartTime), h, mi, s, failed, true);
-  if (failed) {
-    TakeFocusBack(ui_->ChartTime);
-    return false;
-  }
   float hours = 0.0f;
   std::string abbreviation;
   ParseZone(TrimBlanks(Text(ui_->TimezoneEntry)), hours, abbreviation, failed, true);

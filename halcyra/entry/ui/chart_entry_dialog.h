@@ -85,6 +85,9 @@ class ChartEntryDialog : public QDialog {
   bool ReadChartEntryForm(ChartRecord& record, std::string& comment);
   // The date and time alone, checked as ReadEntryFormDetails checks them (message, focus back).
   bool CheckMomentFields();
+  // The date and time fields read, each refused with its message and the focus back in it.
+  bool ReadMomentFields(std::int16_t& d, std::int16_t& m, std::int16_t& y, std::int16_t& cal, std::int16_t& h,
+                        std::int16_t& mi, std::int16_t& s);
   // OK (close) and OK More (keep open).
   void AcceptChartEntry(bool close);
 
