@@ -149,12 +149,16 @@ PageHitResult HitTestGrids(const DisplayedPageSlot& page, float x, float y) {
       }
     } else {
       // A staircase: row i (1..m-1) holds point i against the points before it; each point's glyph
-      // stands at the end of its row, above the cells of its column.
-      if (dx < 0 || dy < -grid.CellHeight || dx >= grid.CellWidth * cols || dy >= grid.Height) continue;
+      // stands at the end of its row, above the cells of its column, and the rows' points stand again
+      // in the column at the left of the cells.
+      if (dx < -grid.CellWidth || dy < -grid.CellHeight || dx >= grid.CellWidth * cols) continue;
       const int j = static_cast<int>(std::floor(dx / grid.CellWidth));
       const int i = static_cast<int>(std::floor(dy / grid.CellHeight)) + 1;
       if (j >= cols || i >= cols || j > i) continue;
-      if (j == i) {
+      if (j < 0) {
+        if (i < 1) continue;  // the corner above the left column
+        SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
+      } else if (j == i) {
         SetGridPoint(found, slot1, grid.ColumnPoints[static_cast<std::size_t>(i)]);
       } else {
         // The pair in the chart's point order: the column's (earlier) point first, the row's second.

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
 
 #include "halcyra/program/main_settings.h"
 #include "halcyra/aspects/aspect_finder.h"
@@ -97,7 +98,7 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
   const double r = request.HalfSize;
   const double cx = request.CentreX, cy = request.CentreY;
   const std::size_t n = std::max(cols.size(), rows.size());
-  const double cell = 2 * r / (static_cast<double>(n) + 2);
+  const double cell = std::nearbyint(2 * r / (static_cast<double>(n) + 2));
   const double F = cell * 0.9;  // base size in pixels
   const QFont head_font = GridFont(0.85 * F, request.DeviceKind == 1);
   const int orb_kind = two && IsEventOrTransitChart(request.Slot2) ? kOrbTransiting : kOrbNatal;
@@ -147,8 +148,8 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     if (glyph.isEmpty() && def->Glyph != 0) glyph = GlyphText(std::string(1, static_cast<char>(def->Glyph)));
     const QString shown = glyph.isEmpty() ? QString::fromStdString(def->Abbrev) : glyph;
     if (orbs_shown) {
-      Centred(painter, QPointF(centre.x(), centre.y() - 0.17 * ch), shown, asp_font, DeviceQColor(colour));
-      Centred(painter, QPointF(centre.x(), centre.y() + 0.28 * ch),
+      Centred(painter, QPointF(centre.x(), centre.y() - 0.2 * ch), shown, asp_font, DeviceQColor(colour));
+      Centred(painter, QPointF(centre.x(), centre.y() + 0.25 * ch),
               QString::fromStdString(FormatAngleHM(a.Orb, a.Applying)), orb_font, black);
     } else {
       Centred(painter, centre, shown, asp_font, DeviceQColor(colour));
@@ -205,8 +206,12 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     const bool show_angles = MainSettings().ShowAnglesInGrid;
     const double room = request.MaxHalfWidth > r ? request.MaxHalfWidth : r;
     const double rx = show_angles ? std::min(std::nearbyint(1.8 * r), room) : r;
-    const double cw = 2 * rx / (static_cast<double>(m) + 1), ch = 2 * r / (static_cast<double>(m) + 1);
-    const double left = cx - rx, top = cy - r;
+    // The cells divide the square into n + 2 steps each way; the triangle stands at the square's
+    // bottom left, its top row (the first point's glyph) two steps below the square's top.
+    const double steps = static_cast<double>(m) + 2;
+    const double cw = 2 * rx / steps, ch = 2 * r / steps;
+    const double gw = std::nearbyint(2 * rx - cw), gh = std::nearbyint(2 * r - 2 * ch);
+    const double left = cx - rx, top = std::nearbyint(cy - r + 2 * ch);
     // Each half of a cell holds its text: the fonts are made to fit half a cell's width.
     auto fit = [&](QFont font, const QString& widest, double room) {
       while (font.pixelSize() > 4 && QFontMetricsF(font).horizontalAdvance(widest) > room)
@@ -220,22 +225,42 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
     }
     result.Left = static_cast<int>(std::lrint(left + cw));
     result.Top = static_cast<int>(std::lrint(top + ch));
-    result.Width = static_cast<int>(std::lrint((m - 1) * cw));
-    result.Height = static_cast<int>(std::lrint((m - 1) * ch));
+    result.Width = static_cast<int>(gw);
+    result.Height = static_cast<int>(gh);
     result.CellWidth = cw;
     result.CellHeight = ch;
-    // Row i (1..m-1) holds point i against the points before it: a staircase of cells, each drawn
-    // with its aspect.
+    // The frame: the left column, the staircase of cells and the diagonal of the glyph cells above it,
+    // filled with the page's background.
+    const QPolygonF frame({QPointF(left, top), QPointF(std::nearbyint(left + 2 * cw), top),
+                           QPointF(left + gw, std::nearbyint(top + gh - ch)), QPointF(left + gw, top + gh),
+                           QPointF(left, top + gh), QPointF(left, top)});
+    painter.drawPolygon(frame);
+    // Row k from the bottom: its top line runs to its last cell; column k: its line rises to the
+    // glyph cell at its head.
+    for (std::size_t k = 1; k <= m; ++k) {
+      const double y = top + static_cast<double>(m - k + 1) * ch;
+      painter.drawLine(QPointF(left + cw, y), QPointF(left + static_cast<double>(m - k + (k == 1 ? 1 : 2)) * cw, y));
+      const double x = left + static_cast<double>(k) * cw;
+      painter.drawLine(QPointF(x, top + gh), QPointF(x, top + static_cast<double>(k - (k == 1 ? 0 : 1)) * ch));
+    }
+    // Glyphs on the diagonal at the head of each column (each at the end of its own row), and at the
+    // left of each row (every point but the first, which has no row).
+    for (std::size_t k = 0; k < m; ++k)
+      Centred(painter, QPointF(left + cw * (k + 1.5), top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
+              point_colour(cols[k]));
+    for (std::size_t k = 1; k < m; ++k)
+      Centred(painter, QPointF(left + cw * 0.5, top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
+              point_colour(cols[k]));
+    // Row i (1..m-1) holds point i against the points before it. With angles shown the aspect takes
+    // the left half of its cell and the separation the right half.
     if (printing) ShowStatusText("Drawing aspects...");
     for (std::size_t i = 1; i < m; ++i) {
+      const double row_centre = top + ch * (static_cast<double>(i) + 0.5);
       for (std::size_t j = 0; j < i; ++j) {
-        painter.setBrush(ToQColor(PageOutput().OutputBackColour));
-        painter.setPen(pen);
-        const QRectF box(left + cw * (j + 1), top + ch * i, cw, ch);
-        painter.drawRect(box);
+        const double x = left + cw * ((show_angles ? 1.25 : 1.5) + static_cast<double>(j));
         AspectResult a;
         if (show_angles) {
-          // The separation in the right half of the cell: whole degrees over the fraction.
+          // The separation: whole degrees over the fraction.
           const double sep = OrderedPointSeparation(request.Slot1, request.Slot1, cols[i], cols[j],
                                                     MainSettings().AngleBaseTo180);
           const double whole = std::floor(sep);
@@ -247,24 +272,14 @@ GridDrawResult DrawAspectGrid(QPainter& painter, const GridDrawRequest& request)
           } else {
             second = QString::number(fraction, 'f', 4).mid(1, 5);
           }
-          const double x = box.left() + box.width() * 0.75;
-          Centred(painter, QPointF(x, box.top() + ch * 0.3), QString::number(static_cast<int>(whole)) + QChar(0x00B0),
-                  angle_font, black);
-          Centred(painter, QPointF(x, box.top() + ch * 0.7), second, angle_font, black);
-          if (cell_aspect(cols[i], cols[j], a)) draw_cell(QPointF(box.left() + box.width() * 0.3, box.center().y()), ch, a);
-        } else if (cell_aspect(cols[i], cols[j], a)) {
-          draw_cell(box.center(), ch, a);
+          const double y = row_centre + 0.25 * ch;
+          Centred(painter, QPointF(x + 0.5 * cw, y - 0.43 * ch),
+                  QString::number(static_cast<int>(whole)) + QChar(0x00B0), angle_font, black);
+          Centred(painter, QPointF(x + 0.5 * cw, y), second, angle_font, black);
         }
+        if (cell_aspect(cols[i], cols[j], a)) draw_cell(QPointF(x, row_centre), ch, a);
       }
     }
-    // Glyphs on the diagonal above each column, and at the left of each row (every point but the
-    // first, which has no row).
-    for (std::size_t k = 0; k < m; ++k)
-      Centred(painter, QPointF(left + cw * (k + 1.5), top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
-              point_colour(cols[k]));
-    for (std::size_t k = 1; k < m; ++k)
-      Centred(painter, QPointF(left + cw * 0.5, top + ch * (k + 0.5)), point_glyph(cols[k]), head_font,
-              point_colour(cols[k]));
   }
   painter.restore();
   result.OrbTextPixels = orb_font.pixelSize();

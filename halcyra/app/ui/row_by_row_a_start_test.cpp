@@ -37,6 +37,7 @@
 #include "halcyra/calc/chart_descriptions.h"
 #include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
+#include "halcyra/chartwindows/hit_testing.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
 #include "halcyra/chartwindows/ui/multi_wheel_window.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -499,6 +500,59 @@ TEST_F(RowByRowAHalfGridStartTest, EveryRowButTheFirstPointHasItsGlyphInTheLeftC
   // Above the first row nothing stands in the left column: the first point heads the diagonal.
   EXPECT_EQ(Ink(image, QRectF(grid.Left - cw + 0.2 * cw, grid.Top - ch + 0.2 * ch, 0.6 * cw, 0.6 * ch)), 0.0);
   test::Screenshot(view, "row_by_row_half_grid.png");
+}
+
+// The half grid on the chart view: its square in n + 2 cells each way, the frame around the left
+// column, and a click on what is drawn names it: a row's glyph in the left column, a glyph on the
+// diagonal, a cell's pair.
+TEST_F(RowByRowAHalfGridStartTest, TheFrameHoldsTheLeftColumnAndClicksNameWhatIsDrawnThere) {
+  MainWindow& w = Start();
+  test::CastThroughChartNew(w, {"Grid", "1 Jan 2000", "12:00", "GMT"});
+  w.Action("ViewChGr")->trigger();
+  ASSERT_TRUE(ChartViewExists());
+  ChartView& view = ChartViewWindow();
+  view.resize(1000, 800);
+  QApplication::processEvents();
+  const int entry = view.ShownEntry();
+  const DisplayedPageSlot* page = DisplayedPage(entry);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(page->PageGridCount, 1);
+  const GridRecord& grid = page->PageGrids[0];
+  ASSERT_TRUE(grid.HalfGrid);
+  const QImage& image = view.EntryImage(entry);
+  const double cw = grid.CellWidth, ch = grid.CellHeight;
+  const int n = static_cast<int>(grid.ColumnPoints.size());
+  ASSERT_GE(n, 6);
+  // The square's side is n + 2 cells: the frame is n + 1 cells wide (the left column with the
+  // staircase) and n cells high.
+  EXPECT_NEAR(grid.Width, (n + 1) * cw, 1.0);
+  EXPECT_NEAR(grid.Height, n * ch, 1.0);
+  // The frame's left edge runs down the outside of the left column, from the top of the first
+  // glyph's row to the bottom.
+  for (double f : {0.1, 0.5, 0.9}) {
+    EXPECT_GT(Ink(image, QRectF(grid.Left - cw - 1.5, grid.Top - ch + f * grid.Height - 4, 3, 8)), 0.2) << f;
+  }
+  auto hit_at = [&](double x_cells, double y_cells) {  // in cells from the staircase's top left
+    return HitTestChartPage(entry, static_cast<float>(grid.Left + x_cells * cw), static_cast<float>(grid.Top + y_cells * ch));
+  };
+  const auto& cols = grid.ColumnPoints;
+  PageHitResult h = hit_at(-0.5, 2.5);  // the fourth point's glyph in the left column
+  EXPECT_EQ(h.Kind, 1);
+  EXPECT_EQ(h.Point1, cols[3]);
+  h = hit_at(2.5, 1.5);  // the third point's glyph on the diagonal
+  EXPECT_EQ(h.Kind, 1);
+  EXPECT_EQ(h.Point1, cols[2]);
+  h = hit_at(1.5, 2.5);  // the fourth point's row, the second point's column
+  EXPECT_EQ(h.Kind, 6);
+  EXPECT_EQ(h.Point1, cols[1]);
+  EXPECT_EQ(h.Point2, cols[3]);
+  EXPECT_EQ(hit_at(-0.5, -0.5).Kind, 0);  // the corner above the left column
+  EXPECT_EQ(hit_at(3.5, 0.5).Kind, 0);    // above the staircase
+  // A click in the window on the left column's glyph names the point.
+  const double dpr = image.devicePixelRatio();
+  const PageHitResult clicked = view.ClickPicture(QPointF((grid.Left - 0.5 * cw) / dpr, (grid.Top + 4.5 * ch) / dpr));
+  EXPECT_EQ(clicked.Kind, 1);
+  EXPECT_EQ(clicked.Point1, cols[5]);
 }
 
 // The main window's preview on a dark screen scheme: the background fills the whole preview and
