@@ -320,12 +320,19 @@ TEST_F(RowByRowFaultDropDownEscape, EscapeClosesTheOpenListFirstAndThenTheEclips
 
 class RowByRowFaultPictureFile : public FilesBehindWindows {
  protected:
-  // The dark pixels of a picture, white where nothing is drawn.
+  // The cells of 8 pixels of a picture that hold ink (so that two ways of drawing a glyph or a
+  // thin line do not count).
   static std::vector<bool> Ink(const QImage& image) {
     std::vector<bool> ink;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < rgb.height(); ++y)
-      for (int x = 0; x < rgb.width(); ++x) ink.push_back(qGray(rgb.pixel(x, y)) < 160);
+    for (int cy = 0; cy + 8 <= rgb.height(); cy += 8) {
+      for (int cx = 0; cx + 8 <= rgb.width(); cx += 8) {
+        int dark = 0;
+        for (int y = cy; y < cy + 8; ++y)
+          for (int x = cx; x < cx + 8; ++x) dark += qGray(rgb.pixel(x, y)) < 160;
+        ink.push_back(dark >= 3);
+      }
+    }
     return ink;
   }
   // How much two pictures of one size draw in the same places: shared ink over all ink.
