@@ -12,6 +12,7 @@
 #include "halcyra/chartfiles/chart_database.h"
 #include "halcyra/chartfiles/chart_disk_io.h"
 #include "halcyra/chartfiles/open_chart_files.h"
+#include "halcyra/chartfiles/save_calculated_chart.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/file_services.h"
@@ -313,6 +314,11 @@ int RestoreChartFiles(const std::string& source) {
       if (c) ReplaceChartDiskFile(PathWithoutExtension(target.toStdString()) + ".chm", *c, &error);
     }
     ++count;
+    // The Chart Database lists the current chart file: copied over, its list is read again at its
+    // next activation, so that no command works on record numbers of the old contents.
+    if (AsciiLower(QFileInfo(target).absoluteFilePath().toStdString()) ==
+        AsciiLower(QFileInfo(QString::fromStdString(CurrentChartFilePath())).absoluteFilePath().toStdString()))
+      ChartSaving().ChartListChanged = true;
   }
   return count;
 }

@@ -227,7 +227,9 @@ std::string PageSvgText(int entry, int width, int height) {
       [&](QSvgGenerator& svg) {
         std::string sizes;
         bool redraw = false, failed = false;
-        RenderChartPage(kOutputFile, &svg, entry, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 1,
+        // Margin mode 0: the format is chosen by the picture file's rules, the same format that
+        // sized the picture above, so nothing is drawn stretched into another format's frame.
+        RenderChartPage(kOutputFile, &svg, entry, e->PageFile, sizes, 0, EntryCharts(*e), redraw, false, failed, 0,
                         options);
         return !failed;
       },

@@ -260,7 +260,8 @@ bool SaveTaskFileAs(const TaskFileChooser& choose_file, bool always_ask) {
   if (!h.FileName.empty()) {
     file_name = FileNamePart(h.FileName);
     const std::string own_folder = FolderPart(h.FileName);
-    if (QDir(QString::fromStdString(own_folder)).exists()) folder = own_folder;
+    // Folders are handed on with their trailing separator, as the Tasks folder is.
+    if (!own_folder.empty() && QDir(QString::fromStdString(own_folder)).exists()) folder = JoinPath(own_folder, "/");
   } else {
     always_ask = true;
   }

@@ -458,7 +458,8 @@ bool SwitchTeacherSettings(bool use_teacher) {
   has[use_teacher ? 0 : 1] = true;
   if (has[use_teacher ? 1 : 0]) DynamicPointFiles() = kept[use_teacher ? 1 : 0];
   for (const auto& hook : SwitchHooks()) hook(use_teacher);
-  ReadSettings();
+  // The settings in memory are kept as they are: the switch changes where files are found, and a
+  // preference changed since the last save is not thrown away by reading the settings file again.
   return true;
 }
 

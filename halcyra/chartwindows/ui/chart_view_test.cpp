@@ -446,17 +446,39 @@ TEST_F(ChartViewTest, CopiesAndSavesThePageInEveryFormat) {
     EXPECT_NEAR(size.captured(1).toDouble() * 100, std::round(x * 2540.0 / dpi), 1.0);
     EXPECT_NEAR(size.captured(2).toDouble() * 100, std::round(y * 2540.0 / dpi), 1.0);
   }
-  // Drawn again at the window's scale, it shows the same wheel in the same place.
-  QImage drawn(shown.size(), QImage::Format_RGB32);
+  // It draws that format's page (the tallest format, screen and printer formats alike), not the
+  // window's format stretched into it: the page drawn in that format at its size puts its ink in
+  // the same places.
+  std::shared_ptr<PageClass> layout = ReadPageFile(Page("uni.pag"), -1, true);
+  ASSERT_TRUE(layout);
+  int tallest = 1;
+  for (int i = 2; i <= layout->NumFormats(); ++i)
+    if (layout->GetFormat(i)->YPixels() > layout->GetFormat(tallest)->YPixels()) tallest = i;
+  QImage drawn(x, y, QImage::Format_RGB32), expected(x, y, QImage::Format_RGB32);
   drawn.fill(Qt::white);
+  expected.fill(Qt::white);
   {
     QPainter p(&drawn);
-    const double scale = std::min(shown.width() / (x - 2.0), shown.height() / (y - 2.0));
-    svg.render(&p, QRectF(0, 0, x * scale, y * scale));
+    svg.render(&p, QRectF(0, 0, x, y));
   }
-  EXPECT_GT(Ink(drawn, wheel), 0.01);
-  EXPECT_NEAR(Ink(drawn, wheel), Ink(shown, wheel), 0.05);
-  EXPECT_NEAR(Ink(drawn, outside), Ink(shown, outside), 0.05);
+  {
+    std::string sizes;
+    bool redraw = false, failed = false;
+    RenderChartPage(kOutputFile, &expected, 0, Page("uni.pag"), sizes, tallest, {7}, redraw, false, failed);
+    ASSERT_FALSE(failed);
+  }
+  EXPECT_GT(Ink(drawn, drawn.rect()), 0.01);
+  // Compared in cells of 8 pixels, so that the two ways of drawing a glyph or a thin line do not count.
+  int both = 0, either = 0;
+  for (int cy = 0; cy + 8 <= y; cy += 8) {
+    for (int cx = 0; cx + 8 <= x; cx += 8) {
+      const bool a = Ink(drawn, QRect(cx, cy, 8, 8)) > 0.05, b = Ink(expected, QRect(cx, cy, 8, 8)) > 0.05;
+      both += a && b;
+      either += a || b;
+    }
+  }
+  EXPECT_GT(either > 0 ? static_cast<double>(both) / either : 0.0, 0.6);
+  (void)outside;
   // The PDF holds a drawn page (checked through poppler when it is installed).
   const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
   if (!pdftoppm.isEmpty()) {

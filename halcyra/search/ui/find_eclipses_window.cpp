@@ -24,7 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -417,8 +417,6 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   connect(print_button_, &QPushButton::clicked, this, &FindEclipsesWindow::PrintList);
   connect(copy_button_, &QPushButton::clicked, this, &FindEclipsesWindow::CopyList);
   connect(quit_button_, &QPushButton::clicked, this, &FindEclipsesWindow::Quit);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &FindEclipsesWindow::Quit);
 
   for (QCheckBox* box : {all_solar_, all_lunar_, all_saros_}) box->setChecked(true);
   connect(all_solar_, &QCheckBox::toggled, this, &FindEclipsesWindow::ApplyEnabling);
@@ -970,6 +968,16 @@ void FindEclipsesWindow::Quit() {
     return;
   }
   close();
+}
+
+void FindEclipsesWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape acts as Quit once no control has taken it: an open drop-down list closes on it first, as
+  // the platform's lists do, and the results stay.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Quit();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void FindEclipsesWindow::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/resource_strings.h"
@@ -193,7 +194,7 @@ void TaskRecorderWindow::BackOnTop() {
 }
 
 std::string TaskRecorderWindow::ChooseSaveFile(const std::string& folder, const std::string& file_name) {
-  QFileDialog dialog(this, "Save Task List As", QString::fromStdString(folder + file_name),
+  QFileDialog dialog(this, "Save Task List As", QString::fromStdString(JoinPath(folder, file_name)),
                      "Task Files (*.tsk)");
   dialog.setObjectName("TaskFileDialog");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
