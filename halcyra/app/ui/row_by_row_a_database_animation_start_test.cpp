@@ -2,7 +2,8 @@
 // HALCYRA_HOME: the chart database's preview box and description box, the copy's closing words,
 // eclipse charts made from a female chart, the chart view's page list and the animation window
 // (its caller, its shape, a second opening), the animated tri- and quadri-wheels, and the pages
-// the animation window's Page button offers.
+// the animation window's Page button offers, the main window back in front when the animation
+// window closes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -50,6 +51,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_catalog.h"
@@ -513,6 +515,55 @@ TEST_F(RowByRowAAnimationPagesStartTest, PageOffersOnlyPagesWithAsManyChartsAsTh
     EXPECT_TRUE(browsed);
     EXPECT_EQ(counts, std::set<int>{c.charts});
     anim.close();
+  }
+}
+
+// ---- Closing the animation window ----
+
+// Closing the animation window (Quit, or the window's own close) brings the main window back in
+// front: shown again when minimized, and active, also when the chart view is open behind.
+class RowByRowAAnimationUnloadStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
+  MainWindow& w = Start();
+  CastChart("Nell Hart");
+  struct Case {
+    const char* how;
+    bool minimize_main;
+    bool chart_view_open;
+  };
+  for (const Case& c : {Case{"Quit", false, false}, Case{"close", true, false}, Case{"Quit", true, true},
+                        Case{"close", false, true}}) {
+    SCOPED_TRACE(std::string(c.how) + (c.minimize_main ? ", main window minimized" : "") +
+                 (c.chart_view_open ? ", chart view open" : ""));
+    w.SelectSingleChart(1);
+    if (c.chart_view_open) {
+      w.Action("ViewChart")->trigger();
+      ASSERT_TRUE(ChartViewWindow().isVisible());
+    }
+    // Dynamic > Animate Chart...
+    w.Action("Animate1")->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    ShowAndActivate(&anim);
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &anim; })) << ActiveName();
+    if (c.minimize_main) {
+      w.showMinimized();
+      QApplication::processEvents();
+      ASSERT_TRUE(w.isMinimized());
+    }
+    if (std::string(c.how) == "Quit") {
+      anim.findChild<QPushButton*>("btnQuit")->click();
+    } else {
+      anim.close();
+    }
+    EXPECT_FALSE(anim.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &w; })) << "in front: " << ActiveName();
+    if (ChartViewExists()) ChartViewWindow().Quit();
+    w.showNormal();
   }
 }
 

@@ -1068,6 +1068,13 @@ void AnimationWindow::Quit() {
   SaveWindowPlacement(this, "frmAnimate");
   hide();
   unloaded_ = true;
+  // The main window comes back in front, restored when it was minimized (not while the program ends).
+  MainWindowBase* main = MainMenu();
+  if (!main || QApplication::closingDown()) return;
+  if (main->isMinimized()) main->showNormal();
+  main->show();
+  main->raise();
+  main->activateWindow();
 }
 
 void AnimationWindow::closeEvent(QCloseEvent* event) {
