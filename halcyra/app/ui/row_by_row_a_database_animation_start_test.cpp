@@ -527,7 +527,8 @@ TEST_F(RowByRowAAnimationPagesStartTest, PageOffersOnlyPagesWithAsManyChartsAsTh
 // ---- Closing the animation window ----
 
 // Closing the animation window (Quit, or the window's own close) brings the main window back in
-// front: shown again when minimized, and active, also when the chart view is open behind.
+// front: shown again when minimized (maximized again when it was maximized), and active, also when
+// the chart view is open behind.
 class RowByRowAAnimationUnloadStartTest : public RowByRowAStart {};
 
 TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
@@ -537,10 +538,12 @@ TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
     const char* how;
     bool minimize_main;
     bool chart_view_open;
+    bool maximize_main = false;
   };
   for (const Case& c : {Case{"Quit", false, false}, Case{"close", true, false}, Case{"Quit", true, true},
-                        Case{"close", false, true}}) {
-    SCOPED_TRACE(std::string(c.how) + (c.minimize_main ? ", main window minimized" : "") +
+                        Case{"close", false, true}, Case{"Quit", true, false, true}}) {
+    SCOPED_TRACE(std::string(c.how) + (c.maximize_main ? ", main window maximized" : "") +
+                 (c.minimize_main ? ", main window minimized" : "") +
                  (c.chart_view_open ? ", chart view open" : ""));
     w.SelectSingleChart(1);
     if (c.chart_view_open) {
@@ -554,6 +557,8 @@ TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
     anim.StopAnimation();
     ShowAndActivate(&anim);
     ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &anim; })) << ActiveName();
+    if (c.maximize_main) w.showMaximized();
+    const bool maximized = w.isMaximized();
     if (c.minimize_main) {
       w.showMinimized();
       QApplication::processEvents();
@@ -567,9 +572,11 @@ TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
     EXPECT_FALSE(anim.isVisible());
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.isMaximized(), maximized);
     EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &w; })) << "in front: " << ActiveName();
     if (ChartViewExists()) ChartViewWindow().Quit();
     w.showNormal();
+    QApplication::processEvents();
   }
 }
 

@@ -1068,10 +1068,11 @@ void AnimationWindow::Quit() {
   SaveWindowPlacement(this, "frmAnimate");
   hide();
   unloaded_ = true;
-  // The main window comes back in front, restored when it was minimized (not while the program ends).
+  // The main window comes back in front, restored when it was minimized (maximized again if it was
+  // maximized), but not while the program ends.
   MainWindowBase* main = MainMenu();
   if (!main || QApplication::closingDown()) return;
-  if (main->isMinimized()) main->showNormal();
+  if (main->isMinimized()) main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
   main->show();
   main->raise();
   main->activateWindow();
