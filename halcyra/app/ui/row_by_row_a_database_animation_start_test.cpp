@@ -2,7 +2,8 @@
 // HALCYRA_HOME: the chart database's preview box and description box, the copy's closing words,
 // eclipse charts made from a female chart, the chart view's page list and the animation window
 // (its caller, its shape, a second opening), the animated tri- and quadri-wheels, and the pages
-// the animation window's Page button offers.
+// the animation window's Page button offers, the main window back in front when the animation
+// window closes, and the event list back in front when the chart view it opened is quit.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -47,9 +49,13 @@
 #include "halcyra/chartwindows/ui/animation_window.h"
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/dynamic/dynamic_report.h"
+#include "halcyra/dynamic/ui/dynamic_events_window.h"
+#include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/pagedraw/placed_glyphs.h"
 #include "halcyra/pages/displayed_pages.h"
 #include "halcyra/pages/page_catalog.h"
@@ -73,6 +79,8 @@ class RowByRowAStart : public test::ProgramRunTest {
     SetChartFileChooser({});
     SetChartDatabaseFileChooser({});
     if (ChartDBLoaded()) ResetChartDB();
+    delete DynamicEntryInstance();
+    delete DynamicEventsWindowInstance();
     DestroyChartView();
     WheelOrDial() = 0;
     test::ProgramRunTest::TearDown();
@@ -514,6 +522,120 @@ TEST_F(RowByRowAAnimationPagesStartTest, PageOffersOnlyPagesWithAsManyChartsAsTh
     EXPECT_EQ(counts, std::set<int>{c.charts});
     anim.close();
   }
+}
+
+// ---- Closing the animation window ----
+
+// Closing the animation window (Quit, or the window's own close) brings the main window back in
+// front: shown again when minimized (maximized again when it was maximized), and active, also when
+// the chart view is open behind.
+class RowByRowAAnimationUnloadStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAAnimationUnloadStartTest, ClosingItShowsTheMainWindow) {
+  MainWindow& w = Start();
+  CastChart("Nell Hart");
+  struct Case {
+    const char* how;
+    bool minimize_main;
+    bool chart_view_open;
+    bool maximize_main = false;
+  };
+  for (const Case& c : {Case{"Quit", false, false}, Case{"close", true, false}, Case{"Quit", true, true},
+                        Case{"close", false, true}, Case{"Quit", true, false, true}}) {
+    SCOPED_TRACE(std::string(c.how) + (c.maximize_main ? ", main window maximized" : "") +
+                 (c.minimize_main ? ", main window minimized" : "") +
+                 (c.chart_view_open ? ", chart view open" : ""));
+    w.SelectSingleChart(1);
+    if (c.chart_view_open) {
+      w.Action("ViewChart")->trigger();
+      ASSERT_TRUE(ChartViewWindow().isVisible());
+    }
+    // Dynamic > Animate Chart...
+    w.Action("Animate1")->trigger();
+    AnimationWindow& anim = AnimationWindowInstance();
+    ASSERT_TRUE(anim.isVisible());
+    anim.StopAnimation();
+    ShowAndActivate(&anim);
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &anim; })) << ActiveName();
+    if (c.maximize_main) w.showMaximized();
+    const bool maximized = w.isMaximized();
+    if (c.minimize_main) {
+      w.showMinimized();
+      QApplication::processEvents();
+      ASSERT_TRUE(w.isMinimized());
+    }
+    if (std::string(c.how) == "Quit") {
+      anim.findChild<QPushButton*>("btnQuit")->click();
+    } else {
+      anim.close();
+    }
+    EXPECT_FALSE(anim.isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.isMaximized(), maximized);
+    EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &w; })) << "in front: " << ActiveName();
+    if (ChartViewExists()) ChartViewWindow().Quit();
+    w.showNormal();
+    QApplication::processEvents();
+  }
+}
+
+// ---- The event list and the chart view it opens ----
+
+// View Chart in the dynamic report's event list opens the event's chart in the chart view; quitting
+// the chart view (Escape, its Quit) brings the event list back in front, not the main window.
+class RowByRowAEventListChartStartTest : public RowByRowAStart {};
+
+TEST_F(RowByRowAEventListChartStartTest, QuittingTheChartViewReturnsToTheEventList) {
+  MainWindow& w = Start();
+  CastChart("Olive Ince");
+  w.SelectSingleChart(1);
+  // Dynamic > Transits & Progressions, a year of transits.
+  w.Action("DynTransits")->trigger();
+  DynamicEntryDialog* entry = DynamicEntryInstance();
+  ASSERT_NE(entry, nullptr);
+  entry->CheckDyn(1)->setChecked(true);
+  entry->ChartDate()->setText("1 Jan 2020");
+  entry->Period()->setText("1");
+  entry->OptionYear()->setChecked(true);
+  entry->OKButton()->click();
+  DynamicEventsWindow* events = DynamicEventsWindowInstance();
+  ASSERT_NE(events, nullptr);
+  ASSERT_TRUE(events->isVisible());
+  DynamicReportClass& report = DynamicReport(0);
+  int line = 0;
+  for (int p = 1; p <= report.TranLines() && !line; ++p)
+    if (report.TrIndex(p) > 0) line = p;
+  ASSERT_GT(line, 0);
+
+  for (const char* how : {"Escape", "Quit"}) {
+    SCOPED_TRACE(how);
+    ShowAndActivate(events);
+    ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == events; })) << ActiveName();
+    events->List()->setCurrentRow(line - 1);
+    events->ViewButton()->click();
+    ASSERT_TRUE(ChartViewExists());
+    ChartView& view = ChartViewWindow();
+    ASSERT_TRUE(Eventually([&] { return view.isVisible() && QApplication::activeWindow() == &view; }))
+        << ActiveName();
+    if (std::string(how) == "Escape") {
+      QTest::keyClick(&view, Qt::Key_Escape);
+    } else {
+      view.findChild<QPushButton*>("QuitButton")->click();
+    }
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(events->isVisible());
+    EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == events; })) << "in front: " << ActiveName();
+  }
+
+  // Once the event list is closed, the chart view opened from the main window returns to the main window.
+  events->QuitButton()->click();
+  ASSERT_FALSE(events->isVisible());
+  w.Action("ViewChart")->trigger();
+  ChartView& view = ChartViewWindow();
+  ASSERT_TRUE(Eventually([&] { return QApplication::activeWindow() == &view; })) << ActiveName();
+  QTest::keyClick(&view, Qt::Key_Escape);
+  EXPECT_TRUE(Eventually([&] { return QApplication::activeWindow() == &w; })) << "in front: " << ActiveName();
 }
 
 }  // namespace

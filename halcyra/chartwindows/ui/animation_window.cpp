@@ -1068,6 +1068,14 @@ void AnimationWindow::Quit() {
   SaveWindowPlacement(this, "frmAnimate");
   hide();
   unloaded_ = true;
+  // The main window comes back in front, restored when it was minimized (maximized again if it was
+  // maximized), but not while the program ends.
+  MainWindowBase* main = MainMenu();
+  if (!main || QApplication::closingDown()) return;
+  if (main->isMinimized()) main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+  main->show();
+  main->raise();
+  main->activateWindow();
 }
 
 void AnimationWindow::closeEvent(QCloseEvent* event) {

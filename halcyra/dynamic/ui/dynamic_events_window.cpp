@@ -1,5 +1,6 @@
 #include "halcyra/dynamic/ui/dynamic_events_window.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/chart_page_caller.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -535,6 +536,8 @@ void DynamicEventsWindow::ChooseColumns() {
 }
 
 void DynamicEventsWindow::Unload() {
+  // A chart view quit from now on returns to the main window.
+  if (ChartPageCaller() == this) ChartPageCaller() = nullptr;
   if (!layout_shown_) return;  // no report shown yet: the file keeps what it holds
   bool positions_differ = false, radix_differ = false;
   CheckMergedReportCharts(positions_differ, radix_differ);
@@ -787,6 +790,8 @@ void DynamicEventsWindow::ViewEventChart() {
     if (!reason.empty()) ShowMessage(reason, 64, "View Chart");
     return;
   }
+  // This window is the page's caller: quitting the chart view brings the event list back in front.
+  ChartPageCaller() = this;
   if (EventChartPageOpener()) EventChartPageOpener()(page, ids);
   status_->setText(QString("Chart %1 calculated").arg(ids.back()));
 }
