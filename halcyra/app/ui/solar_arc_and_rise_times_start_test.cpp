@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/calc/calc_settings.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_searches.h"
@@ -48,6 +50,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/primary/primary_directions.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/page_report_list.h"
@@ -616,6 +619,83 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserArcMovesByTheRateTheHeaderNames) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "events of the directed Sun";
+}
+
+// The user progression rate changed from its 0.002737909 to 0.0028 while a run of "User Prog Rate"
+// progressions goes on: every progressed Moon stands where the rate the run started with puts it
+// (the new rate would put it some twenty degrees on at eighty).
+TEST_F(RowByRowFaultRunRatesStartTest, TheUserProgressionRateChosenDuringARunIsForTheNextRun) {
+  MainWindow& w = Start();
+  CastLondon(w, "Rate Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const double rate = CalcOptions().UserProgRate > 0 ? CalcOptions().UserProgRate : 0.002737909;
+  ChangePreferencesAtTheFirstStep(w, [](PreferencesDialog& d) { d.cmbUserProgRate->setEditText("0.0028"); });
+  DynamicEntryDialog* d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("User Prog Rate"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_NEAR(CalcOptions().UserProgRate, 0.0028, 1e-12);
+
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int moon = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint || p->P1() != 1) continue;
+    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double hand = BodyAt(birth_et + (et - birth_et) * rate, SE_MOON);
+    EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
+        << "Moon on JD " << e.TrJulDay << ": the report's " << e.TranPos << ", by hand " << hand;
+    ++moon;
+  }
+  EXPECT_GT(moon, 0) << "events of the progressed Moon";
+}
+
+// Transits and primary mundane directions to the radix, the primary rate changed in Preferences
+// while the transits pass goes on: the header names the rate the run started with, and the
+// directions come out as a run that was left alone times them.
+TEST_F(RowByRowFaultRunRatesStartTest, ThePrimaryRateChosenDuringARunIsForTheNextRun) {
+  MainWindow& w = Start();
+  CastLondon(w, "Primary Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  auto run = [&](std::vector<double>& times) {
+    DynamicEntryDialog* d = Entry(w, 7);
+    ASSERT_NE(d, nullptr);
+    d->CheckDyn(1)->setChecked(true);  // Transits to Radix: a pass of steps before the directions
+    const int primary = d->Dirns()->findText("Primary Mundane");
+    ASSERT_GE(primary, 0);
+    d->Dirns()->setCurrentIndex(primary);
+    ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+    DynamicReportClass& report = DynamicReport(0);
+    for (int i = 1; i <= report.TranEvents(); ++i)
+      if (report.Event(i).TrType == 7) times.push_back(report.Event(i).TrJulDay);
+    std::sort(times.begin(), times.end());
+  };
+  const int key = PrimaryDirections().PrimaryRateKey;
+  const std::string name = PrimaryDirections().PrimaryRateName(key);
+  std::vector<double> left_alone, changed;
+  run(left_alone);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(left_alone.empty()) << "primary directions in the period";
+  EXPECT_TRUE(Header().contains(QString::fromStdString("Rate = " + name))) << Header().toStdString();
+
+  int other = 0;
+  ChangePreferencesAtTheFirstStep(w, [&](PreferencesDialog& d) {
+    const int at = d.cmbPrimaryRate->currentIndex() == 0 ? 1 : 0;
+    d.cmbPrimaryRate->setCurrentIndex(at);
+    other = d.cmbPrimaryRate->currentData().toInt();
+  });
+  run(changed);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_NE(other, key);
+  ASSERT_EQ(PrimaryDirections().PrimaryRateKey, other) << "the rate chosen stays chosen";
+  EXPECT_TRUE(Header().contains(QString::fromStdString("Rate = " + name))) << Header().toStdString();
+  ASSERT_EQ(changed.size(), left_alone.size());
+  for (std::size_t i = 0; i < changed.size(); ++i) EXPECT_NEAR(changed[i], left_alone[i], 1e-6) << i;
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
