@@ -35,6 +35,7 @@
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_selection.h"
 #include "halcyra/calc/time_searches.h"
@@ -619,6 +620,50 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserArcMovesByTheRateTheHeaderNames) {
     ++checked;
   }
   EXPECT_GT(checked, 0) << "events of the directed Sun";
+}
+
+// A run of secondary progressions made with "SA in Long", then Preferences > "SA in RA": View on a
+// line of the progressed Moon makes the event's chart with the angles of the run, the one its
+// header names, and the Moon where the event has it.
+TEST_F(RowByRowFaultRunRatesStartTest, TheChartOfAnEventTakesTheRunsAngleMethod) {
+  MainWindow& w = Start();
+  CastLondon(w, "Chart Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 1) << "SA in Long";
+  DynamicEntryDialog* d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  EXPECT_TRUE(Header().contains("Progression Type: Secondary Q2 SA in Long")) << Header().toStdString();
+
+  SetPreferencesModalRunner([](PreferencesDialog& p) {
+    p.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+    p.cmbAngProgs->setCurrentIndex(p.cmbAngProgs->findText("SA in RA"));
+    QTest::mouseClick(p.ok, Qt::LeftButton);
+  });
+  w.Action("mnuPrefs")->trigger();
+  SetPreferencesModalRunner({});
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2) << "SA in RA";
+
+  DynamicEventsWindow* events = DynamicEventsWindowInstance();
+  DynamicReportClass& report = DynamicReport(0);
+  int line = 0;
+  for (int l = 1; l <= report.TranLines() && !line; ++l) {
+    const int i = report.TrIndex(l);
+    if (i <= 0) continue;
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+    if (e.TrType == 5 && e.TrEventSym == 'X' && p && p->PType() == kDynChartPoint && p->P1() == 1) line = l;
+  }
+  ASSERT_GT(line, 0) << "a line of the progressed Moon";
+  const DynamicEvent& e = report.Event(report.TrIndex(line));
+  events->List()->setCurrentRow(line - 1);
+  const int before = LastChartId();
+  QTest::mouseClick(events->ViewButton(), Qt::LeftButton);
+  ASSERT_GT(LastChartId(), before) << "the chart of the event";
+  const ChartSlot& chart = ChartTable(GetChartSlot(LastChartId()));
+  EXPECT_EQ(chart.Record.Method, 1) << "the progressed angles by SA in Long";
+  EXPECT_NEAR(std::fabs(Norm180(chart.Longitude[1] - std::fabs(e.TranPos))), 0.0, 0.02);
 }
 
 // The user progression rate changed from its 0.002737909 to 0.0028 while a run of "User Prog Rate"
