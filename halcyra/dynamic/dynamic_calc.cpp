@@ -152,7 +152,7 @@ void CalcNeededBodies(ChartSlot& S, const std::vector<int>& points, double T, do
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
                         bool precessed, double& direction_arc, double& decl_arc, int angle_method,
-                        const std::vector<int>* bodies) {
+                        const std::vector<int>* bodies, double user_dir_rate) {
   ChartSlot& S = ChartTable(slot);
   ChartSlot& R = ChartTable(radix_slot);
   const DynamicSelection& sel = CurrentDynamicSelection();
@@ -212,7 +212,7 @@ void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double 
       case 1: D = Norm360(S.Longitude[3] - R.Longitude[3]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(3, radix_slot, slot, c) : 0; break;
       case 2: D = Norm360(S.Longitude[22] - R.Longitude[22]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(22, radix_slot, slot, c) : 0; break;
       case 3: D = Norm360(S.Longitude[24] - R.Longitude[24]); if (D > 180) D -= 360; E = parallels ? DeclinationArc(24, radix_slot, slot, c) : 0; break;
-      case 4: D = 1.0 * age_arc; E = 0; break;
+      case 4: D = user_dir_rate * age_arc; E = 0; break;
       case 6: D = FMod(age_arc * 30.0, 360.0); E = 0; break;
       default: D = 0; E = 0; break;  // primary methods place their own points
     }
@@ -278,11 +278,11 @@ double SideChart(double jd, DynamicDataClass& data, int radix_slot, int slot, in
   } else {
     const double age = (jd_et - data.JulDayBase()) / kTropicalYear * mult;
     const int rate_code = method == 3 ? 1 : CurrentDynamicSelection().ProgMethod;
-    const double rate = ProgressionRate(rate_code, SubsidiaryOptions().ProgDay);
+    const double rate = data.ProgressionRateOf(rate_code);
     const double pjd = data.JulDayBase() + (jd_et - data.JulDayBase()) * rate * mult;
     RecalcChartForDate(pjd, SiderealTimeOfJulianDay(pjd), age, data.Longitude(), data.ProgLongDif(), data.Latitude(),
                        slot, radix_slot, method, first, last, parallels, data.Precessed(), darc, earc,
-                       data.ProgAngles(), bodies);
+                       data.ProgAngles(), bodies, data.UserDirRate());
   }
   if (houses && method != 3) {
     ChartSlot& S = ChartTable(slot);
@@ -696,7 +696,7 @@ double DynamicPointRate(DynamicDataClass& data, int point) {
   if (data.TransitsUsed() && point >= data.FromTP && point <= data.ToTP) return 1;
   if (data.DynMethod() == 2 || data.DynMethod() == 19) {
     const int m = CurrentDynamicSelection().ProgMethod;
-    if (m != 13 && m != 14) return ProgressionRate(m, SubsidiaryOptions().ProgDay) * data.ZodiacMult();
+    if (m != 13 && m != 14) return data.ProgressionRateOf(m) * data.ZodiacMult();
   }
   return 0;
 }

@@ -1186,6 +1186,8 @@ bool OpenEventChart(DynamicReportClass& report, int e, std::vector<int>& ids, in
       }
       int chart_type = 0, method = 0;
       ProgressionMethodChartType(code, chart_type, method);
+      // Progressed angles by the method of the run, as its events placed them.
+      if (run && code >= 1 && code <= 5 && run->ProgAngles >= 1 && run->ProgAngles <= 5) method = run->ProgAngles;
       if (chart_type == 0) {
         reason = "The method of this event has no chart.";
         return false;

@@ -135,7 +135,7 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
     }
     if (f[static_cast<std::size_t>(i)]) header += std::string(" ") + kEventNames[i] + "\r\n";
   }
-  const SubsidiarySettings& options = SubsidiaryOptions();
+  // The methods' rates are the run's own, as its passes use them.
   if (f[2] || f[4] || f[5]) {
     const int method = sel.ProgMethod;
     header += " Progression Type: " +
@@ -143,23 +143,23 @@ void CreateDynamicReportHeader(int kind, DynamicReportClass& report, DynamicData
                    ? ProgramTables().ProgressionNames[static_cast<std::size_t>(method)]
                    : std::string());
     if (method >= 1 && method <= 4)
-      header += " Q" + std::to_string(2 - options.ProgDay) + " " + ProgressionRateName(data.ProgAngles());
+      header += " Q" + std::to_string(2 - data.ProgDay()) + " " + ProgressionRateName(data.ProgAngles());
     header += "\r\n";
   }
   if (f[3] || f[6]) {
     const int method = sel.DirnMethod;
     header += " Direction Type: " + GetResString(610, method);
     if ((method == 5 || method == 8) && DynamicHooks().PrimaryNames) {
-      const DynamicPrimaryNames names = DynamicHooks().PrimaryNames();
+      const DynamicPrimaryNames names = DynamicHooks().PrimaryNames(entry.PrimaryRateKey);
       header += ", " + names.Method + ", Rate = " + names.Rate;
     }
     if (method == 4)
-      header += ": " + FormatDegMin(options.UserDirRate + 0.00007) + "/yr";
+      header += ": " + FormatDegMin(data.UserDirRate() + 0.00007) + "/yr";
     if (std::fabs(DynamicArcMultiplier() - 1.0) > 0.01) header += " x" + PlainNumber(DynamicArcMultiplier());
     header += "\r\n";
   }
   if (f[6] && f[15] && DynamicHooks().PrimaryNames)
-    header += "  (" + DynamicHooks().PrimaryNames().Converse + ")\r\n";
+    header += "  (" + DynamicHooks().PrimaryNames(entry.PrimaryRateKey).Converse + ")\r\n";
   header += "\r\nReport Period: " + report.StartDate() + " to " + report.EndDate() + ", Time Zone " +
             TimeZoneText(report, view, report.RadixDynChart());
   if (uses_angle) {

@@ -411,6 +411,14 @@ void DynamicDataClass::SetPointRanges(int run_index) {
   FromPP = e.FirstDynamic + e.TransitCount;
   ToPP = e.FirstDynamic + e.TransitCount + e.ProgressedCount - 1;
   prog_angles_ = e.ProgAngles >= 1 && e.ProgAngles <= 5 ? e.ProgAngles : 1;
+  prog_day_ = e.ProgDay == 1 ? 1 : 0;
+  user_prog_rate_ = e.UserProgRate;
+  user_dir_rate_ = e.UserDirRate;
+}
+
+double DynamicDataClass::ProgressionRateOf(int rate_code) const {
+  if (rate_code == 4) return user_prog_rate_ > 0 ? user_prog_rate_ : 0.002737909;
+  return ProgressionRate(rate_code, prog_day_);
 }
 
 void DynamicDataClass::ComputeFirstAndLastChartPoints(DynamicPointSet& set) {

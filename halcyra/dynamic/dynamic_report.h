@@ -271,10 +271,16 @@ class DynamicDataClass {
   bool Precessed() const;
   int FromPP = 0, ToPP = -1, FromTP = 0, ToTP = -1;
   int FPointP = 0, LPointP = -1, FPointT = 0, LPointT = -1;
-  // The point ranges of a run, and the method its progressed angles move by (the run's own
-  // "ProgAngles", captured when it started).
+  // The point ranges of a run, and the rates and methods it moves its points by: the run's own
+  // "ProgAngles", "ProgDay", "UserProgRate" and "UserDirRate", captured when it started, so that
+  // a change of the preferences while the run goes on leaves the run as its header names it.
   void SetPointRanges(int run_index);
   int ProgAngles() const { return prog_angles_; }
+  int ProgDay() const { return prog_day_; }
+  double UserDirRate() const { return user_dir_rate_; }
+  // Days of ephemeris per day of life of a progression method (ProgressionRate) by the run's day
+  // type and user rate.
+  double ProgressionRateOf(int rate_code) const;
   void ComputeFirstAndLastChartPoints(DynamicPointSet& set);
   void InitializeRadixPosition(int slot, bool relocate_lat_only);
 
@@ -282,6 +288,8 @@ class DynamicDataClass {
   bool progs_used_ = false, transits_used_ = false;
   int method_ = 0;
   int prog_angles_ = 1;
+  int prog_day_ = 0;
+  double user_prog_rate_ = 0, user_dir_rate_ = 1.0;
   double jd_base_ = 0, zodiac_mult_ = 0, longitude_ = 0, latitude_ = 0;
   double radix_long_ = 0, radix_lat_ = 0, long_dif_ = 0, prog_long_dif_ = 0;
 };
@@ -304,7 +312,7 @@ void DirectDeclinations(double arc, int from_slot, int to_slot);
 void RecalcChartForDate(double jd, double sidereal_time, double age_arc, double longitude, double long_dif,
                         double latitude, int slot, int radix_slot, int method, int first, int last, bool parallels,
                         bool precessed, double& direction_arc, double& decl_arc, int angle_method,
-                        const std::vector<int>* bodies = nullptr);
+                        const std::vector<int>* bodies = nullptr, double user_dir_rate = 1.0);
 // Positions of every dynamic point of the pass at jd (universal time) into `column`.
 // With `only1` (and `only2`) above 0 just those dynamic points are computed: a refinement needs
 // no other.
@@ -402,6 +410,7 @@ void FindVoidOfCourseEvents(const DynamicStep& step, int event_type, double base
 // The primary directions' method, rate and converse method names, for the report header.
 struct DynamicPrimaryNames {
   std::string Method, Rate, Converse;
+  int RateKey = 0;  // the rate key now in force
 };
 
 struct DynamicServices {
@@ -432,7 +441,8 @@ struct DynamicServices {
   std::function<std::optional<ZoneRecord>(double jd, const std::string& place, const std::string& country,
                                            double longitude, int last_year, const ZoneRecord& zone)>
       ZoneInForce;
-  std::function<DynamicPrimaryNames()> PrimaryNames;
+  // The names with the rate named by `rate_key` (0: the rate now in force).
+  std::function<DynamicPrimaryNames(int rate_key)> PrimaryNames;
   // The event list window shows the header as soon as it is built, before the passes run.
   std::function<void(const std::string& header)> ShowHeader;
   // Shows a message (text, title); unset: the program's message box.

@@ -239,6 +239,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   entry.ProgDay = SubsidiaryOptions().ProgDay;
   entry.ProgAngles = SubsidiaryOptions().ProgAngles;
   entry.UserProgRate = CalcOptions().UserProgRate;
+  if (DynamicHooks().PrimaryNames) entry.PrimaryRateKey = DynamicHooks().PrimaryNames(0).RateKey;
   if (list.size() > 1) {
     const DynamicRunSettings& p = list.back();
     entry.FirstRadix = p.FirstRadix + p.RadixCount;
@@ -396,7 +397,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       } else if (sel.ProgMethod == 13 || sel.ProgMethod == 14) {
         DT = f[11] ? 1.0 : 5.0;
       } else {
-        DT = 0.16427727640502168 / ProgressionRate(sel.ProgMethod, SubsidiaryOptions().ProgDay);
+        DT = 0.16427727640502168 / data.ProgressionRateOf(sel.ProgMethod);
         if (DT > 2) DT = std::floor(DT);
       }
       if (report.Duration() <= DT) DT = report.Duration() / 5.0;
@@ -416,7 +417,7 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
       const int from2 = type_each == 2 ? data.FromTP : data.FromPP, to2 = type_each == 2 ? data.ToTP : data.ToPP;
       const int side = transiting ? 0 : 1;
       const bool side_stations = !stations_done[side];
-      const double prog_rate = ProgressionRate(sel.ProgMethod, SubsidiaryOptions().ProgDay);
+      const double prog_rate = data.ProgressionRateOf(sel.ProgMethod);
 
       const double dt_of_run = DT;
       DynamicStep step;

@@ -182,6 +182,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   entry.ProgDay = SubsidiaryOptions().ProgDay;
   entry.ProgAngles = SubsidiaryOptions().ProgAngles;
   entry.UserProgRate = CalcOptions().UserProgRate;
+  if (DynamicHooks().PrimaryNames) entry.PrimaryRateKey = DynamicHooks().PrimaryNames(0).RateKey;
   DynamicRunList().push_back(entry);
   const int run = DynamicRunCount();
   DynamicRunSettings& e = DynamicRunList()[static_cast<std::size_t>(run)];
@@ -296,7 +297,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
     const auto& names = ProgramTables().ProgressionNames;
     info.MethodDetail = pm >= 0 && pm < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(pm)] : "";
     if (pm >= 1 && pm <= 4)
-      info.MethodDetail += " Q" + std::to_string(2 - SubsidiaryOptions().ProgDay) + " " +
+      info.MethodDetail += " Q" + std::to_string(2 - data.ProgDay()) + " " +
                            ProgressionRateName(data.ProgAngles());
   } else {
     info.MethodDetail = GetResString(610, sel.DirnMethod);
@@ -327,7 +328,7 @@ bool CalcGraphicEphemerisForSlots(int radix_slot, int pos_slot, const GraphicEph
   } else if (sel.ProgMethod == 13 || sel.ProgMethod == 14) {
     step = 7.0;
   } else {
-    step = 0.16427727640502168 / ProgressionRate(sel.ProgMethod, SubsidiaryOptions().ProgDay);
+    step = 0.16427727640502168 / data.ProgressionRateOf(sel.ProgMethod);
     if (step > 2) step = std::floor(step);
     if (data.ProgAngles() == 5) step /= 6;
   }

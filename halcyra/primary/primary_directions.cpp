@@ -769,6 +769,25 @@ void RunPrimaryDirectionsForReport(DynamicReportClass& report, int radix_slot, b
   e.SetChart(radix_slot);
   e.PrimaryDirectionType = sel.DirnMethod == 8 ? 2 : 1;
   e.Converse = sel.EventFlags[15] != 0;
+  // The run's own rate, as its header names it: a change in the preferences while the run goes on
+  // is for the next run.
+  // The preferences' own values come back afterwards, unless the preferences set new ones meanwhile.
+  struct KeptRate {
+    PrimaryDirectionsClass& e;
+    int key = e.PrimaryRateKey, used_key = 0;
+    double rate = e.UserDirectionRate, used_rate = 0;
+    ~KeptRate() {
+      if (e.PrimaryRateKey == used_key && e.UserDirectionRate == used_rate)
+        e.PrimaryRateKey = key, e.UserDirectionRate = rate;
+    }
+  } kept{e};
+  if (DynamicRunList().size() >= 2) {
+    const DynamicRunSettings& run = DynamicRunList().back();
+    if (run.PrimaryRateKey >= 1 && run.PrimaryRateKey <= 7) e.PrimaryRateKey = run.PrimaryRateKey;
+    e.UserDirectionRate = run.UserDirRate;
+  }
+  kept.used_key = e.PrimaryRateKey;
+  kept.used_rate = e.UserDirectionRate;
   if (e.PrimaryRateKey == 6 && e.UserDirectionRate == 0) {
     const std::string text =
         "The rate for user directions is 0: primary directions cannot be dated. Set a rate in the preferences.";

@@ -102,10 +102,10 @@ void RegisterDynamicServices() {
     if (second == -20000) return std::nullopt;
     return GetZoneAtDate(jd, first, second, last_year, zone, longitude);
   };
-  services.PrimaryNames = [] {
+  services.PrimaryNames = [](int rate_key) {
     PrimaryDirectionsClass& primary = PrimaryDirections();
-    return DynamicPrimaryNames{primary.PrimaryDirectionMethodName(), primary.PrimaryRateName(),
-                               primary.ConverseMethodName()};
+    return DynamicPrimaryNames{primary.PrimaryDirectionMethodName(), primary.PrimaryRateName(rate_key),
+                               primary.ConverseMethodName(), primary.PrimaryRateKey};
   };
   // The calendar's void-of-course search; its aspect numbers (1 conjunction .. 5 sextile) become
   // positions in the active aspect set (0 when the set has no such aspect).

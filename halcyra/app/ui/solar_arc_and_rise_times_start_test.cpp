@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,8 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,9 +34,12 @@
 #include "halcyra/calendar/calendar_request.h"
 #include "halcyra/calendar/ui/calendar_options_dialog.h"
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/calc/calc_settings.h"
+#include "halcyra/calc/chart_slots.h"
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/library_calls.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/calc/time_searches.h"
 #include "halcyra/chartwindows/chart_window_hooks.h"
 #include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_report.h"
@@ -41,10 +47,12 @@
 #include "halcyra/dynamicviews/ui/dynamic_entry_dialog.h"
 #include "halcyra/dynamicviews/ui/graphic_ephemeris_window.h"
 #include "halcyra/dynamicviews/ui/time_map_window.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/degree_math.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/pages/page_browser_hook.h"
 #include "halcyra/prefs/ui/preferences_dialog.h"
+#include "halcyra/primary/primary_directions.h"
 #include "halcyra/program/ui/main_window_base.h"
 #include "halcyra/reportboxes/report_table.h"
 #include "halcyra/reports/page_report_list.h"
@@ -462,6 +470,278 @@ TEST_F(RowByRowFaultProgressedAngleMethodStartTest, TheCalendarsMonthHoldsTheAng
   }
   EXPECT_EQ(midheaven_squares, 1) << angles << " events of the progressed angles";
   test::Screenshot(*cal, "progressed_angles_sa_in_ra_calendar.png");
+}
+
+// ---- Preferences changed while a run goes on -----------------------------------------------------
+
+// The report's run yields to the window system at every step, so the main menu's Preferences can be
+// opened and confirmed while the passes go on. The run keeps the rates and methods it started with,
+// the ones its header names; the new ones are for the next run.
+class RowByRowFaultRunRatesStartTest : public CalculatedWindowsStartTest {
+ protected:
+  void TearDown() override {
+    SetSearchYield({});
+    CalculatedWindowsStartTest::TearDown();
+  }
+  // At the run's first step the user opens Preferences > Progs/Dirns, makes `change` and presses OK.
+  void ChangePreferencesAtTheFirstStep(MainWindow& w, std::function<void(PreferencesDialog&)> change) {
+    changed_ = false;
+    SetSearchYield([this, &w, change] {
+      if (!changed_ && DynamicRunActive()) {
+        changed_ = true;
+        SetPreferencesModalRunner([&](PreferencesDialog& d) {
+          d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+          change(d);
+          QTest::mouseClick(d.ok, Qt::LeftButton);
+        });
+        w.Action("mnuPrefs")->trigger();
+        SetPreferencesModalRunner({});
+      }
+      QCoreApplication::processEvents();
+    });
+  }
+  // Shift+F3 on the chart: four years from 31 Jan 2027, the one event kind `check` (5 Progs to
+  // Radix, 7 Dirns to Radix) with nothing else.
+  DynamicEntryDialog* Entry(MainWindow& w, int check) {
+    w.Action("DynTransits")->trigger();
+    DynamicEntryDialog* d = DynamicEntryInstance();
+    if (!d) return nullptr;
+    d->ChartDate()->setText("31 Jan 2027");
+    d->Period()->setText("4");
+    d->OptionYear()->setChecked(true);
+    d->OptionNatal()->setChecked(true);
+    for (int i = 1; i <= 16; ++i)
+      if (i != 13) d->CheckDyn(i)->setChecked(i == check);
+    d->CheckDyn(13)->setChecked(false);
+    return d;
+  }
+  QString Header() const { return DynamicEventsWindowInstance()->Header()->toPlainText(); }
+  bool changed_ = false;
+};
+
+double BodyAt(double et, int body) {
+  double xx[6];
+  char err[AS_MAXCH];
+  swe_calc(et, body, 0, xx, err);
+  return xx[0];
+}
+
+// Bija (Q1) chosen while a run of secondary progressions started as Standard (Q2) goes on: the
+// header says Q2 and the progressed Moon and Sun of every event stand where a day of the tropical
+// year for a year puts them, some degrees from where Q1 puts the Moon at eighty; the next run is Q1.
+TEST_F(RowByRowFaultRunRatesStartTest, TheDayTypeChosenDuringARunIsForTheNextRun) {
+  MainWindow& w = Start();
+  CastLondon(w, "Rates Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_EQ(SubsidiaryOptions().ProgDay, 0) << "Standard (Q2)";
+  ChangePreferencesAtTheFirstStep(w, [](PreferencesDialog& d) { d.optProgDayType->button(1)->click(); });
+  DynamicEntryDialog* d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_EQ(SubsidiaryOptions().ProgDay, 1) << "Bija (Q1) was chosen";
+  EXPECT_TRUE(Header().contains("Progression Type: Secondary Q2 ")) << Header().toStdString();
+
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int checked = 0, moon = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint) continue;
+    if (p->P1() != 1 && p->P1() != 3) continue;
+    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double progressed = birth_et + (et - birth_et) / 365.24219907;
+    const double hand = BodyAt(progressed, p->P1() == 1 ? SE_MOON : SE_SUN);
+    EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
+        << (p->P1() == 1 ? "Moon" : "Sun") << " on JD " << e.TrJulDay << ": the report's " << e.TranPos
+        << ", by hand (Q2) " << hand;
+    ++checked;
+    if (p->P1() == 1) ++moon;
+  }
+  EXPECT_GT(moon, 0) << "events of the progressed Moon";
+  EXPECT_GT(checked, moon);
+
+  // The next run is calculated as Preferences now say.
+  SetSearchYield({});
+  d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport());
+  EXPECT_TRUE(Header().contains("Progression Type: Secondary Q1 ")) << Header().toStdString();
+}
+
+// Directions by the user arc, Preferences' rate 2° a year, changed to 3° while the run goes on:
+// the header names 2°00' a year and every directed Sun stands 2° a year of age from the radix Sun.
+TEST_F(RowByRowFaultRunRatesStartTest, TheUserArcMovesByTheRateTheHeaderNames) {
+  MainWindow& w = Start();
+  CastLondon(w, "Arc Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  bool shown = false;
+  SetPreferencesModalRunner([&](PreferencesDialog& d) {
+    shown = true;
+    d.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+    d.cmbUserDirRate->setEditText("2");
+    QTest::mouseClick(d.ok, Qt::LeftButton);
+  });
+  w.Action("mnuPrefs")->trigger();
+  SetPreferencesModalRunner({});
+  ASSERT_TRUE(shown);
+  ASSERT_NEAR(SubsidiaryOptions().UserDirRate, 2.0, 1e-9);
+
+  ChangePreferencesAtTheFirstStep(w, [](PreferencesDialog& d) { d.cmbUserDirRate->setEditText("3"); });
+  DynamicEntryDialog* d = Entry(w, 7);
+  ASSERT_NE(d, nullptr);
+  const int arc = d->Dirns()->findText("User Arc", Qt::MatchStartsWith);
+  ASSERT_GE(arc, 0);
+  d->Dirns()->setCurrentIndex(arc);
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_NEAR(SubsidiaryOptions().UserDirRate, 3.0, 1e-9);
+  EXPECT_TRUE(Header().contains(QString::fromStdString(": " + FormatDegMin(2.00007) + "/yr")))
+      << Header().toStdString();
+
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double radix_sun = BodyAt(birth_et, SE_SUN);
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int checked = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 7 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint || p->P1() != 3) continue;
+    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double hand = Norm360(radix_sun + 2.0 * (et - birth_et) / 365.24219907);
+    EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
+        << "directed Sun on JD " << e.TrJulDay << ": the report's " << e.TranPos << ", by hand " << hand;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << "events of the directed Sun";
+}
+
+// A run of secondary progressions made with "SA in Long", then Preferences > "SA in RA": View on a
+// line of the progressed Moon makes the event's chart with the angles of the run, the one its
+// header names, and the Moon where the event has it.
+TEST_F(RowByRowFaultRunRatesStartTest, TheChartOfAnEventTakesTheRunsAngleMethod) {
+  MainWindow& w = Start();
+  CastLondon(w, "Chart Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 1) << "SA in Long";
+  DynamicEntryDialog* d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("Secondary"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  EXPECT_TRUE(Header().contains("Progression Type: Secondary Q2 SA in Long")) << Header().toStdString();
+
+  SetPreferencesModalRunner([](PreferencesDialog& p) {
+    p.tabs->setCurrentIndex(PreferencesDialog::kProgsDirns);
+    p.cmbAngProgs->setCurrentIndex(p.cmbAngProgs->findText("SA in RA"));
+    QTest::mouseClick(p.ok, Qt::LeftButton);
+  });
+  w.Action("mnuPrefs")->trigger();
+  SetPreferencesModalRunner({});
+  ASSERT_EQ(SubsidiaryOptions().ProgAngles, 2) << "SA in RA";
+
+  DynamicEventsWindow* events = DynamicEventsWindowInstance();
+  DynamicReportClass& report = DynamicReport(0);
+  int line = 0;
+  for (int l = 1; l <= report.TranLines() && !line; ++l) {
+    const int i = report.TrIndex(l);
+    if (i <= 0) continue;
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = report.PointSet().DynP(e.TranPoint);
+    if (e.TrType == 5 && e.TrEventSym == 'X' && p && p->PType() == kDynChartPoint && p->P1() == 1) line = l;
+  }
+  ASSERT_GT(line, 0) << "a line of the progressed Moon";
+  const DynamicEvent& e = report.Event(report.TrIndex(line));
+  events->List()->setCurrentRow(line - 1);
+  const int before = LastChartId();
+  QTest::mouseClick(events->ViewButton(), Qt::LeftButton);
+  ASSERT_GT(LastChartId(), before) << "the chart of the event";
+  const ChartSlot& chart = ChartTable(GetChartSlot(LastChartId()));
+  EXPECT_EQ(chart.Record.Method, 1) << "the progressed angles by SA in Long";
+  EXPECT_NEAR(std::fabs(Norm180(chart.Longitude[1] - std::fabs(e.TranPos))), 0.0, 0.02);
+}
+
+// The user progression rate changed from its 0.002737909 to 0.0028 while a run of "User Prog Rate"
+// progressions goes on: every progressed Moon stands where the rate the run started with puts it
+// (the new rate would put it some twenty degrees on at eighty).
+TEST_F(RowByRowFaultRunRatesStartTest, TheUserProgressionRateChosenDuringARunIsForTheNextRun) {
+  MainWindow& w = Start();
+  CastLondon(w, "Rate Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  const double rate = CalcOptions().UserProgRate > 0 ? CalcOptions().UserProgRate : 0.002737909;
+  ChangePreferencesAtTheFirstStep(w, [](PreferencesDialog& d) { d.cmbUserProgRate->setEditText("0.0028"); });
+  DynamicEntryDialog* d = Entry(w, 5);
+  ASSERT_NE(d, nullptr);
+  d->Progs()->setCurrentIndex(d->Progs()->findText("User Prog Rate"));
+  ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_NEAR(CalcOptions().UserProgRate, 0.0028, 1e-12);
+
+  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  DynamicReportClass& report = DynamicReport(0);
+  DynamicPointSet& set = report.PointSet();
+  int moon = 0;
+  for (int i = 1; i <= report.TranEvents(); ++i) {
+    const DynamicEvent& e = report.Event(i);
+    const DynamicPoint* p = set.DynP(e.TranPoint);
+    if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint || p->P1() != 1) continue;
+    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double hand = BodyAt(birth_et + (et - birth_et) * rate, SE_MOON);
+    EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
+        << "Moon on JD " << e.TrJulDay << ": the report's " << e.TranPos << ", by hand " << hand;
+    ++moon;
+  }
+  EXPECT_GT(moon, 0) << "events of the progressed Moon";
+}
+
+// Transits and primary mundane directions to the radix, the primary rate changed in Preferences
+// while the transits pass goes on: the header names the rate the run started with, and the
+// directions come out as a run that was left alone times them.
+TEST_F(RowByRowFaultRunRatesStartTest, ThePrimaryRateChosenDuringARunIsForTheNextRun) {
+  MainWindow& w = Start();
+  CastLondon(w, "Primary Client", "14 Mar 1947", "9:25", "GMT 0:00");
+  ASSERT_EQ(w.GetChartCount(), 1);
+  auto run = [&](std::vector<double>& times) {
+    DynamicEntryDialog* d = Entry(w, 7);
+    ASSERT_NE(d, nullptr);
+    d->CheckDyn(1)->setChecked(true);  // Transits to Radix: a pass of steps before the directions
+    const int primary = d->Dirns()->findText("Primary Mundane");
+    ASSERT_GE(primary, 0);
+    d->Dirns()->setCurrentIndex(primary);
+    ASSERT_TRUE(d->ViewReport()) << (boxes_->shown.empty() ? "" : boxes_->shown.back().prompt);
+    DynamicReportClass& report = DynamicReport(0);
+    for (int i = 1; i <= report.TranEvents(); ++i)
+      if (report.Event(i).TrType == 7) times.push_back(report.Event(i).TrJulDay);
+    std::sort(times.begin(), times.end());
+  };
+  const int key = PrimaryDirections().PrimaryRateKey;
+  const std::string name = PrimaryDirections().PrimaryRateName(key);
+  std::vector<double> left_alone, changed;
+  run(left_alone);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(left_alone.empty()) << "primary directions in the period";
+  EXPECT_TRUE(Header().contains(QString::fromStdString("Rate = " + name))) << Header().toStdString();
+
+  int other = 0;
+  ChangePreferencesAtTheFirstStep(w, [&](PreferencesDialog& d) {
+    const int at = d.cmbPrimaryRate->currentIndex() == 0 ? 1 : 0;
+    d.cmbPrimaryRate->setCurrentIndex(at);
+    other = d.cmbPrimaryRate->currentData().toInt();
+  });
+  run(changed);
+  ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
+  ASSERT_NE(other, key);
+  ASSERT_EQ(PrimaryDirections().PrimaryRateKey, other) << "the rate chosen stays chosen";
+  EXPECT_TRUE(Header().contains(QString::fromStdString("Rate = " + name))) << Header().toStdString();
+  ASSERT_EQ(changed.size(), left_alone.size());
+  for (std::size_t i = 0; i < changed.size(); ++i) EXPECT_NEAR(changed[i], left_alone[i], 1e-6) << i;
 }
 
 // ---- Rise and set times ------------------------------------------------------------------------
