@@ -522,7 +522,7 @@ class RowByRowFaultRunRatesStartTest : public CalculatedWindowsStartTest {
 double BodyAt(double et, int body) {
   double xx[6];
   char err[AS_MAXCH];
-  swe_calc(et, body, 0, xx, err);
+  swe::Calc(et, body, 0, xx, err);
   return xx[0];
 }
 
@@ -543,8 +543,8 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheDayTypeChosenDuringARunIsForTheNextRun
   ASSERT_EQ(SubsidiaryOptions().ProgDay, 1) << "Bija (Q1) was chosen";
   EXPECT_TRUE(Header().contains("Progression Type: Secondary Q2 ")) << Header().toStdString();
 
-  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
-  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe::DeltaT(birth_ut);
   DynamicReportClass& report = DynamicReport(0);
   DynamicPointSet& set = report.PointSet();
   int checked = 0, moon = 0;
@@ -553,7 +553,7 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheDayTypeChosenDuringARunIsForTheNextRun
     const DynamicPoint* p = set.DynP(e.TranPoint);
     if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint) continue;
     if (p->P1() != 1 && p->P1() != 3) continue;
-    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double et = e.TrJulDay + swe::DeltaT(e.TrJulDay);
     const double progressed = birth_et + (et - birth_et) / 365.24219907;
     const double hand = BodyAt(progressed, p->P1() == 1 ? SE_MOON : SE_SUN);
     EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
@@ -604,8 +604,8 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserArcMovesByTheRateTheHeaderNames) {
   EXPECT_TRUE(Header().contains(QString::fromStdString(": " + FormatDegMin(2.00007) + "/yr")))
       << Header().toStdString();
 
-  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
-  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe::DeltaT(birth_ut);
   const double radix_sun = BodyAt(birth_et, SE_SUN);
   DynamicReportClass& report = DynamicReport(0);
   DynamicPointSet& set = report.PointSet();
@@ -614,7 +614,7 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserArcMovesByTheRateTheHeaderNames) {
     const DynamicEvent& e = report.Event(i);
     const DynamicPoint* p = set.DynP(e.TranPoint);
     if (e.TrType != 7 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint || p->P1() != 3) continue;
-    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double et = e.TrJulDay + swe::DeltaT(e.TrJulDay);
     const double hand = Norm360(radix_sun + 2.0 * (et - birth_et) / 365.24219907);
     EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
         << "directed Sun on JD " << e.TrJulDay << ": the report's " << e.TranPos << ", by hand " << hand;
@@ -683,8 +683,8 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserProgressionRateChosenDuringARunIsF
   ASSERT_TRUE(changed_) << "the run did not let Preferences be opened";
   ASSERT_NEAR(CalcOptions().UserProgRate, 0.0028, 1e-12);
 
-  const double birth_ut = swe_julday(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
-  const double birth_et = birth_ut + swe_deltat(birth_ut);
+  const double birth_ut = swe::JulDay(1947, 3, 14, 9 + 25 / 60.0, SE_GREG_CAL);
+  const double birth_et = birth_ut + swe::DeltaT(birth_ut);
   DynamicReportClass& report = DynamicReport(0);
   DynamicPointSet& set = report.PointSet();
   int moon = 0;
@@ -692,7 +692,7 @@ TEST_F(RowByRowFaultRunRatesStartTest, TheUserProgressionRateChosenDuringARunIsF
     const DynamicEvent& e = report.Event(i);
     const DynamicPoint* p = set.DynP(e.TranPoint);
     if (e.TrType != 5 || e.TrEventSym != 'X' || !p || p->PType() != kDynChartPoint || p->P1() != 1) continue;
-    const double et = e.TrJulDay + swe_deltat(e.TrJulDay);
+    const double et = e.TrJulDay + swe::DeltaT(e.TrJulDay);
     const double hand = BodyAt(birth_et + (et - birth_et) * rate, SE_MOON);
     EXPECT_NEAR(std::fabs(Norm180(std::fabs(e.TranPos) - hand)), 0.0, 0.02)
         << "Moon on JD " << e.TrJulDay << ": the report's " << e.TranPos << ", by hand " << hand;
