@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -279,6 +280,29 @@ TEST_F(RowByRowAChartDatabaseStartTest, CopyEndsWithTheWordsOfTheCopyCompletedBo
   ASSERT_GT(handle, 0);
   EXPECT_EQ(count, 2);
   CloseChartFile(CurrentFileFormat(), handle);
+}
+
+// ---- The comments box ----
+
+TEST_F(RowByRowAChartDatabaseStartTest, CommentsBoxShowsNoCommentsOnTheButtonFaceAndTheEventsNoEvents) {
+  MainWindow& w = Start();
+  CastChart("Kay Lowe");
+  ASSERT_FALSE(SaveCurrentChart().empty());
+  w.Action("ChartOpen")->trigger();
+  ChartDatabaseDialog& db = ChartDB();
+  auto* list = db.findChild<QTreeView*>("lstPrimary");
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  auto* memo = db.findChild<QPlainTextEdit*>("Memo");
+  auto* events = db.findChild<QListWidget*>("lstEvents");
+  EXPECT_EQ(memo->toPlainText().toStdString(), "No Comments");
+  ASSERT_EQ(events->count(), 1);
+  EXPECT_EQ(events->item(0)->text().toStdString(), "No Events");
+  // With or without a comment the box reads as a panel: button text on the button face.
+  const QPalette plain = QApplication::palette(memo);
+  ASSERT_NE(plain.color(QPalette::Button), plain.color(QPalette::Base)) << "the style tells the two apart";
+  EXPECT_EQ(memo->palette().color(QPalette::Base), plain.color(QPalette::Button));
+  EXPECT_EQ(memo->palette().color(QPalette::Text), plain.color(QPalette::ButtonText));
+  test::Screenshot(db, "row_by_row_a_database_comments.png");
 }
 
 // ---- Eclipse and syzygy charts of a female chart ----

@@ -134,6 +134,14 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   ui_->Memo->viewport()->installEventFilter(this);
   ui_->FileDesc->installEventFilter(this);
   ShowDescriptionAsLabel(true);
+  {
+    // The comments read as a panel, with or without a comment: button text on the button face.
+    QPalette look = ui_->Memo->palette();
+    const QPalette& plain = QApplication::palette(ui_->Memo);
+    look.setColor(QPalette::Base, plain.color(QPalette::Button));
+    look.setColor(QPalette::Text, plain.color(QPalette::ButtonText));
+    ui_->Memo->setPalette(look);
+  }
   ui_->pnlSlider->setSizes({120, 160});
   // At the window's least size the life events and comments give way, not the chart summary above
   // them, which keeps the room its lines need.
