@@ -305,6 +305,25 @@ TEST_F(RowByRowAChartDatabaseStartTest, CommentsBoxShowsNoCommentsOnTheButtonFac
   test::Screenshot(db, "row_by_row_a_database_comments.png");
 }
 
+// ---- Opening from the list ----
+
+TEST_F(RowByRowAChartDatabaseStartTest, OpenHidesTheWindowAndUnloadsThePreview) {
+  MainWindow& w = Start();
+  CastChart("Lena Moss");
+  ASSERT_FALSE(SaveCurrentChart().empty());
+  ASSERT_EQ(w.GetChartCount(), 1);
+  w.Action("ChartOpen")->trigger();
+  ChartDatabaseDialog& db = ChartDB();
+  ASSERT_EQ(db.findChild<QTreeView*>("lstPrimary")->model()->rowCount(), 1);
+  auto* preview = db.findChild<QCheckBox*>("chkPreview");
+  preview->click();
+  ASSERT_TRUE(Eventually([&] { return ChartPreview().isVisible(); }));
+  db.findChild<QPushButton*>("ViewButton")->click();
+  EXPECT_EQ(w.GetChartCount(), 2);
+  EXPECT_FALSE(db.isVisible());
+  EXPECT_TRUE(Eventually([&] { return !ChartPreviewLoaded() || !ChartPreview().isVisible(); }));
+}
+
 // ---- Eclipse and syzygy charts of a female chart ----
 
 class RowByRowAEclipseChartsStartTest : public RowByRowAStart {};

@@ -636,6 +636,8 @@ void ChartDatabaseDialog::OpenSelectedCharts(bool show_view) {
   if (launch_mode_ == 1) return;  // import mode opens no charts
   QApplication::setOverrideCursor(Qt::WaitCursor);
   hide();
+  // The preview shows a chart of the list, which is now out of sight: it goes too.
+  if (ChartDatabaseWindowHooks().close_preview) ChartDatabaseWindowHooks().close_preview();
   const std::string path = ListFilePath();
   int last = 0;
   OpenChartsFromFile(path, SelectedRecords(), last);
