@@ -1,5 +1,6 @@
 // Windows held row by row against what their users read, each on the real start-up with a fresh
-// HALCYRA_HOME: the chart database's preview box and description box, the copy's closing words,
+// HALCYRA_HOME: the chart database's preview box, description box and comments box, the copy's closing
+// words, the preview going when charts are opened from the list,
 // eclipse charts made from a female chart, the chart view's page list and the animation window
 // (its caller, its shape, a second opening), the animated tri- and quadri-wheels, and the pages
 // the animation window's Page button offers, the main window back in front when the animation
