@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -635,6 +636,36 @@ TEST_F(RowByRowBChartSearchResultsStartTest, CopyOfEverySelectedChartSaysAllWere
   ASSERT_GT(handle, 0);
   CloseChartFile(CurrentFileFormat(), handle);
   EXPECT_EQ(count, 3);
+  window_->SkipUnsavedCheck = true;
+}
+
+// A day typed alone into a date field takes the month and year the field showed when it got the
+// focus; one typed after the field showed another date takes that date's month and year.
+TEST_F(RowByRowBFindEclipsesStartTest, ADayTypedAloneKeepsTheMonthAndYearTheFieldShowed) {
+  StartWithChart("Natal 1");
+  FindEclipsesWindow& f = OpenFinder();
+  f.activateWindow();
+  auto* from = f.findChild<QLineEdit*>("txtDate0");
+  auto* to = f.findChild<QLineEdit*>("txtDate1");
+  ASSERT_TRUE(from && to);
+  const int year = QDate::currentDate().year();
+  ASSERT_EQ(to->text(), QString("31 Dec %1").arg(year + 10));
+  const auto type_and_tab = [](QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), field->text()) << "the whole text is selected on entry";
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  type_and_tab(to, "15");
+  EXPECT_EQ(to->text(), QString("15 Dec %1").arg(year + 10));
+  type_and_tab(from, "3 Mar 1999");
+  EXPECT_EQ(from->text(), "3 Mar 1999");
+  type_and_tab(from, "20");
+  EXPECT_EQ(from->text(), "20 Mar 1999");
+  EXPECT_TRUE(boxes_->shown.empty()) << boxes_->shown.front().prompt;
   window_->SkipUnsavedCheck = true;
 }
 
