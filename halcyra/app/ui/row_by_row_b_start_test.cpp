@@ -669,5 +669,49 @@ TEST_F(RowByRowBFindEclipsesStartTest, ADayTypedAloneKeepsTheMonthAndYearTheFiel
   window_->SkipUnsavedCheck = true;
 }
 
+// Copy with no row selected still opens the destination: a file of the old unwritable kind is
+// refused, any other is told that all (none) selected charts were copied, and none is added.
+TEST_F(RowByRowBChartSearchResultsStartTest, CopyWithNoRowSelectedOpensTheDestinationAndSaysCopyCompleted) {
+  StartWithChart("Natal 1");
+  ChartSearchWindow& results = FindThreeCharts();
+  auto* list = results.findChild<QTreeView*>("ListView1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  OpenChartFileEntry empty;
+  const std::string good = FolderPath(kFolderCharts) + "copies.HYcht";
+  ASSERT_TRUE(SaveChartFile(good, ChartFileFormat::kCurrent, empty));
+  const std::string bad = FolderPath(kFolderCharts) + "Ancient.cht";
+  QFile(QString::fromStdString(bad)).open(QIODevice::WriteOnly);
+  list->clearSelection();
+  ASSERT_TRUE(list->selectionModel()->selectedRows().empty());
+  const struct {
+    const char* entry;
+    std::string path, title, prompt;
+    int icon;
+  } cases[] = {
+      {"copies.HYcht", good, "Copy Completed",
+       "All selected charts have been copied successfully into chart file: \r\n\r\n" + good, 64},
+      {"Ancient.cht", bad, "Cannot Copy", "Destination file is not of correct type for saving charts.", 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    bool shown = false;
+    const std::size_t before = boxes_->shown.size();
+    test::AnswerFileManager(c.entry, &shown);
+    results.findChild<QPushButton*>("btnCopy")->click();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(boxes_->shown.size(), before + 1);
+    EXPECT_EQ(boxes_->shown.back().title, c.title);
+    EXPECT_EQ(boxes_->shown.back().prompt, c.prompt);
+    EXPECT_EQ(boxes_->shown.back().style & 0x70, c.icon);
+  }
+  int count = -1;
+  int handle = OpenChartFile(good, count);
+  ASSERT_GT(handle, 0);
+  CloseChartFile(CurrentFileFormat(), handle);
+  EXPECT_EQ(count, 0);
+  window_->SkipUnsavedCheck = true;
+}
+
 }  // namespace
 }  // namespace hy
