@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -635,6 +636,80 @@ TEST_F(RowByRowBChartSearchResultsStartTest, CopyOfEverySelectedChartSaysAllWere
   ASSERT_GT(handle, 0);
   CloseChartFile(CurrentFileFormat(), handle);
   EXPECT_EQ(count, 3);
+  window_->SkipUnsavedCheck = true;
+}
+
+// A day typed alone into a date field takes the month and year the field showed when it got the
+// focus; one typed after the field showed another date takes that date's month and year.
+TEST_F(RowByRowBFindEclipsesStartTest, ADayTypedAloneKeepsTheMonthAndYearTheFieldShowed) {
+  StartWithChart("Natal 1");
+  FindEclipsesWindow& f = OpenFinder();
+  f.activateWindow();
+  auto* from = f.findChild<QLineEdit*>("txtDate0");
+  auto* to = f.findChild<QLineEdit*>("txtDate1");
+  ASSERT_TRUE(from && to);
+  const int year = QDate::currentDate().year();
+  ASSERT_EQ(to->text(), QString("31 Dec %1").arg(year + 10));
+  const auto type_and_tab = [](QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(field->selectedText(), field->text()) << "the whole text is selected on entry";
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QApplication::processEvents();
+  };
+  type_and_tab(to, "15");
+  EXPECT_EQ(to->text(), QString("15 Dec %1").arg(year + 10));
+  type_and_tab(from, "3 Mar 1999");
+  EXPECT_EQ(from->text(), "3 Mar 1999");
+  type_and_tab(from, "20");
+  EXPECT_EQ(from->text(), "20 Mar 1999");
+  EXPECT_TRUE(boxes_->shown.empty()) << boxes_->shown.front().prompt;
+  window_->SkipUnsavedCheck = true;
+}
+
+// Copy with no row selected still opens the destination: a file of the old unwritable kind is
+// refused, any other is told that all (none) selected charts were copied, and none is added.
+TEST_F(RowByRowBChartSearchResultsStartTest, CopyWithNoRowSelectedOpensTheDestinationAndSaysCopyCompleted) {
+  StartWithChart("Natal 1");
+  ChartSearchWindow& results = FindThreeCharts();
+  auto* list = results.findChild<QTreeView*>("ListView1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  OpenChartFileEntry empty;
+  const std::string good = FolderPath(kFolderCharts) + "copies.HYcht";
+  ASSERT_TRUE(SaveChartFile(good, ChartFileFormat::kCurrent, empty));
+  const std::string bad = FolderPath(kFolderCharts) + "Ancient.cht";
+  QFile(QString::fromStdString(bad)).open(QIODevice::WriteOnly);
+  list->clearSelection();
+  ASSERT_TRUE(list->selectionModel()->selectedRows().empty());
+  const struct {
+    const char* entry;
+    std::string path, title, prompt;
+    int icon;
+  } cases[] = {
+      {"copies.HYcht", good, "Copy Completed",
+       "All selected charts have been copied successfully into chart file: \r\n\r\n" + good, 64},
+      {"Ancient.cht", bad, "Cannot Copy", "Destination file is not of correct type for saving charts.", 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    bool shown = false;
+    const std::size_t before = boxes_->shown.size();
+    test::AnswerFileManager(c.entry, &shown);
+    results.findChild<QPushButton*>("btnCopy")->click();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(boxes_->shown.size(), before + 1);
+    EXPECT_EQ(boxes_->shown.back().title, c.title);
+    EXPECT_EQ(boxes_->shown.back().prompt, c.prompt);
+    EXPECT_EQ(boxes_->shown.back().style & 0x70, c.icon);
+  }
+  int count = -1;
+  int handle = OpenChartFile(good, count);
+  ASSERT_GT(handle, 0);
+  CloseChartFile(CurrentFileFormat(), handle);
+  EXPECT_EQ(count, 0);
   window_->SkipUnsavedCheck = true;
 }
 

@@ -476,9 +476,17 @@ std::string ChartSearchWindow::CopyFoundCharts(const std::string& destination) {
     return text;
   }
   if (entries.empty()) {
-    text = "No charts were selected, so none were copied.";
-    ShowMessage(text, kMbIconExclamation, "Copy");
-    return text;
+    // Nothing to copy: the destination is still opened, so that one that cannot hold charts says so.
+    int count = 0;
+    int handle = hy::OpenChartFile(destination, count);
+    if (handle < 1) return text;
+    const int format = CurrentFileFormat();
+    CloseChartFile(format, handle);
+    if (format == ChartFileFormat::kV12) {
+      text = "Destination file is not of correct type for saving charts.";
+      ShowMessage(text, kMbIconStop, "Cannot Copy");
+      return text;
+    }
   }
   if (skipped == 0) {
     text = "All selected charts have been copied successfully into chart file: \r\n\r\n" + destination;

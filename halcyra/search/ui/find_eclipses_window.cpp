@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -181,10 +182,11 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   for (QLineEdit* box : {date_from_, date_to_}) {
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance("31 Dec 2099 AD") + 12);
     // Each leave reads the date with its message; a bad one keeps the focus.
-    FieldLeave::Check(box, {}, [box] {
+    box->installEventFilter(this);
+    FieldLeave::Check(box, {}, [this, box] {
       std::int16_t d = 0, m = 0, y = 0, calendar = 0;
       bool failed = false;
-      ParseDate(box->text().toStdString(), d, m, y, failed, calendar, true, 1, 0);
+      ParseDate(box->text().toStdString(), d, m, y, failed, calendar, true, entry_month_, entry_year_);
       if (!failed) box->setText(Q(FormatDate(d, m, y, calendar, false)));
       return !failed;
     });
@@ -915,6 +917,18 @@ void FindEclipsesWindow::SaveEclipseColumnLayout() {
 }
 
 bool FindEclipsesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == date_from_ || watched == date_to_) && event->type() == QEvent::FocusIn) {
+    // Entering a date field selects its text and keeps its month and year for a date typed short.
+    auto* box = static_cast<QLineEdit*>(watched);
+    QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+    std::int16_t d = 1, m = 1, y = 0, calendar = 0;
+    bool failed = false;
+    ParseDate(box->text().toStdString(), d, m, y, failed, calendar, false, 1, 0);
+    if (!failed) {
+      entry_month_ = m;
+      entry_year_ = y;
+    }
+  }
   if ((watched == aspects_ || watched == points_) && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     auto* field = static_cast<QWidget*>(watched);

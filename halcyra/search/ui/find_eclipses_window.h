@@ -120,6 +120,10 @@ class FindEclipsesWindow : public QWidget {
   QSize layout_size_;  // the window size from "EclCols.ini", applied at the first opening
 
   QLineEdit* date_from_ = nullptr;
+  // Month and year of the date a date field showed when it got the focus: a date typed without
+  // them takes them.
+  int entry_month_ = 1;
+  int entry_year_ = 0;
   QLineEdit* date_to_ = nullptr;
   QCheckBox* all_solar_ = nullptr;
   QListWidget* solar_options_ = nullptr;
