@@ -24,11 +24,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/ui/asteroid_selection_editor.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
@@ -249,6 +252,38 @@ TEST_F(RowByRowAReturnCountStartTest, TheNumberOfReturnsIsTheLeadingNumberTyped)
   }
   options->hide();
   dialog.hide();
+}
+
+// A remembered place is listed under the derived-chart dialog's place field when it opens, and
+// picking it there fills the country, coordinates and zone.
+class RowByRowADerivedChartPlacesStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowADerivedChartPlacesStartTest, RememberedPlacesAreListedAndAPickFillsThePlace) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  PlaceRecord paris;
+  paris.Place = "Paris";
+  paris.Country = "France";
+  paris.Latitude = 48.85f;
+  paris.Longitude = -2.35f;
+  paris.Zone.ZoneHours = -1.0f;
+  paris.Zone.ZoneAbbrev = "CET";
+  paris.PlaceZoneSource = 0;
+  RememberPlace(paris, kRecentPlaces, 1);
+  SubsidiaryDialog& derived = OpenDerivedChartDialog();
+  auto* place = derived.findChild<QComboBox*>("Placename");
+  ASSERT_NE(place, nullptr);
+  const int row = place->findText("Paris");
+  ASSERT_GE(row, 0) << "the remembered place is not listed";
+  place->setFocus(Qt::MouseFocusReason);
+  place->setCurrentIndex(row);
+  emit place->activated(row);
+  RunLoop(50);
+  EXPECT_EQ(place->currentText(), "Paris");
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Country")->text(), "France");
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Latitude")->text().toStdString(), FormatLatitude(48.85f));
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Longitude")->text().toStdString(), FormatLongitude(-2.35f));
+  EXPECT_EQ(derived.findChild<QLineEdit*>("TimezoneEntry")->text(), "CET -1:00");
+  derived.close();
 }
 
 // An asteroid selection in its editor, by number: To "999999", Tab is 32000, 40000 is 32000, a
