@@ -33,6 +33,8 @@
 #include "halcyra/entry/remembered_places.h"
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/prefs/ui/user_input.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "platform/system_zone.h"
@@ -252,6 +254,43 @@ TEST_F(RowByRowAReturnCountStartTest, TheNumberOfReturnsIsTheLeadingNumberTyped)
   }
   options->hide();
   dialog.hide();
+}
+
+// Tran/Prog/Dirn, "User Arc", Apply: the one-line input offers the arc given before as an angle in
+// degrees, minutes and seconds, which OK reads back as the same arc.
+class RowByRowAUserArcStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowAUserArcStartTest, TheUserArcIsOfferedAsAnAngle) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  SubsidiaryDialog& derived = OpenDerivedChartDialog();
+  auto* methods = derived.findChild<QListWidget*>("MethodList");
+  ASSERT_NE(methods, nullptr);
+  int row = -1;
+  for (int i = 0; i < methods->count(); ++i)
+    if (methods->item(i)->data(Qt::UserRole).toInt() == 10) row = i;
+  ASSERT_GE(row, 0) << "no User Arc";
+  methods->setCurrentRow(row);
+  std::vector<std::string> offered;
+  std::string typed = "5 30";
+  SetUserInputModalRunner([&](UserInput& input) {
+    offered.push_back(input.cmbUserText->currentText().toStdString());
+    EXPECT_EQ(input.windowTitle().toStdString(), "User Direction Arc");
+    if (!typed.empty()) input.cmbUserText->setEditText(QString::fromStdString(typed));
+    input.OkClicked();
+  });
+  auto* apply = derived.findChild<QPushButton*>("ApplyButton");
+  apply->click();
+  RunLoop(100);
+  typed.clear();  // the second time the offered text is taken as it stands
+  apply->click();
+  RunLoop(100);
+  SetUserInputModalRunner({});
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], "0\u00B000'");
+  EXPECT_EQ(offered[1], "5\u00B030'");
+  EXPECT_NEAR(SubsidiaryOptions().UserDirArc, 5.5, 1e-6);
+  EXPECT_EQ(BoxesTitled("Error in Angle"), 0u);
+  derived.close();
 }
 
 // A remembered place is listed under the derived-chart dialog's place field when it opens, and

@@ -1347,7 +1347,11 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
       if (!(v > 0)) return;
       req.Rate = v;
     } else if (code == 9 || code == 10) {
-      text = GeneralNumber(code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc);
+      // The arc is offered as an angle in degrees, minutes and seconds; the rate's window lists
+      // the rates given before itself.
+      text = code == 9 ? GeneralNumber(SubsidiaryOptions().UserDirRate)
+                       : FormatPosition(SubsidiaryOptions().UserDirArc + 0.00007, 0, 1, true, false, false, false,
+                                        false, false);
       if (!ask(code == 9 ? kInputDirRate : kInputDirArc, code == 9 ? "User Direction Rate" : "User Direction Arc",
                code == 9 ? "Enter the required annual direction rate in degrees."
                          : "Enter the required direction arc in degrees.",
