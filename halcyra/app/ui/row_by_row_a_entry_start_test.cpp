@@ -54,6 +54,7 @@ class RowByRowAEntry : public test::ProgramRunTest {
   }
   void TearDown() override {
     SetAtlasModalRunner({});
+    SetUserInputModalRunner({});
     SetAsteroidEditorRunner({});
     SetFileManagerWindow({});
     DestroyFileManager();
@@ -284,11 +285,21 @@ TEST_F(RowByRowAUserArcStartTest, TheUserArcIsOfferedAsAnAngle) {
   typed.clear();  // the second time the offered text is taken as it stands
   apply->click();
   RunLoop(100);
-  SetUserInputModalRunner({});
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(offered[0], "0\u00B000'");
   EXPECT_EQ(offered[1], "5\u00B030'");
   EXPECT_NEAR(SubsidiaryOptions().UserDirArc, 5.5, 1e-6);
+  // An arc with seconds keeps them, in the box and in the arc stored.
+  offered.clear();
+  typed = "5 30 15";
+  apply->click();
+  RunLoop(100);
+  typed.clear();
+  apply->click();
+  RunLoop(100);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1], "5\u00B030'15''");
+  EXPECT_NEAR(SubsidiaryOptions().UserDirArc, 5.0 + 30.0 / 60 + 15.0 / 3600, 1e-6);
   EXPECT_EQ(BoxesTitled("Error in Angle"), 0u);
   derived.close();
 }
