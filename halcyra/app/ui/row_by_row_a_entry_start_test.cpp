@@ -24,12 +24,17 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/ui/asteroid_selection_editor.h"
 #include "halcyra/entry/atlas_binding.h"
+#include "halcyra/entry/remembered_places.h"
+#include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/prefs/ui/user_input.h"
+#include "halcyra/subsidiary/subsidiary.h"
 #include "halcyra/subsidiary/ui/subsidiary_dialog.h"
 #include "halcyra/userfiles/ui/file_manager_dialog.h"
 #include "platform/system_zone.h"
@@ -49,6 +54,7 @@ class RowByRowAEntry : public test::ProgramRunTest {
   }
   void TearDown() override {
     SetAtlasModalRunner({});
+    SetUserInputModalRunner({});
     SetAsteroidEditorRunner({});
     SetFileManagerWindow({});
     DestroyFileManager();
@@ -249,6 +255,85 @@ TEST_F(RowByRowAReturnCountStartTest, TheNumberOfReturnsIsTheLeadingNumberTyped)
   }
   options->hide();
   dialog.hide();
+}
+
+// Tran/Prog/Dirn, "User Arc", Apply: the one-line input offers the arc given before as an angle in
+// degrees, minutes and seconds, which OK reads back as the same arc.
+class RowByRowAUserArcStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowAUserArcStartTest, TheUserArcIsOfferedAsAnAngle) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  SubsidiaryDialog& derived = OpenDerivedChartDialog();
+  auto* methods = derived.findChild<QListWidget*>("MethodList");
+  ASSERT_NE(methods, nullptr);
+  int row = -1;
+  for (int i = 0; i < methods->count(); ++i)
+    if (methods->item(i)->data(Qt::UserRole).toInt() == 10) row = i;
+  ASSERT_GE(row, 0) << "no User Arc";
+  methods->setCurrentRow(row);
+  std::vector<std::string> offered;
+  std::string typed = "5 30";
+  SetUserInputModalRunner([&](UserInput& input) {
+    offered.push_back(input.cmbUserText->currentText().toStdString());
+    EXPECT_EQ(input.windowTitle().toStdString(), "User Direction Arc");
+    if (!typed.empty()) input.cmbUserText->setEditText(QString::fromStdString(typed));
+    input.OkClicked();
+  });
+  auto* apply = derived.findChild<QPushButton*>("ApplyButton");
+  apply->click();
+  RunLoop(100);
+  typed.clear();  // the second time the offered text is taken as it stands
+  apply->click();
+  RunLoop(100);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], "0\u00B000'");
+  EXPECT_EQ(offered[1], "5\u00B030'");
+  EXPECT_NEAR(SubsidiaryOptions().UserDirArc, 5.5, 1e-6);
+  // An arc with seconds keeps them, in the box and in the arc stored.
+  offered.clear();
+  typed = "5 30 15";
+  apply->click();
+  RunLoop(100);
+  typed.clear();
+  apply->click();
+  RunLoop(100);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[1], "5\u00B030'15''");
+  EXPECT_NEAR(SubsidiaryOptions().UserDirArc, 5.0 + 30.0 / 60 + 15.0 / 3600, 1e-6);
+  EXPECT_EQ(BoxesTitled("Error in Angle"), 0u);
+  derived.close();
+}
+
+// A remembered place is listed under the derived-chart dialog's place field when it opens, and
+// picking it there fills the country, coordinates and zone.
+class RowByRowADerivedChartPlacesStartTest : public RowByRowAEntry {};
+
+TEST_F(RowByRowADerivedChartPlacesStartTest, RememberedPlacesAreListedAndAPickFillsThePlace) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  PlaceRecord paris;
+  paris.Place = "Paris";
+  paris.Country = "France";
+  paris.Latitude = 48.85f;
+  paris.Longitude = -2.35f;
+  paris.Zone.ZoneHours = -1.0f;
+  paris.Zone.ZoneAbbrev = "CET";
+  paris.PlaceZoneSource = 0;
+  RememberPlace(paris, kRecentPlaces, 1);
+  SubsidiaryDialog& derived = OpenDerivedChartDialog();
+  auto* place = derived.findChild<QComboBox*>("Placename");
+  ASSERT_NE(place, nullptr);
+  const int row = place->findText("Paris");
+  ASSERT_GE(row, 0) << "the remembered place is not listed";
+  place->setFocus(Qt::MouseFocusReason);
+  place->setCurrentIndex(row);
+  emit place->activated(row);
+  RunLoop(50);
+  EXPECT_EQ(place->currentText(), "Paris");
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Country")->text(), "France");
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Latitude")->text().toStdString(), FormatLatitude(48.85f));
+  EXPECT_EQ(derived.findChild<QLineEdit*>("Longitude")->text().toStdString(), FormatLongitude(-2.35f));
+  EXPECT_EQ(derived.findChild<QLineEdit*>("TimezoneEntry")->text(), "CET -1:00");
+  derived.close();
 }
 
 // An asteroid selection in its editor, by number: To "999999", Tab is 32000, 40000 is 32000, a

@@ -75,12 +75,10 @@ std::string ValueText(int mode, double value) {
   switch (mode) {
     case kInputDirRate: return HistoryValueText(ValueHistory::kDirRate, value);
     case kInputLongBase: return FormatLongitude(value);
-    default: {
-      // An arc or orb past a whole circle is shown within it: 370 reads 10°00'.
-      double shown = value + 0.00007;
-      if (shown >= 360.0084) shown -= 360.0;
-      return FormatDegMin(shown);
-    }
+    default:
+      // An arc or orb past a whole circle is shown within it: 370 reads 10°00'; seconds show
+      // when there are any (5°30'15''), so that OK stores the arc typed.
+      return FormatPosition(value + 0.00007, 0, 1, true, false, false, false, false, true);
   }
 }
 

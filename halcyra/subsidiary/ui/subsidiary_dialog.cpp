@@ -199,6 +199,12 @@ SubsidiaryDialog::SubsidiaryDialog(QWidget* parent) : QDialog(parent), ui_(new :
   connect(ui_->ChartDate, &QLineEdit::textChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Placename, &QComboBox::editTextChanged, this, [this] { place_changed_ = true; });
   connect(ui_->Country, &QLineEdit::textEdited, this, [this] { place_changed_ = true; });
+  connect(ui_->Placename, &QComboBox::activated, this, [this](int index) {
+    // The combo box also picks the entry matching its text when the focus passes through it on
+    // its way back to a field whose check failed: no pick of the user's.
+    if (FieldLeaveRunning() || FieldLeave::FocusPassingThrough(ui_->Placename)) return;
+    PlaceListPick(index + 1);
+  });
   // Every text field selects its whole text when it gets the focus (a click included).
   for (QWidget* w : {static_cast<QWidget*>(ui_->ChartDate), static_cast<QWidget*>(ui_->ChartTime),
                      static_cast<QWidget*>(ui_->Country), static_cast<QWidget*>(ui_->TimezoneEntry),
@@ -1071,6 +1077,51 @@ bool SubsidiaryDialog::LookupPlace() {
   return true;
 }
 
+void SubsidiaryDialog::FillRecentPlacesCombo() {
+  QComboBox* combo = ui_->Placename;
+  const QString kept = combo->currentText();
+  const QSignalBlocker block(combo);
+  combo->clear();
+  for (const std::string& name : RememberedPlaceNames()) combo->addItem(Q(name));
+  combo->setCurrentIndex(-1);
+  combo->setEditText(kept);
+}
+
+void SubsidiaryDialog::PlaceListPick(int n) {
+  // The zone of a remembered place is the one in force at the moment shown.
+  DateTimeRecord moment;
+  std::int16_t d = 1, m = 1, y = 0, cal = 0, h = 0, mi = 0, sec = 0;
+  bool failed = false;
+  if (ui_->ChartDate->isVisible()) {
+    ParseDate(S(ui_->ChartDate->text()), d, m, y, failed, cal, true, 1, 0);
+    if (failed) moment.Day = 0;
+    else SetDate(y, m, d, moment);
+  }
+  failed = false;
+  if (ui_->ChartTime->isVisible()) {
+    ParseTime(S(ui_->ChartTime->text()), h, mi, sec, failed, true);
+    if (!failed) SetTime(h, mi, sec, moment);
+  }
+  EntryPlaceFields fields;
+  fields.Placename = S(ui_->Placename->itemText(n - 1));
+  fields.Country = S(ui_->Country->text());
+  fields.TimezoneEntry = S(ui_->TimezoneEntry->text());
+  fields.Latitude = S(ui_->Latitude->text());
+  fields.Longitude = S(ui_->Longitude->text());
+  const bool resolved = PlaceLookupClick(fields, n, moment);
+  {
+    const QSignalBlocker block(ui_->Placename);
+    ui_->Placename->setEditText(Q(fields.Placename));
+  }
+  ui_->Country->setText(Q(fields.Country));
+  ui_->Latitude->setText(Q(fields.Latitude));
+  ui_->Longitude->setText(Q(fields.Longitude));
+  ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
+  zone_typed_ = false;
+  if (resolved) ShowLookupSuccess();
+  place_changed_ = false;
+}
+
 void SubsidiaryDialog::ShowLookupSuccess() {
   ui_->lblLookupSuccess->show();
   QTimer::singleShot(1000, ui_->lblLookupSuccess, [label = ui_->lblLookupSuccess] { label->hide(); });
@@ -1141,6 +1192,7 @@ void SubsidiaryDialog::showEvent(QShowEvent* event) {
     }
     setup_complete_ = true;
     ChartListClick();  // once, for the selection as it now stands
+    FillRecentPlacesCombo();
     // Each showing opens at the present, told in the zone the chosen base chart just set.
     if (!StartsFromBaseChartMoment()) Now();
   }
@@ -1295,7 +1347,11 @@ void SubsidiaryDialog::CreateSubsidiaryChart(bool keep_open) {
       if (!(v > 0)) return;
       req.Rate = v;
     } else if (code == 9 || code == 10) {
-      text = GeneralNumber(code == 9 ? SubsidiaryOptions().UserDirRate : SubsidiaryOptions().UserDirArc);
+      // The arc is offered as an angle in degrees, minutes and seconds; the rate's window lists
+      // the rates given before itself.
+      text = code == 9 ? GeneralNumber(SubsidiaryOptions().UserDirRate)
+                       : FormatPosition(SubsidiaryOptions().UserDirArc + 0.00007, 0, 1, true, false, false, false,
+                                        false, false);
       if (!ask(code == 9 ? kInputDirRate : kInputDirArc, code == 9 ? "User Direction Rate" : "User Direction Arc",
                code == 9 ? "Enter the required annual direction rate in degrees."
                          : "Enter the required direction arc in degrees.",

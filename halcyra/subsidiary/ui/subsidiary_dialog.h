@@ -75,6 +75,10 @@ class SubsidiaryDialog : public QDialog {
 
   // Place lookup of the typed place and country; true when found (fields filled).
   bool LookupPlace();
+  // The remembered places listed under the place field, the typed place kept.
+  void FillRecentPlacesCombo();
+  // Remembered place n (from 1) applied with the moment the date and time fields give.
+  void PlaceListPick(int n);
   // Fills the moment and place fields from life event n (from 1) of the focused base chart.
   void ApplyLifeEvent(int n);
   // The events button: the life-event picker for the focused base chart, then its choice applied.
