@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 #include <string>
@@ -21,7 +22,11 @@
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/foundation/ui/url_opener.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 
 namespace hy {
 namespace {
@@ -31,6 +36,7 @@ class RowByRowBCalendarStartTest : public test::ProgramRunTest {
   void TearDown() override {
     if (CalendarWindow* w = CalendarWindowInstance()) delete w;
     SetUrlOpener({});
+    SetMailLauncher(nullptr);
     ProgramRunTest::TearDown();
   }
   // The program started, the London chart cast and the calendar opened on the month of October
@@ -165,6 +171,33 @@ TEST_F(RowByRowBCalendarStartTest, TextsForAPersonNameTheCalendarsRadixPerson) {
   ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << opened.toLocalFile().toStdString();
   const std::string text = report.readAll().toStdString();
   EXPECT_NE(text.find("London may be tempted to overcommit"), std::string::npos);
+}
+
+// A picture of the calendar sent by e-mail is titled as the calendar's, its text naming the
+// program's version and its credits.
+TEST_F(RowByRowBCalendarStartTest, APictureMailedFromTheCalendarIsTitledAsTheCalendars) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  static std::vector<std::string> mailed;
+  mailed.clear();
+  SetMailLauncher([](const std::vector<std::string>& arguments, std::string&) {
+    mailed = arguments;
+    return true;
+  });
+  const QString gif = QString::fromStdString(home()) + "october.gif";
+  cal->AskSavePath = [gif](const QString&, const QString&, const QString&) { return gif; };
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->ChooseCode(8);  // a GIF by e-mail
+    dialog->findChild<QPushButton*>("btnOK")->click();
+  });
+  cal->Action("mnuCopySend")->trigger();
+  ASSERT_EQ(mailed.size(), 6u);
+  EXPECT_EQ(mailed[0], "--subject");
+  EXPECT_EQ(mailed[1], "Halcyra Calendar");
+  EXPECT_EQ(mailed[3], "Output from Halcyra " + Startup().VersionText + "\r\n" + ProgramTables().CreditLine);
+  EXPECT_EQ(mailed[5], gif.toStdString());
 }
 
 }  // namespace
