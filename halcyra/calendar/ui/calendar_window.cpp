@@ -590,6 +590,8 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
                     kMbIconExclamation, "Halcyra");
       }
     });
+    // The events are handed over: the export ends with the information sound.
+    InfoBeepIfEnabled();
     return true;
   }
   // The interpretations report: rich text (or plain text when rich text is off) for the word

@@ -200,5 +200,35 @@ TEST_F(RowByRowBCalendarStartTest, APictureMailedFromTheCalendarIsTitledAsTheCal
   EXPECT_EQ(mailed[5], gif.toStdString());
 }
 
+// The events handed to the desktop calendar end with the information sound; given up in the
+// options, they make none.
+TEST_F(RowByRowBCalendarStartTest, EventsSentToTheDesktopCalendarEndWithTheInformationSound) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  auto answer_options = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog && dialog->objectName() == "frmOutlook");
+      dialog->findChild<QPushButton*>(ok ? "btnOK" : "btnCancel")->click();
+    });
+  };
+  const int beeps = boxes_->beeps;
+  const std::size_t boxes = boxes_->shown.size();
+  answer_options(false);
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(boxes_->beeps, beeps);
+  answer_options(true);
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.toLocalFile().endsWith(".ics"));
+  EXPECT_EQ(boxes_->beeps, beeps + 1);
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+}
+
 }  // namespace
 }  // namespace hy
