@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,23 @@ TEST_F(RowByRowBCalendarStartTest, EventsSentToTheDesktopCalendarEndWithTheInfor
   EXPECT_TRUE(opened.toLocalFile().endsWith(".ics"));
   EXPECT_EQ(boxes_->beeps, beeps + 1);
   EXPECT_EQ(boxes_->shown.size(), boxes);
+}
+
+// An event whose aspect has no text of its own is described by its title and a line break, the
+// line its text would have begun; the text's line break is the two characters \n in both files.
+TEST_F(RowByRowBCalendarStartTest, AnEventWithoutATextIsDescribedByItsTitleAndALineBreak) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  for (const char* action : {"mnuExpEvents2", "mnuExpEvents1"}) {
+    std::string text = Export(*cal, action, "october.cal");
+    for (std::size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, action[12] == '2' ? 2 : 3);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DESCRIPTION:Transiting Venus Trine Radix South Node\\n"),
+              lines.end())
+        << action;
+    // An event with a text keeps the text after the line break.
+    EXPECT_NE(text.find("DESCRIPTION:Transiting Mercury Opposition Radix Jupiter\\n"), std::string::npos) << action;
+  }
 }
 
 }  // namespace
