@@ -22,6 +22,8 @@
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/calendar/ui/calendar_window.h"
 #include "halcyra/chartwindows/page_image_output.h"
 #include "halcyra/chartwindows/ui/copy_image_dialog.h"
@@ -246,6 +248,49 @@ TEST_F(RowByRowBCalendarStartTest, AnEventWithoutATextIsDescribedByItsTitleAndAL
     // An event with a text keeps the text after the line break.
     EXPECT_NE(text.find("DESCRIPTION:Transiting Mercury Opposition Radix Jupiter\\n"), std::string::npos) << action;
   }
+}
+
+// A day without any chosen event (no Moon's sign, no void period, no phase, no event kind) still
+// gives a whole file: its head and its end, and no message; the report its heading alone. A save
+// dialog given up writes nothing.
+TEST_F(RowByRowBCalendarStartTest, ADayWithoutEventsGivesTheFileHeadAndEndAlone) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  CalendarSettings& s = CalSettings();
+  s.PrtMoonIngress = false;
+  s.PrtVOCEvent = false;
+  for (int i = 1; i <= 9; ++i) s.CalEvents[static_cast<std::size_t>(i)] = false;
+  ResetCalendarCache();
+  cal->Action("mnuView0")->trigger();
+  cal->DateField()->setDate(QDate(2025, 10, 3));  // between the first quarter and the full Moon
+  const std::size_t boxes = boxes_->shown.size();
+  EXPECT_EQ(Export(*cal, "mnuExpEvents2", "empty.vcs"), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+  const std::string ics = Export(*cal, "mnuExpEvents1", "empty.ics");
+  EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  EXPECT_TRUE(ics.ends_with("METHOD:PUBLISH\r\nEND:VCALENDAR\r\n")) << ics;
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+
+  // Cancel in the save dialog: no file.
+  bool asked = false;
+  cal->AskSavePath = [&asked](const QString&, const QString&, const QString&) {
+    asked = true;
+    return QString();
+  };
+  cal->Action("mnuExpEvents1")->trigger();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  cal->Action("mnuViewInterps")->trigger();
+  QFile report(opened.toLocalFile());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << opened.toLocalFile().toStdString();
+  const std::string text = report.readAll().toStdString();
+  EXPECT_NE(text.find("Calendar Events"), std::string::npos);
+  EXPECT_EQ(text.find("Date & Time"), std::string::npos);
 }
 
 }  // namespace
