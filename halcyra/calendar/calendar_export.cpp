@@ -300,7 +300,8 @@ void WriteDynamicEventsForDay(const DateTimeRecord& date, int mode, bool with_in
       std::string title, text;
       bool failed = false;
       CalendarEventText(line, title, text, failed);
-      e.Description = failed || text.empty() ? title : title + "\r\n" + text;
+      // The title and a line break begin the description, also when the event has no text of its own.
+      e.Description = failed ? title : title + "\r\n" + text;
     }
     e.Category = CalSettings().AddCategory;
     e.Key = std::string(1, ev.TrEventSym) + "|" + e.Summary + "|" + DateTimeValue(e.When, false) + "|" + std::to_string(CalendarState().CachedChartId);

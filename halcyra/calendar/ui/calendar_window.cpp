@@ -62,6 +62,8 @@
 #include "halcyra/interps/ui/interp_document_window.h"
 #include "halcyra/interps/ui/word_processor.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 #include "platform/cp1252.h"
 #include "platform/file_io.h"
 
@@ -588,6 +590,8 @@ bool CalendarWindow::RunCalendarOutput(int mode) {
                     kMbIconExclamation, "Halcyra");
       }
     });
+    // The events are handed over: the export ends with the information sound.
+    InfoBeepIfEnabled();
     return true;
   }
   // The interpretations report: rich text (or plain text when rich text is off) for the word
@@ -635,7 +639,10 @@ void CalendarWindow::CopySendImage() {
   // whole, and nothing is mailed.
   bool ok = SavePageImage(request, path, format, error);
   if (ok) last_file_ = QString::fromStdString(path);
-  if (ok && CopyCodeMails(code)) ok = MailCopiedImage(path, error);
+  // The mail is the calendar's: its subject names it, its text the version and the credits.
+  if (ok && CopyCodeMails(code))
+    ok = SendFilesByMail("Halcyra Calendar", "Output from Halcyra " + Startup().VersionText + "\r\n" + ProgramTables().CreditLine,
+                         {path}, error);
   QApplication::restoreOverrideCursor();
   if (!ok) {
     ShowMessage(error, kMbIconExclamation, "Halcyra");

@@ -13,15 +13,23 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
+#include "halcyra/calendar/calendar_request.h"
+#include "halcyra/calendar/calendar_settings.h"
 #include "halcyra/calendar/ui/calendar_window.h"
+#include "halcyra/chartwindows/page_image_output.h"
+#include "halcyra/chartwindows/ui/copy_image_dialog.h"
 #include "halcyra/foundation/ui/url_opener.h"
+#include "halcyra/program/program_tables.h"
+#include "halcyra/program/startup.h"
 
 namespace hy {
 namespace {
@@ -31,6 +39,7 @@ class RowByRowBCalendarStartTest : public test::ProgramRunTest {
   void TearDown() override {
     if (CalendarWindow* w = CalendarWindowInstance()) delete w;
     SetUrlOpener({});
+    SetMailLauncher(nullptr);
     ProgramRunTest::TearDown();
   }
   // The program started, the London chart cast and the calendar opened on the month of October
@@ -165,6 +174,123 @@ TEST_F(RowByRowBCalendarStartTest, TextsForAPersonNameTheCalendarsRadixPerson) {
   ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << opened.toLocalFile().toStdString();
   const std::string text = report.readAll().toStdString();
   EXPECT_NE(text.find("London may be tempted to overcommit"), std::string::npos);
+}
+
+// A picture of the calendar sent by e-mail is titled as the calendar's, its text naming the
+// program's version and its credits.
+TEST_F(RowByRowBCalendarStartTest, APictureMailedFromTheCalendarIsTitledAsTheCalendars) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  static std::vector<std::string> mailed;
+  mailed.clear();
+  SetMailLauncher([](const std::vector<std::string>& arguments, std::string&) {
+    mailed = arguments;
+    return true;
+  });
+  const QString gif = QString::fromStdString(home()) + "october.gif";
+  cal->AskSavePath = [gif](const QString&, const QString&, const QString&) { return gif; };
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<CopyImageDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->ChooseCode(8);  // a GIF by e-mail
+    dialog->findChild<QPushButton*>("btnOK")->click();
+  });
+  cal->Action("mnuCopySend")->trigger();
+  ASSERT_EQ(mailed.size(), 6u);
+  EXPECT_EQ(mailed[0], "--subject");
+  EXPECT_EQ(mailed[1], "Halcyra Calendar");
+  EXPECT_EQ(mailed[3], "Output from Halcyra " + Startup().VersionText + "\r\n" + ProgramTables().CreditLine);
+  EXPECT_EQ(mailed[5], gif.toStdString());
+}
+
+// The events handed to the desktop calendar end with the information sound; given up in the
+// options, they make none.
+TEST_F(RowByRowBCalendarStartTest, EventsSentToTheDesktopCalendarEndWithTheInformationSound) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  auto answer_options = [](bool ok) {
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog && dialog->objectName() == "frmOutlook");
+      dialog->findChild<QPushButton*>(ok ? "btnOK" : "btnCancel")->click();
+    });
+  };
+  const int beeps = boxes_->beeps;
+  const std::size_t boxes = boxes_->shown.size();
+  answer_options(false);
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(boxes_->beeps, beeps);
+  answer_options(true);
+  cal->Action("mnuExpEvents0")->trigger();
+  EXPECT_TRUE(opened.toLocalFile().endsWith(".ics"));
+  EXPECT_EQ(boxes_->beeps, beeps + 1);
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+}
+
+// An event whose aspect has no text of its own is described by its title and a line break, the
+// line its text would have begun; the text's line break is the two characters \n in both files.
+TEST_F(RowByRowBCalendarStartTest, AnEventWithoutATextIsDescribedByItsTitleAndALineBreak) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  for (const char* action : {"mnuExpEvents2", "mnuExpEvents1"}) {
+    std::string text = Export(*cal, action, "october.cal");
+    for (std::size_t at; (at = text.find("\r\n ")) != std::string::npos;) text.erase(at, action[12] == '2' ? 2 : 3);
+    const std::vector<std::string> lines = Lines(text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "DESCRIPTION:Transiting Venus Trine Radix South Node\\n"),
+              lines.end())
+        << action;
+    // An event with a text keeps the text after the line break.
+    EXPECT_NE(text.find("DESCRIPTION:Transiting Mercury Opposition Radix Jupiter\\n"), std::string::npos) << action;
+  }
+}
+
+// A day without any chosen event (no Moon's sign, no void period, no phase, no event kind) still
+// gives a whole file: its head and its end, and no message; the report its heading alone. A save
+// dialog given up writes nothing.
+TEST_F(RowByRowBCalendarStartTest, ADayWithoutEventsGivesTheFileHeadAndEndAlone) {
+  CalendarWindow* cal = StartOnOctober2025();
+  ASSERT_TRUE(cal);
+  CalendarSettings& s = CalSettings();
+  s.PrtMoonIngress = false;
+  s.PrtVOCEvent = false;
+  for (int i = 1; i <= 9; ++i) s.CalEvents[static_cast<std::size_t>(i)] = false;
+  ResetCalendarCache();
+  cal->Action("mnuView0")->trigger();
+  cal->DateField()->setDate(QDate(2025, 10, 3));  // between the first quarter and the full Moon
+  const std::size_t boxes = boxes_->shown.size();
+  EXPECT_EQ(Export(*cal, "mnuExpEvents2", "empty.vcs"), "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+  const std::string ics = Export(*cal, "mnuExpEvents1", "empty.ics");
+  EXPECT_EQ(ics.rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+  EXPECT_TRUE(ics.ends_with("METHOD:PUBLISH\r\nEND:VCALENDAR\r\n")) << ics;
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+
+  // Cancel in the save dialog: no file.
+  bool asked = false;
+  cal->AskSavePath = [&asked](const QString&, const QString&, const QString&) {
+    asked = true;
+    return QString();
+  };
+  cal->Action("mnuExpEvents1")->trigger();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(boxes_->shown.size(), boxes);
+
+  QUrl opened;
+  SetUrlOpener([&opened](const QUrl& url) {
+    opened = url;
+    return true;
+  });
+  cal->Action("mnuViewInterps")->trigger();
+  QFile report(opened.toLocalFile());
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << opened.toLocalFile().toStdString();
+  const std::string text = report.readAll().toStdString();
+  EXPECT_NE(text.find("Calendar Events"), std::string::npos);
+  EXPECT_EQ(text.find("Date & Time"), std::string::npos);
 }
 
 }  // namespace
