@@ -1066,15 +1066,22 @@ bool SubsidiaryDialog::LookupPlace() {
   bool found = false;
   LookupPlaceOnEntryFields(fields, moment, found);
   if (!found) return false;
-  ui_->Placename->setEditText(Q(fields.Placename));
+  ShowPlaceFields(fields);
+  place_changed_ = false;
+  ShowLookupSuccess();
+  return true;
+}
+
+void SubsidiaryDialog::ShowPlaceFields(const EntryPlaceFields& fields) {
+  {
+    const QSignalBlocker block(ui_->Placename);
+    ui_->Placename->setEditText(Q(fields.Placename));
+  }
   ui_->Country->setText(Q(fields.Country));
   ui_->Latitude->setText(Q(fields.Latitude));
   ui_->Longitude->setText(Q(fields.Longitude));
   ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
   zone_typed_ = false;
-  place_changed_ = false;
-  ShowLookupSuccess();
-  return true;
 }
 
 void SubsidiaryDialog::FillRecentPlacesCombo() {
@@ -1109,15 +1116,7 @@ void SubsidiaryDialog::PlaceListPick(int n) {
   fields.Latitude = S(ui_->Latitude->text());
   fields.Longitude = S(ui_->Longitude->text());
   const bool resolved = PlaceLookupClick(fields, n, moment);
-  {
-    const QSignalBlocker block(ui_->Placename);
-    ui_->Placename->setEditText(Q(fields.Placename));
-  }
-  ui_->Country->setText(Q(fields.Country));
-  ui_->Latitude->setText(Q(fields.Latitude));
-  ui_->Longitude->setText(Q(fields.Longitude));
-  ui_->TimezoneEntry->setText(Q(fields.TimezoneEntry));
-  zone_typed_ = false;
+  ShowPlaceFields(fields);
   if (resolved) ShowLookupSuccess();
   place_changed_ = false;
 }

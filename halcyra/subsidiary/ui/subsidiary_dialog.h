@@ -21,6 +21,7 @@ class SubsidiaryDialog;
 namespace hy {
 
 struct ChartDetails;
+struct EntryPlaceFields;
 
 // The family the window is set up for (a ChartType code: 2, 6, 14 or 16 here).
 int& SubsidiaryKind();
@@ -79,6 +80,9 @@ class SubsidiaryDialog : public QDialog {
   void FillRecentPlacesCombo();
   // Remembered place n (from 1) applied with the moment the date and time fields give.
   void PlaceListPick(int n);
+  // A looked-up or picked place shown in the place, country, coordinate and zone fields, the zone
+  // no longer the user's own.
+  void ShowPlaceFields(const EntryPlaceFields& fields);
   // Fills the moment and place fields from life event n (from 1) of the focused base chart.
   void ApplyLifeEvent(int n);
   // The events button: the life-event picker for the focused base chart, then its choice applied.
