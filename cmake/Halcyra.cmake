@@ -101,8 +101,11 @@ function(hy_add_tests name)
   if(HALCYRA_PCH)
     target_precompile_headers(${name} REUSE_FROM hy_pch_tests)
   endif()
+  # The test lists are read when ctest starts; on a machine whose every core is busy that takes far
+  # longer than the module's 5 s default.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 300
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   # Tests that look places up read the atlas made at build time: it is made before them.
   if(HALCYRA_ATLAS_DATA)

@@ -156,7 +156,7 @@ void InitGlobalTables() {
   if (!t.PublisherName.empty() && t.PublisherName != maker && !home.empty()) {
     t.CreditLine = "Published by " + t.PublisherName + "<" + home + ">" + t.NewLine;
   }
-  t.CreditLine += "Created by " + maker + " <" + kMakerWebAddress + ">";
+  t.CreditLine += "Created by " + maker + " <" + kMakerWebAddress + ">" + t.NewLine;
 
   t.ResearchModifierNames = {};
   t.ResearchModifierNames[0] = "[No Modifier]";

@@ -34,7 +34,7 @@ struct ProgramTablesRecord {
   std::array<int, 101> DynamicPointOrder{};  // [point - 1]
 
   // Filled by the global initialisation.
-  std::string CreditLine;
+  std::string CreditLine;  // the publisher line (when one is set) and the maker line, each ending with NewLine
   std::string PublisherName;
   std::array<std::string, 8> ResearchModifierNames;  // 0..7
   std::array<std::string, 17> DynamicReportTypeNames;  // 1..16

@@ -159,6 +159,53 @@ QRect WheelSquareClearOf(const QSize& size, const std::vector<QRect>& boxes) {
   return QRect(0, 0, 0, 0);
 }
 
+// The chart panels keep their designed sizes: the preview on the left, the chart list on its right,
+// the pair centred with three sevenths of the free width on each side and one seventh between them,
+// and the free height shared above and below. Only an area smaller than the design shrinks them, in
+// proportion, so that nothing is cut off on a small screen.
+class ChartPanelsLayout : public QLayout {
+ public:
+  static constexpr QSize kPreviewSize{380, 400};
+  static constexpr QSize kListSize{520, 400};
+
+  explicit ChartPanelsLayout(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+  ~ChartPanelsLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { items_.append(item); }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+  QLayoutItem* takeAt(int index) override {
+    return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+  }
+  QSize sizeHint() const override {
+    return {kPreviewSize.width() + kListSize.width() + 2 * spacing_, kPreviewSize.height() + 2 * spacing_};
+  }
+  QSize minimumSize() const override { return {240, 160}; }
+  void setGeometry(const QRect& area) override {
+    QLayout::setGeometry(area);
+    if (items_.size() < 2) return;
+    const int design_width = kPreviewSize.width() + kListSize.width();
+    const int design_height = kPreviewSize.height();
+    // Below the design the panels shrink to the room there is, keeping their proportions.
+    const double scale = std::min({1.0, double(area.width() - 2 * spacing_) / design_width,
+                                   double(area.height() - 2 * spacing_) / design_height});
+    const int preview_width = static_cast<int>(kPreviewSize.width() * scale);
+    const int list_width = static_cast<int>(kListSize.width() * scale);
+    const int height = static_cast<int>(design_height * scale);
+    const int free = std::max(0, area.width() - preview_width - list_width);
+    const int margin = free * 3 / 7;
+    const int between = free / 7;
+    const int top = area.top() + std::max(0, (area.height() - height) / 2);
+    items_[0]->setGeometry(QRect(area.left() + margin, top, preview_width, height));
+    items_[1]->setGeometry(QRect(area.left() + margin + preview_width + between, top, list_width, height));
+  }
+
+ private:
+  static constexpr int spacing_ = 6;
+  QList<QLayoutItem*> items_;
+};
+
 class PreviewPicture : public QWidget {
  public:
   explicit PreviewPicture(QWidget* parent) : QWidget(parent) {
@@ -352,7 +399,7 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   bars_ = new MainBars(this);
 
   auto* central = new QWidget(this);
-  auto* layout = new QHBoxLayout(central);
+  auto* layout = new ChartPanelsLayout(central);
 
   auto* preview_panel = new QGroupBox("Current Chart Preview", central);
   preview_panel->setObjectName("PanelCurChart");
@@ -438,14 +485,14 @@ MainWindow::MainWindow(QWidget* parent) : MainWindowBase(parent) {
   // The state labels open what they tell of: the chart's file, its events, its comments.
   for (QLabel* label : {lbl_saved_, lbl_events_, lbl_comments_}) label->installEventFilter(this);
   preview_layout->addLayout(labels);
-  layout->addWidget(preview_panel, 2);
+  layout->addWidget(preview_panel);
 
   auto* list_panel = new QGroupBox("Calculated Charts", central);
   list_panel->setObjectName("PanelCharts");
   auto* list_layout = new QVBoxLayout(list_panel);
   list_ = new ChartListView(list_panel);
   list_layout->addWidget(list_);
-  layout->addWidget(list_panel, 3);
+  layout->addWidget(list_panel);
   setCentralWidget(central);
   // The background colour and picture behind the panels, with its right-click menu.
   background_ = new MainBackground(central);
@@ -2073,8 +2120,21 @@ void MainWindow::ShowDefaultPlaceAgain() {
   else MainTimerTicks = 150;
 }
 
+bool MainWindow::MainWindowReady() const {
+  if (!main_window_ready_) return false;
+  // Another window of the program is in front, or the program itself is not the active one.
+  const QWidget* active = QApplication::activeWindow();
+  if (active && active != this) return false;
+  return !isVisible() || QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
 void MainWindow::TimerTick() {
-  if (!main_window_ready_) return;
+  // While the main window is not the one in use, the tick only counts: the bars stay as they are,
+  // and a news check whose moment passes this way is not made in this run.
+  if (!MainWindowReady()) {
+    MainTimerTicks = NextMainTimerTicks(MainTimerTicks);
+    return;
+  }
   ++tick_count_;
   // The bars of the moment; the planet bar every minute (the Moon) and every five minutes (all).
   const int ticks = MainTimerTicks;

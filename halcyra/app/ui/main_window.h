@@ -95,6 +95,12 @@ class MainWindow : public MainWindowBase {
   void SetHandover(InstanceHandover* handover);
   // Runs the timer's duties once (tests).
   void TimerTick();
+  // True while the main window is the one in use: built, no other window of the program active, and
+  // the program the active application. Otherwise the timer's duties wait.
+  bool MainWindowReady() const;
+  // The bars' own pop-up menu (the toolkit's list of bars to hide) is not offered: the bars are
+  // shown and hidden from the Preferences menu alone, whose check marks follow them.
+  QMenu* createPopupMenu() override { return nullptr; }
   // Set by the update check so that the shut-down does not ask about unsaved charts.
   bool SkipUnsavedCheck = false;
 
@@ -175,7 +181,7 @@ class MainWindow : public MainWindowBase {
   std::map<std::string, QAction*> actions_;
   std::vector<QAction*> chart_items_;  // the items the menu state switches
   std::map<QAction*, bool> built_;
-  bool main_window_ready_ = false;
+  bool main_window_ready_ = false;  // set once the window is built
   int tick_count_ = 0;
 };
 

@@ -1098,7 +1098,7 @@ void DestroyAnimationWindow() { Instance().reset(); }
 void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
   // The clock and the animated wheels start in a window of their own: an open one closes first.
   const bool starts_anew = item == "AstroClock" || item == "Animate1" || item == "Animate2" || item == "Animate3" ||
-                           item == "Animate4";
+                           item == "Animate4" || item == "Animate5";
   if (starts_anew && AnimationWindowExists() && AnimationWindowInstance().isVisible()) {
     AnimationWindowInstance().Quit();
   }
@@ -1131,12 +1131,12 @@ void RunAnimateCommand(MainWindowBase* window, const std::string& item) {
     const std::string& chosen = CurrentPagePath();
     return !chosen.empty() && PageFileChartCount(chosen) == charts ? chosen : AnimationPageFor(charts);
   };
-  if (item == "Animate2" || item == "Animate3" || item == "Animate4") {
+  if (item == "Animate2" || item == "Animate3" || item == "Animate4" || item == "Animate5") {
     // The chart fixed inside; then its secondary progressions (and solar arc directions); its
     // transits always on the outer wheel.
     const int id = ids[0];
     ClearAnimCharts();
-    const int wheels = item == "Animate2" ? 2 : item == "Animate3" ? 3 : 4;
+    const int wheels = item.back() - '0';
     for (int i = 0; i < wheels; ++i) {
       const int method = i == 0 ? 0 : i == wheels - 1 ? 12 : i == 1 ? 1 : 6;
       AnimChartRecord& w = AnimCharts()[static_cast<std::size_t>(i)];

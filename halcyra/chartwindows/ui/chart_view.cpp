@@ -68,6 +68,7 @@
 #include "halcyra/pages/page_output.h"
 #include "halcyra/pages/page_render.h"
 #include "halcyra/pages/ui/page_browser.h"
+#include "halcyra/pages/ui/pages_install.h"
 #include "halcyra/pages/ui/user_input_simple.h"
 #include "halcyra/wheel/display_options.h"
 #include <QCursor>
@@ -142,6 +143,23 @@ std::function<void(const InterpSelectionRecord&)>& InterpOpener() { return Chart
 std::function<void()>& InterpCloser() { return ChartWindowOpenerHooks().InterpretationCloser; }
 std::function<int(QWidget*, int, std::function<void(int)>)>& RectifyOpener() { return ChartWindowOpenerHooks().Rectify; }
 
+// The wheels an animation of the page shows: one for the View menu's single-wheel pages, two to five
+// for its bi- to quin-wheel pages, else the page's own chart count.
+int AnimatedWheelCount(const std::string& page) {
+  const auto& pages = MainSettings().ViewMenuPages;
+  auto is_menu_page = [&](int i) {
+    const std::string& menu_page = pages[static_cast<std::size_t>(i)];
+    return !menu_page.empty() && SameFile(page, FileInForce(menu_page, kFolderPages));
+  };
+  for (int i = 0; i <= 3; ++i) {
+    if (is_menu_page(i)) return 1;
+  }
+  for (int i = 5; i <= 8; ++i) {
+    if (is_menu_page(i)) return i - 3;
+  }
+  return std::clamp<int>(PageFileChartCount(page), 1, 5);
+}
+
 }  // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::ChartView>()) {
@@ -178,15 +196,17 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui
   connect(ui_->QuitButton, &QPushButton::clicked, this, &ChartView::Quit);
   // Features of other windows that are not here yet stay disabled.
   connect(ui_->SaveButton, &QPushButton::clicked, this, &ChartView::SaveChart);
-  // Animate: the shown page's charts in the animation window.
+  // Animate: the animation takes the place of this window, with as many wheels as the shown page
+  // has, the main list's chart fixed inside and its transits moving outside, as Dynamic > Animate
+  // Chart and Animate BiWheel start it.
   connect(ui_->animPage, &QPushButton::clicked, this, [this] {
     const ChartViewEntry* entry = ViewEntry(SelectedEntry());
     if (!entry) return;
-    const std::string page = entry->PageFile;
-    const std::vector<int> ids(entry->ChartIds.begin(), entry->ChartIds.begin() + entry->NumCharts);
-    // The animation takes the place of this window.
+    const int wheels = AnimatedWheelCount(entry->PageFile);
+    // The shown page is the one animated when it has that many charts (a chart with its grid, say).
+    CurrentPagePath() = entry->PageFile;
     Quit();
-    AnimationWindowInstance().ViewAnimCharts(page, ids);
+    RunAnimateCommand(MainMenu(), "Animate" + std::to_string(wheels));
   });
   connect(ui_->btnCharts, &QPushButton::clicked, this, &ChartView::ChooseChart);
   // Wheel Style: the design of the page's wheels in the file-management window.

@@ -12,6 +12,7 @@
 #include "halcyra/foundation/settings_files.h"
 #include "halcyra/foundation/ui/file_dialogs.h"
 #include "halcyra/program/main_settings.h"
+#include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
 #include "ui_copy_image_dialog.h"
 
@@ -145,7 +146,7 @@ std::string AskCopyImageFile(QWidget* parent, const std::string& default_name) {
 }
 
 bool MailCopiedImage(const std::string& path, std::string& error) {
-  const std::string body = "Output from Halcyra " + Startup().VersionText;
+  const std::string body = "Output from Halcyra " + Startup().VersionText + "\r\n" + ProgramTables().CreditLine;
   return SendFilesByMail("Halcyra Graphic", body, {path}, error);
 }
 
