@@ -2,6 +2,7 @@
 // The back end that shows message boxes. Windows install the Qt one at start-up; tests install a
 // RecordingMessageBackend that records every box and answers from a script, so no box blocks.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class MessageBackend {
   virtual MessageAnswer Show(const MessageRequest& request) = 0;
   virtual void Beep() {}
   virtual void RestoreArrowCursor() {}
+  // Runs `show` once the work under way has handed control back to the event loop, so that the
+  // window that asked for the work has finished with it before any box opens. A back end that
+  // opens no box of its own runs it at once.
+  virtual void ShowAfterWork(std::function<void()> show) { show(); }
 };
 
 // Installs a back end (takes ownership) and returns the one it replaced.

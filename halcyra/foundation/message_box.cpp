@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/message_help_box.h"
 #include "platform/message_backend.h"
 #include "platform/message_help.h"
@@ -31,25 +32,30 @@ void BeepIfEnabled() {
 }
 
 int ShowMessage(const std::string& prompt, int style, const std::string& title) {
-  MessageBackend& backend = CurrentMessageBackend();
-  backend.RestoreArrowCursor();
-  if (style >= 0) BeepIfEnabled();
   MessageRequest request;
   request.prompt = prompt;
   request.style = style;
   request.title = title;
+  // Met while a page draws: shown when the drawing has ended, answered OK meanwhile.
+  if (KeepUntilDrawingEnds(request, style >= 0)) return kIdOk;
+  MessageBackend& backend = CurrentMessageBackend();
+  backend.RestoreArrowCursor();
+  if (style >= 0) BeepIfEnabled();
+  const BoxShownNow box;
   return backend.Show(request).button;
 }
 
 int ShowMessageWithHelp(const std::string& prompt, int style, const std::string& title, const std::string& help_page) {
-  MessageBackend& backend = CurrentMessageBackend();
-  backend.RestoreArrowCursor();
-  BeepIfEnabled();
   MessageRequest request;
   request.prompt = prompt;
   request.style = style | kMbHelpButton;
   request.title = title;
   request.help_page = help_page;
+  if (KeepUntilDrawingEnds(request, true)) return kIdOk;
+  MessageBackend& backend = CurrentMessageBackend();
+  backend.RestoreArrowCursor();
+  BeepIfEnabled();
+  const BoxShownNow box;
   return backend.Show(request).button;
 }
 
@@ -128,6 +134,7 @@ int CustomMsgBox(const std::string& prompt, int style, const std::string& title,
   request.check_text = check_text;
   MessageBackend& backend = CurrentMessageBackend();
   backend.RestoreArrowCursor();
+  const BoxShownNow box;
   const MessageAnswer answer = backend.Show(request);
   ticked = !check_text.empty() && answer.ticked;
   return answer.button;

@@ -101,7 +101,8 @@ WheelDesignRecord BuiltInWheelDesign(int chart_count) {
 }
 
 WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count, bool dial_wanted,
-                                   std::string* problem) {
+                                   std::string* problem, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   const bool dial = dial_wanted && ChartViewWheelType() == 1;
   const int n = chart_count >= 6 ? 1 : std::clamp(chart_count, 1, 5);
   const std::string base = SafeDataFileName(file_name);
@@ -127,6 +128,7 @@ WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count
     const std::string key = path + '\n' + std::to_string(std::hash<std::string>{}(content)) + '\n' +
                             std::to_string(content.size());
     if (told.insert(key).second) ReadWheelDesignFile(path, true);
+    if (unreadable) *unreadable = true;
   } else if (problem) {
     *problem = "The wheel design " + DesignFileName(file_name.empty() ? "default" : file_name, dial, n) +
                " and the default design are missing; the built-in design is used.";
@@ -549,7 +551,14 @@ bool DrawWheelPageObject(const PageDrawArgs& args, int chart_slot, double pointe
   const PageOutputState& out = PageOutput();
   const int charts = std::clamp<int>(object.NumCharts(), 1, kMaxDesignCharts);
   std::string problem;
-  const WheelDesignRecord design = ReadObjectDesign(object.WheelFile(), charts, true, &problem);
+  bool unreadable = false;
+  const WheelDesignRecord design = ReadObjectDesign(object.WheelFile(), charts, true, &problem, &unreadable);
+  if (unreadable) {
+    // The design reader has said what is wrong with the file; the page ends here, as at any object
+    // that cannot be drawn (no run-time error stands behind it: the description of error 0).
+    error = ErrorDescription(0);
+    return false;
+  }
   if (!problem.empty()) {
     static std::set<std::string> told;  // once per run, not at every redraw
     if (told.insert(problem).second) ShowMessage(problem, kMbOk | kMbIconExclamation, "Wheel Design");

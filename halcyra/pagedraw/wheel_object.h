@@ -29,9 +29,11 @@ LastDesignRead& LastWheelDesignRead();
 // Reads the design an object names for its chart count (6 and 7 read the one-chart design): the
 // named file from the Wheels & Dials folder, else the default design of the chart count. When no
 // design can be read the reason goes to `problem` and the program's built-in design is given, so
-// that a page always draws (nothing is created on disk).
+// that a page always draws (nothing is created on disk). A design file that is there but cannot be
+// read (a wrong version, a damaged record) sets `unreadable`: a page then ends at that wheel, while
+// a preview shows the built-in design.
 WheelDesignRecord ReadObjectDesign(const std::string& file_name, int chart_count, bool dial_wanted,
-                                   std::string* problem = nullptr);
+                                   std::string* problem = nullptr, bool* unreadable = nullptr);
 
 // The built-in design of a chart count, used when no design file can be read.
 WheelDesignRecord BuiltInWheelDesign(int chart_count);

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/system_services.h"
 #include "halcyra/pagedraw/chart_texts.h"
 #include "halcyra/pagedraw/wheel_object.h"
@@ -21,6 +22,8 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
 QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& chart_slots, const std::string& wheel_file,
                               bool dial_wanted, PreviewWheelState& state) {
   const int w = std::clamp(width, 8, 4000), h = std::clamp(height, 8, 4000);
+  // A damaged design is told once the preview is drawn, never from inside its drawing.
+  const DrawingScope drawing;
   // A preview is a screen picture: the screen scheme's background and colour rules, whatever
   // output was opened last; the page output state comes back afterwards.
   struct ScreenState {
@@ -38,6 +41,7 @@ QImage DrawPagePreviewForFile(int width, int height, const std::vector<int>& cha
   } screen_state;
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(ToQColor(PageOutput().OutputBackColour));
+  if (!drawing.Entered()) return image;
   const int charts = std::clamp(static_cast<int>(chart_slots.size()), 1, 5);
   const WheelDesignRecord design = ReadObjectDesign(wheel_file, charts, dial_wanted);
   WheelDrawRequest request;

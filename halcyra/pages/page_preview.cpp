@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/pages/image_cache.h"
 #include "halcyra/pages/page_layout.h"
@@ -138,6 +139,8 @@ void DrawObjectShape(QPainter& painter, int page_charts, const PageObjectClass& 
 void DrawPagePreview(QPainter& painter, const RectClass& box, int page_charts, const PageFormat& format,
                      bool chart_labels, bool framed, bool draw_graphics, const ImageCache* cache, bool greyed,
                      PreviewGeometry* kept) {
+  const DrawingScope drawing;
+  if (!drawing.Entered()) return;
   painter.save();
   if (kept) {
     framed = true;

@@ -16,6 +16,7 @@
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/work_slot_calc.h"
 #include "halcyra/foundation/print_routines.h"
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/foundation/file_services.h"
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
@@ -242,6 +243,11 @@ std::string PagePicturePath(const std::string& generic_file) {
 bool RenderPageObject(QPainter& painter, int device_kind, int page_slot, const std::vector<int>& chart_slots,
                       const PageClass& layout, const PageFormat& format, const PageObject& object,
                       const std::string& layout_file, std::string& error, RectClass* frame) {
+  const DrawingScope drawing;
+  if (!drawing.Entered()) {
+    error = "Another drawing is under way.";
+    return false;
+  }
   const PageObjectClass* type = object.POClass();
   if (!type) {
     error = "Unknown page object type " + std::to_string(object.ObjectClassID());
@@ -556,6 +562,12 @@ void RenderChartPage(int device_kind, QPaintDevice* target, int page_slot, const
                      std::string& page_sizes_text, int format_index, const std::vector<int>& chart_refs, bool& redraw,
                      bool new_slot, bool& failed, int margin_mode, const PageRenderOptions& options) {
   failed = false;
+  // What the page meets while it draws is told when it has ended; it never draws inside another page.
+  const DrawingScope drawing;
+  if (!drawing.Entered()) {
+    failed = true;
+    return;
+  }
   if (!FileExists(layout_file)) {
     ShowDrawError(layout_file, kErrFileNotFound);
     failed = true;

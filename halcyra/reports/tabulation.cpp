@@ -16,6 +16,7 @@
 #include "halcyra/calc/chart_table.h"
 #include "halcyra/calc/point_names.h"
 #include "halcyra/calc/point_selection.h"
+#include "halcyra/foundation/drawing_scope.h"
 #include "halcyra/pages/list_columns.h"
 #include "halcyra/pages/page_drawers.h"
 #include "halcyra/pages/page_layout.h"
@@ -209,6 +210,9 @@ QRect DrawTabulationObject(const TabulationPage& out, int align, double x, doubl
 
 bool DrawTabulation(int entry, int device, QPaintDevice* target, std::vector<QRect>* rects) {
   if (entry < 1 || entry > static_cast<int>(PageReportList().size()) || !target) return false;
+  // What the boxes meet while they draw is told when the page has ended.
+  const DrawingScope drawing;
+  if (!drawing.Entered()) return false;
   if (device < 1 || device > 4) device = kOutputScreen;
   const PageReportEntry& e = PageReportList()[static_cast<std::size_t>(entry - 1)];
   PageClass page;

@@ -113,6 +113,10 @@ MessageAnswer QtMessageBackend::Show(const MessageRequest& request) {
 
 void QtMessageBackend::Beep() { QApplication::beep(); }
 
+void QtMessageBackend::ShowAfterWork(std::function<void()> show) {
+  QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
+}
+
 void QtMessageBackend::RestoreArrowCursor() {
   while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
 }

@@ -10,6 +10,7 @@ class QtMessageBackend : public MessageBackend {
   MessageAnswer Show(const MessageRequest& request) override;
   void Beep() override;
   void RestoreArrowCursor() override;
+  void ShowAfterWork(std::function<void()> show) override;
 };
 
 }  // namespace hy
