@@ -227,8 +227,9 @@ DynamicColumnLayoutRecord& DynamicColumnLayout() {
 }
 
 int DynamicColumnDefaultWidth(int type) {
-  static const int widths[24] = {50, 50, 48, 30, 50, 50, 48, 33, 50, 50, 50, 80,
-                                 80, 50, 40, 50, 50, 50, 70, 50, 50, 70, 200, 200};
+  // In standard pixels, by column type: a point or a house fits in 25, a position in 60.
+  static const int widths[24] = {25, 25, 48, 30, 25, 25, 48, 33, 30, 30, 50, 80,
+                                 80, 40, 40, 50, 60, 25, 70, 60, 25, 70, 200, 200};
   return type >= 0 && type < 24 ? widths[type] : 0;
 }
 

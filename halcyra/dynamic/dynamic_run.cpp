@@ -15,6 +15,7 @@
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/calc/time_scales.h"
 #include "halcyra/calc/time_searches.h"
+#include "halcyra/dynamic/dynamic_display.h"
 #include "halcyra/dynamic/dynamic_extra_points.h"
 #include "halcyra/dynamic/dynamic_report.h"
 #include "halcyra/foundation/angle_format.h"
@@ -247,6 +248,13 @@ bool CalcDynamicForSlots(int kind, int radix_slot, int pos_slot, bool merge) {
   }
   list.push_back(entry);
   const int run = DynamicRunCount();
+  // The event list's columns, as the window last kept them for a report of this kind (merged of
+  // several charts or not). A calendar run leaves them alone: the calendar lays out its own.
+  if (DynamicRunMode() != 3) {
+    bool positions_differ = false, radix_differ = false;
+    CheckMergedReportCharts(positions_differ, radix_differ);
+    InitDynRepColumns(radix_differ, positions_differ);
+  }
 
   // Point lists.
   const int radix_col = radix.Record.Coordinates == 2 ? 2 : 1;

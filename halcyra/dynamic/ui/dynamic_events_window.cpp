@@ -33,6 +33,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -517,8 +519,7 @@ void DynamicEventsWindow::ChooseColumns() {
   DynamicColumnsDialog chooser(this);
   if (chooser.exec() != QDialog::Accepted) return;
   // The chart columns of a merged report say which run a line comes from: they cannot be hidden.
-  bool positions_differ = false, radix_differ = false;
-  CheckMergedReportCharts(positions_differ, radix_differ);
+  const bool positions_differ = positions_differ_, radix_differ = radix_differ_;
   DynamicColumnLayoutRecord& layout = DynamicColumnLayout();
   auto ensure = [&layout](int type) {
     for (int i = 1; i <= layout.NumCols; ++i)
@@ -538,12 +539,13 @@ void DynamicEventsWindow::ChooseColumns() {
 void DynamicEventsWindow::Unload() {
   // A chart view quit from now on returns to the main window.
   if (ChartPageCaller() == this) ChartPageCaller() = nullptr;
-  if (!layout_shown_) return;  // no report shown yet: the file keeps what it holds
-  bool positions_differ = false, radix_differ = false;
-  CheckMergedReportCharts(positions_differ, radix_differ);
+  if (!layout_shown_) return;  // no report shown since the window last went: the file keeps what it holds
+  // The window's layout goes once, when the window goes, into the section of the report it shows
+  // (the runs listed now may be another window's, such as the graphic ephemeris's).
+  layout_shown_ = false;
   std::string error;
   MakeFolderPath(FolderPath(kFolderAppDataLocal));
-  if (!WriteDynRepColumns(radix_differ, positions_differ, width() * 15, error))
+  if (!WriteDynRepColumns(radix_differ_, positions_differ_, width() * 15, error))
     ShowMessage("The column layout could not be kept: " + error, 48, "Dynamic Events Report");
 }
 
@@ -647,6 +649,8 @@ bool DynamicEventsWindow::Run() {
                      static_cast<QWidget*>(new_)})
     w->setEnabled(false);
   map_->setEnabled(false);
+  // No key is chosen while the lines come in their stored order; the run's end chooses the saved one.
+  sort_->setCurrentIndex(-1);
   progress_->setValue(0);
   progress_->setVisible(true);
   type_->setText("Initialising");
@@ -677,30 +681,42 @@ bool DynamicEventsWindow::Run() {
   hooks.ShowHeader = [this](const std::string& text) {
     shown_header_ = QString::fromStdString(text).replace("\r\n", "\n");
     header_->setPlainText(shown_header_);
+    // The run has read its column layout by now: the titles follow it.
+    headings_->update();
+  };
+  // Each event the run stores is listed as soon as the window system gets its turn, in the order
+  // found; the run's end sorts them. The lines wait for that turn together and are laid out at
+  // once: a line added to the list drops its layout until the next turn, and a list drawn then
+  // would stay blank for as long as the run keeps storing.
+  DynamicReportClass& stored = DynamicReport(0);
+  auto previous_stored = stored.OnEventStored;
+  stored_waiting_.clear();
+  stored.OnEventStored = [this](DynamicReportClass&, int event) {
+    if (stored_waiting_.empty()) QTimer::singleShot(0, this, [this] { ListStoredEvents(); });
+    stored_waiting_.push_back(event);
+  };
+  auto restore_hooks = [&] {
+    hooks.ShowProgress = previous;
+    hooks.ShowHeader = previous_header;
+    stored.OnEventStored = previous_stored;
+    stored_waiting_.clear();
   };
   DynamicRunMode() = 0;
-  // A new run reads the layout from the file: what the user made of the columns here goes there
-  // first, so that a new run does not undo it.
-  if (layout_shown_) Unload();
-  InitDynRepColumns(false, false);
   bool ran = false;
   try {
     ran = CalcDynamic(0, radix_id_, pos_id_, merge_);
   } catch (...) {
     running_ = false;
-    hooks.ShowProgress = previous;
-    hooks.ShowHeader = previous_header;
+    restore_hooks();
     throw;
   }
   running_ = false;
   layout_shown_ = true;
-  // A merged report of several charts has its own layout, with the chart columns.
-  bool positions_differ = false, radix_differ = false;
-  CheckMergedReportCharts(positions_differ, radix_differ);
-  if (radix_differ) InitDynRepColumns(radix_differ, positions_differ);
+  // The layout read for this report is the one of its variant: a merged report of several charts
+  // has its own, with the chart columns. The window keeps it there when it goes.
+  CheckMergedReportCharts(positions_differ_, radix_differ_);
   merge_ = false;
-  hooks.ShowProgress = previous;
-  hooks.ShowHeader = previous_header;
+  restore_hooks();
   cancel_->setEnabled(false);
   close_->setEnabled(true);
   new_->setEnabled(true);
@@ -715,9 +731,9 @@ bool DynamicEventsWindow::Run() {
   // Without a printer set up the print dialog prints to a PDF file.
   print_->setEnabled(true);
   map_->setEnabled(TimeMapOpener() && DynamicReport(0).TranLines() > 0);
+  const int key = DynamicViewSwitches().SortKey;
+  sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
   if (ran) {
-    const int key = DynamicViewSwitches().SortKey;
-    sort_->setCurrentIndex(key >= 0 && key <= 8 ? key : 0);
     // A run that found nothing (or was stopped before its first event) has nothing to sort, but its
     // header and count still show.
     if (DynamicReport(0).TranEvents() < 1) ShowLines();
@@ -729,6 +745,19 @@ bool DynamicEventsWindow::Run() {
     }
   }
   return ran;
+}
+
+void DynamicEventsWindow::ListStoredEvents() {
+  // After the run the whole report is listed in its sorted order instead.
+  if (!running_ || stored_waiting_.empty()) return;
+  DynamicReportClass& report = DynamicReport(0);
+  for (int event : stored_waiting_) {
+    if (event < 1 || event > report.TranEvents()) continue;
+    auto* item = new QListWidgetItem(DynamicLineText(report, event), list_);
+    item->setData(Qt::UserRole, event);
+  }
+  stored_waiting_.clear();
+  list_->doItemsLayout();
 }
 
 bool DynamicEventsWindow::RunFor(int radix_id, int pos_id, bool merge) {
@@ -892,17 +921,29 @@ void ShowDynamicItemSummary(QWidget* parent, int event, bool join_eclipses, int 
     else if (!line.Aspects.empty()) item->setData(kRadixAspectsRole, RadixAspectRowData(line.Aspects));
     else item->setText(QString::fromStdString(line.Text));
   }
-  const int rows = std::max(1, report_box->count());
-  report_box->setMinimumHeight(std::min(rows, 8) * report_box->sizeHintForRow(0) + 2 * report_box->frameWidth() + 2);
-  interps->setMinimumHeight(interps->fontMetrics().lineSpacing() * 4);
-  v->addWidget(report_box, 1);
+  // The text box keeps its one height; the line box is as high as the lines drawn in it and 6
+  // pixels more, so the window is as high as what it shows: low for a transit of three lines,
+  // higher for a station with its table of aspects.
+  interps->setFixedHeight(118);
+  v->addWidget(report_box);
   auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
   ok->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
   QObject::connect(ok, &QDialogButtonBox::accepted, &box, &QDialog::accept);
   v->addWidget(ok);
+  int lines_height = 0;
+  for (int i = 0; i < report_box->count(); ++i) lines_height += std::max(1, report_box->sizeHintForRow(i));
+  int box_height = lines_height + 6 + 2 * report_box->frameWidth();
+  // More lines than the screen holds: the box takes what is left of it and scrolls.
+  if (const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen()) {
+    const int rest = box.sizeHint().height() - report_box->sizeHint().height();
+    const int room = screen->availableGeometry().height() - WindowFrameAllowance().height() - rest;
+    box_height = std::max(std::min(box_height, room), report_box->sizeHintForRow(0) + 6 + 2 * report_box->frameWidth());
+  }
+  report_box->setFixedHeight(box_height);
+  report_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // As wide as the event list, so that a column layout that fits the list fits the summary.
   const QMargins margins = v->contentsMargins();
-  box.resize(width + margins.left() + margins.right(), box.sizeHint().height() + 120);
+  box.resize(width + margins.left() + margins.right(), box.sizeHint().height());
   FitWindowToScreen(&box);
   box.exec();
 }

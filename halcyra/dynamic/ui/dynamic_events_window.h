@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -89,6 +90,8 @@ class DynamicEventsWindow : public QDialog {
   // No line picked: the selection box goes and Item Info, View Chart and Delete have nothing to do.
   void DropSelection();
   void ShowLines();
+  // The events stored by the run since the window system's last turn, added to the list.
+  void ListStoredEvents();
   // Page Down (1) and Page Up (-1) on the list: a page less one line further, the selection with it.
   void ScrollPage(int direction);
   // Down (1) and Up (-1) on the list: the next or previous line is picked and kept in view; Down
@@ -121,6 +124,9 @@ class DynamicEventsWindow : public QDialog {
   bool switches_ready_ = true;  // false while the style boxes are set from the shared switches
   QString shown_header_;        // the engine's header text last put into the header box
   bool layout_shown_ = false;  // a report's columns have been shown (and may have been changed)
+  // The variant of the report shown (CheckMergedReportCharts as its run ended): its layout section.
+  bool positions_differ_ = false, radix_differ_ = false;
+  std::vector<int> stored_waiting_;  // events the run stored that the list does not show yet
   int radix_id_ = 0, pos_id_ = 0;
   bool merge_ = false;
 };
