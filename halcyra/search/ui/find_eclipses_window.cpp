@@ -836,6 +836,10 @@ void FindEclipsesWindow::PrintList() {
     device_->PrepareToWriteTo(DeviceWrapper::kPrinter);
     device_->SetPrinter(&ProgramPrinter(), nullptr);
     if (device_->PreparePrinter(true)) {
+      // Counted in the font the pages will be printed in.
+      ScreenBox reference;
+      reference.width = report_.bounds.empty() ? 1 : report_.bounds.back();
+      FitPrinterFontToColumns(*device_, report_, set_, &reference);
       int total = 0, pages = 0, last = 0;
       CountPrintPages(device_->PrinterLinesPerPage() - 5, HeaderLineCount(), set_, WithAspectsInPrint(), total, pages,
                       last);
