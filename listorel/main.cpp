@@ -10,6 +10,7 @@
 #include "listorel/ui/main_form.h"
 #include "platform/ui/qt_message_backend.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/typed_text_guard.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   hy::SetMessageBackend(std::make_unique<hy::QtMessageBackend>());
   hy::InstallWindowFit();
   hy::InstallWindowHandOver();
+  hy::InstallTypedTextGuard();
   hy::InitFolders(0);
   hy::SetMainSettingsPathFromCommandLine("");  // the main program's settings file, as the other editors
   // The command line is the menu file's path; a path with blanks may arrive as several arguments.

@@ -132,6 +132,16 @@ bool DeviceWrapper::PreparePrinter(bool measure_only) {
   return true;
 }
 
+bool DeviceWrapper::ScalePrinterFont(double factor) {
+  if (!printer_device_ || !(factor > 0) || !(page_height_ > 0)) return false;
+  printer_font_.setPointSizeF(std::max(1.0, printer_font_.pointSizeF() * factor));
+  line_height_ = static_cast<float>(QFontMetricsF(printer_font_, printer_device_).height());
+  if (!(line_height_ > 0)) return false;
+  lines_per_page_ = static_cast<int>(std::floor(page_height_ / line_height_));
+  if (printer_painter_ && printer_painter_->isActive()) printer_painter_->setFont(printer_font_);
+  return true;
+}
+
 bool DeviceWrapper::NewPage() {
   auto* paged = dynamic_cast<QPagedPaintDevice*>(printer_device_);
   if (!paged || !paged->newPage()) return false;

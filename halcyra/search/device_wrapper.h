@@ -59,6 +59,9 @@ class DeviceWrapper {
   // only, moves the painter's origin to the top-left corner of that area. False (metrics 0 as far
   // as they were not set) when there is no usable printer.
   bool PreparePrinter(bool measure_only);
+  // Makes the printer's report font `factor` times its size (never below 1 point) and measures the
+  // lines again; false when there is no measured printer.
+  bool ScalePrinterFont(double factor);
   // Starts a new printer page; false when the device cannot.
   bool NewPage();
   QPainter* PrinterPainter() const { return printer_painter_; }

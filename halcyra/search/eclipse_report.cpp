@@ -137,9 +137,27 @@ std::vector<float> EclipseColumnNeeds(DeviceWrapper& device, const EclipseReport
     widest += 2 * space;
     for (int i = 1; i <= set.Count(); ++i)
       widest = std::max(widest, device.TextWidth(set.Eclipse(i).TextDataIn(column->ColumnType(), report.glyphs)) + space);
-    needs[static_cast<std::size_t>(c)] = static_cast<float>(std::ceil(widest + 1) / f);
+    // The bounds are whole layout units, each rounded by up to half a unit (many printer units on
+    // paper): one unit more keeps the text whole.
+    needs[static_cast<std::size_t>(c)] = static_cast<float>(std::ceil(widest + 1) / f + 1.0);
   }
   return needs;
+}
+
+void FitPrinterFontToColumns(DeviceWrapper& device, const EclipseReportContext& report, const EclipseSet& set,
+                             ScreenBox* reference) {
+  if (!device.IsPrinter() || !report.columns || !reference || !(reference->width > 0)) return;
+  ScreenBox* kept = device.ScreenControl();
+  device.SetScreenControl(reference);
+  // The needs shrink with the font but for the fixed pixel of each column: a few rounds suffice.
+  for (int round = 0; round < 8; ++round) {
+    const std::vector<float> needs = EclipseColumnNeeds(device, report, set);
+    double total = 0;
+    for (int c = 1; c <= report.columns->Count(); ++c)
+      if (report.columns->Counts(c, report.has_solar, report.has_lunar)) total += needs[static_cast<std::size_t>(c)];
+    if (total <= reference->width || !device.ScalePrinterFont(reference->width / total * 0.99)) break;
+  }
+  device.SetScreenControl(kept);
 }
 
 void SetAspectTabStops(DeviceWrapper& device, EclipseReportContext& report, double screen_width) {
@@ -191,12 +209,19 @@ void WriteAspectLine(DeviceWrapper& device, const EclipseReportContext& report, 
     device.SetForeColor(report.colours, SignColour(report.fixed_pos));
     point_text = PositionText(report.fixed_pos, report.glyphs);
   }
-  device.SetDrawingBox(stop[2], y, stop[3], Round(lh + y));
+  // On paper the point's cell grows to the right to hold a position written out, and the orb
+  // follows it: the stops are fractions of the page, and the text of a narrow page would run on.
+  long orb_left = stop[3];
+  if (device.IsPrinter()) {
+    const long needed = stop[2] + Round(device.TextWidth(point_text) + device.TextWidth(" "));
+    orb_left = std::max(orb_left, needed);
+  }
+  device.SetDrawingBox(stop[2], y, orb_left, Round(lh + y));
   device.PrintString(point_text, 2);
 
   device.SetFont(true, "");
   device.SetForeColor(false, 0);
-  device.SetDrawingBox(stop[3], y, stop[4], Round(lh + y));
+  device.SetDrawingBox(orb_left, y, std::max<long>(stop[4], orb_left), Round(lh + y));
   device.PrintString("Orb " + FormatDegMin(orb), 0);
   device.PrintLine();
 }
@@ -235,6 +260,7 @@ bool PrintEclipsePages(DeviceWrapper& device, EclipseReportContext& report, cons
     error = "The printer's page could not be measured.";
     return false;
   }
+  FitPrinterFontToColumns(device, report, set, reference);
   const int lines = device.PrinterLinesPerPage() - 5;
   if (lines < 1) {
     error = "The page is too small for the report.";

@@ -40,6 +40,11 @@ void WriteEclipseRow(DeviceWrapper& device, const EclipseReportContext& report, 
 std::vector<float> EclipseColumnNeeds(DeviceWrapper& device, const EclipseReportContext& report, const EclipseSet& set);
 // The aspect-line columns: on the printer in fractions of the page width, on the screen of the
 // aspect box's width.
+// On the printer: when the shown columns need more than the page is wide in the report font, the
+// font is made smaller until they fit, so that the printout keeps the proportions of the report on
+// the screen (`reference`: its width) and no column runs off the page.
+void FitPrinterFontToColumns(DeviceWrapper& device, const EclipseReportContext& report, const EclipseSet& set,
+                             ScreenBox* reference);
 void SetAspectTabStops(DeviceWrapper& device, EclipseReportContext& report, double screen_width);
 void WriteEclipseAspects(DeviceWrapper& device, const EclipseReportContext& report, const EclipseEntry& entry);
 void WriteAspectLine(DeviceWrapper& device, const EclipseReportContext& report, int aspect, int point, float orb);

@@ -1,4 +1,5 @@
 #include "platform/ui/entry_keys.h"
+#include "platform/ui/typed_text_guard.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -326,6 +327,9 @@ bool FieldLeave::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace hy
 
-// Every program and test that links the entry windows has the guard from its application's start.
-static void InstallEnterKeyGuardAtStart() { hy::InstallEnterKeyGuard(); }
+// Every program and test that links the entry windows has the guards from its application's start.
+static void InstallEnterKeyGuardAtStart() {
+  hy::InstallEnterKeyGuard();
+  hy::InstallTypedTextGuard();
+}
 Q_COREAPP_STARTUP_FUNCTION(InstallEnterKeyGuardAtStart)

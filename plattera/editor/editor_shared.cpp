@@ -26,6 +26,7 @@
 #include "platform/folders.h"
 #include "platform/ui/qt_message_backend.h"
 #include "platform/ui/screen_fit.h"
+#include "platform/ui/typed_text_guard.h"
 
 namespace hy {
 namespace {
@@ -72,6 +73,7 @@ int Main(int argc, char** argv, const EditorStart& start) {
   SetMessageBackend(std::make_unique<QtMessageBackend>());
   InstallWindowFit();
   InstallWindowHandOver();
+  InstallTypedTextGuard();
   InitEditorGlobals(start.HelpPage);
   if (start.SingleInstance && !ConfirmSingleInstance(start.Title, Lower(start.Title) + ".lock")) return 0;
   LoadRulershipSets();

@@ -44,6 +44,7 @@
 #include "halcyra/foundation/text_utils.h"
 #include "platform/cp1252.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
+#include "halcyra/foundation/ui/window_services.h"
 
 namespace hy {
 namespace {
@@ -428,7 +429,7 @@ void PlaceDatabaseDialog::ListClicked() {
 
 void PlaceDatabaseDialog::FieldEntered(QLineEdit* field) {
   entry_text_ = TrimRight(Text(field));
-  field->selectAll();
+  SelectAllText(field);
 }
 
 void PlaceDatabaseDialog::FieldLeft(QLineEdit* field) {

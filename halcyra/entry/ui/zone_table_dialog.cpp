@@ -31,6 +31,7 @@
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/form_frames.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "platform/cp1252.h"
 
 namespace hy {
@@ -420,7 +421,7 @@ void ZoneEditDialog::FieldLeft(QLineEdit* field) {
 bool ZoneEditDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (field && event->type() == QEvent::FocusIn) {
-    field->selectAll();
+    SelectAllText(field);
     if (field == txtDate) {
       std::int16_t d = 1, m = 1, y = 0, cal = 0;
       bool failed = false;

@@ -3,16 +3,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QVariant>
 #include <QWidget>
@@ -151,12 +154,65 @@ bool IsFormLoaded(const std::string& name, bool unload_it) {
 
 void CloseFormsNamed(const std::string& name) { IsFormLoaded(name, true); }
 
-void SelectAllText(QLineEdit* text_box) {
-  if (!text_box) return;
-  QString text = text_box->text();
+namespace {
+
+void SelectTextWithoutTrailingBlanks(QLineEdit* text_box) {
+  const QString text = text_box->text();
   int length = static_cast<int>(text.size());
   while (length > 0 && text.at(length - 1) == QLatin1Char(' ')) --length;
   text_box->setSelection(0, length);
+}
+
+// The text box inside a field: the field itself, a number box's or an editable list box's.
+QLineEdit* TextBoxOf(QWidget* field) {
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+  if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->lineEdit();
+  if (qobject_cast<QAbstractSpinBox*>(field)) return field->findChild<QLineEdit*>();
+  return nullptr;
+}
+
+// Selects a field's whole text each time the field gets the focus.
+class SelectOnEntry : public QObject {
+ public:
+  explicit SelectOnEntry(QWidget* field) : QObject(field), field_(field) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      // The window coming back to the front, or a list or menu closing, returns the focus to
+      // where it was: that is no entry, and the user's own selection stays.
+      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SelectAllText(TextBoxOf(field_));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* field_;
+};
+
+}  // namespace
+
+void SelectAllText(QLineEdit* text_box) {
+  if (!text_box) return;
+  SelectTextWithoutTrailingBlanks(text_box);
+  // When the focus came with a mouse press, the press is handled after this and puts the caret
+  // where it was clicked: select again once it has been, unless the user has since typed or
+  // selected something of his own.
+  const QString text = text_box->text();
+  QTimer::singleShot(0, text_box, [text_box, text] {
+    if (text_box->hasFocus() && !text_box->hasSelectedText() && text_box->text() == text)
+      SelectTextWithoutTrailingBlanks(text_box);
+  });
+}
+
+void SelectTextOnEntry(QWidget* field) {
+  if (!field || field->property("hySelectsOnEntry").toBool()) return;
+  field->setProperty("hySelectsOnEntry", true);
+  auto* watcher = new SelectOnEntry(field);
+  field->installEventFilter(watcher);
+  // A number box's or list box's own text box may take the focus itself.
+  if (QLineEdit* edit = TextBoxOf(field); edit && edit != field) edit->installEventFilter(watcher);
 }
 
 void SetCheckValue(QCheckBox* check_box, bool on) {

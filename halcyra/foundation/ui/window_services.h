@@ -44,8 +44,12 @@ void FormMinMaxHook(QWidget* window, int min_width, int min_height, int max_widt
 bool IsFormLoaded(const std::string& name, bool unload_it);
 void CloseFormsNamed(const std::string& name);
 
-// Selects the text without its trailing blanks.
+// Selects the text without its trailing blanks; when the box is getting the focus by a click, the
+// text stays selected after the click.
 void SelectAllText(QLineEdit* text_box);
+// From now on the field (a text box, a number box or an editable list box) selects its whole text
+// whenever the user enters it, by Tab and by a click alike, so that what is typed replaces it.
+void SelectTextOnEntry(QWidget* field);
 void SetCheckValue(QCheckBox* check_box, bool on);
 // The one way a caption turns bold or plain: only the boldness of the control's font changes, its
 // family and size stay.

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace hy {
@@ -66,6 +74,57 @@ TEST(WindowServicesBoldTest, CaptionsFollowTheirCheckedState) {
     EXPECT_EQ(follows->font().bold(), s.follows);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(options[i]->font().bold(), i == s.chosen) << i;
   }
+}
+
+// A field that selects its text on entering: entered by Tab or by a click near the end of its text
+// (where the press puts the caret), the whole text is selected afterwards, and what is typed then
+// replaces it. A text box, a number box and an editable list box alike.
+TEST(WindowServicesSelectOnEntryTest, TabAndClickBothSelectTheWholeText) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* before = new QLineEdit("before");
+  auto* text = new QLineEdit("EST  ");
+  auto* number = new QSpinBox;
+  number->setRange(0, 300);
+  number->setValue(100);
+  auto* list = new QComboBox;
+  list->setEditable(true);
+  list->setEditText("Adelaide");
+  for (QWidget* w : std::initializer_list<QWidget*>{before, text, number, list}) layout->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{text, number, list}) SelectTextOnEntry(w);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  const struct {
+    QWidget* field;
+    QLineEdit* box;
+    const char* selected;
+  } fields[] = {{text, text, "EST"}, {number, number->findChild<QLineEdit*>(), "100"}, {list, list->lineEdit(), "Adelaide"}};
+  for (bool click : {false, true}) {
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(f.selected) + (click ? " by a click" : " by Tab"));
+      before->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(QTest::qWaitFor([before] { return before->hasFocus(); }, 20000));
+      if (click) {
+        QTest::mouseClick(f.box, Qt::LeftButton, {}, QPoint(f.box->width() - 3, f.box->height() / 2));
+      } else {
+        f.field->setFocus(Qt::TabFocusReason);
+      }
+      EXPECT_TRUE(QTest::qWaitFor([&f] { return f.box->hasFocus() && f.box->selectedText() == f.selected; }, 20000))
+          << "selected: \"" << f.box->selectedText().toStdString() << "\"";
+    }
+  }
+  // Typed after the click: the text typed alone.
+  before->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 3, text->height() / 2));
+  ASSERT_TRUE(QTest::qWaitFor([text] { return text->selectedText() == "EST"; }, 20000));
+  QTest::keyClicks(text, "75W00");
+  EXPECT_EQ(text->text().trimmed(), "75W00");
+  // A selection the user makes after entering stays his.
+  text->setSelection(1, 2);
+  QApplication::processEvents();
+  EXPECT_EQ(text->selectedText(), text->text().mid(1, 2));
 }
 
 }  // namespace

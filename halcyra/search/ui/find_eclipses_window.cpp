@@ -215,6 +215,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   saros_->setObjectName("txtSaros");
   saros_->setRange(0, 300);
   saros_->setValue(100);
+  SelectTextOnEntry(saros_);
   auto* saros_row = new QHBoxLayout;
   saros_row->addWidget(all_saros_);
   saros_row->addStretch(1);
@@ -233,6 +234,7 @@ FindEclipsesWindow::FindEclipsesWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   use_fixed_->setObjectName("chkUseFixed");
   fixed_pos_ = new QLineEdit("00°Ar00'00''");
   fixed_pos_->setObjectName("txtFixedPos");
+  SelectTextOnEntry(fixed_pos_);
   connect(fixed_pos_, &QLineEdit::editingFinished, this, [this] {
     double value = 0;
     bool failed = false;
@@ -834,6 +836,10 @@ void FindEclipsesWindow::PrintList() {
     device_->PrepareToWriteTo(DeviceWrapper::kPrinter);
     device_->SetPrinter(&ProgramPrinter(), nullptr);
     if (device_->PreparePrinter(true)) {
+      // Counted in the font the pages will be printed in.
+      ScreenBox reference;
+      reference.width = report_.bounds.empty() ? 1 : report_.bounds.back();
+      FitPrinterFontToColumns(*device_, report_, set_, &reference);
       int total = 0, pages = 0, last = 0;
       CountPrintPages(device_->PrinterLinesPerPage() - 5, HeaderLineCount(), set_, WithAspectsInPrint(), total, pages,
                       last);

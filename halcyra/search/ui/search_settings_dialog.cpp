@@ -169,6 +169,14 @@ SearchSettingsDialog::SearchSettingsDialog(SearchSettings& settings, QWidget* pa
   FieldLeave::Watch(TimezoneEntry_, [this](QWidget* to) {
     if (!HasTag(to, {"Cancel", "Zone", "Place"})) ZoneLeft();
   });
+  // Tab goes from the place to its country, as in the chart entry: the look-up waits until the
+  // pair has been typed. The buttons beside the fields come after them.
+  QWidget* const tab_order[] = {opt_[0],        opt_[1],     Placename_,   Country_,    Latitude_,
+                                Longitude_,     TimezoneEntry_, chkAutoDST_, PlaceButton_, ZoneButton_,
+                                cmbCoords_,     ZodiacList_, House_,       ok,          cancel};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) setTabOrder(tab_order[i - 1], tab_order[i]);
+  for (QWidget* field : std::initializer_list<QWidget*>{Placename_, Country_, Latitude_, Longitude_, TimezoneEntry_})
+    SelectTextOnEntry(field);
   connect(PlaceButton_, &QPushButton::clicked, this, [this] { OpenPlaceDialog(); });
   connect(ZoneButton_, &QPushButton::clicked, this, [this] { OpenTimeZoneDialog(this, S(TimezoneEntry_->text())); });
 
