@@ -515,7 +515,12 @@ void WheelWindow::PickRowColour() {
   table_.Row(r).Value = colour & 0xFFFFFF;
   grid_->update();
   ShowValueChoices();
-  ApplyWheelProperty(value_->currentIndex() + 1, value_->currentText().toStdString());
+  // The picked colour is in the row already, so it is applied as the row's own colour (the
+  // "Custom" choice keeps the row's value and counts as a change). Applying the box's selection
+  // instead would find a picked colour that is one of the sixteen named ones unchanged, and it
+  // would never reach the design.
+  constexpr int kKeepRowColourChoice = 17;
+  ApplyWheelProperty(kKeepRowColourChoice, value_->currentText().toStdString());
 }
 
 void WheelWindow::ApplyWheelProperty(int choice, std::string text) {

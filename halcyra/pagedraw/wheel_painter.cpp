@@ -27,6 +27,7 @@
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
 #include "halcyra/wheel/glyph_set.h"
+#include "halcyra/wheel/wheel_geometry.h"
 
 namespace hy {
 
@@ -67,8 +68,9 @@ QFont SymbolFont(double pixels, bool bold = false) {
 }  // namespace
 
 QString DegreeText(double longitude_in_sign) {
+  // Two digits and the degree mark ("07°"), as the cusps and the minutes are written.
   const int whole = static_cast<int>(std::floor(longitude_in_sign + 1e-9));
-  return QString::number(whole) + QChar(0x00B0);
+  return QStringLiteral("%1").arg(whole, 2, 10, QChar('0')) + QChar(0x00B0);
 }
 
 QString MinuteText(double longitude) {
@@ -334,15 +336,20 @@ void WheelPainter::DrawHouseNumbers(int chart, const CuspSet& cusps) {
 
 std::vector<PlacedGlyph> WheelPainter::DrawPlanetRing(int chart, const std::vector<RingPoint>& points) {
   if (chart < 1 || chart > kMaxDesignCharts) return {};
-  return DrawRing(d_.Planets[static_cast<std::size_t>(chart - 1)], chart, points);
+  // On a dial, and on a wheel whose first zodiac ring has glyph type 0 or 4, the chart's points
+  // are drawn as a point ring with the Planets settings: a retrograde mark, never a station mark.
+  const int glyph_type = d_.Zodiac(1, 1).GlyphType;
+  const bool as_point_ring = dial_ || glyph_type == 0 || glyph_type == 4;
+  return DrawRing(d_.Planets[static_cast<std::size_t>(chart - 1)], chart, points, !as_point_ring);
 }
 
 std::vector<PlacedGlyph> WheelPainter::DrawPointRing(int chart, const std::vector<RingPoint>& points) {
   if (chart < 1 || chart > kMaxDesignCharts) return {};
-  return DrawRing(d_.ExtraRingPoints[static_cast<std::size_t>(chart - 1)], chart, points);
+  return DrawRing(d_.ExtraRingPoints[static_cast<std::size_t>(chart - 1)], chart, points, false);
 }
 
-std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points) {
+std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points,
+                                                bool station_marks) {
   std::vector<PlacedGlyph> placed;
   if (!(b.OuterCircle >= 1 && b.InnerCircle > 0) || points.empty()) return placed;
   const double r1 = CircleRadius(b.InnerCircle), r2 = CircleRadius(b.OuterCircle);
@@ -352,7 +359,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
   const bool bold = b.GlyphsBold != 0 && c_.device == 1;
   const QString retro = GlyphText(Glyphs().Retrograde());
   const QString station = GlyphText(Glyphs().Station());
-  const double dial_units = dial_ ? d_.DialDegrees : 30.0;
+  auto near_station = [station_marks](const RingPoint& pt) { return station_marks && pt.Station; };
 
   struct Row {
     float ratio;
@@ -376,15 +383,15 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
   };
   auto text_of = [&](int kind, const RingPoint& pt) -> QString {
     // The labels tell the position as displayed everywhere (rounded when the setting asks).
+    // On a dial as on a wheel the degrees are those within the sign, not the dial position.
     const double shown = RoundForDisplay(Norm360(pt.Shown()), true);
-    const double in_unit = std::fmod(shown, dial_units);
     switch (kind) {
       case 0:
         if (!pt.OwnGlyph.isEmpty()) return pt.OwnGlyph;
         if (b.GlyphsAsText != 0 && pt.Point >= 1 && pt.Point <= kMaxPoints)
           return QString::fromStdString(TrimBlanks(PointNameState().PointAbbreviations[static_cast<std::size_t>(pt.Point)]));
         return PointGlyph(pt.Point);
-      case 1: return DegreeText(in_unit);
+      case 1: return DegreeText(std::fmod(shown, 30.0));
       case 2: {
         const int sign = std::clamp(static_cast<int>(std::floor(shown / 30.0)) + 1, 1, 12);
         static const char* const kSignText[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi", "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
@@ -392,7 +399,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
         return SignGlyph(sign);
       }
       case 3: return MinuteText(shown);
-      default: return pt.Station ? station : pt.Retrograde ? retro : QString();
+      default: return near_station(pt) ? station : pt.Retrograde ? retro : QString();
     }
   };
   // The room a text takes along the radius at a ring angle: horizontal text is wide at 3 and 9
@@ -494,17 +501,36 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     f.setPixelSize(std::max(1, static_cast<int>(std::lrint(f.pixelSize() * 0.72))));
     return f;
   };
+  // "Degrees Always on Left": on the right half of the wheel the degrees and the minutes change
+  // radii, so that there too the degrees read to the left of the minutes. Both must be shown.
+  std::vector<Row> swapped_rows = rows;
+  bool swap_on_right = false;
+  if (d_.DegreesAlwaysOnLeft != 0) {
+    auto of_kind = [&swapped_rows](int kind) {
+      return std::find_if(swapped_rows.begin(), swapped_rows.end(), [kind](const Row& r) { return r.kind == kind; });
+    };
+    const auto degrees = of_kind(1), minutes = of_kind(3);
+    if (degrees != swapped_rows.end() && minutes != swapped_rows.end()) {
+      std::swap(degrees->ratio, minutes->ratio);
+      std::stable_sort(swapped_rows.begin(), swapped_rows.end(), [](const Row& x, const Row& y) { return x.ratio > y.ratio; });
+      swap_on_right = true;
+    }
+  }
   const QPen tick = DesignPen(0, b.TickWidth);
   for (std::size_t i = 0; i < points.size(); ++i) {
+    const std::vector<Row>& point_rows =
+        swap_on_right && IsRightHalfOfWheel(static_cast<float>(shown[i]), static_cast<float>(wheel_.start_angle()))
+            ? swapped_rows
+            : rows;
     const RingPoint& pt = points[i];
     const QColor colour = DeviceQColor(pt.RingEntry > 0 ? pt.OwnColour : PointColour(pt.Point));
     // Each row at its design radius unless the rows outside it push it further in.
-    std::vector<double> radius(rows.size(), 0.0), extent(rows.size(), 0.0);
+    std::vector<double> radius(point_rows.size(), 0.0), extent(point_rows.size(), 0.0);
     double edge = top_limit;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      extent[k] = radial_extent(text_of(rows[k].kind, pt), font_for(rows[k], pt), shown[i]);
+    for (std::size_t k = 0; k < point_rows.size(); ++k) {
+      extent[k] = radial_extent(text_of(point_rows[k].kind, pt), font_for(point_rows[k], pt), shown[i]);
       if (extent[k] <= 0) continue;
-      radius[k] = std::min(at_ratio(rows[k].ratio), edge - extent[k] / 2);
+      radius[k] = std::min(at_ratio(point_rows[k].ratio), edge - extent[k] / 2);
       edge = radius[k] - extent[k] / 2 - pad;
     }
     // Ticks at the exact position, and a pointer from the outer tick to the outermost text.
@@ -513,7 +539,7 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     p_.setPen(point_pen);
     if (outer_len > 0) p_.drawLine(wheel_.At(true_angles[i], r2), wheel_.At(true_angles[i], r2 - outer_len));
     if (inner_len > 0) p_.drawLine(wheel_.At(true_angles[i], r1), wheel_.At(true_angles[i], r1 + inner_len));
-    if (!rows.empty() && outer_len > 0 && extent[0] > 0) {
+    if (!point_rows.empty() && outer_len > 0 && extent[0] > 0) {
       const double text_top = radius[0] + extent[0] / 2 + pad * 0.5;
       const double from_r = r2 - outer_len;
       if (from_r > text_top) {
@@ -526,14 +552,14 @@ std::vector<PlacedGlyph> WheelPainter::DrawRing(const PlanetRingBlock& b, int ch
     // The mark in the retrograde colour (the sign colours' entry 13); a station mark of a direct
     // point in black. Without a mark row, a retrograde point's degrees and minutes take that colour.
     const QColor retro_colour = DeviceQColor(SignColour(13));
-    const QColor mark_colour = pt.Station && !pt.Retrograde ? DeviceQColor(0x000000) : retro_colour;
+    const QColor mark_colour = near_station(pt) && !pt.Retrograde ? DeviceQColor(0x000000) : retro_colour;
     const QColor number_colour = b.RetroPosition == 0 && pt.Retrograde ? retro_colour : DeviceQColor(0x000000);
     QString mark;
-    for (std::size_t k = 0; k < rows.size(); ++k)
-      if (rows[k].kind == 4 && extent[k] > 0) mark = text_of(4, pt);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
+    for (std::size_t k = 0; k < point_rows.size(); ++k)
+      if (point_rows[k].kind == 4 && extent[k] > 0) mark = text_of(4, pt);
+    for (std::size_t k = 0; k < point_rows.size(); ++k) {
       if (extent[k] <= 0) continue;
-      const Row& row = rows[k];
+      const Row& row = point_rows[k];
       QColor c = number_colour;
       if (row.kind == 0) c = colour;
       if (row.kind == 2) c = DeviceQColor(SignColour(static_cast<int>(std::floor(Norm360(pt.Shown()) / 30.0)) + 1));

@@ -94,7 +94,10 @@ class WheelPainter {
   const std::vector<QLineF>& HouseLineSegments() const { return house_lines_; }
 
  private:
-  std::vector<PlacedGlyph> DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points);
+  // `station_marks`: a point near its station shows the station mark (the Planets ring of a
+  // wheel); otherwise only a retrograde point has a mark.
+  std::vector<PlacedGlyph> DrawRing(const PlanetRingBlock& b, int chart, const std::vector<RingPoint>& points,
+                                    bool station_marks);
   void CentredText(QPointF at, const QString& text, const QFont& font, const QColor& colour,
                    int style = kPlainTextStyle);
   QRectF TextBox(QPointF at, const QString& text, const QFont& font) const;

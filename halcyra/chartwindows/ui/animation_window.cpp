@@ -1,4 +1,6 @@
 #include "halcyra/chartwindows/ui/animation_window.h"
+#include "halcyra/chartwindows/ui/dial_panel_place.h"
+#include "halcyra/foundation/ui/form_frames.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -420,6 +422,8 @@ void AnimationWindow::PrepareWheels() {
 void AnimationWindow::ShowClock(const std::string& page_file) {
   LoadAgainIfClosed();
   setWindowTitle("Real Time Clock 0");
+  // The clock's own size, 9480 by 6900 twips, held to the window's least size.
+  resize(QSize(9480 / kTwipsPerPixel, 6900 / kTwipsPerPixel).expandedTo(minimumSize()));
   SetTransitsOnly();
   page_file_ = page_file.empty() ? AnimationPageFor(1) : page_file;
   AnimationPageFile() = page_file_;
@@ -524,6 +528,13 @@ bool AnimationWindow::Draw(bool relayout) {
   image_ = image;
   drawn_key_ = key;
   ++frames_;
+  // The pointer panel follows the dial as drawn now: a resized window draws it at another size.
+  if (dial_panel_->isVisible() && dial_wheel_ > 0) {
+    if (const DisplayedPageSlot* page = DisplayedPage(kAnimationPageSlot); page && dial_wheel_ <= kPageWheelSlots) {
+      const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
+      PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr, picture_->ImageOrigin().y());
+    }
+  }
   picture_->update();
   return true;
 }
@@ -823,8 +834,8 @@ void AnimationWindow::ShowDialPanel(int wheel) {
   dial_panel_->adjustSize();
   DialPanelHeight() = dial_panel_->height();
   // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
-  dial_panel_->move(qRound(origin.x() + w.CentreX / dpr - dial_panel_->width() / 2.0),
-                    qRound(origin.y() + (w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
+  dial_panel_->move(qRound(origin.x() + w.CentreX / dpr - dial_panel_->width() / 2.0), dial_panel_->y());
+  PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr, origin.y());
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;

@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_preview_window.h"
+#include "halcyra/chartwindows/ui/dial_panel_place.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 #include "halcyra/chartwindows/ui/midpoint_orb_input.h"
 
@@ -222,7 +223,8 @@ void ChartPreviewWindow::StoreWheel(const std::vector<int>& slots, const std::st
     pnlDial_->hide();
     dragging_ = false;
   } else if (pnlDial_->isVisible()) {
-    PositionDialPanel();
+    // The panel follows the dial as drawn now; its left stays where the click on the hub put it.
+    PlaceDialPanelTop(*pnlDial_, wheel_.CentreY, wheel_.InnerRadius, devicePixelRatioF(), PictureOffset().y());
   }
   UpdateChartItems();
 }
@@ -345,16 +347,20 @@ void ChartPreviewWindow::DoReDraw() {
 
 bool ChartPreviewWindow::DialPanelVisible() const { return pnlDial_->isVisible(); }
 
+QPointF ChartPreviewWindow::PictureOffset() const {
+  const qreal dpr = devicePixelRatioF();
+  return QPointF((window_->width() - picture_.width() / dpr) / 2.0, (window_->height() - picture_.height() / dpr) / 2.0);
+}
+
 void ChartPreviewWindow::PositionDialPanel() {
   const qreal dpr = devicePixelRatioF();
   pnlDial_->adjustSize();
   DialPanelHeight() = pnlDial_->height();
   // Half the hub's radius above its centre, the pointer's list below it; the picture is centred in
   // the label.
-  const QPointF offset((window_->width() - picture_.width() / dpr) / 2.0,
-                       (window_->height() - picture_.height() / dpr) / 2.0);
-  pnlDial_->move(qRound(offset.x() + wheel_.CentreX / dpr - pnlDial_->width() / 2.0),
-                 qRound(offset.y() + (wheel_.CentreY - wheel_.InnerRadius / 2.0) / dpr - pnlDial_->height() / 2.0));
+  const QPointF offset = PictureOffset();
+  pnlDial_->move(qRound(offset.x() + wheel_.CentreX / dpr - pnlDial_->width() / 2.0), pnlDial_->y());
+  PlaceDialPanelTop(*pnlDial_, wheel_.CentreY, wheel_.InnerRadius, dpr, offset.y());
   pnlDial_->raise();
 }
 

@@ -84,6 +84,8 @@ class ChartPreviewWindow : public QWidget {
   void SetTopMost(bool on);
   void StoreWheel(const std::vector<int>& slots, const std::string& design);
   void PositionDialPanel();
+  // Where the picture starts in its label (it is centred there).
+  QPointF PictureOffset() const;
   void UpdateChartItems();
   bool PointerAt(QPointF position, double& longitude) const;
 

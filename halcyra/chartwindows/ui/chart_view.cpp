@@ -1,4 +1,5 @@
 #include "halcyra/chartwindows/ui/chart_view.h"
+#include "halcyra/chartwindows/ui/dial_panel_place.h"
 #include "halcyra/foundation/ui/window_lifetime.h"
 
 #include "halcyra/foundation/ui/file_dialogs.h"
@@ -707,13 +708,15 @@ bool ChartView::Redraw() {
   options_buttons[std::clamp(entry->ViewType, 0, 2)]->setChecked(true);
   UpdateButtons();
   // The pointer panel belongs to a dial: once its wheel is drawn as a wheel (or the page has none),
-  // it goes.
+  // it goes; while it is a dial, the panel follows the pointer as drawn now (a resized picture
+  // draws the dial smaller, at another centre).
   if (dial_wheel_ > 0) {
     bool still_dial = false;
     if (const DisplayedPageSlot* page = DisplayedPage(e); page && dial_wheel_ <= page->PageWheelCount) {
       const DisplayedWheel& w = page->PageWheels[static_cast<std::size_t>(dial_wheel_ - 1)];
       const PageHitResult hub = HitTestChartPage(e, w.CentreX, w.CentreY);
       still_dial = hub.Kind == 7 && hub.Wheel == dial_wheel_;
+      if (still_dial) PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr);
     }
     if (!still_dial) HideDialPanel();
   }
@@ -941,8 +944,8 @@ void ChartView::ShowDialPanel(int wheel) {
   dial_panel_->adjustSize();
   DialPanelHeight() = dial_panel_->height();
   // Centred on the wheel half the hub's radius above its centre; the pointer's list hangs below it.
-  dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0),
-                    qRound((w.CentreY - w.InnerRadius / 2.0) / dpr - dial_panel_->height() / 2.0));
+  dial_panel_->move(qRound(w.CentreX / dpr - dial_panel_->width() / 2.0), dial_panel_->y());
+  PlaceDialPanelTop(*dial_panel_, w.CentreY, w.InnerRadius, dpr);
   dial_panel_->show();
   dial_panel_->raise();
   dial_wheel_ = wheel;
