@@ -74,13 +74,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 
-// A name that tracks its chart's date ("Transits 1 Jan 2000", "Event of ...") follows a new date.
-std::string EventChartTitle(const std::string& name, const std::string& date_text) {
-  if (StartsWithNoCase(name, "Transits")) return "Transits " + date_text;
-  if (StartsWithNoCase(name, "Event of")) return "Event of " + date_text;
-  return name;
-}
-
 const char* const kCoordinateNames[] = {"Geocentric", "Heliocentric"};
 
 }  // namespace
