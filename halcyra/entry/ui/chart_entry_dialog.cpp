@@ -150,7 +150,13 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->Placename)}) {
     w->installEventFilter(this);
     // Leaving a field for another control of this window, and Enter in it, runs its check once.
-    FieldLeave::Watch(w, [this, w](QWidget* to) { FieldLeft(w, to); });
+    FieldLeave::Watch(w, [this, w](QWidget* to) {
+      FieldLeft(w, to);
+      // A check that failed has put the focus back and said why: the click that left the field
+      // (OK among them) goes no further, so that press says nothing twice.
+      QWidget* focus = focusWidget();
+      if (to && focus && (focus == w || w->isAncestorOf(focus))) FieldLeave::DropClickTowards(to);
+    });
   }
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->installEventFilter(this);
 
@@ -1002,8 +1008,6 @@ int ChartEntryDialog::CastChart(const ChartRecord& record, const std::string& co
 }
 
 void ChartEntryDialog::AcceptChartEntry(bool close) {
-  // A field whose check has just failed still holds the focus: its message was shown once.
-  if (failed_field_ && QApplication::focusWidget() == failed_field_) return;
   // The look-up below settles the zone at the entered moment: a date or time that cannot be read
   // is told first and stops the accept before anything is looked up or changed.
   if (!CheckMomentFields()) return;
