@@ -894,6 +894,9 @@ void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::
     }
   }
   ui_->cmbEventType->setCurrentIndex(std::clamp<int>(record.EventType, EventType::kFirst, EventType::kLast));
+  // The type shown is the chart's own, not one the window chose from a name: OK keeps it, even
+  // when the box already showed that type from the present moment the window opened with.
+  event_type_auto_ = false;
   ui_->House->setCurrentIndex(std::clamp<int>(record.HouseSystem, HouseSystemCode::kFirst, HouseSystemCode::kLast) - 1);
   ui_->ZodiacList->setCurrentIndex(std::clamp<int>(record.Zodiac, ZodiacCode::kFirst, ZodiacCode::kLast) - 1);
   ui_->cmbCoords->setCurrentIndex(record.Coordinates > 1 ? 1 : 0);
