@@ -183,13 +183,6 @@ std::string SecondDetailsName(const ChartRecord& record) {
   return (!base.empty() && !own.empty() && own != base) ? base : std::string();
 }
 
-std::string EventChartTitle(const std::string& title, const std::string& date_text) {
-  const std::string lower = AsciiLower(title);
-  if (lower.rfind("transits", 0) == 0) return "Transits " + date_text;
-  if (lower.rfind("event of", 0) == 0) return "Event of " + date_text;
-  return title;
-}
-
 std::string ChartRecordColumnText(int type, const ChartRecord& record, const std::string& name_text,
                                   const std::string& comment, const std::string& file_name,
                                   const std::string& folder, int record_number) {

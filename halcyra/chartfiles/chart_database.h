@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "halcyra/calc/chart_record.h"
+#include "halcyra/foundation/date_parse.h"  // EventChartTitle, which the chart database's users call
 
 class QWidget;
 
@@ -151,8 +152,6 @@ bool IsValueSortedColumn(int type);
 std::string ChartNameOrDefault(const ChartRecord& record);
 // The base chart's name when both names are given and differ; else "".
 std::string SecondDetailsName(const ChartRecord& record);
-// A title that begins with "Transits" or "Event of" follows a changed date.
-std::string EventChartTitle(const std::string& title, const std::string& date_text);
 
 // ---- Recently used files ----
 

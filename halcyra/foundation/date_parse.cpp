@@ -712,6 +712,13 @@ std::string FormatAngleHM(double value, const std::string& separator) {
 
 std::string TwoDigits(int value) { return Pad(value, 2); }
 
+std::string EventChartTitle(const std::string& title, const std::string& date_text) {
+  const std::string lower = AsciiLower(title);
+  if (lower.rfind("transits", 0) == 0) return "Transits " + date_text;
+  if (lower.rfind("event of", 0) == 0) return "Event of " + date_text;
+  return title;
+}
+
 void CheckDateTimeBox(DateBoxState& date_box, std::string& chart_name, int field, int step) {
   std::int16_t day = 0, month = 0, year = 0, calendar = 0;
   bool failed = false;
@@ -744,8 +751,7 @@ void CheckDateTimeBox(DateBoxState& date_box, std::string& chart_name, int field
   date_box.text = FormatDate(d, m, y, calendar, false);
   LastDateMonth() = static_cast<std::int16_t>(m);
   LastDateYear() = static_cast<std::int16_t>(y);
-  if (chart_name.rfind("Transits", 0) == 0) chart_name = "Transits " + date_box.text;
-  else if (chart_name.rfind("Event of", 0) == 0) chart_name = "Event of " + date_box.text;
+  chart_name = EventChartTitle(chart_name, date_box.text);
 
   date_box.focus = true;
   const QString shown = QString::fromStdString(date_box.text);

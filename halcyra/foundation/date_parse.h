@@ -98,8 +98,11 @@ struct DateBoxState {
   int selection_start = 0;     // characters
   int selection_length = 0;
 };
+// A title that begins with "Transits" or "Event of" (in any case) follows a changed date: the word
+// and the new date text; any other title comes back unchanged.
+std::string EventChartTitle(const std::string& title, const std::string& date_text);
 // Steps the day, month or year (field 0, 1, 2 in the order shown) by step (+1 or -1); the chart
-// name follows when it is "Transits ..." or "Event of ...".
+// name follows through EventChartTitle.
 void CheckDateTimeBox(DateBoxState& date_box, std::string& chart_name, int field, int step);
 
 // Calendar arithmetic that the validators need. The chart engine has its own; these are kept

@@ -545,6 +545,18 @@ TEST_F(DateParseTest, DateSpinnerStepsFields) {
   name = "Mary";
   CheckDateTimeBox(box, name, 0, 1);
   EXPECT_EQ(name, "Mary");
+  // The word that names a chart after its moment is found in any case; later in the name it is not.
+  struct Named { const char* before; const char* after; } names[] = {
+      {"transits xyz", "Transits 16 Apr 2011"},
+      {"EVENT OF zz", "Event of 16 Apr 2011"},
+      {"My transits", "My transits"},
+  };
+  for (const Named& n : names) {
+    box = DateBoxState{"16 Apr 2010"};
+    name = n.before;
+    CheckDateTimeBox(box, name, 2, 1);
+    EXPECT_EQ(name, n.after) << n.before;
+  }
 
   messages().shown.clear();
   box = DateBoxState{"31 Feb 2001"};

@@ -233,12 +233,7 @@ FieldLeave* FieldLeave::Check(QWidget* field, std::vector<const char*> exempt, s
     }
     if (check()) return;
     g_going_back = true;
-    if (to) {
-      // The press being delivered now, if a click moved the focus; none comes after this turn.
-      auto* swallower = new PressSwallower(to);
-      to->installEventFilter(swallower);
-      QTimer::singleShot(0, swallower, &QObject::deleteLater);
-    }
+    DropClickTowards(to);
     // From the loop: the focus move under way (a Tab, a click) ends first.
     QTimer::singleShot(0, field, [field] {
       field->setFocus(Qt::OtherFocusReason);
@@ -246,6 +241,14 @@ FieldLeave* FieldLeave::Check(QWidget* field, std::vector<const char*> exempt, s
       else if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
     });
   });
+}
+
+void FieldLeave::DropClickTowards(QWidget* to) {
+  if (!to) return;
+  // The press being delivered now, if a click moved the focus; none comes after this turn.
+  auto* swallower = new PressSwallower(to);
+  to->installEventFilter(swallower);
+  QTimer::singleShot(0, swallower, &QObject::deleteLater);
 }
 
 void FieldLeave::SkipCheckTowards(QWidget* control) {

@@ -62,6 +62,10 @@ class FieldLeave : public QObject {
   // the widget's own entry step (a look-up when a place field is entered) is no user's doing then.
   static bool FocusPassingThrough(const QWidget* widget);
 
+  // The click on `to` that has just taken the focus from a field whose check failed goes no
+  // further: the check's message box took the mouse, so OK, Start or Quit is not pressed after it.
+  static void DropClickTowards(QWidget* to);
+
   // Runs the leave step now, as a leave towards `to` would (the same once-only rule).
   void Leave(QWidget* to);
 

@@ -127,8 +127,13 @@ void ChartListView::Attach() {
   };
   views.RemoveRow = [this](int row) {
     delete takeTopLevelItem(row - 1);
+    // The row above becomes current and joins the selection; the other selected rows stay
+    // selected, so that a command removing the selected rows one by one reaches every one.
     if (row > 1) {
-      if (QTreeWidgetItem* above = topLevelItem(row - 2)) setCurrentItem(above);
+      if (QTreeWidgetItem* above = topLevelItem(row - 2)) {
+        selectionModel()->setCurrentIndex(indexFromItem(above),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
     }
   };
   // A chart removed from the list is a "Delete chart" step of the task list being recorded.

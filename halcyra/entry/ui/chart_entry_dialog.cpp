@@ -74,13 +74,6 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 
-// A name that tracks its chart's date ("Transits 1 Jan 2000", "Event of ...") follows a new date.
-std::string EventChartTitle(const std::string& name, const std::string& date_text) {
-  if (StartsWithNoCase(name, "Transits")) return "Transits " + date_text;
-  if (StartsWithNoCase(name, "Event of")) return "Event of " + date_text;
-  return name;
-}
-
 const char* const kCoordinateNames[] = {"Geocentric", "Heliocentric"};
 
 }  // namespace
@@ -157,7 +150,13 @@ ChartEntryDialog::ChartEntryDialog(QWidget* parent) : QDialog(parent), ui_(std::
                      static_cast<QWidget*>(ui_->Longitude), static_cast<QWidget*>(ui_->Placename)}) {
     w->installEventFilter(this);
     // Leaving a field for another control of this window, and Enter in it, runs its check once.
-    FieldLeave::Watch(w, [this, w](QWidget* to) { FieldLeft(w, to); });
+    FieldLeave::Watch(w, [this, w](QWidget* to) {
+      FieldLeft(w, to);
+      // A check that failed has put the focus back and said why: the click that left the field
+      // (OK among them) goes no further, so that press says nothing twice.
+      QWidget* focus = focusWidget();
+      if (to && focus && (focus == w || w->isAncestorOf(focus))) FieldLeave::DropClickTowards(to);
+    });
   }
   if (ui_->Placename->lineEdit()) ui_->Placename->lineEdit()->installEventFilter(this);
 
@@ -895,6 +894,9 @@ void ChartEntryDialog::FillChartEntryForm(const ChartRecord& record, const std::
     }
   }
   ui_->cmbEventType->setCurrentIndex(std::clamp<int>(record.EventType, EventType::kFirst, EventType::kLast));
+  // The type shown is the chart's own, not one the window chose from a name: OK keeps it, even
+  // when the box already showed that type from the present moment the window opened with.
+  event_type_auto_ = false;
   ui_->House->setCurrentIndex(std::clamp<int>(record.HouseSystem, HouseSystemCode::kFirst, HouseSystemCode::kLast) - 1);
   ui_->ZodiacList->setCurrentIndex(std::clamp<int>(record.Zodiac, ZodiacCode::kFirst, ZodiacCode::kLast) - 1);
   ui_->cmbCoords->setCurrentIndex(record.Coordinates > 1 ? 1 : 0);
@@ -1009,8 +1011,6 @@ int ChartEntryDialog::CastChart(const ChartRecord& record, const std::string& co
 }
 
 void ChartEntryDialog::AcceptChartEntry(bool close) {
-  // A field whose check has just failed still holds the focus: its message was shown once.
-  if (failed_field_ && QApplication::focusWidget() == failed_field_) return;
   // The look-up below settles the zone at the entered moment: a date or time that cannot be read
   // is told first and stops the accept before anything is looked up or changed.
   if (!CheckMomentFields()) return;

@@ -624,12 +624,16 @@ void SubsidiaryDialog::SetupSubsidEntry() {
   ui_->CheckPrecessed->setVisible(k != 10);
   ui_->CheckConverse->setVisible(k != 10);
   ui_->FrameHarmonic->setVisible(k == 6 || k == 8);
-  // The sex of the subject (prenatal) and the horizon (rise and set) share one frame.
+  // The sex of the subject (prenatal) and the horizon (rise and set) share one frame; each family
+  // gets its own choice back, so a horizon shown for rising never becomes the subject's sex.
+  if (sex_frame_family_ == 8) prenatal_female_ = ui_->OptionFemale->isChecked();
+  if (k == 8 || k == 9) sex_frame_family_ = k;
   ui_->FrameSex->setVisible(k == 8 || k == 9);
   if (k == 8) {
     ui_->FrameSex->setTitle("&Sex of Subject");
     ui_->OptionMale->setText("Male");
     ui_->OptionFemale->setText("Female");
+    (prenatal_female_ ? ui_->OptionFemale : ui_->OptionMale)->setChecked(true);
     ui_->FrameHarmonic->setTitle("Lunar Cycles");
     ui_->ReturnNumber->setText("10");
   } else if (k == 9) {

@@ -130,6 +130,8 @@ class SubsidiaryDialog : public QDialog {
   bool activation_done_ = false;
   int multiplier_code_ = 0;
   bool rise_visual_ = true;  // the rise/set horizon last chosen
+  bool prenatal_female_ = false;  // the subject's sex the prenatal family showed last
+  int sex_frame_family_ = 0;      // which family's choice the shared option frame holds (8 or 9)
   // Which return a return search finds (shown for the returns family only).
   ::QGroupBox* ret_frame_ = nullptr;
   ::QRadioButton* option_current_ = nullptr;
