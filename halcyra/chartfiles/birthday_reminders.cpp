@@ -87,13 +87,28 @@ bool AddBirthdayReminder(const BirthdayEntry& entry, bool /*replace*/) {
   return doc.Save(file);
 }
 
+bool ParseBirthdaySection(const std::string& section, std::string* name, DateTimeRecord* birth_date) {
+  const std::size_t blank = section.rfind(' ');
+  if (blank == std::string::npos) return false;
+  const std::string who = section.substr(0, blank);
+  const std::string key = section.substr(blank + 1);
+  if (TrimBlanks(who).empty() || key.size() < 8) return false;
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const std::string year = key.substr(4);
+  if (!digits(key.substr(0, 4)) || !digits(year[0] == '-' ? year.substr(1) : year)) return false;
+  const DateTimeRecord date = ParseBirthdayDateKey(key);
+  if (date.Day < 1 || date.Day > 31 || date.Month < 1 || date.Month > 12) return false;
+  if (name) *name = who;
+  if (birth_date) *birth_date = date;
+  return true;
+}
+
 BirthdayEntry ReadBirthdayEntry(const std::string& section) {
   BirthdayEntry e;
   const std::string file = BirthdayFilePath();
-  if (section.size() >= 9) {
-    e.Name = section.substr(0, section.size() - 9);
-    e.BirthDate = ParseBirthdayDateKey(section.substr(section.size() - 8));
-  }
+  ParseBirthdaySection(section, &e.Name, &e.BirthDate);
   e.ChartFile = ProfileReadString(file, section, "ChartFile", "");
   e.ChartRec = ProfileReadInt(file, section, "ChartRec", 0);
   e.LastDismissed = ParseBirthdayDateKey(ProfileReadString(file, section, "LastDismissed", "01010000"));
@@ -101,12 +116,11 @@ BirthdayEntry ReadBirthdayEntry(const std::string& section) {
 }
 
 std::vector<std::string> ListBirthdayReminders() {
-  std::vector<std::string> names = ProfileSections(BirthdayFilePath());
-  for (auto it = names.begin(); it != names.end(); ++it) {
-    if (*it == kOptions) {
-      names.erase(it);
-      break;
-    }
+  std::vector<std::string> names;
+  // A section without a name or a birth date (a damaged or hand-edited file) is no reminder: it
+  // is passed over and left in the file as it is.
+  for (const std::string& section : ProfileSections(BirthdayFilePath())) {
+    if (section != kOptions && ParseBirthdaySection(section, nullptr, nullptr)) names.push_back(section);
   }
   return names;
 }

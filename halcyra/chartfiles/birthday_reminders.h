@@ -41,7 +41,11 @@ BirthdayEntry MakeBirthdayEntry(const std::string& name, const DateTimeRecord& b
                                 std::int32_t record_number);
 // Writes the entry's section (an existing one of the same name and date is rewritten).
 bool AddBirthdayReminder(const BirthdayEntry& entry, bool replace);
+// The name and birth date a reminder's section names ("Name DDMMYYYY"); false when the section
+// has no name or no valid date key.
+bool ParseBirthdaySection(const std::string& section, std::string* name, DateTimeRecord* birth_date);
 BirthdayEntry ReadBirthdayEntry(const std::string& section);
+// The reminders' sections, in file order: those that name a person and a birth date.
 std::vector<std::string> ListBirthdayReminders();
 bool DeleteBirthdayReminder(const BirthdayEntry& entry);
 void DismissBirthday(BirthdayEntry& entry, bool restore);

@@ -13,13 +13,16 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <cmath>
 #include <vector>
 
 #include "halcyra/calc/chart_record.h"
 #include "halcyra/entry/ui/chart_entry_dialog.h"
 #include "halcyra/foundation/date_parse.h"
 #include "halcyra/foundation/message_box.h"
+#include "halcyra/foundation/system_services.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/practice/appointment_records.h"
@@ -461,8 +464,18 @@ void ClientDetailsWindow::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     if (ClientListShown()) {
-      const QWidget& list = ClientListForm();
-      move(list.frameGeometry().right() + 8, list.frameGeometry().top());
+      // Beside the client list, the frames' tops level and 100 twips between them. The window
+      // manager has not framed this window yet: its frame is what is placed, so that the window
+      // manager puts the title bar at that top rather than the window's own area.
+      const QRect list = ClientListForm().frameGeometry();
+      const QPoint frame_at(list.x() + list.width() + static_cast<int>(std::lround(100.0 / ScreenTwips().x)),
+                            list.y());
+      setAttribute(Qt::WA_Moved);
+      if (QWindow* handle = windowHandle()) {
+        handle->setFramePosition(frame_at);
+      } else {
+        move(frame_at);
+      }
     } else {
       RestoreWindowPlacement(this, kWindowName, 0);
     }

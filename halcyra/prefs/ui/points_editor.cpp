@@ -425,16 +425,34 @@ void PointsEditorWindow::ShowSelectedPoint() {
   }
   CheckSource(s);
   lstAvailable->clearSelection();
+  available_top_ = -1;
   for (int row = 0; row < lstAvailable->count(); ++row) {
     const int v = lstAvailable->item(row)->data(Qt::UserRole).toInt();
     const bool paired = r.PointType == UserPointType::kMidpoint || r.PointType == UserPointType::kNode;
     if ((paired && v % 100 == r.Param1 && v / 100 == r.Param2) ||
         (!paired && r.PointType != UserPointType::kFixedPosition && v == r.Param1)) {
       lstAvailable->item(row)->setSelected(true);
-      lstAvailable->scrollToItem(lstAvailable->item(row));
+      ScrollAvailableTo(row);
       break;
     }
   }
+}
+
+void PointsEditorWindow::ScrollAvailableTo(int row) {
+  available_top_ = row >= 11 ? row - 10 : 0;
+  PlaceAvailableTop();
+}
+
+void PointsEditorWindow::PlaceAvailableTop() {
+  if (available_top_ < 0 || available_top_ >= lstAvailable->count()) return;
+  lstAvailable->scrollTo(lstAvailable->model()->index(available_top_, 0), QAbstractItemView::PositionAtTop);
+}
+
+void PointsEditorWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Before its first showing the list has no size of its own yet, and a line placed then would
+  // not stay where it was put.
+  PlaceAvailableTop();
 }
 
 void PointsEditorWindow::CheckSource(int s) {

@@ -68,6 +68,8 @@ class PointsEditorWindow : public QDialog {
   // Getting the focus selects the whole text of the abbreviation, glyph and fixed-position boxes,
   // by a click too.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The candidate's line is placed again once the window has its size.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ChooseFont();
@@ -81,12 +83,17 @@ class PointsEditorWindow : public QDialog {
   // A point of a source file whose item is no longer where the record says: re-pointed when found.
   void CheckSource(int s);
   int SelectedIndex() const;
+  // Scrolls the candidates so that `row` stands eleventh from the top (the first line on top
+  // while the row is one of the first eleven).
+  void ScrollAvailableTo(int row);
+  void PlaceAvailableTop();
 
   PointsFileState state_;
   int current_type_ = 0;
   std::array<std::string, 4> type_files_;
   std::vector<AvailablePointEntry> available_;
   bool filling_ = false;
+  int available_top_ = -1;  // the candidates' top line last asked for (-1: none)
 };
 
 // The program's one editor (created on first use; closing keeps it).

@@ -870,9 +870,9 @@ void PreferencesDialog::AddFavouriteClicked() {
     OpenPlaceDatabase("frmPrefs");
   }
   SaveRememberedPlaces();
+  // The new place stands second, after the default place; the list is rebuilt as at loading, with
+  // the default place selected.
   FillFavourites();
-  // The new place stands second, after the default place.
-  if (lstFavPlaces->count() > 1) lstFavPlaces->setCurrentRow(1);
 }
 
 void PreferencesDialog::DeleteFavouriteClicked() {

@@ -115,7 +115,9 @@ TEST_F(PreferencesWalkTest, AUserChangesTheDefaultPlaceAndTheCalculationOptions)
     SetAtlasModalRunner({});
     ASSERT_EQ(d.lstFavPlaces->count(), 2);
     EXPECT_EQ(d.lstFavPlaces->item(1)->text().toStdString(), "Perth, WA");
-    EXPECT_EQ(d.lstFavPlaces->currentRow(), 1);
+    // The list is rebuilt with the default place selected; the user picks the new line.
+    EXPECT_EQ(d.lstFavPlaces->currentRow(), 0);
+    d.lstFavPlaces->setCurrentRow(1);
     d.btnSetDefPlace->click();
     EXPECT_EQ(d.lstFavPlaces->item(0)->text().toStdString(), "Perth, WA");
     EXPECT_EQ(d.lblDefPlace->text().toStdString(), "Perth, WA");
@@ -261,7 +263,8 @@ TEST_F(PreferencesWalkTest, CancelKeepsWhatThePlacesTabDidAndTheTabsKeepTheirRul
     });
     d.btnAddFavPlace->click();
     SetAtlasModalRunner({});
-    ASSERT_EQ(d.lstFavPlaces->currentRow(), 1);
+    ASSERT_EQ(d.lstFavPlaces->currentRow(), 0);
+    d.lstFavPlaces->setCurrentRow(1);
     d.btnSetDefPlace->click();
     EXPECT_EQ(DefaultPlace().Place, "Darwin");
     d.cancel->click();

@@ -21,6 +21,8 @@
 #include "halcyra/foundation/angle_format.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/text_utils.h"
+#include "halcyra/pagedraw/device_style.h"
+#include "halcyra/pages/page_output.h"
 #include "halcyra/wheel/colour_files.h"
 #include "halcyra/wheel/display_options.h"
 #include "halcyra/wheel/glyph_fonts.h"
@@ -72,17 +74,27 @@ class ColourGrid : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool reverse = editor_->reverse_;
-    painter.fillRect(rect(), reverse ? Qt::black : Qt::white);
+    // The items are drawn as the program's pages draw them on this background (black turns white
+    // on the reverse style's black), in colour whatever output was opened last; the device state
+    // comes back afterwards.
+    const std::uint32_t background = reverse ? 0x000000u : 0xFFFFFFu;
+    struct ColourOutputOn {
+      bool saved = PageOutput().ColourOutput;
+      ColourOutputOn() { PageOutput().ColourOutput = true; }
+      ~ColourOutputOn() { PageOutput().ColourOutput = saved; }
+    } colour_output;
+    auto device = [background](std::uint32_t c) { return ToQColor(DeviceColor(c, background)); };
+    painter.fillRect(rect(), ToQColor(background));
     const bool nakshatra = editor_->kind_ == 4 || editor_->kind_ == 5;
     const bool fill = editor_->kind_ == 1 || editor_->kind_ == 5;
     const int size = editor_->GlyphPointSize();
     painter.setFont(nakshatra ? NakshatraFont(NakshatraMgr().Font(), size) : GlyphFont(size, true));
     for (int i = 1; i <= editor_->ItemCount(); ++i) {
       const QRect cell = CellOf(i);
-      const QColor colour = ToQColor(editor_->Colour(i));
+      const QColor colour = device(editor_->Colour(i));
       if (fill) {
         painter.fillRect(cell.adjusted(4, 4, -4, -4), colour);
-        painter.setPen(Qt::black);
+        painter.setPen(device(0x000000u));
       } else {
         painter.setPen(colour);
       }

@@ -133,7 +133,8 @@ void ImportDialog::ChooseSource() {
 }
 
 bool ImportDialog::Import() {
-  if (List1->currentRow() < 0 || source_.ProgramFolder.empty()) return false;
+  // A source whose folder was refused or not found has no items: that is said below.
+  if (List1->currentRow() < 0) return false;
   std::vector<int> items;
   for (int i = 0; i < lstWhatToImport->count(); ++i) {
     if (lstWhatToImport->item(i)->checkState() == Qt::Checked) {

@@ -13,6 +13,7 @@
 #include "halcyra/foundation/folder_table.h"
 #include "halcyra/foundation/message_box.h"
 #include "halcyra/foundation/ui/user_input_request.h"
+#include "halcyra/foundation/ui/window_services.h"
 #include "halcyra/userfiles/teacher_package.h"
 #include "halcyra/userfiles/ui/wait_window.h"
 
@@ -72,6 +73,7 @@ FileSelectWindow::FileSelectWindow(QWidget* parent) : QDialog(parent) {
     lvFiles->scrollToItem(lvFiles->topLevelItem(0));
   }
   resize(360, 420);
+  RestoreWindowPlacement(this, "frmFileSelLv", 0);
 }
 
 std::vector<std::string> FileSelectWindow::Ticked() const {
@@ -83,7 +85,11 @@ std::vector<std::string> FileSelectWindow::Ticked() const {
   return names;
 }
 
-void FileSelectWindow::done(int result) { QDialog::done(result); }
+void FileSelectWindow::done(int result) {
+  // OK and Cancel alike keep the place the user left the window at.
+  SaveWindowPlacement(this, "frmFileSelLv");
+  QDialog::done(result);
+}
 
 void SetTeacherPackageAnswer(TeacherPackageAnswer answer) { PackageAnswer() = std::move(answer); }
 void SetFileSelectAnswer(FileSelectAnswer answer) { SelectAnswer() = std::move(answer); }
