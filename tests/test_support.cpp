@@ -1,10 +1,14 @@
 #include "tests/test_support.h"
 
 #include "tests/file_permissions.h"
+#include "tests/wait_for.h"
 
 #include <fstream>
 #include <filesystem>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -173,6 +177,43 @@ bool ChooseFileAndAccept(QFileDialog& dialog, const std::string& path) {
   if (chosen.isEmpty() || chosen.first() != wanted) return false;
   static_cast<QDialog&>(dialog).accept();  // the file dialog's own accept() is protected
   return true;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int bound_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > bound_ms) return condition();
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void WhenReady(std::function<bool()> ready, std::function<void()> act, int bound_ms) {
+  auto* poll = new QTimer;
+  auto* clock = new QElapsedTimer;
+  clock->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, clock, ready = std::move(ready), act = std::move(act), bound_ms] {
+    const bool now = ready();
+    if (!now && clock->elapsed() <= bound_ms) return;
+    poll->stop();
+    delete clock;
+    // A copy: `act` may turn the event loop, which may then delete the timer and this handler.
+    const std::function<void()> run = now ? act : std::function<void()>();
+    poll->deleteLater();
+    if (run) run();
+  });
+  poll->start(20);
+}
+
+void RunQueued() {
+  for (int turn = 0; turn < 2; ++turn) {
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    WaitFor([&turned] { return turned; });
+  }
 }
 
 }  // namespace hy::test

@@ -167,9 +167,7 @@ CalendarWindow* CalendarWindowInstance() { return Instance().data(); }
 
 void OpenCalendarWindow(QWidget* parent) {
   if (CalendarWindow* w = Instance().data()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
+    w->Reopen();
     return;
   }
   auto* w = new CalendarWindow(parent);
@@ -258,6 +256,17 @@ CalendarWindow::CalendarWindow(QWidget* parent) : QMainWindow(parent) {
   view_actions_[static_cast<std::size_t>(view_)]->setChecked(true);
   ApplyViewSize();
   loading_ = false;
+}
+
+void CalendarWindow::Reopen() {
+  // Closed during its work and opened again before that work has ended: it stays open, and the
+  // view its stopped calculation left unfinished is calculated again.
+  const bool was_closing = close_after_work_;
+  close_after_work_ = false;
+  show();
+  raise();
+  activateWindow();
+  if (was_closing) RefreshCalendar();
 }
 
 CalendarWindow::~CalendarWindow() {
@@ -421,8 +430,9 @@ void CalendarWindow::DrawCurrentView() {
       CalendarOutput out;
       out.Mode = kCalScreen;
       GatherCalendarView(ViewKindOf(view), slot, date, out);
-      // A newer view asked for meanwhile is drawn next: this one would only be replaced.
-      if (work_.Wanted(kRefreshWork)) return;
+      // A newer view asked for meanwhile is drawn next: this one would only be replaced. A window
+      // closed meanwhile draws nothing more.
+      if (work_.Wanted(kRefreshWork) || close_after_work_) return;
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing, false);
       out.Painter = &p;
@@ -659,20 +669,28 @@ void CalendarWindow::EditSettings() {
 }
 
 void CalendarWindow::closeEvent(QCloseEvent* event) {
-  // Closed while its work runs (Escape in a search's yield), the window stops the calculation and
-  // goes once the work has ended: the work still uses it.
+  // Closed while its work runs (the close box or Escape in a search's yield), the window stops the
+  // calculation and leaves the screen at once; it is put away once the work, which still uses it,
+  // has ended. What was asked for meanwhile (a resize's new view) is not calculated for a window
+  // that is closing.
   if (Busy() && !ClosingAfterWork()) {
     CancelRequested() = true;
+    close_after_work_ = true;
+    work_.Forget();
     work_.Run(
         [this] {
+          // Opened again while its work stopped, the window stays.
+          if (!close_after_work_) return;
           ClosingAfterWork() = true;
           close();
           ClosingAfterWork() = false;
         },
         kCloseWork);
+    hide();
     event->ignore();
     return;
   }
+  close_after_work_ = false;
   SaveCalendarSettings();
   SaveWindowPlacement(this, std::string(kCalendarWindowName) + " " + std::to_string(view_));
   SaveFormNumber(kCalendarWindowName, "CalendarPeriod", view_);

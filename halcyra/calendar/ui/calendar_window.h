@@ -40,6 +40,8 @@ class CalendarWindow : public QMainWindow {
   // -1 or +1: a day, a week or to the first of the previous or next month, by the view.
   void ChangeDay(int direction);
   void RefreshCalendar();
+  // Dynamic > Calendar with the window open: shows it and brings it forward.
+  void Reopen();
   // True while the window's work runs (a view calculated and drawn, a print, an export): what is
   // asked for meanwhile waits for it.
   bool Busy() const { return work_.Running(); }
@@ -85,6 +87,8 @@ class CalendarWindow : public QMainWindow {
   DateTimeRecord view_date_;
   bool loading_ = true;
   bool drawn_ = false;
+  // Set when the window was closed during its work: it goes once that work has ended.
+  bool close_after_work_ = false;
   DynamicSelection saved_selection_;
   QComboBox* charts_ = nullptr;
   QDateEdit* date_ = nullptr;
