@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/swiss_eph.h"
 #include "halcyra/foundation/folder_table.h"
@@ -90,11 +91,7 @@ TEST_F(AfterFirstWindowStartTest, AMissingEphemerisFileIsReportedAndTheDefinitio
   ResetProgramRun();
   window_ = StartMainProgram("", nullptr, &stop, true);
   ASSERT_TRUE(window_) << stop;
-  QElapsedTimer clock;
-  clock.start();
-  while (AfterFirstWindowWorkPending() && clock.elapsed() < 3000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  test::WaitFor([] { return !AfterFirstWindowWorkPending(); });
   EXPECT_FALSE(AfterFirstWindowWorkPending());
   EXPECT_EQ(watching_->missing_file_reported_over_window, 1);
   EXPECT_TRUE(QFile::exists(definitions));

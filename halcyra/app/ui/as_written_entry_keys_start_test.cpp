@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/entry/atlas_binding.h"
@@ -59,7 +60,7 @@ class AsWrittenEntryKeysStartTest : public test::ProgramRunTest {
     dialog.raise();
     // A dialog shares its owner's activation in Qt's eyes: made the active window itself.
     QApplication::setActiveWindow(&dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs)) << dialog.objectName().toStdString();
   }
   // Types `text` over a field's text and presses Enter in it; returns the boxes that came up.
   std::size_t TypeAndEnter(QWidget* field, const QString& text) {
@@ -156,7 +157,7 @@ TEST_F(AsWrittenEntryKeysStartTest, EnterOnABadValueShowsOneBoxAndTheWindowStays
   SubsidiaryDialog& derived = SubsidEntry();
   ASSERT_TRUE(derived.isVisible());
   QApplication::setActiveWindow(&derived);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived, test::kWaitBoundMs));
   auto* date = derived.findChild<QLineEdit*>("ChartDate");
   EXPECT_EQ(TypeAndEnter(date, "3 Mar 2010"), 0u);
   EXPECT_EQ(date->text(), "3 Mar 2010");

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
@@ -114,7 +115,7 @@ TEST_F(AsWrittenEntryStartTest, ZoneAndCoordinatesTypedOverALookedUpPlaceAreCast
       entered = true;
       dialog.show();
       QApplication::setActiveWindow(&dialog);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs));
       EXPECT_TRUE(dialog.findChild<QCheckBox*>("CheckAuto")->isChecked());
       auto field = [&dialog](const char* name) { return dialog.findChild<QLineEdit*>(name); };
       TypeInto(field("ChartName"), "Typed place");

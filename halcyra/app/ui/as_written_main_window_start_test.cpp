@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/foundation/ui/balloon_tip.h"
@@ -253,7 +254,7 @@ TEST_F(AsWrittenMainWindowStartTest, FirdariaInterpretationsAreWrittenUnderTheUs
   QApplication::processEvents();
   ASSERT_TRUE(firdaria->isVisibleTo(&view));
   // Interps... > Interps for prev/cur/next.
-  QTimer::singleShot(50, [] {
+  test::WhenReady([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu);
     QAction* item = menu->findChild<QAction*>("mnuFirdaria1");

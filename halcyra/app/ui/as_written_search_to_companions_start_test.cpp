@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/point_selection.h"
@@ -65,7 +66,7 @@ class AsWrittenSearchToCompanionsStartTest : public test::ProgramRunTest {
     window.raise();
     // A dialog shares its owner's activation in Qt's eyes: made the active window itself.
     QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, test::kWaitBoundMs)) << window.objectName().toStdString();
   }
   // Types over a field's text and presses Enter in it.
   static void TypeAndEnter(QWidget* field, const QString& text) {

@@ -282,8 +282,7 @@ TEST_F(ChartDatabaseStartTest, MailNoMailProgramTakesNamesTheAttachment) {
     return std::string();
   };
   EXPECT_EQ(told(), "");
-  QDeadlineTimer deadline(10000);
-  while (told().empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  test::WaitFor([&told] { return !told().empty(); });
   SetDesktopOpenerRunner({});
   ASSERT_GE(ran.size(), 3u);
   EXPECT_EQ(ran[0], "xdg-email");
@@ -421,7 +420,7 @@ TEST_F(ChartDatabaseStartTest, ADamagedChartFileIsRefusedOnceAndNeverOfferedForS
 class SecondLookChartDatabaseColumnsInnerStartTest : public test::WindowManagerStartTest {};
 
 TEST_F(SecondLookChartDatabaseColumnsInnerStartTest, DISABLED_ChosenColumnsAreKeptAtTheEndOfTheRun) {
-  StartPastTheSplash(200);
+  StartPastTheSplash(true);
   window_->Action("ChartOpen")->trigger();
   ASSERT_TRUE(ChartDBLoaded());
   ChartDatabaseDialog& db = ChartDB();

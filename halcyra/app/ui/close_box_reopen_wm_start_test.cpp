@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QPointer>
 #include <QProcess>
@@ -45,9 +46,8 @@ bool CloseByCloseBox(QWidget& window) {
   QPointer<QWidget> watched(&window);
   QProcess wmctrl;
   wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
-  if (!wmctrl.waitForFinished(5000)) return false;
-  for (int i = 0; i < 50 && watched && watched->isVisible(); ++i) test::WaitMs(100);
-  return !watched || !watched->isVisible();
+  if (!wmctrl.waitForFinished(test::kWaitBoundMs)) return false;
+  return test::WaitFor([&watched] { return !watched || !watched->isVisible(); });
 }
 
 // What one opening met: the window's title, whether the X server showed it, whether the close box
@@ -60,41 +60,46 @@ struct Opening {
 };
 
 // Uses the command `action` and, once a window has come up that was not shown before (watched for
-// up to five seconds, from a timer so that a modal window's own loop serves as well), closes it by
-// its close box.
+// within the bound of a loaded machine, from a timer so that a modal window's own loop serves as
+// well), closes it by its close box once the window manager has made it active, as a user's window is
+// when its close box is clicked.
 Opening OpenAndCloseByCloseBox(MainWindow& w, const char* action) {
   Opening result;
   bool done = false;
   const QSet<QWidget*> before = ShownWindows(w);
   auto* poll = new QTimer;
   poll->setInterval(100);
-  int ticks = 0;
+  QElapsedTimer watching;
+  watching.start();
   QObject::connect(poll, &QTimer::timeout, [&, poll] {
     QWidget* found = nullptr;
     for (QWidget* top : ShownWindows(w)) {
       if (!before.contains(top)) found = top;
     }
-    if (!found && ++ticks < 50) return;
+    if (!found && watching.elapsed() < test::kWaitBoundMs) return;
     poll->stop();
     poll->deleteLater();
     if (found) {
+      QPointer<QWidget> opened(found);
       result.opened = true;
       result.title = found->windowTitle();
       result.viewable = test::BecomesViewable(*found);
-      test::WaitMs(200);  // the window takes its activation as a user's window does
-      result.closed = CloseByCloseBox(*found);
+      test::WaitFor([&opened] {
+        return !opened || test::ActiveWindowId() == static_cast<unsigned long>(opened->winId());
+      });
+      result.closed = opened ? CloseByCloseBox(*opened) : true;
     }
     done = true;
   });
   poll->start();
   w.activateWindow();
   w.Action(action)->trigger();
-  for (int i = 0; i < 200 && !done; ++i) test::WaitMs(50);
+  test::WaitFor([&done] { return done; }, 3 * test::kWaitBoundMs);
   return result;
 }
 
 TEST_F(RowByRowFaultReopenInner, DISABLED_EveryWindowOpensAgainAfterItsCloseBox) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Reopen", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);

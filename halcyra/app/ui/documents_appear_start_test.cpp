@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -51,11 +52,7 @@ class DocumentsAppearStartTest : public test::ProgramRunTest {
     EventChartPageOpener() = {};
   }
   // Turns the event loop until `done` holds: the opener's answer comes back through it.
-  static bool WaitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(20000);
-    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-  }
+  static bool WaitFor(const std::function<bool()>& done) { return test::WaitFor(done); }
   bool ephemeris_used_ = false;
 };
 

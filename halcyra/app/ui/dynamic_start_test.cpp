@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 
+#include "tests/wait_for.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/program_tables.h"
 #include "halcyra/program/startup.h"
@@ -233,7 +234,7 @@ TEST_F(DynamicStartTest, TransitsReportIsSortedExplainedCopiedAndPrinted) {
     last = view->List()->width();
   }
   bool info_shown = false;
-  QTimer::singleShot(50, [&info_shown, view] {
+  test::WhenReady([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; }, [&info_shown, view] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!box) return;
     // The same summary window, by the same caption, as the time map opens for a hit.

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_slots.h"
@@ -287,7 +288,7 @@ TEST_F(RowByRowFaultDropDownEscape, EscapeClosesTheOpenListFirstAndThenTheEclips
   ecl.show();
   ecl.raise();
   QApplication::setActiveWindow(&ecl);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&ecl));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ecl, test::kWaitBoundMs));
   ecl.findChild<QLineEdit*>("txtDate0")->setText("1 Jan 2026");
   ecl.findChild<QLineEdit*>("txtDate1")->setText("31 Dec 2027");
   ecl.Search();
@@ -309,7 +310,7 @@ TEST_F(RowByRowFaultDropDownEscape, EscapeClosesTheOpenListFirstAndThenTheEclips
 
   // The list closed, Escape is the window's Quit.
   QApplication::setActiveWindow(&ecl);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&ecl));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ecl, test::kWaitBoundMs));
   sort->setFocus();
   QTest::keyClick(ecl.windowHandle(), Qt::Key_Escape);
   QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/foundation/text_utils.h"
 #include "halcyra/program/chart_commands.h"
 #include "halcyra/program/instance_handover.h"
@@ -153,9 +154,7 @@ TEST_F(HardenedStartTest, DamagedFilesAndHostileNeighboursLeaveTheProgramWhole) 
   }
   Spin(100);
   ASSERT_TRUE(test::WhileEventsTurn([&chart_file] { return InstanceHandover::HandToRunningInstance("LOAD " + chart_file); }));
-  QElapsedTimer clock;
-  clock.start();
-  while (window_->GetChartCount() < 2 && clock.elapsed() < 5000) Spin(50);
+  test::WaitFor([this] { return window_->GetChartCount() >= 2; });
 
   EXPECT_EQ(window_->GetChartCount(), 2);
 

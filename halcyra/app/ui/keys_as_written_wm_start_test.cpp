@@ -57,7 +57,6 @@
 namespace hy {
 namespace {
 
-using test::WaitMs;
 
 // Counts the message boxes as they come up and closes each with its default button, as a user
 // does once the box has the keyboard.
@@ -86,7 +85,7 @@ class BoxCloser {
       clock_.start();
       return;
     }
-    if (clock_.elapsed() < 100 || (QApplication::activeWindow() != box && clock_.elapsed() < 3000)) return;
+    if (clock_.elapsed() < 100 || (QApplication::activeWindow() != box && clock_.elapsed() < test::kWaitBoundMs)) return;
     titles.push_back(box->windowTitle().toStdString());
     texts.push_back(box->text().toStdString());
     seen_ = nullptr;
@@ -123,9 +122,9 @@ void CloseWindow(QWidget* window) {
 }
 
 // Opens a window with `open` (which may run it modally) and runs `act` on it once it is shown and
-// the window manager has made it active (or five seconds after it showed), and `ready` says so where
-// given (a search has ended); what `act` leaves open is closed. False when the window did not come
-// within half a minute.
+// the window manager has made it active (or, failing that, once the bound of a loaded machine has
+// passed since it showed), and `ready` says so where given (a search has ended); what `act` leaves
+// open is closed. False when the window did not come within that bound.
 bool OpenAndAct(const std::function<void()>& open, const char* name, const std::function<void(QWidget&)>& act,
                 const std::function<bool(QWidget&)>& ready = {}) {
   bool acted = false;
@@ -136,7 +135,7 @@ bool OpenAndAct(const std::function<void()>& open, const char* name, const std::
     QWidget* window = ShownWindowNamed(name);
     if (!window || (ready && !ready(*window))) return;
     if (!shown.isValid()) shown.start();
-    if (QApplication::activeWindow() != window && shown.elapsed() < 5000) return;
+    if (QApplication::activeWindow() != window && shown.elapsed() < test::kWaitBoundMs) return;
     poll.stop();
     // A window that Escape unloads is gone after `act`.
     QPointer<QWidget> guard(window);
@@ -146,7 +145,7 @@ bool OpenAndAct(const std::function<void()>& open, const char* name, const std::
   });
   poll.start();
   open();
-  for (int i = 0; i < 300 && !acted; ++i) WaitMs(100);
+  test::WaitFor([&acted] { return acted; }, 3 * test::kWaitBoundMs);
   poll.stop();
   // A window unloaded in there (Escape, a close) is deleted only from this level: the next opening
   // must not find it still standing.
@@ -173,22 +172,26 @@ std::function<void()> Through(std::function<void()> open_parent, const char* par
     });
     poll.start();
     open_parent();
-    for (int i = 0; i < 300 && poll.isActive(); ++i) WaitMs(100);
+    test::WaitFor([&poll] { return !poll.isActive(); }, 3 * test::kWaitBoundMs);
     poll.stop();
   };
 }
 
-// Waits until the boxes a key brought have come and gone (a box comes within the key's handling
-// or from the loop; none stays up for long).
+// Waits until the boxes a key brought have come and gone: a box comes within the key's handling, from
+// what the key left queued, or when the keyboard comes back to a window after a box. So the event
+// loop is turned until everything queued by then has run with no box up and a window of the program
+// other than a box holds the keyboard again, and then once more for what that queued in turn.
 void Settle(const BoxCloser& boxes) {
-  QElapsedTimer clock;
-  clock.start();
-  qint64 quiet_since = 0;
-  while (clock.elapsed() < 8000) {
-    WaitMs(100);
-    if (boxes.BoxUp()) quiet_since = clock.elapsed();
-    else if (clock.elapsed() - quiet_since >= 600) return;
-  }
+  auto turn_with = [&boxes](const std::function<bool()>& also) {
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    test::WaitFor([&] { return turned && !boxes.BoxUp() && also(); });
+  };
+  turn_with([] {
+    QWidget* active = QApplication::activeWindow();
+    return active && !qobject_cast<QMessageBox*>(active);
+  });
+  turn_with([] { return true; });
 }
 
 enum Key { kTab, kBacktab, kClick, kEnter, kEscape, kCancel };
@@ -253,7 +256,7 @@ class KeysAsWrittenInnerStartTest : public test::WindowManagerStartTest {
  protected:
   void SetUp() override {
     WindowManagerStartTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
+    ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
     // Real boxes from here: they take the keyboard and give it back as the window manager decides.
     SetMessageBackend(std::make_unique<QtMessageBackend>());
     closer_ = std::make_unique<BoxCloser>();
@@ -271,7 +274,7 @@ class KeysAsWrittenInnerStartTest : public test::WindowManagerStartTest {
       return -1;
     }
     field->setFocus(Qt::MouseFocusReason);
-    WaitMs(50);
+    test::WaitFor([field] { return InField(field); });
     auto* edit = qobject_cast<QLineEdit*>(field);
     if (!edit) edit = field->findChild<QLineEdit*>();
     edit->selectAll();
@@ -311,14 +314,14 @@ class KeysAsWrittenInnerStartTest : public test::WindowManagerStartTest {
                                    << ": boxes" << titles;
     if (count > 0 && c.focus_back && shown && window.isVisible()) {
       // The window manager gives the window the keyboard back when it will.
-      for (int i = 0; i < 50 && !InField(field); ++i) WaitMs(100);
+      test::WaitFor([&] { return InField(field); });
       EXPECT_TRUE(InField(field)) << c.title << " after " << kKeyNames[key] << ": the focus is on "
                                   << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                                                   : std::string("nothing"))
                                   << ", not back in " << c.field;
     }
     if ((key == kEscape || key == kCancel) && c.boxes[key] == 0) {
-      for (int i = 0; i < 30 && shown && window.isVisible(); ++i) WaitMs(100);
+      test::WaitFor([&] { return !shown || !window.isVisible(); });
       EXPECT_FALSE(shown && window.isVisible()) << c.title << ": " << kKeyNames[key] << " left the window open";
     }
     return count;
@@ -364,16 +367,18 @@ class KeysAsWrittenInnerStartTest : public test::WindowManagerStartTest {
     const bool came = OpenAndAct(
         c.open, c.window,
         [&](QWidget& window) {
+          // Without a field of its own the key goes where the window puts the keyboard, once it has.
+          if (!c.target) test::WaitFor([&window] { return InField(&window); });
           QWidget* target = c.target ? c.target(window) : QApplication::focusWidget();
           ASSERT_TRUE(target) << c.title << ": nowhere to press " << key;
           if (c.target) {
             target->setFocus(Qt::MouseFocusReason);
-            WaitMs(50);
+            test::WaitFor([target] { return InField(target); });
           }
           QPointer<QWidget> shown(&window);
           QTest::keyClick(target, c.key);
           Settle(*closer_);
-          for (int i = 0; i < 50 && c.closes && shown && window.isVisible(); ++i) WaitMs(100);
+          if (c.closes) test::WaitFor([&] { return !shown || !window.isVisible(); });
           const bool open = shown && window.isVisible();
           EXPECT_EQ(open, !c.closes) << c.title << ": " << key << (c.closes ? " left the window open" : " closed the window");
           if (c.done) {
@@ -486,8 +491,7 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeWhereTheWindowGivesTh
   MidpointReportSettings().MidpointReportCancelled = false;
   EXPECT_TRUE(OpenAndAct([&w] { w.Action("mnuMidpoints0")->trigger(); }, "frmMidpMod", [](QWidget& d) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    WaitMs(200);
-    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(test::WaitFor([&d] { return !d.isVisible(); }));
   }));
   EXPECT_TRUE(MidpointReportSettings().MidpointReportCancelled) << "Escape ran the midpoint report";
 
@@ -514,15 +518,15 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeWhereTheWindowGivesTh
                            name->setFocus();
                            QTest::keyClicks(name, "keys");
                            QTest::keyClick(name, Qt::Key_Return);
-                           WaitMs(300);
-                           EXPECT_FALSE(d.isVisible()) << "Enter in the file name was not OK";
+                           EXPECT_TRUE(test::WaitFor([&d] { return !d.isVisible(); }))
+                               << "Enter in the file name was not OK";
                          });
-    // An editor the new file opens in, and the manager, are closed.
-    for (int i = 0; i < 5; ++i) {
-      WaitMs(300);
-      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
-      else break;
-    }
+    // An editor the new file opens in is closed as it comes (above); then the manager is closed.
+    test::WaitFor([] {
+      QWidget* modal = QApplication::activeModalWidget();
+      return modal && modal->objectName() == "FileManager";
+    });
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
   });
   w.Action("SelectAst")->trigger();
   stray.stop();
@@ -600,10 +604,7 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_EnterAndEscapeAsTheirWindowsGiveThe
   auto shown_then_closed = [](const char* name, const char* what) {
     return [name, what]() -> std::string {
       QWidget* shown = nullptr;
-      for (int i = 0; i < 50 && !shown; ++i) {
-        shown = ShownWindowNamed(name);
-        if (!shown) WaitMs(100);
-      }
+      test::WaitFor([&] { return (shown = ShownWindowNamed(name)) != nullptr; });
       if (!shown) return std::string(what) + " did not show";
       CloseWindow(shown);
       return {};
@@ -765,24 +766,24 @@ TEST_F(KeysAsWrittenInnerStartTest, DISABLED_TheGraphicEphemerisTakesTheArrowsBe
   EXPECT_TRUE(OpenAndAct([&w] { w.Action("DynEphemeris")->trigger(); }, "DynamicEntry",
                          [](QWidget& d) { d.findChild<QPushButton*>("OKButton")->click(); }));
   QWidget* graphic = nullptr;
-  for (int i = 0; i < 100 && !graphic; ++i) {
-    WaitMs(100);
-    graphic = ShownWindowNamed("Graphic");
-  }
+  test::WaitFor([&] { return (graphic = ShownWindowNamed("Graphic")) != nullptr; });
   ASSERT_TRUE(graphic) << "no graphic ephemeris";
   auto* print = graphic->findChild<QPushButton*>("PrintButton");
   graphic->activateWindow();
-  WaitMs(500);
+  ASSERT_TRUE(test::WaitFor([graphic] { return QApplication::activeWindow() == graphic; }))
+      << "the graphic ephemeris did not get the keyboard";
   print->setFocus();
-  QCursor::setPos(graphic->mapToGlobal(graphic->rect().center()));
-  WaitMs(200);
+  const QPoint centre = graphic->mapToGlobal(graphic->rect().center());
+  QCursor::setPos(centre);
+  // The pointer is where it was put once the X server says so.
+  test::WaitFor([centre] { return QCursor::pos() == centre; });
   const QPoint start = QCursor::pos();
   QTest::keyClick(print, Qt::Key_Right);
-  WaitMs(200);
-  EXPECT_EQ(QCursor::pos() - start, QPoint(1, 0));
+  EXPECT_TRUE(test::WaitFor([start] { return QCursor::pos() - start == QPoint(1, 0); }))
+      << "Right moved the pointer by " << (QCursor::pos() - start).x() << ", " << (QCursor::pos() - start).y();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
-  WaitMs(200);
-  EXPECT_EQ(QCursor::pos() - start, QPoint(1, 10));
+  EXPECT_TRUE(test::WaitFor([start] { return QCursor::pos() - start == QPoint(1, 10); }))
+      << "Shift+Down moved the pointer to " << (QCursor::pos() - start).x() << ", " << (QCursor::pos() - start).y();
   EXPECT_EQ(QApplication::focusWidget(), print) << "the arrow moved the focus";
   graphic->close();
 }

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/main_window.h"
@@ -66,11 +67,10 @@ class LastDeparturesAStart : public test::ProgramRunTest {
     QApplication::processEvents();
     return *window_;
   }
-  // Lets the event loop run until `done` holds (at most a generous while on a loaded machine).
+  // Lets the event loop run until `done` holds (within the bound of a loaded machine).
   template <class Condition>
   static bool WaitFor(Condition done) {
-    for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(20);
-    return done();
+    return test::WaitFor(done);
   }
 };
 

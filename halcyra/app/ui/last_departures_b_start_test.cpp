@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/chart_list_view.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -150,7 +151,7 @@ TEST_F(LastDeparturesBItemInfoStartTest, NothingStandsUnderTheHitsAfterThePeriod
     view->List()->setCurrentRow(line - 1);
     if (!view->ItemInfoText().contains("occur(s) after")) continue;
     Settle(*view);
-    QTimer::singleShot(50, [] {
+    test::WhenReady([] { return qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr; }, [] {
       if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         test::Screenshot(*box, "last_departures_item_info.png");
         box->accept();
@@ -198,10 +199,10 @@ TEST_F(LastDeparturesBRadixFollowsStartTest, TheDialogSelectsTheMainWindowsCurre
   QWidget elsewhere;
   elsewhere.show();
   elsewhere.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere, test::kWaitBoundMs));
   entry->show();
   entry->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry, test::kWaitBoundMs));
   EXPECT_EQ(selected_slot(), main_entry_slot()) << ChartTable(selected_slot()).Record.Details.Name;
   // Quit, then Dynamic > Transits & Progressions again.
   view->QuitButton()->click();
@@ -211,7 +212,7 @@ TEST_F(LastDeparturesBRadixFollowsStartTest, TheDialogSelectsTheMainWindowsCurre
   entry = DynamicEntryInstance();
   ASSERT_NE(entry, nullptr);
   entry->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(entry));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry, test::kWaitBoundMs));
   EXPECT_EQ(selected_slot(), main_entry_slot()) << ChartTable(selected_slot()).Record.Details.Name;
 }
 
@@ -371,7 +372,7 @@ TEST_F(LastDeparturesBCalendarPlaceStartTest, TypedPlaceIsLookedUpAndRememberedO
     auto* dialog = qobject_cast<CalendarOptionsDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     CloseOnReturn guard{dialog};
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, test::kWaitBoundMs));
     dialog->LocationOption(2)->setChecked(true);
     auto* place = dialog->findChild<QComboBox*>("Placename");
     ASSERT_NE(place, nullptr) << "the place name is a list of the remembered places";

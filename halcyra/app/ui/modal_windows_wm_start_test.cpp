@@ -29,7 +29,7 @@ namespace {
 class ModalWindowsMappedInnerStartTest : public test::WindowManagerStartTest {};
 
 TEST_F(ModalWindowsMappedInnerStartTest, DISABLED_TheReturnChoiceWindowComesUpEveryTime) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Modal", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -52,10 +52,7 @@ TEST_F(ModalWindowsMappedInnerStartTest, DISABLED_TheReturnChoiceWindowComesUpEv
       poll.stop();
       title = choice->windowTitle().toStdString();
       viewable = test::BecomesViewable(*choice);
-      for (int i = 0; i < 50 && !active; ++i) {
-        active = test::ActiveWindowId() == static_cast<unsigned long>(choice->winId());
-        if (!active) test::WaitMs(100);
-      }
+      active = test::WaitFor([choice] { return test::ActiveWindowId() == static_cast<unsigned long>(choice->winId()); });
       // Cancelled as a user does: by its button, or by Escape in the list.
       if (round % 2) {
         choice->findChild<QPushButton*>("CancelButton")->click();

@@ -175,7 +175,7 @@ class QuickClicksInnerStartTest : public test::WindowManagerStartTest {
 // In each view "+" is clicked ten times, 50 ms apart: the calendar ends ten steps on, drawn, with
 // no painter warning.
 TEST_F(QuickClicksInnerStartTest, DISABLED_TheCalendarsPlusTenTimesInEachView) {
-  StartPastTheSplash(300);
+  StartPastTheSplash(true);
   test::CastThroughChartNew(*window_, {"Quick Clicks", "1 Jan 2000", "12:00", "GMT"});
   window_->Action("mnuCalendar")->trigger();
   CalendarWindow* cal = CalendarWindowInstance();
@@ -207,7 +207,7 @@ TEST_F(QuickClicksInnerStartTest, DISABLED_TheCalendarsPlusTenTimesInEachView) {
 
 // The window resized while a month is calculated: the month is drawn once more, at the new size.
 TEST_F(QuickClicksInnerStartTest, DISABLED_TheCalendarResizedDuringAMonthsCalculation) {
-  StartPastTheSplash(300);
+  StartPastTheSplash(true);
   test::CastThroughChartNew(*window_, {"Quick Clicks", "1 Jan 2000", "12:00", "GMT"});
   window_->Action("mnuCalendar")->trigger();
   CalendarWindow* cal = CalendarWindowInstance();
@@ -230,8 +230,8 @@ TEST_F(QuickClicksInnerStartTest, DISABLED_TheCalendarResizedDuringAMonthsCalcul
   SetSearchYield([] { QCoreApplication::processEvents(); });
   ASSERT_TRUE(asked);
   ASSERT_TRUE(WaitFor([&] { return cal->size() != before && !cal->Busy(); }));
-  WaitMs(300);
-  ASSERT_TRUE(WaitFor([cal] { return !cal->Busy(); }));
+  // The window manager's last answer may come after the run: the picture ends at the window's size.
+  ASSERT_TRUE(WaitFor([cal] { return !cal->Busy() && cal->Picture()->Image().size() == cal->Picture()->size(); }));
   EXPECT_EQ(CalendarState().CachedStartDate.Month, 6);
   EXPECT_EQ(cal->Picture()->Image().size(), cal->Picture()->size());
   EXPECT_TRUE(Drawn(cal->Picture()->Image()));
@@ -242,7 +242,7 @@ TEST_F(QuickClicksInnerStartTest, DISABLED_TheCalendarResizedDuringAMonthsCalcul
 // ">>" clicked ten times, 50 ms apart, on a month's graphic ephemeris: the clicks made during a
 // run wait for it, and the page ends ten months on.
 TEST_F(QuickClicksInnerStartTest, DISABLED_TheGraphicEphemerisForwardTenTimes) {
-  StartPastTheSplash(300);
+  StartPastTheSplash(true);
   test::CastThroughChartNew(*window_, {"Quick Clicks", "1 Jan 2000", "12:00", "GMT"});
   window_->Action("DynEphemeris")->trigger();
   DynamicEntryDialog* d = DynamicEntryInstance();

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_window.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -128,13 +129,8 @@ class RowByRowAStart : public test::ProgramRunTest {
     SetChartFileChooser({});
     return file;
   }
-  // Waits (up to five seconds, for a loaded machine) until `done` holds.
-  static bool Eventually(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-  }
+  // Waits (within the bound of a loaded machine) until `done` holds.
+  static bool Eventually(const std::function<bool()>& done) { return test::WaitFor(done); }
   static std::string ActiveName() {
     QWidget* active = QApplication::activeWindow();
     return active ? active->objectName().toStdString() + " \"" + active->windowTitle().toStdString() + "\"" : "none";

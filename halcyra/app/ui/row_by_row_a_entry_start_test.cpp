@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/aspects/ui/asteroid_selection_editor.h"
@@ -71,7 +72,7 @@ class RowByRowAEntry : public test::ProgramRunTest {
     window.show();
     window.raise();
     QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window)) << window.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, test::kWaitBoundMs)) << window.objectName().toStdString();
   }
   void Start() {
     SetAtlasModalRunner([this](QDialog& dialog) {
@@ -111,7 +112,7 @@ class RowByRowAEntry : public test::ProgramRunTest {
     SubsidiaryDialog& derived = SubsidEntry();
     EXPECT_TRUE(derived.isVisible());
     QApplication::setActiveWindow(&derived);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&derived));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&derived, test::kWaitBoundMs));
     return derived;
   }
   test::ModalBoxBackend* modal_ = nullptr;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calc/chart_table.h"
@@ -115,7 +116,7 @@ class RowByRowBWindows : public test::ProgramRunTest {
   // A click on the window, as the user gives it the activation.
   static void Activate(QWidget& w) {
     QApplication::setActiveWindow(&w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << w.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w, test::kWaitBoundMs)) << w.objectName().toStdString();
     QApplication::processEvents();
   }
 };

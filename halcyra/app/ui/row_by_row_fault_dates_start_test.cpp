@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/calendar/ui/calendar_window.h"
@@ -101,7 +102,7 @@ class RowByRowFaultDates : public test::ProgramRunTest {
     dialog.show();
     dialog.raise();
     QApplication::setActiveWindow(&dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << dialog.objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, test::kWaitBoundMs)) << dialog.objectName().toStdString();
   }
   // The program with the fixture atlas; each window opened modally is answered by `acts_`.
   void Start() {
@@ -210,7 +211,7 @@ TEST_F(RowByRowFaultDateBoxStartTest, ABadYearShowsOneBoxInEveryDateFieldThatPar
   SubsidiaryDialog& derived = SubsidEntry();
   ASSERT_TRUE(derived.isVisible());
   QApplication::setActiveWindow(&derived);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived, test::kWaitBoundMs));
   ExpectOneBoxForTheBadYear(derived.findChild<QLineEdit*>("ChartDate"), "derived chart");
   derived.findChild<QLineEdit*>("ChartDate")->setText("1 Jan 2010");
   derived.close();
@@ -268,7 +269,7 @@ TEST_F(RowByRowFaultZoneFollowsDateStartTest, AChangedDateLooksThePlaceUpAgainWh
   SubsidiaryDialog& derived = SubsidEntry();
   ASSERT_TRUE(derived.isVisible());
   QApplication::setActiveWindow(&derived);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived, test::kWaitBoundMs));
   paris_then_july(derived, "derived chart");
   derived.close();
 }
@@ -361,7 +362,7 @@ TEST_F(RowByRowFaultBadDateAtOkStartTest, OkWithADateThatCannotBeReadShowsItsMes
   SubsidiaryDialog& derived = SubsidEntry();
   ASSERT_TRUE(derived.isVisible());
   QApplication::setActiveWindow(&derived);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&derived, test::kWaitBoundMs));
   BadDateThenOk(derived, "derived chart", Qt::Key_O);
   derived.close();
 }

@@ -197,21 +197,21 @@ TEST_F(LastDeparturesBSecondLookStartTest, ASavedBuiltInPointSelectionComesBackB
 class SecondLookDynamicEntryInnerStartTest : public test::WindowManagerStartTest {};
 
 TEST_F(SecondLookDynamicEntryInnerStartTest, DISABLED_ShownAgainItKeepsItsSize) {
-  StartPastTheSplash(200);
+  StartPastTheSplash(true);
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Same Size", "1 Jan 1990", "12:00", "0:00"});
   w.Action("DynTransits")->trigger();
   DynamicEntryDialog* dialog = DynamicEntryInstance();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(test::BecomesViewable(*dialog));
-  test::WaitMs(200);
+  test::FrameOnScreen(*dialog);  // framed and placed by the window manager
   const QSize first = dialog->size();
   for (int i = 0; i < 3; ++i) {
     dialog->CancelButton()->click();
     ASSERT_FALSE(dialog->isVisible());
     w.Action("DynTransits")->trigger();
     ASSERT_TRUE(test::BecomesViewable(*dialog));
-    test::WaitMs(200);
+    test::FrameOnScreen(*dialog);
     EXPECT_EQ(dialog->size(), first) << "opening " << i + 2;
   }
 }
@@ -231,7 +231,7 @@ TEST_F(SecondLookDynamicEntryStartTest, ATypedModulusIsNotCompletedFromTheList) 
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->Mode(), 1);
   dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, test::kWaitBoundMs));
   struct Typed {
     const char* text;
     double degrees;

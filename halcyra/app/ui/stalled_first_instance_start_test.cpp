@@ -23,6 +23,7 @@
 #include <sys/types.h>
 #include <signal.h>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/chartfiles/open_chart_files.h"
@@ -115,11 +116,7 @@ TEST_F(StalledFirstInstanceStartTest, ASecondStartBesideAStoppedFirstTellsTheUse
   std::string stop;
   window_ = StartMainProgram(command, handover_.get(), &stop, false);
   ASSERT_TRUE(window_) << stop;
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 3000 && window_->GetChartCount() == 0) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
+  test::WaitFor([this] { return window_->GetChartCount() != 0; });
   EXPECT_EQ(window_->GetChartCount(), 1) << "the second start's chart opens all the same";
 
   bool told = false;

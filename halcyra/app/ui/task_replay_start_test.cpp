@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/main_bars.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
@@ -305,7 +306,7 @@ TEST_F(TaskReplayStartTest, BaseChartGroupsTheChartSelectionAndASettingsRoundTri
   TaskPlayer().selected_chart_ids = [ids] { return std::vector<int>{ids[0]}; };
   drawn.clear();
   bool asked = false;
-  QTimer::singleShot(50, [&asked, &ids] {
+  test::WhenReady([] { return MultiWheel().isVisible(); }, [&asked, &ids] {
     MultiWheelWindow& mw = MultiWheel();
     asked = mw.isVisible();
     EXPECT_EQ(mw.windowTitle(), "TaskList: Three Charts");

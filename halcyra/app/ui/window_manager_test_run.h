@@ -23,7 +23,9 @@
 
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/app/ui/window_fit_check.h"
+#include "halcyra/program/startup.h"
 #include "platform/message_backend.h"
+#include "tests/wait_for.h"
 
 namespace hy::test {
 
@@ -49,7 +51,7 @@ inline void EndProcess(QProcess& process) {
 inline unsigned long ActiveWindowId() {
   QProcess xprop;
   xprop.start("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
-  if (!xprop.waitForFinished(5000)) return 0;
+  if (!xprop.waitForFinished(kWaitBoundMs)) return 0;
   const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
   const qsizetype hash = out.indexOf("# ");
   if (hash < 0) return 0;
@@ -63,23 +65,17 @@ inline bool IsViewable(const QWidget& window) {
   if (!window.testAttribute(Qt::WA_WState_Created)) return false;
   QProcess xwininfo;
   xwininfo.start("xwininfo", {"-id", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
-  if (!xwininfo.waitForFinished(5000)) return false;
+  if (!xwininfo.waitForFinished(kWaitBoundMs)) return false;
   return xwininfo.readAllStandardOutput().contains("Map State: IsViewable");
 }
 
-// Waits (up to five seconds, for a loaded machine) for `window` to be viewable.
+// Waits (within the bound of a loaded machine) for `window` to be viewable.
 inline bool BecomesViewable(const QWidget& window) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 5000) {
-    if (IsViewable(window)) return true;
-    WaitMs(100);
-  }
-  return false;
+  return WaitFor([&window] { return IsViewable(window); });
 }
 
 // What the X server says of `window`'s frame once the window manager has framed and placed it
-// (waited for up to five seconds): the window's own area with the frame extents the window manager
+// (waited for within the bound of a loaded machine): the window's own area with the frame extents the window manager
 // declares round it, in screen coordinates; empty when the window is not framed by then. The window
 // manager may declare the extents before it has placed the window, so a frame counts only once the
 // window is viewable and two readings in a row agree.
@@ -89,13 +85,13 @@ inline QRect FrameOnScreen(const QWidget& window) {
   auto run = [](const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(5000);
+    p.waitForFinished(kWaitBoundMs);
     return QString::fromLatin1(p.readAllStandardOutput());
   };
   QRect last;
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 5000) {
+  while (clock.elapsed() < kWaitBoundMs) {
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     const QString extents = run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"});
     const QStringList parts = extents.section('=', 1).split(',', Qt::SkipEmptyParts);
@@ -137,24 +133,21 @@ class WindowManagerStartTest : public ProgramRunTest {
     ProgramRunTest::TearDown();
   }
   // Starts the program as a user does, with every feature (and the command line given), and waits
-  // until the splash has gone (it hands the keyboard to the main window a second after the start),
-  // then `settle_ms` more.
-  void StartPastTheSplash(int settle_ms, const std::string& command_line = std::string()) {
+  // until the splash has gone (it hands the keyboard to the main window a second after the start).
+  // With `settle`, also until the work after the first window has run and a window of the program
+  // holds the keyboard, as a user finds it once the start is over.
+  void StartPastTheSplash(bool settle, const std::string& command_line = std::string()) {
     features_ = std::make_unique<FeaturesInstalled>();
     std::string stop;
     window_ = StartMainProgram(command_line, nullptr, &stop, true);
     ASSERT_TRUE(window_) << stop;
-    QElapsedTimer started;
-    started.start();
-    while (started.elapsed() < 10000) {
-      bool splash = false;
+    WaitFor([] {
       for (QWidget* top : QApplication::topLevelWidgets()) {
-        splash = splash || (top->isVisible() && top->windowType() == Qt::SplashScreen);
+        if (top->isVisible() && top->windowType() == Qt::SplashScreen) return false;
       }
-      if (!splash) break;
-      WaitMs(100);
-    }
-    WaitMs(settle_ms);
+      return true;
+    });
+    if (settle) WaitFor([] { return !AfterFirstWindowWorkPending() && QApplication::activeWindow() != nullptr; });
   }
   std::unique_ptr<FeaturesInstalled> features_;
 };
@@ -170,11 +163,11 @@ inline void RunUnderWindowManager(const char* screen, const QString& inner_tests
   // The display: Xvfb picks a free number and writes it on the given descriptor (its output).
   QProcess xvfb;
   xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(screen) + "x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(xvfb.waitForStarted(5000));
+  ASSERT_TRUE(xvfb.waitForStarted(kWaitBoundMs));
   QString number;
   QElapsedTimer clock;
   clock.start();
-  while (number.isEmpty() && clock.elapsed() < 10000 && xvfb.state() == QProcess::Running) {
+  while (number.isEmpty() && clock.elapsed() < kWaitBoundMs && xvfb.state() == QProcess::Running) {
     xvfb.waitForReadyRead(500);
     number = QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
   }
@@ -188,15 +181,13 @@ inline void RunUnderWindowManager(const char* screen, const QString& inner_tests
   openbox.setProcessEnvironment(env);
   openbox.start("openbox", {});
   // Ready once it has put its check window on the root window.
-  bool wm_ready = false;
-  for (int i = 0; i < 100 && !wm_ready; ++i) {
+  const bool wm_ready = WaitFor([&env] {
     QProcess xprop;
     xprop.setProcessEnvironment(env);
     xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    xprop.waitForFinished(3000);
-    wm_ready = xprop.readAllStandardOutput().contains("window id");
-    if (!wm_ready) WaitMs(100);
-  }
+    xprop.waitForFinished(kWaitBoundMs);
+    return xprop.readAllStandardOutput().contains("window id");
+  });
   if (!wm_ready) {
     EndProcess(openbox);
     EndProcess(xvfb);

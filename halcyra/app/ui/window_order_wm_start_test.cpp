@@ -45,8 +45,6 @@ constexpr const char* kInnerTests =
     "WindowOrderInnerStartTest.DISABLED_TheRecorderIsAToolWindow:"
     "WindowOrderInnerStartTest.DISABLED_AChartShownByTheStartsCommandIsInFront";
 
-void Wait(int ms) { test::WaitMs(ms); }
-
 using test::ActiveWindowId;
 
 // The title of our window with that id, or the id itself.
@@ -59,15 +57,9 @@ std::string WindowName(unsigned long id) {
   return "window 0x" + QString::number(id, 16).toStdString() + " (not the program's)";
 }
 
-// Waits (up to five seconds, for a loaded machine) for the window manager to make `window` active.
+// Waits (within the bound of a loaded machine) for the window manager to make `window` active.
 bool BecomesActive(QWidget& window) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 5000) {
-    Wait(100);
-    if (ActiveWindowId() == static_cast<unsigned long>(window.winId())) return true;
-  }
-  return false;
+  return test::WaitFor([&window] { return ActiveWindowId() == static_cast<unsigned long>(window.winId()); });
 }
 
 QWidget* ShownWindowNamed(const char* name) {
@@ -77,20 +69,19 @@ QWidget* ShownWindowNamed(const char* name) {
   return nullptr;
 }
 
-// The shown window of that object name, waited for up to five seconds; null when none came.
+// The shown window of that object name, waited for within the bound of a loaded machine; null when
+// none came.
 QWidget* WaitForShownWindow(const char* name) {
-  for (int i = 0; i < 50; ++i) {
-    Wait(100);
-    if (QWidget* shown = ShownWindowNamed(name)) return shown;
-  }
-  return nullptr;
+  QWidget* shown = nullptr;
+  test::WaitFor([&] { return (shown = ShownWindowNamed(name)) != nullptr; });
+  return shown;
 }
 
 class WindowOrderInnerStartTest : public test::WindowManagerStartTest {};
 
 // Runs only on the display the outer test made.
 TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   ASSERT_TRUE(BecomesActive(w)) << "the main window is not active at start: " << WindowName(ActiveWindowId());
   test::CastThroughChartNew(w, {"Order", "1 Jan 2000", "12:00", "0:00"});
@@ -116,7 +107,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d) return;
-      if (ActiveWindowId() != static_cast<unsigned long>(d->winId()) && waited.elapsed() < 5000) return;
+      if (ActiveWindowId() != static_cast<unsigned long>(d->winId()) && waited.elapsed() < test::kWaitBoundMs) return;
       poll.stop();
       dialog = d->windowTitle().toStdString();
       d->reject();
@@ -124,7 +115,6 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
     poll.start(100);
     b->click();
     poll.stop();
-    Wait(300);
     EXPECT_FALSE(dialog.empty()) << button << " opened no dialog";
     EXPECT_TRUE(BecomesActive(*view)) << "after " << dialog << " (from " << button << ") was cancelled, "
                                       << WindowName(ActiveWindowId()) << " is active, not the chart view";
@@ -138,10 +128,17 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_ClosingReturnsToTheOpener) {
 
   // An error box, then the report window: the report window is active and in front.
   SetMessageBackend(std::make_unique<QtMessageBackend>());
-  QTimer::singleShot(600, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  // Accepted as a user does: once the window manager has given the box the keyboard.
+  QTimer accept_box;
+  QObject::connect(&accept_box, &QTimer::timeout, [&accept_box] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || ActiveWindowId() != static_cast<unsigned long>(box->winId())) return;
+    accept_box.stop();
+    box->accept();
   });
+  accept_box.start(100);
   ShowMessage("The report file could not be written.", kMbIconExclamation, "Report Error");
+  accept_box.stop();
   w.Action("ReportCurrent")->trigger();
   QWidget* report = WaitForShownWindow("ReportView");
   ASSERT_TRUE(report) << "no report window";
@@ -155,7 +152,7 @@ std::vector<unsigned long> StackingOrder() {
   QProcess xprop;
   xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
   std::vector<unsigned long> ids;
-  if (!xprop.waitForFinished(5000)) return ids;
+  if (!xprop.waitForFinished(test::kWaitBoundMs)) return ids;
   const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
   const qsizetype hash = out.indexOf("# ");
   if (hash < 0) return ids;
@@ -182,7 +179,7 @@ bool StackedAbove(QWidget& upper, QWidget& lower) {
 // dialog stays open; the Interpretations window and the selection dialog once the graphic
 // ephemeris opened from them closes.
 TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
   test::CastThroughChartNew(w, {"Front", "1 Jan 2000", "12:00", "0:00"});
@@ -211,7 +208,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
       } else if (step == 1) {
         document = ShownWindowNamed("frmInterpDocument");
         const unsigned long active = ActiveWindowId();
-        if ((document && active == static_cast<unsigned long>(document->winId())) || clock.elapsed() > 5000) {
+        if ((document && active == static_cast<unsigned long>(document->winId())) || clock.elapsed() > test::kWaitBoundMs) {
           active_after_view = WindowName(active);
           step = 2;
           poll.stop();
@@ -242,24 +239,24 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_OpenedWindowsComeUpInFront) {
   ASSERT_TRUE(BecomesActive(w)) << WindowName(ActiveWindowId());
   w.Action("DynEphemeris")->trigger();
   QWidget* selection = nullptr;
-  for (int i = 0; i < 50 && !selection; ++i) {
-    Wait(100);
+  test::WaitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->isVisible() && top->windowTitle() == "Graphic Ephemeris Selection") selection = top;
     }
-  }
+    return selection != nullptr;
+  });
   ASSERT_TRUE(selection) << "no Graphic Ephemeris Selection";
   EXPECT_TRUE(BecomesActive(*selection)) << WindowName(ActiveWindowId()) << " is active, not the selection";
   auto* view = selection->findChild<QPushButton*>("OKButton");
   ASSERT_TRUE(view);
   view->click();
   QWidget* ephemeris = nullptr;
-  for (int i = 0; i < 100 && !ephemeris; ++i) {
-    Wait(100);
+  test::WaitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->isVisible() && top->windowTitle().startsWith("Graphic Ephemeris") && top != selection) ephemeris = top;
     }
-  }
+    return ephemeris != nullptr;
+  });
   ASSERT_TRUE(ephemeris) << "no graphic ephemeris window";
   EXPECT_TRUE(BecomesActive(*ephemeris)) << WindowName(ActiveWindowId()) << " is active, not the ephemeris";
   ephemeris->close();
@@ -276,7 +273,7 @@ QString AllowedActions(const QWidget& window) {
   QProcess xprop;
   xprop.start("xprop", {"-id", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16),
                         "_NET_WM_ALLOWED_ACTIONS"});
-  if (!xprop.waitForFinished(5000)) return {};
+  if (!xprop.waitForFinished(test::kWaitBoundMs)) return {};
   const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
   return out.contains("_NET_WM_ACTION_") ? out : QString();
 }
@@ -285,17 +282,14 @@ QString AllowedActions(const QWidget& window) {
 // for (it draws no such buttons), also after the recorder has left the top and come back, as it
 // does round its dialogs.
 TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(0));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(false));
   MainWindow& w = *window_;
   w.Action("UtilAssist")->trigger();
   QWidget* recorder = WaitForShownWindow("frmRecord");
   ASSERT_TRUE(recorder) << "Utilities opened no recorder";
   auto allowed_when_managed = [&] {
     QString actions;
-    for (int i = 0; i < 50 && actions.isEmpty(); ++i) {
-      Wait(100);
-      actions = AllowedActions(*recorder);
-    }
+    test::WaitFor([&] { return !(actions = AllowedActions(*recorder)).isEmpty(); });
     return actions.toStdString();
   };
   std::string actions = allowed_when_managed();
@@ -309,7 +303,12 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheRecorderIsAToolWindow) {
   recorder->show();
   recorder->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   recorder->show();
-  Wait(300);
+  // Managed again: the window manager lists its actions anew.
+  test::WaitFor([&] {
+    const QString now = AllowedActions(*recorder);
+    return now.contains("_NET_WM_ACTION_CLOSE") && !now.contains("_NET_WM_ACTION_MINIMIZE") &&
+           !now.contains("_NET_WM_ACTION_MAXIMIZE");
+  });
   actions = allowed_when_managed();
   EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
@@ -326,7 +325,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_AChartShownByTheStartsCommandIsInFron
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
   const std::string file = folder + "/Two.HYcht";
   ASSERT_TRUE(test::WriteTwoChartFile(file));
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(1200, "LOAD " + file + " 2 /V"));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true, "LOAD " + file + " 2 /V"));
   ASSERT_EQ(ChartList().NumListCharts(), 1);
   QWidget* view = ShownWindowNamed("ChartView");
   ASSERT_TRUE(view);
@@ -334,7 +333,7 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_AChartShownByTheStartsCommandIsInFron
 }
 
 TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScreen) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Small", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -342,7 +341,9 @@ TEST_F(WindowOrderInnerStartTest, DISABLED_TheReportWindowOpensWithinTheSmallScr
   QWidget* report = WaitForShownWindow("ReportView");
   ASSERT_TRUE(report) << "no report window";
   EXPECT_TRUE(BecomesActive(*report)) << WindowName(ActiveWindowId()) << " is active, not the report window";
-  Wait(300);  // the frame's extents as the window manager gave them
+  // The frame's extents as the window manager gave them, once the program knows them too.
+  const QRect framed = test::FrameOnScreen(*report);
+  test::WaitFor([&] { return report->frameGeometry() == framed; });
   const QRect free = report->screen()->availableGeometry();
   const QRect frame = report->frameGeometry();
   EXPECT_EQ(test::ScreenText(*report), "800x600");

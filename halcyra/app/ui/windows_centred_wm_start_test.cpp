@@ -69,13 +69,13 @@ bool OpenAndMeasure(MainWindow& w, const char* item, Opened& opened) {
   });
   poll.start(50);
   w.Action(item)->trigger();
-  for (int i = 0; i < 100 && !done; ++i) test::WaitMs(100);
+  test::WaitFor([&done] { return done; }, 3 * test::kWaitBoundMs);
   poll.stop();
   return done;
 }
 
 TEST_F(WindowsCentredInnerStartTest, DISABLED_DialogsAndMessageBoxesOpenCentredWithTheirTitleBarOnTheScreen) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   SetMessageBackend(std::make_unique<QtMessageBackend>());
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -105,7 +105,7 @@ TEST_F(WindowsCentredInnerStartTest, DISABLED_DialogsAndMessageBoxesOpenCentredW
     }
     // The menu is used from the main window, active again once the last window has closed.
     w.activateWindow();
-    for (int i = 0; i < 50 && QApplication::activeWindow() != &w; ++i) test::WaitMs(100);
+    test::WaitFor([&w] { return QApplication::activeWindow() == &w; });
     Opened opened;
     ASSERT_TRUE(OpenAndMeasure(w, c.item, opened)) << "opened no window";
     ASSERT_FALSE(opened.frame.isEmpty()) << opened.title << " was not shown by the window manager";

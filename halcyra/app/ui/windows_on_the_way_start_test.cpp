@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/wait_for.h"
 #include "halcyra/app/ui/feature_installers.h"
 #include "halcyra/app/ui/program_run_test_fixture.h"
 #include "halcyra/chartwindows/ui/chart_view.h"
@@ -47,13 +48,8 @@ class LastDeparturesBWindowsStartTest : public test::ProgramRunTest {
     window_->show();
     QApplication::setActiveWindow(window_.get());
   }
-  // Waits (up to five seconds, for a loaded machine) until `done` holds.
-  static bool Eventually(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-  }
+  // Waits (within the bound of a loaded machine) until `done` holds.
+  static bool Eventually(const std::function<bool()>& done) { return test::WaitFor(done); }
   // The "uni" page of "Single Charts" in a browser.
   static int UniPage(PageBrowser& browser) {
     PageCatalog& catalog = *PageBrowserStatus().Catalog;

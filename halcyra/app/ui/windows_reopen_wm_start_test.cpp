@@ -25,15 +25,17 @@ namespace {
 
 class WindowsReopenInnerStartTest : public test::WindowManagerStartTest {};
 
-// The shown window whose title starts so, waited for up to five seconds; null when none came.
+// The shown window whose title starts so, waited for within the bound of a loaded machine; null
+// when none came.
 QWidget* ShownWindowTitled(const QString& title) {
-  for (int i = 0; i < 50; ++i) {
+  QWidget* shown = nullptr;
+  test::WaitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->isVisible() && top->windowTitle().startsWith(title)) return top;
+      if (top->isVisible() && top->windowTitle().startsWith(title)) shown = top;
     }
-    test::WaitMs(100);
-  }
-  return nullptr;
+    return shown != nullptr;
+  });
+  return shown;
 }
 
 // Closes `window` as its title bar's close box does: the window manager asks the program to. A
@@ -42,13 +44,12 @@ bool CloseByCloseBox(QWidget& window) {
   QPointer<QWidget> watched(&window);
   QProcess wmctrl;
   wmctrl.start("wmctrl", {"-i", "-c", "0x" + QString::number(static_cast<qulonglong>(window.winId()), 16)});
-  if (!wmctrl.waitForFinished(5000)) return false;
-  for (int i = 0; i < 50 && watched && watched->isVisible(); ++i) test::WaitMs(100);
-  return !watched || !watched->isVisible();
+  if (!wmctrl.waitForFinished(test::kWaitBoundMs)) return false;
+  return test::WaitFor([&watched] { return !watched || !watched->isVisible(); });
 }
 
 TEST_F(WindowsReopenInnerStartTest, DISABLED_DynamicWindowsOpenAgainAfterTheirCloseBox) {
-  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(600));
+  ASSERT_NO_FATAL_FAILURE(StartPastTheSplash(true));
   MainWindow& w = *window_;
   test::CastThroughChartNew(w, {"Reopen", "1 Jan 2000", "12:00", "0:00"});
   ASSERT_EQ(ChartList().NumListCharts(), 1);
@@ -60,21 +61,23 @@ TEST_F(WindowsReopenInnerStartTest, DISABLED_DynamicWindowsOpenAgainAfterTheirCl
   ASSERT_TRUE(test::BecomesViewable(*selection));
   selection->findChild<QPushButton*>("OKButton")->click();
   QWidget* ephemeris = nullptr;
-  for (int i = 0; i < 100 && !ephemeris; ++i) {
-    test::WaitMs(100);
+  test::WaitFor([&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
       if (top->isVisible() && top->objectName() != selection->objectName() &&
           top->windowTitle().startsWith("Graphic Ephemeris") && top != selection)
         ephemeris = top;
     }
-  }
+    return ephemeris != nullptr;
+  });
   ASSERT_TRUE(ephemeris) << "no graphic ephemeris window";
   ASSERT_TRUE(test::BecomesViewable(*ephemeris));
+  QPointer<QWidget> ephemeris_shown(ephemeris);
   auto* quit = ephemeris->findChild<QPushButton*>("QuitButton");
   ASSERT_TRUE(quit);
-  for (int i = 0; i < 100 && !quit->isEnabled(); ++i) test::WaitMs(100);
+  ASSERT_TRUE(test::WaitFor([quit] { return quit->isEnabled(); })) << "the ephemeris's Quit stayed disabled";
   quit->click();
-  test::WaitMs(300);
+  ASSERT_TRUE(test::WaitFor([&] { return !ephemeris_shown || !ephemeris_shown->isVisible(); }))
+      << "Quit left the graphic ephemeris open";
   ASSERT_TRUE(CloseByCloseBox(*selection)) << "the close box did not close the selection";
 
   // Both selections open again (they share one window), each time after its close box.
@@ -99,7 +102,6 @@ TEST_F(WindowsReopenInnerStartTest, DISABLED_DynamicWindowsOpenAgainAfterTheirCl
     EXPECT_TRUE(test::BecomesViewable(*calendar)) << "the calendar is unmapped, round " << round;
     for (const char* view : {"mnuView2", "mnuView0"}) {
       if (QAction* a = calendar->findChild<QAction*>(view)) a->trigger();
-      test::WaitMs(200);
     }
     ASSERT_TRUE(CloseByCloseBox(*calendar)) << "round " << round;
   }
