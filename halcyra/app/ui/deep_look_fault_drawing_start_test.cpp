@@ -53,12 +53,11 @@ class PlacingBoxes : public RecordingMessageBackend {
       if (place) {
         ChartView& view = ChartViewWindow();
         if (!resized) {
-          placed_size = view.size() + QSize(160, 120);
-          view.resize(placed_size);
+          view.resize(view.size() + QSize(160, 120));
           resized = true;
           return;
         }
-        if (view.size() != placed_size) return;
+        placed_size = view.size();  // as the screen let it be
       }
       turn.stop();
       QTest::keyClick(&box, Qt::Key_Return);
