@@ -53,7 +53,7 @@ class DeepLookAEntry : public test::ProgramRunTest {
   // Clicks into `field`, types `text` over what it holds and presses Tab.
   static void TypeAndTab(QWidget* field, const QString& text) {
     field->setFocus(Qt::MouseFocusReason);
-    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus() || field->isAncestorOf(QApplication::focusWidget()); }, 10000));
     QWidget* keys = QApplication::focusWidget();
     if (auto* edit = qobject_cast<QLineEdit*>(keys)) edit->selectAll();
     QTest::keyClicks(keys, text);
@@ -98,7 +98,7 @@ TEST_F(DeepLookALowerCaseTitleStartTest, ALowerCaseTitleFollowsTheDateArrows) {
     ASSERT_EQ(name_text(), typed);
     const QString date_before = date->text();
     ClickUpArrow(arrow);
-    QTRY_VERIFY_WITH_TIMEOUT(date->text() != date_before, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->text() != date_before; }, 10000));
     EXPECT_EQ(name_text(), word + " " + date->text());
   };
 

@@ -166,13 +166,13 @@ TEST_F(DeepLookFaultRepeatedOkStartTest, EveryPressOfOkOnABadDateOrTimeSaysSoOnc
       SCOPED_TRACE(c.field);
       auto* field = d.findChild<QLineEdit*>(c.field);
       field->setFocus(Qt::TabFocusReason);
-      QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 10000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 10000));
       field->selectAll();
       QTest::keyClicks(field, c.bad);
       for (Qt::Key key : {Qt::Key_O, Qt::Key_O, Qt::Key_M, Qt::Key_M, Qt::Key_O}) {
         const std::size_t before = boxes_->shown.size();
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(boxes_->shown.size() > before, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes_->shown.size() > before; }, 10000));
         ASSERT_EQ(boxes_->shown.size(), before + 1) << "one message for one press";
         EXPECT_EQ(boxes_->shown.back().title, c.title);
         EXPECT_TRUE(field->hasFocus());
@@ -186,13 +186,13 @@ TEST_F(DeepLookFaultRepeatedOkStartTest, EveryPressOfOkOnABadDateOrTimeSaysSoOnc
       EXPECT_EQ(boxes_->shown.back().title, c.title);
       EXPECT_TRUE(d.isVisible());
       EXPECT_EQ(window_->GetChartCount(), 0);
-      QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 10000);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 10000));
       field->selectAll();
       QTest::keyClicks(field, c.good);
     }
     const std::size_t before = boxes_->shown.size();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 10000));
     EXPECT_EQ(boxes_->shown.size(), before);
   };
   SetAtlasModalRunner([&](QDialog& d) {
