@@ -259,11 +259,11 @@ ChartDatabaseDialog::ChartDatabaseDialog(QWidget* parent)
   });
   connect(ui_->chkPreview, &QCheckBox::toggled, this, [this](bool on) {
     if (on) {
-      // The preview opens beside this window, clear of it; this window keeps the focus (the preview
-      // comes up without taking it): the user goes on in the list.
+      // The preview opens beside this window, clear of it; this window keeps the focus: the user
+      // goes on in the list.
+      SelectionChanged();
       raise();
       activateWindow();
-      SelectionChanged();
     } else if (ChartDatabaseWindowHooks().close_preview) {
       ChartDatabaseWindowHooks().close_preview();
     }
